@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/math_types.h"
 #include "platform/physics/physics_query.h"
@@ -82,7 +83,13 @@ inline void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, cons
     query.origin = origin;
     query.direction = direction;
     query.distance = distance;
-    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
+    // The four words as one block: the query reads them back whole, and four separate stores
+    // would stall that read.
+    if (filterWords != nullptr) {
+        std::memcpy(query.filterWords, filterWords, sizeof query.filterWords);
+    } else {
+        std::memset(query.filterWords, 0, sizeof query.filterWords);
+    }
     query.queryFlags = 0;
     query.outputFlags = outputFlags;
     query.cache = nullptr;

@@ -59,8 +59,10 @@ bool SameCmdBulletVec3(const varo::TVector3& a, const varo::TVector3& b) {
 thread_local varo::CSceneQueryPass t_wallPass;
 thread_local bool t_wallPassOpen = false;
 
+// By the identity of the type records: no name comparison for the other kinds each frame. Were
+// the records ever doubled across libraries, a shot would only query without the shared lock.
 bool IsPlainShot(const CCmdBulletComponent& bullet) {
-    return typeid(bullet) == typeid(CCmdBulletShotComponent);
+    return &typeid(bullet) == &typeid(CCmdBulletShotComponent);
 }
 
 bool OpenWallPassForWalk(varo::CComponentType*, uint32_t) {
