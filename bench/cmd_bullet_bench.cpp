@@ -97,7 +97,10 @@ void BM_ShotBulletsFrame(benchmark::State& state) {
     }
     uint32_t frame = 0;
     for (auto _ : state) {
+        // Bracketed as the bullet type's walk brackets its components.
+        vesk::OpenCmdBulletWallPass();
         for (vesk::CCmdBulletShotComponent* shot : shots) shot->Step(kDt);
+        vesk::CloseCmdBulletWallPass();
         if (++frame % 256 == 0) {
             state.PauseTiming();
             for (uint32_t i = 0; i < kShots; ++i) shots[i]->GetObject()->SetLocalPos(ShotStart(i));

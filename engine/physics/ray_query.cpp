@@ -107,15 +107,13 @@ void Convert(const RAY_QUERY_INFO& query, const QueryHit& hit, bool sweepNoOverl
 
 using namespace ray_query_detail;
 
-uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
-    // 1. The filter; nothing without the physics record or, for the default filter, a word 0.
+namespace ray_query_detail {
+
+// The query itself, under a read lock the caller holds (or none without a scene).
+[[gnu::always_inline]] inline uint32_t RunQueryHeld(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results,
+                                                  uint32_t count) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
-    if (!touchFilter && query.filterWords[0] == 0) return 0;
-    if (GetPhysXManager() == nullptr) return 0;
-    if (query.sweep > 1) return 0;
     const bool sweep = query.sweep == 1;
-    // 4. At most 16 results, ray or sweep.
-    if (count > kRayQueryMaxResults) return 0;
     QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
     // 2. Hit flags.
     uint32_t hitFlags = kHitPosition | kHitDistance;
@@ -140,8 +138,6 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     QueryBuffer hits(touches, count);
     const TVector3 origin{query.origin.x, query.origin.y, query.origin.z};
     const TVector3 dir{query.direction.x, query.direction.y, query.direction.z};
-    // 5. The read lock around the query and the conversion.
-    LockPhysXSceneRead();
     if (sweep) {
         SweepHeld(hits, Geometry::Sphere(query.sweepRadius), Pose{Vec3{origin.x, origin.y, origin.z}}, dir,
                   query.distance, &filterData, filter, hitFlags, query.cache);
@@ -158,8 +154,48 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
             Convert(query, hit, sweepNoOverlap, results[i]);
         }
     }
+    return found;
+}
+
+// 1. The filter (for the default one, a word 0), a published physics record, 16 results at most,
+// a ray or a sphere sweep: anything else queries nothing.
+inline bool QueryRuns(const RAY_QUERY_INFO& query, uint32_t count) {
+    const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
+    if (!touchFilter && query.filterWords[0] == 0) return false;
+    if (GetPhysXManager() == nullptr) return false;
+    return query.sweep <= 1 && count <= kRayQueryMaxResults;
+}
+
+}  // namespace ray_query_detail
+
+uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
+    if (!QueryRuns(query, count)) return 0;
+    // 5. The read lock around the query and the conversion.
+    LockPhysXSceneRead();
+    const uint32_t found = RunQueryHeld(query, results, count);
     UnlockPhysXSceneRead();
     return found;
+}
+
+uint32_t CSceneQueryPass::Query(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
+    if (!QueryRuns(query, count)) return 0;
+    if (!m_held) {
+        m_scene = GetPhysXScene();
+        if (m_scene != nullptr) m_scene->LockRead(nullptr, 0);
+        m_held = true;
+    }
+    return RunQueryHeld(query, results, count);
+}
+
+bool CSceneQueryPass::Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
+    return query.distance > 0.0f && Query(query, &result, 1) != 0;
+}
+
+void CSceneQueryPass::Release() {
+    if (!m_held) return;
+    if (m_scene != nullptr) m_scene->UnlockRead();
+    m_scene = nullptr;
+    m_held = false;
 }
 
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query) {

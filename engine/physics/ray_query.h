@@ -6,9 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/foundation/math_types.h"
 #include "platform/physics/physics_query.h"
+
+namespace plat::physics {
+class Scene;
+}
 
 namespace varo {
 
@@ -78,13 +83,40 @@ inline void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, cons
     query.origin = origin;
     query.direction = direction;
     query.distance = distance;
-    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
+    // The four words as one block: the query reads them back whole, and four separate stores
+    // would stall that read.
+    if (filterWords != nullptr) {
+        std::memcpy(query.filterWords, filterWords, sizeof query.filterWords);
+    } else {
+        std::memset(query.filterWords, 0, sizeof query.filterWords);
+    }
     query.queryFlags = 0;
     query.outputFlags = outputFlags;
     query.cache = nullptr;
     SetQuerySweepRadius(query, sweepRadius);
 }
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query);
+
+// A run of queries under one read lock of the scene: the lock is taken at the first query and
+// kept until Release, so a caller walking many queries pays for it once. The answers are
+// RaycastQuery's and RaycastAny's. Release before anything that may change the scene (a
+// callback, a script, a deletion): a write inside the held read is a fault.
+class CSceneQueryPass {
+public:
+    CSceneQueryPass() = default;
+    ~CSceneQueryPass() { Release(); }
+    CSceneQueryPass(const CSceneQueryPass&) = delete;
+    CSceneQueryPass& operator=(const CSceneQueryPass&) = delete;
+
+    uint32_t Query(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count);
+    bool Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result);
+    void Release();
+    bool IsHeld() const { return m_held; }
+
+private:
+    plat::physics::Scene* m_scene = nullptr;
+    bool m_held = false;
+};
 // The radius when the query is a sweep, else null.
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query);
 void InitHitResult(RAY_HIT_RESULT& result);

@@ -18,6 +18,7 @@
 
 namespace varo {
 class CEffectObjComponent;
+class CSceneQueryPass;
 class CObject;
 }  // namespace varo
 
@@ -198,6 +199,11 @@ public:
     // The speed accelerates for dt, held to the maximum; answers the distance covered meanwhile.
     float StepShotSpeed(float dt);
 
+private:
+    bool SweepWall(varo::TVector3& newPos, varo::TVector3 prevPos, varo::CSceneQueryPass* pass);
+
+public:
+
     varo::TVector4 m_prevPos{0.0f, 0.0f, 0.0f, 0.0f};
     float m_speed = 0.0f;
     float m_accel = 0.0f;
@@ -213,6 +219,12 @@ bool CompleteCmdBulletComponentClass();
 // The object's bullet component (any kind), or null.
 // The one component type every bullet class reports ("CCmdBulletComponent", phase 0x2).
 varo::CComponentType* GetCmdBulletComponentType();
+// The type's walk opens the plain shots' shared wall-query lock before its components and closes
+// it after them (see the walk hooks); a caller stepping bullets itself may bracket them the same.
+void OpenCmdBulletWallPass();
+void CloseCmdBulletWallPass();
+// Lets go of the lock held for the walk (it is taken again by the next plain shot's query).
+void ReleaseCmdBulletWallLock();
 CCmdBulletComponent* FindCmdBulletComponent(varo::CObject* object);
 CCmdBulletComponent* AddCmdBulletComponent(varo::CObject* object);
 CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object);

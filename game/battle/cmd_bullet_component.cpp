@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
@@ -51,6 +52,28 @@ bool SameCmdBulletVec3(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
+// The plain shots' wall tests of one walk of the type share one read lock of the scene: the
+// lock pair of each query cost more than a miss. It is open only during the walk, on the walk's
+// thread, and let go before anything that may change the scene (a callback, a script, a
+// deletion, another kind's step); the next shot's query takes it again.
+thread_local varo::CSceneQueryPass t_wallPass;
+thread_local bool t_wallPassOpen = false;
+
+// By the identity of the type records: no name comparison for the other kinds each frame. Were
+// the records ever doubled across libraries, a shot would only query without the shared lock.
+bool IsPlainShot(const CCmdBulletComponent& bullet) {
+    return &typeid(bullet) == &typeid(CCmdBulletShotComponent);
+}
+
+bool OpenWallPassForWalk(varo::CComponentType*, uint32_t) {
+    OpenCmdBulletWallPass();
+    return true;
+}
+
+void CloseWallPassAfterWalk(varo::CComponentType*, uint32_t) {
+    CloseCmdBulletWallPass();
+}
+
 }  // namespace cmd_bullet_component_detail
 
 using namespace cmd_bullet_component_detail;
@@ -60,8 +83,23 @@ bool CompleteCmdBulletComponentClass() {
 }
 
 varo::CComponentType* GetCmdBulletComponentType() {
-    static varo::CComponentType s_type("CCmdBulletComponent", varo::kPhase02);
+    static varo::CComponentType s_type("CCmdBulletComponent", varo::kPhase02, false, &OpenWallPassForWalk);
+    static const bool s_hooked = (s_type.SetPostUpdate(&CloseWallPassAfterWalk), true);
+    (void)s_hooked;
     return &s_type;
+}
+
+void OpenCmdBulletWallPass() {
+    t_wallPassOpen = true;
+}
+
+void CloseCmdBulletWallPass() {
+    t_wallPass.Release();
+    t_wallPassOpen = false;
+}
+
+void ReleaseCmdBulletWallLock() {
+    t_wallPass.Release();
 }
 
 varo::CComponentType* CCmdBulletComponent::StaticComponentType() { return GetCmdBulletComponentType(); }
@@ -93,6 +131,7 @@ CCmdBulletShotComponent* AddCmdBulletShotComponent(varo::CObject* object) {
 
 void CCmdBulletComponent::UpdatePhase02() {
     if (!varo::IsFlaggedUpChain2(GetObject())) return;
+    if (m_hasScript || !IsPlainShot(*this)) ReleaseCmdBulletWallLock();
     if (m_hasScript) {
         StepScript();
         return;
@@ -101,6 +140,7 @@ void CCmdBulletComponent::UpdatePhase02() {
     // A finished bullet (ended, or out of time) holds its effect no longer; the effect object
     // does not end by itself when nobody holds it, so the bullet lets it go with itself.
     if (m_ended || m_callbacks[1].fired != 0) {
+        ReleaseCmdBulletWallLock();
         if (varo::CObject* owner = GetObject()) owner->RequestDelete();
     }
 }
@@ -206,6 +246,7 @@ void CCmdBulletComponent::AdvanceTime(float dt) {
 void CCmdBulletComponent::CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo::ParamValue* extra) {
     CMD_BULLET_CALLBACK& callback = m_callbacks[slot];
     if (callback.handler == nullptr) return;
+    ReleaseCmdBulletWallLock();
     varo::ParamValue points[6] = {varo::ParamValue::UInt(m_ownPoint.charaHandle),
                                   varo::ParamValue::UInt(m_targetPoint.charaHandle),
                                   m_commonArgs[0],
@@ -299,6 +340,44 @@ bool CCmdBulletComponent::PrepareColParts() {
 
 // ---- Shot.
 
+// The wall test of one step, inlined into the shot's own move: the two points stay in registers
+// (a point written field by field and read back whole stalls every bullet on the store).
+// With a pass the query runs under its held lock.
+[[gnu::always_inline]] inline bool CCmdBulletShotComponent::SweepWall(varo::TVector3& newPos,
+                                                                      const varo::TVector3 prevPos,
+                                                                      varo::CSceneQueryPass* pass) {
+    if ((m_flags & 0x6) == 0x6) return false;
+    const float dx = newPos.x - prevPos.x;
+    const float dy = newPos.y - prevPos.y;
+    const float dz = newPos.z - prevPos.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0f)) return false;
+    const varo::TVector4 dir(dx / length, dy / length, dz / length, 0.0f);
+    const uint32_t filter[4] = {kCmdBulletMapFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(prevPos.x, prevPos.y, prevPos.z, 1.0f), dir, length, filter,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal,
+                           m_hitRadius > 0.0f ? m_hitRadius : 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!(pass != nullptr ? pass->Any(query, hit) : varo::RaycastAny(query, hit))) return false;
+    const bool floor = IsFloorNormal(nullptr, varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z));
+    if (floor && (m_flags & 0x2) != 0) return false;
+    if (!floor && (m_flags & 0x4) != 0) return false;
+    varo::TVector3 c(hit.position.x, hit.position.y, hit.position.z);
+    if (m_hitRadius > 0.0f) {
+        c.x -= dir.x * m_hitRadius;
+        c.y -= dir.y * m_hitRadius;
+        c.z -= dir.z * m_hitRadius;
+    }
+    newPos = c;
+    m_hitPos = varo::TVector4(c.x, c.y, c.z, 0.0f);
+    m_hitPosValid = true;
+    m_hitWall = true;
+    FinishByHit();
+    return true;
+}
+
 void CCmdBulletShotComponent::Move(float dt) {
     varo::CObject* owner = GetObject();
     if (owner == nullptr) return;
@@ -335,7 +414,7 @@ void CCmdBulletShotComponent::Move(float dt) {
         next.y += m_inertia.y * dt;
         next.z += m_inertia.z * dt;
     }
-    CheckWallHit(next, prev);
+    SweepWall(next, prev, t_wallPassOpen && IsPlainShot(*this) ? &t_wallPass : nullptr);
     // The setter writes and bumps the transform revisions only on a change.
     owner->SetLocalPos(next);
 }
@@ -351,36 +430,7 @@ float CCmdBulletShotComponent::StepShotSpeed(float dt) {
 }
 
 bool CCmdBulletShotComponent::CheckWallHit(varo::TVector3& newPos, const varo::TVector3& prevPos) {
-    if ((m_flags & 0x6) == 0x6) return false;
-    const float dx = newPos.x - prevPos.x;
-    const float dy = newPos.y - prevPos.y;
-    const float dz = newPos.z - prevPos.z;
-    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (!(length > 0.0f)) return false;
-    const varo::TVector4 dir(dx / length, dy / length, dz / length, 0.0f);
-    const uint32_t filter[4] = {kCmdBulletMapFilter, 0, 0, 0};
-    varo::RAY_QUERY_INFO query;
-    varo::InitRaycastQuery(query, varo::TVector4(prevPos.x, prevPos.y, prevPos.z, 1.0f), dir, length, filter,
-                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal,
-                           m_hitRadius > 0.0f ? m_hitRadius : 0.0f);
-    varo::RAY_HIT_RESULT hit;
-    varo::InitHitResult(hit);
-    if (!varo::RaycastAny(query, hit)) return false;
-    const bool floor = IsFloorNormal(nullptr, varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z));
-    if (floor && (m_flags & 0x2) != 0) return false;
-    if (!floor && (m_flags & 0x4) != 0) return false;
-    varo::TVector3 c(hit.position.x, hit.position.y, hit.position.z);
-    if (m_hitRadius > 0.0f) {
-        c.x -= dir.x * m_hitRadius;
-        c.y -= dir.y * m_hitRadius;
-        c.z -= dir.z * m_hitRadius;
-    }
-    newPos = c;
-    m_hitPos = varo::TVector4(c.x, c.y, c.z, 0.0f);
-    m_hitPosValid = true;
-    m_hitWall = true;
-    FinishByHit();
-    return true;
+    return SweepWall(newPos, prevPos, nullptr);
 }
 
 void CCmdBulletShotComponent::FaceMoveDir() {

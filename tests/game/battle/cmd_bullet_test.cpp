@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
@@ -580,6 +583,54 @@ TEST_F(CmdBulletWallTest, AWallStopsTheShotAtItsFaceUnlessItPassesWalls) {
         EXPECT_FLOAT_EQ(through->GetObject()->GetLocalPos().x, 10.0f) << int(flags);
         EXPECT_FALSE(through->m_ended);
     }
+}
+
+bool g_writeInHitCallback = false;
+bool OnHitWritesTheScene(varo::CObject* object, varo::ParamValue** args, uint32_t count) {
+    // A hit that changes the scene, as a hit effect making a body would.
+    if (g_writeInHitCallback) {
+        varo::LockPhysXSceneWrite();
+        varo::UnlockPhysXSceneWrite();
+    }
+    return OnHitCb(object, args, count);
+}
+
+// The type's walk steps its shots under one shared read lock of the scene, let go before a hit's
+// callback may write to the scene and after the walk; the shots fly and stop as when stepped one
+// by one.
+TEST_F(CmdBulletWallTest, TheTypesWalkKeepsTheSceneWritableForCallbacksAndAfterwards) {
+    using namespace plat::physics;
+    AddStatic(Geometry::Box({0.5f, 3.0f, 30.0f}), Pose{{1.5f, 0.0f, 0.0f}}, {0x2});  // face at x = 1
+    const float frame = varo::GetFrameTime();
+    varo::SetFrameTime(0.25f);
+    g_writeInHitCallback = true;
+    std::vector<CCmdBulletShotComponent*> shots;
+    for (int i = 0; i < 6; ++i) {
+        // Shots 1 and 4 fly into the wall; the others fly away from it.
+        const bool intoWall = i == 1 || i == 4;
+        CCmdBulletShotComponent* shot =
+            Shot(varo::TVector3(0, 0, static_cast<float>(i) * 2.0f), varo::TVector4(intoWall ? 1.0f : -1.0f, 0, 0, 0), 0);
+        ASSERT_NE(shot, nullptr);
+        shot->GetObject()->SetFlag(varo::kObjectRoot, true);
+        shot->m_callbacks[0].handler = &OnHitWritesTheScene;
+        shots.push_back(shot);
+    }
+    const uint32_t violations = scene->GetLockViolationCount();
+    for (int f = 0; f < 4; ++f) GetCmdBulletComponentType()->UpdatePhase(varo::kPhase02);
+    EXPECT_EQ(g_hitLog.calls, 2);
+    const float away = shots[0]->GetObject()->GetLocalPos().x;
+    EXPECT_LT(away, -1.0f);
+    for (int i = 0; i < 6; ++i) {
+        const bool intoWall = i == 1 || i == 4;
+        EXPECT_EQ(shots[i]->m_hitWall, intoWall) << i;
+        EXPECT_FLOAT_EQ(shots[i]->GetObject()->GetLocalPos().x, intoWall ? 1.0f : away) << i;
+    }
+    // No write was taken inside a read, and the walk left no read lock behind.
+    varo::LockPhysXSceneWrite();
+    varo::UnlockPhysXSceneWrite();
+    EXPECT_EQ(scene->GetLockViolationCount(), violations);
+    g_writeInHitCallback = false;
+    varo::SetFrameTime(frame);
 }
 
 // A slope within 25 degrees of level is floor, steeper is wall; a floor is passed with bit 1.
