@@ -2,10 +2,13 @@
 #include "game/battle/btl_chara_life.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_ai_types.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
@@ -15,6 +18,8 @@
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemy_groups.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
@@ -29,6 +34,7 @@ using varo::operator""_h;
 
 constexpr uint32_t kLifeDeathEraserEffect = "eb01000"_h;
 constexpr uint8_t kLifeConditionYes = 2;
+constexpr uint32_t kLifeBurstBuilding = 1;  // a model command object's build step
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -96,6 +102,68 @@ void IssueReservedRequest(CBattleManager& manager, BtlCharaWork& work, float dt)
         statuses->RemoveStatusIdByHandle(data->addStatusSlot, 23, false);
 }
 
+// A death that ends with its own command object: it asks for its burst every frame until one
+// is made and then lasts while that object is still being built. A burst that cannot be made
+// (no record, a full object list) ends the death after the guard, reported once.
+bool StepLifeDeathBurst(CBattleManager& manager, BtlCharaWork& work, const MapObject& object, float dt) {
+    work.deathTime += dt;
+    if (work.deathCmdObj != 0) {
+        const BTL_CMD_OBJ* burst = manager.m_cmdObjList.Get(work.deathCmdObj);
+        return burst == nullptr || burst->modelObj.state != kLifeBurstBuilding;
+    }
+    BTL_DEATH_BURST_REQ death;
+    death.owner = &work;
+    death.target = work.trackedChara;
+    death.position[0] = object.position.x;
+    death.position[1] = object.position.y;
+    death.position[2] = object.position.z;
+    // The object's turn follows its place; its fourth word stands at 10.
+    const float turn[4] = {object.rotation.x, object.rotation.y, object.rotation.z, 10.0f};
+    std::memcpy(death.block, turn, sizeof(death.block));
+    death.hasPosition = 1;
+    death.hasBlock = 1;
+    if (const BTL_CMD_OBJ* burst = SpawnDeathBurstCmdObj(manager, death)) {
+        work.deathCmdObj = burst->handle;
+        return burst->handle == 0;
+    }
+    work.deathBurstWait += dt;
+    if (work.deathBurstWait <= kBtlDeathWaitLimit) return false;
+    if (work.deathBurstReported == 0) {
+        work.deathBurstReported = 1;
+        varo::ReportBadData(varo::DataPlace{"battle death burst"},
+                            "no burst for character %08x (param %08x) after %.0f s; its death ends without it",
+                            work.inUse, work.charaId, static_cast<double>(kBtlDeathWaitLimit));
+    }
+    return true;
+}
+
+// An enemy that spotted the party this frame turns on it: one of a group that does not fight
+// on the field (or one that chased the party there) plays its find action, one that was only
+// standing in a field group turns to face. The action aims at the controlled character, else
+// at what the enemy targets; its battle time starts again.
+void RunLifeFinder(CBattleManager& manager, BtlCharaWork& work) {
+    if (work.found == 0 || work.target.kind != kBtlAiTargetChara || (work.sideFlags & kBtlSideControlled) != 0) return;
+    const EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (generator == nullptr || work.generateId == 0 || generator->FindChara(work.generateId) == nullptr) return;
+    const bool fieldGroup = GetEnemyGroupState(work.generateId) == kGenerateGroupField;
+    if (fieldGroup && work.chasing == 0) return;
+    BtlAiActionRequest request;
+    request.action.id = fieldGroup ? "ai_cmd_find_and_turn"_h : "common_find_target"_h;
+    request.forced = fieldGroup ? 0 : 1;
+    request.action.slotIndex = -1;
+    if (const BtlCharaWork* leader = FindLeaderBattleActor()) {
+        request.action.targetHandle = leader->inUse;
+        request.action.targetKind = kBtlAiTargetChara;
+    } else {
+        request.action.targetHandle = work.target.handle;
+        request.action.targetPart = work.target.part;
+        request.action.targetKind = work.target.kind;
+        request.action.targetFlag = work.targetByte;
+    }
+    manager.ReserveCharaAction(work.inUse, request);
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0) work.battleTime = 0.0f;
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -120,6 +188,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         manager.tranceCharge = 0.0f;
         manager.goldenBallHolder = 0;
     }
+    RunLifeFinder(manager, work);
     IssueReservedRequest(manager, work, dt);
 }
 
@@ -143,7 +212,6 @@ float GetTranceChargeRate(const CBattleManager& manager) {
 }
 
 bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt) {
-    (void)manager;
     MapObject* object = LifeObjectOf(work.objectHandle);
     if (object == nullptr) return true;
     // A character whose action plays its death (the action's condition says dead) goes on with
@@ -156,7 +224,9 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
         work.deathTime += dt;
         return false;
     }
-    if (work.noDisappear == 0 && work.deathFading == 0) {
+    // A character bound to another ends with it once its finish byte is set.
+    if (work.trackedChara != 0 && work.deathFinish != 0) return true;
+    if (work.noDisappear == 0 && work.waitDeathCmd == 0 && work.keepModel == 0 && work.deathFading == 0) {
         work.deathFading = 1;
         FadeMapObject(*object, 0.0f, GetBattleGlobalParam().deathEraserTime);
         // The eraser's burst, as large as the body it takes.
@@ -168,6 +238,7 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
         work.deathTime += dt;
         return false;
     }
+    if (work.waitDeathCmd != 0) return StepLifeDeathBurst(manager, work, *object, dt);
     // A death action that never ends (a looped motion) lets go after a second guard.
     if (deathAction && !action->IsMainMotionOver() && work.deathTime <= 2.0f * kBtlDeathWaitLimit) {
         work.deathTime += dt;

@@ -252,6 +252,59 @@ TEST_F(BattleFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharac
     world->GetMapObjects().DeleteMapObject(object);
 }
 
+// An enemy of a group that does not fight on the field, spotting the party in the battle frames,
+// reserves its find action aimed at the controlled character and starts its battle time again.
+TEST_F(BattleFrames, AnEnemyThatSpotsThePartyInTheFramesReservesItsFindActionAtTheLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr && generator != nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = JoinTestHero();
+    ASSERT_TRUE(hero);
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(*world, false);
+    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(player, nullptr);
+    const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    ASSERT_NE(leader, nullptr);
+    constexpr uint32_t kGroup = 0x5F1D01;
+    constexpr uint32_t kSlot = 0x5F1D10;
+    ASSERT_NE(generator->AddGenerateGroup(kGroup, vesk::kGenerateGroupSymbol), nullptr);
+    ASSERT_NE(generator->AddGenerateChara(kSlot, kGroup), nullptr);
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_finder_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position =
+        TVector3(leader->position.x + 2.0f, leader->position.y, leader->position.z);
+    const uint32_t enemyHandle = battle->AddEnemyChara(object, kSlot);
+    vesk::BtlCharaWork* enemy = battle->GetChara(enemyHandle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->generateId = kSlot;
+    if (battle->m_aiTable.GetRecord(enemyHandle) == nullptr)
+        ASSERT_NE(battle->m_aiTable.Create(vesk::BtlAiCreateRequest{object, enemyHandle, 0, kSlot}), 0u);
+    enemy->battleTime = 3.0f;
+    enemy->active = 1;
+
+    Frames(1);
+    const vesk::BtlAiChara* ai = battle->m_aiTable.GetRecord(enemyHandle);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(enemy->engaged, 1);
+    EXPECT_EQ(ai->think.reserved.id, "common_find_target"_h.value);
+    EXPECT_EQ(ai->think.reserved.targetHandle, player->inUse);
+    EXPECT_EQ(ai->think.reserved.targetKind, 1u);
+    EXPECT_LT(enemy->battleTime, 1.0f);
+
+    battle->DeleteChara(enemyHandle);
+    world->GetMapObjects().DeleteMapObject(object);
+    generator->FreeGenerateChara(kSlot);
+    generator->FreeGenerateGroup(kGroup);
+    Frames(1);
+}
+
 // An enemy the field's generator builds gets its battle body in the battle collision list at its
 // set-up (owner and first user word its handle, the enemy group); a command object of the party
 // touching it in the battle frames lowers its HP, and removing the enemy removes its body. A
