@@ -15,6 +15,8 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -35,6 +37,10 @@ using varo::operator""_h;
 constexpr uint32_t kLifeDeathEraserEffect = "eb01000"_h;
 constexpr uint8_t kLifeConditionYes = 2;
 constexpr uint32_t kLifeBurstBuilding = 1;  // a model command object's build step
+constexpr uint32_t kLifeTranceStatus = "status_trance_support"_h;
+constexpr int32_t kLifeSurfingStatusId = 45;
+constexpr float kLifeSupportNear = 4.0f;  // how near the leader stands to a support command
+constexpr float kLifeTimerMoment = 1e-6f;
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -164,6 +170,94 @@ void RunLifeFinder(CBattleManager& manager, BtlCharaWork& work) {
     if ((work.sideFlags & kBtlSideEnemyMask) != 0) work.battleTime = 0.0f;
 }
 
+// The character's command that has not begun to end, or null.
+BTL_CMD_INFO* LifeLiveCmdOf(CBattleManager& manager, const BtlCharaWork& work) {
+    BTL_CMD_INFO* cmd = manager.m_cmdList.FindCmdOfChara(work.inUse);
+    return cmd != nullptr && cmd->state != kBtlCmdEnding ? cmd : nullptr;
+}
+
+BTL_ADD_STATUS_CHARA* LifeStatusesOf(const BtlCharaWork& work) {
+    const BtlCharaData* data = GetBtlCharaDataOf(work);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 ? statuses->GetChara(data->addStatusSlot)
+                                                                                : nullptr;
+}
+
+bool IsLifeLeaderNearChara(const CBattleManager& manager, const BtlCharaWork& work, float distance) {
+    const MapObject* object = LifeObjectOf(work.objectHandle);
+    if (object == nullptr) return false;
+    const float at[3] = {object->position.x, object->position.y, object->position.z};
+    return manager.IsLeaderNear(at, distance);
+}
+
+// A dodiv's avoid-counter window closes with the command that opened it: the timer is left a
+// moment so that it ends at its next update.
+void EndLifeAvoidCounter(CBattleManager& manager, const BtlCharaWork& work) {
+    if (work.avoidCounter == 0 || !manager.IsAvoidCounterActive(work)) return;
+    if (LifeLiveCmdOf(manager, work) == nullptr) manager.GetTimers().SetRemaining(work.avoidCounterTimer, kLifeTimerMoment);
+}
+
+// The controlled character's trance support: the support commands keep the range and last-battle
+// flags and the support status; a full charge pays out the golden ball; the surfing support
+// names the character as the surfing partner while the leader stands by.
+void RunLifeTranceSupport(CBattleManager& manager, BtlCharaWork& work) {
+    BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work);
+    const bool present = statuses != nullptr && BtlAddStatusTable::HasActiveEntryOfKey(*statuses, kLifeTranceStatus);
+    BTL_CMD_INFO* cmd = LifeLiveCmdOf(manager, work);
+    const uint32_t cmdId = cmd != nullptr ? cmd->cmdId : 0;
+    const bool support = cmdId == "c39001000_support_trance"_h || cmdId == "c39001000_support_trance_last"_h;
+    if (support) {
+        manager.tranceLast = cmdId == "c39001000_support_trance_last"_h ? 1 : 0;
+        if (IsLifeLeaderNearChara(manager, work, kLifeSupportNear)) manager.tranceRange = 1;
+        if (manager.tranceLast != 0 && !present) manager.tranceCharge = 0.0f;
+    }
+    if (GetTranceChargeRate(manager) >= 1.0f) {
+        if (manager.goldenBallHolder != 0) {
+            const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
+            PostBtlEventGoldenBall(manager, manager.goldenBallHolder, command);
+        }
+        manager.tranceRange = 0;
+        manager.tranceCharge = 0.0f;
+        manager.goldenBallHolder = 0;
+        if (support) {
+            ResetBattleCmdPallets();
+            manager.EndCmd(cmd->handle, 0);
+        }
+    } else if (support && statuses != nullptr &&
+               BtlAddStatusTable::HasActiveEntryOfKey(*statuses, "status_trance_last_battle"_h)) {
+        manager.EndCmd(cmd->handle, 0);
+    }
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    if (statuses != nullptr && table != nullptr) {
+        if (present && (!support || manager.tranceSupport == 0)) {
+            table->RemoveStatusByKeyByHandle(statuses->handle, kLifeTranceStatus, true);
+        } else if (support && (manager.tranceSupport != 0) != present) {
+            BTL_ADD_STATUS_REQ request;
+            request.addStatusId = kLifeTranceStatus;
+            table->AddStatus(statuses->handle, request, true);
+        }
+    }
+    if (cmdId == "c39001000_surfing_support"_h && IsLifeLeaderNearChara(manager, work, kLifeSupportNear)) {
+        manager.surfingPartnerOn = 1;
+        manager.surfingPartner = work.inUse;
+    }
+}
+
+// A character carrying the surfing status is the surfing partner while the leader stands within
+// the status's value of it.
+void RunLifeSurfingPartner(CBattleManager& manager, const BtlCharaWork& work) {
+    const BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work);
+    if (statuses == nullptr) return;
+    for (const BTL_ADD_STATUS_ENTRY& entry : statuses->entries) {
+        if (entry.handle == 0 || entry.ending != 0 || entry.statusId != kLifeSurfingStatusId) continue;
+        if (IsLifeLeaderNearChara(manager, work, entry.power)) {
+            manager.surfingPartnerOn = 1;
+            manager.surfingPartner = work.inUse;
+        }
+        return;
+    }
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -178,17 +272,13 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         work.dead = 1;
         return;
     }
-    // The controlled character's full trance charge pays out the golden ball.
-    if ((work.sideFlags & kBtlSideControlled) != 0 && GetTranceChargeRate(manager) >= 1.0f) {
-        if (manager.goldenBallHolder != 0) {
-            const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
-            PostBtlEventGoldenBall(manager, manager.goldenBallHolder, command);
-        }
-        manager.tranceRange = 0;
-        manager.tranceCharge = 0.0f;
-        manager.goldenBallHolder = 0;
-    }
+    EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
+    if ((work.sideFlags & kBtlSideControlled) != 0) {
+        RunLifeTranceSupport(manager, work);
+    } else {
+        RunLifeSurfingPartner(manager, work);
+    }
     IssueReservedRequest(manager, work, dt);
 }
 

@@ -336,5 +336,74 @@ TEST_F(BtlCharaLifeTest, AnEnemyThatSpotsThePartyTakesTheFindActionOfItsGroup) {
     SetEnemyGenerateManager(previousGenerator);
 }
 
+// A support or avoid command of a character, through the command list's door.
+uint32_t StartCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara;
+    request.cmdId = cmdId;
+    request.forced = 1;
+    uint32_t handle = 0;
+    manager.CheckCmdRequest(&handle, request);
+    return handle;
+}
+
+TEST_F(BtlCharaLifeTest, TheSupportCommandsKeepTheTranceRangeAndTheSurfingPartnerWhileTheLeaderStandsBy) {
+    BtlCharaWork& player = Chara(kBtlSideControlled, "supporter");
+    world->SetPlayerHandle(MakeObject("leader", 3.0f, 0.0f, 0.0f));
+    const uint32_t trance = StartCmd(*manager, player.inUse, "c39001000_support_trance_last"_h);
+    ASSERT_NE(trance, 0u);
+    manager->tranceCharge = 1.0f;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->tranceRange, 1);
+    EXPECT_EQ(manager->tranceLast, 1);
+    EXPECT_FLOAT_EQ(manager->tranceCharge, 0.0f);  // the last battle's support without its status
+    // A full charge pays out and ends the support command.
+    manager->m_cmdList.Clear();
+    const uint32_t support = StartCmd(*manager, player.inUse, "c39001000_support_trance"_h);
+    ASSERT_NE(support, 0u);
+    manager->goldenBallHolder = player.inUse;
+    manager->tranceCharge = GetBattleGlobalParam().tranceChargeTime;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 1u);
+    EXPECT_EQ(manager->tranceRange, 0);
+    const BTL_CMD_INFO* cmd = manager->GetCmdInfo(support);
+    EXPECT_TRUE(cmd == nullptr || cmd->state == kBtlCmdEnding || cmd->endRequested != 0);
+    manager->m_cmdList.Clear();
+    // Too far: no range.
+    Object(world->GetPlayerHandle())->position.x = 5.0f;
+    ASSERT_NE(StartCmd(*manager, player.inUse, "c39001000_support_trance"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->tranceRange, 0);
+    EXPECT_EQ(manager->tranceLast, 0);
+    manager->m_cmdList.Clear();
+    // The surfing support names the character while the leader is near, and only then.
+    ASSERT_NE(StartCmd(*manager, player.inUse, "c39001000_surfing_support"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->surfingPartnerOn, 0);
+    Object(world->GetPlayerHandle())->position.x = 1.0f;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->surfingPartnerOn, 1);
+    EXPECT_EQ(manager->surfingPartner, player.inUse);
+}
+
+TEST_F(BtlCharaLifeTest, AnAvoidCounterWindowClosesWithItsCommand) {
+    ASSERT_TRUE(manager->GetTimers().Create(7, 4));
+    BtlCharaWork& maid = Chara(kBtlSideParty, "maid");
+    TIMER_PARAM param;
+    param.duration = 5.0f;
+    maid.avoidCounterTimer = manager->GetTimers().Set(param, false);
+    ASSERT_NE(maid.avoidCounterTimer, kInvalidTimerHandle);
+    manager->GetTimers().Start(maid.avoidCounterTimer);
+    maid.avoidCounter = 1;
+    ASSERT_NE(StartCmd(*manager, maid.inUse, "dodiv_avoid"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_FLOAT_EQ(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 5.0f);  // the command runs
+    manager->m_cmdList.Clear();
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_LT(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 0.001f);
+    EXPECT_GT(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 0.0f);
+}
+
 }  // namespace
 }  // namespace vesk
