@@ -196,6 +196,18 @@ TEST_F(BattleFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
     Frames(1);
 }
 
+// The test hero made the party's leader and main member and the field's party set up: the
+// controlled battle character, or null.
+vesk::BtlCharaWork* LeadBattleWithTestHero(vesk::CScnGameWorld& world, vesk::CBattleManager& battle) {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = test::ProgramFrames::JoinTestHero();
+    if (!hero) return nullptr;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(world, false);
+    return battle.FindCharaBySide(vesk::kBtlSideControlled);
+}
+
 // The battle frame rebuilds the target table every frame: the controlled party member is named,
 // an engaged enemy near it is listed and is its nearest target, the enemy spots the member
 // and aims at it from its hate, which decays while both live and is 0 once the member is down.
@@ -205,13 +217,7 @@ TEST_F(BattleFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharac
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = JoinTestHero();
-    ASSERT_TRUE(hero);
-    party.FindPartyMember(hero)->isLeader = true;
-    party.FindPartyMember(hero)->isMain = true;
-    vesk::SetupFieldParty(*world, false);
-    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
     ASSERT_NE(player, nullptr);
     const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
     ASSERT_NE(leader, nullptr);
@@ -260,13 +266,7 @@ TEST_F(BattleFrames, AnEnemyThatSpotsThePartyInTheFramesReservesItsFindActionAtT
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     ASSERT_TRUE(world != nullptr && battle != nullptr && generator != nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = JoinTestHero();
-    ASSERT_TRUE(hero);
-    party.FindPartyMember(hero)->isLeader = true;
-    party.FindPartyMember(hero)->isMain = true;
-    vesk::SetupFieldParty(*world, false);
-    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
     ASSERT_NE(player, nullptr);
     const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
     ASSERT_NE(leader, nullptr);
