@@ -270,6 +270,14 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     const bool lostTracked = work.bound != 0 && work.trackedChara != 0 && IsLifeCharaGone(manager, work.trackedChara);
     if (lostTracked || (work.battleBound != 0 && !IsLifeBattleGroupCurrent())) {
         work.dead = 1;
+        // It falls as a fatal blow would fell it (a full queue drops the reaction).
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        if (CCharaAction* action = object != nullptr ? object->components.action : nullptr) {
+            HitReactionRequest fall;
+            fall.reactionKind = 1;
+            fall.fatal = 1;
+            action->AddHitReaction(fall);
+        }
         return;
     }
     EndLifeAvoidCounter(manager, work);

@@ -17,6 +17,7 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/hit_cmd_objs.h"
+#include "game/chara/chara_action.h"
 #include "engine/foundation/bad_data.h"
 #include "game/data/battle_cmd_obj.h"
 #include "game/data/battle_global_param.h"
@@ -119,9 +120,14 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     EXPECT_FLOAT_EQ(a.lifeCountdown, 0.0f);
     EXPECT_EQ(a.dead, 0);
     EXPECT_EQ(b.dead, 0);
+    CCharaAction action;
+    Object(b.objectHandle)->components.action = &action;
     tracked.dying = 1;
     Run(0.1f);
     EXPECT_EQ(b.dead, 1);
+    ASSERT_EQ(action.GetHitReactionCount(), 1u);  // it falls as a fatal blow fells
+    EXPECT_EQ(action.GetHitReaction(0)->fatal, 1);
+    Object(b.objectHandle)->components.action = nullptr;
     Run(2.0f);
     EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
 }
