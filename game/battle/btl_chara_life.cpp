@@ -144,18 +144,19 @@ bool StepLifeDeathBurst(CBattleManager& manager, BtlCharaWork& work, const MapOb
 }
 
 // An enemy that spotted the party this frame turns on it: one of a group that does not fight
-// on the field (or one that chased the party there) plays its find action, one that was only
-// standing in a field group turns to face. The action aims at the controlled character, else
-// at what the enemy targets; its battle time starts again.
+// on the field, or one told always to, plays its find action; one of a field group that chased
+// the party there turns to face it; one told to play none does nothing. The action aims at the
+// controlled character, else at what the enemy targets; its battle time starts again.
 void RunLifeFinder(CBattleManager& manager, BtlCharaWork& work) {
     if (work.found == 0 || work.target.kind != kBtlAiTargetChara || (work.sideFlags & kBtlSideControlled) != 0) return;
     const EnemyGenerateManager* generator = GetEnemyGenerateManager();
     if (generator == nullptr || work.generateId == 0 || generator->FindChara(work.generateId) == nullptr) return;
-    const bool fieldGroup = GetEnemyGroupState(work.generateId) == kGenerateGroupField;
-    if (fieldGroup && work.chasing == 0) return;
+    if (work.noFindAct != 0) return;
+    const bool plays = GetEnemyGroupState(work.generateId) != kGenerateGroupField || work.forceFindAct != 0;
+    if (!plays && work.chasing == 0) return;
     BtlAiActionRequest request;
-    request.action.id = fieldGroup ? "ai_cmd_find_and_turn"_h : "common_find_target"_h;
-    request.forced = fieldGroup ? 0 : 1;
+    request.action.id = plays ? "common_find_target"_h : "ai_cmd_find_and_turn"_h;
+    request.forced = plays ? 1 : 0;
     request.action.slotIndex = -1;
     if (const BtlCharaWork* leader = FindLeaderBattleActor()) {
         request.action.targetHandle = leader->inUse;

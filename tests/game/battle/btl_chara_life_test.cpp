@@ -307,13 +307,17 @@ TEST_F(BtlCharaLifeTest, AnEnemyThatSpotsThePartyTakesTheFindActionOfItsGroup) {
         uint32_t generateId;
         uint8_t chasing;
         uint8_t found;
+        uint8_t always;
+        uint8_t never;
         uint32_t action;  // 0: none reserved
     } cases[] = {
-        {61, 0, 1, "common_find_target"_h},
-        {51, 1, 1, "ai_cmd_find_and_turn"_h},
-        {51, 0, 1, 0},  // a field enemy that did not chase stays as it is
-        {61, 0, 0, 0},  // nothing spotted this frame
-        {99, 0, 1, 0},  // no generate record
+        {61, 0, 1, 0, 0, "common_find_target"_h},
+        {51, 1, 1, 0, 0, "ai_cmd_find_and_turn"_h},
+        {51, 0, 1, 0, 0, 0},  // a field enemy that did not chase stays as it is
+        {51, 0, 1, 1, 0, "common_find_target"_h},  // unless told always to play it
+        {61, 0, 1, 1, 1, 0},  // told to play none
+        {61, 0, 0, 0, 0, 0},  // nothing spotted this frame
+        {99, 0, 1, 0, 0, 0},  // no generate record
     };
     for (const Case& c : cases) {
         BtlCharaWork& enemy = Chara(kBtlSideStandard, "finder");
@@ -321,6 +325,8 @@ TEST_F(BtlCharaLifeTest, AnEnemyThatSpotsThePartyTakesTheFindActionOfItsGroup) {
         enemy.generateId = c.generateId;
         enemy.chasing = c.chasing;
         enemy.found = c.found;
+        enemy.forceFindAct = c.always;
+        enemy.noFindAct = c.never;
         enemy.target = BTL_CHARA_TARGET{0x777, 3, 1};
         enemy.targetByte = 1;
         enemy.battleTime = 4.0f;
