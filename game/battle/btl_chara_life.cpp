@@ -19,6 +19,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_services.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/enemy_groups.h"
 #include "game/battle/hit_cmd_objs.h"
@@ -26,6 +27,7 @@
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -78,6 +80,15 @@ void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
     for (float& hate : work.hate) hate = 0.0f;
     work.deathHandled = 1;
     ReportLifeDeath(work);
+    // The funya squad an enemy carried joins the party where the enemy fell.
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.deathSummonFunya != 0) {
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+        if (object != nullptr && funya != nullptr) {
+            const float at[4] = {object->position.x, object->position.y, object->position.z, object->rotation.y};
+            funya->JoinSummonedSquadAt(work.deathSummonFunya, at);
+        }
+    }
     if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.noDisappear == 0) HandBackLifeChara(manager, work);
 }
 
