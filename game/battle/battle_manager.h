@@ -210,6 +210,7 @@ struct BtlCharaWork {
     uint8_t deathBurstReported = 0;
     uint8_t keepModel = 0;
     uint8_t deathFinish = 0;
+    uint8_t angryDone = 0;  // a summon near its end played its angry motion
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;
     uint8_t linkActive = 0;

@@ -43,6 +43,7 @@ constexpr uint32_t kLifeTranceStatus = "status_trance_support"_h;
 constexpr int32_t kLifeSurfingStatusId = 45;
 constexpr float kLifeSupportNear = 4.0f;  // how near the leader stands to a support command
 constexpr float kLifeTimerMoment = 1e-6f;
+constexpr uint32_t kLifeAngryMotion = "状態怒り1L"_h;
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -202,6 +203,23 @@ bool IsLifeLeaderNearChara(const CBattleManager& manager, const BtlCharaWork& wo
     return manager.IsLeaderNear(at, distance);
 }
 
+// A dodiv turret summon near the end of its time turns angry, once: the flash time before its
+// timer runs out.
+void RunLifeSummonExpiry(CBattleManager& manager, BtlCharaWork& work) {
+    if (work.sideFlags != kBtlSideTemp || work.angryDone != 0) return;
+    const BTL_SUMMON_QUEUE<8>& queue = manager.m_summonQueues[0];
+    for (uint32_t i = 0; i < queue.kCount; ++i) {
+        if (queue.handles[i] != work.inUse) continue;
+        const TIMER_INFO* timer = manager.GetTimers().IsCreated() ? manager.GetTimers().Get(queue.timers[i]) : nullptr;
+        if (timer == nullptr || timer->remaining > GetBattleGlobalParam().dodiv02_NapalmLv2_FlashTime) return;
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        CModelController* models = GetModelController();
+        if (object != nullptr && models != nullptr) models->PlayAnime(object->model, kLifeAngryMotion, 0, 0.0f, 0, 0);
+        work.angryDone = 1;
+        return;
+    }
+}
+
 // A dodiv's avoid-counter window closes with the command that opened it: the timer is left a
 // moment so that it ends at its next update.
 void EndLifeAvoidCounter(CBattleManager& manager, const BtlCharaWork& work) {
@@ -292,6 +310,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         }
         return;
     }
+    RunLifeSummonExpiry(manager, work);
     EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
     if ((work.sideFlags & kBtlSideControlled) != 0) {

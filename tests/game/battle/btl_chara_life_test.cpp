@@ -417,5 +417,24 @@ TEST_F(BtlCharaLifeTest, AnAvoidCounterWindowClosesWithItsCommand) {
     EXPECT_GT(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 0.0f);
 }
 
+TEST_F(BtlCharaLifeTest, ATurretSummonTurnsAngryOnceWithinTheFlashTimeOfItsEnd) {
+    ASSERT_TRUE(manager->GetTimers().Create(7, 4));
+    BtlCharaWork& turret = Chara(kBtlSideTemp, "turret");
+    BtlCharaWork& other = Chara(kBtlSideTemp, "other_summon");
+    const float flash = GetBattleGlobalParam().dodiv02_NapalmLv2_FlashTime;
+    TIMER_PARAM param;
+    param.duration = flash + 0.25f;
+    const TimerHandle timer = manager->GetTimers().Set(param, false);
+    ASSERT_NE(timer, kInvalidTimerHandle);
+    manager->m_summonQueues[0].handles[0] = turret.inUse;
+    manager->m_summonQueues[0].timers[0] = timer;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(turret.angryDone, 0);
+    manager->GetTimers().SetRemaining(timer, flash);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(turret.angryDone, 1);
+    EXPECT_EQ(other.angryDone, 0);  // not in the turret queue
+}
+
 }  // namespace
 }  // namespace vesk
