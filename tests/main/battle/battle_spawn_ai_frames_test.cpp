@@ -305,6 +305,34 @@ TEST_F(BattleFrames, AnEnemyThatSpotsThePartyInTheFramesReservesItsFindActionAtT
     Frames(1);
 }
 
+// The controlled character's surfing support, running in the battle frames while the leader
+// stands by, names it the surfing partner the player's surfing order reads; without the command
+// nobody is named.
+TEST_F(BattleFrames, TheSurfingSupportInTheFramesNamesTheControlledCharacterAsThePartner) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
+    ASSERT_NE(player, nullptr);
+    Frames(1);
+    EXPECT_EQ(battle->surfingPartnerOn, 0);
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = player->inUse;
+    request.cmdId = "c39001000_surfing_support"_h;
+    request.forced = 1;
+    uint32_t cmd = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&cmd, request));
+    ASSERT_NE(cmd, 0u);
+    Frames(1);
+    EXPECT_EQ(battle->surfingPartnerOn, 1);
+    EXPECT_EQ(battle->surfingPartner, player->inUse);
+    battle->m_cmdList.EndCmdsOfChara(player->inUse, 0);
+    Frames(2);
+    EXPECT_EQ(battle->surfingPartnerOn, 0);
+}
+
 // An enemy the field's generator builds gets its battle body in the battle collision list at its
 // set-up (owner and first user word its handle, the enemy group); a command object of the party
 // touching it in the battle frames lowers its HP, and removing the enemy removes its body. A
