@@ -205,6 +205,17 @@ struct BtlCharaWork {
     float lifeCountdown = 0.0f;
     uint8_t bound = 0;
     uint8_t battleBound = 0;
+    // A death that ends with a command object of its own: the character waits for it, its
+    // object (a handle, 0 none yet), the seconds spent asking for one that cannot be made and
+    // whether that was reported; the keep-model mark (no fade) and the finish byte (with a
+    // tracked character the death ends at once).
+    uint8_t waitDeathCmd = 0;
+    uint32_t deathCmdObj = 0;
+    float deathBurstWait = 0.0f;
+    uint8_t deathBurstReported = 0;
+    uint8_t keepModel = 0;
+    uint8_t deathFinish = 0;
+    uint8_t angryDone = 0;  // a summon near its end played its angry motion
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;
     uint8_t linkActive = 0;

@@ -1046,7 +1046,8 @@ void UpdateBtlAiPass(CBattleManager& battle, float dt) {
     BtlAiManager& ai = battle.m_aiTable;
     ai.BeginPass();
     for (BtlCharaWork& chara : battle.m_charas) {
-        if (chara.inUse == 0 || chara.aiOff != 0) continue;
+        // A character the super-mode camera holds does not think while the shot plays.
+        if (chara.inUse == 0 || chara.aiOff != 0 || chara.cameraHold != 0) continue;
         BtlAiChara* record = ai.Get(chara.aiHandle);
         if (record == nullptr || record->charaHandle != chara.inUse) continue;
         BtlAiThinkBlock block;

@@ -2,23 +2,32 @@
 #include "game/battle/btl_chara_life.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_ai_types.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_services.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemy_groups.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -29,6 +38,12 @@ using varo::operator""_h;
 
 constexpr uint32_t kLifeDeathEraserEffect = "eb01000"_h;
 constexpr uint8_t kLifeConditionYes = 2;
+constexpr uint32_t kLifeBurstBuilding = 1;  // a model command object's build step
+constexpr uint32_t kLifeTranceStatus = "status_trance_support"_h;
+constexpr int32_t kLifeSurfingStatusId = 45;
+constexpr float kLifeSupportNear = 4.0f;  // how near the leader stands to a support command
+constexpr float kLifeTimerMoment = 1e-6f;
+constexpr uint32_t kLifeAngryMotion = "状態怒り1L"_h;
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -66,6 +81,15 @@ void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
     for (float& hate : work.hate) hate = 0.0f;
     work.deathHandled = 1;
     ReportLifeDeath(work);
+    // The funya squad an enemy carried joins the party where the enemy fell.
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.deathSummonFunya != 0) {
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+        if (object != nullptr && funya != nullptr) {
+            const float at[4] = {object->position.x, object->position.y, object->position.z, object->rotation.y};
+            funya->JoinSummonedSquadAt(work.deathSummonFunya, at);
+        }
+    }
     if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.noDisappear == 0) HandBackLifeChara(manager, work);
 }
 
@@ -96,6 +120,174 @@ void IssueReservedRequest(CBattleManager& manager, BtlCharaWork& work, float dt)
         statuses->RemoveStatusIdByHandle(data->addStatusSlot, 23, false);
 }
 
+// A death that ends with its own command object: it asks for its burst every frame until one
+// is made and then lasts while that object is still being built. A burst that cannot be made
+// (no record, a full object list) ends the death after the guard, reported once.
+bool StepLifeDeathBurst(CBattleManager& manager, BtlCharaWork& work, const MapObject& object, float dt) {
+    work.deathTime += dt;
+    if (work.deathCmdObj != 0) {
+        const BTL_CMD_OBJ* burst = manager.m_cmdObjList.Get(work.deathCmdObj);
+        return burst == nullptr || burst->modelObj.state != kLifeBurstBuilding;
+    }
+    BTL_DEATH_BURST_REQ death;
+    death.owner = &work;
+    death.target = work.trackedChara;
+    death.position[0] = object.position.x;
+    death.position[1] = object.position.y;
+    death.position[2] = object.position.z;
+    // The object's turn follows its place; its fourth word stands at 10.
+    const float turn[4] = {object.rotation.x, object.rotation.y, object.rotation.z, 10.0f};
+    std::memcpy(death.block, turn, sizeof(death.block));
+    death.hasPosition = 1;
+    death.hasBlock = 1;
+    if (const BTL_CMD_OBJ* burst = SpawnDeathBurstCmdObj(manager, death)) {
+        work.deathCmdObj = burst->handle;
+        return burst->handle == 0;
+    }
+    work.deathBurstWait += dt;
+    if (work.deathBurstWait <= kBtlDeathWaitLimit) return false;
+    if (work.deathBurstReported == 0) {
+        work.deathBurstReported = 1;
+        varo::ReportBadData(varo::DataPlace{"battle death burst"},
+                            "no burst for character %08x (param %08x) after %.0f s; its death ends without it",
+                            work.inUse, work.charaId, static_cast<double>(kBtlDeathWaitLimit));
+    }
+    return true;
+}
+
+// An enemy that spotted the party this frame turns on it: one of a group that does not fight
+// on the field, or one told always to, plays its find action; one of a field group that chased
+// the party there turns to face it; one told to play none does nothing. The action aims at the
+// controlled character, else at what the enemy targets; its battle time starts again.
+void RunLifeFinder(CBattleManager& manager, BtlCharaWork& work) {
+    if (work.found == 0 || work.target.kind != kBtlAiTargetChara || (work.sideFlags & kBtlSideControlled) != 0) return;
+    const EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    if (generator == nullptr || work.generateId == 0 || generator->FindChara(work.generateId) == nullptr) return;
+    if (work.noFindAct != 0) return;
+    const bool plays = GetEnemyGroupState(work.generateId) != kGenerateGroupField || work.forceFindAct != 0;
+    if (!plays && work.chasing == 0) return;
+    BtlAiActionRequest request;
+    request.action.id = plays ? "common_find_target"_h : "ai_cmd_find_and_turn"_h;
+    request.forced = plays ? 1 : 0;
+    request.action.slotIndex = -1;
+    if (const BtlCharaWork* leader = FindLeaderBattleActor()) {
+        request.action.targetHandle = leader->inUse;
+        request.action.targetKind = kBtlAiTargetChara;
+    } else {
+        request.action.targetHandle = work.target.handle;
+        request.action.targetPart = work.target.part;
+        request.action.targetKind = work.target.kind;
+        request.action.targetFlag = work.targetByte;
+    }
+    manager.ReserveCharaAction(work.inUse, request);
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0) work.battleTime = 0.0f;
+}
+
+// The character's command that has not begun to end, or null.
+BTL_CMD_INFO* LifeLiveCmdOf(CBattleManager& manager, const BtlCharaWork& work) {
+    BTL_CMD_INFO* cmd = manager.m_cmdList.FindCmdOfChara(work.inUse);
+    return cmd != nullptr && cmd->state != kBtlCmdEnding ? cmd : nullptr;
+}
+
+BTL_ADD_STATUS_CHARA* LifeStatusesOf(const BtlCharaWork& work) {
+    const BtlCharaData* data = GetBtlCharaDataOf(work);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 ? statuses->GetChara(data->addStatusSlot)
+                                                                                : nullptr;
+}
+
+bool IsLifeLeaderNearChara(const CBattleManager& manager, const BtlCharaWork& work, float distance) {
+    const MapObject* object = LifeObjectOf(work.objectHandle);
+    if (object == nullptr) return false;
+    const float at[3] = {object->position.x, object->position.y, object->position.z};
+    return manager.IsLeaderNear(at, distance);
+}
+
+// A dodiv turret summon near the end of its time turns angry, once: the flash time before its
+// timer runs out.
+void RunLifeSummonExpiry(CBattleManager& manager, BtlCharaWork& work) {
+    if (work.sideFlags != kBtlSideTemp || work.angryDone != 0) return;
+    const BTL_SUMMON_QUEUE<8>& queue = manager.m_summonQueues[0];
+    for (uint32_t i = 0; i < queue.kCount; ++i) {
+        if (queue.handles[i] != work.inUse) continue;
+        const TIMER_INFO* timer = manager.GetTimers().IsCreated() ? manager.GetTimers().Get(queue.timers[i]) : nullptr;
+        if (timer == nullptr || timer->remaining > GetBattleGlobalParam().dodiv02_NapalmLv2_FlashTime) return;
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        CModelController* models = GetModelController();
+        if (object != nullptr && models != nullptr) models->PlayAnime(object->model, kLifeAngryMotion, 0, 0.0f, 0, 0);
+        work.angryDone = 1;
+        return;
+    }
+}
+
+// A dodiv's avoid-counter window closes with the command that opened it: the timer is left a
+// moment so that it ends at its next update.
+void EndLifeAvoidCounter(CBattleManager& manager, const BtlCharaWork& work) {
+    if (work.avoidCounter == 0 || !manager.IsAvoidCounterActive(work)) return;
+    if (LifeLiveCmdOf(manager, work) == nullptr) manager.GetTimers().SetRemaining(work.avoidCounterTimer, kLifeTimerMoment);
+}
+
+// The controlled character's trance support: the support commands keep the range and last-battle
+// flags and the support status; a full charge pays out the golden ball; the surfing support
+// names the character as the surfing partner while the leader stands by.
+void RunLifeTranceSupport(CBattleManager& manager, BtlCharaWork& work) {
+    BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work);
+    const bool present = statuses != nullptr && BtlAddStatusTable::HasActiveEntryOfKey(*statuses, kLifeTranceStatus);
+    BTL_CMD_INFO* cmd = LifeLiveCmdOf(manager, work);
+    const uint32_t cmdId = cmd != nullptr ? cmd->cmdId : 0;
+    const bool support = cmdId == "c39001000_support_trance"_h || cmdId == "c39001000_support_trance_last"_h;
+    if (support) {
+        manager.tranceLast = cmdId == "c39001000_support_trance_last"_h ? 1 : 0;
+        if (IsLifeLeaderNearChara(manager, work, kLifeSupportNear)) manager.tranceRange = 1;
+        if (manager.tranceLast != 0 && !present) manager.tranceCharge = 0.0f;
+    }
+    if (GetTranceChargeRate(manager) >= 1.0f) {
+        if (manager.goldenBallHolder != 0) {
+            const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
+            PostBtlEventGoldenBall(manager, manager.goldenBallHolder, command);
+        }
+        manager.tranceRange = 0;
+        manager.tranceCharge = 0.0f;
+        manager.goldenBallHolder = 0;
+        if (support) {
+            ResetBattleCmdPallets();
+            manager.EndCmd(cmd->handle, 0);
+        }
+    } else if (support && statuses != nullptr &&
+               BtlAddStatusTable::HasActiveEntryOfKey(*statuses, "status_trance_last_battle"_h)) {
+        manager.EndCmd(cmd->handle, 0);
+    }
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    if (statuses != nullptr && table != nullptr) {
+        if (present && (!support || manager.tranceSupport == 0)) {
+            table->RemoveStatusByKeyByHandle(statuses->handle, kLifeTranceStatus, true);
+        } else if (support && (manager.tranceSupport != 0) != present) {
+            BTL_ADD_STATUS_REQ request;
+            request.addStatusId = kLifeTranceStatus;
+            table->AddStatus(statuses->handle, request, true);
+        }
+    }
+    if (cmdId == "c39001000_surfing_support"_h && IsLifeLeaderNearChara(manager, work, kLifeSupportNear)) {
+        manager.surfingPartnerOn = 1;
+        manager.surfingPartner = work.inUse;
+    }
+}
+
+// A character carrying the surfing status is the surfing partner while the leader stands within
+// the status's value of it.
+void RunLifeSurfingPartner(CBattleManager& manager, const BtlCharaWork& work) {
+    const BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work);
+    if (statuses == nullptr) return;
+    for (const BTL_ADD_STATUS_ENTRY& entry : statuses->entries) {
+        if (entry.handle == 0 || entry.ending != 0 || entry.statusId != kLifeSurfingStatusId) continue;
+        if (IsLifeLeaderNearChara(manager, work, entry.power)) {
+            manager.surfingPartnerOn = 1;
+            manager.surfingPartner = work.inUse;
+        }
+        return;
+    }
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -108,17 +300,23 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     const bool lostTracked = work.bound != 0 && work.trackedChara != 0 && IsLifeCharaGone(manager, work.trackedChara);
     if (lostTracked || (work.battleBound != 0 && !IsLifeBattleGroupCurrent())) {
         work.dead = 1;
+        // It falls as a fatal blow would fell it (a full queue drops the reaction).
+        const MapObject* object = LifeObjectOf(work.objectHandle);
+        if (CCharaAction* action = object != nullptr ? object->components.action : nullptr) {
+            HitReactionRequest fall;
+            fall.reactionKind = 1;
+            fall.fatal = 1;
+            action->AddHitReaction(fall);
+        }
         return;
     }
-    // The controlled character's full trance charge pays out the golden ball.
-    if ((work.sideFlags & kBtlSideControlled) != 0 && GetTranceChargeRate(manager) >= 1.0f) {
-        if (manager.goldenBallHolder != 0) {
-            const uint32_t command = manager.tranceLast != 0 ? "golden_ball_last_battle"_h : "golden_ball"_h;
-            PostBtlEventGoldenBall(manager, manager.goldenBallHolder, command);
-        }
-        manager.tranceRange = 0;
-        manager.tranceCharge = 0.0f;
-        manager.goldenBallHolder = 0;
+    RunLifeSummonExpiry(manager, work);
+    EndLifeAvoidCounter(manager, work);
+    RunLifeFinder(manager, work);
+    if ((work.sideFlags & kBtlSideControlled) != 0) {
+        RunLifeTranceSupport(manager, work);
+    } else {
+        RunLifeSurfingPartner(manager, work);
     }
     IssueReservedRequest(manager, work, dt);
 }
@@ -143,7 +341,6 @@ float GetTranceChargeRate(const CBattleManager& manager) {
 }
 
 bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt) {
-    (void)manager;
     MapObject* object = LifeObjectOf(work.objectHandle);
     if (object == nullptr) return true;
     // A character whose action plays its death (the action's condition says dead) goes on with
@@ -156,7 +353,9 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
         work.deathTime += dt;
         return false;
     }
-    if (work.noDisappear == 0 && work.deathFading == 0) {
+    // A character bound to another ends with it once its finish byte is set.
+    if (work.trackedChara != 0 && work.deathFinish != 0) return true;
+    if (work.noDisappear == 0 && work.waitDeathCmd == 0 && work.keepModel == 0 && work.deathFading == 0) {
         work.deathFading = 1;
         FadeMapObject(*object, 0.0f, GetBattleGlobalParam().deathEraserTime);
         // The eraser's burst, as large as the body it takes.
@@ -168,6 +367,7 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
         work.deathTime += dt;
         return false;
     }
+    if (work.waitDeathCmd != 0) return StepLifeDeathBurst(manager, work, *object, dt);
     // A death action that never ends (a looped motion) lets go after a second guard.
     if (deathAction && !action->IsMainMotionOver() && work.deathTime <= 2.0f * kBtlDeathWaitLimit) {
         work.deathTime += dt;

@@ -1,8 +1,10 @@
 // The battle characters' life cycle, pass 7 of the battle frame: death is detected and its
-// sequence played (a fade, then the end that reports the defeat and hands the enemy back to its
-// generator or deletes a temporary summon), the living characters' counters and bonds are kept,
-// and the controlled character's trance charge pays out its golden ball. A character without a
-// field object is not walked. Main thread only.
+// sequence played (a fade, or the character's own death burst, then the end that reports the
+// defeat, gives away a carried funya squad and hands the enemy back to its generator or deletes
+// a temporary summon), the living characters' counters and bonds are kept, an enemy that spots
+// the party takes its find action, and the controlled character's trance and surfing support
+// run, its full trance charge paying out the golden ball. A character without a field object is
+// not walked. Main thread only.
 #pragma once
 
 #include <cstdint>

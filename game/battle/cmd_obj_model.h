@@ -48,6 +48,9 @@ public:
     // The squad's ten damage rates (power, damage, heal, one unread, six per element); false (the
     // rates left as they are) for another squad or without the funya.
     virtual bool GetSquadRates(int16_t squad, float (&rates)[10]) const = 0;
+    // The funya of `funyaId` joins the party as its summoned squad, appearing at `at` (x, y, z,
+    // yaw); false without the funya or when it cannot join.
+    virtual bool JoinSummonedSquadAt(uint32_t funyaId, const float (&at)[4]) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

@@ -4,6 +4,7 @@
 #include "game/battle/hit_cmd_objs.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -12,6 +13,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
@@ -288,6 +290,53 @@ bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_
         object->keptAlive = 1;
     }
     return true;
+}
+
+bool MakeDeathBurstRequest(const BTL_DEATH_BURST_REQ& death, BTL_CMD_OBJ_REQ& request) {
+    using varo::operator""_h;
+    const BtlCharaWork* owner = death.owner;
+    if (owner == nullptr || owner->inUse == 0) return false;
+    const uint32_t cmdId = owner->charaId == "para_cb00430_first"_h ? "cb00430_vacuum"_h : "cb00430_blow"_h;
+    const CmdObjDefineRecord* define = FindCmdObjModelDefine(cmdId);
+    if (define == nullptr) return false;
+    InitBtlCmdObjReq(request);
+    request.key = MakeCmdObjKey("cmdObjDeath%08x%08x", owner->generateId, owner->inUse);
+    request.owner = owner->inUse;
+    uint32_t target = death.target;
+    if (target == 0) {
+        const BtlCharaWork* leader = FindLeaderBattleActor();
+        target = leader != nullptr ? leader->inUse : 0;
+    }
+    request.target = BTL_CMD_TARGET{target, 0, target != 0 ? 1u : 0u, 0};
+    request.cmdId = cmdId;
+    request.cmdObjRecord = define;
+    BtlHitParam attacker;
+    InitBtlHitParam(attacker);
+    attacker.shooterId = owner->inUse;
+    CalcAttackerParams(cmdId, owner->inUse, attacker);
+    BuildBtlHitParam(cmdId, attacker, request.hitParam);
+    // The burst strikes the side the owner fought.
+    request.sideFlags = (owner->sideFlags & kBtlSideEnemyMask) != 0 ? kBtlSidePartyAiMask : kBtlSideEnemyMask;
+    request.mask = GetCmdObjCollisionMask(request.hitParam, request.sideFlags);
+    request.hasModel = 1;
+    if (death.hasPosition != 0) {
+        request.hasPosition = 1;
+        for (uint32_t i = 0; i < 3; ++i) request.position[i] = death.position[i];
+        // The model object stands where the owner fell.
+        request.useFixedPosition = 1;
+        for (uint32_t i = 0; i < 3; ++i) request.fixedPosition[i] = death.position[i];
+    }
+    if (death.hasBlock != 0) {
+        request.hasBlock = 1;
+        std::memcpy(request.block, death.block, sizeof(request.block));
+    }
+    return true;
+}
+
+BTL_CMD_OBJ* SpawnDeathBurstCmdObj(CBattleManager& manager, const BTL_DEATH_BURST_REQ& death) {
+    BTL_CMD_OBJ_REQ request;
+    if (!MakeDeathBurstRequest(death, request)) return nullptr;
+    return SpawnBtlCmdObj(manager, request);
 }
 
 void BuildCmdHitBlock(BtlHitParam& block, uint32_t shooter, uint32_t cmdId) {

@@ -1,7 +1,7 @@
 // Hit command objects: short-lived battle command objects that carry a hit parameter block and
 // take their hit volumes from a model's collision shape set. One object per "OnEventHit" event of
 // an effect's motion (the damage shared out between them), a character's own kept hit object, a
-// generic object for a character. Each routine returns null, false or 0 for a stale handle, a missing model or shape
+// generic object for a character, and the death burst of the "cb00430" family. Each routine returns null, false or 0 for a stale handle, a missing model or shape
 // set, or a full command object list; nothing is half made.
 #pragma once
 
@@ -76,5 +76,25 @@ BTL_CMD_OBJ* SpawnManualCmdObj(CBattleManager& manager, const BtlCharaWork& char
 // A hit object under a given key for a live character.
 BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
                                  varo::CObject* model, uint32_t setId);
+
+// What a dying character that waits for its death command object asks for: its burst aimed at
+// the target (0: the party leader's character), from a place and a 16-byte block, each used
+// only with its has-byte.
+struct BTL_DEATH_BURST_REQ {
+    const BtlCharaWork* owner = nullptr;
+    uint32_t target = 0;
+    float position[3] = {};
+    uint8_t block[16] = {};
+    uint8_t hasPosition = 0;
+    uint8_t hasBlock = 0;
+};
+// The burst's spawn request: key "cmdObjDeath<generate id><handle>", the vacuum command for the
+// first form of the family and the blow for every other owner, the owner's attacker values in
+// the command's block, the side opposite the owner's (0x70 for a party owner, 0x0B for an
+// enemy) with its collision group, and the model of the command's object record. False without
+// an owner or that record.
+bool MakeDeathBurstRequest(const BTL_DEATH_BURST_REQ& death, BTL_CMD_OBJ_REQ& request);
+// The burst itself; null when the request cannot be made or the command object list is full.
+BTL_CMD_OBJ* SpawnDeathBurstCmdObj(CBattleManager& manager, const BTL_DEATH_BURST_REQ& death);
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 // The inventory's item use answered by the battle side: what an item's battle command targets,
 // the lasting dish effect of a character, and the use itself on a party member.
 #include "game/battle/btl_item_use.h"
+#include "game/battle/btl_services.h"
 #include "game/menu/inventory_view.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
@@ -29,13 +30,12 @@ public:
         return false;
     }
     void Apply(uint32_t itemId, uint32_t battleCharaHandle, uint32_t charaHandle) const override {
-        BTL_ITEM_USE_REQUEST request;
-        request.charaHandle = battleCharaHandle;
+        uint32_t dataHandle = 0;
         if (const GameDataTableSet* data = GetGameDataContainer()) {
             for (const PartyMemberWork& member : data->partyStatus.work.members)
-                if (member.handle.value == charaHandle) request.dataHandle = member.battleDataId;
+                if (member.handle.value == charaHandle) dataHandle = member.battleDataId;
         }
-        UseItemCmd(itemId, request);
+        UseItemOnChara(0, itemId, battleCharaHandle, dataHandle);
     }
 };
 

@@ -593,6 +593,10 @@ public:
         CalcFunyaDamageMultipliers(*funya, static_cast<uint32_t>(squad), rates);
         return true;
     }
+    bool JoinSummonedSquadAt(uint32_t funyaId, const float (&at)[4]) const override {
+        CFunyaManager* funya = GetFunyaManager();
+        return funya != nullptr && funyaId != 0 && funya->SummonFunyaSquad(false, funyaId, 0, at);
+    }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

@@ -84,6 +84,26 @@ TEST_F(BtlAiRecordsTest, APendingReservationGivesWayOnlyToAForcedOneAndItsDelayH
     EXPECT_TRUE(battle->ResetCharaAiThink(enemy));
 }
 
+// The AI pass leaves a character the super-mode camera holds alone: its reserved command waits
+// until the hold ends.
+TEST_F(BtlAiRecordsTest, TheAiPassSkipsACharacterTheCameraHolds) {
+    AddCmd(0x53);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->active = 1;
+    BtlAiActionRequest request;
+    request.action.id = 0x53;
+    request.action.kind = 1;
+    ASSERT_TRUE(battle->ReserveCharaAction(enemy, request));
+    battle->GetChara(enemy)->cameraHold = 1;
+    UpdateBtlAiPass(*battle, 0.1f);
+    EXPECT_TRUE(AiFakes::issued.empty());
+    EXPECT_EQ(Ai(enemy).think.reserved.id, 0x53u);
+    battle->GetChara(enemy)->cameraHold = 0;
+    UpdateBtlAiPass(*battle, 0.1f);
+    ASSERT_EQ(AiFakes::issued.size(), 1u);
+    EXPECT_EQ(AiFakes::issued[0].cmdId, 0x53u);
+}
+
 TEST_F(BtlAiRecordsTest, TheThinkSetStepsDownTheDifficultiesAndPhasesChangeOnlyOnceSettled) {
     AddCmd(0x61);
     AddCmd(0x62);

@@ -1,17 +1,25 @@
 // The life-cycle pass on real field objects: a defeated enemy waits, fades and is handed back
 // (a dying one at once), a temporary summon is deleted, a bound character dies with its tracked
 // one, the counters run down, the trance charge pays out its golden ball at exactly full charge,
-// the leader's nearness test, and the upkeep's ground distance of a tracking enemy.
+// the leader's nearness test, the upkeep's ground distance of a tracking enemy, a death that waits
+// for its burst, and the finder's action of an enemy that spots the party.
 #include "game/battle/btl_chara_life.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/hit_cmd_objs.h"
+#include "game/chara/chara_action.h"
+#include "engine/foundation/bad_data.h"
+#include "game/data/battle_cmd_obj.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -112,9 +120,14 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     EXPECT_FLOAT_EQ(a.lifeCountdown, 0.0f);
     EXPECT_EQ(a.dead, 0);
     EXPECT_EQ(b.dead, 0);
+    CCharaAction action;
+    Object(b.objectHandle)->components.action = &action;
     tracked.dying = 1;
     Run(0.1f);
     EXPECT_EQ(b.dead, 1);
+    ASSERT_EQ(action.GetHitReactionCount(), 1u);  // it falls as a fatal blow fells
+    EXPECT_EQ(action.GetHitReaction(0)->fatal, 1);
+    Object(b.objectHandle)->components.action = nullptr;
     Run(2.0f);
     EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
 }
@@ -192,6 +205,235 @@ TEST_F(BtlCharaLifeTest, ATrackingEnemyKeepsTheGroundDistanceToItsTrackedCharact
     manager->DeleteChara(prey.inUse);
     UpdateBtlTrackedDistance(*manager, hunter);  // a gone character leaves the distance as it was
     EXPECT_FLOAT_EQ(hunter.trackedDistance, 5.0f);
+}
+
+const CmdObjDefineRecord* BurstDefine(uint32_t id) {
+    static const CmdObjDefineRecord blow = [] {
+        CmdObjDefineRecord d{};
+        d.id = "cb00430_blow"_h;
+        return d;
+    }();
+    return id == blow.id ? &blow : nullptr;
+}
+
+TEST_F(BtlCharaLifeTest, ADeathThatWaitsForItsBurstAsksEachFrameAndGivesUpOnceAfterTheGuard) {
+    BtlCharaWork& boss = Chara(kBtlSideBoss, "burster");
+    boss.dying = 1;
+    boss.waitDeathCmd = 1;
+    const uint32_t reports = varo::GetBadDataReportCount();
+    Run(kBtlDeathWaitLimit - 0.5f);
+    EXPECT_EQ(boss.deathFading, 0);  // a burst, not the eraser's fade
+    EXPECT_EQ(boss.deathHandled, 0);  // no record: asked again every frame
+    EXPECT_EQ(boss.deathCmdObj, 0u);
+    Run(1.0f);
+    EXPECT_EQ(boss.deathHandled, 1);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+
+    // A burst being built holds the death; once past its build the death ends.
+    BtlCharaWork& other = Chara(kBtlSideBoss, "other");
+    other.dying = 1;
+    other.waitDeathCmd = 1;
+    BTL_CMD_OBJ* burst = manager->m_cmdObjList.Add();
+    ASSERT_NE(burst, nullptr);
+    burst->modelObj.state = 1;
+    other.deathCmdObj = burst->handle;
+    Run(1.0f);
+    EXPECT_EQ(other.deathHandled, 0);
+    burst->modelObj.state = 3;
+    Run(0.1f);
+    EXPECT_EQ(other.deathHandled, 1);
+
+    // A bound character with its finish byte ends at once, without the fade.
+    BtlCharaWork& bound = Chara(kBtlSideStandard, "finished");
+    bound.dying = 1;
+    bound.trackedChara = boss.inUse;
+    bound.deathFinish = 1;
+    Run(0.1f);
+    EXPECT_EQ(bound.deathHandled, 1);
+    EXPECT_EQ(bound.deathFading, 0);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+}
+
+TEST_F(BtlCharaLifeTest, TheDeathBurstStrikesTheOtherSideFromWhereTheOwnerFell) {
+    const CmdObjModelTableSource previousSource = SetCmdObjModelTableSource({&BurstDefine, nullptr, nullptr, nullptr});
+    BtlCharaWork& enemy = Chara(kBtlSideBoss, "burst_owner");
+    enemy.generateId = 0x1234;
+    BTL_DEATH_BURST_REQ death;
+    death.owner = &enemy;
+    death.target = 77;
+    death.position[1] = 2.5f;
+    death.hasPosition = 1;
+    death.block[0] = 9;
+    death.hasBlock = 1;
+    BTL_CMD_OBJ_REQ request;
+    ASSERT_TRUE(MakeDeathBurstRequest(death, request));
+    char name[32];
+    std::snprintf(name, sizeof name, "cmdObjDeath00001234%08x", enemy.inUse);
+    EXPECT_EQ(request.key, varo::CalcNameHash(name));
+    EXPECT_EQ(request.cmdId, "cb00430_blow"_h.value);
+    EXPECT_EQ(request.sideFlags, kBtlSidePartyAiMask);  // an enemy's burst strikes the party
+    EXPECT_EQ(request.target.handle, 77u);
+    EXPECT_EQ(request.hasModel, 1);
+    EXPECT_NE(request.cmdObjRecord, nullptr);
+    EXPECT_EQ(request.useFixedPosition, 1);
+    EXPECT_FLOAT_EQ(request.fixedPosition[1], 2.5f);
+    EXPECT_EQ(request.hasBlock, 1);
+    EXPECT_EQ(request.block[0], 9);
+    // A party owner's burst strikes the enemies; without a target (and no leader) it aims at none.
+    enemy.sideFlags = kBtlSideParty;
+    death.target = 0;
+    death.hasPosition = 0;
+    ASSERT_TRUE(MakeDeathBurstRequest(death, request));
+    EXPECT_EQ(request.sideFlags, kBtlSideEnemyMask);
+    EXPECT_EQ(request.target.handle, 0u);
+    EXPECT_EQ(request.useFixedPosition, 0);
+    // The first form's burst is the vacuum, which has no record here.
+    enemy.charaId = "para_cb00430_first"_h;
+    EXPECT_FALSE(MakeDeathBurstRequest(death, request));
+    death.owner = nullptr;
+    EXPECT_FALSE(MakeDeathBurstRequest(death, request));
+    SetCmdObjModelTableSource(previousSource);
+}
+
+TEST_F(BtlCharaLifeTest, AnEnemyThatSpotsThePartyTakesTheFindActionOfItsGroup) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    ASSERT_TRUE(manager->m_aiTable.Init());
+    ASSERT_NE(generator.AddGenerateGroup(50, kGenerateGroupField), nullptr);
+    ASSERT_NE(generator.AddGenerateGroup(60, kGenerateGroupSymbol), nullptr);
+    ASSERT_NE(generator.AddGenerateChara(51, 50), nullptr);
+    ASSERT_NE(generator.AddGenerateChara(61, 60), nullptr);
+    struct Case {
+        uint32_t generateId;
+        uint8_t chasing;
+        uint8_t found;
+        uint8_t always;
+        uint8_t never;
+        uint32_t action;  // 0: none reserved
+    } cases[] = {
+        {61, 0, 1, 0, 0, "common_find_target"_h},
+        {51, 1, 1, 0, 0, "ai_cmd_find_and_turn"_h},
+        {51, 0, 1, 0, 0, 0},  // a field enemy that did not chase stays as it is
+        {51, 0, 1, 1, 0, "common_find_target"_h},  // unless told always to play it
+        {61, 0, 1, 1, 1, 0},  // told to play none
+        {61, 0, 0, 0, 0, 0},  // nothing spotted this frame
+        {99, 0, 1, 0, 0, 0},  // no generate record
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork& enemy = Chara(kBtlSideStandard, "finder");
+        ASSERT_NE(manager->m_aiTable.Create(BtlAiCreateRequest{enemy.objectHandle, enemy.inUse, 0, c.generateId}), 0u);
+        enemy.generateId = c.generateId;
+        enemy.chasing = c.chasing;
+        enemy.found = c.found;
+        enemy.forceFindAct = c.always;
+        enemy.noFindAct = c.never;
+        enemy.target = BTL_CHARA_TARGET{0x777, 3, 1};
+        enemy.targetByte = 1;
+        enemy.battleTime = 4.0f;
+        UpdateBtlCharaLifePass(*manager, 0.1f);
+        const BtlAiChara* ai = manager->m_aiTable.GetRecord(enemy.inUse);
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->think.reserved.id, c.action) << c.generateId << " " << int(c.chasing);
+        if (c.action != 0) {
+            // Without a controlled character it aims at its own target, part and byte.
+            EXPECT_EQ(ai->think.reserved.targetHandle, 0x777u);
+            EXPECT_EQ(ai->think.reserved.targetPart, 3u);
+            EXPECT_EQ(ai->think.reserved.targetFlag, 1);
+            EXPECT_FLOAT_EQ(enemy.battleTime, 0.0f);
+        } else {
+            EXPECT_FLOAT_EQ(enemy.battleTime, 4.0f);
+        }
+        manager->DeleteChara(enemy.inUse);
+    }
+    SetEnemyGenerateManager(previousGenerator);
+}
+
+// A support or avoid command of a character, through the command list's door.
+uint32_t StartCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara;
+    request.cmdId = cmdId;
+    request.forced = 1;
+    uint32_t handle = 0;
+    manager.CheckCmdRequest(&handle, request);
+    return handle;
+}
+
+TEST_F(BtlCharaLifeTest, TheSupportCommandsKeepTheTranceRangeAndTheSurfingPartnerWhileTheLeaderStandsBy) {
+    BtlCharaWork& player = Chara(kBtlSideControlled, "supporter");
+    world->SetPlayerHandle(MakeObject("leader", 3.0f, 0.0f, 0.0f));
+    const uint32_t trance = StartCmd(*manager, player.inUse, "c39001000_support_trance_last"_h);
+    ASSERT_NE(trance, 0u);
+    manager->tranceCharge = 1.0f;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->tranceRange, 1);
+    EXPECT_EQ(manager->tranceLast, 1);
+    EXPECT_FLOAT_EQ(manager->tranceCharge, 0.0f);  // the last battle's support without its status
+    // A full charge pays out and ends the support command.
+    manager->m_cmdList.Clear();
+    const uint32_t support = StartCmd(*manager, player.inUse, "c39001000_support_trance"_h);
+    ASSERT_NE(support, 0u);
+    manager->goldenBallHolder = player.inUse;
+    manager->tranceCharge = GetBattleGlobalParam().tranceChargeTime;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 1u);
+    EXPECT_EQ(manager->tranceRange, 0);
+    const BTL_CMD_INFO* cmd = manager->GetCmdInfo(support);
+    EXPECT_TRUE(cmd == nullptr || cmd->state == kBtlCmdEnding || cmd->endRequested != 0);
+    manager->m_cmdList.Clear();
+    // Too far: no range.
+    Object(world->GetPlayerHandle())->position.x = 5.0f;
+    ASSERT_NE(StartCmd(*manager, player.inUse, "c39001000_support_trance"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->tranceRange, 0);
+    EXPECT_EQ(manager->tranceLast, 0);
+    manager->m_cmdList.Clear();
+    // The surfing support names the character while the leader is near, and only then.
+    ASSERT_NE(StartCmd(*manager, player.inUse, "c39001000_surfing_support"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->surfingPartnerOn, 0);
+    Object(world->GetPlayerHandle())->position.x = 1.0f;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(manager->surfingPartnerOn, 1);
+    EXPECT_EQ(manager->surfingPartner, player.inUse);
+}
+
+TEST_F(BtlCharaLifeTest, AnAvoidCounterWindowClosesWithItsCommand) {
+    ASSERT_TRUE(manager->GetTimers().Create(7, 4));
+    BtlCharaWork& maid = Chara(kBtlSideParty, "maid");
+    TIMER_PARAM param;
+    param.duration = 5.0f;
+    maid.avoidCounterTimer = manager->GetTimers().Set(param, false);
+    ASSERT_NE(maid.avoidCounterTimer, kInvalidTimerHandle);
+    manager->GetTimers().Start(maid.avoidCounterTimer);
+    maid.avoidCounter = 1;
+    ASSERT_NE(StartCmd(*manager, maid.inUse, "dodiv_avoid"_h), 0u);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_FLOAT_EQ(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 5.0f);  // the command runs
+    manager->m_cmdList.Clear();
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_LT(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 0.001f);
+    EXPECT_GT(manager->GetTimers().Get(maid.avoidCounterTimer)->remaining, 0.0f);
+}
+
+TEST_F(BtlCharaLifeTest, ATurretSummonTurnsAngryOnceWithinTheFlashTimeOfItsEnd) {
+    ASSERT_TRUE(manager->GetTimers().Create(7, 4));
+    BtlCharaWork& turret = Chara(kBtlSideTemp, "turret");
+    BtlCharaWork& other = Chara(kBtlSideTemp, "other_summon");
+    const float flash = GetBattleGlobalParam().dodiv02_NapalmLv2_FlashTime;
+    TIMER_PARAM param;
+    param.duration = flash + 0.25f;
+    const TimerHandle timer = manager->GetTimers().Set(param, false);
+    ASSERT_NE(timer, kInvalidTimerHandle);
+    manager->m_summonQueues[0].handles[0] = turret.inUse;
+    manager->m_summonQueues[0].timers[0] = timer;
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(turret.angryDone, 0);
+    manager->GetTimers().SetRemaining(timer, flash);
+    UpdateBtlCharaLifePass(*manager, 0.1f);
+    EXPECT_EQ(turret.angryDone, 1);
+    EXPECT_EQ(other.angryDone, 0);  // not in the turret queue
 }
 
 }  // namespace

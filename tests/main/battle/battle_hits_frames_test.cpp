@@ -15,6 +15,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
@@ -40,6 +41,7 @@
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
@@ -609,6 +611,41 @@ TEST_F(BattleFrames, AnEnemyFelledByAFatalHitFadesWithTheErasersBurstAtItsSize) 
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
+}
+
+// A dying enemy that waits for its death burst does not fade: the battle frames ask for the
+// burst each frame, and when none can be made (the play data has no record for it) the death
+// ends once after the guard, reported once.
+TEST_F(BattleFrames, ADeathWaitingForABurstThatCannotBeMadeEndsAfterTheGuardReportedOnce) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_bursting_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->sideFlags = vesk::kBtlSideBoss;
+    enemy->noDisappear = 1;  // it stays, so its slot can be read afterwards
+    enemy->waitDeathCmd = 1;
+    enemy->dying = 1;
+    const uint32_t reports = GetBadDataReportCount();
+    Frames(30);
+    EXPECT_EQ(enemy->deathHandled, 0);
+    EXPECT_EQ(enemy->deathFading, 0);
+    EXPECT_EQ(enemy->deathCmdObj, 0u);
+    int frames = 0;
+    for (; frames < 3000 && enemy->deathHandled == 0; ++frames) Frames(1);
+    EXPECT_EQ(enemy->deathHandled, 1);
+    EXPECT_GE(enemy->deathBurstWait, vesk::kBtlDeathWaitLimit);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    Frames(2);
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
 }
 
 // A defeated enemy's rewards event throws its money from where it stands in the battle frame;

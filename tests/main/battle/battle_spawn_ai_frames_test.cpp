@@ -196,6 +196,18 @@ TEST_F(BattleFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
     Frames(1);
 }
 
+// The test hero made the party's leader and main member and the field's party set up: the
+// controlled battle character, or null.
+vesk::BtlCharaWork* LeadBattleWithTestHero(vesk::CScnGameWorld& world, vesk::CBattleManager& battle) {
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = test::ProgramFrames::JoinTestHero();
+    if (!hero) return nullptr;
+    party.FindPartyMember(hero)->isLeader = true;
+    party.FindPartyMember(hero)->isMain = true;
+    vesk::SetupFieldParty(world, false);
+    return battle.FindCharaBySide(vesk::kBtlSideControlled);
+}
+
 // The battle frame rebuilds the target table every frame: the controlled party member is named,
 // an engaged enemy near it is listed and is its nearest target, the enemy spots the member
 // and aims at it from its hate, which decays while both live and is 0 once the member is down.
@@ -205,13 +217,7 @@ TEST_F(BattleFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharac
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = JoinTestHero();
-    ASSERT_TRUE(hero);
-    party.FindPartyMember(hero)->isLeader = true;
-    party.FindPartyMember(hero)->isMain = true;
-    vesk::SetupFieldParty(*world, false);
-    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
     ASSERT_NE(player, nullptr);
     const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
     ASSERT_NE(leader, nullptr);
@@ -250,6 +256,81 @@ TEST_F(BattleFrames, TheBattleFrameUpdatesHateAndTheTargetsOfTheControlledCharac
     Frames(1);
     EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
     world->GetMapObjects().DeleteMapObject(object);
+}
+
+// An enemy of a group that does not fight on the field, spotting the party in the battle frames,
+// reserves its find action aimed at the controlled character and starts its battle time again.
+TEST_F(BattleFrames, AnEnemyThatSpotsThePartyInTheFramesReservesItsFindActionAtTheLeader) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr && generator != nullptr);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
+    ASSERT_NE(player, nullptr);
+    const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    ASSERT_NE(leader, nullptr);
+    constexpr uint32_t kGroup = 0x5F1D01;
+    constexpr uint32_t kSlot = 0x5F1D10;
+    ASSERT_NE(generator->AddGenerateGroup(kGroup, vesk::kGenerateGroupSymbol), nullptr);
+    ASSERT_NE(generator->AddGenerateChara(kSlot, kGroup), nullptr);
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_finder_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position =
+        TVector3(leader->position.x + 2.0f, leader->position.y, leader->position.z);
+    const uint32_t enemyHandle = battle->AddEnemyChara(object, kSlot);
+    vesk::BtlCharaWork* enemy = battle->GetChara(enemyHandle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->generateId = kSlot;
+    if (battle->m_aiTable.GetRecord(enemyHandle) == nullptr)
+        ASSERT_NE(battle->m_aiTable.Create(vesk::BtlAiCreateRequest{object, enemyHandle, 0, kSlot}), 0u);
+    enemy->battleTime = 3.0f;
+    enemy->active = 1;
+
+    Frames(1);
+    const vesk::BtlAiChara* ai = battle->m_aiTable.GetRecord(enemyHandle);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(enemy->engaged, 1);
+    EXPECT_EQ(ai->think.reserved.id, "common_find_target"_h.value);
+    EXPECT_EQ(ai->think.reserved.targetHandle, player->inUse);
+    EXPECT_EQ(ai->think.reserved.targetKind, 1u);
+    EXPECT_LT(enemy->battleTime, 1.0f);
+
+    battle->DeleteChara(enemyHandle);
+    world->GetMapObjects().DeleteMapObject(object);
+    generator->FreeGenerateChara(kSlot);
+    generator->FreeGenerateGroup(kGroup);
+    Frames(1);
+}
+
+// The controlled character's surfing support, running in the battle frames while the leader
+// stands by, names it the surfing partner the player's surfing order reads; without the command
+// nobody is named.
+TEST_F(BattleFrames, TheSurfingSupportInTheFramesNamesTheControlledCharacterAsThePartner) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::BtlCharaWork* player = LeadBattleWithTestHero(*world, *battle);
+    ASSERT_NE(player, nullptr);
+    Frames(1);
+    EXPECT_EQ(battle->surfingPartnerOn, 0);
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = player->inUse;
+    request.cmdId = "c39001000_surfing_support"_h;
+    request.forced = 1;
+    uint32_t cmd = 0;
+    ASSERT_TRUE(battle->CheckCmdRequest(&cmd, request));
+    ASSERT_NE(cmd, 0u);
+    Frames(1);
+    EXPECT_EQ(battle->surfingPartnerOn, 1);
+    EXPECT_EQ(battle->surfingPartner, player->inUse);
+    battle->m_cmdList.EndCmdsOfChara(player->inUse, 0);
+    Frames(2);
+    EXPECT_EQ(battle->surfingPartnerOn, 0);
 }
 
 // An enemy the field's generator builds gets its battle body in the battle collision list at its

@@ -312,6 +312,49 @@ TEST_F(FunyaFrames, ASummonedSquadJoinsBetweenFramesAppearsInTheNextStepAndIsDis
     RunFieldStates(*field);
 }
 
+// An enemy that carries a funya squad gives it to the party when its death has run in the
+// battle frames: the squad joins as the summoned one, its leader called where the enemy fell.
+TEST_F(FunyaFrames, TheSquadADefeatedEnemyCarriedJoinsThePartyWhereItFell) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && funya != nullptr && battle != nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_funya_carrier";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position = TVector3(4.0f, 0.0f, -3.0f);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    enemy->sideFlags = vesk::kBtlSideStandard;
+    enemy->noDisappear = 1;
+    enemy->deathSummonFunya = "para_test_hero"_h;
+    enemy->dying = 1;
+    for (int i = 0; i < 10 && enemy->deathHandled == 0; ++i) Frames(1);
+    ASSERT_EQ(enemy->deathHandled, 1);
+    const vesk::FUNYA_SQUAD& squad = *funya->GetSquad(vesk::kFunyaSummonSlot);
+    const vesk::FUNYA_UNIT* leader = vesk::GetFunyaUnit(squad.members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->called, 1);
+    EXPECT_NE(vesk::GetGameDataContainer()->partyStatus.FindPartyFunyaByTeam(vesk::kFunyaSummonSlot), nullptr);
+
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::DisbandFunyaSquadCmd, {vesk::test::SeqInt(0)}), 1);
+    Frames(1);
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+}
+
 // While the party fights (its battle mode, which a battle area starts), a squad summoned joins
 // the battle held with its battle movement, and a hold meant for the battle reaches the leaders;
 // outside battle that hold does nothing. An event blocks the funya's attacks while it plays.
