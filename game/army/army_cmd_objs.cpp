@@ -501,6 +501,18 @@ uint32_t SpawnArmyHitCmdAt(CArmyBattleData& data, const ARMY_CMD_OBJ& shot, cons
 
 }  // namespace
 
+void PlayArmyCmdHitEffect(CArmyBattleData& data, uint32_t cmdId, const ARMY_CMD_ACTOR_REF& source,
+                          uint32_t targetObject) {
+    const CmdEffDefineInfo* define = targetObject != 0 ? FindCmdEffectData(cmdId) : nullptr;
+    if (define == nullptr) return;
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = define;
+    play.phase = kCmdEffHitPhase;
+    play.ownChara = HitEffectActorObject(data, source);
+    play.targetChara = targetObject;
+    PlayCmdEffectPhase(play);
+}
+
 uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
     const ARMY_CMD_OBJ* shot = FindLiveArmyCmdObj(data.cmdObjs, handle);
     if (shot == nullptr) return 0;

@@ -65,6 +65,7 @@ using varo::operator""_h;
 constexpr float kCmdDt = 0.1f;
 constexpr uint32_t kGroupMission = 0x100;
 constexpr uint32_t kUnitMission = 0x200;
+constexpr uint8_t kMeleeForm = 7;  // a command whose hits are its soldiers' own swings
 
 class ArmyCmdTest : public test::FieldWorldFixture {
 protected:
@@ -756,6 +757,124 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
     }
 }
 
+// A heal shows the command's hit effect from the healer to what it healed when that stands on the
+// field (a structure without a field object shows none); a hit on the player's group that fills a gauge
+// shows it from the attacker to the player's figure.
+TEST_F(ArmyCmdTest, HealsAndGaugeHitsShowTheCommandsHitEffectTowardsWhatTheyReach) {
+    varo::test::ObjectMakingEffects effects("army_heal_fx");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    static CmdEffPosDef atGiven{};
+    atGiven.values5to8[0] = 3;
+    CmdEffDefineInfo define{};
+    define.id = record.cmdId;
+    define.phases[kCmdEffHitPhase].value2 = 0x4E1;
+    define.phases[kCmdEffHitPhase].pos = &atGiven;
+    GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table.m_effectDefines.Init(&define, 1);
+    table.MarkLoaded(nullptr, 0);
+    data->run.hitResults = 1;
+    unit->sideFlags = 0x01;
+    unit->hp = 10.0f;
+    unit->maxHp = 100.0f;
+    ARMY_BTL_GIMMICK& bare = data->gimmicks.records[2];  // a structure without a field object
+    bare.handle = ArmyGimmickHandle::Make(1, 2);
+    bare.side = 0x20;
+    bare.hp = 10.0f;
+    bare.maxHp = 100.0f;
+    data->gimmicks.highWater = 3;
+    record.values.v5 = 2;  // heal
+    record.values.v6 = 2;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8}, 5.0f, 0x71001);
+    EXPECT_FLOAT_EQ(unit->hp, 15.0f);
+    EXPECT_EQ(effects.lastEffect, 0x4E1u);
+    effects.lastEffect = 0;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{bare.handle, 0, kArmyActorGimmick, 8}, 5.0f, 0x71002);
+    EXPECT_FLOAT_EQ(bare.hp, 15.0f);
+    EXPECT_EQ(effects.lastEffect, 0u);
+
+    // The special gauge from a tower's hit on the player's group: shown on the player's figure.
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].leaderSoldier = soldier;
+    ASSERT_NE(GetArmyPlayerChara(*data), 0u);
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    target.flags = kArmySoldierOfPlayerGroup;
+    record.values.v5 = 7;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+             ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, 0x71003);
+    EXPECT_FLOAT_EQ(data->m_specialGauge, 4.0f);
+    EXPECT_EQ(effects.lastEffect, 0x4E1u);
+    // Not a soldier of the player's group: no gauge and no effect.
+    target.flags = 0;
+    effects.lastEffect = 0;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+             ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, 0x71004);
+    EXPECT_FLOAT_EQ(data->m_specialGauge, 4.0f);
+    EXPECT_EQ(effects.lastEffect, 0u);
+
+    table.m_effectDefines.Clear();
+    table.ClearLoaded();
+    varo::SetEffectController(previous);
+}
+
+// The type bonus of a formula hit: the attacker's type over the target's by the type relation, or,
+// under the all-round advantage status (kind 13), one factor for a typed target and another for an
+// untyped one; a melee swing takes none. A unit under the invulnerable status (kind 12) takes
+// no damage.
+TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvulnerableUnitTakesNone) {
+    CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const CArmyBattleGlobalParam saved = tuning;
+    tuning.bonusDamageFactor = 1.5f;
+    tuning.typeArmyAdvantageBonusDamageFactor = 2.0f;
+    tuning.noTypeArmyAdvantageBonusDamageFactor = 3.0f;
+    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+    ASSERT_NE(statuses, nullptr);
+    ArmyAddStatusParam params[2] = {{12u, 1.0f, 0.0f, 0.0f, 0, 1, 0}, {13u, 1.0f, 0.0f, 0.0f, 0, 1, 0}};
+    ArmyAddStatusRecord records[2] = {};
+    records[0].id = 51;  // invulnerable
+    records[0].params = &params[0];
+    records[0].paramCount = 1;
+    records[1].id = 52;  // the all-round advantage
+    records[1].params = &params[1];
+    records[1].paramCount = 1;
+    statuses->m_statuses.Init(records, 2);
+    statuses->MarkLoaded(nullptr, 0);
+    data->run.hitResults = 1;
+    unit->sideFlags = 0x01;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(unit->statusRecord, 0u);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    record.values.v5 = 1;
+    record.values.v6 = 0;
+    uint32_t hitId = 0x72001;
+    auto damageOf = [&](uint8_t attackType, uint8_t targetType, uint8_t form) {
+        unit->type = attackType;
+        enemy.type = targetType;
+        record.values.v2 = form;
+        enemy.hp = enemy.maxHp = 1000.0f;
+        varo::SeedRandomChannels(7);  // the same roll for every hit
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        return 1000.0f - enemy.hp;
+    };
+    const float plain = damageOf(kArmyUnitSword, kArmyUnitSword, 0);
+    ASSERT_GT(plain, 0.0f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, 0) / plain, 1.5f, 1e-3f);  // sword over hammer
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, kMeleeForm) / plain, 1.0f, 1e-3f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitSword, 0) / plain, 2.0f, 1e-3f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, 0, 0) / damageOf(kArmyUnitSword, 0, kMeleeForm), 3.0f, 1e-3f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, enemy.statusRecord, ARMY_UNIT_STATUS_REQUEST{51, 0, 0.0f, 0.0f}));
+    EXPECT_EQ(damageOf(kArmyUnitSword, kArmyUnitSword, 0), 0.0f);
+
+    statuses->m_statuses.Clear();
+    statuses->ClearLoaded();
+    tuning = saved;
+}
+
 // A heal hit mends a structure too (by the power or a share of its maximum); the military force's
 // heal grows by the briefing's heal option.
 TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
@@ -1445,6 +1564,47 @@ TEST_F(ArmyCmdTest, APlayerHitRaisesTheSpecialGaugeByTheGaugeRateResearch) {
     ASSERT_NE(AddArmyHitResult(*data, report), 0u);
     UpdateArmyHitResults(*data);
     EXPECT_FLOAT_EQ(data->m_specialGauge, (100.0f + 15.0f) * GetArmyBattleGlobalParam().armySpGaugeIncVal * 0.01f);
+}
+
+// The player's plain attacks build the special gauge; a command of a higher attack form, one
+// struck while a special command runs, or by a unit under the all-round advantage does not.
+TEST_F(ArmyCmdTest, OnlyPlainAttacksOutsideASpecialCommandBuildTheSpecialGauge) {
+    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+    ASSERT_NE(statuses, nullptr);
+    ArmyAddStatusParam param{13u, 1.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord advantage{};
+    advantage.id = 52;
+    advantage.params = &param;
+    advantage.paramCount = 1;
+    statuses->m_statuses.Init(&advantage, 1);
+    statuses->MarkLoaded(nullptr, 0);
+    unit->sideFlags = 0x01;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    data->m_features[2] = 1;
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const float step = GetArmyBattleGlobalParam().armySpGaugeIncVal;
+    ASSERT_GT(step, 0.0f);
+    uint32_t hitId = 0x41001;
+    auto gained = [&](uint8_t form, uint32_t specialCmd) {
+        record.values.v2 = form;
+        data->player.m_specialCmd = specialCmd;
+        SetSpecialGauge(*data, 0.0f);
+        enemy.hp = 100.0f;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 1.0f, hitId++);
+        data->player.m_specialCmd = 0;
+        return data->m_specialGauge;
+    };
+    EXPECT_FLOAT_EQ(gained(0, 0), step);
+    EXPECT_FLOAT_EQ(gained(2, 0), step);
+    EXPECT_FLOAT_EQ(gained(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(gained(0, 0x10005), 0.0f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(gained(0, 0), 0.0f);
+    statuses->m_statuses.Clear();
+    statuses->ClearLoaded();
 }
 
 
