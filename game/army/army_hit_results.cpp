@@ -159,18 +159,28 @@ void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_IN
     if (targetSoldier != nullptr) AddSoldierHitEffect(soldierUnit, targetSoldier, handle);
 }
 
+// The player's three special commands, whose statuses the briefing's special option strengthens.
+bool IsArmyPlayerSpecialCmd(uint32_t cmdId) {
+    return cmdId == varo::ConstCrc32("cmd_player_sp_lv1") || cmdId == varo::ConstCrc32("cmd_player_sp_lv2") ||
+           cmdId == varo::ConstCrc32("cmd_player_sp_lv3");
+}
+
 // The statuses a hit gives its target unit: each status entry of the command, its added-status
-// id with the entry's value as strength, from the attacking unit.
+// id with the entry's value as strength (raised by the briefing's special option for the
+// player's special commands), from the attacking unit.
 void AddArmyHitStatuses(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT& target,
                         const ARMY_BTL_UNIT* attackUnit) {
     const ArmyCmdValues& values = record.values;
+    const float scale = data.m_briefingSpecial != 0 && IsArmyPlayerSpecialCmd(record.cmdId)
+                            ? (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f
+                            : 1.0f;
     for (uint32_t n = 0; values.addEffects != nullptr && n < values.addEffectCount; ++n) {
         const ArmyCmdAddEffect& entry = values.addEffects[n];
         if (entry.values[0] != kArmyCmdEffStatus || entry.values[1] == 0) continue;
         ARMY_UNIT_STATUS_REQUEST request;
         request.statusId = entry.values[1];
         request.source = attackUnit != nullptr ? attackUnit->handle : 0u;
-        request.value = static_cast<float>(entry.values[2]);
+        request.value = scale * static_cast<float>(entry.values[2]);
         AddUnitStatus(data.statuses, target.statusRecord, request);
     }
 }
@@ -484,9 +494,10 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                                                     : nullptr;
             const float maxHp = targetUnit != nullptr ? targetUnit->maxHp : structure != nullptr ? structure->maxHp : 0.0f;
             float amount = mode == 1 ? maxHp * hit.power * 0.01f : hit.power;
-            // The briefing's heal option strengthens the military force's heal.
+            // The briefing's heal option (a switch) strengthens the military force's heal by its
+            // tuned percentage.
             if (hit.cmdId == varo::ConstCrc32("cmd_millitary_force_heal") && data.m_briefingHeal != 0)
-                amount *= (100.0f + static_cast<float>(data.m_briefingHeal)) * 0.01f;
+                amount *= (100.0f + tuning.briefingHeal) * 0.01f;
             if (targetUnit != nullptr)
                 ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId, amount);
             else if (structure != nullptr)

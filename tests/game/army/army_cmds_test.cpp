@@ -678,6 +678,16 @@ TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
     EXPECT_EQ(enemy.summonJob, 0);  // the other entries are the command's own effects, not the hit's
 
+    // The briefing's special option strengthens the statuses of the player's special commands.
+    const float before = GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown);
+    data->m_briefingSpecial = 1;
+    record.cmdId = "cmd_player_sp_lv2"_h;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8}, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8},
+             10.0f, 0x30003);
+    EXPECT_FLOAT_EQ(GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown) - before,
+                    30.0f * (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f);
+    data->m_briefingSpecial = 0;
+
     record.values.addEffects = nullptr;
     record.values.addEffectCount = 0;
     statuses->m_statuses.Clear();
@@ -900,9 +910,10 @@ TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHea
 
     record.values.v6 = 2;
     record.cmdId = varo::ConstCrc32("cmd_millitary_force_heal");
-    data->m_briefingHeal = 50;
+    data->m_briefingHeal = 1;  // the option is a switch; the tuning holds its percentage
     hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
-    EXPECT_FLOAT_EQ(ally.hp, 40.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 10.0f + 20.0f * (100.0f + GetArmyBattleGlobalParam().briefingHeal) * 0.01f);
+    ally.hp = 40.0f;
     data->m_briefingHeal = 0;
     hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
     EXPECT_FLOAT_EQ(ally.hp, 60.0f);
