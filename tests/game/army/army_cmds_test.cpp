@@ -133,6 +133,26 @@ protected:
         passives->m_skills.Clear();
         passives->ClearLoaded();
     }
+    // The added-status table holding `records` (sorted by id); UnloadStatuses empties it again.
+    void LoadStatuses(ArmyAddStatusRecord* records, uint32_t count) {
+        auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+        ASSERT_NE(statuses, nullptr);
+        statuses->m_statuses.Init(records, count);
+        statuses->MarkLoaded(nullptr, 0);
+    }
+    void UnloadStatuses() {
+        auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+        statuses->m_statuses.Clear();
+        statuses->ClearLoaded();
+    }
+    // An added-status record of one parameter.
+    static ArmyAddStatusRecord OneParamStatus(uint32_t id, ArmyAddStatusParam& param) {
+        ArmyAddStatusRecord status{};
+        status.id = id;
+        status.params = &param;
+        status.paramCount = 1;
+        return status;
+    }
     // The pool's live commands of an id.
     std::vector<const ARMY_BTL_CMD*> CmdsOf(uint32_t cmdId) const {
         std::vector<const ARMY_BTL_CMD*> out;
@@ -649,15 +669,9 @@ TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
 TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     data->run.hitResults = 1;
     record.values.v5 = 6;  // a hit without damage still carries its statuses
-    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
-    ASSERT_NE(statuses, nullptr);
     ArmyAddStatusParam param{static_cast<uint32_t>(kArmyStatusAttackDown), 5.0f, 0.0f, 0.0f, 0, 1, 0};
-    ArmyAddStatusRecord status{};
-    status.id = 41;
-    status.params = &param;
-    status.paramCount = 1;
-    statuses->m_statuses.Init(&status, 1);
-    statuses->MarkLoaded(nullptr, 0);
+    ArmyAddStatusRecord status = OneParamStatus(41, param);
+    LoadStatuses(&status, 1);
     ArmyCmdAddEffect entries[3] = {{{kArmyCmdEffStatus, 41, 30, 0}}, {{kArmyCmdEffJobFirst, 0, 0, 0}},
                                    {{kArmyCmdEffStatus, 99, 10, 0}}};  // 99: no such record
     record.values.addEffects = entries;
@@ -690,8 +704,7 @@ TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
 
     record.values.addEffects = nullptr;
     record.values.addEffectCount = 0;
-    statuses->m_statuses.Clear();
-    statuses->ClearLoaded();
+    UnloadStatuses();
 }
 
 // A unit struck by a damaging blow aimed at its side answers by its counter passive: at a chance
@@ -839,18 +852,10 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
     tuning.bonusDamageFactor = 1.5f;
     tuning.typeArmyAdvantageBonusDamageFactor = 2.0f;
     tuning.noTypeArmyAdvantageBonusDamageFactor = 3.0f;
-    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
-    ASSERT_NE(statuses, nullptr);
     ArmyAddStatusParam params[2] = {{12u, 1.0f, 0.0f, 0.0f, 0, 1, 0}, {13u, 1.0f, 0.0f, 0.0f, 0, 1, 0}};
-    ArmyAddStatusRecord records[2] = {};
-    records[0].id = 51;  // invulnerable
-    records[0].params = &params[0];
-    records[0].paramCount = 1;
-    records[1].id = 52;  // the all-round advantage
-    records[1].params = &params[1];
-    records[1].paramCount = 1;
-    statuses->m_statuses.Init(records, 2);
-    statuses->MarkLoaded(nullptr, 0);
+    // 51 invulnerable, 52 the all-round advantage.
+    ArmyAddStatusRecord records[2] = {OneParamStatus(51, params[0]), OneParamStatus(52, params[1])};
+    LoadStatuses(records, 2);
     data->run.hitResults = 1;
     unit->sideFlags = 0x01;
     unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
@@ -880,8 +885,7 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
     ASSERT_TRUE(AddUnitStatus(data->statuses, enemy.statusRecord, ARMY_UNIT_STATUS_REQUEST{51, 0, 0.0f, 0.0f}));
     EXPECT_EQ(damageOf(kArmyUnitSword, kArmyUnitSword, 0), 0.0f);
 
-    statuses->m_statuses.Clear();
-    statuses->ClearLoaded();
+    UnloadStatuses();
     tuning = saved;
 }
 
@@ -1580,15 +1584,9 @@ TEST_F(ArmyCmdTest, APlayerHitRaisesTheSpecialGaugeByTheGaugeRateResearch) {
 // The player's plain attacks build the special gauge; a command of a higher attack form, one
 // struck while a special command runs, or by a unit under the all-round advantage does not.
 TEST_F(ArmyCmdTest, OnlyPlainAttacksOutsideASpecialCommandBuildTheSpecialGauge) {
-    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
-    ASSERT_NE(statuses, nullptr);
     ArmyAddStatusParam param{13u, 1.0f, 0.0f, 0.0f, 0, 1, 0};
-    ArmyAddStatusRecord advantage{};
-    advantage.id = 52;
-    advantage.params = &param;
-    advantage.paramCount = 1;
-    statuses->m_statuses.Init(&advantage, 1);
-    statuses->MarkLoaded(nullptr, 0);
+    ArmyAddStatusRecord advantage = OneParamStatus(52, param);
+    LoadStatuses(&advantage, 1);
     unit->sideFlags = 0x01;
     unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
     data->m_features[2] = 1;
@@ -1614,8 +1612,7 @@ TEST_F(ArmyCmdTest, OnlyPlainAttacksOutsideASpecialCommandBuildTheSpecialGauge) 
     EXPECT_FLOAT_EQ(gained(0, 0x10005), 0.0f);
     ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(gained(0, 0), 0.0f);
-    statuses->m_statuses.Clear();
-    statuses->ClearLoaded();
+    UnloadStatuses();
 }
 
 
