@@ -144,7 +144,7 @@ void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     const ArmyCmdRecord& def = *obj.def;
     const uint8_t hitKind = ArmyCmdDef::HitKind(def);
     const ArmyAreaShape& area = def.values.areaA;
-    if (def.values.f58 != 0 || (hitKind != 0 && hitKind != 6) || area.kind == 0 || ArmyCmdDef::ObjKind(def) == 7)
+    if (def.values.f58 != 0 || (hitKind != 0 && hitKind != 6) || area.kind == 0 || ArmyCmdDef::ObjKind(def) == kArmyCmdObjMelee)
         return;
     obj.shape.kind = area.kind;
     for (uint32_t k = 0; k < 4; ++k) obj.shape.params[k] = area.params[k];

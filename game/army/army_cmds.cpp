@@ -26,6 +26,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 #include "game/event/event_host.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -271,6 +272,18 @@ void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
     if (soldier != nullptr) soldier->prepareFlag = 0;
 }
 
+// A march strategy in use is told to the source's model as a motion start under its own name, so
+// that what hangs on the model (effects and sounds chosen by motion) can answer it.
+void TellArmyMarchStrategyUsed(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    const MapObject* object =
+        FindArmyObject(cmd.source.objHandle != 0 ? cmd.source.objHandle : GetArmyActorObject(data, cmd.source));
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (model == nullptr) return;
+    uint32_t motion = "進軍戦略使用"_h;
+    void* args[1] = {&motion};
+    model->SendEvent("gmdCObjectOnMotion"_h, args, 1, 0);
+}
+
 void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     const ArmyCmdRecord& def = *cmd.def;
     // The unit's AI script hears of its soldier's command.
@@ -281,6 +294,7 @@ void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     }
     if (cmd.actionInstance == 0 && ArmyCmdDef::ExecAction(def) != 0 && cmd.noAction == 0)
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(def), ArmyCmdDef::ExecTime(def));
+    if (ArmyCmdDef::ObjKind(def) == kArmyCmdObjMarchStrategy) TellArmyMarchStrategyUsed(data, cmd);
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 0);
     if (ArmyCmdDef::WarnMode(def) == 0) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhaseExecute, child);

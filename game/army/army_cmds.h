@@ -54,6 +54,11 @@ inline constexpr uint8_t kArmyCmdPhaseEnd = 2;
 inline constexpr uint8_t kArmyTriggerGroupCmd[3] = {234, 233, 235};
 inline constexpr uint8_t kArmyTriggerUnitCmd[3] = {237, 236, 238};
 
+// Object kinds of a command record: below 2 the shot commands, 2 a march strategy (its use is
+// told to the source's model), 7 the melee swings (no hit shape of their own).
+inline constexpr uint8_t kArmyCmdObjMarchStrategy = 2;
+inline constexpr uint8_t kArmyCmdObjMelee = 7;
+
 // The named values of a command record that the commands read (the table keeps them by their
 // place in the entry).
 struct ArmyCmdDef {

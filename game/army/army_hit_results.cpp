@@ -62,8 +62,6 @@ enum ArmyDefaultHitEffectSlot : int8_t {
     kArmyHitEffHit = 2,
     kArmyHitEffGuard = 3,
 };
-// The object kind (the attack form) of a command whose hits come from its soldiers' own swings.
-constexpr uint8_t kArmyCmdObjKindMelee = 7;
 // Status kinds the hits test: a target under kind 12 takes no damage; an attacker under kind 13
 // has the type advantage over every type and builds no special gauge.
 constexpr int32_t kArmyStatusInvulnerable = 12;
@@ -114,7 +112,7 @@ void HealArmyUnitForDestroyedBuilding(CArmyBattleData& data, const ARMY_BTL_UNIT
 // shows fewer than the cap; it then takes the soldier's effect slot.
 void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit, const ArmyCmdRecord& record,
                              ARMY_BTL_UNIT* attackUnit, const varo::TVector3& attackPos, bool advantage, bool guarded) {
-    const bool melee = ArmyCmdDef::ObjKind(record) == kArmyCmdObjKindMelee;
+    const bool melee = ArmyCmdDef::ObjKind(record) == kArmyCmdObjMelee;
     int8_t slot = kArmyHitEffNone;
     const ArmyCmdEffectDefine* define = nullptr;
     if (melee)
@@ -544,7 +542,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     float typeBonus = 1.0f;
     bool advantage = false;
     if (kind == kArmyHitDamage && mode == 0 && attackUnit != nullptr &&
-        ArmyCmdDef::ObjKind(*record) != kArmyCmdObjKindMelee) {
+        ArmyCmdDef::ObjKind(*record) != kArmyCmdObjMelee) {
         advantage = true;
         if (UnitHasStatusKind(data, attackUnit, kArmyStatusTypeAdvantage))
             typeBonus = targetUnit->type != 0 ? tuning.typeArmyAdvantageBonusDamageFactor

@@ -8,7 +8,7 @@
 // gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army
 // character, a skipped prepare ending its action before the queued one, a prepare action that
 // ended by itself leaving the queued one whole, and the normal attack raising the unit's
-// request A.
+// request A; a march strategy telling its source's model.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -46,6 +47,7 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
+#include "game/model/model_controller.h"
 #include "game/save/flag_queries.h"
 #include "game/world/info_queue.h"
 #include "game/system/seam.h"
@@ -65,7 +67,6 @@ using varo::operator""_h;
 constexpr float kCmdDt = 0.1f;
 constexpr uint32_t kGroupMission = 0x100;
 constexpr uint32_t kUnitMission = 0x200;
-constexpr uint8_t kMeleeForm = 7;  // a command whose hits are its soldiers' own swings
 
 class ArmyCmdTest : public test::FieldWorldFixture {
 protected:
@@ -206,6 +207,50 @@ TEST_F(ArmyCmdTest, ACommandRunsItsStatesAndFiresEachPhaseOnce) {
     EXPECT_EQ(GetArmyCmdState(data->cmdPool, direct), kArmyCmdExecute);
     data->run.commandPool = 0;  // a stopped pool holds its commands
     EXPECT_EQ(States(direct, 2), (std::vector<uint32_t>{3, 3}));
+}
+
+// What a model hears of motion starts.
+class MotionStartLog final : public varo::CProperty {
+public:
+    MotionStartLog() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        if (hash == "gmdCObjectOnMotion"_h && count >= 1)
+            started.push_back(*static_cast<uint32_t*>(static_cast<void**>(argument)[0]));
+        return false;
+    }
+    std::vector<uint32_t> started;
+};
+
+// A march strategy's execute tells the source's model that the strategy is in use, as a motion
+// start of its name; a command of another kind tells it nothing.
+TEST_F(ArmyCmdTest, AMarchStrategysExecuteTellsTheSourcesModel) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MapObject& figure = Object(data->charas[9].objHandle);
+    MDL_CREATE_INFO model;
+    model.name = "army_cmd_source";
+    model.path = "chr/figure.q7sk";
+    model.loadKind = 1;
+    model.memoryArea = 15;
+    figure.model = *world->GetModelController().AddModel(model);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* object = GetModelObject(figure.model);
+    ASSERT_NE(object, nullptr);
+    auto* log = new (varo::AllocateFromAllocator(sizeof(MotionStartLog), 15, varo::ALLOC_ALIGN{16, 0})) MotionStartLog();
+    log->SetMemHandle(15);
+    object->PushProperty(log);
+    record.values.v2 = 0;  // a shot command
+    Create(&record);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_TRUE(log->started.empty());
+    record.values.v2 = kArmyCmdObjMarchStrategy;
+    const uint32_t march = Create(&record);
+    ASSERT_NE(march, 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(log->started, (std::vector<uint32_t>{"進軍戦略使用"_h}));
+    UpdateArmyCmds(*data, kCmdDt);  // told on entering only
+    EXPECT_EQ(log->started.size(), 1u);
+    SetModelController(previousModels);
 }
 
 TEST_F(ArmyCmdTest, ACancelInThePrepareFiresThePrepareAndTheEndOnly) {
@@ -878,10 +923,10 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
     const float plain = damageOf(kArmyUnitSword, kArmyUnitSword, 0);
     ASSERT_GT(plain, 0.0f);
     EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, 0) / plain, 1.5f, 1e-3f);  // sword over hammer
-    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, kMeleeForm) / plain, 1.0f, 1e-3f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, kArmyCmdObjMelee) / plain, 1.0f, 1e-3f);
     ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
     EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitSword, 0) / plain, 2.0f, 1e-3f);
-    EXPECT_NEAR(damageOf(kArmyUnitSword, 0, 0) / damageOf(kArmyUnitSword, 0, kMeleeForm), 3.0f, 1e-3f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, 0, 0) / damageOf(kArmyUnitSword, 0, kArmyCmdObjMelee), 3.0f, 1e-3f);
     ASSERT_TRUE(AddUnitStatus(data->statuses, enemy.statusRecord, ARMY_UNIT_STATUS_REQUEST{51, 0, 0.0f, 0.0f}));
     EXPECT_EQ(damageOf(kArmyUnitSword, kArmyUnitSword, 0), 0.0f);
 
