@@ -26,6 +26,7 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/chara_model_tables.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "engine/physics/physics_step.h"
@@ -447,9 +448,15 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
 // The laser carrier: its model, made hidden and faded out at the start height, waits for its
 // build; then it comes down to its working height, charges, tilts and fires, and it hits only
 // while it fires (the tuning's execute time); it climbs away, fades out and the object ends with
-// its model deleted.
+// its model deleted. The model takes its motion file: the model file's name with "<TYPE>" made
+// "500".
 TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut) {
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    CharaModelRecord laserModel{varo::HashName("mdl_s40005000"), {}, "s40005000/s40005000_<TYPE>.q7pk"};
+    GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    models.m_models.Init(&laserModel, 1);
+    models.m_pBasePath = "chr/";
+    models.MarkLoaded(nullptr, 0);
     record.cmdId = info.cmdId = varo::HashName("cmd_skill_laser_01");
     record.values.v31 = 30.0f;
     ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
@@ -461,6 +468,9 @@ TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut)
     char name[MapObject::kNameSize];
     std::snprintf(name, sizeof name, "army_cmdobj%08x", obj.handle);
     EXPECT_STREQ(model->name, name);
+    EXPECT_STREQ(model->resources.records[0].name, "chr/s40005000/s40005000_500.q7pk");
+    EXPECT_EQ(model->resources.records[0].word, 0x40u);
+    models.ClearLists();
     EXPECT_FLOAT_EQ(model->position.y, tuning.laserStartYOffset);
     EXPECT_EQ(model->fade.alpha, 0.0f);
     UpdateArmyCmdObjs(*data, 0.1f);  // still building: nothing moves
