@@ -79,6 +79,8 @@ struct ArmyCmdDef {
     static bool RouteCheck(const ArmyCmdRecord& r);
     static varo::TVector3 Offset2(const ArmyCmdRecord& r);
     static bool FaceAction(const ArmyCmdRecord& r);
+    // A command at the player's own figure starts from the tuned offset above it (value 57).
+    static bool LeaderOffset(const ArmyCmdRecord& r);
     static uint8_t WarnMode(const ArmyCmdRecord& r);
     static bool PrepPosMode(const ArmyCmdRecord& r);
     static uint8_t PrepEvent(const ArmyCmdRecord& r);
@@ -88,9 +90,11 @@ struct ArmyCmdDef {
     // How the target position follows the command's position (1 the same, 2 the target's, 5 the
     // same with the target's height).
     static uint8_t TargetPosKind(const ArmyCmdRecord& r);
-    // A parabola shot that lands spawns its follow-up hit and ends (value 51).
+    // A parabola shot that lands spawns its follow-up hit and ends (value 52,
+    // the flag after the second offset).
     static bool HitOnLanding(const ArmyCmdRecord& r);
-    // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader (value 52).
+    // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader
+    // (value 53).
     static bool AimPastLeader(const ArmyCmdRecord& r);
     // The knock-back a hit gives (0 none, 1-3 its strength, 4 a faint; value 35), the action a
     // knocked unit's figures play (value 36) and the push time of the player's figure, in

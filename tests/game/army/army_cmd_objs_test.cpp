@@ -35,6 +35,7 @@
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/army_ground.h"
 #include "tests/support/object_effects.h"
 
 namespace vesk {
@@ -553,32 +554,18 @@ TEST_F(ArmyCmdObjTest, ADropCarrierFliesOverLetsItsLoadGoAndLeaves) {
     for (uint32_t handle : models) EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
 }
 
-// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on), in the
-// physics record on the root's area 10.
+// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on).
 class ArmyCmdObjGroundTest : public ArmyCmdObjTest {
 protected:
     void SetUp() override {
         ArmyCmdObjTest::SetUp();
-        varo::PhysXInitDesc desc;
-        desc.areaId = 10;
-        desc.threadCount = 1;
-        ASSERT_TRUE(varo::PhysXManager::Init(desc));
-        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
-        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
-        plat::physics::RigidStatic* floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{0.0f, -1.0f, 0.0f}});
-        floor->CreateShape(plat::physics::Geometry::Box({200.0f, 1.0f, 200.0f}), *material, 0x0B)->SetQueryFilterData({0x2});
-        varo::GetPhysXManagerRecord().scene->AddActor(*floor);
-        ground = floor;
+        ASSERT_NO_FATAL_FAILURE(ground.Make());
     }
     void TearDown() override {
-        if (ground != nullptr) ground->Release();
-        if (material != nullptr) material->Release();
-        varo::SetPhysicsManager(nullptr);
-        varo::PhysXManager::Term();
+        ground.Release();
         ArmyCmdObjTest::TearDown();
     }
-    plat::physics::Material* material = nullptr;
-    plat::physics::RigidActor* ground = nullptr;
+    test::ArmyTestGround ground;
 };
 
 // Landing: a shot whose record asks spawns its follow-up hit at the next flush and ends there; one
@@ -614,7 +601,8 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
         return n;
     };
 
-    record.values.posB[2] = 1.0f;  // a follow-up on landing
+    record.values.f52 = 1;  // a follow-up on landing
+    record.values.posB[2] = 0.0f;
     const uint32_t first = CreateArmyCmdObj(*data, nullptr, info);
     ASSERT_TRUE(landed(Obj(first)));
     EXPECT_NEAR(Obj(first).position.x, 10.0f, 1.0f);
@@ -624,7 +612,8 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
     UpdateArmyCmdObjs(*data, 0.05f);
     EXPECT_EQ(Obj(first).handle, 0u);  // ended with its follow-up
 
-    record.values.posB[2] = 0.0f;
+    record.values.f52 = 0;
+    record.values.posB[2] = 1.0f;  // a second offset is no flag
     ARMY_CMD_OBJ& still = Obj(CreateArmyCmdObj(*data, nullptr, info));
     ASSERT_TRUE(landed(still));
     const varo::TVector3 restsAt = still.position;

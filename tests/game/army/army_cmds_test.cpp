@@ -56,6 +56,7 @@
 #include "tests/support/army_ai_table.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/army_ground.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/object_effects.h"
 
@@ -545,6 +546,72 @@ TEST_F(ArmyCmdTest, TheSourceOffsetTurnsWithTheSourcesFacingAndTheActionFacesThe
     EXPECT_NEAR(placed->sourcePos.z, 0.0f, 1e-4f);
     EXPECT_NEAR(placed->actionPos.z, -5.0f, 1e-4f);
     EXPECT_NEAR(placed->facing, std::atan2(0.0f, -5.0f), 1e-4f);
+}
+
+// Placement from the group's leader (base kind 3: its place; face kind 3: its heading, or the
+// command's fixed facing for an order); an offset placement put down onto the ground by the
+// command's reach (none without a shape that gives one); a command at the player's own figure
+// that asks for it starts from the tuned offset above the player, turned with the player.
+TEST_F(ArmyCmdTest, PlacementFollowsTheLeaderSnapsToTheGroundAndRisesAboveThePlayer) {
+    test::ArmyTestGround ground;
+    ASSERT_NO_FATAL_FAILURE(ground.Make());
+    MapObject& body = Object(data->charas[9].objHandle);
+    body.position = {10.0f, 0.5f, 0.0f};
+    const uint32_t leader = AddSoldier(4, 10);
+    unit->soldiers[0] = leader;
+    unit->soldiers[1] = soldier;
+    MapObject& leaderBody = Object(data->charas[10].objHandle);
+    leaderBody.position = {5.0f, 0.5f, 5.0f};
+    leaderBody.rotation.y = 1.0f;
+    auto place = [&](ARMY_BTL_CMD& cmd) {
+        cmd.def = &record;
+        cmd.source = source;
+        cmd.posDone = 0;
+        CalcArmyCmdSourcePos(*data, cmd, 0);
+        EXPECT_EQ(cmd.posDone, 1);
+    };
+    ARMY_BTL_CMD cmd{};
+    record.values.v27 = 3;  // from the leader
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.x, 5.0f);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.z, 5.0f);
+    EXPECT_FLOAT_EQ(cmd.facing, 1.0f);
+    record.values.v27 = 0;
+    record.values.v37 = 3;  // the leader's heading; an order keeps its own
+    cmd.orderFlag = 1;
+    cmd.fixedFacing = 2.0f;
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.x, 10.0f);
+    EXPECT_FLOAT_EQ(cmd.facing, 2.0f);
+    cmd.orderFlag = 0;
+    record.values.v37 = 0;
+
+    // Two ahead, put down onto the ground (reach 1) only with a shape that gives a reach.
+    body.rotation.y = 0.0f;
+    record.values.posA[2] = 2.0f;
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.z, 2.0f);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.y, 0.5f);
+    record.values.areaA.kind = 1;
+    record.values.areaA.params[0] = 1.0f;
+    place(cmd);
+    EXPECT_NEAR(cmd.sourcePos.y, 0.0f, 1e-4f);
+    record.values.posA[2] = 0.0f;
+
+    // Aimed at the player's own figure, facing +x: from 30 along x and 50 up.
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].leaderSoldier = leader;
+    leaderBody.rotation.y = 1.5707964f;
+    record.values.f57 = 1;
+    cmd.target = ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8};
+    place(cmd);
+    EXPECT_NEAR(cmd.sourcePos.x, 10.0f + GetArmyBattleGlobalParam().golaCmdTrgOffsetZ, 1e-3f);
+    EXPECT_NEAR(cmd.sourcePos.y, 0.5f + GetArmyBattleGlobalParam().golaCmdTrgOffsetY, 1e-3f);
+    data->groups[0].leaderSoldier = 0;  // not the player's: no rise
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.y, 0.5f);
+    record.values.f57 = 0;
+    ground.Release();
 }
 
 // An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
