@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
@@ -443,6 +445,47 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     EXPECT_EQ(straightUp.moving, 0);
     EXPECT_EQ(straightUp.visual, 0u);
     ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+}
+
+// A shot whose record aims past the leader, at a unit of two soldiers, flies to its second soldier
+// rather than to the aim point it was given: the same arc as a plain shot aimed there.
+TEST_F(ArmyCmdObjTest, AShotThatAimsPastTheLeaderFliesToTheUnitsSecondSoldier) {
+    varo::test::ObjectMakingEffects effects("army_rank_arc");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
+    record.bullet = &bullet;
+    // The enemy's second soldier, shown by a figure 20 along x.
+    ARMY_BTL_SOLDIER& second = data->unitTable.soldiers[6];
+    second.handle = ArmySlotHandle::Make(1, 6).value;
+    second.unit = enemy->handle;
+    second.chara = ArmySlotHandle::Make(1, 12).value;
+    data->charas[12].handle = second.chara;
+    MAP_OBJECT_DESC desc;
+    desc.name = "army_rank_soldier";
+    data->charas[12].objHandle = world->GetMapObjects().CreateMapObject(desc);
+    Object(data->charas[12].objHandle).position = {20.0f, 0.0f, 0.0f};
+    enemy->soldiers[1] = second.handle;
+    info.position = varo::TVector3();
+    info.yaw = std::atan2(1.0f, 0.0f);
+    info.target = ARMY_CMD_ACTOR_REF{enemy->handle, 0, kArmyActorUnit, 8};
+    auto speeds = [&](uint8_t pastLeader, const varo::TVector3& aim) {
+        record.values.f53 = pastLeader;
+        info.aimPoint = aim;
+        varo::SeedRandomChannels(3);  // the same lift for both
+        const ARMY_CMD_OBJ& shot = Obj(CreateArmyCmdObj(*data, nullptr, info));
+        return std::pair<float, float>(shot.hSpeed, shot.vSpeed);
+    };
+    const auto past = speeds(1, varo::TVector3(10.0f, 0.0f, 0.0f));
+    const auto plain = speeds(0, varo::TVector3(20.0f, 0.0f, 0.0f));
+    EXPECT_GT(past.first, 0.0f);
+    EXPECT_FLOAT_EQ(past.first, plain.first);
+    EXPECT_FLOAT_EQ(past.second, plain.second);
+    EXPECT_NE(speeds(0, varo::TVector3(10.0f, 0.0f, 0.0f)).first, past.first);
+    ReleaseArmyCmdObjs(*data);
+    record.bullet = nullptr;
     varo::SetEffectController(previous);
 }
 
