@@ -88,6 +88,13 @@ protected:
         return s.handle;
     }
     ARMY_CMD_OBJ& Obj(uint32_t handle) { return data->cmdObjs.objs[handle & 0xFFFFu]; }
+    // The record's shot definition: `bullet` made of that effect and shot type.
+    void LendShot(CmdEffBulletInfo& bullet, uint32_t effect, uint32_t type) {
+        bullet = CmdEffBulletInfo{};
+        bullet.value3 = static_cast<int32_t>(effect);
+        bullet.value8 = static_cast<int32_t>(type);
+        record.bullet = &bullet;
+    }
     std::vector<ARMY_BTL_HIT_RESULT_INFO> TakeResults() {
         std::vector<ARMY_BTL_HIT_RESULT_INFO> out(data->hitResults.list.begin(), data->hitResults.list.end());
         for (const ARMY_BTL_HIT_RESULT_INFO& r : out) data->hitResults.list.RemoveByKey(r.key);
@@ -285,10 +292,8 @@ TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCom
 TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithItAndAStandingOneNamesIt) {
     varo::test::ObjectMakingEffects effects("army_shot");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    CmdEffBulletInfo bullet{};
-    bullet.value3 = static_cast<int32_t>("army_shot_eff"_h);
-    bullet.value8 = static_cast<int32_t>("Shot"_h);
-    record.bullet = &bullet;
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_shot_eff"_h, "Shot"_h);
     record.cmdId = "cmd_magic"_h;
     record.values.areaA.kind = 0;
     record.values.v31 = 0.0f;  // no life of its own: a shot lives 10 s
@@ -376,10 +381,8 @@ TEST_F(ArmyCmdObjTest, ACapsulesEndGoesWithTheObject) {
 TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     varo::test::ObjectMakingEffects effects("army_arc");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    CmdEffBulletInfo bullet{};
-    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
-    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
-    record.bullet = &bullet;
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_arc_eff"_h, "ArmyParabola"_h);
     record.values.v31 = 0.0f;  // a shot lives 10 s
     ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
     tower.handle = ArmyGimmickHandle::Make(1, 1);
@@ -453,10 +456,8 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
 TEST_F(ArmyCmdObjTest, AShotThatAimsPastTheLeaderFliesToTheUnitsSecondSoldier) {
     varo::test::ObjectMakingEffects effects("army_rank_arc");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    CmdEffBulletInfo bullet{};
-    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
-    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
-    record.bullet = &bullet;
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_arc_eff"_h, "ArmyParabola"_h);
     // The enemy's second soldier, shown by a figure 20 along x.
     ARMY_BTL_SOLDIER& second = data->unitTable.soldiers[6];
     second.handle = ArmySlotHandle::Make(1, 6).value;
