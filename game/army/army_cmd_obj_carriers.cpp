@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -22,10 +24,12 @@
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
@@ -48,6 +52,10 @@ constexpr float kArmyCarrierLoadFade = 1.0f;
 constexpr uint32_t kArmyCarrierGroundFilter = 2;
 // The model of a drop carrier's load.
 constexpr uint32_t kArmyCarrierLoadModel = "mdl_s40007010"_h;
+// The laser carrier's model, whose motions come in a file of their own: the model file's name with
+// its "<TYPE>" tag made "500", taken as an extra file of the model under the motion files' tag.
+constexpr uint32_t kArmyLaserModel = "mdl_s40005000"_h;
+constexpr uint32_t kArmyCarrierMotionFileTag = 0x40;
 // The laser's joint where its charge and beam sit and its bone turns.
 constexpr uint32_t kArmyLaserJoint = "c_c2"_h;
 
@@ -318,6 +326,23 @@ bool IsArmyLaserCarrierCmd(uint32_t cmdId) {
     return cmdId == s_laser;
 }
 
+namespace {
+
+// The laser model's motion file, when the model file's name carries the "<TYPE>" tag (without
+// the tag there is no file but the model's own).
+void AddArmyLaserMotionFile(MapObject& object, uint32_t modelId) {
+    char model[128];
+    if (!BuildCharaModelFileName(model, sizeof model, modelId)) return;
+    const varo::NamedTagEntry tags[] = {{"TYPE"_h, "500"}};
+    varo::NamedTagTable table{tags, 1};
+    char motions[128];
+    if (!varo::ReplaceDelimitedText(motions, sizeof motions, model, varo::kNamedTagDesc, &table)) return;
+    if (std::strcmp(motions, model) == 0) return;
+    AddMapObjectResource(object, MAP_OBJECT_RESOURCE{0, kArmyCarrierMotionFileTag, motions});
+}
+
+}  // namespace
+
 bool CreateArmyCmdObjModel(CArmyBattleData&, ARMY_CMD_OBJ& obj, uint32_t modelId) {
     CMapObjectManager* objects = GetMapObjectManager();
     if (objects == nullptr) return false;
@@ -362,6 +387,7 @@ bool CreateArmyCmdObjModel(CArmyBattleData&, ARMY_CMD_OBJ& obj, uint32_t modelId
         object->position = varo::TVector3(obj.position.x + obj.carrierOffset.x, obj.position.y + obj.carrierOffset.y,
                                           obj.position.z + obj.carrierOffset.z);
     }
+    if (obj.isLaser != 0 && modelId == kArmyLaserModel) AddArmyLaserMotionFile(*object, modelId);
     object->buildCallback = &OnArmyCmdObjModelReady;
     object->buildCallbackData = reinterpret_cast<void*>(static_cast<uintptr_t>(obj.handle));
     object->flags0 = static_cast<uint8_t>(object->flags0 & ~kMapObjectVisible);

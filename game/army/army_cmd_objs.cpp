@@ -144,7 +144,7 @@ void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     const ArmyCmdRecord& def = *obj.def;
     const uint8_t hitKind = ArmyCmdDef::HitKind(def);
     const ArmyAreaShape& area = def.values.areaA;
-    if (def.values.f58 != 0 || (hitKind != 0 && hitKind != 6) || area.kind == 0 || ArmyCmdDef::ObjKind(def) == 7)
+    if (def.values.f58 != 0 || (hitKind != 0 && hitKind != 6) || area.kind == 0 || ArmyCmdDef::ObjKind(def) == kArmyCmdObjMelee)
         return;
     obj.shape.kind = area.kind;
     for (uint32_t k = 0; k < 4; ++k) obj.shape.params[k] = area.params[k];
@@ -500,6 +500,18 @@ uint32_t SpawnArmyHitCmdAt(CArmyBattleData& data, const ARMY_CMD_OBJ& shot, cons
 }
 
 }  // namespace
+
+void PlayArmyCmdHitEffect(CArmyBattleData& data, uint32_t cmdId, const ARMY_CMD_ACTOR_REF& source,
+                          uint32_t targetObject) {
+    const CmdEffDefineInfo* define = targetObject != 0 ? FindCmdEffectData(cmdId) : nullptr;
+    if (define == nullptr) return;
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = define;
+    play.phase = kCmdEffHitPhase;
+    play.ownChara = HitEffectActorObject(data, source);
+    play.targetChara = targetObject;
+    PlayCmdEffectPhase(play);
+}
 
 uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
     const ARMY_CMD_OBJ* shot = FindLiveArmyCmdObj(data.cmdObjs, handle);

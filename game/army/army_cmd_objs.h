@@ -134,6 +134,11 @@ uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ow
 // A new object; its handle (also to `outHandle`), or 0 when the source is neither a soldier of a
 // unit nor a gimmick that stands, the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
+// A command's hit effect (the hit phase of its command effect definition) from the source's field
+// object to the target object, where the phase places it; nothing without a target object or a
+// definition.
+void PlayArmyCmdHitEffect(CArmyBattleData& data, uint32_t cmdId, const ARMY_CMD_ACTOR_REF& source,
+                          uint32_t targetObject);
 // The follow-up hit of a live object's shot where it lands: an object of the hit command its
 // record links, with the shot's source, target, place and yaw, its value the hit command's
 // default and its hits held back by the hit command's execute delay. The hit command's hit

@@ -26,6 +26,9 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 #include "game/event/event_host.h"
+#include "game/model/model_controller.h"
+#include "engine/physics/ray_query.h"
+#include "game/army/army_global_param.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -53,14 +56,15 @@ varo::TVector3 ArmyCmdDef::Offset2(const ArmyCmdRecord& r) {
     return {r.values.posB[0], r.values.posB[1], r.values.posB[2]};
 }
 bool ArmyCmdDef::FaceAction(const ArmyCmdRecord& r) { return r.values.f56 != 0; }
+bool ArmyCmdDef::LeaderOffset(const ArmyCmdRecord& r) { return r.values.f57 != 0; }
 uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
 float ArmyCmdDef::WarnTime(const ArmyCmdRecord& r) { return r.values.v26; }
 bool ArmyCmdDef::WarnAtTarget(const ArmyCmdRecord& r) { return r.values.v59 == 1; }
 uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
-bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.posB[2] != 0.0f; }
-bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
+bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
+bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f53 != 0; }
 uint8_t ArmyCmdDef::KnockBackLevel(const ArmyCmdRecord& r) { return r.values.v35; }
 uint32_t ArmyCmdDef::HitAction(const ArmyCmdRecord& r) { return r.values.v36; }
 float ArmyCmdDef::PushTime(const ArmyCmdRecord& r) { return r.values.v33; }
@@ -118,21 +122,58 @@ varo::TVector3 RotateY(const varo::TVector3& v, float yaw) {
 struct ArmyCmdPosSpec {
     uint8_t baseKind = 0;
     uint8_t faceKind = 0;
+    uint32_t joint = 0;
     varo::TVector3 offset;
     uint8_t actionBase = 0;
+    uint32_t actionJoint = 0;
     varo::TVector3 offset2;
 };
+
+// The world place of a joint of the model the actor's field object shows; false without one.
+bool ArmyActorJointPlace(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref, uint32_t joint, varo::TVector3* out) {
+    if (joint == 0) return false;
+    const MapObject* object = FindArmyObject(ref.objHandle != 0 ? ref.objHandle : GetArmyActorObject(data, ref));
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (model == nullptr || (model->FindNode(joint) & 0xFFFFu) == 0) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, joint);
+    if (m == nullptr) return false;
+    *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
+
+// A placed point onto the ground below or above it: a vertical sweep of twice the command's
+// reach down from that reach above (its first shape's radius for a sphere, else its height);
+// no reach, no snap.
+void SnapArmyCmdPoint(const ArmyCmdRecord& def, varo::TVector3& point) {
+    const ArmyAreaShape& shape = def.values.areaA;
+    const float reach = shape.kind == 1                                        ? shape.params[0]
+                        : shape.kind == 2 || shape.kind == 3 || shape.kind == 5 ? shape.params[2]
+                                                                                : 0.0f;
+    if (!(reach > 0.0f)) return;
+    static constexpr uint32_t kGroundFilter[4] = {2, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(point.x, point.y + reach, point.z, 0.0f), varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f),
+                           2.0f * reach, kGroundFilter, varo::kRayOutPosition, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(query, hit)) point = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+}
 
 ArmyCmdPosSpec BuildArmyCmdPosSpec(const ArmyCmdRecord& def, const ArmyLinkCmdData* entry) {
     ArmyCmdPosSpec spec;
     spec.baseKind = ArmyCmdDef::PosKind(def);
     spec.faceKind = ArmyCmdDef::FaceKind(def);
+    spec.joint = def.values.v46;
     spec.offset = ArmyCmdDef::Offset(def);
     spec.actionBase = ArmyCmdDef::TargetPosKind(def);
+    spec.actionJoint = def.values.v48;
     spec.offset2 = ArmyCmdDef::Offset2(def);
     if (entry == nullptr) return spec;
     if (entry->v14 != 0) spec.baseKind = entry->v14;
     if (entry->v15 != 0) spec.actionBase = entry->v15;
+    if (entry->v6 != 0) spec.joint = entry->v6;
+    if (entry->v9 != 0) spec.actionJoint = entry->v9;
     const varo::TVector3 offset{entry->posA[0], entry->posA[1], entry->posA[2]};
     const varo::TVector3 offset2{entry->posB[0], entry->posB[1], entry->posB[2]};
     if (!IsZero(offset)) spec.offset = offset;
@@ -271,6 +312,18 @@ void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
     if (soldier != nullptr) soldier->prepareFlag = 0;
 }
 
+// A march strategy in use is told to the source's model as a motion start under its own name, so
+// that what hangs on the model (effects and sounds chosen by motion) can answer it.
+void TellArmyMarchStrategyUsed(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    const MapObject* object =
+        FindArmyObject(cmd.source.objHandle != 0 ? cmd.source.objHandle : GetArmyActorObject(data, cmd.source));
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (model == nullptr) return;
+    uint32_t motion = "進軍戦略使用"_h;
+    void* args[1] = {&motion};
+    model->SendEvent("gmdCObjectOnMotion"_h, args, 1, 0);
+}
+
 void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     const ArmyCmdRecord& def = *cmd.def;
     // The unit's AI script hears of its soldier's command.
@@ -281,6 +334,7 @@ void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     }
     if (cmd.actionInstance == 0 && ArmyCmdDef::ExecAction(def) != 0 && cmd.noAction == 0)
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(def), ArmyCmdDef::ExecTime(def));
+    if (ArmyCmdDef::ObjKind(def) == kArmyCmdObjMarchStrategy) TellArmyMarchStrategyUsed(data, cmd);
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 0);
     if (ArmyCmdDef::WarnMode(def) == 0) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhaseExecute, child);
@@ -645,12 +699,35 @@ void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     const ArmyCmdPosSpec spec = BuildArmyCmdPosSpec(*cmd.def, cmd.childEntry);
     cmd.facing = ArmyCmdFacing(data, cmd, spec);
     GetArmyActorPlace(data, cmd.source, &cmd.sourcePos, nullptr);
+    // From a joint of the source's model (its height stays the source's).
+    varo::TVector3 joint;
+    if (cmd.sourceJoint != 0 && ArmyActorJointPlace(data, cmd.source, cmd.sourceJoint, &joint)) {
+        cmd.sourcePos.x = joint.x;
+        cmd.sourcePos.z = joint.z;
+    }
+    // From the leader of the source's group: a character-led group's own, else its unit's.
+    if ((spec.baseKind == 3 || spec.faceKind == 3) && cmd.source.kind == kArmyActorSoldier) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle);
+        const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
+        const ARMY_BTL_GROUP* group =
+            GetArmyTroop(data, soldier != nullptr && soldier->group != 0 ? soldier->group : unit != nullptr ? unit->group : 0u);
+        const uint32_t leader = group == nullptr ? 0u : group->kind == 2 ? group->leaderSoldier : unit != nullptr ? unit->soldiers[0] : 0u;
+        varo::TVector3 at;
+        float yaw = 0.0f;
+        if (leader != 0 && GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8}, &at, &yaw)) {
+            if (spec.baseKind == 3) cmd.sourcePos = at;
+            cmd.facing = cmd.orderFlag != 0 && spec.faceKind == 3 ? cmd.fixedFacing : yaw;
+        }
+    }
     bool rotate = true;
     varo::TVector3 target;
     const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
     switch (spec.baseKind) {
         case 2:
             if (hasTarget) cmd.sourcePos = target;
+            break;
+        case 6:
+            if (ArmyActorJointPlace(data, cmd.source, spec.joint, &joint)) cmd.sourcePos = joint;
             break;
         case 8:
         case 9:
@@ -664,10 +741,32 @@ void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     if (!IsZero(spec.offset)) {
         const varo::TVector3 offset = rotate ? RotateY(spec.offset, cmd.facing) : spec.offset;
         cmd.sourcePos = varo::TVector3{cmd.sourcePos.x + offset.x, cmd.sourcePos.y + offset.y, cmd.sourcePos.z + offset.z};
+        SnapArmyCmdPoint(*cmd.def, cmd.sourcePos);
     }
     CalcArmyCmdActionPos(data, cmd, event);
     if (ArmyCmdDef::FaceAction(*cmd.def))
         cmd.facing = std::atan2(cmd.actionPos.x - cmd.sourcePos.x, cmd.actionPos.z - cmd.sourcePos.z);
+    // Aimed from above the player: a command at the player's own figure starts from the tuned
+    // offset, turned with the player.
+    if (ArmyCmdDef::LeaderOffset(*cmd.def)) {
+        uint32_t aimed = 0;
+        if (cmd.target.kind == kArmyActorUnit) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, cmd.target.handle);
+            aimed = unit != nullptr ? unit->soldiers[0] : 0u;
+        } else if (cmd.target.kind == kArmyActorSoldier) {
+            aimed = cmd.target.handle;
+        }
+        const ARMY_BTL_CHARA* chara = aimed != 0 && GetArmySoldier(data, aimed) != nullptr ? SoldierChara(data, aimed) : nullptr;
+        const uint32_t player = GetArmyPlayerChara(data);
+        float yaw = 0.0f;
+        if (chara != nullptr && player != 0 && chara->objHandle == player &&
+            GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{aimed, 0, kArmyActorSoldier, 8}, nullptr, &yaw)) {
+            const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+            const varo::TVector3 offset =
+                RotateY(varo::TVector3(tuning.golaCmdTrgOffsetX, tuning.golaCmdTrgOffsetY, tuning.golaCmdTrgOffsetZ), yaw);
+            cmd.sourcePos = varo::TVector3{cmd.sourcePos.x + offset.x, cmd.sourcePos.y + offset.y, cmd.sourcePos.z + offset.z};
+        }
+    }
     cmd.posDone = 1;
 }
 
@@ -681,10 +780,15 @@ void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
     if (hasTarget) cmd.actionPos = target;
     bool rotate = true;
+    varo::TVector3 joint;
     switch (spec.actionBase) {
         case 1:
         case 5:
             GetArmyActorPlace(data, cmd.source, &cmd.actionPos, nullptr);
+            break;
+        case 6:
+        case 7:
+            if (ArmyActorJointPlace(data, cmd.source, spec.actionJoint, &joint)) cmd.actionPos = joint;
             break;
         case 8:
         case 9:
@@ -698,6 +802,7 @@ void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     if (!IsZero(spec.offset2)) {
         const varo::TVector3 offset = rotate ? RotateY(spec.offset2, facing) : spec.offset2;
         cmd.actionPos = varo::TVector3{cmd.actionPos.x + offset.x, cmd.actionPos.y + offset.y, cmd.actionPos.z + offset.z};
+        SnapArmyCmdPoint(*cmd.def, cmd.actionPos);
     }
 }
 
@@ -761,6 +866,8 @@ void SpawnArmyChildCmds(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase,
         if (ArmyCmdDef::PosKind(*child->def) == 4) {
             const varo::TVector3 offset = RotateY(ArmyCmdDef::Offset(*child->def), cmd.facing);
             child->sourcePos = varo::TVector3{cmd.sourcePos.x + offset.x, cmd.sourcePos.y + offset.y, cmd.sourcePos.z + offset.z};
+            // The drop carriers fly: their place stays off the ground.
+            if (!IsArmyDropCarrierCmd(child->cmdId)) SnapArmyCmdPoint(*child->def, child->sourcePos);
             child->posDone = 1;
         } else if (entry.v14 == 2) {
             GetArmyActorPlace(data, cmd.target, &child->sourcePos, nullptr);

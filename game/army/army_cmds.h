@@ -54,6 +54,11 @@ inline constexpr uint8_t kArmyCmdPhaseEnd = 2;
 inline constexpr uint8_t kArmyTriggerGroupCmd[3] = {234, 233, 235};
 inline constexpr uint8_t kArmyTriggerUnitCmd[3] = {237, 236, 238};
 
+// Object kinds of a command record: below 2 the shot commands, 2 a march strategy (its use is
+// told to the source's model), 7 the melee swings (no hit shape of their own).
+inline constexpr uint8_t kArmyCmdObjMarchStrategy = 2;
+inline constexpr uint8_t kArmyCmdObjMelee = 7;
+
 // The named values of a command record that the commands read (the table keeps them by their
 // place in the entry).
 struct ArmyCmdDef {
@@ -74,6 +79,8 @@ struct ArmyCmdDef {
     static bool RouteCheck(const ArmyCmdRecord& r);
     static varo::TVector3 Offset2(const ArmyCmdRecord& r);
     static bool FaceAction(const ArmyCmdRecord& r);
+    // A command at the player's own figure starts from the tuned offset above it (value 57).
+    static bool LeaderOffset(const ArmyCmdRecord& r);
     static uint8_t WarnMode(const ArmyCmdRecord& r);
     static bool PrepPosMode(const ArmyCmdRecord& r);
     static uint8_t PrepEvent(const ArmyCmdRecord& r);
@@ -83,9 +90,11 @@ struct ArmyCmdDef {
     // How the target position follows the command's position (1 the same, 2 the target's, 5 the
     // same with the target's height).
     static uint8_t TargetPosKind(const ArmyCmdRecord& r);
-    // A parabola shot that lands spawns its follow-up hit and ends (value 51).
+    // A parabola shot that lands spawns its follow-up hit and ends (value 52,
+    // the flag after the second offset).
     static bool HitOnLanding(const ArmyCmdRecord& r);
-    // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader (value 52).
+    // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader
+    // (value 53).
     static bool AimPastLeader(const ArmyCmdRecord& r);
     // The knock-back a hit gives (0 none, 1-3 its strength, 4 a faint; value 35), the action a
     // knocked unit's figures play (value 36) and the push time of the player's figure, in

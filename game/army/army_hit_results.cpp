@@ -15,6 +15,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_chara_events.h"
 #include "game/army/army_cmd_effects.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
@@ -61,8 +62,10 @@ enum ArmyDefaultHitEffectSlot : int8_t {
     kArmyHitEffHit = 2,
     kArmyHitEffGuard = 3,
 };
-// The object kind of a command whose hits come from its soldiers' own swings.
-constexpr uint8_t kArmyCmdObjKindMelee = 7;
+// Status kinds the hits test: a target under kind 12 takes no damage; an attacker under kind 13
+// has the type advantage over every type and builds no special gauge.
+constexpr int32_t kArmyStatusInvulnerable = 12;
+constexpr int32_t kArmyStatusTypeAdvantage = 13;
 // A unit that brings down a structure heals by its passive of this key (the command's own name).
 constexpr uint32_t kArmyCmdHealDestroyBuilding = varo::ConstCrc32("cmd_heal_destroy_building");
 // A unit's answer to a blow, and the passive that says how often and how hard.
@@ -109,7 +112,7 @@ void HealArmyUnitForDestroyedBuilding(CArmyBattleData& data, const ARMY_BTL_UNIT
 // shows fewer than the cap; it then takes the soldier's effect slot.
 void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit, const ArmyCmdRecord& record,
                              ARMY_BTL_UNIT* attackUnit, const varo::TVector3& attackPos, bool advantage, bool guarded) {
-    const bool melee = ArmyCmdDef::ObjKind(record) == kArmyCmdObjKindMelee;
+    const bool melee = ArmyCmdDef::ObjKind(record) == kArmyCmdObjMelee;
     int8_t slot = kArmyHitEffNone;
     const ArmyCmdEffectDefine* define = nullptr;
     if (melee)
@@ -154,24 +157,49 @@ void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_IN
     if (targetSoldier != nullptr) AddSoldierHitEffect(soldierUnit, targetSoldier, handle);
 }
 
+// The player's three special commands, whose statuses the briefing's special option strengthens.
+bool IsArmyPlayerSpecialCmd(uint32_t cmdId) {
+    return cmdId == varo::ConstCrc32("cmd_player_sp_lv1") || cmdId == varo::ConstCrc32("cmd_player_sp_lv2") ||
+           cmdId == varo::ConstCrc32("cmd_player_sp_lv3");
+}
+
 // The statuses a hit gives its target unit: each status entry of the command, its added-status
-// id with the entry's value as strength, from the attacking unit.
+// id with the entry's value as strength (raised by the briefing's special option for the
+// player's special commands), from the attacking unit.
 void AddArmyHitStatuses(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT& target,
                         const ARMY_BTL_UNIT* attackUnit) {
     const ArmyCmdValues& values = record.values;
+    const float scale = data.m_briefingSpecial != 0 && IsArmyPlayerSpecialCmd(record.cmdId)
+                            ? (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f
+                            : 1.0f;
     for (uint32_t n = 0; values.addEffects != nullptr && n < values.addEffectCount; ++n) {
         const ArmyCmdAddEffect& entry = values.addEffects[n];
         if (entry.values[0] != kArmyCmdEffStatus || entry.values[1] == 0) continue;
         ARMY_UNIT_STATUS_REQUEST request;
         request.statusId = entry.values[1];
         request.source = attackUnit != nullptr ? attackUnit->handle : 0u;
-        request.value = static_cast<float>(entry.values[2]);
+        request.value = scale * static_cast<float>(entry.values[2]);
         AddUnitStatus(data.statuses, target.statusRecord, request);
     }
 }
 
 uint8_t EffectKind(const ArmyCmdRecord& r) { return r.values.v5; }
 uint8_t ValueMode(const ArmyCmdRecord& r) { return r.values.v6; }
+
+bool UnitHasStatusKind(CArmyBattleData& data, const ARMY_BTL_UNIT* unit, int32_t kind) {
+    return unit != nullptr && unit->statusRecord != 0 && HasUnitStatusKind(data.statuses, unit->statusRecord, kind);
+}
+
+// The special gauge a hit of the player's units builds (with the shock command open): only by
+// plain attacks (attack form at most 2), not under the all-round type advantage and not while a
+// special command runs.
+void RaiseSpecialGaugeForHit(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT* attackUnit) {
+    if (attackUnit == nullptr || (attackUnit->sideFlags & 1u) == 0 || data.m_features[2] == 0) return;
+    if (ArmyCmdDef::ObjKind(record) > 2 || data.player.m_specialCmd != 0) return;
+    if (UnitHasStatusKind(data, attackUnit, kArmyStatusTypeAdvantage)) return;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+}
 
 const ArmyCmdRecord* HitRecord(const ArmyCmdRecord* given, uint32_t cmdId) {
     if (given != nullptr) return given;
@@ -340,9 +368,7 @@ void HitArmyGimmickTarget(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO&
     const float damage = mode == 0   ? ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, 1.0f, target->defence)
                          : mode == 1 ? target->maxHp * hit.power * 0.01f
                                      : hit.power;
-    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
-    if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
-        AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+    RaiseSpecialGaugeForHit(data, record, attackUnit);
     PlayArmyHitResultEffect(data, hit, record, attackUnit, attackPos, false, false);
     if (!(damage > 0.0f)) return;
     const float before = target->hp;
@@ -466,13 +492,19 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                                                     : nullptr;
             const float maxHp = targetUnit != nullptr ? targetUnit->maxHp : structure != nullptr ? structure->maxHp : 0.0f;
             float amount = mode == 1 ? maxHp * hit.power * 0.01f : hit.power;
-            // The briefing's heal option strengthens the military force's heal.
+            // The briefing's heal option (a switch) strengthens the military force's heal by its
+            // tuned percentage.
             if (hit.cmdId == varo::ConstCrc32("cmd_millitary_force_heal") && data.m_briefingHeal != 0)
-                amount *= (100.0f + static_cast<float>(data.m_briefingHeal)) * 0.01f;
+                amount *= (100.0f + tuning.briefingHeal) * 0.01f;
             if (targetUnit != nullptr)
                 ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId, amount);
             else if (structure != nullptr)
                 HealArmyGimmick(data, structure->handle, ARMY_GIMMICK_HIT{amount, 0});
+            else
+                return;
+            // The heal shows between the healer and what it healed, when that stands on the field.
+            const uint32_t healed = structure != nullptr ? structure->mapObject : GetArmyActorObject(data, hit.target);
+            PlayArmyCmdHitEffect(data, record->cmdId, hit.attacker, healed);
             return;
         }
         case kArmyHitSpecialGauge:
@@ -490,6 +522,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                 const float amount = mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power;
                 data.m_commandGauge = std::min(data.m_commandGauge + amount, data.m_commandGaugeMax);
             }
+            PlayArmyCmdHitEffect(data, record->cmdId, hit.attacker, GetArmyPlayerChara(data));
             return;
         }
         default:
@@ -503,14 +536,26 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         hit.cmdId != varo::ConstCrc32("cmd_interval_poison") ? FindArmyHitGuard(data, *targetUnit, attackPos) : nullptr;
     const bool guarded = guard != nullptr;
     if (guard != nullptr && kind == kArmyHitDamage) ShowArmyUnitShieldEffect(*guard);
-    // The damage. An attacker whose unit type has the advantage over the target's hits harder.
-    const bool advantage = kind == kArmyHitDamage && mode == 0 && attackUnit != nullptr &&
-                           GetArmyTypeRelation(attackUnit->type, targetUnit->type) >= 1;
+    // The damage. An attacker whose unit type has the advantage over the target's hits harder;
+    // one under the all-round advantage status hits every typed unit (and an untyped one) harder.
+    // Melee swings take no type bonus.
+    float typeBonus = 1.0f;
+    bool advantage = false;
+    if (kind == kArmyHitDamage && mode == 0 && attackUnit != nullptr &&
+        ArmyCmdDef::ObjKind(*record) != kArmyCmdObjMelee) {
+        advantage = true;
+        if (UnitHasStatusKind(data, attackUnit, kArmyStatusTypeAdvantage))
+            typeBonus = targetUnit->type != 0 ? tuning.typeArmyAdvantageBonusDamageFactor
+                                              : tuning.noTypeArmyAdvantageBonusDamageFactor;
+        else if (GetArmyTypeRelation(attackUnit->type, targetUnit->type) >= 1)
+            typeBonus = tuning.bonusDamageFactor;
+        else
+            advantage = false;
+    }
     float damage = 0.0f;
     if (kind == kArmyHitDamage) {
         if (mode == 0) {
             const float nt = SoldierCount(*targetUnit);
-            const float typeBonus = advantage ? tuning.bonusDamageFactor : 1.0f;
             damage = ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, nt, GetUnitDefence(data, *targetUnit)) *
                      typeBonus * (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
@@ -518,6 +563,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             if (guarded) damage *= tuning.damageCutFactor;
         }
     }
+    // A unit under the invulnerable status takes none.
+    if (UnitHasStatusKind(data, targetUnit, kArmyStatusInvulnerable)) damage = 0.0f;
     // A unit with a core takes full damage only on the core; elsewhere a share (a share that is
     // not a positive number gives none).
     const ARMY_BTL_SOLDIER* touched =
@@ -525,9 +572,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const bool onCore = targetUnit->core != 0 && IsArmyCoreHit(touched, hit.target.part);
     const bool offCore = targetUnit->core != 0 && !onCore;
     if (offCore) damage *= tuning.noCoreDamagePer > 0.0f ? tuning.noCoreDamagePer * 0.01f : 0.0f;
-    // The special gauge of the player's attacks.
-    if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
-        AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+    RaiseSpecialGaugeForHit(data, *record, attackUnit);
     KnockArmyUnitBack(data, *record, *targetUnit, soldier, attackPos);
     PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage || onCore, guarded || offCore);
     // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
@@ -26,6 +28,7 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/chara_model_tables.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "engine/physics/physics_step.h"
@@ -34,6 +37,7 @@
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/army_ground.h"
 #include "tests/support/object_effects.h"
 
 namespace vesk {
@@ -84,6 +88,13 @@ protected:
         return s.handle;
     }
     ARMY_CMD_OBJ& Obj(uint32_t handle) { return data->cmdObjs.objs[handle & 0xFFFFu]; }
+    // The record's shot definition: `bullet` made of that effect and shot type.
+    void LendShot(CmdEffBulletInfo& bullet, uint32_t effect, uint32_t type) {
+        bullet = CmdEffBulletInfo{};
+        bullet.value3 = static_cast<int32_t>(effect);
+        bullet.value8 = static_cast<int32_t>(type);
+        record.bullet = &bullet;
+    }
     std::vector<ARMY_BTL_HIT_RESULT_INFO> TakeResults() {
         std::vector<ARMY_BTL_HIT_RESULT_INFO> out(data->hitResults.list.begin(), data->hitResults.list.end());
         for (const ARMY_BTL_HIT_RESULT_INFO& r : out) data->hitResults.list.RemoveByKey(r.key);
@@ -281,10 +292,8 @@ TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCom
 TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAndEndsWithItAndAStandingOneNamesIt) {
     varo::test::ObjectMakingEffects effects("army_shot");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    CmdEffBulletInfo bullet{};
-    bullet.value3 = static_cast<int32_t>("army_shot_eff"_h);
-    bullet.value8 = static_cast<int32_t>("Shot"_h);
-    record.bullet = &bullet;
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_shot_eff"_h, "Shot"_h);
     record.cmdId = "cmd_magic"_h;
     record.values.areaA.kind = 0;
     record.values.v31 = 0.0f;  // no life of its own: a shot lives 10 s
@@ -372,10 +381,8 @@ TEST_F(ArmyCmdObjTest, ACapsulesEndGoesWithTheObject) {
 TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     varo::test::ObjectMakingEffects effects("army_arc");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    CmdEffBulletInfo bullet{};
-    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
-    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
-    record.bullet = &bullet;
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_arc_eff"_h, "ArmyParabola"_h);
     record.values.v31 = 0.0f;  // a shot lives 10 s
     ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
     tower.handle = ArmyGimmickHandle::Make(1, 1);
@@ -444,12 +451,57 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     varo::SetEffectController(previous);
 }
 
+// A shot whose record aims past the leader, at a unit of two soldiers, flies to its second soldier
+// rather than to the aim point it was given: the same arc as a plain shot aimed there.
+TEST_F(ArmyCmdObjTest, AShotThatAimsPastTheLeaderFliesToTheUnitsSecondSoldier) {
+    varo::test::ObjectMakingEffects effects("army_rank_arc");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet;
+    LendShot(bullet, "army_arc_eff"_h, "ArmyParabola"_h);
+    // The enemy's second soldier, shown by a figure 20 along x.
+    ARMY_BTL_SOLDIER& second = data->unitTable.soldiers[6];
+    second.handle = ArmySlotHandle::Make(1, 6).value;
+    second.unit = enemy->handle;
+    second.chara = ArmySlotHandle::Make(1, 12).value;
+    data->charas[12].handle = second.chara;
+    MAP_OBJECT_DESC desc;
+    desc.name = "army_rank_soldier";
+    data->charas[12].objHandle = world->GetMapObjects().CreateMapObject(desc);
+    Object(data->charas[12].objHandle).position = {20.0f, 0.0f, 0.0f};
+    enemy->soldiers[1] = second.handle;
+    info.position = varo::TVector3();
+    info.yaw = std::atan2(1.0f, 0.0f);
+    info.target = ARMY_CMD_ACTOR_REF{enemy->handle, 0, kArmyActorUnit, 8};
+    auto speeds = [&](uint8_t pastLeader, const varo::TVector3& aim) {
+        record.values.f53 = pastLeader;
+        info.aimPoint = aim;
+        varo::SeedRandomChannels(3);  // the same lift for both
+        const ARMY_CMD_OBJ& shot = Obj(CreateArmyCmdObj(*data, nullptr, info));
+        return std::pair<float, float>(shot.hSpeed, shot.vSpeed);
+    };
+    const auto past = speeds(1, varo::TVector3(10.0f, 0.0f, 0.0f));
+    const auto plain = speeds(0, varo::TVector3(20.0f, 0.0f, 0.0f));
+    EXPECT_GT(past.first, 0.0f);
+    EXPECT_FLOAT_EQ(past.first, plain.first);
+    EXPECT_FLOAT_EQ(past.second, plain.second);
+    EXPECT_NE(speeds(0, varo::TVector3(10.0f, 0.0f, 0.0f)).first, past.first);
+    ReleaseArmyCmdObjs(*data);
+    record.bullet = nullptr;
+    varo::SetEffectController(previous);
+}
+
 // The laser carrier: its model, made hidden and faded out at the start height, waits for its
 // build; then it comes down to its working height, charges, tilts and fires, and it hits only
 // while it fires (the tuning's execute time); it climbs away, fades out and the object ends with
-// its model deleted.
+// its model deleted. The model takes its motion file: the model file's name with "<TYPE>" made
+// "500".
 TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut) {
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    CharaModelRecord laserModel{varo::HashName("mdl_s40005000"), {}, "s40005000/s40005000_<TYPE>.q7pk"};
+    GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    models.m_models.Init(&laserModel, 1);
+    models.m_pBasePath = "chr/";
+    models.MarkLoaded(nullptr, 0);
     record.cmdId = info.cmdId = varo::HashName("cmd_skill_laser_01");
     record.values.v31 = 30.0f;
     ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
@@ -461,6 +513,9 @@ TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut)
     char name[MapObject::kNameSize];
     std::snprintf(name, sizeof name, "army_cmdobj%08x", obj.handle);
     EXPECT_STREQ(model->name, name);
+    EXPECT_STREQ(model->resources.records[0].name, "chr/s40005000/s40005000_500.q7pk");
+    EXPECT_EQ(model->resources.records[0].word, 0x40u);
+    models.ClearLists();
     EXPECT_FLOAT_EQ(model->position.y, tuning.laserStartYOffset);
     EXPECT_EQ(model->fade.alpha, 0.0f);
     UpdateArmyCmdObjs(*data, 0.1f);  // still building: nothing moves
@@ -543,32 +598,18 @@ TEST_F(ArmyCmdObjTest, ADropCarrierFliesOverLetsItsLoadGoAndLeaves) {
     for (uint32_t handle : models) EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
 }
 
-// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on), in the
-// physics record on the root's area 10.
+// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on).
 class ArmyCmdObjGroundTest : public ArmyCmdObjTest {
 protected:
     void SetUp() override {
         ArmyCmdObjTest::SetUp();
-        varo::PhysXInitDesc desc;
-        desc.areaId = 10;
-        desc.threadCount = 1;
-        ASSERT_TRUE(varo::PhysXManager::Init(desc));
-        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
-        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
-        plat::physics::RigidStatic* floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{0.0f, -1.0f, 0.0f}});
-        floor->CreateShape(plat::physics::Geometry::Box({200.0f, 1.0f, 200.0f}), *material, 0x0B)->SetQueryFilterData({0x2});
-        varo::GetPhysXManagerRecord().scene->AddActor(*floor);
-        ground = floor;
+        ASSERT_NO_FATAL_FAILURE(ground.Make());
     }
     void TearDown() override {
-        if (ground != nullptr) ground->Release();
-        if (material != nullptr) material->Release();
-        varo::SetPhysicsManager(nullptr);
-        varo::PhysXManager::Term();
+        ground.Release();
         ArmyCmdObjTest::TearDown();
     }
-    plat::physics::Material* material = nullptr;
-    plat::physics::RigidActor* ground = nullptr;
+    test::ArmyTestGround ground;
 };
 
 // Landing: a shot whose record asks spawns its follow-up hit at the next flush and ends there; one
@@ -604,7 +645,8 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
         return n;
     };
 
-    record.values.posB[2] = 1.0f;  // a follow-up on landing
+    record.values.f52 = 1;  // a follow-up on landing
+    record.values.posB[2] = 0.0f;
     const uint32_t first = CreateArmyCmdObj(*data, nullptr, info);
     ASSERT_TRUE(landed(Obj(first)));
     EXPECT_NEAR(Obj(first).position.x, 10.0f, 1.0f);
@@ -614,7 +656,8 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
     UpdateArmyCmdObjs(*data, 0.05f);
     EXPECT_EQ(Obj(first).handle, 0u);  // ended with its follow-up
 
-    record.values.posB[2] = 0.0f;
+    record.values.f52 = 0;
+    record.values.posB[2] = 1.0f;  // a second offset is no flag
     ARMY_CMD_OBJ& still = Obj(CreateArmyCmdObj(*data, nullptr, info));
     ASSERT_TRUE(landed(still));
     const varo::TVector3 restsAt = still.position;

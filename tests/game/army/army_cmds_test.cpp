@@ -8,7 +8,7 @@
 // gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army
 // character, a skipped prepare ending its action before the queued one, a prepare action that
 // ended by itself leaving the queued one whole, and the normal attack raising the unit's
-// request A.
+// request A; a march strategy telling its source's model.
 #include "game/army/army_cmds.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -46,6 +47,7 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
+#include "game/model/model_controller.h"
 #include "game/save/flag_queries.h"
 #include "game/world/info_queue.h"
 #include "game/system/seam.h"
@@ -54,6 +56,7 @@
 #include "tests/support/army_ai_table.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/army_ground.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/object_effects.h"
 
@@ -132,6 +135,26 @@ protected:
         passives->m_skills.Clear();
         passives->ClearLoaded();
     }
+    // The added-status table holding `records` (sorted by id); UnloadStatuses empties it again.
+    void LoadStatuses(ArmyAddStatusRecord* records, uint32_t count) {
+        auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+        ASSERT_NE(statuses, nullptr);
+        statuses->m_statuses.Init(records, count);
+        statuses->MarkLoaded(nullptr, 0);
+    }
+    void UnloadStatuses() {
+        auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+        statuses->m_statuses.Clear();
+        statuses->ClearLoaded();
+    }
+    // An added-status record of one parameter.
+    static ArmyAddStatusRecord OneParamStatus(uint32_t id, ArmyAddStatusParam& param) {
+        ArmyAddStatusRecord status{};
+        status.id = id;
+        status.params = &param;
+        status.paramCount = 1;
+        return status;
+    }
     // The pool's live commands of an id.
     std::vector<const ARMY_BTL_CMD*> CmdsOf(uint32_t cmdId) const {
         std::vector<const ARMY_BTL_CMD*> out;
@@ -185,6 +208,50 @@ TEST_F(ArmyCmdTest, ACommandRunsItsStatesAndFiresEachPhaseOnce) {
     EXPECT_EQ(GetArmyCmdState(data->cmdPool, direct), kArmyCmdExecute);
     data->run.commandPool = 0;  // a stopped pool holds its commands
     EXPECT_EQ(States(direct, 2), (std::vector<uint32_t>{3, 3}));
+}
+
+// What a model hears of motion starts.
+class MotionStartLog final : public varo::CProperty {
+public:
+    MotionStartLog() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void*) override {
+        if (hash == "gmdCObjectOnMotion"_h && count >= 1)
+            started.push_back(*static_cast<uint32_t*>(static_cast<void**>(argument)[0]));
+        return false;
+    }
+    std::vector<uint32_t> started;
+};
+
+// A march strategy's execute tells the source's model that the strategy is in use, as a motion
+// start of its name; a command of another kind tells it nothing.
+TEST_F(ArmyCmdTest, AMarchStrategysExecuteTellsTheSourcesModel) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MapObject& figure = Object(data->charas[9].objHandle);
+    MDL_CREATE_INFO model;
+    model.name = "army_cmd_source";
+    model.path = "chr/figure.q7sk";
+    model.loadKind = 1;
+    model.memoryArea = 15;
+    figure.model = *world->GetModelController().AddModel(model);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* object = GetModelObject(figure.model);
+    ASSERT_NE(object, nullptr);
+    auto* log = new (varo::AllocateFromAllocator(sizeof(MotionStartLog), 15, varo::ALLOC_ALIGN{16, 0})) MotionStartLog();
+    log->SetMemHandle(15);
+    object->PushProperty(log);
+    record.values.v2 = 0;  // a shot command
+    Create(&record);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_TRUE(log->started.empty());
+    record.values.v2 = kArmyCmdObjMarchStrategy;
+    const uint32_t march = Create(&record);
+    ASSERT_NE(march, 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(log->started, (std::vector<uint32_t>{"進軍戦略使用"_h}));
+    UpdateArmyCmds(*data, kCmdDt);  // told on entering only
+    EXPECT_EQ(log->started.size(), 1u);
+    SetModelController(previousModels);
 }
 
 TEST_F(ArmyCmdTest, ACancelInThePrepareFiresThePrepareAndTheEndOnly) {
@@ -481,6 +548,72 @@ TEST_F(ArmyCmdTest, TheSourceOffsetTurnsWithTheSourcesFacingAndTheActionFacesThe
     EXPECT_NEAR(placed->facing, std::atan2(0.0f, -5.0f), 1e-4f);
 }
 
+// Placement from the group's leader (base kind 3: its place; face kind 3: its heading, or the
+// command's fixed facing for an order); an offset placement put down onto the ground by the
+// command's reach (none without a shape that gives one); a command at the player's own figure
+// that asks for it starts from the tuned offset above the player, turned with the player.
+TEST_F(ArmyCmdTest, PlacementFollowsTheLeaderSnapsToTheGroundAndRisesAboveThePlayer) {
+    test::ArmyTestGround ground;
+    ASSERT_NO_FATAL_FAILURE(ground.Make());
+    MapObject& body = Object(data->charas[9].objHandle);
+    body.position = {10.0f, 0.5f, 0.0f};
+    const uint32_t leader = AddSoldier(4, 10);
+    unit->soldiers[0] = leader;
+    unit->soldiers[1] = soldier;
+    MapObject& leaderBody = Object(data->charas[10].objHandle);
+    leaderBody.position = {5.0f, 0.5f, 5.0f};
+    leaderBody.rotation.y = 1.0f;
+    auto place = [&](ARMY_BTL_CMD& cmd) {
+        cmd.def = &record;
+        cmd.source = source;
+        cmd.posDone = 0;
+        CalcArmyCmdSourcePos(*data, cmd, 0);
+        EXPECT_EQ(cmd.posDone, 1);
+    };
+    ARMY_BTL_CMD cmd{};
+    record.values.v27 = 3;  // from the leader
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.x, 5.0f);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.z, 5.0f);
+    EXPECT_FLOAT_EQ(cmd.facing, 1.0f);
+    record.values.v27 = 0;
+    record.values.v37 = 3;  // the leader's heading; an order keeps its own
+    cmd.orderFlag = 1;
+    cmd.fixedFacing = 2.0f;
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.x, 10.0f);
+    EXPECT_FLOAT_EQ(cmd.facing, 2.0f);
+    cmd.orderFlag = 0;
+    record.values.v37 = 0;
+
+    // Two ahead, put down onto the ground (reach 1) only with a shape that gives a reach.
+    body.rotation.y = 0.0f;
+    record.values.posA[2] = 2.0f;
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.z, 2.0f);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.y, 0.5f);
+    record.values.areaA.kind = 1;
+    record.values.areaA.params[0] = 1.0f;
+    place(cmd);
+    EXPECT_NEAR(cmd.sourcePos.y, 0.0f, 1e-4f);
+    record.values.posA[2] = 0.0f;
+
+    // Aimed at the player's own figure, facing +x: from 30 along x and 50 up.
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].leaderSoldier = leader;
+    leaderBody.rotation.y = 1.5707964f;
+    record.values.f57 = 1;
+    cmd.target = ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8};
+    place(cmd);
+    EXPECT_NEAR(cmd.sourcePos.x, 10.0f + GetArmyBattleGlobalParam().golaCmdTrgOffsetZ, 1e-3f);
+    EXPECT_NEAR(cmd.sourcePos.y, 0.5f + GetArmyBattleGlobalParam().golaCmdTrgOffsetY, 1e-3f);
+    data->groups[0].leaderSoldier = 0;  // not the player's: no rise
+    place(cmd);
+    EXPECT_FLOAT_EQ(cmd.sourcePos.y, 0.5f);
+    record.values.f57 = 0;
+    ground.Release();
+}
+
 // An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
 ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
     ARMY_BTL_UNIT& enemy = data.unitTable.units[unitSlot];
@@ -648,15 +781,9 @@ TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
 TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     data->run.hitResults = 1;
     record.values.v5 = 6;  // a hit without damage still carries its statuses
-    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
-    ASSERT_NE(statuses, nullptr);
     ArmyAddStatusParam param{static_cast<uint32_t>(kArmyStatusAttackDown), 5.0f, 0.0f, 0.0f, 0, 1, 0};
-    ArmyAddStatusRecord status{};
-    status.id = 41;
-    status.params = &param;
-    status.paramCount = 1;
-    statuses->m_statuses.Init(&status, 1);
-    statuses->MarkLoaded(nullptr, 0);
+    ArmyAddStatusRecord status = OneParamStatus(41, param);
+    LoadStatuses(&status, 1);
     ArmyCmdAddEffect entries[3] = {{{kArmyCmdEffStatus, 41, 30, 0}}, {{kArmyCmdEffJobFirst, 0, 0, 0}},
                                    {{kArmyCmdEffStatus, 99, 10, 0}}};  // 99: no such record
     record.values.addEffects = entries;
@@ -677,10 +804,19 @@ TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
     EXPECT_EQ(enemy.summonJob, 0);  // the other entries are the command's own effects, not the hit's
 
+    // The briefing's special option strengthens the statuses of the player's special commands.
+    const float before = GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown);
+    data->m_briefingSpecial = 1;
+    record.cmdId = "cmd_player_sp_lv2"_h;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8}, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8},
+             10.0f, 0x30003);
+    EXPECT_FLOAT_EQ(GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown) - before,
+                    30.0f * (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f);
+    data->m_briefingSpecial = 0;
+
     record.values.addEffects = nullptr;
     record.values.addEffectCount = 0;
-    statuses->m_statuses.Clear();
-    statuses->ClearLoaded();
+    UnloadStatuses();
 }
 
 // A unit struck by a damaging blow aimed at its side answers by its counter passive: at a chance
@@ -756,6 +892,115 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
     }
 }
 
+// A heal shows the command's hit effect from the healer to what it healed when that stands on the
+// field (a structure without a field object shows none); a hit on the player's group that fills a gauge
+// shows it from the attacker to the player's figure.
+TEST_F(ArmyCmdTest, HealsAndGaugeHitsShowTheCommandsHitEffectTowardsWhatTheyReach) {
+    varo::test::ObjectMakingEffects effects("army_heal_fx");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    static CmdEffPosDef atGiven{};
+    atGiven.values5to8[0] = 3;
+    CmdEffDefineInfo define{};
+    define.id = record.cmdId;
+    define.phases[kCmdEffHitPhase].value2 = 0x4E1;
+    define.phases[kCmdEffHitPhase].pos = &atGiven;
+    GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table.m_effectDefines.Init(&define, 1);
+    table.MarkLoaded(nullptr, 0);
+    data->run.hitResults = 1;
+    unit->sideFlags = 0x01;
+    unit->hp = 10.0f;
+    unit->maxHp = 100.0f;
+    ARMY_BTL_GIMMICK& bare = data->gimmicks.records[2];  // a structure without a field object
+    bare.handle = ArmyGimmickHandle::Make(1, 2);
+    bare.side = 0x20;
+    bare.hp = 10.0f;
+    bare.maxHp = 100.0f;
+    data->gimmicks.highWater = 3;
+    record.values.v5 = 2;  // heal
+    record.values.v6 = 2;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8}, 5.0f, 0x71001);
+    EXPECT_FLOAT_EQ(unit->hp, 15.0f);
+    EXPECT_EQ(effects.lastEffect, 0x4E1u);
+    effects.lastEffect = 0;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{bare.handle, 0, kArmyActorGimmick, 8}, 5.0f, 0x71002);
+    EXPECT_FLOAT_EQ(bare.hp, 15.0f);
+    EXPECT_EQ(effects.lastEffect, 0u);
+
+    // The special gauge from a tower's hit on the player's group: shown on the player's figure.
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].leaderSoldier = soldier;
+    ASSERT_NE(GetArmyPlayerChara(*data), 0u);
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    target.flags = kArmySoldierOfPlayerGroup;
+    record.values.v5 = 7;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+             ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, 0x71003);
+    EXPECT_FLOAT_EQ(data->m_specialGauge, 4.0f);
+    EXPECT_EQ(effects.lastEffect, 0x4E1u);
+    // Not a soldier of the player's group: no gauge and no effect.
+    target.flags = 0;
+    effects.lastEffect = 0;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+             ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, 0x71004);
+    EXPECT_FLOAT_EQ(data->m_specialGauge, 4.0f);
+    EXPECT_EQ(effects.lastEffect, 0u);
+
+    table.m_effectDefines.Clear();
+    table.ClearLoaded();
+    varo::SetEffectController(previous);
+}
+
+// The type bonus of a formula hit: the attacker's type over the target's by the type relation, or,
+// under the all-round advantage status (kind 13), one factor for a typed target and another for an
+// untyped one; a melee swing takes none. A unit under the invulnerable status (kind 12) takes
+// no damage.
+TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvulnerableUnitTakesNone) {
+    CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const CArmyBattleGlobalParam saved = tuning;
+    tuning.bonusDamageFactor = 1.5f;
+    tuning.typeArmyAdvantageBonusDamageFactor = 2.0f;
+    tuning.noTypeArmyAdvantageBonusDamageFactor = 3.0f;
+    ArmyAddStatusParam params[2] = {{12u, 1.0f, 0.0f, 0.0f, 0, 1, 0}, {13u, 1.0f, 0.0f, 0.0f, 0, 1, 0}};
+    // 51 invulnerable, 52 the all-round advantage.
+    ArmyAddStatusRecord records[2] = {OneParamStatus(51, params[0]), OneParamStatus(52, params[1])};
+    LoadStatuses(records, 2);
+    data->run.hitResults = 1;
+    unit->sideFlags = 0x01;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(unit->statusRecord, 0u);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    record.values.v5 = 1;
+    record.values.v6 = 0;
+    uint32_t hitId = 0x72001;
+    auto damageOf = [&](uint8_t attackType, uint8_t targetType, uint8_t form) {
+        unit->type = attackType;
+        enemy.type = targetType;
+        record.values.v2 = form;
+        enemy.hp = enemy.maxHp = 1000.0f;
+        varo::SeedRandomChannels(7);  // the same roll for every hit
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        return 1000.0f - enemy.hp;
+    };
+    const float plain = damageOf(kArmyUnitSword, kArmyUnitSword, 0);
+    ASSERT_GT(plain, 0.0f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, 0) / plain, 1.5f, 1e-3f);  // sword over hammer
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitHammer, kArmyCmdObjMelee) / plain, 1.0f, 1e-3f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
+    EXPECT_NEAR(damageOf(kArmyUnitSword, kArmyUnitSword, 0) / plain, 2.0f, 1e-3f);
+    EXPECT_NEAR(damageOf(kArmyUnitSword, 0, 0) / damageOf(kArmyUnitSword, 0, kArmyCmdObjMelee), 3.0f, 1e-3f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, enemy.statusRecord, ARMY_UNIT_STATUS_REQUEST{51, 0, 0.0f, 0.0f}));
+    EXPECT_EQ(damageOf(kArmyUnitSword, kArmyUnitSword, 0), 0.0f);
+
+    UnloadStatuses();
+    tuning = saved;
+}
+
 // A heal hit mends a structure too (by the power or a share of its maximum); the military force's
 // heal grows by the briefing's heal option.
 TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
@@ -781,9 +1026,10 @@ TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHea
 
     record.values.v6 = 2;
     record.cmdId = varo::ConstCrc32("cmd_millitary_force_heal");
-    data->m_briefingHeal = 50;
+    data->m_briefingHeal = 1;  // the option is a switch; the tuning holds its percentage
     hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
-    EXPECT_FLOAT_EQ(ally.hp, 40.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 10.0f + 20.0f * (100.0f + GetArmyBattleGlobalParam().briefingHeal) * 0.01f);
+    ally.hp = 40.0f;
     data->m_briefingHeal = 0;
     hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
     EXPECT_FLOAT_EQ(ally.hp, 60.0f);
@@ -1445,6 +1691,40 @@ TEST_F(ArmyCmdTest, APlayerHitRaisesTheSpecialGaugeByTheGaugeRateResearch) {
     ASSERT_NE(AddArmyHitResult(*data, report), 0u);
     UpdateArmyHitResults(*data);
     EXPECT_FLOAT_EQ(data->m_specialGauge, (100.0f + 15.0f) * GetArmyBattleGlobalParam().armySpGaugeIncVal * 0.01f);
+}
+
+// The player's plain attacks build the special gauge; a command of a higher attack form, one
+// struck while a special command runs, or by a unit under the all-round advantage does not.
+TEST_F(ArmyCmdTest, OnlyPlainAttacksOutsideASpecialCommandBuildTheSpecialGauge) {
+    ArmyAddStatusParam param{13u, 1.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord advantage = OneParamStatus(52, param);
+    LoadStatuses(&advantage, 1);
+    unit->sideFlags = 0x01;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    data->m_features[2] = 1;
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const float step = GetArmyBattleGlobalParam().armySpGaugeIncVal;
+    ASSERT_GT(step, 0.0f);
+    uint32_t hitId = 0x41001;
+    auto gained = [&](uint8_t form, uint32_t specialCmd) {
+        record.values.v2 = form;
+        data->player.m_specialCmd = specialCmd;
+        SetSpecialGauge(*data, 0.0f);
+        enemy.hp = 100.0f;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 1.0f, hitId++);
+        data->player.m_specialCmd = 0;
+        return data->m_specialGauge;
+    };
+    EXPECT_FLOAT_EQ(gained(0, 0), step);
+    EXPECT_FLOAT_EQ(gained(2, 0), step);
+    EXPECT_FLOAT_EQ(gained(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(gained(0, 0x10005), 0.0f);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{52, 0, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(gained(0, 0), 0.0f);
+    UnloadStatuses();
 }
 
 

@@ -1,7 +1,8 @@
 // The army command objects over the program's frames: in the fight a player soldier's command
 // fires, its command object's hit shape meets an enemy soldier's part shapes (which the frames
 // make from its figure's model) in the frame's collision pass, and the hit it reports is turned
-// into damage by the next frame; the object, a single hit, ends and leaves the hit list.
+// into damage by the next frame; the object, a single hit, ends and leaves the hit list. Under
+// the sample guard status the same shot lands and does no damage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_scene_host.h"
 #include "game/army/army_unit_damage.h"
 #include "game/collision/col_collection.h"
@@ -170,6 +172,23 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     Frames(2);
     EXPECT_EQ(target.hitEffect, 0u);
     EXPECT_EQ(enemy.liveHitEffects, 0u);
+
+    // Under the sample guard status (the invulnerable kind) the next shot lands, shows its hit
+    // and does no damage.
+    enemy.statusRecord = vesk::CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    vesk::ARMY_UNIT_STATUS_REQUEST guard;
+    guard.statusId = "army_sample_guard"_h;
+    ASSERT_TRUE(vesk::AddUnitStatus(data->statuses, enemy.statusRecord, guard));
+    ASSERT_NE(vesk::CreateArmyCmd(*data, nullptr, fire, 0), 0u);
+    ASSERT_TRUE(RunUntil([&] { return ours() != nullptr; }, "the second command's object"));
+    ASSERT_TRUE(RunUntil([&] { return hitEffects.made == 2; }, "the guarded hit"));
+    Frames(2);
+    EXPECT_EQ(enemy.hp, 90.0f);
+    EXPECT_EQ(ours(), nullptr);
+    varo::CObject::Delete(hitEffects.lastObject);
+    Frames(2);
+    vesk::ClearUnitStatus(data->statuses, *vesk::GetUnitStatus(data->statuses, enemy.statusRecord));
     data->m_defaultHitEffects[2] = lentBack;
 
     EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);  // the soldier is still there to be hit
