@@ -208,6 +208,23 @@ bool HandCharaMoveToComponents(MapObject& object, varo::CObject* engineObject, b
     return taken;
 }
 
+// The NPC pre-update: what an NPC's own step asked of its character this frame becomes the
+// record's move request (a velocity; walking or running by the step's move mode; standing, a zero
+// vector, so the movement stops too), turning to the step's yaw while it turns. A request already
+// made for the record (a script's) stands.
+void TakeNpcMove(MapObject& object) {
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    if (drive.isNpc == 0 || drive.npcMoveWritten == 0) return;
+    drive.npcMoveWritten = 0;
+    if (object.moveRequest != 0) return;
+    object.moveRequest = 1;
+    object.moveDelta = drive.moving != 0 ? drive.moveVector : varo::TVector3();
+    object.moveIsAbsolute = 0;
+    object.moveActionState = drive.moveMode == kCharaMoveRun ? kCharaMoveRun : kCharaMoveWalk;
+    object.moveKeepFacing = drive.turning != 0 ? 1 : 0;
+    object.moveTargetYaw = drive.yaw;
+}
+
 // A move request, dropped when the character's action set forbids moving; else the movement
 // components take it, or the record moves by its vector (a velocity, or a per-frame offset).
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
@@ -606,6 +623,7 @@ bool IsWayClear(const MapObject& object, const varo::TVector3& to) {
 using namespace map_object_update_detail;
 
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
+    TakeNpcMove(object);
     StepObjectElementState(object, frame.dt);
     varo::CObject* engineObject = object.loadState == kMapObjectLoadReady ? GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {

@@ -208,6 +208,7 @@ void WriteCharacter(const NpcStepInfo& info, CNpcData& npc) {
     drive.moving = slot == kNpcSlotWalk || slot == kNpcSlotRun ? 1 : 0;
     drive.turning = info.turn;
     drive.moveVector = Scale3(npc.moveVector, info.speed);
+    drive.npcMoveWritten = 1;
     drive.yaw = npc.yaw;
     drive.turnLimit = npc.turnLimit;
     drive.speedScale = info.speed;

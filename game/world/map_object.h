@@ -214,6 +214,9 @@ struct MAP_OBJECT_DRIVE {
     uint8_t moving = 0;
     uint8_t turning = 0;
     varo::TVector3 moveVector;
+    // Set by the NPC step when it wrote this frame's move; the character update takes it once as
+    // the record's move request, so a step that does not run (held, in an event) moves nothing.
+    uint8_t npcMoveWritten = 0;
     float yaw = 0.0f;
     float turnLimit = -1.0f;  // -1 none, pi while a forced turn runs
     float speedScale = 1.0f;

@@ -210,6 +210,45 @@ TEST_F(MapObjectUpdateTest, AMoveRequestMovesByItsVectorAsAVelocityOnce) {
     EXPECT_EQ(chara.rotation.z, -0.2f);
 }
 
+// An NPC's own step drives its character: the move it wrote this frame becomes the record's move
+// request once (a velocity; standing, a zero one; a turn in place turns it to the step's yaw), a
+// frame the step did not write asks nothing, and a request already made for the record stands.
+TEST_F(MapObjectUpdateTest, TheMoveAnNpcsStepWritesBecomesTheRecordsMoveRequestOnce) {
+    MapObject& chara = Built("chara");
+    chara.position = varo::TVector3(1.0f, 0.0f, 1.0f);
+    chara.drive.isNpc = 1;
+    chara.drive.moving = 1;
+    chara.drive.moveVector = varo::TVector3(2.0f, 0.0f, 0.0f);
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(Model(chara).GetLocalPos().x, 2.0f);
+    EXPECT_EQ(chara.drive.npcMoveWritten, 0);
+    Frame();  // not written again (a held step): no request
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_EQ(chara.moveRequest, 0);
+    chara.drive.moving = 0;
+    chara.drive.turning = 1;
+    chara.drive.yaw = 0.75f;
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_EQ(chara.rotation.y, 0.75f);
+    chara.drive.moving = 1;
+    chara.drive.turning = 0;
+    chara.drive.npcMoveWritten = 1;
+    chara.moveDelta = varo::TVector3(0.0f, 0.0f, 4.0f);
+    chara.moveRequest = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+    // Not an NPC (the player, a follower): its drive is not a move request.
+    chara.drive.isNpc = 0;
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+}
+
 // The character's movement components take a move request in place of the record: the control
 // action's queue while its owner animates, else the action player's goal in its parameters.
 TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParametersInsteadOfTheRecord) {

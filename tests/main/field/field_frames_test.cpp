@@ -58,6 +58,8 @@
 #include "game/field/field_party_dress.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/hold_flags.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/map_object_build.h"
 #include "game/field/npc_controller.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/target_objects.h"
@@ -1003,6 +1005,61 @@ TEST_F(FieldFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes) 
     objects.DeleteMapObject(unloadable);
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    Frames(2);
+}
+
+// An NPC the field's NPC step walks moves on the field: a built villager on a two-point route
+// goes along it: its step's walk reaches the action parameters and its model and record move
+// towards the second point.
+TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::NpcRoutePoint points[2];
+    points[0].x = 1.0f;
+    points[0].z = 2.0f;
+    points[1].x = 6.0f;
+    points[1].z = 2.0f;
+    vesk::NpcPlacement placement;
+    placement.npcId = "npc_frames_walker"_h;
+    placement.characterId = 102;
+    placement.record.points = points;
+    placement.record.pointCount = 2;
+    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
+    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
+    ASSERT_NE(npc, nullptr);
+    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
+    const uint32_t mask = npcStep.GetPhaseMask();
+    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
+    auto character = [&] { return objects.FindMapObjectByHandle(npc->mapObjectHandle); };
+    for (int i = 0; i < 600 && !(character() != nullptr && character()->loadState == vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_NE(character(), nullptr);
+    ASSERT_EQ(character()->loadState, vesk::kMapObjectLoadReady);
+    const CObject* model = vesk::GetModelObject(character()->model);
+    ASSERT_NE(model, nullptr);
+    // Shown, with its movement and body on (the NPC's own creation leaves the record's apply bits
+    // and its fourth build flags clear).
+    character()->applyFlags |= 0x7u;
+    character()->buildFlags[3] |= vesk::kBuildDMoveEnabled | vesk::kBuildDCollisionEnabled;
+    Frames(2);
+    const float startX = model->GetLocalPos().x;
+    Frames(30);
+    EXPECT_EQ(character()->drive.moving, 1);
+    ASSERT_NE(character()->components.actParam, nullptr);
+    EXPECT_EQ(character()->components.actParam->m_moveState, vesk::kCharaMoveWalk);
+    EXPECT_GT(model->GetLocalPos().x, startX + 0.05f);
+    EXPECT_NEAR(character()->position.x, model->GetLocalPos().x, 1e-4f);
+    EXPECT_NEAR(model->GetLocalPos().z, 2.0f, 0.05f);
+
+    npcStep.SetActivePhaseMask(mask);
+    npcs->RemoveNpc(placement.npcId);
+    DropLeader(*world, leader);
     Frames(2);
 }
 
