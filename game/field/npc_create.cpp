@@ -156,6 +156,13 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         desc.flags0 = static_cast<uint8_t>(0xCAu | (npc.ignoreCollision == 0 ? 0x4u : 0u) |
                                            ((npc.flags & 0x4000u) != 0 ? 0x10u : 0u));
         desc.flags1 = static_cast<uint8_t>(0x0Au | ((npc.flags & 0x40000u) == 0 ? 0x20u : 0u));
+        // The character is shown and its builder's run-time switches (controller, part collision,
+        // movement, look-at) follow from the same creation bytes as its components do: the table's
+        // display bits, and the top byte of its build options.
+        const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, 0};
+        const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
+        desc.flags = options.dispFlags;
+        desc.buildFlagsD = static_cast<uint8_t>(options.buildOpt >> 24);
         desc.onSpecialMap = specialMap;
         handle = objects.CreateMapObject(desc);
     }

@@ -95,6 +95,9 @@ TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
     EXPECT_EQ(character.modelFlags, 4u);
     EXPECT_EQ(character.flags0, 0xDE);  // collision not ignored, behaviour flag 0x4000 by default
     EXPECT_EQ(character.flags1, 0x2A);
+    // Shown; controller on, part collision active, ground snap (0x4000), movement, look-at.
+    EXPECT_EQ(character.applyFlags, 0x7u);
+    EXPECT_EQ(character.buildFlags[3], 0xB7);
     EXPECT_FLOAT_EQ(character.position.z, 1.0f);
     EXPECT_FLOAT_EQ(character.scale.y, 1.5f);
     EXPECT_EQ(character.parts.records[2].partId, static_cast<int32_t>("hat"_h));

@@ -1043,11 +1043,10 @@ TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
     ASSERT_EQ(character()->loadState, vesk::kMapObjectLoadReady);
     const CObject* model = vesk::GetModelObject(character()->model);
     ASSERT_NE(model, nullptr);
-    // Shown, with its movement and body on (the NPC's own creation leaves the record's apply bits
-    // and its fourth build flags clear).
-    character()->applyFlags |= 0x7u;
-    character()->buildFlags[3] |= vesk::kBuildDMoveEnabled | vesk::kBuildDCollisionEnabled;
-    Frames(2);
+    // The NPC's creation shows it and turns its movement and body on.
+    EXPECT_EQ(character()->applyFlags & 0x7u, 0x7u);
+    EXPECT_NE(character()->buildFlags[3] & vesk::kBuildDMoveEnabled, 0);
+    EXPECT_NE(character()->buildFlags[3] & vesk::kBuildDCollisionEnabled, 0);
     const float startX = model->GetLocalPos().x;
     Frames(30);
     EXPECT_EQ(character()->drive.moving, 1);
