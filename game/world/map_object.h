@@ -271,7 +271,6 @@ struct MAP_OBJECT_DRIVE {
     varo::TVector3 groundContact;
     uint8_t groundContactSet = 0;
     float groundOffset = 0.0f;
-    float headYaw = 0.0f;
     float tallness = 0.0f;
     uint8_t shapeKind = 0;  // 1 capsule, 7 box; 0 none
     float shapeLength = 0.0f;
