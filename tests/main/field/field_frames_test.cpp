@@ -135,6 +135,34 @@ namespace {
 using varo::operator""_h;
 using test::FieldFrames;
 
+// A villager of sample character 102 placed on the booted field from its route points, with the
+// field's NPC step switched on while it stands there; Remove gives both back.
+struct SampleVillager {
+    vesk::CCharaNpcController& npcs;
+    vesk::CMapObjectManager& objects;
+    vesk::NpcPlacement placement{};
+    CComponentType& step = vesk::GetFieldStepTypes()[4];
+    uint32_t mask = step.GetPhaseMask();
+    const vesk::CNpcData* npc = nullptr;
+
+    bool Place(uint32_t id, vesk::NpcRoutePoint* points, uint32_t count) {
+        placement.npcId = id;
+        placement.characterId = 102;
+        placement.record.points = points;
+        placement.record.pointCount = count;
+        if (!npcs.CreateNpcFromPlacement(placement)) return false;
+        npc = npcs.FindNpcData(id);
+        step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+        return npc != nullptr;
+    }
+    vesk::MapObject* Character() const { return objects.FindMapObjectByHandle(npc->mapObjectHandle); }
+    bool Built() const { return Character() != nullptr && Character()->loadState == vesk::kMapObjectLoadReady; }
+    void Remove() {
+        step.SetActivePhaseMask(mask);
+        npcs.RemoveNpc(placement.npcId);
+    }
+};
+
 // A request on the program's path-search queue: the field's frames hand it to a search worker and
 // take the finished search back, with no call other than the frames'.
 TEST_F(FieldFrames, APathSearchRequestCompletesThroughTheFrames) {
@@ -1017,7 +1045,6 @@ TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(npcs, nullptr);
-    vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(leader, 0u);
     vesk::NpcRoutePoint points[2];
@@ -1025,39 +1052,27 @@ TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
     points[0].z = 2.0f;
     points[1].x = 6.0f;
     points[1].z = 2.0f;
-    vesk::NpcPlacement placement;
-    placement.npcId = "npc_frames_walker"_h;
-    placement.characterId = 102;
-    placement.record.points = points;
-    placement.record.pointCount = 2;
-    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
-    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
-    ASSERT_NE(npc, nullptr);
-    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
-    const uint32_t mask = npcStep.GetPhaseMask();
-    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
-    auto character = [&] { return objects.FindMapObjectByHandle(npc->mapObjectHandle); };
-    for (int i = 0; i < 600 && !(character() != nullptr && character()->loadState == vesk::kMapObjectLoadReady); ++i)
-        Frames(1);
-    ASSERT_NE(character(), nullptr);
-    ASSERT_EQ(character()->loadState, vesk::kMapObjectLoadReady);
-    const CObject* model = vesk::GetModelObject(character()->model);
+    SampleVillager villager{*npcs, world->GetMapObjects()};
+    ASSERT_TRUE(villager.Place("npc_frames_walker"_h, points, 2));
+    for (int i = 0; i < 600 && !villager.Built(); ++i) Frames(1);
+    ASSERT_TRUE(villager.Built());
+    vesk::MapObject* character = villager.Character();
+    const CObject* model = vesk::GetModelObject(character->model);
     ASSERT_NE(model, nullptr);
     // The NPC's creation shows it and turns its movement and body on.
-    EXPECT_EQ(character()->applyFlags & 0x7u, 0x7u);
-    EXPECT_NE(character()->buildFlags[3] & vesk::kBuildDMoveEnabled, 0);
-    EXPECT_NE(character()->buildFlags[3] & vesk::kBuildDCollisionEnabled, 0);
+    EXPECT_EQ(character->applyFlags & 0x7u, 0x7u);
+    EXPECT_NE(character->buildFlags[3] & vesk::kBuildDMoveEnabled, 0);
+    EXPECT_NE(character->buildFlags[3] & vesk::kBuildDCollisionEnabled, 0);
     const float startX = model->GetLocalPos().x;
     Frames(30);
-    EXPECT_EQ(character()->drive.moving, 1);
-    ASSERT_NE(character()->components.actParam, nullptr);
-    EXPECT_EQ(character()->components.actParam->m_moveState, vesk::kCharaMoveWalk);
+    EXPECT_EQ(character->drive.moving, 1);
+    ASSERT_NE(character->components.actParam, nullptr);
+    EXPECT_EQ(character->components.actParam->m_moveState, vesk::kCharaMoveWalk);
     EXPECT_GT(model->GetLocalPos().x, startX + 0.05f);
-    EXPECT_NEAR(character()->position.x, model->GetLocalPos().x, 1e-4f);
+    EXPECT_NEAR(character->position.x, model->GetLocalPos().x, 1e-4f);
     EXPECT_NEAR(model->GetLocalPos().z, 2.0f, 0.05f);
 
-    npcStep.SetActivePhaseMask(mask);
-    npcs->RemoveNpc(placement.npcId);
+    villager.Remove();
     DropLeader(*world, leader);
     Frames(2);
 }
@@ -1119,19 +1134,10 @@ TEST_F(FieldFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     vesk::NpcRoutePoint point;
     point.x = 1.0f;
     point.z = 2.0f;
-    vesk::NpcPlacement placement;
-    placement.npcId = "npc_frames_reload"_h;
-    placement.characterId = 102;
-    placement.record.points = &point;
-    placement.record.pointCount = 1;
-    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
-    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
-    ASSERT_NE(npc, nullptr);
-    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
-    const uint32_t mask = npcStep.GetPhaseMask();
-    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
-    auto character = [&] { return objects.FindMapObjectByHandle(npc->mapObjectHandle); };
-    auto built = [&] { return character() != nullptr && character()->loadState == vesk::kMapObjectLoadReady; };
+    SampleVillager villager{*npcs, objects};
+    ASSERT_TRUE(villager.Place("npc_frames_reload"_h, &point, 1));
+    auto character = [&] { return villager.Character(); };
+    auto built = [&] { return villager.Built(); };
     for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
     ASSERT_TRUE(built());
     for (int i = 0; i < 3; ++i) {  // the status still gives the parts it was built with
@@ -1150,9 +1156,8 @@ TEST_F(FieldFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
     EXPECT_TRUE(built());
     EXPECT_FALSE(npcs->IsNpcReloadPending());
-    npcStep.SetActivePhaseMask(mask);
 
-    npcs->RemoveNpc(placement.npcId);
+    villager.Remove();
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     Frames(2);
