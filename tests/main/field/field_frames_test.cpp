@@ -59,6 +59,7 @@
 #include "game/field/field_party_setup.h"
 #include "game/field/hold_flags.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/map_object_build.h"
 #include "game/field/npc_controller.h"
 #include "game/field/ship_boarding.h"
@@ -1059,6 +1060,12 @@ TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
     vesk::MapObject* character = villager.Character();
     const CObject* model = vesk::GetModelObject(character->model);
     ASSERT_NE(model, nullptr);
+    // Built, it gives its size (its parameters' width and height) and how tall it stands.
+    ASSERT_NE(character->components.param, nullptr);
+    EXPECT_EQ(character->charaSize.valid, 1);
+    EXPECT_EQ(character->charaSize.radius, character->components.param->m_width);
+    EXPECT_EQ(character->charaSize.height, character->components.param->m_height);
+    EXPECT_EQ(character->drive.tallness, (character->headBone & 0x80000000u) != 0 ? character->headBoneOffset.y * character->scale.y : 0.0f);
     // The NPC's creation shows it and turns its movement and body on.
     EXPECT_EQ(character->applyFlags & 0x7u, 0x7u);
     EXPECT_NE(character->buildFlags[3] & vesk::kBuildDMoveEnabled, 0);
