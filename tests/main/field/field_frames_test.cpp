@@ -136,6 +136,14 @@ namespace {
 using varo::operator""_h;
 using test::FieldFrames;
 
+// Two route points on the ground, (x0, z0) then (x1, z1).
+void TwoRoutePoints(vesk::NpcRoutePoint (&points)[2], float x0, float z0, float x1, float z1) {
+    points[0].x = x0;
+    points[0].z = z0;
+    points[1].x = x1;
+    points[1].z = z1;
+}
+
 // A villager of sample character 102 placed on the booted field from its route points, with the
 // field's NPC step switched on while it stands there; Remove gives both back.
 struct SampleVillager {
@@ -900,9 +908,7 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(leader, 0u);
     vesk::NpcRoutePoint points[2];
-    points[0].z = 2.0f;
-    points[1].x = 4.0f;
-    points[1].z = 2.0f;
+    TwoRoutePoints(points, 0.0f, 2.0f, 4.0f, 2.0f);
     vesk::NpcPlacement placement;
     placement.npcId = "npc_frames_villager"_h;
     placement.record.points = points;
@@ -1049,10 +1055,7 @@ TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
     const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(leader, 0u);
     vesk::NpcRoutePoint points[2];
-    points[0].x = 1.0f;
-    points[0].z = 2.0f;
-    points[1].x = 6.0f;
-    points[1].z = 2.0f;
+    TwoRoutePoints(points, 1.0f, 2.0f, 6.0f, 2.0f);
     SampleVillager villager{*npcs, world->GetMapObjects()};
     ASSERT_TRUE(villager.Place("npc_frames_walker"_h, points, 2));
     for (int i = 0; i < 600 && !villager.Built(); ++i) Frames(1);
