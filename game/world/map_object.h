@@ -248,10 +248,6 @@ struct MAP_OBJECT_DRIVE {
     varo::TVector3 armyPrevPosition;
     uint8_t facialPending = 0;
     uint32_t facial = 0;
-    // An attachment character rides on its parent's bone.
-    uint32_t attachParent = 0;
-    uint32_t attachBone = 0;
-    varo::TVector3 attachOffset;
     MAP_OBJECT_MOTION_NAME motionNames[kMotionNames];
     uint8_t motionNameCount = 0;
     // The appearance part ids the character was built with (the NPCs compare them with the

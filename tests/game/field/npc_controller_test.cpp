@@ -10,6 +10,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/world/map_object_attach_state.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/field/npc_test_files.h"
 #include "tools/cfgwriter/writer.h"
@@ -105,8 +106,11 @@ TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
     const MapObject& attachment = Object(npc->attachHandle);
     EXPECT_STREQ(attachment.name, "npc_atc_00000042");
     EXPECT_STREQ(attachment.modelFile, "lamp");
-    EXPECT_EQ(attachment.drive.attachParent, npc->mapObjectHandle);
-    EXPECT_EQ(attachment.drive.attachBone, "hand_r"_h);
+    EXPECT_EQ(attachment.attachKind, kMapObjectAttachToObject);
+    EXPECT_EQ(attachment.attachParent, npc->mapObjectHandle);
+    EXPECT_EQ(attachment.attachBone, "hand_r"_h);
+    EXPECT_EQ(attachment.attachPending, 1);
+    EXPECT_EQ(attachment.applyFlags, 0x7u);  // shown
 
     // A failed load of the id creates nothing and loses nothing.
     Complete(0x42, {});

@@ -627,6 +627,9 @@ TEST_F(FieldFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     vesk::BEHAVIOR_STEER* steer = world->GetOrAdd<vesk::BEHAVIOR_STEER>(walker, vesk::kBehaviorSteer);
     ASSERT_NE(body, nullptr);
     ASSERT_NE(steer, nullptr);
+    // Away from the player's body (where an earlier test left the leader), so no neighbour
+    // pushes it.
+    body->position = body->previousPosition = TVector3(500.0f, 0.0f, 500.0f);
     steer->wantedDirection = TVector3(1, 0, 0);
     ASSERT_NE(world->AddCommand(99), nullptr);
     Frames(1);
