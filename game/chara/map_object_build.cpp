@@ -475,10 +475,14 @@ void StepFinish(MapObject& object) {
         const uint16_t bone = model->FindBoneIndex(object.headBoneCrc, 0xFFFF);
         if (bone != 0xFFFF) {
             object.headBone = 0x80000000u | bone;
-            const varo::TMatrix34* bones = const_cast<varo::gmdCObjModel*>(model)->GetBoneMatrices();
-            if (bones != nullptr) object.headBoneOffset = varo::TVector3(bones[bone].m[0][3], bones[bone].m[1][3], bones[bone].m[2][3]);
+            // The posed bone, or its bind pose while the model has not been posed yet.
+            varo::TMatrix34 head;
+            if (model->GetBoneModelMatrix(bone, head)) object.headBoneOffset = varo::TVector3(head.m[0][3], head.m[1][3], head.m[2][3]);
         }
     }
+    // How tall the character stands, for its drivers (an NPC's pursuit waits for a figure at
+    // least 1 tall): the height of its head above its feet, none without a head bone.
+    object.drive.tallness = (object.headBone & 0x80000000u) != 0 ? object.headBoneOffset.y * object.scale.y : 0.0f;
     object.eyeBone = 0;
     object.eyeBoneCrc = 0;
     if (auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt)) {

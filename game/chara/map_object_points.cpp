@@ -186,6 +186,14 @@ void FindMapObjectComponents(MapObject& object) {
     varo::CObjectLink* ik = o->FindProperty("gmdCObjModelIK"_h, false);
     c.ikHuman = object.kind == 0x10000u ? nullptr : ik;
     c.ikZozoz = object.kind == 0x10000u ? ik : nullptr;
+    // The size other code reads of the character: its parameters' width and height (what its
+    // collision capsule is made from), else its collision body's; none without either.
+    object.charaSize = CHARA_COLLISION_SIZE{};
+    if (c.param != nullptr) {
+        object.charaSize = CHARA_COLLISION_SIZE{1, c.param->m_width, c.param->m_height};
+    } else if (c.collision != nullptr) {
+        object.charaSize = CHARA_COLLISION_SIZE{1, c.collision->m_radius, c.collision->m_height};
+    }
 }
 
 void RefreshMapObjectPoints(MapObject& object) {

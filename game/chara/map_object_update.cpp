@@ -208,6 +208,33 @@ bool HandCharaMoveToComponents(MapObject& object, varo::CObject* engineObject, b
     return taken;
 }
 
+// The NPC pre-update: what an NPC's own step asked of its character this frame becomes the
+// record's move request (a velocity; walking or running by the step's move mode; standing, a zero
+// vector, so the movement stops too), turning to the step's yaw while it turns. A request already
+// made for the record (a script's) stands.
+// A character that moves itself (no control action, no action player) has nothing that turns it
+// towards where it walks, as the action player does; walking without a turn of the step's own it
+// faces its way, so it never slides sideways or backwards along its route.
+void TakeNpcMove(MapObject& object) {
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    if (drive.isNpc == 0 || drive.npcMoveWritten == 0) return;
+    drive.npcMoveWritten = 0;
+    if (object.moveRequest != 0) return;
+    object.moveRequest = 1;
+    object.moveDelta = drive.moving != 0 ? drive.moveVector : varo::TVector3();
+    object.moveIsAbsolute = 0;
+    object.moveActionState = drive.moveMode == kCharaMoveRun ? kCharaMoveRun : kCharaMoveWalk;
+    object.moveKeepFacing = drive.turning != 0 ? 1 : 0;
+    object.moveTargetYaw = drive.yaw;
+    const MAP_OBJECT_COMPONENTS& c = object.components;
+    const bool movesItself = c.ctrlAction == nullptr && (c.action == nullptr || c.actParam == nullptr);
+    const varo::TVector3& way = object.moveDelta;
+    if (movesItself && drive.turning == 0 && (way.x != 0.0f || way.z != 0.0f)) {
+        object.moveKeepFacing = 1;
+        object.moveTargetYaw = std::atan2(way.x, way.z);
+    }
+}
+
 // A move request, dropped when the character's action set forbids moving; else the movement
 // components take it, or the record moves by its vector (a velocity, or a per-frame offset).
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
@@ -606,6 +633,7 @@ bool IsWayClear(const MapObject& object, const varo::TVector3& to) {
 using namespace map_object_update_detail;
 
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
+    TakeNpcMove(object);
     StepObjectElementState(object, frame.dt);
     varo::CObject* engineObject = object.loadState == kMapObjectLoadReady ? GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {
@@ -617,10 +645,12 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     // player controls (and only that one) to its ground; it follows a change of member.
     if (CCharaActParam* param = object.components.actParam) param->m_ctrlFlag = IsLeader(object) ? 1 : 0;
     // Visibility: wanted by the record's first apply bit while no rule of the visibility hide
-    // table matches its kind, and by the attach target's activity unless the record's own
-    // visibility rules.
+    // table matches its kind and its driver has not marked it hidden (an NPC's step while the NPC
+    // is not shown, the NPC's hidden model for its attachment), and by the attach target's
+    // activity unless the record's own visibility rules.
     uint8_t hideLevel = kCharaHideNoLevel;
-    bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0 && !HiddenBy(kCharaHideVisible, object, &hideLevel);
+    bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0 && object.drive.hidden == 0 &&
+                  !HiddenBy(kCharaHideVisible, object, &hideLevel);
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0)
         wanted = wanted && IsCharaObjectActive(AttachTargetObject(object));
     bool active = IsCharaObjectActive(engineObject);

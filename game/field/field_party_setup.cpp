@@ -278,7 +278,10 @@ bool CreateMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PART
     desc.name = name;
     desc.charaId = 0;
     desc.values[0] = 3.0f;
-    desc.flags = member.partyType == kPartyCharaGuest2 || member.partyType == kPartyCharaGuest3 ? 0x10000u : 1u;
+    // Shown like every member; the guests of types 2 and 3 are told apart by their kind bits
+    // (0x10000 in place of 0x1), which are no display bits: taken as such, they hid those guests.
+    desc.flags = 1u;
+    desc.modelFlags = member.partyType == kPartyCharaGuest2 || member.partyType == kPartyCharaGuest3 ? 0x10000u : 1u;
     desc.words[0] = kPartySetMasks[0];
     desc.words[1] = kPartySetMasks[1];
     desc.words[2] = member.partyType != kPartyCharaGuest2 ? 1u : 0u;

@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_model.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/world/map_queries.h"
@@ -156,6 +157,13 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         desc.flags0 = static_cast<uint8_t>(0xCAu | (npc.ignoreCollision == 0 ? 0x4u : 0u) |
                                            ((npc.flags & 0x4000u) != 0 ? 0x10u : 0u));
         desc.flags1 = static_cast<uint8_t>(0x0Au | ((npc.flags & 0x40000u) == 0 ? 0x20u : 0u));
+        // The character is shown and its builder's run-time switches (controller, part collision,
+        // movement, look-at) follow from the same creation bytes as its components do: the table's
+        // display bits, and the top byte of its build options.
+        const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, 0};
+        const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
+        desc.flags = options.dispFlags;
+        desc.buildFlagsD = static_cast<uint8_t>(options.buildOpt >> 24);
         desc.onSpecialMap = specialMap;
         handle = objects.CreateMapObject(desc);
     }
@@ -165,13 +173,17 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         MAP_OBJECT_DESC desc;
         desc.name = name;
         desc.onSpecialMap = specialMap;
+        // No creation bytes: shown with both display switches, as every creation leaves them.
+        const uint8_t noFlags[3] = {0, 0, 0};
+        desc.flags = MapCreationFlags(noFlags, desc.kind).dispFlags;
         npc.attachHandle = objects.CreateMapObject(desc);
         if (MapObject* attachment = objects.FindMapObjectByHandle(npc.attachHandle)) {
             if (const char* file = npc.StringAt(npc.attachNameOffset))
                 std::snprintf(attachment->modelFile, sizeof attachment->modelFile, "%s", file);
-            attachment->drive.attachParent = handle;
-            attachment->drive.attachBone = npc.attachModelHash;
-            attachment->drive.attachOffset = npc.attachOffset;
+            // It hangs on the NPC's character at that bone, placed by the offset from it, once
+            // both models are built.
+            AttachMapObjectTo(*attachment, handle, npc.attachModelHash);
+            attachment->position = npc.attachOffset;
         }
     }
     MapObject* character = objects.FindMapObjectByHandle(handle);

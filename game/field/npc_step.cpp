@@ -7,6 +7,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/field/behavior_world.h"
 #include "game/field/field_handlers.h"
@@ -26,6 +28,23 @@ float RandomBetween(float low, float high) {
     varo::IRand* random = varo::GetRandomChannel(0);
     const float u = random != nullptr ? random->RandFloat() : 0.0f;
     return low + (high - low) * u;
+}
+
+// Where the character's head looks about the vertical: the forward axis of its "c_head" bone
+// (found when it was built) turned by the character's own yaw. A character without that bone, or
+// a head looking straight up or down, gives the character's yaw.
+float SenseHeadYaw(const MapObject& character) {
+    const float yaw = character.GetYaw();
+    if ((character.headBone & 0x80000000u) == 0 || character.loadState != kMapObjectLoadReady) return yaw;
+    varo::CObject* object = GetModelObject(character.model);
+    const varo::gmdCObjModel* model = object != nullptr ? varo::GetObjectModel(object) : nullptr;
+    varo::TMatrix34 bone;
+    if (model == nullptr || !model->GetBoneModelMatrix(static_cast<uint16_t>(character.headBone & 0xFFFFu), bone))
+        return yaw;
+    const float x = bone.m[0][2];
+    const float z = bone.m[2][2];
+    if (x * x + z * z < 1e-6f) return yaw;
+    return varo::WrapAnglePi(yaw + std::atan2(x, z));
 }
 
 void Sense(NpcStepInfo& info, CNpcData& npc) {
@@ -58,7 +77,7 @@ void Sense(NpcStepInfo& info, CNpcData& npc) {
     info.movementState = static_cast<uint8_t>(drive.movementState);
     info.motionDone = drive.motionDone;
     info.motionHash = drive.currentMotion;
-    info.headYaw = drive.headYaw;
+    info.headYaw = SenseHeadYaw(*character);
     npc.extents[0] = info.extents[0];
     npc.extents[1] = info.extents[1];
     npc.radius = info.radius;
@@ -68,6 +87,10 @@ void Sense(NpcStepInfo& info, CNpcData& npc) {
     npc.yaw = info.yaw;
     npc.displayedYaw = (npc.flags & kNpcYawFollowsHead) != 0 ? info.headYaw : info.yaw;
     npc.flags = info.shown != 0 ? (npc.flags | kNpcShown) : (npc.flags & ~kNpcShown);
+    // The hidden mark follows the shown state each time it is sensed, also on the frames the step
+    // ends early (held, paused): a mark written while the model was still requested would
+    // otherwise hide the finished character until the step writes again.
+    character->drive.hidden = info.shown != 0 ? 0 : 1;
 }
 
 // The NPC's place and size in its object-world entry; the targets of its guide and home parts.
@@ -208,6 +231,7 @@ void WriteCharacter(const NpcStepInfo& info, CNpcData& npc) {
     drive.moving = slot == kNpcSlotWalk || slot == kNpcSlotRun ? 1 : 0;
     drive.turning = info.turn;
     drive.moveVector = Scale3(npc.moveVector, info.speed);
+    drive.npcMoveWritten = 1;
     drive.yaw = npc.yaw;
     drive.turnLimit = npc.turnLimit;
     drive.speedScale = info.speed;

@@ -267,8 +267,6 @@ void PreMapJumpState::Leave(FieldStateContext&) {
         drive.moving = 0;
         drive.turning = 0;
         drive.moveVector = varo::TVector3();
-        drive.attachParent = 0;
-        drive.attachBone = 0;
         object->modelHidden = 1;
     }
     ResetPartyActions(*world);

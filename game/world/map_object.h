@@ -214,6 +214,9 @@ struct MAP_OBJECT_DRIVE {
     uint8_t moving = 0;
     uint8_t turning = 0;
     varo::TVector3 moveVector;
+    // Set by the NPC step when it wrote this frame's move; the character update takes it once as
+    // the record's move request, so a step that does not run (held, in an event) moves nothing.
+    uint8_t npcMoveWritten = 0;
     float yaw = 0.0f;
     float turnLimit = -1.0f;  // -1 none, pi while a forced turn runs
     float speedScale = 1.0f;
@@ -245,10 +248,6 @@ struct MAP_OBJECT_DRIVE {
     varo::TVector3 armyPrevPosition;
     uint8_t facialPending = 0;
     uint32_t facial = 0;
-    // An attachment character rides on its parent's bone.
-    uint32_t attachParent = 0;
-    uint32_t attachBone = 0;
-    varo::TVector3 attachOffset;
     MAP_OBJECT_MOTION_NAME motionNames[kMotionNames];
     uint8_t motionNameCount = 0;
     // The appearance part ids the character was built with (the NPCs compare them with the
@@ -268,7 +267,6 @@ struct MAP_OBJECT_DRIVE {
     varo::TVector3 groundContact;
     uint8_t groundContactSet = 0;
     float groundOffset = 0.0f;
-    float headYaw = 0.0f;
     float tallness = 0.0f;
     uint8_t shapeKind = 0;  // 1 capsule, 7 box; 0 none
     float shapeLength = 0.0f;

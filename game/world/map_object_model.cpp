@@ -112,6 +112,7 @@ void ReleaseMapObjectModel(MapObject& object) {
     if (models != nullptr) models->ReleaseModel(object.model);
     object.model = MDL_HANDLE{};
     object.charaSize = CHARA_COLLISION_SIZE{};
+    object.drive.tallness = 0.0f;
     object.components = MAP_OBJECT_COMPONENTS{};
     object.hideUntilLoaded = 0;
     object.hideUntilLoadedHold = 0;

@@ -556,6 +556,11 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
     ASSERT_TRUE(GetMapObjectHeadPosition(object, &head));
     EXPECT_FLOAT_EQ(head.y, kMapObjectHeadRaise);  // no "c_head": the root raised by 1.2
     EXPECT_EQ(object.headBone & 0x80000000u, 0u);
+    EXPECT_EQ(object.drive.tallness, 0.0f);
+    // Its size for other code: the parameters' width and height.
+    EXPECT_EQ(object.charaSize.valid, 1);
+    EXPECT_FLOAT_EQ(object.charaSize.radius, 1.9f);
+    EXPECT_FLOAT_EQ(object.charaSize.height, param->m_height);
 
     const uint32_t pulses = object.effectFlagEntry;
     const MDL_HANDLE built = object.model;
@@ -568,6 +573,7 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
     EXPECT_EQ(world->GetPartCollisions().Count(), 0u);
     EXPECT_EQ(world->GetObjectFlagPulses().Find(pulses), nullptr);
     EXPECT_EQ(object.customParamSet, 0u);
+    EXPECT_EQ(object.charaSize.valid, 0);
     EXPECT_EQ(object.components.param, nullptr);
     uint32_t releases = 0;
     const ModelRequestArray& requests = Models().GetRequests();
@@ -589,6 +595,27 @@ namespace {
 
 // A small model whose object already has the waist IK keeps it and gets no IK preset; a
 // character without one gets the human preset when its flags ask for IK.
+// A head bone tells how tall the built character stands (its height above the feet, scaled);
+// the release forgets it with the size.
+TEST_F(MapObjectBuildTest, AHeadBoneTellsHowTallTheBuiltCharacterStands) {
+    m_skeleton.Release();
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones = {{.name = "root"}, {.name = "c_head", .parent = 0, .translation = {0, 0.8f, 0}}};
+    m_image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    ASSERT_TRUE(m_skeleton.Setup(varo::kAreaNotOwned, m_image.data(), static_cast<uint32_t>(m_image.size())));
+    MapObject& object = Requested("tall", "", 0, 102);
+    object.scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    Steps(object, 3);
+    LoadModel(object);
+    for (int i = 0; i < 8 && object.loadState != kMapObjectLoadReady; ++i) Steps(object, 1);
+    ASSERT_EQ(object.loadState, kMapObjectLoadReady);
+    EXPECT_NE(object.headBone & 0x80000000u, 0u);
+    EXPECT_FLOAT_EQ(object.drive.tallness, 1.6f);
+    ReleaseMapObjectModel(object);
+    EXPECT_EQ(object.drive.tallness, 0.0f);
+    EXPECT_EQ(object.charaSize.valid, 0);
+}
+
 TEST_F(MapObjectBuildTest, AModelWithTheWaistIkGetsNoIkPreset) {
     varo::test::TestAllocator presetAlloc;
     presetAlloc.SetId(7);

@@ -143,6 +143,14 @@ TEST_F(MapObjectUpdateTest, TheModelIsEnabledByTheFirstApplyBitAndByTheAttachTar
     Frame();
     EXPECT_TRUE(Model(body).HasFlag(varo::kObjectEnabled));
 
+    // Its driver's hidden mark (an NPC's hidden model for its attachment) hides it as well.
+    weapon.drive.hidden = 1;
+    Frame();
+    EXPECT_FALSE(Model(weapon).HasFlag(varo::kObjectEnabled));
+    weapon.drive.hidden = 0;
+    Frame();
+    EXPECT_TRUE(Model(weapon).HasFlag(varo::kObjectEnabled));
+
     // A record that still builds keeps the bits its builder gave the model.
     MapObject& building = Built("building", 0);
     building.loadState = kMapObjectLoadStaging;
@@ -208,6 +216,70 @@ TEST_F(MapObjectUpdateTest, AMoveRequestMovesByItsVectorAsAVelocityOnce) {
     EXPECT_EQ(chara.rotation.y, 1.5f);
     EXPECT_EQ(chara.rotation.x, 0.1f);
     EXPECT_EQ(chara.rotation.z, -0.2f);
+}
+
+// An NPC's own step drives its character: the move it wrote this frame becomes the record's move
+// request once (a velocity; standing, a zero one; a turn in place turns it to the step's yaw), a
+// frame the step did not write asks nothing, and a request already made for the record stands.
+TEST_F(MapObjectUpdateTest, TheMoveAnNpcsStepWritesBecomesTheRecordsMoveRequestOnce) {
+    MapObject& chara = Built("chara");
+    chara.position = varo::TVector3(1.0f, 0.0f, 1.0f);
+    chara.drive.isNpc = 1;
+    chara.drive.moving = 1;
+    chara.drive.moveVector = varo::TVector3(2.0f, 0.0f, 0.0f);
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(Model(chara).GetLocalPos().x, 2.0f);
+    EXPECT_EQ(chara.drive.npcMoveWritten, 0);
+    Frame();  // not written again (a held step): no request
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_EQ(chara.moveRequest, 0);
+    chara.drive.moving = 0;
+    chara.drive.turning = 1;
+    chara.drive.yaw = 0.75f;
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_EQ(chara.rotation.y, 0.75f);
+    chara.drive.moving = 1;
+    chara.drive.turning = 0;
+    chara.drive.npcMoveWritten = 1;
+    chara.moveDelta = varo::TVector3(0.0f, 0.0f, 4.0f);
+    chara.moveRequest = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(chara.position.z, 3.0f);
+    // Not an NPC (the player, a follower): its drive is not a move request.
+    chara.drive.isNpc = 0;
+    chara.drive.npcMoveWritten = 1;
+    Frame();
+    EXPECT_FLOAT_EQ(chara.position.x, 2.0f);
+}
+
+// An NPC that moves itself (no action player) faces the way its step walks it; a turn of the
+// step's own wins, and standing it keeps its facing.
+TEST_F(MapObjectUpdateTest, AnNpcThatMovesItselfFacesTheWayItWalksUnlessItsStepTurnsIt) {
+    MapObject& chara = Built("chara");
+    chara.rotation.y = 0.3f;
+    chara.drive.isNpc = 1;
+    const auto step = [&](uint8_t moving, uint8_t turning, const varo::TVector3& vector, float yaw) {
+        chara.drive.moving = moving;
+        chara.drive.turning = turning;
+        chara.drive.moveVector = vector;
+        chara.drive.yaw = yaw;
+        chara.drive.npcMoveWritten = 1;
+        Frame();
+    };
+    step(1, 0, varo::TVector3(0.0f, 0.0f, -2.0f), 0.3f);
+    EXPECT_FLOAT_EQ(chara.rotation.y, std::atan2(0.0f, -2.0f));
+    EXPECT_FLOAT_EQ(Model(chara).GetLocalRot().y, std::atan2(0.0f, -2.0f));
+    step(1, 0, varo::TVector3(-1.0f, 0.0f, 1.0f), 0.3f);
+    EXPECT_FLOAT_EQ(chara.rotation.y, std::atan2(-1.0f, 1.0f));
+    step(1, 1, varo::TVector3(2.0f, 0.0f, 0.0f), 0.4f);
+    EXPECT_FLOAT_EQ(chara.rotation.y, 0.4f);
+    step(0, 0, varo::TVector3(2.0f, 0.0f, 0.0f), 0.9f);
+    EXPECT_FLOAT_EQ(chara.rotation.y, 0.4f);
 }
 
 // The character's movement components take a move request in place of the record: the control

@@ -124,7 +124,11 @@ TEST_F(FieldPartySetupTest, TheMapDecidesWhoIsShownAndWhoFights) {
             const bool fights = c.battles && i != 3;  // a kind-3 member never fights
             EXPECT_EQ(Battle().GetChara(Work(members[i]).battleCharaHandle) != nullptr, fights) << "member " << i;
             EXPECT_EQ(object->createWords[3], c.kind == 3 || c.kind == 6 ? 1u : 0u);
-            if (i == 3) { EXPECT_EQ(object->applyFlags, 0u); }  // model flags 0x10000 for kinds 2 and 3
+            // Every member the set-up made is shown; the guests of types 2 and 3 carry kind bits
+            // 0x10000, not 0x1 (the leader's object is the fixture's).
+            if (i == 0) continue;
+            EXPECT_EQ(object->applyFlags & 0x1u, 0x1u) << "member " << i;
+            EXPECT_EQ(object->modelFlags, i == 2 || i == 3 ? 0x10000u : 0x1u) << "member " << i;
         }
         SetGlobalHoldFlags(0);
         world->GetMapObjects().Reset();

@@ -10,6 +10,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/world/map_object_attach_state.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/field/npc_test_files.h"
 #include "tools/cfgwriter/writer.h"
@@ -95,6 +96,9 @@ TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
     EXPECT_EQ(character.modelFlags, 4u);
     EXPECT_EQ(character.flags0, 0xDE);  // collision not ignored, behaviour flag 0x4000 by default
     EXPECT_EQ(character.flags1, 0x2A);
+    // Shown; controller on, part collision active, ground snap (0x4000), movement, look-at.
+    EXPECT_EQ(character.applyFlags, 0x7u);
+    EXPECT_EQ(character.buildFlags[3], 0xB7);
     EXPECT_FLOAT_EQ(character.position.z, 1.0f);
     EXPECT_FLOAT_EQ(character.scale.y, 1.5f);
     EXPECT_EQ(character.parts.records[2].partId, static_cast<int32_t>("hat"_h));
@@ -102,8 +106,11 @@ TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
     const MapObject& attachment = Object(npc->attachHandle);
     EXPECT_STREQ(attachment.name, "npc_atc_00000042");
     EXPECT_STREQ(attachment.modelFile, "lamp");
-    EXPECT_EQ(attachment.drive.attachParent, npc->mapObjectHandle);
-    EXPECT_EQ(attachment.drive.attachBone, "hand_r"_h);
+    EXPECT_EQ(attachment.attachKind, kMapObjectAttachToObject);
+    EXPECT_EQ(attachment.attachParent, npc->mapObjectHandle);
+    EXPECT_EQ(attachment.attachBone, "hand_r"_h);
+    EXPECT_EQ(attachment.attachPending, 1);
+    EXPECT_EQ(attachment.applyFlags, 0x7u);  // shown
 
     // A failed load of the id creates nothing and loses nothing.
     Complete(0x42, {});

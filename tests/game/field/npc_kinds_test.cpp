@@ -6,10 +6,16 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_skeleton.h"
+#include "game/chara/map_object_build.h"
 #include "game/field/field_handlers.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_step.h"
+#include "game/model/model_controller.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
 namespace {
@@ -197,6 +203,52 @@ TEST_F(NpcKindsTest, TheStepWritesItsMoveAndLookAtToTheCharacter) {
     EXPECT_EQ(drive.lookAtMode, kCharaLookAtObject);
     EXPECT_EQ(drive.lookAtTarget, player);
     EXPECT_EQ(drive.lookAtBone, "c_head"_h);
+}
+
+// The step senses where the character's head looks: the yaw of its head bone's forward axis
+// turned by the character's own yaw (an NPC whose facing follows its head shows that yaw), and
+// a built character is marked shown. Without the bone the head looks where the character does.
+TEST_F(NpcKindsTest, TheStepSensesTheHeadYawFromTheCharactersHeadBone) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    const float turn = 0.5f;
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones = {{.name = "root"},
+                  {.name = "c_head", .parent = 0, .rotation = {0, std::sin(turn * 0.5f), 0, std::cos(turn * 0.5f)},
+                   .translation = {0, 1.5f, 0}}};
+    std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+
+    CNpcData* npc = NpcWithCharacter(0x700);
+    ASSERT_NE(npc, nullptr);
+    npc->flags |= kNpcYawFollowsHead;
+    MapObject& character = Character(npc);
+    MDL_CREATE_INFO info;
+    info.name = "npc_head";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    character.model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* model = world->GetModelController().GetModelObject(character.model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(varo::GetObjectModel(model)->SetSkeleton(&skeleton));
+    character.loadState = kMapObjectLoadReady;
+    character.rotation.y = 0.25f;
+    character.headBone = 0x80000000u | 1u;
+    Step(npc);
+    EXPECT_NEAR(npc->headYaw, 0.75f, 1e-4f);
+    EXPECT_NEAR(npc->displayedYaw, 0.75f, 1e-4f);
+    EXPECT_EQ(character.drive.hidden, 0);
+    character.headBone = 0;  // no head bone found at the build
+    Step(npc);
+    EXPECT_NEAR(npc->headYaw, npc->yaw, 1e-6f);
+
+    varo::GetObjectModel(model)->SetSkeleton(nullptr);
+    world->GetMapObjects().Reset();
+    world->GetModelController().Term();
+    SetModelController(previousModels);
 }
 
 // Every behaviour kind finds its own handler among the field handler rows; kinds 0 and 4 and

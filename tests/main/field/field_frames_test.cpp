@@ -58,6 +58,9 @@
 #include "game/field/field_party_dress.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/hold_flags.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/map_object_build.h"
 #include "game/field/npc_controller.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/target_objects.h"
@@ -132,6 +135,42 @@ namespace {
 
 using varo::operator""_h;
 using test::FieldFrames;
+
+// Two route points on the ground, (x0, z0) then (x1, z1).
+void TwoRoutePoints(vesk::NpcRoutePoint (&points)[2], float x0, float z0, float x1, float z1) {
+    points[0].x = x0;
+    points[0].z = z0;
+    points[1].x = x1;
+    points[1].z = z1;
+}
+
+// A villager of sample character 102 placed on the booted field from its route points, with the
+// field's NPC step switched on while it stands there; Remove gives both back.
+struct SampleVillager {
+    vesk::CCharaNpcController& npcs;
+    vesk::CMapObjectManager& objects;
+    vesk::NpcPlacement placement{};
+    CComponentType& step = vesk::GetFieldStepTypes()[4];
+    uint32_t mask = step.GetPhaseMask();
+    const vesk::CNpcData* npc = nullptr;
+
+    bool Place(uint32_t id, vesk::NpcRoutePoint* points, uint32_t count) {
+        placement.npcId = id;
+        placement.characterId = 102;
+        placement.record.points = points;
+        placement.record.pointCount = count;
+        if (!npcs.CreateNpcFromPlacement(placement)) return false;
+        npc = npcs.FindNpcData(id);
+        step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+        return npc != nullptr;
+    }
+    vesk::MapObject* Character() const { return objects.FindMapObjectByHandle(npc->mapObjectHandle); }
+    bool Built() const { return Character() != nullptr && Character()->loadState == vesk::kMapObjectLoadReady; }
+    void Remove() {
+        step.SetActivePhaseMask(mask);
+        npcs.RemoveNpc(placement.npcId);
+    }
+};
 
 // A request on the program's path-search queue: the field's frames hand it to a search worker and
 // take the finished search back, with no call other than the frames'.
@@ -588,6 +627,9 @@ TEST_F(FieldFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     vesk::BEHAVIOR_STEER* steer = world->GetOrAdd<vesk::BEHAVIOR_STEER>(walker, vesk::kBehaviorSteer);
     ASSERT_NE(body, nullptr);
     ASSERT_NE(steer, nullptr);
+    // Away from the player's body (where an earlier test left the leader), so no neighbour
+    // pushes it.
+    body->position = body->previousPosition = TVector3(500.0f, 0.0f, 500.0f);
     steer->wantedDirection = TVector3(1, 0, 0);
     ASSERT_NE(world->AddCommand(99), nullptr);
     Frames(1);
@@ -869,9 +911,7 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
     ASSERT_NE(leader, 0u);
     vesk::NpcRoutePoint points[2];
-    points[0].z = 2.0f;
-    points[1].x = 4.0f;
-    points[1].z = 2.0f;
+    TwoRoutePoints(points, 0.0f, 2.0f, 4.0f, 2.0f);
     vesk::NpcPlacement placement;
     placement.npcId = "npc_frames_villager"_h;
     placement.record.points = points;
@@ -1006,6 +1046,50 @@ TEST_F(FieldFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes) 
     Frames(2);
 }
 
+// An NPC the field's NPC step walks moves on the field: a built villager on a two-point route
+// goes along it: its step's walk reaches the action parameters and its model and record move
+// towards the second point.
+TEST_F(FieldFrames, AnNpcTheNpcStepWalksMovesOnTheField) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::NpcRoutePoint points[2];
+    TwoRoutePoints(points, 1.0f, 2.0f, 6.0f, 2.0f);
+    SampleVillager villager{*npcs, world->GetMapObjects()};
+    ASSERT_TRUE(villager.Place("npc_frames_walker"_h, points, 2));
+    for (int i = 0; i < 600 && !villager.Built(); ++i) Frames(1);
+    ASSERT_TRUE(villager.Built());
+    vesk::MapObject* character = villager.Character();
+    const CObject* model = vesk::GetModelObject(character->model);
+    ASSERT_NE(model, nullptr);
+    // Built, it gives its size (its parameters' width and height) and how tall it stands.
+    ASSERT_NE(character->components.param, nullptr);
+    EXPECT_EQ(character->charaSize.valid, 1);
+    EXPECT_EQ(character->charaSize.radius, character->components.param->m_width);
+    EXPECT_EQ(character->charaSize.height, character->components.param->m_height);
+    EXPECT_EQ(character->drive.tallness, (character->headBone & 0x80000000u) != 0 ? character->headBoneOffset.y * character->scale.y : 0.0f);
+    // The NPC's creation shows it and turns its movement and body on.
+    EXPECT_EQ(character->applyFlags & 0x7u, 0x7u);
+    EXPECT_NE(character->buildFlags[3] & vesk::kBuildDMoveEnabled, 0);
+    EXPECT_NE(character->buildFlags[3] & vesk::kBuildDCollisionEnabled, 0);
+    const float startX = model->GetLocalPos().x;
+    Frames(30);
+    EXPECT_EQ(character->drive.moving, 1);
+    ASSERT_NE(character->components.actParam, nullptr);
+    EXPECT_EQ(character->components.actParam->m_moveState, vesk::kCharaMoveWalk);
+    EXPECT_GT(model->GetLocalPos().x, startX + 0.05f);
+    EXPECT_NEAR(character->position.x, model->GetLocalPos().x, 1e-4f);
+    EXPECT_NEAR(model->GetLocalPos().z, 2.0f, 0.05f);
+
+    villager.Remove();
+    DropLeader(*world, leader);
+    Frames(2);
+}
+
 // The minimap step each frame: an army flag whose record is bound to a live field object gets
 // its marker, and the floor-switch byte is taken afresh (no area shown: closed).
 TEST_F(FieldFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
@@ -1063,19 +1147,10 @@ TEST_F(FieldFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     vesk::NpcRoutePoint point;
     point.x = 1.0f;
     point.z = 2.0f;
-    vesk::NpcPlacement placement;
-    placement.npcId = "npc_frames_reload"_h;
-    placement.characterId = 102;
-    placement.record.points = &point;
-    placement.record.pointCount = 1;
-    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
-    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
-    ASSERT_NE(npc, nullptr);
-    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
-    const uint32_t mask = npcStep.GetPhaseMask();
-    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
-    auto character = [&] { return objects.FindMapObjectByHandle(npc->mapObjectHandle); };
-    auto built = [&] { return character() != nullptr && character()->loadState == vesk::kMapObjectLoadReady; };
+    SampleVillager villager{*npcs, objects};
+    ASSERT_TRUE(villager.Place("npc_frames_reload"_h, &point, 1));
+    auto character = [&] { return villager.Character(); };
+    auto built = [&] { return villager.Built(); };
     for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
     ASSERT_TRUE(built());
     for (int i = 0; i < 3; ++i) {  // the status still gives the parts it was built with
@@ -1094,9 +1169,8 @@ TEST_F(FieldFrames, TheNpcStepRebuildsACharacterWhoseAppearanceChanged) {
     for (int i = 0; i < 600 && (!built() || npcs->IsNpcReloadPending()); ++i) Frames(1);
     EXPECT_TRUE(built());
     EXPECT_FALSE(npcs->IsNpcReloadPending());
-    npcStep.SetActivePhaseMask(mask);
 
-    npcs->RemoveNpc(placement.npcId);
+    villager.Remove();
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
     Frames(2);
