@@ -821,6 +821,7 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
             weaponTimer = 0.0f;
             weaponPending = 0;
             weaponChanged = 1;  // the weapon display refreshes once
+            world.GetSceneState().weaponGaugeScale = 1.0f;
         }
     }
 }
