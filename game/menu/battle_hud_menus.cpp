@@ -132,6 +132,7 @@ void CMenuBattle::Step() {
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
+    begun = 1;
     funyaState = 1;
     skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
@@ -182,6 +183,7 @@ void CMenuBattle::ResetHud(bool force) {
     }
     pinchCut = force ? 1 : 0;
     hidden = 1;
+    begun = 0;
     bossState = 0;
     funyaState = 0;
     skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
@@ -193,10 +195,12 @@ void CMenuBattle::ResetHud(bool force) {
 }
 
 void CMenuBattle::OnSetupMenu() {
+    const bool wasBegun = begun != 0;
     OpenInitialGroup();
     ResetHud(false);
     skillPallet.Init();
     dodivPallet.Init();
+    if (wasBegun) BeginHud();
 }
 
 namespace battle_hud_menus_detail {

@@ -311,6 +311,9 @@ public:
     FUNYA_HEAD_ICON funyaHeadIcons[kFunyaHeadIconCount];
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
+    // The heads-up was begun and not reset since: the battle can begin it while the screen's
+    // data still loads, and the screen's own set-up reset must not undo that.
+    uint8_t begun = 0;
     // The pinch pulse: time into its fade, pulse phase, the intensity written, where the fade
     // started, whether it is on, and the cut of its next turning off.
     float pinchTime = 0.0f;

@@ -511,13 +511,12 @@ TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPag
                            vesk::CMenuBattle::kDodivGuideLctLayer}) {
         if (menu->FindLayerInstance(layer, 0) == nullptr) ASSERT_NE(menu->AddLayerObject(layer), nullptr);
     }
+    // The screen's menu data lays out the guide; the other layers the guide needs are bare.
+    ASSERT_TRUE(menu->IsMenuDataLoaded());
     varo::CMenuLayerObject* guide = menu->FindLayerInstance(vesk::CMenuBattle::kSkillGuideLayer, 0);
     ASSERT_NE(guide, nullptr);
-    ASSERT_EQ(guide->m_model, nullptr);
-    menu->guideKind[0] = menu->guideKind[1] = menu->guideLctKind = 2;  // no page written into it yet
-    ASSERT_TRUE(guide->Load(menu->m_layerHeapId, menu->m_layerModelHeapId, menu->m_layerModelHeapId, "frames_skill_guide",
-                            "#/menu/battle_hud/skill_guide.objb"));
     for (int i = 0; i < 60 && (menu->IsAnyLayerLoading() || guide->IsSetupPending()); ++i) Frames(1);
+    ASSERT_NE(guide->m_model, nullptr);
     ASSERT_TRUE(guide->CanAnimate());
     const auto text = [&] {
         const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*guide, "_text_fnt00"_h);
@@ -554,6 +553,13 @@ TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPag
     menu->BeginHud();
     stylePage(5);
     EXPECT_FALSE(guide->IsClosed());
+    // The plain reset asks the guide to close: it plays its close part out on the next steps.
+    menu->ResetHud(false);
+    EXPECT_FALSE(guide->IsClosed());
+    for (int i = 0; i < 10 && !guide->IsClosed(); ++i) Frames(1);
+    EXPECT_TRUE(guide->IsClosed());
+    EXPECT_NE(menu->hidden, 0);
+    menu->BeginHud();
     input.palletPage = 0;
     data->partyStatus.work.battle.encounterId = 0;
     Frames(2);
