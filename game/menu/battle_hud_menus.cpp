@@ -124,6 +124,8 @@ void CMenuBattle::Step() {
         if (pallet.state == CMenuBattleCommandPallet::kRunning) pallet.SetMode(asked.palletMode[p]);
         pallet.chargeFlag = asked.chargeSlot != BTL_PLAYER_INPUT::kNoChargeSlot && asked.chargeFlag != 0 ? 1 : 0;
     }
+    if (asked.chargeStopClick != 0 && asked.chargeSlot < CMenuBattleCommandPallet::kSlotCount)
+        StopPaletteClickAll(asked.chargeSlot);
     if (asked.decidedSlot >= 0) SelectPaletteSlot(static_cast<uint32_t>(asked.decidedSlot));
     bool running = false;
     for (uint32_t p = 0; p < 2; ++p) running = Pallets(p)->Step() || running;

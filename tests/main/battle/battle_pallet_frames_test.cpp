@@ -292,6 +292,19 @@ TEST_F(BattlePalletFrames, ASlotPressClicksOnlyOnAnExpandedPaletteThatCanUseTheC
         Frames(1);  // taken: the next frame asks nothing
         EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
     }
+    // A held command of kind 1 stops its slot's click on both palettes while it is held (one of
+    // another kind leaves the click).
+    for (uint8_t stop : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "stop " << int(stop));
+        const uint32_t stops[2] = {menu->skillPallet.clickStops, menu->dodivPallet.clickStops};
+        asked.ClearPalletRequests();
+        asked.chargeSlot = 2;
+        asked.chargeStopClick = stop;
+        data->partyStatus.work.battle.encounterId = 0xB1A1;
+        Frames(1);
+        EXPECT_EQ(menu->skillPallet.clickStops - stops[0], stop);
+        EXPECT_EQ(menu->dodivPallet.clickStops - stops[1], stop);
+    }
     data->partyStatus.work.battle.encounterId = 0;
     LowerHud();
 }
