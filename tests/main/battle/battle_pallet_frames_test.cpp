@@ -18,6 +18,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/menu/battle_command_pallet.h"
@@ -135,6 +137,38 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->skillPallet.leader.found, 1u);
     EXPECT_EQ(menu->skillPallet.leader.handle, chara->inUse);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+
+    // The slot command's funya variants are its requirement list, read from the battle each step:
+    // two of the character's funya of kind 2 reach the first variant, four the second. (No tag of
+    // the command file gives variants: the test puts its own in the command table.)
+    vesk::GDSBattleCmd& commandTable = *vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    std::vector<vesk::BtlFunyaComboRecord> combos(1);
+    combos[0].cmdId = static_cast<int32_t>("pallet_slash"_h);
+    combos[0].entryCount = 2;
+    combos[0].entries[0] = {static_cast<int32_t>("pallet_slash_f2"_h), 1, 2, 2};
+    combos[0].entries[1] = {static_cast<int32_t>("pallet_slash_f4"_h), 1, 2, 4};
+    commandTable.m_funyaCombos.Init(combos.data(), static_cast<uint32_t>(combos.size()));
+    vesk::BtlCharaWork& own = *battle->GetChara(chara->inUse);
+    const uint8_t engaged = own.funyaCounters.engaged[2];
+    const struct {
+        uint8_t funya;
+        uint32_t variant;
+    } variants[] = {{1, "pallet_slash"_h}, {2, "pallet_slash_f2"_h}, {5, "pallet_slash_f4"_h}};
+    for (const auto& v : variants) {
+        own.funyaCounters.engaged[2] = v.funya;
+        Frames(1);
+        const vesk::PALLET_REQ_LIST& reqs = menu->skillPallet.leader.slots[0].reqs;
+        EXPECT_EQ(reqs.id, "pallet_slash"_h) << int(v.funya);
+        ASSERT_EQ(reqs.groupCount, 2u);
+        EXPECT_EQ(reqs.groups[1].pairs[0].counter, 2u);
+        EXPECT_EQ(reqs.groups[1].pairs[0].amount, 4u);
+        EXPECT_EQ(menu->skillPallet.leader.slots[0].variant, v.variant) << int(v.funya);
+        EXPECT_EQ(menu->skillPallet.leader.counters[2], v.funya);
+    }
+    own.funyaCounters.engaged[2] = engaged;
+    commandTable.m_funyaCombos.Init(nullptr, 0);
+    Frames(1);
+    EXPECT_EQ(menu->skillPallet.leader.slots[0].reqs.groupCount, 0u);
 
     // The skill guide comes with the running palettes (the test gives the screen its guides).
     for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,
