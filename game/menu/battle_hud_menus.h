@@ -285,6 +285,9 @@ public:
     char bossLevelText[128] = {};
     uint32_t bossNameFont = 0;
     uint32_t bossAuraSounds = 0;
+    // The boss panel's row of status icon sprites (their quad numbers, 0: none).
+    static constexpr uint32_t kBossStatusIconCount = 10;
+    uint32_t bossStatusIcons[kBossStatusIconCount] = {};
     BATTLE_TARGET_MARKER markers[kMarkerCount];
     // The escape gauge: placed at the controlled character on its first shown frame, then
     // following it with lag on the ground; its bar's rate and scale as last applied.
@@ -344,6 +347,10 @@ private:
     void SetBossNameText(varo::CMenuLayerObject& status);
     void ChooseBossLayer(uint32_t chara);
     bool FillBossPanel();
+    // The panel's ten status icon sprites made on the status layer; the boss's statuses shown on
+    // them (the count shown).
+    void SetupBossStatusIcons();
+    uint32_t RefreshBossStatusIcons(uint32_t addStatusHandle);
     float BossStartRate() const;
     void SetBossBar(int32_t track, float rate);
     // The layer the "boss_hp_bar" entry is on: the second gauge's when there is one.

@@ -983,12 +983,25 @@ TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFa
     EXPECT_EQ(menu->bossLayer, vesk::CMenuBattle::kBossStatusLayer);
     EXPECT_FLOAT_EQ(menu->bossBarRates[0], 0.5f);
     EXPECT_NE(std::strstr(menu->bossLevelText, "7 "), nullptr);
+    // The sample layout's panel makes its row of ten status icons on its bones.
+    const varo::CMenuLayerObject* panel = menu->FindLayerInstance(vesk::CMenuBattle::kBossStatusLayer, 0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->GetModelObject(), nullptr);
+    for (uint32_t i = 0; i < vesk::CMenuBattle::kBossStatusIconCount; ++i) {
+        EXPECT_NE(menu->bossStatusIcons[i], 0u) << i;
+        if (i > 0) EXPECT_NE(menu->bossStatusIcons[i], menu->bossStatusIcons[i - 1]) << i;
+    }
 
+    // Fallen, the boss keeps its panel until the battle marks it defeated.
     data.curHp = 0;
     work->dead = 1;
+    Frames(3);
+    EXPECT_EQ(menu->bossState, 5u);
+    battle->defeatPulse.active = 1;
     for (int i = 0; i < 10 && menu->bossHandle != 0; ++i) Frames(1);
     EXPECT_EQ(menu->bossHandle, 0u);
     EXPECT_EQ(menu->bossState, 0u);
+    vesk::StopBtlDefeatPulse(*battle);
 
     battle->DeleteChara(boss);
     data = vesk::BtlCharaData{};
