@@ -161,6 +161,16 @@ bool CMenuBattle::FillBossPanel() {
     return true;
 }
 
+void CMenuBattle::ApplyBossNameFont(int32_t levelDifference) {
+    static constexpr uint32_t kFonts[5] = {"battle_boss_higher_lv_font"_h, "battle_boss_high_lv_font"_h,
+                                           "battle_boss_name_font"_h, "battle_boss_low_lv_font"_h,
+                                           "battle_boss_low_lv_font"_h};
+    const uint32_t font = kFonts[GetLevelDiffCategory(levelDifference)];
+    if (font == bossNameFont) return;
+    bossNameFont = font;
+    if (varo::CMenuLayerObject* status = FindLayerInstance(bossLayer, 0)) SetBossNameText(*status);
+}
+
 void CMenuBattle::SetupBossStatusIcons() {
     std::fill(std::begin(bossStatusIcons), std::end(bossStatusIcons), 0u);
     CreateStatusIconPrimitive(m_menuId, bossLayer, 0, "StatusIcon"_h, kBossStatusIconCount, "_200_bos_ic", "_pos_boss_ic",
@@ -338,15 +348,8 @@ void CMenuBattle::StepBossPanel() {
         } else if (bossBarRising != 1) {
             SetBossBar(1, rate);
         }
-        static constexpr uint32_t kFonts[5] = {"battle_boss_higher_lv_font"_h, "battle_boss_high_lv_font"_h,
-                                               "battle_boss_name_font"_h, "battle_boss_low_lv_font"_h,
-                                               "battle_boss_low_lv_font"_h};
-        const uint32_t font = kFonts[GetLevelDiffCategory(boss.level - battle->GetLeaderLevel())];
-        if (font != bossNameFont) {
-            bossNameFont = font;
-            if (varo::CMenuLayerObject* status = FindLayerInstance(bossLayer, 0)) SetBossNameText(*status);
-        }
         RefreshBossStatusIcons(boss.addStatusHandle);
+        ApplyBossNameFont(boss.level - battle->GetLeaderLevel());
         break;
     }
     default:

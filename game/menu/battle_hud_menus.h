@@ -350,6 +350,8 @@ private:
     // The panel's ten status icon sprites made on the status layer; the boss's statuses shown on
     // them (the count shown).
     void SetupBossStatusIcons();
+    // The name's font by the boss's level less the controlled character's (written on a change).
+    void ApplyBossNameFont(int32_t levelDifference);
     uint32_t RefreshBossStatusIcons(uint32_t addStatusHandle);
     float BossStartRate() const;
     void SetBossBar(int32_t track, float rate);
