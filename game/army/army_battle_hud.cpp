@@ -752,7 +752,7 @@ void CMenuArmyBattle::PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVe
     ScaleLayer(layer, ArmyMarkerScale(depth));
 }
 
-varo::TVector3 ArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base) {
+varo::TVector3 GetArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base) {
     // Raised by the figure's height at its base record's scale; a figure of no height keeps the point.
     const float raise = base != nullptr ? figure.height * base->scales[0] : 0.0f;
     return raise > 0.0f ? varo::TVector3(point.x, point.y + raise, point.z) : point;
@@ -800,7 +800,7 @@ void CMenuArmyBattle::UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENT
             }
             anchor = figure.position;
         }
-        if (unit->charaBase != nullptr) anchor = ArmyMarkerAnchor(anchor, figure, unit->charaBase);
+        if (unit->charaBase != nullptr) anchor = GetArmyMarkerAnchor(anchor, figure, unit->charaBase);
         anchor.y += 0.25f;
         const bool fixedType = (unit->sideFlags & 0x82) != 0;
         const bool hasSkill = unit->skill != 0 && !fixedType;
@@ -884,7 +884,7 @@ void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, ui
             SoldierFigure(data, u->soldiers[0], figure);
             // A unit of one figure shows no bar once that figure fell; a bar stands over its figure.
             if ((u->sideFlags & kArmyMarkerSoloSide) != 0 && figure.dead) down = true;
-            if (u->charaBase != nullptr && figure.inField) at = ArmyMarkerAnchor(at, figure, u->charaBase);
+            if (u->charaBase != nullptr && figure.inField) at = GetArmyMarkerAnchor(at, figure, u->charaBase);
         }
         varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
         if (layer == nullptr) continue;
@@ -948,7 +948,7 @@ void CMenuArmyBattle::UpdateLeaderNames(CArmyBattleData& data) {
         // The name record is looked up once, with the entry's set-up.
         if (entry.state == 1 && entry.nameRecord == nullptr && troop->leaderCharaId != 0)
             entry.nameRecord = GetCharaBase(troop->leaderCharaId);
-        anchor = ArmyMarkerAnchor(anchor, figure, entry.nameRecord);
+        anchor = GetArmyMarkerAnchor(anchor, figure, entry.nameRecord);
         anchor.y += 0.25f;
         if (entry.state == 1) {
             if (IsLayerClosed(*layer)) OpenLayer(*layer);

@@ -92,7 +92,7 @@ struct ARMY_MARKER_FIGURE {
 };
 // A marker's anchor over a figure: the point raised by the figure's height at the base record's
 // scale; the point itself without a base record or a height.
-varo::TVector3 ArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base);
+varo::TVector3 GetArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base);
 
 // A marker's scale at a depth in front of the camera: smaller near, 1 between 11 and 12, growing
 // farther out, never below 0.5.

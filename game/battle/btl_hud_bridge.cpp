@@ -426,6 +426,8 @@ public:
             out.curHp = data->curHp;
             out.maxHp = data->maxHp;
             out.level = data->level;
+            out.addStatusHandle = data->addStatusSlot;
+            out.typeFlags = static_cast<int32_t>(data->attrFlags);
             // The statuses are held on the data's own status record.
             if (const BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
                 const uint32_t record = data->addStatusSlot;
@@ -468,6 +470,10 @@ public:
         const CBtlCharaDataTable* table = GetBtlCharaDataTable();
         const BtlCharaData* data = leader != nullptr && table != nullptr ? table->GetBtlCharaData(leader->dataHandle) : nullptr;
         return data != nullptr ? data->level : 0;
+    }
+    bool IsBossDefeated() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr && battle->defeatPulse.active != 0;
     }
     bool IsLeaderOutsideBattleArea() const override {
         CBattleManager* battle = GetBattleManager();

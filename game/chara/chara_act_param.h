@@ -45,6 +45,7 @@ struct CHARA_MOVE_BLOCK {
     static constexpr uint32_t kEnableEntries = 8;
     float firstValue = 1.5f;
     float baseSpeedRate = 1.0f;
+    uint8_t run = 0;  // a party follower's run flag, as its party record gives it
     float frameValue = 0.0f;  // set to -1.0 each frame by the action
     uint8_t frameBytes[4] = {};  // cleared each frame by the action
     uint8_t recovery[4] = {};

@@ -17,6 +17,7 @@
 #include "game/chara/follower_movement.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/model/model_controller.h"
+#include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -170,6 +171,15 @@ void FieldParty::UpdateMember(CScnGameWorld& world, FieldPartyMember& member, fl
     CheckLost(world, member, *object);
     if (member.jumpState == 0) CheckObstacle(member, *object);
     KeepApart(world, member, *object, dt);
+}
+
+void FieldParty::TakeRunValues(CScnGameWorld& world, const FieldPartyMember& member, const PartyMemberWork& record) {
+    const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
+    CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
+    if (param == nullptr) return;
+    // A record that gives no speed (all party records start cleared) leaves the normal rate.
+    param->m_moveBlock.baseSpeedRate = record.runSpeed > 0.0f && std::isfinite(record.runSpeed) ? record.runSpeed : 1.0f;
+    param->m_moveBlock.run = record.run;
 }
 
 void FieldParty::DecideState(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float dt) {

@@ -132,7 +132,7 @@ bool CMND_SEND_DEFAULT_MAIN_SLOT_ARMY_VIEW(varo::LuaCommandContext* context, uin
     if (argumentCount < 2 || GetCallingMenu(context) == nullptr) return false;
     varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
     if (auto* view = layer != nullptr ? dynamic_cast<CMenuArmySoldierView*>(layer->m_listView) : nullptr) {
-        view->SetDefaultMainSlot(static_cast<uint8_t>(context->GetNumber(1) & 0xFFu));
+        view->SelectSlot(static_cast<uint8_t>(context->GetNumber(1) & 0xFFu));
     }
     return true;
 }

@@ -69,6 +69,8 @@ uint8_t GetPlayerWeaponMode();
 void SetPlayerWeaponMode(uint8_t mode);
 // The weapon display's time and the world info message that announces a new weapon mode.
 inline constexpr float kWeaponDisplayTime = 1.0f;
+// A held palette command of this kind stops its slot's click animation while it is held.
+inline constexpr uint8_t kHeldCmdStopsClickType = 1;
 inline constexpr uint32_t kWeaponModeInfoMessage = 15;
 // The battle tuning's automatic lock-on: on, a group whose battle locks for the player (lock-on
 // mode 1) drops a lock it made and leaves the lock key to the player; off, such a group keeps the

@@ -510,6 +510,7 @@ bool FieldPlayerCtrl::UpdateSkillRelease(CScnGameWorld& world, PlayerInputState&
     input.battle.chargeSlot = static_cast<uint8_t>(slot);
     if (input.IsOn(kCmdBtlSkillDirection[slot]) || input.IsOn(kCmdBtlSkillNumber[slot])) {
         input.battle.chargeFlag = 0;  // still charging
+        input.battle.chargeStopClick = record->cmdType == kHeldCmdStopsClickType ? 1 : 0;
         return false;
     }
     input.battle.chargeFlag = 1;
@@ -821,6 +822,7 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
             weaponTimer = 0.0f;
             weaponPending = 0;
             weaponChanged = 1;  // the weapon display refreshes once
+            world.GetSceneState().weaponGaugeScale = 1.0f;
         }
     }
 }

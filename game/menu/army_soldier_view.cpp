@@ -25,6 +25,8 @@
 #include "game/save/chara_status.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/data/text_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
@@ -186,7 +188,7 @@ void CMenuArmySoldierView::ApplyRequestedSlot() {
     m_selectPending = 0;
 }
 
-void CMenuArmySoldierView::SetDefaultMainSlot(uint8_t slot) {
+void CMenuArmySoldierView::SelectSlot(uint8_t slot) {
     m_requestedSlot = slot;
     m_selectPending = 1;
     if (IsSetUp()) ApplyRequestedSlot();
@@ -260,6 +262,9 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject());
 
     SoldierPanelWord(parts, "text_name"_h, status != nullptr ? GetCharaNameOfStatus(chara) : nullptr);
+    // The unit's own name: the talker name of "unit_name_<the base record's code name>".
+    const CHARA_BASE_INFO* base = status != nullptr ? GetCharaBaseOfStatus(chara) : nullptr;
+    SoldierPanelWord(parts, "text_unit_name"_h, base != nullptr ? GetArmyUnitName(*base) : nullptr);
     if (param != nullptr)
         parts.Icon(icons, "mesh_face"_h, "tex_face"_h, CMenuIconSwapComponent::kCharaFace, param->paramId,
                    GetCharaFaceTextureHash(param->paramId, 10, 2));

@@ -59,7 +59,7 @@ public:
     int32_t FindIndexOfSlot(uint8_t slot) const;
     // The cursor goes to the soldier of formation slot `slot`: at once when the list is set up,
     // else when its set-up ends.
-    void SetDefaultMainSlot(uint8_t slot);
+    void SelectSlot(uint8_t slot);
 
     uint8_t m_soldierEntries[kMaxEntries];  // formation entry per list position; kNoEntry past m_count
     uint32_t m_count = 0;

@@ -15,6 +15,7 @@
 #include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
 
@@ -156,7 +157,29 @@ bool CMenuBattle::FillBossPanel() {
     SetBossBar(0, rate);
     status->SetNodeVisible("bossStat_meshQuestTrg"_h, false);
     status->SetNodeVisible("bossStat_meshBuffIcon"_h, false);
+    if (bossLayer == kBossStatusLayer) SetEnemyTypeIcon(*status, static_cast<uint32_t>(boss.typeFlags), "_230_bos_type01"_h);
     return true;
+}
+
+void CMenuBattle::ApplyBossNameFont(int32_t levelDifference) {
+    static constexpr uint32_t kFonts[5] = {"battle_boss_higher_lv_font"_h, "battle_boss_high_lv_font"_h,
+                                           "battle_boss_name_font"_h, "battle_boss_low_lv_font"_h,
+                                           "battle_boss_low_lv_font"_h};
+    const uint32_t font = kFonts[GetLevelDiffCategory(levelDifference)];
+    if (font == bossNameFont) return;
+    bossNameFont = font;
+    if (varo::CMenuLayerObject* status = FindLayerInstance(bossLayer, 0)) SetBossNameText(*status);
+}
+
+void CMenuBattle::SetupBossStatusIcons() {
+    std::fill(std::begin(bossStatusIcons), std::end(bossStatusIcons), 0u);
+    CreateStatusIconPrimitive(m_menuId, bossLayer, 0, "StatusIcon"_h, kBossStatusIconCount, "_200_bos_ic", "_pos_boss_ic",
+                              0, bossStatusIcons, 0);
+}
+
+uint32_t CMenuBattle::RefreshBossStatusIcons(uint32_t addStatusHandle) {
+    return SetStatusIconQuads(m_menuId, bossLayer, 0, kBossStatusIconCount, "_200_bos_ic", addStatusHandle,
+                              bossStatusIcons);
 }
 
 void CMenuBattle::AnimateBossHpBar(float before, float after) {
@@ -275,7 +298,10 @@ void CMenuBattle::StepBossPanel() {
         varo::CMenuLayerObject* status = FindLayerInstance(bossLayer, 0);
         if (status == nullptr || status->IsSetupPending() || status->m_closing != 0) break;
         if (BossLayerUp(*status) && bossReopen == 0) break;
-        if (FillBossPanel()) bossState = 4;
+        if (FillBossPanel()) {
+            SetupBossStatusIcons();
+            bossState = 4;
+        }
         break;
     }
     case 4: {
@@ -306,8 +332,8 @@ void CMenuBattle::StepBossPanel() {
     case 5: {
         bossBreakPending = 0;
         const bool read = battle->ReadBossInfo(bossHandle, boss) && boss.found != 0;
-        // Down is enough to take the panel away: the battle keeps no separate boss-defeated mark.
-        if (!read || boss.down != 0 || battle->IsLeaderOutsideBattleArea()) {
+        // A fallen boss keeps its panel until the battle marks the boss defeated.
+        if (!read || (boss.down != 0 && battle->IsBossDefeated()) || battle->IsLeaderOutsideBattleArea()) {
             bossState = 6;
             break;
         }
@@ -322,14 +348,8 @@ void CMenuBattle::StepBossPanel() {
         } else if (bossBarRising != 1) {
             SetBossBar(1, rate);
         }
-        static constexpr uint32_t kFonts[5] = {"battle_boss_higher_lv_font"_h, "battle_boss_high_lv_font"_h,
-                                               "battle_boss_name_font"_h, "battle_boss_low_lv_font"_h,
-                                               "battle_boss_low_lv_font"_h};
-        const uint32_t font = kFonts[GetLevelDiffCategory(boss.level - battle->GetLeaderLevel())];
-        if (font != bossNameFont) {
-            bossNameFont = font;
-            if (varo::CMenuLayerObject* status = FindLayerInstance(bossLayer, 0)) SetBossNameText(*status);
-        }
+        RefreshBossStatusIcons(boss.addStatusHandle);
+        ApplyBossNameFont(boss.level - battle->GetLeaderLevel());
         break;
     }
     default:

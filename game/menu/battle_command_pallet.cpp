@@ -137,6 +137,7 @@ void CMenuBattleCommandPallet::StopClick(uint32_t slot) {
     if (slot >= kSlotCount) return;
     PlayClick(slot, "skill_clickAnime"_h, 3, 2, true);
     slots[slot].decided = 0;
+    ++clickStops;
 }
 
 void CMenuBattleCommandPallet::StopClickAnimation(uint32_t slot) {
@@ -151,7 +152,9 @@ void CMenuBattleCommandPalletDodiv02::ResetClick(uint32_t slot) {
 }
 
 void CMenuBattleCommandPalletDodiv02::StopClick(uint32_t slot) {
-    if (slot < kSlotCount) slots[slot].decided = 0;
+    if (slot >= kSlotCount) return;
+    slots[slot].decided = 0;
+    ++clickStops;
 }
 
 uint32_t CMenuBattleCommandPallet::GetSlotSkillId(uint32_t slot) const {

@@ -111,9 +111,10 @@ public:
     uint8_t layout = 0;
     // The frame's reading of the controlled character.
     BTL_PALLET_LEADER leader;
-    // Presses refused (each played "sy0003") and click animations started, counted.
+    // Presses refused (each played "sy0003"), click animations started and clicks stopped, counted.
     uint32_t refusedPresses = 0;
     uint32_t clickStarts = 0;
+    uint32_t clickStops = 0;
 
 protected:
     varo::CMenuNamingSetting* Names() const;

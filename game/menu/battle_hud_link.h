@@ -74,6 +74,8 @@ struct BTL_HUD_BOSS_INFO {
     int32_t miasmaHp = 0;
     int32_t miasmaMaxHp = 0;
     uint32_t charaId = 0;  // the character id its field object stores (its name's record)
+    uint32_t addStatusHandle = 0;  // its battle data's added-status record (0 none)
+    int32_t typeFlags = 0;  // its battle data's enemy type flags
 };
 
 // What an enemy panel reads of a battle character (or, with no character, of a field object).
@@ -173,6 +175,8 @@ public:
     // The controlled character's level (0 without one) and whether it has left the battle area.
     virtual int32_t GetLeaderLevel() const = 0;
     virtual bool IsLeaderOutsideBattleArea() const = 0;
+    // A boss has just been defeated (the battle's defeat slow motion and flashes run).
+    virtual bool IsBossDefeated() const = 0;
     // The in-use battle characters, in slot order, at most `capacity`; their count.
     virtual uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const = 0;
     // A battle character's panel values (chara 0: only the object's); false without a battle.

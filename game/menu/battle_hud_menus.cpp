@@ -124,6 +124,8 @@ void CMenuBattle::Step() {
         if (pallet.state == CMenuBattleCommandPallet::kRunning) pallet.SetMode(asked.palletMode[p]);
         pallet.chargeFlag = asked.chargeSlot != BTL_PLAYER_INPUT::kNoChargeSlot && asked.chargeFlag != 0 ? 1 : 0;
     }
+    if (asked.chargeStopClick != 0 && asked.chargeSlot < CMenuBattleCommandPallet::kSlotCount)
+        StopPaletteClickAll(asked.chargeSlot);
     if (asked.decidedSlot >= 0) SelectPaletteSlot(static_cast<uint32_t>(asked.decidedSlot));
     bool running = false;
     for (uint32_t p = 0; p < 2; ++p) running = Pallets(p)->Step() || running;
@@ -132,6 +134,7 @@ void CMenuBattle::Step() {
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
+    begun = 1;
     funyaState = 1;
     skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
@@ -182,6 +185,7 @@ void CMenuBattle::ResetHud(bool force) {
     }
     pinchCut = force ? 1 : 0;
     hidden = 1;
+    begun = 0;
     bossState = 0;
     funyaState = 0;
     skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
@@ -193,10 +197,12 @@ void CMenuBattle::ResetHud(bool force) {
 }
 
 void CMenuBattle::OnSetupMenu() {
+    const bool wasBegun = begun != 0;
     OpenInitialGroup();
     ResetHud(false);
     skillPallet.Init();
     dodivPallet.Init();
+    if (wasBegun) BeginHud();
 }
 
 namespace battle_hud_menus_detail {

@@ -285,6 +285,9 @@ public:
     char bossLevelText[128] = {};
     uint32_t bossNameFont = 0;
     uint32_t bossAuraSounds = 0;
+    // The boss panel's row of status icon sprites (their quad numbers, 0: none).
+    static constexpr uint32_t kBossStatusIconCount = 10;
+    uint32_t bossStatusIcons[kBossStatusIconCount] = {};
     BATTLE_TARGET_MARKER markers[kMarkerCount];
     // The escape gauge: placed at the controlled character on its first shown frame, then
     // following it with lag on the ground; its bar's rate and scale as last applied.
@@ -311,6 +314,9 @@ public:
     FUNYA_HEAD_ICON funyaHeadIcons[kFunyaHeadIconCount];
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
+    // The heads-up was begun and not reset since: the battle can begin it while the screen's
+    // data still loads, and the screen's own set-up reset must not undo that.
+    uint8_t begun = 0;
     // The pinch pulse: time into its fade, pulse phase, the intensity written, where the fade
     // started, whether it is on, and the cut of its next turning off.
     float pinchTime = 0.0f;
@@ -341,6 +347,12 @@ private:
     void SetBossNameText(varo::CMenuLayerObject& status);
     void ChooseBossLayer(uint32_t chara);
     bool FillBossPanel();
+    // The panel's ten status icon sprites made on the status layer; the boss's statuses shown on
+    // them (the count shown).
+    void SetupBossStatusIcons();
+    // The name's font by the boss's level less the controlled character's (written on a change).
+    void ApplyBossNameFont(int32_t levelDifference);
+    uint32_t RefreshBossStatusIcons(uint32_t addStatusHandle);
     float BossStartRate() const;
     void SetBossBar(int32_t track, float rate);
     // The layer the "boss_hp_bar" entry is on: the second gauge's when there is one.

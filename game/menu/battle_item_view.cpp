@@ -27,6 +27,7 @@ using varo::operator""_h;
 constexpr uint32_t kBattleItemSubDescGroup = "text_subdescinfo"_h;
 constexpr uint32_t kBattleItemNotHaveText = "sysmes_item_not_have"_h;
 constexpr uint32_t kBattleItemUseLogKind = 13;
+constexpr uint32_t kBattleItemUseLogText = "sysmes_announce_log_use_item"_h;
 constexpr uint32_t kBattleItemCannotUseText = "inventory_window_msg_01"_h;
 
 CGDDInventoryStatus* BattleItemInventory() {
@@ -159,7 +160,8 @@ bool CMenuBattleItemView::UseSelectedItem() {
         const ItemHandle handle = record->handle;
         if (use->Use(itemId, actor) && DeleteItemByHandle(handle, 1)) {
             TraceRoad("battle item %u used", itemId);
-            const uint32_t args[4] = {actor.nameId, itemId, 1, 0};
+            // The log's text, then who used it, what, and how many.
+            const uint32_t args[4] = {kBattleItemUseLogText, actor.nameId, itemId, 1};
             if (CScnGameWorld* world = GetScnGameWorld()) PushWorldInfoMessage(*world, kBattleItemUseLogKind, args, 0);
         }
     }

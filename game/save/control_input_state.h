@@ -219,6 +219,8 @@ struct BTL_PLAYER_INPUT {
     uint8_t palletMode[2] = {};
     uint8_t chargeSlot = kNoChargeSlot;
     uint8_t chargeFlag = 0;
+    // The held command is of kind 1 and still held: the slot's click stops on both palettes.
+    uint8_t chargeStopClick = 0;
     int8_t decidedSlot = -1;
     // The battle control's requests forgotten (each battle frame starts so; off battle maps the
     // palettes rest).
@@ -226,6 +228,7 @@ struct BTL_PLAYER_INPUT {
         palletMode[0] = palletMode[1] = 0;
         chargeSlot = kNoChargeSlot;
         chargeFlag = 0;
+        chargeStopClick = 0;
         decidedSlot = -1;
     }
 };

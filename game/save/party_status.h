@@ -188,6 +188,10 @@ struct PartyMemberWork {
     // taken by the follower whenever the party's leader changes.
     uint8_t stayFormation;
     uint8_t stayPut;
+    // The speed rate the member moves at as a follower (0: none given, the normal rate) and its
+    // run flag: handed to its action parameters whenever the party's leader changes.
+    float runSpeed;
+    uint8_t run;
     // The entry's talk flag word: bit 0 (kMemberTalkMark) is the field event talk's, which
     // clears it on every entry as the talk ends.
     uint32_t talkFlags;

@@ -286,6 +286,7 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
             if (work == nullptr) continue;
             member.stayFormation = work->stayFormation;
             member.stayPut = work->stayPut;
+            TakeRunValues(world, member, *work);
         }
     }
     const uint8_t previous = memberCount;

@@ -17,6 +17,7 @@ namespace vesk {
 
 class CScnGameWorld;
 struct MapObject;
+struct PartyMemberWork;
 
 enum FieldPartyRequestKind : uint32_t {
     kPartyRequestReform = 0,
@@ -229,6 +230,9 @@ public:
     float Random01();
     void UpdateMember(CScnGameWorld& world, FieldPartyMember& member, float dt);
     void SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member, float dt);
+    // The member's action parameters take the run speed (when the record gives one above 0) and
+    // the run flag of its party record.
+    void TakeRunValues(CScnGameWorld& world, const FieldPartyMember& member, const PartyMemberWork& record);
 
 private:
     void UpdateLeaderRings(const varo::TVector3& position, float dt);

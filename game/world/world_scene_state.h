@@ -194,6 +194,8 @@ struct WORLD_SCENE_STATE {
     // ---- Battles
     uint8_t battleRunning = 0;
     uint8_t specialRewardShown = 0;
+    // The scale the weapon gauge is drawn at: back to full once a weapon switch's display ends.
+    float weaponGaugeScale = 1.0f;
     float postBattleCooldown = 0.0f;  // counted down by free movement
     float postBattleCooldownTime = 3.0f;  // what a battle's end sets it to
     uint32_t returnMap = 0;  // the map a battle map's jump came from

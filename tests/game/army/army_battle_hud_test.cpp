@@ -784,9 +784,9 @@ TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {
     CHARA_BASE_INFO base{};
     base.scales[0] = 1.5f;
     const varo::TVector3 at(1.0f, 2.0f, 3.0f);
-    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, &base).y, 5.0f);
-    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, nullptr).y, 2.0f);
-    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 0.0f}, &base).y, 2.0f);
+    EXPECT_FLOAT_EQ(GetArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, &base).y, 5.0f);
+    EXPECT_FLOAT_EQ(GetArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, nullptr).y, 2.0f);
+    EXPECT_FLOAT_EQ(GetArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 0.0f}, &base).y, 2.0f);
 }
 
 TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhenHit) {

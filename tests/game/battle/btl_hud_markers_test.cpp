@@ -251,9 +251,14 @@ TEST_F(BtlHudMarkersTest, TheBossPanelShowsAnEnteringBossMovesItsBarAndClosesWhe
     EXPECT_EQ(menu.bossBarRising, 1u);
     EXPECT_FLOAT_EQ(menu.bossHpBar.after, 0.8f);
 
-    // The boss falls: the panel closes and goes back to choosing; none is left to show.
+    // The boss falls: the panel stays until the battle marks it defeated, then closes and goes
+    // back to choosing; none is left to show.
     work->dead = 1;
     MenuFrame();
+    EXPECT_EQ(menu.bossState, 5u);
+    manager->defeatPulse.active = 1;
+    MenuFrame();
+    manager->defeatPulse = CBattleManager::DEFEAT_PULSE{};
     EXPECT_EQ(menu.bossState, 6u);
     MenuFrame();
     EXPECT_EQ(menu.bossState, 0u);

@@ -14,6 +14,9 @@
 #include "engine/object/object_inline.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/follower_movement.h"
+#include "game/chara/map_object_build.h"
+#include "game/model/model_controller.h"
+#include "game/chara/chara_act_param.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
@@ -327,24 +330,50 @@ TEST_F(PartyFollowersTest, ATalkTurnsTheMemberToItsPartnerAndPlaysTheStance) {
     EXPECT_NE(party().FindMemberByHandle(a)->state, kFollowerTalk);
 }
 
-// The stay flags come from the members' party records only when the leader changes.
-TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayFlagsOfItsPartyRecord) {
+// The stay flags, the run speed and the run flag come from the members' party records only when
+// the leader changes; a record that gives no speed leaves the normal rate.
+TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayAndRunValuesOfItsPartyRecord) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
     const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    MDL_CREATE_INFO info;
+    info.name = "follower";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    Object(a).model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    Object(a).loadState = kMapObjectLoadReady;
+    CCharaActParam* param = FindOrAddCharaActParam(world->GetModelController().GetModelObject(Object(a).model));
+    ASSERT_NE(param, nullptr);
     Run(1);
     PartyMemberWork& record = Party().work.members[1];
     record.stayFormation = record.stayPut = 1;
+    record.runSpeed = 1.5f;
+    record.run = 1;
     Run(1);
     EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);  // the same leader
+    EXPECT_EQ(param->m_moveBlock.baseSpeedRate, 1.0f);
+    EXPECT_EQ(param->m_moveBlock.run, 0);
     root.Data().playData.m_controlledCharaIndex = 1;
     Run(1);
     EXPECT_EQ(party().FindMemberByHandle(a)->isLeader, 1);
     EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 1);
     EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 1);
+    EXPECT_EQ(param->m_moveBlock.baseSpeedRate, 1.5f);
+    EXPECT_EQ(param->m_moveBlock.run, 1);
     record.stayFormation = record.stayPut = 0;
+    record.runSpeed = 0.0f;
+    record.run = 0;
     root.Data().playData.m_controlledCharaIndex = 0;
     Run(1);
     EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);
     EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 0);
+    EXPECT_EQ(param->m_moveBlock.baseSpeedRate, 1.0f);
+    EXPECT_EQ(param->m_moveBlock.run, 0);
+    world->GetMapObjects().Reset();
+    world->GetModelController().Term();
+    SetModelController(previousModels);
 }
 
 // An escort takes the party guide's record: its distance bands squared (given ones where above

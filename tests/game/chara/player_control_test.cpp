@@ -1365,6 +1365,7 @@ protected:
         commands[1].cmdId = static_cast<int32_t>("charge_skill"_h);
         commands[1].releaseCmd = static_cast<int32_t>("charge_blast"_h);
         commands[1].releaseHighlight = 1;
+        commands[1].cmdType = kHeldCmdStopsClickType;
         commands[2].cmdId = static_cast<int32_t>("plain_skill"_h);
         index.resize(commands.size());
         GDSBattleCmd& table = Table();
@@ -1448,11 +1449,13 @@ TEST_F(FieldPlayerCtrlHeldCmdTest, AHeldPaletteCommandReleasesOnceBothItsButtons
         EXPECT_FALSE(ctrl.UpdateSkillRelease(*world, input)) << button;
         EXPECT_EQ(input.battle.chargeSlot, 1) << button;
         EXPECT_EQ(input.battle.chargeFlag, 0) << button;
+        EXPECT_EQ(input.battle.chargeStopClick, 1) << button;  // a held command of kind 1
         EXPECT_EQ(Listed("charge_blast"_h), nullptr) << button;
         Hold(button, false);
     }
     EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
     EXPECT_EQ(input.battle.chargeFlag, 1);
+    EXPECT_EQ(input.battle.chargeStopClick, 0);
     EXPECT_EQ(input.battle.decidedSlot, 1);
     EXPECT_EQ(held->endRequested, 1);
     const BTL_CMD_INFO* release = Listed("charge_blast"_h);

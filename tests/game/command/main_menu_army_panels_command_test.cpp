@@ -20,6 +20,7 @@
 #include "game/army/army_formation_summary.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/army_config.h"
+#include "game/data/chara_tables.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
@@ -190,6 +191,33 @@ TEST_F(MainMenuArmyPanels, ASoldiersPanelByEntryOrBySlot) {
     EXPECT_EQ(Soldier(0), "-12|-7|-14|-25|-old");
     ASSERT_EQ(Party(", 40, false, 0"), "true");
     EXPECT_EQ(Soldier(0), "10|5|12|15|old");
+}
+
+// The panel's unit name is the talker name of "unit_name_" and the base record's code name; a
+// base record without a code leaves it empty.
+TEST_F(MainMenuArmyPanels, ASoldiersPanelNamesItsUnitByItsBaseRecordsCode) {
+    static constexpr const char* kUnitNodes[] = {"ap_unit_name"};
+    varo::CMenuLayerObject* panel = AddPanel("army_unit_panel", "army_unit_layout", kUnitNodes, true);
+    ASSERT_NE(panel, nullptr);
+    CHARA_BASE_INFO* base = data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.At(0);
+    ASSERT_NE(base, nullptr);
+    varo::NounInfoRecord word{};
+    word.forms[0] = "Lancers";
+    word.idHash = varo::CalcNameHash("unit_name_cp7401");
+    varo::CResText* npcText = data.Root().GetTable<varo::CResText>(GameDataSlot::NpcText);
+    npcText->m_nouns.Init(&word, 1);
+    npcText->MarkLoaded(nullptr, 0);
+    for (const char* code : {"cp7401", ""}) {
+        SCOPED_TRACE(code);
+        base->iconFolder = code;
+        ASSERT_TRUE(SetupSoldierItem(&screen->Screen(), panel, 0, false));
+        EXPECT_EQ(Shown(panel, "ap_unit_name"), code[0] != '\0' ? "<Cap>Lancers</Cap>" : "-");  // as a sentence names it
+    }
+    base->iconFolder = nullptr;
+    npcText->m_nouns.Init(nullptr, 0);
+    npcText->ClearLoaded();
+    panel->m_model = nullptr;
+    varo::ReleaseMenuLayerTexts(*panel);
 }
 
 TEST_F(MainMenuArmyPanels, TheSummaryTotalsThePlacedSoldiersAndShowsTheBonusOfAnIncompleteFormation) {

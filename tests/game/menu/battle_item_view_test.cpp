@@ -12,6 +12,9 @@
 #include "engine/menu/menu_object.h"
 #include "game/data/item_config.h"
 #include "game/save/inventory_status.h"
+#include "game/field/world_hud.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -143,10 +146,26 @@ TEST_F(BattleItemViewTest, TheCursorsItemIsUsedOnceOrKeptWhenItCannotActOrTheUse
     EXPECT_EQ(Held("tonic"), 1u);
 
     use.useWorks = true;
-    view->Scroll().cursorRow = 0;  // "herb": exactly one of three goes
+    view->Scroll().cursorRow = 0;  // "herb": exactly one of three goes, and the log tells it
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = GetScnGameWorld();
+    SetScnGameWorld(world.get());
+    InitInfoQueues(*world);
     EXPECT_TRUE(view->UseSelectedItem());
     EXPECT_EQ(use.used.back(), "herb"_h);
     EXPECT_EQ(Held("herb"), 2u);
+    uint32_t logs = 0;
+    for (const INFO_QUEUE_ENTRY* e = world->GetInfoQueue(kInfoQueueAnnounceLog).pending; e != nullptr; e = e->next) {
+        const auto* message = static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data);
+        if (e->kind != 13 || message == nullptr) continue;
+        ++logs;
+        EXPECT_EQ(message->values[0], "sysmes_announce_log_use_item"_h.value);
+        EXPECT_EQ(message->values[2], "herb"_h.value);
+        EXPECT_EQ(message->values[3], 1u);
+    }
+    EXPECT_EQ(logs, 1u);
+    SetScnGameWorld(previousWorld);
+    world.reset();
 
     use.hasActor = false;  // no controlled character in the battle: nothing is used
     const size_t before = use.used.size();

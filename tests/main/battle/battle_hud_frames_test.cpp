@@ -983,12 +983,25 @@ TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFa
     EXPECT_EQ(menu->bossLayer, vesk::CMenuBattle::kBossStatusLayer);
     EXPECT_FLOAT_EQ(menu->bossBarRates[0], 0.5f);
     EXPECT_NE(std::strstr(menu->bossLevelText, "7 "), nullptr);
+    // The sample layout's panel makes its row of ten status icons on its bones.
+    const varo::CMenuLayerObject* panel = menu->FindLayerInstance(vesk::CMenuBattle::kBossStatusLayer, 0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->GetModelObject(), nullptr);
+    for (uint32_t i = 0; i < vesk::CMenuBattle::kBossStatusIconCount; ++i) {
+        EXPECT_NE(menu->bossStatusIcons[i], 0u) << i;
+        if (i > 0) EXPECT_NE(menu->bossStatusIcons[i], menu->bossStatusIcons[i - 1]) << i;
+    }
 
+    // Fallen, the boss keeps its panel until the battle marks it defeated.
     data.curHp = 0;
     work->dead = 1;
+    Frames(3);
+    EXPECT_EQ(menu->bossState, 5u);
+    battle->defeatPulse.active = 1;
     for (int i = 0; i < 10 && menu->bossHandle != 0; ++i) Frames(1);
     EXPECT_EQ(menu->bossHandle, 0u);
     EXPECT_EQ(menu->bossState, 0u);
+    vesk::StopBtlDefeatPulse(*battle);
 
     battle->DeleteChara(boss);
     data = vesk::BtlCharaData{};
@@ -1472,8 +1485,10 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     EXPECT_EQ(entry.inactive, 1u);
     vesk::GetFunyaUnit(leader)->dying = 0;
 
+    // The screen closes with the heads-up (its data lets it go): a screen still there has its
+    // panel reset.
     LowerHud();
-    EXPECT_EQ(menu->funyaState, 0u);
+    if (const vesk::CMenuBattle* still = vesk::GetBattleMenu()) EXPECT_EQ(still->funyaState, 0u);
 
     // The layout goes back (a layer the screen released took it along).
     GiveBackLayout(vesk::CMenuBattle::kFunyaStatusLayer, layer, layout);
@@ -1517,7 +1532,8 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
     for (int i = 0; i < 120 && attach->IsReady() == 0; ++i) Frames(1);
     ASSERT_EQ(attach->IsReady(), 1);
-    Frames(1);
+    // The open goes through the screen's event queue: it lands on a later frame.
+    for (int i = 0; i < 3 && cursor->IsClosed(); ++i) Frames(1);
     EXPECT_FALSE(cursor->IsClosed());
 
     // The aim is the stick's in an encounter (the field forgets the test's encounter each frame).
@@ -1543,10 +1559,10 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     const vesk::MDL_HANDLE turretModel = turret->model;
     objects.DeleteMapObject(turret->handle);
     for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
-    Frames(1);
+    for (int i = 0; i < 3 && !(cursor->IsClosed() || cursor->m_closing != 0); ++i) Frames(1);
     EXPECT_TRUE(cursor->IsClosed() || cursor->m_closing != 0);  // no turret: the cursor goes
-    LowerHud();
     menu->turretPos = varo::TVector3();
+    LowerHud();
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
@@ -1607,7 +1623,7 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
             Frames(1);
         }
     };
-    ready(true, 2);
+    ready(true, 3);  // the open lands through the screen's event queue
     EXPECT_EQ(funya->GetFunyaSquadSlot(1)->stateBits & 0x19u, 0x19u);
     EXPECT_EQ(icon.open, 1u);
     EXPECT_FALSE(layer->IsClosed());

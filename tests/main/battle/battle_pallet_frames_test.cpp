@@ -18,6 +18,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/menu/battle_command_pallet.h"
@@ -135,6 +137,38 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->skillPallet.leader.found, 1u);
     EXPECT_EQ(menu->skillPallet.leader.handle, chara->inUse);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+
+    // The slot command's funya variants are its requirement list, read from the battle each step:
+    // two of the character's funya of kind 2 reach the first variant, four the second. (No tag of
+    // the command file gives variants: the test puts its own in the command table.)
+    vesk::GDSBattleCmd& commandTable = *vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    std::vector<vesk::BtlFunyaComboRecord> combos(1);
+    combos[0].cmdId = static_cast<int32_t>("pallet_slash"_h);
+    combos[0].entryCount = 2;
+    combos[0].entries[0] = {static_cast<int32_t>("pallet_slash_f2"_h), 1, 2, 2};
+    combos[0].entries[1] = {static_cast<int32_t>("pallet_slash_f4"_h), 1, 2, 4};
+    commandTable.m_funyaCombos.Init(combos.data(), static_cast<uint32_t>(combos.size()));
+    vesk::BtlCharaWork& own = *battle->GetChara(chara->inUse);
+    const uint8_t engaged = own.funyaCounters.engaged[2];
+    const struct {
+        uint8_t funya;
+        uint32_t variant;
+    } variants[] = {{1, "pallet_slash"_h}, {2, "pallet_slash_f2"_h}, {5, "pallet_slash_f4"_h}};
+    for (const auto& v : variants) {
+        own.funyaCounters.engaged[2] = v.funya;
+        Frames(1);
+        const vesk::PALLET_REQ_LIST& reqs = menu->skillPallet.leader.slots[0].reqs;
+        EXPECT_EQ(reqs.id, "pallet_slash"_h) << int(v.funya);
+        ASSERT_EQ(reqs.groupCount, 2u);
+        EXPECT_EQ(reqs.groups[1].pairs[0].counter, 2u);
+        EXPECT_EQ(reqs.groups[1].pairs[0].amount, 4u);
+        EXPECT_EQ(menu->skillPallet.leader.slots[0].variant, v.variant) << int(v.funya);
+        EXPECT_EQ(menu->skillPallet.leader.counters[2], v.funya);
+    }
+    own.funyaCounters.engaged[2] = engaged;
+    commandTable.m_funyaCombos.Init(nullptr, 0);
+    Frames(1);
+    EXPECT_EQ(menu->skillPallet.leader.slots[0].reqs.groupCount, 0u);
 
     // The skill guide comes with the running palettes (the test gives the screen its guides).
     for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,
@@ -291,6 +325,19 @@ TEST_F(BattlePalletFrames, ASlotPressClicksOnlyOnAnExpandedPaletteThatCanUseTheC
         menu->dodivPallet.chargeFlag = 0;
         Frames(1);  // taken: the next frame asks nothing
         EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+    }
+    // A held command of kind 1 stops its slot's click on both palettes while it is held (one of
+    // another kind leaves the click).
+    for (uint8_t stop : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "stop " << int(stop));
+        const uint32_t stops[2] = {menu->skillPallet.clickStops, menu->dodivPallet.clickStops};
+        asked.ClearPalletRequests();
+        asked.chargeSlot = 2;
+        asked.chargeStopClick = stop;
+        data->partyStatus.work.battle.encounterId = 0xB1A1;
+        Frames(1);
+        EXPECT_EQ(menu->skillPallet.clickStops - stops[0], stop);
+        EXPECT_EQ(menu->dodivPallet.clickStops - stops[1], stop);
     }
     data->partyStatus.work.battle.encounterId = 0;
     LowerHud();
@@ -511,13 +558,12 @@ TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPag
                            vesk::CMenuBattle::kDodivGuideLctLayer}) {
         if (menu->FindLayerInstance(layer, 0) == nullptr) ASSERT_NE(menu->AddLayerObject(layer), nullptr);
     }
+    // The screen's menu data lays out the guide; the other layers the guide needs are bare.
+    ASSERT_TRUE(menu->IsMenuDataLoaded());
     varo::CMenuLayerObject* guide = menu->FindLayerInstance(vesk::CMenuBattle::kSkillGuideLayer, 0);
     ASSERT_NE(guide, nullptr);
-    ASSERT_EQ(guide->m_model, nullptr);
-    menu->guideKind[0] = menu->guideKind[1] = menu->guideLctKind = 2;  // no page written into it yet
-    ASSERT_TRUE(guide->Load(menu->m_layerHeapId, menu->m_layerModelHeapId, menu->m_layerModelHeapId, "frames_skill_guide",
-                            "#/menu/battle_hud/skill_guide.objb"));
     for (int i = 0; i < 60 && (menu->IsAnyLayerLoading() || guide->IsSetupPending()); ++i) Frames(1);
+    ASSERT_NE(guide->m_model, nullptr);
     ASSERT_TRUE(guide->CanAnimate());
     const auto text = [&] {
         const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*guide, "_text_fnt00"_h);
@@ -554,6 +600,13 @@ TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPag
     menu->BeginHud();
     stylePage(5);
     EXPECT_FALSE(guide->IsClosed());
+    // The plain reset asks the guide to close: it plays its close part out on the next steps.
+    menu->ResetHud(false);
+    EXPECT_FALSE(guide->IsClosed());
+    for (int i = 0; i < 10 && !guide->IsClosed(); ++i) Frames(1);
+    EXPECT_TRUE(guide->IsClosed());
+    EXPECT_NE(menu->hidden, 0);
+    menu->BeginHud();
     input.palletPage = 0;
     data->partyStatus.work.battle.encounterId = 0;
     Frames(2);

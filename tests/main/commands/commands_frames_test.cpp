@@ -855,11 +855,17 @@ TEST_F(BattleCommandFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlay
     bindToSpace(kChangeWeaponMain);
     vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
     ASSERT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
+    float& gaugeScale = world->GetSceneState().weaponGaugeScale;
+    gaugeScale = 0.5f;
     tap();
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
     EXPECT_EQ(panels->focusedWeaponSlot, 1u);
     EXPECT_EQ(panels->weaponFocusSounds, focusSounds + 1);
+    // The switch's display runs its time, then the weapon gauge is back at full scale.
+    EXPECT_EQ(gaugeScale, 0.5f);
+    for (int i = 0; i < 240 && gaugeScale != 1.0f; ++i) Frames(1);
+    EXPECT_EQ(gaugeScale, 1.0f);
     tap();  // set 2 is empty: back to set 0
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 0);
