@@ -1,16 +1,32 @@
 // The map screen's destination list (see menu_map_list_view.h).
 #include "game/menu/menu_map_list_view.h"
 
+#include <cstdlib>
+
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
 #include "game/data/tele_spot_config.h"
+#include "game/data/text_queries.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_panel_parts.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/menu/quest_info_display.h"
+#include "game/save/game_data_container.h"
+#include "game/save/quest_status.h"
 
 namespace vesk {
 
@@ -118,6 +134,16 @@ bool CMenuMapListView::DecideItem(uint32_t item) {
     }
     if (map->m_mapJumpRunning) return false;
     GENERAL_WINDOW_MSG message;
+    if (IsSpecialProhibit(m_items[item])) {
+        // The screen's script forbids this destination for now: only the reason is shown.
+        message.head.textId = "map_window_msg_03"_h;
+        m_lastWindowText = message.head.textId;
+        GENERAL_WINDOW_REQUEST single;
+        single.message = &message;
+        single.replace = true;
+        OpenGeneralWindow(single);
+        return true;
+    }
     message.head.closeCallback = &menu_map_list_detail::MapListWindowClosed;
     message.head.user = this;
     if (entry->value2 == 1) {
@@ -151,6 +177,191 @@ bool CMenuMapListView::Decide() {
 
 void CMenuMapListView::OnWindowResult(int32_t choice) {
     if (CMenuMap* map = FindMap()) map->ExecuteMapJump(choice < 1, m_decidedKind == 1);
+}
+
+void CMenuMapListView::Detach() {
+    // The quest marks of the items go with the list.
+    if (varo::CMenuObject* screen = GetOwnerScreen(); screen != nullptr && m_listItemName != 0) {
+        for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
+            varo::CMenuLayerObject* item = screen->FindLayerInstance(m_listItemName, static_cast<uint32_t>(slot));
+            if (item == nullptr || !HasFillablePanelModel(*item)) continue;
+            const MenuPanelParts parts{*item, varo::FindLayerNamingSetting(*item)};
+            parts.Node("mesh_purpose_icon"_h, false);
+        }
+    }
+    varo::CMenuListView::Detach();
+}
+
+bool CMenuMapListView::SetupList(varo::CMenuLayerObject& list) {
+    m_listLayerName = list.m_nameHash;
+    if (list.m_closing != 0 || !list.IsInUse()) return false;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* item = screen != nullptr && m_listItemName != 0
+                                       ? screen->FindLayerInstance(m_listItemName, 0)
+                                       : nullptr;
+    if (item == nullptr || varo::FindLayerNamingSetting(*item) == nullptr) return false;
+    if (m_listLayerName == kListLayerName) {
+        m_listDisabled = false;
+        PlaceList();
+    }
+    Refresh();
+    return true;
+}
+
+bool CMenuMapListView::OnSetupEnd(varo::CMenuLayerObject& list) {
+    (void)list;
+    Refresh();
+    return true;
+}
+
+bool CMenuMapListView::UpdateItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    if (item.m_model != nullptr && (m_listOffset[0] != 0.0f || m_listOffset[1] != 0.0f || m_listOffset[2] != 0.0f)) {
+        // The base placed the item on its locator this frame; the list's placement goes on top.
+        const varo::TVector3& at = item.m_model->GetLocalPos();
+        item.m_model->SetLocalPos(varo::TVector3(at.x + m_listOffset[0], at.y + m_listOffset[1], at.z + m_listOffset[2]));
+    }
+    if (!refresh && (index != GetCursorIndex() || index == m_lastSetUp)) return true;
+    if (m_listDisabled || index < 0) return true;
+    return FillItem(item, static_cast<uint32_t>(index), refresh);
+}
+
+void CMenuMapListView::ClearItem(varo::CMenuLayerObject& item) {
+    if (!HasFillablePanelModel(item)) return;
+    const MenuPanelParts parts{item, varo::FindLayerNamingSetting(item)};
+    parts.Text("text_itemname"_h, "");
+    parts.Node("mesh_purpose_icon"_h, false);
+}
+
+uint32_t CMenuMapListView::PurposeIconOfSpot(uint32_t teleSpotId) {
+    if (teleSpotId == 0) return 0;
+    const auto* phases = LoadedGameTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    const GameDataTableSet* data = GetGameDataContainer();
+    const PHASE_DATA* phase = phases != nullptr && data != nullptr
+                                  ? phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber())
+                                  : nullptr;
+    uint32_t icon = 0;
+    for (uint32_t i = 0; phase != nullptr && i < phase->placeCount; ++i) {
+        const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
+        if (place != nullptr && static_cast<uint32_t>(place->placeId) == teleSpotId && EvaluateCondition(place->condition))
+            icon = "mm_quest_main"_h;
+    }
+    const auto* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
+    if (quest == nullptr || quest->phaseCount == 0) return icon;
+    const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
+    const QuestPhaseRecord* step = state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
+    for (uint32_t p = 0; step != nullptr && p < step->progressCount; ++p) {
+        const QuestProgressRecord* progress = quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
+        for (uint32_t k = 0; progress != nullptr && k < progress->sourceCount; ++k) {
+            const QuestPurposeSourceRecord* source =
+                quests->m_purposeSources.At(static_cast<int32_t>(progress->firstSource + k));
+            if (source == nullptr || !EvaluateCondition(source->condition)) continue;
+            const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
+            if (purpose != nullptr && static_cast<uint32_t>(purpose->placeId) == teleSpotId) icon = "mm_quest_sub_navi"_h;
+        }
+    }
+    return icon;
+}
+
+bool CMenuMapListView::SetPurposeIcon(varo::CMenuLayerObject& item, uint32_t iconType) {
+    const auto* types = LoadedGameTable<GDSMinimapTypeConfig>(GameDataSlot::MenuMinimapTypeConfig);
+    const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(iconType)) : nullptr;
+    if (type == nullptr || !HasFillablePanelModel(item)) return false;
+    const MenuPanelParts parts{item, varo::FindLayerNamingSetting(item)};
+    CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item);
+    return parts.Icon(icons, "mesh_purpose_icon"_h, "dummy_tex_purpose_icon"_h, CMenuIconSwapComponent::kGroupTexture,
+                      "minimap"_h, "minimap"_h, static_cast<uint32_t>(type->value2));
+}
+
+bool CMenuMapListView::FillItem(varo::CMenuLayerObject& item, uint32_t index, bool full) {
+    if (full) ClearItem(item);
+    const MapListEntry* entry = ItemEntry(index);
+    if (entry == nullptr) return false;
+    if (entry->value2 == 1) {
+        const auto* spots = LoadedGameTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
+        if (spots == nullptr || spots->FindTeleSpot(static_cast<uint32_t>(entry->values3To4[0])) == nullptr) return false;
+    }
+    const bool valid = IsItemValid(index);
+    const uint32_t nameId = ItemNameTextId(index);
+    if (HasFillablePanelModel(item)) {
+        const MenuPanelParts parts{item, varo::FindLayerNamingSetting(item)};
+        parts.Font("text_itemname"_h, parts.FontOfGroup(valid ? "fontstyle_valid"_h : "fontstyle_invalid"_h));
+        char name[256] = "";
+        if (nameId != 0) {
+            if (const WordEntry word = GetSystemText(nameId)) varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+        }
+        parts.Text("text_itemname"_h, name);
+        const uint32_t icon = PurposeIconOfSpot(static_cast<uint32_t>(entry->values3To4[0]));
+        if (icon != 0) SetPurposeIcon(item, icon);
+    }
+    if (static_cast<int32_t>(index) == GetCursorIndex()) m_lastSetUp = static_cast<int32_t>(index);
+    return true;
+}
+
+bool CMenuMapListView::OnUpdate(varo::CMenuLayerObject& list) {
+    // Hidden, the list follows the teleport cursor's group as it moves.
+    if (!list.IsShown()) Refresh();
+    return true;
+}
+
+bool CMenuMapListView::SelectTab(int32_t tab) {
+    m_tab = tab;
+    Refresh();
+    return true;
+}
+
+void CMenuMapListView::Refresh() {
+    if (const CMenuMap* map = FindMap(); map != nullptr && map->GetGroup() != 0)
+        m_forCurrentMap = map->GetGroup() == "map_list_for_current"_h;
+    BuildItems();
+    ResetList();
+    m_lastSetUp = -1;
+    varo::CMenuLayerObject* list = GetListLayerObject();
+    if (list == nullptr || !HasFillablePanelModel(*list)) return;
+    char title[kResolvedMenuTextSize] = "";
+    if (const WordEntry word = m_titleTextId != 0 ? GetSystemText(m_titleTextId) : nullptr)
+        varo::ExpandGrammarText(title, sizeof title, LanguageNounPattern(), "*", word, nullptr, 1, nullptr, nullptr, 0);
+    const MenuPanelParts parts{*list, varo::FindLayerNamingSetting(*list)};
+    parts.Text("text_title"_h, title);
+}
+
+void CMenuMapListView::PlaceList() {
+    const CMenuMap* map = FindMap();
+    if (map == nullptr) return;
+    const bool overCurrentMap = map->GetGroup() == "map_list_for_current"_h;
+    float listW = 0.0f, listH = 0.0f;
+    if (varo::CMenuLayerObject* list = GetListLayerObject(); list != nullptr && !overCurrentMap) {
+        varo::MENU_CLIP_RECT rect{};
+        const uint16_t bone = varo::FindMenuLayerBone(*list, "_200_bg00"_h);
+        if (bone != 0xFFFF && varo::GetMenuLayerBoneRect(*list, bone, &rect)) {
+            listW = rect.w;
+            listH = rect.h;
+        }
+    }
+    PlaceMapList(overCurrentMap, map->m_cursorX, map->m_cursorY, listW, listH, map->m_screenW, map->m_screenH, *map,
+                 &m_listOffset[0], &m_listOffset[1]);
+    m_listOffset[2] = 0.0f;
+}
+
+bool CMenuMapListView::IsSpecialProhibit(uint32_t entryIndex) const {
+    auto* screen = dynamic_cast<CLuaMenuObject*>(GetOwnerScreen());
+    if (screen == nullptr) return false;
+    const varo::ScriptValue argument = CLuaMenuObject::Integer(static_cast<int32_t>(entryIndex));
+    varo::ScriptValue result = varo::ScriptValue::None();
+    if (!screen->CallLayerFunctionResults("IsSpecialProhibitStatus", &argument, 1, &result, 1)) return false;
+    switch (result.type) {
+    case varo::kScriptInt:
+        return result.value.i != 0;
+    case varo::kScriptUnsigned:
+        return result.value.u != 0;
+    case varo::kScriptFloat:
+        return result.value.f != 0.0f;
+    case varo::kScriptString:
+        return result.value.s != nullptr && std::strtod(result.value.s, nullptr) != 0.0;
+    default:
+        return false;
+    }
 }
 
 }  // namespace vesk
