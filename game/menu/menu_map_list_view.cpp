@@ -19,6 +19,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/inventory_view.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_access.h"
@@ -37,6 +38,10 @@ namespace menu_map_list_detail {
 void MapListCue(uint32_t cue) {
     PlayUiSound(cue);
 }
+
+// The general window's forms of the two questions that name what they ask about.
+constexpr uint32_t kTeleSpotQuestion = 106;
+constexpr uint32_t kExitQuestion = 122;
 
 void MapListWindowClosed(int32_t result, void* user) {
     static_cast<CMenuMapListView*>(user)->OnWindowResult(result);
@@ -133,39 +138,43 @@ bool CMenuMapListView::DecideItem(uint32_t item) {
         return false;
     }
     if (map->m_mapJumpRunning) return false;
-    GENERAL_WINDOW_MSG message;
+    INVENTORY_VIEW_WINDOW note;
     if (IsSpecialProhibit(m_items[item])) {
-        // The screen's script forbids this destination for now: only the reason is shown.
-        message.head.textId = "map_window_msg_03"_h;
-        m_lastWindowText = message.head.textId;
-        GENERAL_WINDOW_REQUEST single;
-        single.message = &message;
-        single.replace = true;
-        OpenGeneralWindow(single);
+        // The screen's script forbids this destination for now: only the reason is shown, in
+        // place of a window still waiting for its screen.
+        m_lastWindowText = "map_window_msg_03"_h;
+        OpenInventoryViewWindow(note, INVENTORY_VIEW_WINDOW::kSingle, 0, m_lastWindowText, nullptr, 0, nullptr, nullptr,
+                                GetOwnerMenu(), 0, 0, 0);
         return true;
     }
-    message.head.closeCallback = &menu_map_list_detail::MapListWindowClosed;
-    message.head.user = this;
+    uint32_t form = 0;
+    uint32_t value = 0;
+    uint32_t valueCount = 0;
     if (entry->value2 == 1) {
         m_decidedKind = 1;
         const auto* spots = LoadedGameTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
         const uint32_t id = static_cast<uint32_t>(entry->values3To4[0]);
         if (spots == nullptr || spots->FindTeleSpot(id) == nullptr) return false;
         map->m_teleSpotId = id;
-        message.head.textId = "map_window_msg_01"_h;
-        message.head.values[0] = id;
+        form = menu_map_list_detail::kTeleSpotQuestion;
+        m_lastWindowText = "map_window_msg_01"_h;
+        value = id;
+        valueCount = 1;
     } else if (entry->value2 == 3) {
         m_decidedKind = 0;
-        message.head.textId = m_forCurrentMap ? "map_window_msg_08"_h : "map_window_msg_07"_h;
-        if (!m_forCurrentMap) message.head.values[0] = m_titleTextId;
+        if (m_forCurrentMap) {
+            m_lastWindowText = "map_window_msg_08"_h;
+        } else {
+            form = menu_map_list_detail::kExitQuestion;
+            m_lastWindowText = "map_window_msg_07"_h;
+            value = m_titleTextId;
+            valueCount = 1;
+        }
     } else {
         return false;
     }
-    m_lastWindowText = message.head.textId;
-    GENERAL_WINDOW_REQUEST request;
-    request.message = &message;
-    request.yesNo = true;
-    OpenGeneralWindow(request);
+    OpenInventoryViewWindow(note, INVENTORY_VIEW_WINDOW::kYesNo, form, m_lastWindowText, &value, valueCount,
+                            &menu_map_list_detail::MapListWindowClosed, this, GetOwnerMenu(), 0, 0, 0);
     menu_map_list_detail::MapListCue("sy0001"_h);
     return true;
 }

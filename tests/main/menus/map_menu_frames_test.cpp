@@ -36,8 +36,10 @@
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_ctrl.h"
+#include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
+#include "game/world/scene_state_trg.h"
 #include "game/world/ride_records.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/main/menus/main_menu_keys.h"
@@ -337,6 +339,70 @@ TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
     ASSERT_FALSE(asked.empty());
     for (const uint32_t argument : asked) EXPECT_EQ(argument, "open_telespot_map"_h);
     screen->m_commandCallback = saved;
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// Decide on the map screen's title lists the shown map's exits over the map: the list view made on
+// the list layer from the menu data lists the sample map's exit by its name, under the exit
+// list's title; decide on it asks yes or no, and "no" starts no jump; cancel goes back to the map.
+TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil([&] { return screen->GetTopGroup() == "map_list_for_current"_h; }, "the exit list's page"));
+    vesk::CMenuMapListView* list = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
+                                                                 : nullptr;
+            return list != nullptr && list->IsSetUp();
+        },
+        "the exit list set up"));
+    EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kMapView);
+    EXPECT_TRUE(list->m_forCurrentMap);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    const auto layerText = [](uint32_t layerName, uint32_t copy, const char* node) {
+        const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, layerName, copy);
+        const MENU_LAYER_TEXT* entry = layer != nullptr ? FindMenuLayerText(*layer, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    };
+    EXPECT_TRUE(RunUntil([&] { return layerText("map_list_item"_h, 0, "_text_itemname") == "Outside"; },
+                         "the exit's name on its row"));
+    EXPECT_TRUE(RunUntil([&] { return layerText("map_list_list"_h, 0, "_text_title") == "Travel"; },
+                         "the list's title"));
+    // Every row is offset by the list's placement over the current map.
+    EXPECT_FLOAT_EQ(list->m_listOffset[0], map->m_listForMapMainOffsetX);
+    EXPECT_FLOAT_EQ(list->m_listOffset[1], -map->m_listForMapMainOffsetY);
+
+    vesk::MapJumpRequest& request = vesk::GetScnStateTrg().m_mapJump;
+    const uint8_t before = request.state;
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil(
+        [] {
+            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
+                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
+                                                : nullptr;
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the question shown", 300));
+    EXPECT_EQ(list->m_lastWindowText, "map_window_msg_08"_h);
+    EXPECT_EQ(list->m_decidedKind, 0);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
+                                                        "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the question answered",
+                         300));
+    EXPECT_EQ(request.state, before) << "no jump without a yes";
+    EXPECT_FALSE(map->m_mapJumpRunning);
+    Frames(10);
+    test::MainMenuKeys::Tap(0x1B);
+    ASSERT_TRUE(RunUntil([&] { return screen->GetTopGroup() == "map_main"_h; }, "back on the map"));
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
