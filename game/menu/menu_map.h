@@ -92,6 +92,20 @@ std::string FloorButtonSlotName(uint32_t j, uint32_t n);
 // the floor's condition fails.
 std::string FloorNameTextId(const char* mapName, uint32_t floor, bool revealed);
 
+// A place a quest points the player to: the story phase's objective places (`subQuest` false) and
+// the navigated sub quest's purposes of its current step (true), each with its place id, its own
+// image position when it gives one, and the map it names.
+struct MapQuestPlace {
+    bool subQuest;
+    int32_t placeId;
+    bool hasImagePosition;
+    float mapX, mapY;
+    int32_t mapKey;
+};
+using MapQuestPlaceVisit = void (*)(void* context, const MapQuestPlace& place);
+// Every such place whose condition holds: the story phase's first, then the sub quest's.
+void ForEachMapQuestPlace(MapQuestPlaceVisit visit, void* context);
+
 class CMenuMap : public varo::TAddPropertyCreator<CMenuMap, varo::TComponent<CMenuMap>> {
 public:
     static constexpr uint32_t kFloorListCapacity = 20;
@@ -371,10 +385,11 @@ public:
     bool m_zoomSwitch = false;
     uint32_t m_armyZoomLevel = 1;  // the level the army map keeps between openings
 
-private:
     // One quest mark at a place's image position, or at the icon of the map it names.
     bool AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
                       float mapY, int32_t mapKey);
+
+private:
     const MapFloorGroup* ShownFloorGroup() const;
     const MapFloorEntry* FloorRecord(const MapFloorGroup* group, uint32_t i) const;
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.

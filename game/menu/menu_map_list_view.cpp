@@ -13,8 +13,6 @@
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
-#include "game/data/phase_config.h"
-#include "game/data/quest_config.h"
 #include "game/data/tele_spot_config.h"
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
@@ -25,9 +23,6 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
-#include "game/menu/quest_info_display.h"
-#include "game/save/game_data_container.h"
-#include "game/save/quest_status.h"
 
 namespace vesk {
 
@@ -241,36 +236,25 @@ void CMenuMapListView::ClearItem(varo::CMenuLayerObject& item) {
     parts.Node("mesh_purpose_icon"_h, false);
 }
 
+namespace menu_map_list_detail {
+
+struct SpotMarkWalk {
+    uint32_t spot;
+    uint32_t icon;
+};
+
+void NoteSpotMark(void* context, const MapQuestPlace& place) {
+    auto* walk = static_cast<SpotMarkWalk*>(context);
+    if (static_cast<uint32_t>(place.placeId) == walk->spot) walk->icon = place.subQuest ? "mm_quest_sub_navi"_h : "mm_quest_main"_h;
+}
+
+}  // namespace menu_map_list_detail
+
 uint32_t CMenuMapListView::PurposeIconOfSpot(uint32_t teleSpotId) {
     if (teleSpotId == 0) return 0;
-    const auto* phases = LoadedGameTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
-    const GameDataTableSet* data = GetGameDataContainer();
-    const PHASE_DATA* phase = phases != nullptr && data != nullptr
-                                  ? phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber())
-                                  : nullptr;
-    uint32_t icon = 0;
-    for (uint32_t i = 0; phase != nullptr && i < phase->placeCount; ++i) {
-        const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
-        if (place != nullptr && static_cast<uint32_t>(place->placeId) == teleSpotId && EvaluateCondition(place->condition))
-            icon = "mm_quest_main"_h;
-    }
-    const auto* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
-    const CGDDQuestStatus* status = GetQuestStatus();
-    const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
-    if (quest == nullptr || quest->phaseCount == 0) return icon;
-    const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
-    const QuestPhaseRecord* step = state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
-    for (uint32_t p = 0; step != nullptr && p < step->progressCount; ++p) {
-        const QuestProgressRecord* progress = quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
-        for (uint32_t k = 0; progress != nullptr && k < progress->sourceCount; ++k) {
-            const QuestPurposeSourceRecord* source =
-                quests->m_purposeSources.At(static_cast<int32_t>(progress->firstSource + k));
-            if (source == nullptr || !EvaluateCondition(source->condition)) continue;
-            const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
-            if (purpose != nullptr && static_cast<uint32_t>(purpose->placeId) == teleSpotId) icon = "mm_quest_sub_navi"_h;
-        }
-    }
-    return icon;
+    menu_map_list_detail::SpotMarkWalk walk{teleSpotId, 0};
+    ForEachMapQuestPlace(&menu_map_list_detail::NoteSpotMark, &walk);
+    return walk.icon;
 }
 
 bool CMenuMapListView::SetPurposeIcon(varo::CMenuLayerObject& item, uint32_t iconType) {

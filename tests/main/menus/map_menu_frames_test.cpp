@@ -114,6 +114,13 @@ protected:
         }
         return StartedMap("map_menu"_h);
     }
+    // A general window's question is on screen.
+    static bool QuestionShown() {
+        vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+        const CMenuLayerObject* layer =
+            window != nullptr && window->IsWindowOpen() ? window->FindLayerObject(window->GetWindowLayer(), 0) : nullptr;
+        return layer != nullptr && layer->IsOpened();
+    }
     // The same once its map view runs.
     static vesk::CMenuMap* OpenRunningMapScreen() {
         vesk::CMenuMap* map = OpenMapScreen();
@@ -293,11 +300,7 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     ASSERT_TRUE(RunUntil(
         [] {
             vesk::StepInventoryViewWindows();
-            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
-            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
-                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
-                                                : nullptr;
-            return layer != nullptr && layer->IsOpened();
+            return QuestionShown();
         },
         "the question shown", 300));
     EXPECT_EQ(ctrl->FindTargetMap(), nullptr);
@@ -383,15 +386,7 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     vesk::MapJumpRequest& request = vesk::GetScnStateTrg().m_mapJump;
     const uint8_t before = request.state;
     test::MainMenuKeys::Tap(0x0D);
-    ASSERT_TRUE(RunUntil(
-        [] {
-            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
-            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
-                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
-                                                : nullptr;
-            return layer != nullptr && layer->IsOpened();
-        },
-        "the question shown", 300));
+    ASSERT_TRUE(RunUntil(QuestionShown, "the question shown", 300));
     EXPECT_EQ(list->m_lastWindowText, "map_window_msg_08"_h);
     EXPECT_EQ(list->m_decidedKind, 0);
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
