@@ -114,6 +114,27 @@ protected:
         }
         return StartedMap("map_menu"_h);
     }
+    // Zoomed in to the closest level (the sample map is then larger than the view and can move),
+    // the left button held and moved drags the map; its release ends the drag.
+    static void ExpectDragMovesTheMap(vesk::CMenuMap& map, const vesk::CMenuMapCtrl& ctrl) {
+        for (const uint32_t level : {2u, 3u}) {
+            ASSERT_TRUE(map.RequestZoom(1));
+            ASSERT_TRUE(RunUntil([&] { return map.m_zoomLevel == level && !map.m_zoomAnimating; }, "the zoom eased in"));
+        }
+        plat::input::SetCursorScreenPos(400, 300);
+        Frames(1);
+        plat::input::SetKeyDown(0x01, true);
+        Frames(2);
+        EXPECT_TRUE(ctrl.IsDragging());
+        const float scrollX = map.m_scrollX;
+        plat::input::SetCursorScreenPos(300, 300);
+        Frames(2);
+        EXPECT_NE(map.m_scrollX, scrollX) << "the drag moved the map";
+        plat::input::SetKeyDown(0x01, false);
+        Frames(2);
+        EXPECT_FALSE(ctrl.IsDragging());
+        plat::input::SetCursorScreenPos(0, 0);
+    }
     // A general window's question is on screen.
     static bool QuestionShown() {
         vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
@@ -269,26 +290,11 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     EXPECT_EQ(ctrl->FindTargetMap(), map);
     varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
     ASSERT_NE(screen, nullptr);
+    ExpectDragMovesTheMap(*map, *ctrl);
     const auto press = [&](bool down) {
         plat::input::SetKeyDown(0x01, down);
         Frames(2);
     };
-    // Zoomed in to the closest level, the sample map is larger than the view and can move.
-    for (const uint32_t level : {2u, 3u}) {
-        ASSERT_TRUE(map->RequestZoom(1));
-        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; },
-                             "the zoom eased in"));
-    }
-    plat::input::SetCursorScreenPos(400, 300);
-    Frames(1);
-    press(true);
-    EXPECT_TRUE(ctrl->IsDragging());
-    const float scrollX = map->m_scrollX;
-    plat::input::SetCursorScreenPos(300, 300);
-    Frames(2);
-    EXPECT_NE(map->m_scrollX, scrollX) << "the drag moved the map";
-    press(false);
-    EXPECT_FALSE(ctrl->IsDragging());
 
     // A question window over the map takes the input: the map is not steered while it stands.
     vesk::INVENTORY_VIEW_WINDOW note;
@@ -546,6 +552,26 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
     EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
     Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
+}
+
+// The main menu's own map page steers its map: the page's picture carries a pointer control that
+// names the main menu, so a drag over the page moves the page's map.
+TEST_F(MapMenuFrames, TheMainMenusMapPageIsDraggedByItsOwnPicturesControl) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    test::MainMenuKeys::Tap(0x4D);  // M
+    vesk::CMenuMap* map = StartedMap("main_menu"_h);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map page running"));
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("main_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    const auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->m_refMenuObjName, "main_menu"_h);
+    ASSERT_TRUE(RunUntil([&] { return ctrl->FindTargetMap() == map; }, "the page's map steered"));
+    ExpectDragMovesTheMap(*map, *ctrl);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
 }
