@@ -28,6 +28,10 @@
 #include "game/menu/menu_global_params.h"
 #include "game/save/game_data_container.h"
 #include "game/system/run_trace.h"
+#include "game/system/seam.h"
+#include "game/data/army_mission_info.h"
+#include "game/world/field_party.h"
+#include "game/world/map_object.h"
 #include "game/menu/menu_access.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
@@ -363,8 +367,24 @@ void CMenuMap::StepModeMachine() {
                 if (!UpdateAreaInfo()) break;
                 m_areaInfoNamed = true;
             }
+            // On the player's own map and floor a movable view opens on the player.
+            const CScnGameWorld* world = GetScnGameWorld();
+            const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+            float playerX = 0.0f, playerZ = 0.0f;
+            if (m_moveSwitch && m_shownMap == fieldMap && IsOnPlayerFloor() && PlayerPosition(&playerX, &playerZ)) {
+                m_startX = playerX;
+                m_startZ = playerZ;
+            }
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
+        } else if (mode == Mode::kArmy) {
+            ApplyArmySettings();
+            // The army map opens on the player.
+            float playerX = 0.0f, playerZ = 0.0f;
+            if (PlayerPosition(&playerX, &playerZ)) {
+                m_scrollX = -playerX;
+                m_scrollY = -playerZ;
+            }
         }
         UpdateAspect();
         ClampScroll();
@@ -694,32 +714,70 @@ uint32_t CMenuMap::ChangeFloor(bool up) {
     return m_shownFloor;
 }
 
+namespace menu_map_detail {
+
+// The map block of an army battle mission record: move switch (#20) and, read with it, the bounds
+// left, top, right and bottom in texels (#22 to #25) and the zooms of levels 1 to 3 (#26 to #28).
+enum : uint32_t { kArmyLeft, kArmyTop, kArmyRight, kArmyBottom, kArmyZoom1 };
+
+}  // namespace menu_map_detail
+
+void CMenuMap::SetBoundsInTexels(float left, float top, float right, float bottom) {
+    m_boundsMinX = MenuMapDivide(left, m_textureW);
+    m_boundsMinY = MenuMapDivide(top, m_textureH);
+    m_boundsMaxX = MenuMapDivide(right, m_textureW);
+    m_boundsMaxY = MenuMapDivide(bottom, m_textureH);
+}
+
+void CMenuMap::ClearFrame() {
+    m_levelZoom[0] = m_levelZoom[1] = m_levelZoom[2] = 3.0f;
+    m_zoom = 3.0f;
+    m_boundsMinX = m_boundsMinY = 0.0f;
+    m_boundsMaxX = m_boundsMaxY = 1.0f;
+    m_startX = m_startZ = 0.0f;
+    m_moveSwitch = m_zoomSwitch = false;
+}
+
 void CMenuMap::ApplyFloorSettings() {
     const MapFloorGroup* group = ShownFloorGroup();
     m_currentFloor = nullptr;
     if (group != nullptr && m_displayIndex >= 1 && m_displayIndex <= m_floorListCount)
         m_currentFloor = FloorRecord(group, m_floorList[m_displayIndex - 1].index);
-    if (m_currentFloor == nullptr) {
-        m_levelZoom[0] = m_levelZoom[1] = m_levelZoom[2] = 3.0f;
-        m_zoom = 3.0f;
-        m_boundsMinX = m_boundsMinY = 0.0f;
-        m_boundsMaxX = m_boundsMaxY = 1.0f;
-        m_startX = m_startZ = 0.0f;
-        m_moveSwitch = m_zoomSwitch = false;
-        return;
-    }
+    if (m_currentFloor == nullptr) return ClearFrame();
     using namespace menu_map_detail;
     const float* values = m_currentFloor->values4To12;
     for (uint32_t i = 0; i < 3; ++i) m_levelZoom[i] = values[kFloorZoom1 + i];
     m_zoom = m_worldMap ? m_levelZoom[2] : m_levelZoom[0];
     m_startX = values[kFloorStartX];
     m_startZ = values[kFloorStartZ];
-    m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
-    m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
-    m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
-    m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+    SetBoundsInTexels(values[kFloorLeft], values[kFloorTop], values[kFloorRight], values[kFloorBottom]);
     m_moveSwitch = m_currentFloor->flag2 != 0;
     m_zoomSwitch = m_currentFloor->flag3 != 0;
+}
+
+void CMenuMap::ApplyArmySettings() {
+    const IMenuMapArmyMarks* army = Seam<IMenuMapArmyMarks>::Get();
+    ApplyArmySettings(army != nullptr ? army->CurrentMission() : nullptr);
+}
+
+void CMenuMap::ApplyArmySettings(const ArmyBattleMissionRecord* mission) {
+    if (mission == nullptr) return ClearFrame();
+    using namespace menu_map_detail;
+    const float* values = mission->v22to28;
+    for (uint32_t i = 0; i < 3; ++i) m_levelZoom[i] = values[kArmyZoom1 + i];
+    m_zoom = ZoomOfLevel(m_zoomLevel);
+    SetBoundsInTexels(values[kArmyLeft], values[kArmyTop], values[kArmyRight], values[kArmyBottom]);
+    m_moveSwitch = mission->f20 != 0;
+    m_zoomSwitch = false;
+}
+
+bool CMenuMap::PlayerPosition(float* x, float* z) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (player == nullptr) return false;
+    *x = player->position.x;
+    *z = player->position.z;
+    return true;
 }
 
 bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
@@ -728,10 +786,7 @@ bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
         if (m_currentFloor != nullptr) {
             using namespace menu_map_detail;
             const float* values = m_currentFloor->values4To12;
-            m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
-            m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
-            m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
-            m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+            SetBoundsInTexels(values[kFloorLeft], values[kFloorTop], values[kFloorRight], values[kFloorBottom]);
         }
         if (m_moveSwitch) {
             m_startX = playerX;

@@ -21,6 +21,7 @@ struct IconDrawEntry;
 
 namespace vesk {
 
+struct ArmyBattleMissionRecord;
 class GDSMenuMapConfig;
 class GDSMinimapTypeConfig;
 struct MapFloorEntry;
@@ -49,6 +50,8 @@ class IMenuMapArmyMarks {
 public:
     virtual ~IMenuMapArmyMarks() = default;
     virtual void AddArmyMarks(CMenuMap& map, bool withFormation) const = 0;
+    // The running battle's mission record, whose map block frames the army map; null when none.
+    virtual const ArmyBattleMissionRecord* CurrentMission() const = 0;
 };
 
 // A town map: its "MapConfig" name is not empty and does not begin with "s".
@@ -189,7 +192,14 @@ public:
     uint32_t CountFloors() const;
     uint32_t ChangeFloor(bool up);
     void ApplyFloorSettings();
+    // The army map's frame from the battle's mission record (the running battle's unless given):
+    // the zooms of the three levels, the zoom of the current level, the bounds and the move
+    // switch; zooming stays off. Without a record the view is framed as a floor without a record.
+    void ApplyArmySettings(const ArmyBattleMissionRecord* mission);
+    void ApplyArmySettings();
     bool RecentreOnPlayer(float playerX, float playerZ);
+    // The controlled party member's x and z; false without the field or the member.
+    static bool PlayerPosition(float* x, float* z);
     // The floor buttons (copies of "map_floorbtn"): every copy hidden, then in "map_main" with two
     // or more floors the listed floors whose condition holds each on its copy, moved to the slot
     // bone their count names (FloorButtonSlotName) and shown, and the focus on the buttons. False
@@ -391,6 +401,9 @@ public:
 
 private:
     const MapFloorGroup* ShownFloorGroup() const;
+    // Bounds given in texels as texture fractions; the frame of a view without a record.
+    void SetBoundsInTexels(float left, float top, float right, float bottom);
+    void ClearFrame();
     const MapFloorEntry* FloorRecord(const MapFloorGroup* group, uint32_t i) const;
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.
     void MeasureClampedScroll(float targetX, float targetY, float zoom, float* outX, float* outY);
