@@ -251,6 +251,8 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
 }
 
 void CMenuMap::Detach() {
+    // A screen that goes before its closing animation ended still gives the HUD back its marks.
+    RebuildHudMarks(false);
     ResetFloorButtons();
     ResetFloorList();
     m_mapState = kStateIdle;
@@ -352,7 +354,10 @@ void CMenuMap::StepModeMachine() {
                                               : (m_shownMap != 0 && GetMapKind(m_shownMap) == kMapKindWorld ? 3 : 1);
             m_zoomAnimating = m_scrollAnimating = m_zoomBusy = m_scrollBusy = false;
             m_zoomTimer = m_scrollTimer = 0.0f;
-            if (mode == Mode::kMapView) SelectCurrentMapGroup();
+            if (mode == Mode::kMapView) {
+                RebuildHudMarks(true);
+                SelectCurrentMapGroup();
+            }
         }
         SetIconDrawEnable(false);
         m_areaInfoNamed = false;
@@ -397,6 +402,16 @@ void CMenuMap::StepModeMachine() {
                       m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
+        if (!tele && IsImageClosing()) {
+            // The army map lets go at once; the map view waits for the animation's end.
+            if (mode == Mode::kArmy) {
+                ReleaseImage();
+                state = kStateIdle;
+            } else {
+                state = kStateClosing;
+            }
+            break;
+        }
         // An area panel that opened only after the view was loaded takes the map's names now.
         if (mode == Mode::kMapView && m_group == "map_main"_h && !m_areaInfoNamed && HasOpenAreaInfo())
             m_areaInfoNamed = UpdateAreaInfo();
@@ -406,9 +421,30 @@ void CMenuMap::StepModeMachine() {
             CollectMarkers();
         }
         break;
+    case kStateClosing:
+        if (mode != Mode::kMapView || IsImageClosing()) break;
+        RebuildHudMarks(false);
+        ReleaseImage();
+        ResetFloorButtons();
+        state = kStateIdle;
+        break;
     default:
         break;
     }
+}
+
+void CMenuMap::RebuildHudMarks(bool mapMode) {
+    if (!mapMode && !m_hudInMapMode) return;
+    m_hudInMapMode = mapMode;
+    if (const IMenuMapFieldIcons* field = Seam<IMenuMapFieldIcons>::Get())
+        field->RebuildQuestMarks(mapMode ? m_shownFloor : 0, mapMode);
+}
+
+bool CMenuMap::IsImageClosing() const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const uint32_t name = GetMode() == Mode::kTeleSpot ? "map_telespot_image"_h : "map_image"_h;
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(name, 0) : nullptr;
+    return image != nullptr && image->GetMenuAnimation() != nullptr && !image->IsAnimationEnd(0, 2, "Default"_h);
 }
 
 CMenuMap::Mode CMenuMap::ModeOfGroup(uint32_t groupHash) {

@@ -39,6 +39,9 @@ public:
     virtual ~IMenuMapFieldIcons() = default;
     virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
+    // The field HUD's quest marks rebuilt, for a floor the map shows (`mapMode`) or back for the
+    // field (floor 0, false).
+    virtual void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const = 0;
 };
 
 class CMenuMap;
@@ -152,6 +155,11 @@ public:
     uint32_t IconDrawPriority() const;
     void StepMovement();
     void StepModeMachine();
+    // The field HUD's quest marks for the shown floor while the map view runs, and for the field
+    // again once it ends.
+    void RebuildHudMarks(bool mapMode);
+    // The image layer plays its closing animation (animation 0 of "Default" on track 2).
+    bool IsImageClosing() const;
 
     // The mode of a layer-group hash.
     static Mode ModeOfGroup(uint32_t groupHash);
@@ -357,6 +365,7 @@ public:
     bool m_zoomInRequest = false;
     bool m_zoomOutRequest = false;
     bool m_mapJumpRunning = false;
+    bool m_hudInMapMode = false;  // the HUD's marks were rebuilt for the map view
 
     // Map and floors.
     uint32_t m_shownMap = 0;

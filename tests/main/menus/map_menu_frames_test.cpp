@@ -351,6 +351,42 @@ TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The map view asks the field HUD to rebuild its quest marks for the floor it shows as it sets up,
+// and for the field again when the screen goes: a stray mark in the info window's minimap is gone
+// both times.
+TEST_F(MapMenuFrames, TheMapViewRebuildsTheHudsQuestMarksAsItOpensAndCloses) {
+    ASSERT_NE(EnterField(), nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const auto putStray = [minimap] {
+        vesk::MINIMAP_MARK stray;
+        stray.iconHash = "mm_quest_sub"_h;
+        stray.targetId = 0xBEEFu;
+        stray.used = 1;
+        minimap->marks[vesk::MinimapMarkTable::kCapacity - 1] = stray;
+    };
+    const auto strayLeft = [minimap] {
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.targetId == 0xBEEFu) return true;
+        }
+        return false;
+    };
+    putStray();
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->m_hudInMapMode);
+        EXPECT_FALSE(strayLeft()) << "rebuilt as the map view set up";
+        putStray();
+        EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+    }
+    EXPECT_FALSE(strayLeft()) << "rebuilt for the field once the map screen went";
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+}
+
 // Decide on the map screen's title lists the shown map's exits over the map: the list view made on
 // the list layer from the menu data lists the sample map's exit by its name, under the exit
 // list's title; decide on it asks yes or no, and "no" starts no jump; cancel goes back to the map.
