@@ -395,10 +395,8 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     const test::MainMenuKeys keys;
     vesk::CMenuMap* map = OpenRunningMapScreen();
     ASSERT_NE(map, nullptr);
-    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
-    ASSERT_NE(screen, nullptr);
     test::MainMenuKeys::Tap(0x0D);
-    ASSERT_TRUE(RunUntil([&] { return screen->GetTopGroup() == "map_list_for_current"_h; }, "the exit list's page"));
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list_for_current"_h; }, "the exit list's page"));
     vesk::CMenuMapListView* list = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -439,7 +437,7 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     EXPECT_FALSE(map->m_mapJumpRunning);
     Frames(10);
     test::MainMenuKeys::Tap(0x1B);
-    ASSERT_TRUE(RunUntil([&] { return screen->GetTopGroup() == "map_main"_h; }, "back on the map"));
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the map"));
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
