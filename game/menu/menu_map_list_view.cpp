@@ -219,10 +219,17 @@ bool CMenuMapListView::OnSetupEnd(varo::CMenuLayerObject& list) {
 }
 
 bool CMenuMapListView::UpdateItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
-    if (item.m_model != nullptr && (m_listOffset[0] != 0.0f || m_listOffset[1] != 0.0f || m_listOffset[2] != 0.0f)) {
-        // The base placed the item on its locator this frame; the list's placement goes on top.
+    const bool offset = m_listOffset[0] != 0.0f || m_listOffset[1] != 0.0f || m_listOffset[2] != 0.0f;
+    if (item.m_model != nullptr && offset && item.m_instance < kPlacedSlots) {
+        // The base puts the item on its locator each frame; the list's placement goes on top of
+        // that, once: an item the base left where this placed it is not moved again.
         const varo::TVector3& at = item.m_model->GetLocalPos();
-        item.m_model->SetLocalPos(varo::TVector3(at.x + m_listOffset[0], at.y + m_listOffset[1], at.z + m_listOffset[2]));
+        varo::TVector3& placed = m_placed[item.m_instance];
+        if (!m_placedSet[item.m_instance] || at.x != placed.x || at.y != placed.y || at.z != placed.z) {
+            m_placedSet[item.m_instance] = true;
+            placed = varo::TVector3(at.x + m_listOffset[0], at.y + m_listOffset[1], at.z + m_listOffset[2]);
+            item.m_model->SetLocalPos(placed);
+        }
     }
     if (!refresh && (index != GetCursorIndex() || index == m_lastSetUp)) return true;
     if (m_listDisabled || index < 0) return true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/menu/menu_list_view.h"
 
 namespace varo {
@@ -108,6 +109,10 @@ public:
 private:
     const GDSMenuMapConfig* Table() const;
 
+    // Where the list's placement last put each item copy (copies past these are not offset).
+    static constexpr uint32_t kPlacedSlots = 16;
+    varo::TVector3 m_placed[kPlacedSlots] = {};
+    bool m_placedSet[kPlacedSlots] = {};
     CMenuMap* m_map = nullptr;
     uint16_t m_items[kItemCapacity] = {};
     uint32_t m_itemCount = 0;

@@ -419,9 +419,15 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
                          "the exit's name on its row"));
     EXPECT_TRUE(RunUntil([&] { return layerText("map_list_list"_h, 0, "_text_title") == "Travel"; },
                          "the list's title"));
-    // Every row is offset by the list's placement over the current map.
-    EXPECT_FLOAT_EQ(list->m_listOffset[0], map->m_listForMapMainOffsetX);
-    EXPECT_FLOAT_EQ(list->m_listOffset[1], -map->m_listForMapMainOffsetY);
+    // Every row is offset by the list's placement over the current map (40 right, 20 down in the
+    // sample): the first row stands off its locator (0, 100) by that much, frame after frame.
+    EXPECT_FLOAT_EQ(list->m_listOffset[0], 40.0f);
+    EXPECT_FLOAT_EQ(list->m_listOffset[1], -20.0f);
+    Frames(3);
+    const CMenuLayerObject* row = vesk::FindMenuLayerObject("map_menu"_h, "map_list_item"_h, 0);
+    ASSERT_TRUE(row != nullptr && row->m_model != nullptr);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().x, 40.0f);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().y, 80.0f);
 
     vesk::MapJumpRequest& request = vesk::GetScnStateTrg().m_mapJump;
     const uint8_t before = request.state;
