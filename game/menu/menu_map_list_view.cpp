@@ -209,11 +209,13 @@ bool CMenuMapListView::SetupList(varo::CMenuLayerObject& list) {
         PlaceList();
     }
     Refresh();
+    m_listSetUp = true;
     return true;
 }
 
 bool CMenuMapListView::OnSetupEnd(varo::CMenuLayerObject& list) {
-    (void)list;
+    // A set-up refused before the item layers were named is done now that they are.
+    if (!m_listSetUp && SetupList(list)) return true;
     Refresh();
     return true;
 }
@@ -300,6 +302,8 @@ bool CMenuMapListView::FillItem(varo::CMenuLayerObject& item, uint32_t index, bo
 }
 
 bool CMenuMapListView::OnUpdate(varo::CMenuLayerObject& list) {
+    // The item layers are named by the page's script, which may come after the list's set-up.
+    if (!m_listSetUp && SetupList(list)) return true;
     // Hidden, the list follows the teleport cursor's group as it moves.
     if (!list.IsShown()) Refresh();
     return true;

@@ -43,7 +43,8 @@ public:
     // "map_list_list" enables the list and places it; then the items are built anew.
     bool OnSetup(varo::CMenuLayerObject& list) override { return SetupList(list); }
     bool SetupList(varo::CMenuLayerObject& list);
-    // Once every item layer is set up the items are built anew (they follow the cursor's group).
+    // Once every item layer is set up the items are built anew (they follow the cursor's group);
+    // a set-up refused before the item layers were named is done then.
     bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     // The item layer moved by the list offset; without `refresh` only the cursor item is filled,
     // once each time the cursor reaches it.
@@ -61,7 +62,8 @@ public:
     // The quest mark an item's teleport spot gets: the story phase's places first, then the
     // navigated sub quest's current step; 0 when none names the spot.
     static uint32_t PurposeIconOfSpot(uint32_t teleSpotId);
-    // While the list layer is hidden the items are rebuilt every frame.
+    // A set-up still refused is tried again; while the list layer is hidden the items are rebuilt
+    // every frame.
     bool OnUpdate(varo::CMenuLayerObject& list) override;
     bool SelectTab(int32_t tab) override;
     // Items built, the list reset, the title written to the list layer's "text_title".
@@ -95,7 +97,9 @@ public:
     // The yes/no window's answer (below 1 is "yes").
     void OnWindowResult(int32_t choice);
 
-    bool m_listDisabled = false;
+    // Only the map screen's list layer "map_list_list" enables the list (at its set-up).
+    bool m_listDisabled = true;
+    bool m_listSetUp = false;
     uint32_t m_groupKey = 0;
     uint32_t m_titleTextId = 0;
     uint8_t m_decidedKind = 0;  // 1 for a teleport spot, 0 for an exit

@@ -354,6 +354,7 @@ TEST_F(MenuMapTravelTest, ExitJumpIsCheckedFirstThenFadesAndCloses) {
 
 TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {
     CMenuMapListView list;
+    list.m_listDisabled = false;  // as the map screen's list layer sets it up
     list.SetMap(&m_map);
     Select("g_e", 4);
     EXPECT_EQ(list.BuildItems(), 1u);  // the spot; the kind-0 entry is the title
@@ -378,6 +379,7 @@ TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {
 // without its record cannot be filled; the list follows the map's group for the exit's name.
 TEST_F(MenuMapTravelTest, InvalidEntriesShowUnknownAndDecideNothing) {
     CMenuMapListView list;
+    list.m_listDisabled = false;  // as the map screen's list layer sets it up
     list.SetMap(&m_map);
     m_map.SetGroup("map_list_for_current"_h);
     Select("g_y", 8);

@@ -403,7 +403,7 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
             const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
             list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
                                                                  : nullptr;
-            return list != nullptr && list->IsSetUp();
+            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
         },
         "the exit list set up"));
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kMapView);
