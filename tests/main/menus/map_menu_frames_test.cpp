@@ -6,6 +6,7 @@
 // map page, which carries the component too; the picture's set-up readies its icon layer, whose
 // draw the frames queue with the map's icons.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <string>
@@ -30,6 +31,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_input_glyphs.h"
@@ -441,6 +443,31 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
                          300));
     EXPECT_EQ(request.state, before) << "no jump without a yes";
     EXPECT_FALSE(map->m_mapJumpRunning);
+
+    // The page's script may close a destination for now ("IsSpecialProhibitStatus", here a
+    // text "1"): decide then only says why and asks nothing.
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject("map_menu"_h));
+    ASSERT_NE(screen, nullptr);
+    vesk::MENU_LUA_INFO* script = screen->GetLayerLua("map_list_for_current"_h);
+    ASSERT_NE(script, nullptr);
+    script->script.RegisterFunction("IsSpecialProhibitStatus", [](lua_State* L) {
+        lua_pushstring(L, "1");
+        return 1;
+    });
+    Frames(10);
+    EXPECT_TRUE(list->IsSpecialProhibit(static_cast<uint32_t>(list->ItemEntryIndex(0))));
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil(QuestionShown, "the reason shown", 300));
+    EXPECT_EQ(list->m_lastWindowText, "map_window_msg_03"_h);
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, window->GetWindowLayer(), "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the reason closed", 300));
+    EXPECT_EQ(request.state, before);
+    script->script.RegisterFunction("IsSpecialProhibitStatus", [](lua_State* L) {
+        lua_pushinteger(L, 0);
+        return 1;
+    });
     Frames(10);
     test::MainMenuKeys::Tap(0x1B);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the map"));
