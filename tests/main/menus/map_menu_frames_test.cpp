@@ -144,6 +144,14 @@ protected:
             window != nullptr && window->IsWindowOpen() ? window->FindLayerObject(window->GetWindowLayer(), 0) : nullptr;
         return layer != nullptr && layer->IsOpened();
     }
+    // The field's map key tapped: the main menu's map page, its map view running; null (the test
+    // failing) otherwise.
+    static vesk::CMenuMap* OpenRunningMapPage() {
+        test::MainMenuKeys::Tap(0x4D);  // M
+        vesk::CMenuMap* page = StartedMap("main_menu"_h);
+        const auto running = [page] { return page != nullptr && page->m_mapState == vesk::CMenuMap::kStateRunning; };
+        return page != nullptr && RunUntil(running, "the map page running") ? page : nullptr;
+    }
     // The same once its map view runs.
     static vesk::CMenuMap* OpenRunningMapScreen() {
         vesk::CMenuMap* map = OpenMapScreen();
@@ -481,10 +489,7 @@ TEST_F(MapMenuFrames, AnAreaPanelOpeningAfterTheViewLoadedStillNamesTheMap) {
     ASSERT_NE(EnterField(), nullptr);
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x4D);  // M
-        vesk::CMenuMap* page = StartedMap("main_menu"_h);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(RunUntil([page] { return page->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map page running"));
+        ASSERT_NE(OpenRunningMapPage(), nullptr);
         Frames(30);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
@@ -628,10 +633,8 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
 TEST_F(MapMenuFrames, TheMainMenusMapPageIsDraggedByItsOwnPicturesControl) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    test::MainMenuKeys::Tap(0x4D);  // M
-    vesk::CMenuMap* map = StartedMap("main_menu"_h);
+    vesk::CMenuMap* map = OpenRunningMapPage();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map page running"));
     const CMenuLayerObject* image = vesk::FindMenuLayerObject("main_menu"_h, "map_image"_h, 0);
     ASSERT_NE(image, nullptr);
     const auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
