@@ -361,6 +361,26 @@ TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The teleport-map key over the current map opens the world's teleport map on the screen (the
+// page's script hands the key's function to the map component), whose machine runs its own
+// set-up; the map key hands back to the current map.
+TEST_F(MapMenuFrames, TheMapKeysSwitchBetweenTheCurrentAndTheTeleportMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "the teleport map's page"));
+    EXPECT_EQ(map->m_mapState, vesk::CMenuMap::kStateIdle);
+    EXPECT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    EXPECT_NE(vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0), nullptr);
+    test::MainMenuKeys::Tap(0x4D);  // M
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
+    EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+    EXPECT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map view asks the field HUD to rebuild its quest marks for the floor it shows as it sets up,
 // and for the field again when the screen goes: a stray mark in the info window's minimap is gone
 // both times.
