@@ -369,15 +369,18 @@ TEST_F(MapMenuFrames, TheMapKeysSwitchBetweenTheCurrentAndTheTeleportMap) {
     const test::MainMenuKeys keys;
     vesk::CMenuMap* map = OpenRunningMapScreen();
     ASSERT_NE(map, nullptr);
-    test::MainMenuKeys::Tap(0x4E);  // N
-    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "the teleport map's page"));
-    EXPECT_EQ(map->m_mapState, vesk::CMenuMap::kStateIdle);
-    EXPECT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
-    EXPECT_NE(vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0), nullptr);
-    test::MainMenuKeys::Tap(0x4D);  // M
-    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
-    EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
-    EXPECT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    // More switches than the screen's group history holds: the maps hand over without one.
+    for (uint32_t round = 0; round < 12; ++round) {
+        test::MainMenuKeys::Tap(0x4E);  // N
+        ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "the teleport map's page"));
+        EXPECT_EQ(map->m_mapState, vesk::CMenuMap::kStateIdle);
+        ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+        EXPECT_NE(vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0), nullptr);
+        test::MainMenuKeys::Tap(0x4D);  // M
+        ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
+        EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+        ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    }
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
