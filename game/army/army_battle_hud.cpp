@@ -1462,6 +1462,7 @@ public:
     void AddArmyMarks(CMenuMap& map, bool withFormation) const override {
         UpdateArmyMapMarks(false, withFormation, &map);
     }
+    const ArmyBattleMissionRecord* CurrentMission() const override { return GetArmyCurrentMission(); }
 };
 const ArmyBriefingMapMarks kArmyBriefingMapMarks;
 const SeamLink<IMenuMapArmyMarks> kArmyBriefingMapMarksSeam{kArmyBriefingMapMarks};

@@ -126,12 +126,7 @@ bool CMND_MAP_SWITCH_CURRENT_MAP(varo::LuaCommandContext* context, uint32_t argu
     CMenuMap* map = MapForCommand(context, argumentCount, 0);
     if (map == nullptr) return false;
     float x = map->m_startX, z = map->m_startZ;
-    if (CScnGameWorld* world = GetScnGameWorld()) {
-        if (const MapObject* player = FindControlledMember(*world)) {
-            x = player->position.x;
-            z = player->position.z;
-        }
-    }
+    CMenuMap::PlayerPosition(&x, &z);
     map->RecentreOnPlayer(x, z);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "game/data/table_query.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/field/field_hud.h"
 #include "game/field/npc_controller.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_layout_set.h"
@@ -170,6 +171,9 @@ public:
             const uint32_t icon = object != nullptr ? ArmyFlagIcon(*tables, flag.objectHandle) : 0;
             if (icon != 0) visit(context, icon, object->position.x, object->position.z);
         }
+    }
+    void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const override {
+        if (CScnGameWorld* world = GetScnGameWorld()) UpdateFieldHud(*world, shownFloor, mapMode);
     }
 };
 const WorldMinimapFieldIcons kWorldMinimapFieldIcons;

@@ -28,6 +28,10 @@
 #include "game/menu/menu_global_params.h"
 #include "game/save/game_data_container.h"
 #include "game/system/run_trace.h"
+#include "game/system/seam.h"
+#include "game/data/army_mission_info.h"
+#include "game/world/field_party.h"
+#include "game/world/map_object.h"
 #include "game/menu/menu_access.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
@@ -247,6 +251,8 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
 }
 
 void CMenuMap::Detach() {
+    // A screen that goes before its closing animation ended still gives the HUD back its marks.
+    RebuildHudMarks(false);
     ResetFloorButtons();
     ResetFloorList();
     m_mapState = kStateIdle;
@@ -348,7 +354,10 @@ void CMenuMap::StepModeMachine() {
                                               : (m_shownMap != 0 && GetMapKind(m_shownMap) == kMapKindWorld ? 3 : 1);
             m_zoomAnimating = m_scrollAnimating = m_zoomBusy = m_scrollBusy = false;
             m_zoomTimer = m_scrollTimer = 0.0f;
-            if (mode == Mode::kMapView) SelectCurrentMapGroup();
+            if (mode == Mode::kMapView) {
+                RebuildHudMarks(true);
+                SelectCurrentMapGroup();
+            }
         }
         SetIconDrawEnable(false);
         m_areaInfoNamed = false;
@@ -363,8 +372,24 @@ void CMenuMap::StepModeMachine() {
                 if (!UpdateAreaInfo()) break;
                 m_areaInfoNamed = true;
             }
+            // On the player's own map and floor a movable view opens on the player.
+            const CScnGameWorld* world = GetScnGameWorld();
+            const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
+            float playerX = 0.0f, playerZ = 0.0f;
+            if (m_moveSwitch && m_shownMap == fieldMap && IsOnPlayerFloor() && PlayerPosition(&playerX, &playerZ)) {
+                m_startX = playerX;
+                m_startZ = playerZ;
+            }
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
+        } else if (mode == Mode::kArmy) {
+            ApplyArmySettings();
+            // The army map opens on the player.
+            float playerX = 0.0f, playerZ = 0.0f;
+            if (PlayerPosition(&playerX, &playerZ)) {
+                m_scrollX = -playerX;
+                m_scrollY = -playerZ;
+            }
         }
         UpdateAspect();
         ClampScroll();
@@ -377,6 +402,16 @@ void CMenuMap::StepModeMachine() {
                       m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
+        if (!tele && IsImageClosing()) {
+            // The army map lets go at once; the map view waits for the animation's end.
+            if (mode == Mode::kArmy) {
+                ReleaseImage();
+                state = kStateIdle;
+            } else {
+                state = kStateClosing;
+            }
+            break;
+        }
         // An area panel that opened only after the view was loaded takes the map's names now.
         if (mode == Mode::kMapView && m_group == "map_main"_h && !m_areaInfoNamed && HasOpenAreaInfo())
             m_areaInfoNamed = UpdateAreaInfo();
@@ -386,9 +421,30 @@ void CMenuMap::StepModeMachine() {
             CollectMarkers();
         }
         break;
+    case kStateClosing:
+        if (mode != Mode::kMapView || IsImageClosing()) break;
+        RebuildHudMarks(false);
+        ReleaseImage();
+        ResetFloorButtons();
+        state = kStateIdle;
+        break;
     default:
         break;
     }
+}
+
+void CMenuMap::RebuildHudMarks(bool mapMode) {
+    if (!mapMode && !m_hudInMapMode) return;
+    m_hudInMapMode = mapMode;
+    if (const IMenuMapFieldIcons* field = Seam<IMenuMapFieldIcons>::Get())
+        field->RebuildQuestMarks(mapMode ? m_shownFloor : 0, mapMode);
+}
+
+bool CMenuMap::IsImageClosing() const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const uint32_t name = GetMode() == Mode::kTeleSpot ? "map_telespot_image"_h : "map_image"_h;
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(name, 0) : nullptr;
+    return image != nullptr && image->GetMenuAnimation() != nullptr && !image->IsAnimationEnd(0, 2, "Default"_h);
 }
 
 CMenuMap::Mode CMenuMap::ModeOfGroup(uint32_t groupHash) {
@@ -694,32 +750,70 @@ uint32_t CMenuMap::ChangeFloor(bool up) {
     return m_shownFloor;
 }
 
+namespace menu_map_detail {
+
+// The map block of an army battle mission record: move switch (#20) and, read with it, the bounds
+// left, top, right and bottom in texels (#22 to #25) and the zooms of levels 1 to 3 (#26 to #28).
+enum : uint32_t { kArmyLeft, kArmyTop, kArmyRight, kArmyBottom, kArmyZoom1 };
+
+}  // namespace menu_map_detail
+
+void CMenuMap::SetBoundsInTexels(float left, float top, float right, float bottom) {
+    m_boundsMinX = MenuMapDivide(left, m_textureW);
+    m_boundsMinY = MenuMapDivide(top, m_textureH);
+    m_boundsMaxX = MenuMapDivide(right, m_textureW);
+    m_boundsMaxY = MenuMapDivide(bottom, m_textureH);
+}
+
+void CMenuMap::ClearFrame() {
+    m_levelZoom[0] = m_levelZoom[1] = m_levelZoom[2] = 3.0f;
+    m_zoom = 3.0f;
+    m_boundsMinX = m_boundsMinY = 0.0f;
+    m_boundsMaxX = m_boundsMaxY = 1.0f;
+    m_startX = m_startZ = 0.0f;
+    m_moveSwitch = m_zoomSwitch = false;
+}
+
 void CMenuMap::ApplyFloorSettings() {
     const MapFloorGroup* group = ShownFloorGroup();
     m_currentFloor = nullptr;
     if (group != nullptr && m_displayIndex >= 1 && m_displayIndex <= m_floorListCount)
         m_currentFloor = FloorRecord(group, m_floorList[m_displayIndex - 1].index);
-    if (m_currentFloor == nullptr) {
-        m_levelZoom[0] = m_levelZoom[1] = m_levelZoom[2] = 3.0f;
-        m_zoom = 3.0f;
-        m_boundsMinX = m_boundsMinY = 0.0f;
-        m_boundsMaxX = m_boundsMaxY = 1.0f;
-        m_startX = m_startZ = 0.0f;
-        m_moveSwitch = m_zoomSwitch = false;
-        return;
-    }
+    if (m_currentFloor == nullptr) return ClearFrame();
     using namespace menu_map_detail;
     const float* values = m_currentFloor->values4To12;
     for (uint32_t i = 0; i < 3; ++i) m_levelZoom[i] = values[kFloorZoom1 + i];
     m_zoom = m_worldMap ? m_levelZoom[2] : m_levelZoom[0];
     m_startX = values[kFloorStartX];
     m_startZ = values[kFloorStartZ];
-    m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
-    m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
-    m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
-    m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+    SetBoundsInTexels(values[kFloorLeft], values[kFloorTop], values[kFloorRight], values[kFloorBottom]);
     m_moveSwitch = m_currentFloor->flag2 != 0;
     m_zoomSwitch = m_currentFloor->flag3 != 0;
+}
+
+void CMenuMap::ApplyArmySettings() {
+    const IMenuMapArmyMarks* army = Seam<IMenuMapArmyMarks>::Get();
+    ApplyArmySettings(army != nullptr ? army->CurrentMission() : nullptr);
+}
+
+void CMenuMap::ApplyArmySettings(const ArmyBattleMissionRecord* mission) {
+    if (mission == nullptr) return ClearFrame();
+    using namespace menu_map_detail;
+    const float* values = mission->v22to28;
+    for (uint32_t i = 0; i < 3; ++i) m_levelZoom[i] = values[kArmyZoom1 + i];
+    m_zoom = ZoomOfLevel(m_zoomLevel);
+    SetBoundsInTexels(values[kArmyLeft], values[kArmyTop], values[kArmyRight], values[kArmyBottom]);
+    m_moveSwitch = mission->f20 != 0;
+    m_zoomSwitch = false;
+}
+
+bool CMenuMap::PlayerPosition(float* x, float* z) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (player == nullptr) return false;
+    *x = player->position.x;
+    *z = player->position.z;
+    return true;
 }
 
 bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
@@ -728,10 +822,7 @@ bool CMenuMap::RecentreOnPlayer(float playerX, float playerZ) {
         if (m_currentFloor != nullptr) {
             using namespace menu_map_detail;
             const float* values = m_currentFloor->values4To12;
-            m_boundsMinX = MenuMapDivide(values[kFloorLeft], m_textureW);
-            m_boundsMinY = MenuMapDivide(values[kFloorTop], m_textureH);
-            m_boundsMaxX = MenuMapDivide(values[kFloorRight], m_textureW);
-            m_boundsMaxY = MenuMapDivide(values[kFloorBottom], m_textureH);
+            SetBoundsInTexels(values[kFloorLeft], values[kFloorTop], values[kFloorRight], values[kFloorBottom]);
         }
         if (m_moveSwitch) {
             m_startX = playerX;

@@ -21,6 +21,7 @@ struct IconDrawEntry;
 
 namespace vesk {
 
+struct ArmyBattleMissionRecord;
 class GDSMenuMapConfig;
 class GDSMinimapTypeConfig;
 struct MapFloorEntry;
@@ -38,6 +39,9 @@ public:
     virtual ~IMenuMapFieldIcons() = default;
     virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
+    // The field HUD's quest marks rebuilt, for a floor the map shows (`mapMode`) or back for the
+    // field (floor 0, false).
+    virtual void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const = 0;
 };
 
 class CMenuMap;
@@ -49,6 +53,8 @@ class IMenuMapArmyMarks {
 public:
     virtual ~IMenuMapArmyMarks() = default;
     virtual void AddArmyMarks(CMenuMap& map, bool withFormation) const = 0;
+    // The running battle's mission record, whose map block frames the army map; null when none.
+    virtual const ArmyBattleMissionRecord* CurrentMission() const = 0;
 };
 
 // A town map: its "MapConfig" name is not empty and does not begin with "s".
@@ -91,6 +97,20 @@ std::string FloorButtonSlotName(uint32_t j, uint32_t n);
 // The system-text id of the area info's floor name: "floor_name_<map>_<floor>", or "unknown" when
 // the floor's condition fails.
 std::string FloorNameTextId(const char* mapName, uint32_t floor, bool revealed);
+
+// A place a quest points the player to: the story phase's objective places (`subQuest` false) and
+// the navigated sub quest's purposes of its current step (true), each with its place id, its own
+// image position when it gives one, and the map it names.
+struct MapQuestPlace {
+    bool subQuest;
+    int32_t placeId;
+    bool hasImagePosition;
+    float mapX, mapY;
+    int32_t mapKey;
+};
+using MapQuestPlaceVisit = void (*)(void* context, const MapQuestPlace& place);
+// Every such place whose condition holds: the story phase's first, then the sub quest's.
+void ForEachMapQuestPlace(MapQuestPlaceVisit visit, void* context);
 
 class CMenuMap : public varo::TAddPropertyCreator<CMenuMap, varo::TComponent<CMenuMap>> {
 public:
@@ -135,6 +155,11 @@ public:
     uint32_t IconDrawPriority() const;
     void StepMovement();
     void StepModeMachine();
+    // The field HUD's quest marks for the shown floor while the map view runs, and for the field
+    // again once it ends.
+    void RebuildHudMarks(bool mapMode);
+    // The image layer plays its closing animation (animation 0 of "Default" on track 2).
+    bool IsImageClosing() const;
 
     // The mode of a layer-group hash.
     static Mode ModeOfGroup(uint32_t groupHash);
@@ -175,7 +200,14 @@ public:
     uint32_t CountFloors() const;
     uint32_t ChangeFloor(bool up);
     void ApplyFloorSettings();
+    // The army map's frame from the battle's mission record (the running battle's unless given):
+    // the zooms of the three levels, the zoom of the current level, the bounds and the move
+    // switch; zooming stays off. Without a record the view is framed as a floor without a record.
+    void ApplyArmySettings(const ArmyBattleMissionRecord* mission);
+    void ApplyArmySettings();
     bool RecentreOnPlayer(float playerX, float playerZ);
+    // The controlled party member's x and z; false without the field or the member.
+    static bool PlayerPosition(float* x, float* z);
     // The floor buttons (copies of "map_floorbtn"): every copy hidden, then in "map_main" with two
     // or more floors the listed floors whose condition holds each on its copy, moved to the slot
     // bone their count names (FloorButtonSlotName) and shown, and the focus on the buttons. False
@@ -333,6 +365,7 @@ public:
     bool m_zoomInRequest = false;
     bool m_zoomOutRequest = false;
     bool m_mapJumpRunning = false;
+    bool m_hudInMapMode = false;  // the HUD's marks were rebuilt for the map view
 
     // Map and floors.
     uint32_t m_shownMap = 0;
@@ -371,11 +404,15 @@ public:
     bool m_zoomSwitch = false;
     uint32_t m_armyZoomLevel = 1;  // the level the army map keeps between openings
 
-private:
     // One quest mark at a place's image position, or at the icon of the map it names.
     bool AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
                       float mapY, int32_t mapKey);
+
+private:
     const MapFloorGroup* ShownFloorGroup() const;
+    // Bounds given in texels as texture fractions; the frame of a view without a record.
+    void SetBoundsInTexels(float left, float top, float right, float bottom);
+    void ClearFrame();
     const MapFloorEntry* FloorRecord(const MapFloorGroup* group, uint32_t i) const;
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.
     void MeasureClampedScroll(float targetX, float targetY, float zoom, float* outX, float* outY);

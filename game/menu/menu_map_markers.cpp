@@ -258,32 +258,24 @@ bool CMenuMap::AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool has
     return AddMapIcon(drawer, entry, icon, x, y, 0.0f, true);
 }
 
-uint32_t CMenuMap::AddMainQuestMarkers(varo::CMenuIconDraw& drawer) {
+void ForEachMapQuestPlace(MapQuestPlaceVisit visit, void* context) {
     const auto* phases = LoadedGameTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
     const GameDataTableSet* data = GetGameDataContainer();
     const PHASE_DATA* phase = phases != nullptr && data != nullptr
                                   ? phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber())
                                   : nullptr;
-    uint32_t added = 0;
     for (uint32_t i = 0; phase != nullptr && i < phase->placeCount; ++i) {
         const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
         if (place == nullptr || !EvaluateCondition(place->condition)) continue;
-        if (AddQuestMark(drawer, "mm_quest_main"_h, place->hasMapPosition != 0, place->mapX, place->mapY,
-                         place->value8))
-            ++added;
+        visit(context, {false, place->placeId, place->hasMapPosition != 0, place->mapX, place->mapY, place->value8});
     }
-    return added;
-}
-
-uint32_t CMenuMap::AddSubQuestMarkers(varo::CMenuIconDraw& drawer) {
     const auto* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
     const CGDDQuestStatus* status = GetQuestStatus();
     const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
-    if (quest == nullptr || quest->phaseCount == 0) return 0;
+    if (quest == nullptr || quest->phaseCount == 0) return;
     const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
     const QuestPhaseRecord* step =
         state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
-    uint32_t added = 0;
     for (uint32_t p = 0; step != nullptr && p < step->progressCount; ++p) {
         const QuestProgressRecord* progress =
             quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
@@ -293,12 +285,41 @@ uint32_t CMenuMap::AddSubQuestMarkers(varo::CMenuIconDraw& drawer) {
             if (source == nullptr || !EvaluateCondition(source->condition)) continue;
             const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
             if (purpose == nullptr) continue;
-            if (AddQuestMark(drawer, "mm_quest_sub_navi"_h, purpose->hasMapPosition != 0, purpose->mapX,
-                             purpose->mapY, purpose->value8))
-                ++added;
+            visit(context, {true, purpose->placeId, purpose->hasMapPosition != 0, purpose->mapX, purpose->mapY,
+                            purpose->value8});
         }
     }
-    return added;
+}
+
+namespace menu_map_markers_detail {
+
+struct QuestMarkWalk {
+    CMenuMap* map;
+    varo::CMenuIconDraw* drawer;
+    bool subQuest;
+    uint32_t added;
+};
+
+void AddQuestMarkOfPlace(void* context, const MapQuestPlace& place) {
+    auto* walk = static_cast<QuestMarkWalk*>(context);
+    if (place.subQuest != walk->subQuest) return;
+    const uint32_t icon = place.subQuest ? "mm_quest_sub_navi"_h : "mm_quest_main"_h;
+    if (walk->map->AddQuestMark(*walk->drawer, icon, place.hasImagePosition, place.mapX, place.mapY, place.mapKey))
+        ++walk->added;
+}
+
+}  // namespace menu_map_markers_detail
+
+uint32_t CMenuMap::AddMainQuestMarkers(varo::CMenuIconDraw& drawer) {
+    menu_map_markers_detail::QuestMarkWalk walk{this, &drawer, false, 0};
+    ForEachMapQuestPlace(&menu_map_markers_detail::AddQuestMarkOfPlace, &walk);
+    return walk.added;
+}
+
+uint32_t CMenuMap::AddSubQuestMarkers(varo::CMenuIconDraw& drawer) {
+    menu_map_markers_detail::QuestMarkWalk walk{this, &drawer, true, 0};
+    ForEachMapQuestPlace(&menu_map_markers_detail::AddQuestMarkOfPlace, &walk);
+    return walk.added;
 }
 
 }  // namespace vesk

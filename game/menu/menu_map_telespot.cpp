@@ -316,6 +316,8 @@ bool CMenuMap::ExecuteMapJump(bool confirmed, bool teleport) {
 bool CMenuMap::OpenTeleSpotMap() {
     if (m_scrollBusy || m_zoomBusy) return false;
     if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
+        // The two maps hand over without a history: switching back and forth never fills it.
+        menu->ClearGroupStack();
         menu->OpenGroup("map_telespot"_h);
         menu->SetCtrlLayerEnable("map_areainfo"_h, false);
         menu->SetCtrlLayerEnable("map_floorbtn"_h, false);
@@ -330,6 +332,7 @@ bool CMenuMap::OpenTeleSpotMap() {
 
 bool CMenuMap::OpenCurrentMap() {
     if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
+        menu->ClearGroupStack();
         menu->OpenGroup("map_main"_h);
         menu->SetCtrlLayerEnable("map_areainfo"_h, true);
         menu->SetCtrlLayerEnable("map_floorbtn"_h, true);

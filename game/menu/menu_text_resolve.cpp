@@ -49,6 +49,10 @@ bool ExpandResolvedText(char* out, const char* text) {
 
 }  // namespace menu_text_resolve_detail
 
+const char* LanguageNounPattern() {
+    return menu_text_resolve_detail::ResolvedTextPattern();
+}
+
 bool ExpandLanguageNounText(char* out, const char* text) {
     return menu_text_resolve_detail::ExpandResolvedText(out, text);
 }

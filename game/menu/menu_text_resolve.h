@@ -29,6 +29,9 @@ void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text);
 // (a menu text component) copies it itself, a layout text gets a copy in the store. False when
 // the layer has no such text or the store is full (the text keeps what it showed).
 bool CopyMenuLayerText(const varo::CMenuLayerObject& layer, uint32_t nameHash, const char* text);
+// The game language's one-tag noun pattern: "<INDEF_SGL_NOM_*>" German, "<SGL_N_*>" Russian,
+// "<*>" otherwise.
+const char* LanguageNounPattern();
 // A plain text through the game language's one-tag noun pattern ("<INDEF_SGL_NOM_*>" German,
 // "<SGL_N_*>" Russian, "<*>" otherwise), into out[kResolvedMenuTextSize]. False when cut.
 bool ExpandLanguageNounText(char* out, const char* text);

@@ -17,6 +17,7 @@
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/data/army_mission_info.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
@@ -444,6 +445,39 @@ TEST_F(MenuMapFloorsTest, FloorSettingsAndRecentreOnAnotherFloor) {
 // The floor buttons: every copy is hidden first; one floor (or another group) shows none and is
 // done; two floors need their copies' models, so the layout waits while they have none. Without
 // its screen the layout has nothing to do.
+// The army map is framed by the mission's map block: zooms of the three levels, the zoom of the
+// level the army map keeps, bounds in texels, the move switch; zooming stays off. No record
+// frames it like a floor without a record.
+TEST(MenuMapTest, ArmySettingsFrameTheArmyMapFromTheMissionRecord) {
+    CMenuMap map;
+    map.SetGroup("army_briefing_mapview"_h);
+    map.m_textureW = map.m_textureH = 2048.0f;
+    map.m_zoomLevel = 2;
+    map.m_zoomSwitch = true;
+    ArmyBattleMissionRecord mission{};
+    const float block[7] = {256.0f, 512.0f, 1792.0f, 1536.0f, 0.75f, 1.25f, 2.5f};
+    for (uint32_t i = 0; i < 7; ++i) mission.v22to28[i] = block[i];
+    mission.f20 = 1;
+    map.ApplyArmySettings(&mission);
+    EXPECT_FLOAT_EQ(map.ZoomOfLevel(1), 0.75f);
+    EXPECT_FLOAT_EQ(map.ZoomOfLevel(3), 2.5f);
+    EXPECT_FLOAT_EQ(map.m_zoom, 1.25f);
+    EXPECT_FLOAT_EQ(map.m_boundsMinX, 0.125f);
+    EXPECT_FLOAT_EQ(map.m_boundsMinY, 0.25f);
+    EXPECT_FLOAT_EQ(map.m_boundsMaxX, 0.875f);
+    EXPECT_FLOAT_EQ(map.m_boundsMaxY, 0.75f);
+    EXPECT_TRUE(map.m_moveSwitch);
+    EXPECT_FALSE(map.m_zoomSwitch);
+    EXPECT_FALSE(map.RequestZoom(1));
+    map.m_textureW = 0.0f;  // a texture of no size gives finite bounds
+    map.ApplyArmySettings(&mission);
+    EXPECT_FLOAT_EQ(map.m_boundsMinX, 0.0f);
+    map.ApplyArmySettings(nullptr);
+    EXPECT_FLOAT_EQ(map.m_zoom, 3.0f);
+    EXPECT_FLOAT_EQ(map.m_boundsMaxX, 1.0f);
+    EXPECT_FALSE(map.m_moveSwitch);
+}
+
 TEST_F(MenuMapFloorsTest, FloorButtonsHideEveryCopyAndWaitForTheirModels) {
     constexpr uint32_t kBit = varo::CMenuLayerObject::kBitListHidden;
     EXPECT_TRUE(m_map.LayoutFloorButtons()) << "no screen";

@@ -56,7 +56,7 @@ protected:
             {"g_x", 0, 0, "mm_unknown", 1500, 900, true, "m05"},
         };
         cfgw::Writer w;
-        w.Entry("MAP_LIST_INFO_CFG_LIST_BEG").Int(static_cast<int32_t>(entries.size() + 1));
+        w.Entry("MAP_LIST_INFO_CFG_LIST_BEG").Int(static_cast<int32_t>(entries.size() + 2));
         for (const MapTravelEntry& e : entries) {
             w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(e.kind).Int(e.spot).Int(MapTravelHash(e.icon)).Float(e.x)
                 .Float(e.y).Str(e.holds ? "" : test::ConditionTextPushing(0)).Int(MapTravelHash(e.mapKey)).Int(0);
@@ -64,12 +64,17 @@ protected:
         // The exit of g_x: to "m06" at (1, 2, 3) facing 90 degrees, teleport spot 77.
         w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(3).Int(0).Int(0).Float(0).Float(0).Str("").Int(0).Int(0).Float(0)
             .Float(0).Int(MapTravelHash("m06")).Int(0).Float(1).Float(2).Float(3).Float(90).Int(0).Int(77);
+        // g_y: an exit whose condition fails.
+        w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(3).Int(0).Int(0).Float(0).Float(0).Str(test::ConditionTextPushing(0))
+            .Int(0).Int(0).Float(0).Float(0).Int(MapTravelHash("m06")).Int(0).Float(1).Float(2).Float(3).Float(90)
+            .Int(0).Int(77);
         w.Entry("MAP_LIST_INFO_CFG_LIST_END");
         const struct {
             const char* name;
             int32_t first, count;
-        } groups[] = {{"g_a", 0, 1}, {"g_b", 1, 1}, {"g_c", 2, 1}, {"g_d", 3, 1}, {"g_e", 4, 2}, {"g_x", 6, 2}};
-        w.Entry("MAP_LIST_INFO_REF_LIST_BEG").Int(6);
+        } groups[] = {{"g_a", 0, 1}, {"g_b", 1, 1}, {"g_c", 2, 1}, {"g_d", 3, 1},
+                      {"g_e", 4, 2}, {"g_x", 6, 2}, {"g_y", 8, 1}};
+        w.Entry("MAP_LIST_INFO_REF_LIST_BEG").Int(7);
         for (const auto& g : groups) {
             w.Entry("MAP_LIST_INFO_REF").Hash(g.name);
             w.Entry("MAP_LIST_INFO_REF_REF_CFG").Int(g.first).Int(g.count);
@@ -349,6 +354,7 @@ TEST_F(MenuMapTravelTest, ExitJumpIsCheckedFirstThenFadesAndCloses) {
 
 TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {
     CMenuMapListView list;
+    list.m_listDisabled = false;  // as the map screen's list layer sets it up
     list.SetMap(&m_map);
     Select("g_e", 4);
     EXPECT_EQ(list.BuildItems(), 1u);  // the spot; the kind-0 entry is the title
@@ -367,6 +373,41 @@ TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {
     list.m_listDisabled = true;
     EXPECT_EQ(list.BuildItems(), 0u);
     EXPECT_EQ(list.GetTabCount(), 1);
+}
+
+// An exit whose condition fails is listed as "unknown" and deciding it asks nothing; a spot
+// without its record cannot be filled; the list follows the map's group for the exit's name.
+TEST_F(MenuMapTravelTest, InvalidEntriesShowUnknownAndDecideNothing) {
+    CMenuMapListView list;
+    list.m_listDisabled = false;  // as the map screen's list layer sets it up
+    list.SetMap(&m_map);
+    m_map.SetGroup("map_list_for_current"_h);
+    Select("g_y", 8);
+    list.Refresh();
+    EXPECT_TRUE(list.m_forCurrentMap);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.ItemEntryIndex(0), 8);
+    EXPECT_EQ(list.ItemEntryIndex(1), -1);
+    EXPECT_FALSE(list.IsItemValid(0));
+    EXPECT_EQ(list.ItemNameTextId(0), "unknown"_h);
+    EXPECT_FALSE(list.DecideItem(0));
+    EXPECT_EQ(list.m_lastWindowText, 0u);
+    varo::CMenuLayerObject item;
+    EXPECT_TRUE(list.FillItem(item, 0, true));  // a row without a layout is filled with nothing
+    EXPECT_FALSE(list.FillItem(item, 1, true));
+    Select("g_x", 6);
+    m_map.SetGroup("map_list"_h);
+    list.Refresh();
+    EXPECT_FALSE(list.m_forCurrentMap);
+    EXPECT_EQ(list.ItemNameTextId(0), "telespot_name_front"_h);
+    EXPECT_TRUE(list.SelectTab(2));
+    EXPECT_EQ(list.m_tab, 2);
+    Select("g_e", 4);
+    list.Refresh();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_FALSE(list.FillItem(item, 0, true)) << "spot 15 has no record";
+    // Without a screen no script prohibits anything.
+    EXPECT_FALSE(list.IsSpecialProhibit(4));
 }
 
 TEST(MenuMapListPlaceTest, ListOpensBesideTheCursorInsideTheScreen) {

@@ -91,6 +91,12 @@ TEST_F(ArmyBriefingFrames, TheBriefingsCommandsChooseHardModeAndStartTheFight) {
                        map->m_mapState == vesk::CMenuMap::kStateRunning;
             },
             "the briefing map running"));
+        // The mission's map block framed it: the whole picture, its three zooms, movable, no zoom.
+        EXPECT_FLOAT_EQ(map->ZoomOfLevel(1), 0.5f);
+        EXPECT_FLOAT_EQ(map->ZoomOfLevel(3), 3.0f);
+        EXPECT_FLOAT_EQ(map->m_boundsMaxX, 1.0f);
+        EXPECT_TRUE(map->m_moveSwitch);
+        EXPECT_FALSE(map->m_zoomSwitch);
         data->m_markers[0].key = "briefing_target"_h;
         for (uint32_t i = 0; i < 3; ++i) data->m_markers[0].position[i] = 0;
         map->SetIconTypes(&types);

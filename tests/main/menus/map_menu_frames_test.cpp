@@ -6,6 +6,7 @@
 // map page, which carries the component too; the picture's set-up readies its icon layer, whose
 // draw the frames queue with the map's icons.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <string>
@@ -30,14 +31,17 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_ctrl.h"
+#include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
+#include "game/world/scene_state_trg.h"
 #include "game/world/ride_records.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/main/menus/main_menu_keys.h"
@@ -111,6 +115,42 @@ protected:
             return nullptr;
         }
         return StartedMap("map_menu"_h);
+    }
+    // Zoomed in to the closest level (the sample map is then larger than the view and can move),
+    // the left button held and moved drags the map; its release ends the drag.
+    static void ExpectDragMovesTheMap(vesk::CMenuMap& map, const vesk::CMenuMapCtrl& ctrl) {
+        for (const uint32_t level : {2u, 3u}) {
+            ASSERT_TRUE(map.RequestZoom(1));
+            ASSERT_TRUE(RunUntil([&] { return map.m_zoomLevel == level && !map.m_zoomAnimating; }, "the zoom eased in"));
+        }
+        plat::input::SetCursorScreenPos(400, 300);
+        Frames(1);
+        plat::input::SetKeyDown(0x01, true);
+        Frames(2);
+        EXPECT_TRUE(ctrl.IsDragging());
+        const float scrollX = map.m_scrollX;
+        plat::input::SetCursorScreenPos(300, 300);
+        Frames(2);
+        EXPECT_NE(map.m_scrollX, scrollX) << "the drag moved the map";
+        plat::input::SetKeyDown(0x01, false);
+        Frames(2);
+        EXPECT_FALSE(ctrl.IsDragging());
+        plat::input::SetCursorScreenPos(0, 0);
+    }
+    // A general window's question is on screen.
+    static bool QuestionShown() {
+        vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+        const CMenuLayerObject* layer =
+            window != nullptr && window->IsWindowOpen() ? window->FindLayerObject(window->GetWindowLayer(), 0) : nullptr;
+        return layer != nullptr && layer->IsOpened();
+    }
+    // The field's map key tapped: the main menu's map page, its map view running; null (the test
+    // failing) otherwise.
+    static vesk::CMenuMap* OpenRunningMapPage() {
+        test::MainMenuKeys::Tap(0x4D);  // M
+        vesk::CMenuMap* page = StartedMap("main_menu"_h);
+        const auto running = [page] { return page != nullptr && page->m_mapState == vesk::CMenuMap::kStateRunning; };
+        return page != nullptr && RunUntil(running, "the map page running") ? page : nullptr;
     }
     // The same once its map view runs.
     static vesk::CMenuMap* OpenRunningMapScreen() {
@@ -260,26 +300,11 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     EXPECT_EQ(ctrl->FindTargetMap(), map);
     varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
     ASSERT_NE(screen, nullptr);
+    ExpectDragMovesTheMap(*map, *ctrl);
     const auto press = [&](bool down) {
         plat::input::SetKeyDown(0x01, down);
         Frames(2);
     };
-    // Zoomed in to the closest level, the sample map is larger than the view and can move.
-    for (const uint32_t level : {2u, 3u}) {
-        ASSERT_TRUE(map->RequestZoom(1));
-        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; },
-                             "the zoom eased in"));
-    }
-    plat::input::SetCursorScreenPos(400, 300);
-    Frames(1);
-    press(true);
-    EXPECT_TRUE(ctrl->IsDragging());
-    const float scrollX = map->m_scrollX;
-    plat::input::SetCursorScreenPos(300, 300);
-    Frames(2);
-    EXPECT_NE(map->m_scrollX, scrollX) << "the drag moved the map";
-    press(false);
-    EXPECT_FALSE(ctrl->IsDragging());
 
     // A question window over the map takes the input: the map is not steered while it stands.
     vesk::INVENTORY_VIEW_WINDOW note;
@@ -291,11 +316,7 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     ASSERT_TRUE(RunUntil(
         [] {
             vesk::StepInventoryViewWindows();
-            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
-            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
-                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
-                                                : nullptr;
-            return layer != nullptr && layer->IsOpened();
+            return QuestionShown();
         },
         "the question shown", 300));
     EXPECT_EQ(ctrl->FindTargetMap(), nullptr);
@@ -340,6 +361,150 @@ TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The teleport-map key over the current map opens the world's teleport map on the screen (the
+// page's script hands the key's function to the map component), whose machine runs its own
+// set-up; the map key hands back to the current map.
+TEST_F(MapMenuFrames, TheMapKeysSwitchBetweenTheCurrentAndTheTeleportMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    // More switches than the screen's group history holds: the maps hand over without one.
+    for (uint32_t round = 0; round < 12; ++round) {
+        test::MainMenuKeys::Tap(0x4E);  // N
+        ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "the teleport map's page"));
+        EXPECT_EQ(map->m_mapState, vesk::CMenuMap::kStateIdle);
+        ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+        EXPECT_NE(vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0), nullptr);
+        test::MainMenuKeys::Tap(0x4D);  // M
+        ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
+        EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+        ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The map view asks the field HUD to rebuild its quest marks for the floor it shows as it sets up,
+// and for the field again when the screen goes: a stray mark in the info window's minimap is gone
+// both times.
+TEST_F(MapMenuFrames, TheMapViewRebuildsTheHudsQuestMarksAsItOpensAndCloses) {
+    ASSERT_NE(EnterField(), nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    const auto putStray = [minimap] {
+        vesk::MINIMAP_MARK stray;
+        stray.iconHash = "mm_quest_sub"_h;
+        stray.targetId = 0xBEEFu;
+        stray.used = 1;
+        minimap->marks[vesk::MinimapMarkTable::kCapacity - 1] = stray;
+    };
+    const auto strayLeft = [minimap] {
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.targetId == 0xBEEFu) return true;
+        }
+        return false;
+    };
+    putStray();
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        ASSERT_NE(map, nullptr);
+        EXPECT_TRUE(map->m_hudInMapMode);
+        EXPECT_FALSE(strayLeft()) << "rebuilt as the map view set up";
+        putStray();
+        EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+    }
+    EXPECT_FALSE(strayLeft()) << "rebuilt for the field once the map screen went";
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+}
+
+// Decide on the map screen's title lists the shown map's exits over the map: the list view made on
+// the list layer from the menu data lists the sample map's exit by its name, under the exit
+// list's title; decide on it asks yes or no, and "no" starts no jump; cancel goes back to the map.
+TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list_for_current"_h; }, "the exit list's page"));
+    vesk::CMenuMapListView* list = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
+                                                                 : nullptr;
+            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
+        },
+        "the exit list set up"));
+    EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kMapView);
+    EXPECT_TRUE(list->m_forCurrentMap);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    const auto layerText = [](uint32_t layerName, uint32_t copy, const char* node) {
+        const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, layerName, copy);
+        const MENU_LAYER_TEXT* entry = layer != nullptr ? FindMenuLayerText(*layer, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    };
+    EXPECT_TRUE(RunUntil([&] { return layerText("map_list_item"_h, 0, "_text_itemname") == "Outside"; },
+                         "the exit's name on its row"));
+    EXPECT_TRUE(RunUntil([&] { return layerText("map_list_list"_h, 0, "_text_title") == "Travel"; },
+                         "the list's title"));
+    // Every row is offset by the list's placement over the current map (40 right, 20 down in the
+    // sample): the first row stands off its locator (0, 100) by that much, frame after frame.
+    EXPECT_FLOAT_EQ(list->m_listOffset[0], 40.0f);
+    EXPECT_FLOAT_EQ(list->m_listOffset[1], -20.0f);
+    Frames(3);
+    const CMenuLayerObject* row = vesk::FindMenuLayerObject("map_menu"_h, "map_list_item"_h, 0);
+    ASSERT_TRUE(row != nullptr && row->m_model != nullptr);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().x, 40.0f);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().y, 80.0f);
+
+    vesk::MapJumpRequest& request = vesk::GetScnStateTrg().m_mapJump;
+    const uint8_t before = request.state;
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil(QuestionShown, "the question shown", 300));
+    EXPECT_EQ(list->m_lastWindowText, "map_window_msg_08"_h);
+    EXPECT_EQ(list->m_decidedKind, 0);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
+                                                        "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the question answered",
+                         300));
+    EXPECT_EQ(request.state, before) << "no jump without a yes";
+    EXPECT_FALSE(map->m_mapJumpRunning);
+
+    // The page's script may close a destination for now ("IsSpecialProhibitStatus", here a
+    // text "1"): decide then only says why and asks nothing.
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject("map_menu"_h));
+    ASSERT_NE(screen, nullptr);
+    vesk::MENU_LUA_INFO* script = screen->GetLayerLua("map_list_for_current"_h);
+    ASSERT_NE(script, nullptr);
+    script->script.RegisterFunction("IsSpecialProhibitStatus", [](lua_State* L) {
+        lua_pushstring(L, "1");
+        return 1;
+    });
+    Frames(10);
+    EXPECT_TRUE(list->IsSpecialProhibit(static_cast<uint32_t>(list->ItemEntryIndex(0))));
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil(QuestionShown, "the reason shown", 300));
+    EXPECT_EQ(list->m_lastWindowText, "map_window_msg_03"_h);
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, window->GetWindowLayer(), "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the reason closed", 300));
+    EXPECT_EQ(request.state, before);
+    script->script.RegisterFunction("IsSpecialProhibitStatus", [](lua_State* L) {
+        lua_pushinteger(L, 0);
+        return 1;
+    });
+    Frames(10);
+    test::MainMenuKeys::Tap(0x1B);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the map"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map page seen once through the map key, then the map screen from the main menu's row: the
 // views and panels load from what the first visit left, so the map view can be loaded before its
 // area panel has opened; the panel still takes the sample map's name once it is up.
@@ -347,10 +512,7 @@ TEST_F(MapMenuFrames, AnAreaPanelOpeningAfterTheViewLoadedStillNamesTheMap) {
     ASSERT_NE(EnterField(), nullptr);
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x4D);  // M
-        vesk::CMenuMap* page = StartedMap("main_menu"_h);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(RunUntil([page] { return page->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map page running"));
+        ASSERT_NE(OpenRunningMapPage(), nullptr);
         Frames(30);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
@@ -485,6 +647,24 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
     EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
     Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
+}
+
+// The main menu's own map page steers its map: the page's picture carries a pointer control that
+// names the main menu, so a drag over the page moves the page's map.
+TEST_F(MapMenuFrames, TheMainMenusMapPageIsDraggedByItsOwnPicturesControl) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapPage();
+    ASSERT_NE(map, nullptr);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("main_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    const auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->m_refMenuObjName, "main_menu"_h);
+    ASSERT_TRUE(RunUntil([&] { return ctrl->FindTargetMap() == map; }, "the page's map steered"));
+    ExpectDragMovesTheMap(*map, *ctrl);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
 }
