@@ -315,6 +315,15 @@ uint32_t GetRarityFont(uint32_t rarityClass, bool grayed) {
     return grayed ? kGrayFonts[i] : kFonts[i];
 }
 
+uint32_t GetItemNameFont(uint32_t itemId, bool grayed) {
+    const ItemHeader* record = itemId != 0 ? GetItemRecord(itemId) : nullptr;
+    if (record == nullptr || record->kind != kItemUnique || IsRankGradeCategory(GetItemCategory(record->category)))
+        return GetDefaultItemNameFont(grayed);
+    return GetRarityFont((record->headByte + 1u) / 2u, grayed);
+}
+
+uint32_t GetDefaultItemNameFont(bool grayed) { return GetRarityFont(0, grayed); }
+
 bool IsRankGradeCategory(uint8_t category) { return category == 5 || category == 6; }
 
 uint32_t GetEquipPanelGrade(uint8_t category, const ITEM_STATUS& status) {

@@ -58,6 +58,12 @@ void FormatEquipParamDiff(char (&out)[16], int32_t diff);
 uint32_t GetParamIconName(uint32_t n);
 // The rarity class's name font ("rare01_01_font" for 0 and unknown classes), "_gy" when grayed.
 uint32_t GetRarityFont(uint32_t rarityClass, bool grayed);
+// The name font of an item: a unique piece (kind 40) that is not an accessory takes the font of
+// its record's rarity class (the class an equipment entry of it gets), every other item, an
+// unknown id or an unloaded item table the plain "rare01_01_font".
+uint32_t GetItemNameFont(uint32_t itemId, bool grayed);
+// "rare01_01_font", or "rare01_01_font_gy".
+uint32_t GetDefaultItemNameFont(bool grayed);
 // Categories 5 and 6 (accessories) show their grade by rarity class.
 bool IsRankGradeCategory(uint8_t category);
 // The grade the panel shows for a piece: by rarity class for categories 5 and 6 (0 for an
