@@ -89,6 +89,10 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
 // The panel of an item not owned: a fresh piece of the item (as newly obtained) with no digits, no
 // comparison and no flags. False for an item that is not equipment.
 bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming);
+// The notes panel of an item: its icon and, in "text_area_name" 0-3, its first four notes (one not
+// known yet as "unknown_equip_psv_skill"); the other lines are not drawn. False, nothing changed,
+// without the screen's layer or the item's record.
+bool FillItemNoteList(uint32_t menuId, uint32_t layerName, uint32_t itemId);
 // The panel of a piece compared against an empty slot: parameters 0 and the piece's own values as
 // rises (not clamped).
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming,
