@@ -191,7 +191,7 @@ void BuildQuestPanelInfo(uint32_t questId, QUEST_PANEL_INFO& out, const VS_QUEST
         out.name = quest->nameTextId != 0 ? GetQuestTitleText(quest->nameTextId) : nullptr;
         out.description = quest->secondTextId != 0 ? TextOf(GetQuestPurposeText(quest->secondTextId)) : nullptr;
         if (purpose->textId != 0) out.purpose = TextOf(GetQuestPurposeText(purpose->textId));
-        // No generated database purpose exists yet: a database quest without its own text keeps none.
+        if (out.purpose == nullptr && quest->kind == kQuestPanelDatabase) out.purpose = GetDatabasePurposeText(quest, step);
         out.exp = static_cast<uint32_t>(reward->amount);
         out.money = static_cast<uint32_t>(reward->money);
         out.kingdomCurrency = static_cast<uint32_t>(reward->kingdomCurrency);

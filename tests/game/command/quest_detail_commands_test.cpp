@@ -223,6 +223,25 @@ TEST_F(QuestDetailCommands, TheSoughtItemsHintsAreItsWhereToFindNotes) {
     table.ClearLists();
 }
 
+// A story quest whose step has no purpose text takes the database's line for where it stands;
+// an ordinary quest without one keeps none.
+TEST_F(QuestDetailCommands, AStoryQuestWithoutAPurposeTextTakesTheDatabasesLine) {
+    data.SetTexts(GameDataSlot::DataBaseText, {{"database_purpose_open", "Not begun."}});
+    QUEST_PANEL_INFO story;
+    BuildQuestPanelInfo(0xA1, story, nullptr);
+    ASSERT_NE(story.purpose, nullptr);
+    EXPECT_STREQ(story.purpose, "Not begun.");
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", Panel("quest_detail"_h) + ", 0, 0"), "true");
+    EXPECT_EQ(Shown("text_purpose"), "Not begun.");
+    QUEST_PANEL_INFO plain;
+    BuildQuestPanelInfo(0xD4, plain, nullptr);
+    EXPECT_EQ(plain.purpose, nullptr);
+    data.Unload(GameDataSlot::DataBaseText);
+    QUEST_PANEL_INFO untold;
+    BuildQuestPanelInfo(0xA1, untold, nullptr);
+    EXPECT_EQ(untold.purpose, nullptr);
+}
+
 // A request: no number or level headers, its purpose from the request's builder.
 TEST_F(QuestDetailCommands, ARequestShowsNoNumberOrLevel) {
     QUEST_PANEL_INFO request;
