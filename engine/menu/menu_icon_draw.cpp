@@ -321,6 +321,12 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
     for (int m = 0; m < 3; ++m) std::memcpy(block + 16 * m, &identity, sizeof identity);
     std::memcpy(block + 48, setup.colour, sizeof setup.colour);
     context->SetVertexUniformBlock(0, sizeof block, block);
+    // The icon image is the icon target's colour, read at the composite's image slot (0; the two
+    // masks take 1 and 2). Its view lives for this draw only: the target may be rebuilt with the
+    // display.
+    CTextureView iconImage;
+    const bool imageBound = iconImage.CreateShaderView(setup.iconTarget, 0, &iconImage);
+    if (imageBound) context->SetTexture(CDrawContext::kStagePixel, 0, &iconImage, iconImage.m_pTexture);
     context->SetTexture(CDrawContext::kStagePixel, 1, textureA, textureA->m_pTexture);
     context->SetTexture(CDrawContext::kStagePixel, 2, textureB, textureB->m_pTexture);
     const float hw = targetW * 0.5f, hh = targetH * 0.5f;
@@ -345,6 +351,10 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
     }
     context->SetVertexData(vertices, 4 * kStride, kStride, 0);
     context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+    if (imageBound) {
+        context->ClearShaderResource(CDrawContext::kStagePixel, 0, true);
+        iconImage.Release();
+    }
     context->PopRenderTarget();
     return quads + 1;
 }

@@ -7,6 +7,7 @@
 
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/event/event_player.h"
+#include "game/menu/item_panel_tables.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/chara_status.h"
@@ -21,45 +22,7 @@ constexpr uint8_t kNoSetPosition = 255;
 // The category mask of the inventory list for a (kind, sub-kind) of the screens' category tabs;
 // 0 (nothing listed) for kinds above 14.
 uint32_t MenuCategoryItemMask(uint32_t kind, uint32_t subKind) {
-    switch (kind) {
-        case 0:
-            switch (subKind) {
-                case 2: return 0x6000c;
-                case 5: return 0x4;
-                case 6: return 0x20000;
-                case 8: return 0x40000;
-                default: return 0x60004;
-            }
-        case 1:
-            switch (subKind) {
-                case 4: return 0x7bf0;
-                case 9: return 0x3f0;
-                case 13: return 0x10;
-                case 14: return 0x20;
-                case 15: return 0x40;
-                default: return 0x70;
-            }
-        case 2:
-            switch (subKind) {
-                case 16: return 0x80;
-                case 17: return 0x100;
-                case 18: return 0x200;
-                default: return 0x380;
-            }
-        case 3: return 0x800;
-        case 4: return 0x1000;
-        case 5: return subKind == 12 ? 0x6000 : 0x4000;
-        case 6: return 0x2000;
-        case 7: return 0x8;
-        case 8: return 0x2;
-        case 9: return 0x10;
-        case 10: return 0x20;
-        case 11: return 0x40;
-        case 12: return 0x80;
-        case 13: return 0x100;
-        case 14: return 0x200;
-        default: return 0;
-    }
+    return GetInventoryFilterMask(kind, subKind);
 }
 
 // The item now in the target place of the character: column `slotKind`, or registered position

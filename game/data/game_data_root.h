@@ -22,7 +22,7 @@ enum class GameDataSlot : uint16_t {
     kCount
 };
 inline constexpr uint32_t kRootSlotCount = static_cast<uint32_t>(GameDataSlot::kCount);
-static_assert(kRootSlotCount == 195);
+static_assert(kRootSlotCount == 196);
 
 inline constexpr uint32_t kEventSlotCount = 4;
 inline constexpr uint32_t kEventKindCount = 5;

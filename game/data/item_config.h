@@ -324,6 +324,68 @@ int32_t ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadDLCItemConfig_DLC_SETTING_INFO(varo::CParamCursor& cursor);
 int32_t ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END(varo::CParamCursor& cursor);
 
+// ---- Item notes -------------------------------------------------------------------------------
+
+// "ITEM_NOTE": one note of an item: the id of its text (a system text, else a word of the system or
+// kingdom words), its type (2 and 3: where to find the item, the quest panels' hints) and the
+// condition under which it is known (null: always).
+struct ItemNoteRecord {
+    uint32_t textId;
+    uint8_t type;
+    const ConditionBuffer* condition;
+};
+// "ITEM_NOTE_RANGE": an item's run {first, count} of notes.
+struct ItemNoteRangeRecord {
+    uint32_t itemId;
+    uint16_t first;
+    uint16_t count;
+    static uint64_t GetKey(const ItemNoteRangeRecord& r) { return r.itemId; }
+};
+
+// The notes the item panels show under an item ("ItemNoteConfig"), staged.
+class GDSItemNoteConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSItemNoteConfig";
+
+    ~GDSItemNoteConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_notes.Clear();
+        m_ranges.Clear();
+        m_pStringTable = nullptr;
+    }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_notes);
+        f(m_ranges);
+    }
+    // The item's run of notes, cut to the notes there are; null for an item with none.
+    const ItemNoteRangeRecord* FindItemNoteRange(uint32_t itemId) const;
+    // The number of notes of the run that exist (its count cut at the note list's end).
+    uint32_t GetNoteCount(const ItemNoteRangeRecord& range) const;
+    // Note `index` of the list while its condition holds; null past the list, or while the
+    // condition does not hold (the note is not known yet).
+    const ItemNoteRecord* GetItemNote(uint32_t index) const;
+    // Note `index` whether or not it is known; null past the list.
+    const ItemNoteRecord* GetNoteRecord(uint32_t index) const {
+        return IsLoaded() && index < m_notes.GetCount() ? m_notes.At(static_cast<int32_t>(index)) : nullptr;
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<ItemNoteRecord> m_notes;  // in file order
+    TRecordList<ItemNoteRangeRecord> m_ranges;  // sorted by item id at its end
+    const char* m_pStringTable = nullptr;
+};
+
+bool LoadItemNoteConfig(GDSItemNoteConfig* table, uint8_t areaId, const void* data, uint32_t size);
+int32_t ReadItemNoteConfig_ITEM_NOTE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadItemNoteConfig_ITEM_NOTE(varo::CParamCursor& cursor);
+int32_t ReadItemNoteConfig_ITEM_NOTE_RANGE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadItemNoteConfig_ITEM_NOTE_RANGE(varo::CParamCursor& cursor);
+int32_t ReadItemNoteConfig_ITEM_NOTE_RANGE_LIST_END(varo::CParamCursor& cursor);
+
 // "RARE_DROP_RATE_INFO": 19-byte rows, a threshold then the rates of columns 1-18, in ascending
 // threshold order.
 struct RareDropRateRow {

@@ -83,6 +83,27 @@ const CookListRecord* FindCookListRecord(uint32_t id) {
     return cook != nullptr && id != 0 ? FindTableRecord(*cook, cook->m_list, id) : nullptr;
 }
 
+const ItemNoteRangeRecord* FindItemNoteRange(uint32_t itemId) {
+    const auto* notes = record_lookup_detail::Table<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig);
+    return notes != nullptr ? notes->FindItemNoteRange(itemId) : nullptr;
+}
+
+uint32_t GetItemNoteCount(uint32_t itemId) {
+    const auto* notes = record_lookup_detail::Table<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig);
+    const ItemNoteRangeRecord* range = notes != nullptr ? notes->FindItemNoteRange(itemId) : nullptr;
+    return range != nullptr ? notes->GetNoteCount(*range) : 0u;
+}
+
+const ItemNoteRecord* GetItemNote(uint32_t index) {
+    const auto* notes = record_lookup_detail::Table<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig);
+    return notes != nullptr ? notes->GetItemNote(index) : nullptr;
+}
+
+const ItemNoteRecord* GetItemNoteRecord(uint32_t index) {
+    const auto* notes = record_lookup_detail::Table<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig);
+    return notes != nullptr ? notes->GetNoteRecord(index) : nullptr;
+}
+
 const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key) {
     const auto* env = record_lookup_detail::Table<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
     return env != nullptr && env->IsLoaded() ? FindRecordById(env->m_dangerLevels, key) : nullptr;

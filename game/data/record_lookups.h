@@ -17,6 +17,8 @@ class GDSFlagConfig;
 class GDSTeleSpot;
 struct CookListRecord;
 struct RandomDungeonDangerRecord;
+struct ItemNoteRecord;
+struct ItemNoteRangeRecord;
 
 // The system text of the id (variant 0).
 const char* GetSystemTextString(uint32_t textHash);
@@ -42,6 +44,16 @@ const GDSTeleSpot* GetTeleSpotTable();
 const CookListRecord* FindCookListRecord(uint32_t id);
 // The {key byte, value} record of "RandomDungeonEnvConfig" of the key; null when absent.
 const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key);
+
+// The run of notes of an item in "ItemNoteConfig" (its count cut to the notes there are); null
+// when the item has none or the table is not loaded.
+const ItemNoteRangeRecord* FindItemNoteRange(uint32_t itemId);
+// The number of notes of an item (0 when it has none).
+uint32_t GetItemNoteCount(uint32_t itemId);
+// Note `index` of "ItemNoteConfig" while its condition holds, else null.
+const ItemNoteRecord* GetItemNote(uint32_t index);
+// Note `index` whether or not its condition holds; null past the list.
+const ItemNoteRecord* GetItemNoteRecord(uint32_t index);
 
 // The weapon sub-type of an item: 60 to 65 for equipment and unique items of those categories,
 // else 0.

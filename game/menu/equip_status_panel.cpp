@@ -31,6 +31,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/item_notes.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
@@ -315,6 +316,15 @@ uint32_t GetRarityFont(uint32_t rarityClass, bool grayed) {
     return grayed ? kGrayFonts[i] : kFonts[i];
 }
 
+uint32_t GetItemNameFont(uint32_t itemId, bool grayed) {
+    const ItemHeader* record = itemId != 0 ? GetItemRecord(itemId) : nullptr;
+    if (record == nullptr || record->kind != kItemUnique || IsRankGradeCategory(GetItemCategory(record->category)))
+        return GetDefaultItemNameFont(grayed);
+    return GetRarityFont((record->headByte + 1u) / 2u, grayed);
+}
+
+uint32_t GetDefaultItemNameFont(bool grayed) { return GetRarityFont(0, grayed); }
+
 bool IsRankGradeCategory(uint8_t category) { return category == 5 || category == 6; }
 
 uint32_t GetEquipPanelGrade(uint8_t category, const ITEM_STATUS& status) {
@@ -538,6 +548,25 @@ bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, co
     VS_INVINFO_EQUIPMENT_P fresh{};
     InitObtainedItemStatus(&fresh.status, itemId);
     return FillEquipStatusPanel(layer, nullptr, &fresh, naming, nullptr, 0);
+}
+
+bool FillItemNoteList(uint32_t menuId, uint32_t layerName, uint32_t itemId) {
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject(layerName, 0) : nullptr;
+    if (layer == nullptr || itemId == 0 || GetItemRecord(itemId) == nullptr) return false;
+    const MenuPanelParts panel{*layer, varo::FindLayerNamingSetting(*layer)};
+    if (CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject()))
+        panel.ItemIcon(*icons, itemId, 1);
+    constexpr uint32_t kLines = 4;
+    ITEM_NOTE_LINE notes[kLines];
+    const uint32_t count = CollectItemNotes(itemId, ~0u, notes, kLines);
+    for (uint32_t n = 0; n < kLines; ++n) {
+        char text[kItemNoteTextCapacity] = {};
+        if (n < count) FormatItemNoteLine(text, sizeof text, notes[n]);
+        panel.Text("text_area_name"_h, text, n);
+        panel.TextVisible("text_area_name"_h, n < count, n);
+    }
+    return true;
 }
 
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* givenNaming,

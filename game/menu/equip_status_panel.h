@@ -58,6 +58,12 @@ void FormatEquipParamDiff(char (&out)[16], int32_t diff);
 uint32_t GetParamIconName(uint32_t n);
 // The rarity class's name font ("rare01_01_font" for 0 and unknown classes), "_gy" when grayed.
 uint32_t GetRarityFont(uint32_t rarityClass, bool grayed);
+// The name font of an item: a unique piece (kind 40) that is not an accessory takes the font of
+// its record's rarity class (the class an equipment entry of it gets), every other item, an
+// unknown id or an unloaded item table the plain "rare01_01_font".
+uint32_t GetItemNameFont(uint32_t itemId, bool grayed);
+// "rare01_01_font", or "rare01_01_font_gy".
+uint32_t GetDefaultItemNameFont(bool grayed);
 // Categories 5 and 6 (accessories) show their grade by rarity class.
 bool IsRankGradeCategory(uint8_t category);
 // The grade the panel shows for a piece: by rarity class for categories 5 and 6 (0 for an
@@ -83,6 +89,10 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
 // The panel of an item not owned: a fresh piece of the item (as newly obtained) with no digits, no
 // comparison and no flags. False for an item that is not equipment.
 bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming);
+// The notes panel of an item: its icon and, in "text_area_name" 0-3, its first four notes (one not
+// known yet as "unknown_equip_psv_skill"); the other lines are not drawn. False, nothing changed,
+// without the screen's layer or the item's record.
+bool FillItemNoteList(uint32_t menuId, uint32_t layerName, uint32_t itemId);
 // The panel of a piece compared against an empty slot: parameters 0 and the piece's own values as
 // rises (not clamped).
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming,

@@ -16,6 +16,7 @@
 #include "game/data/record_lookups.h"
 #include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/item_notes.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_item_name.h"
@@ -153,6 +154,29 @@ void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuL
     if (!varo::ReplaceNamedValues(out, sizeof out, format, values)) out[sizeof out - 1] = '\0';
 }
 
+// The two note lines under the description: the item's first two notes that are not hints (type
+// 3); in the equipment mode (1) a note not known yet stands as "unknown_equip_psv_skill", in the
+// others it is passed over. A line whose note names no text shows `unknown` while the item has
+// notes enough for it, else nothing.
+void FillItemNoteLines(const MenuPanelParts& panel, const ItemHeader* record, uint32_t mode, const char* unknown) {
+    constexpr uint32_t kNotesRead = 16;
+    ITEM_NOTE_LINE notes[kNotesRead];
+    const uint32_t itemId = record != nullptr ? record->itemId : 0u;
+    const uint32_t count = record != nullptr ? CollectItemNotes(itemId, ~(1u << 3), notes, kNotesRead) : 0u;
+    uint32_t ids[2] = {};
+    uint32_t taken = 0;
+    for (uint32_t i = 0; i < count && taken < 2; ++i) {
+        if (notes[i].known) ids[taken++] = notes[i].textId;
+        else if (mode == 1) ids[taken++] = "unknown_equip_psv_skill"_h;
+    }
+    const uint32_t owned = GetItemNoteCount(itemId);
+    for (uint32_t line = 0; line < 2; ++line) {
+        char text[kItemNoteTextCapacity];
+        if (!FormatItemNoteText(text, sizeof text, ids[line])) std::snprintf(text, sizeof text, "%s", owned > line ? unknown : "");
+        panel.Text("text_subdescinfo"_h, text, line);
+    }
+}
+
 }  // namespace item_panel_detail
 
 bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& info, bool grayed) {
@@ -206,9 +230,7 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& inf
                                               "sysmes_inventory_info_07"_h};
     const char* caption = info.descriptionMode < 3 ? GetSystemTextString(kCaptions[info.descriptionMode]) : nullptr;
     panel.Text("text_subdesc"_h, caption != nullptr ? caption : "");
-    // The item note lines: the game data carries no item notes, so an item has none.
-    panel.Text("text_subdescinfo"_h, "", 0);
-    panel.Text("text_subdescinfo"_h, "", 1);
+    FillItemNoteLines(panel, record, info.descriptionMode, unknown);
 
     // Parts of the equipment panel, and the cooking time (no item of the data has one).
     panel.Node("mesh_lockicon"_h, false);

@@ -19,6 +19,7 @@
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/item_notes.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_item_name.h"
 #include "game/menu/menu_panel_parts.h"
@@ -190,7 +191,7 @@ void BuildQuestPanelInfo(uint32_t questId, QUEST_PANEL_INFO& out, const VS_QUEST
         out.name = quest->nameTextId != 0 ? GetQuestTitleText(quest->nameTextId) : nullptr;
         out.description = quest->secondTextId != 0 ? TextOf(GetQuestPurposeText(quest->secondTextId)) : nullptr;
         if (purpose->textId != 0) out.purpose = TextOf(GetQuestPurposeText(purpose->textId));
-        // No generated database purpose exists yet: a database quest without its own text keeps none.
+        if (out.purpose == nullptr && quest->kind == kQuestPanelDatabase) out.purpose = GetDatabasePurposeText(quest, step);
         out.exp = static_cast<uint32_t>(reward->amount);
         out.money = static_cast<uint32_t>(reward->money);
         out.kingdomCurrency = static_cast<uint32_t>(reward->kingdomCurrency);
@@ -306,9 +307,19 @@ void FillQuestInfoPanel(uint32_t menuId, uint32_t layerHash, const QUEST_PANEL_I
         parts.Node("item_purpose_meshname"_h, false);
     }
 
-    // Hints: no item notes are kept, so a sought or found item has none to show.
+    // Hints: where to find a sought or found item (its notes of types 2 and 3).
     for (uint32_t n = 0; n < 4; ++n) parts.Text("text_hint"_h, "", n);
-    if (purposeState == 0) QuestPanelSystemText(parts, "text_hint"_h, "item_important_subdata_000"_h);
+    if (purposeState == 0) {
+        QuestPanelSystemText(parts, "text_hint"_h, "item_important_subdata_000"_h);
+    } else {
+        ITEM_NOTE_LINE hints[4];
+        const uint32_t count = CollectItemNotes(purposeItem, (1u << 2) | (1u << 3), hints, 4);
+        for (uint32_t n = 0; n < count; ++n) {
+            char text[kItemNoteTextCapacity];
+            FormatItemNoteLine(text, sizeof text, hints[n]);
+            parts.Text("text_hint"_h, text, n);
+        }
+    }
 
     // Reward items, in the overview page.
     for (uint32_t n = 0; n < kQuestPanelRewardItems; ++n) {

@@ -101,6 +101,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSCharaBase",
         "vesk::GDSItemConfig",
         "vesk::GDSItemTableConfig",
+        "vesk::GDSItemNoteConfig",
         "vesk::GDSDLCItemConfig",
         "vesk::GDSCharaSkillLearn",
         "vesk::GDSCharaAction",

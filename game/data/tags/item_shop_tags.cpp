@@ -123,6 +123,25 @@ varo::TagCatalogueEntry kItemTableConfigEntry{"vesk::GDSItemTableConfig", &kItem
                                               kItemTableConfigTagNames, std::size(kItemTableConfigTagNames)};
 varo::TagCatalogueRegistrar kItemTableConfigRegistrar{kItemTableConfigEntry};
 
+// vesk::GDSItemNoteConfig: readers in game/data/item_note_config.cpp
+
+constinit std::array kItemNoteConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+    {"ITEM_NOTE_LIST_BEG"_h, &ReadItemNoteConfig_ITEM_NOTE_LIST_BEG},
+    {"ITEM_NOTE"_h, &ReadItemNoteConfig_ITEM_NOTE},
+    {"ITEM_NOTE_RANGE_LIST_BEG"_h, &ReadItemNoteConfig_ITEM_NOTE_RANGE_LIST_BEG},
+    {"ITEM_NOTE_RANGE"_h, &ReadItemNoteConfig_ITEM_NOTE_RANGE},
+    {"ITEM_NOTE_RANGE_LIST_END"_h, &ReadItemNoteConfig_ITEM_NOTE_RANGE_LIST_END},
+    {0, nullptr},
+}));
+constinit varo::TagDispatchTable kItemNoteConfigTable = varo::MakeSortedTagTable(kItemNoteConfigRows);
+const char* const kItemNoteConfigTagNames[] = {
+    "ITEM_NOTE_LIST_BEG", "ITEM_NOTE", "ITEM_NOTE_RANGE_LIST_BEG", "ITEM_NOTE_RANGE", "ITEM_NOTE_RANGE_LIST_END",
+};
+static_assert(std::size(kItemNoteConfigRows) == std::size(kItemNoteConfigTagNames) + 1);
+varo::TagCatalogueEntry kItemNoteConfigEntry{"vesk::GDSItemNoteConfig", &kItemNoteConfigTable,
+                                             kItemNoteConfigTagNames, std::size(kItemNoteConfigTagNames)};
+varo::TagCatalogueRegistrar kItemNoteConfigRegistrar{kItemNoteConfigEntry};
+
 // vesk::GDSRareDropRateConfig
 }  // namespace
 // Readers with the table (they live beside its class).
@@ -203,6 +222,10 @@ varo::TagDispatchTable& GetItemConfigTagTable() {
 
 varo::TagDispatchTable& GetItemTableConfigTagTable() {
     return kItemTableConfigTable;
+}
+
+varo::TagDispatchTable& GetItemNoteConfigTagTable() {
+    return kItemNoteConfigTable;
 }
 
 varo::TagDispatchTable& GetRareDropRateConfigTagTable() {

@@ -10,6 +10,7 @@ namespace vesk {
 
 varo::TagDispatchTable& GetItemConfigTagTable();
 varo::TagDispatchTable& GetItemTableConfigTagTable();
+varo::TagDispatchTable& GetItemNoteConfigTagTable();
 varo::TagDispatchTable& GetRareDropRateConfigTagTable();
 varo::TagDispatchTable& GetResultDataTagTable();
 varo::TagDispatchTable& GetShopConfigTagTable();

@@ -178,6 +178,14 @@ uint8_t GetQuestTextHighlightMode() {
     return g_highlightMode;
 }
 
+const char* GetDatabasePurposeText(const QuestDataRecord* quest, uint32_t step) {
+    if (quest == nullptr || quest->kind != 5) return nullptr;
+    const uint32_t id = step < 2     ? varo::CalcNameHash("database_purpose_open")
+                        : step < 255 ? varo::CalcNameHash("database_purpose_progress")
+                                     : varo::CalcNameHash("database_purpose_done");
+    return TextOf(GetDataBaseText(id));
+}
+
 bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataRecord* quest, uint32_t phase) {
     out[0] = '\0';
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);

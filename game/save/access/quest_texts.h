@@ -38,6 +38,11 @@ bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataReco
 // the order type's own templates.
 bool BuildZaduzoravPurposeText(char (&out)[kQuestLineCapacity], uint32_t orderId, const VS_QUEST_ZADUZORAV_INFO* entry,
                                uint32_t textId, uint32_t outerTextId);
+// The purpose line the database gives one of its quests (kind 5) whose step has no purpose text
+// of its own, by where the quest stands: not yet taken (below step 2), under way (2-254) or done
+// (255), the database texts "database_purpose_open", "database_purpose_progress" and
+// "database_purpose_done". Null for another kind, without the database texts or the wording.
+const char* GetDatabasePurposeText(const QuestDataRecord* quest, uint32_t step);
 bool BuildQuestTargetList(char (&out)[kQuestTargetListCapacity], uint32_t questId);
 // Only the two highlight pairs of `text`.
 void ConvertHighlightTags(char (&out)[kQuestLineCapacity], const char* text);

@@ -132,6 +132,22 @@ TEST_F(MenuIconDrawTest, IconsGoIntoTheIconTargetAndOneQuadShowsItOnTheOutput) {
     };
     EXPECT_EQ(DrawMenuIconRecord(m_context.get(), *record), 3u);
     EXPECT_EQ(draws(), (std::vector<uint32_t>{4, 4, 4}));
+    // Between the last icon and the composite the icon target's image is bound at pixel slot 0;
+    // the slot is let go after the composite.
+    {
+        uint32_t drawsSeen = 0;
+        bool imageBound = false;
+        for (const plat::gfx::Command& c : Log()) {
+            if (c.op == plat::gfx::CommandOp::kDraw) ++drawsSeen;
+            if (c.op == plat::gfx::CommandOp::kSetShaderResources && c.stage == plat::gfx::Stage::kPixel &&
+                c.slot == 0 && c.count >= 1 && drawsSeen == 2)
+                imageBound = true;
+        }
+        EXPECT_TRUE(imageBound);
+        const CDrawContext::ResourceSlot* slot = m_context->GetResourceSlot(CDrawContext::kStagePixel, 0);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->holder, nullptr);
+    }
     EXPECT_EQ(clears(), 1u);  // the icon target, before its icons
     EXPECT_EQ(m_context->GetRenderTarget(), nullptr);  // both targets popped again
 

@@ -18,6 +18,7 @@
 #include "engine/menu/system_font.h"
 #include "engine/object/object_flags.h"
 #include "game/command/lua_command_menu.h"
+#include "game/data/item_config.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/quest_config.h"
 #include "game/menu/menu_quest_list.h"
@@ -203,6 +204,42 @@ TEST_F(QuestDetailCommands, ThePanelShowsTheQuestsLevelRewardsAndPurposeOrItsSou
     EXPECT_EQ(Shown("text_hint"), "") << "the sought item has no notes";
     EXPECT_EQ(shown["text_hint"]->m_visible, 1);
     EXPECT_EQ(shown["text_exp"]->m_visible, 0);
+}
+
+// The sought item's hints are its notes of types 2 and 3 in order: a note of another type is
+// not a hint.
+TEST_F(QuestDetailCommands, TheSoughtItemsHintsAreItsWhereToFindNotes) {
+    std::vector<ItemNoteRecord> notes = {{"note_use"_h, 1, nullptr}, {"note_river"_h, 2, nullptr}};
+    std::vector<ItemNoteRangeRecord> ranges = {{1001, 0, 2}};
+    GDSItemNoteConfig& table = *data.Root().GetTable<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig);
+    table.m_notes.Init(notes.data(), static_cast<uint32_t>(notes.size()));
+    table.m_ranges.Init(ranges.data(), static_cast<uint32_t>(ranges.size()));
+    table.MarkLoaded(nullptr, 0);
+    data.SetTexts(GameDataSlot::SystemText, {{"note_use", "Heals."}, {"note_river", "Grows by the river."}});
+    QUEST_INFO info;
+    BuildQuestInfo(0xB2, info, nullptr);
+    SetupQuestDetailPanel("quest_menu"_h, "quest_detail"_h, info, 1);
+    EXPECT_EQ(Shown("text_hint"), "Grows by the river.");
+    table.ClearLists();
+}
+
+// A story quest whose step has no purpose text takes the database's line for where it stands;
+// an ordinary quest without one keeps none.
+TEST_F(QuestDetailCommands, AStoryQuestWithoutAPurposeTextTakesTheDatabasesLine) {
+    data.SetTexts(GameDataSlot::DataBaseText, {{"database_purpose_open", "Not begun."}});
+    QUEST_PANEL_INFO story;
+    BuildQuestPanelInfo(0xA1, story, nullptr);
+    ASSERT_NE(story.purpose, nullptr);
+    EXPECT_STREQ(story.purpose, "Not begun.");
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", Panel("quest_detail"_h) + ", 0, 0"), "true");
+    EXPECT_EQ(Shown("text_purpose"), "Not begun.");
+    QUEST_PANEL_INFO plain;
+    BuildQuestPanelInfo(0xD4, plain, nullptr);
+    EXPECT_EQ(plain.purpose, nullptr);
+    data.Unload(GameDataSlot::DataBaseText);
+    QUEST_PANEL_INFO untold;
+    BuildQuestPanelInfo(0xA1, untold, nullptr);
+    EXPECT_EQ(untold.purpose, nullptr);
 }
 
 // A request: no number or level headers, its purpose from the request's builder.

@@ -220,7 +220,7 @@ TEST_F(DataGroupsTest, QuestsGetTheirTriggerTablesByKindAndPosition) {
     EXPECT_TRUE(IsQuestTriggerLoading());
     FramesWhile([] { return IsQuestTriggerLoading(); });
     EXPECT_TRUE(table->IsLoaded());
-    EXPECT_EQ(m_root->GetBindingCount(), 216u);
+    EXPECT_EQ(m_root->GetBindingCount(), 217u);
 
     EXPECT_TRUE(ReleaseQuestTriggers());
     EXPECT_FALSE(table->IsLoaded());
@@ -257,7 +257,7 @@ TEST_F(DataGroupsTest, QuestsSharingATriggerPositionBindItOnceAndKeepOtherNamesF
     GDSTriggerConfig* table = m_root->GetQuestTrigger(103);
     EXPECT_EQ(varo::FindResource("qsa007"_h), table);
     EXPECT_EQ(varo::FindResource("qsa008"_h), nullptr);
-    EXPECT_EQ(m_root->GetBindingCount(), 216u);
+    EXPECT_EQ(m_root->GetBindingCount(), 217u);
     EXPECT_EQ(varo::FindResource("QuestConfig"_h), questTable);
     EXPECT_EQ(varo::FindResource("SystemText"_h), &SystemText());
     FramesWhile([] { return IsQuestTriggerLoading(); });

@@ -45,7 +45,7 @@ protected:
 TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
     CreateRegistry(512);
     ASSERT_TRUE(BindGameTextResources(m_root));
-    EXPECT_EQ(m_root.GetBindingCount(), 215u);
+    EXPECT_EQ(m_root.GetBindingCount(), 216u);
 
     // The last entry appended is the last event resource.
     const varo::CResData* last = varo::FindResource("RES_DATA_MULTI_NAME(EventMotByLanguage, 3)"_h);
@@ -103,7 +103,7 @@ TEST_F(GameDataRootTest, ShutdownRemovesExactlyTheRootsEntries) {
     ASSERT_GE(varo::RegisterNamedResource(&foreign, "MenuObject"_h), 0);
     m_foreign = 1;
     ASSERT_TRUE(BindQuestTriggerTable(m_root, m_root.GetQuestTrigger(103), "qsa007"_h));
-    EXPECT_EQ(m_root.GetBindingCount(), 216u);
+    EXPECT_EQ(m_root.GetBindingCount(), 217u);
     EXPECT_EQ(varo::FindResource("qsa007"_h), m_root.GetQuestTrigger(103));
     EXPECT_EQ(m_root.GetQuestTrigger(103)->GetLoadFn(), GDSTriggerConfig::GetLoadCallback());
 

@@ -4,6 +4,7 @@
 // with an excluded model.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <utility>
@@ -18,10 +19,13 @@
 #include "engine/menu/system_font.h"
 #include "engine/object/object_flags.h"
 #include "game/data/item_config.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/inventory_menu_list.h"
+#include "game/data/event_condition.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -171,6 +175,139 @@ TEST_F(ItemInfoPanelFill, TheCountsAnUnknownItemAndNoTable) {
     // No entry at all: empty counts.
     ASSERT_TRUE(FillItemInfoPanel(*layer, ITEM_PANEL_INFO{}, false));
     EXPECT_EQ(Message("text_itemcount"), "");
+}
+
+// The item notes of the ring: "note_a" (type 1), "note_b" (type 2, not known yet), "note_c" (a
+// hint, type 3), "note_d" (type 2), "note_e" (type 1, no text names it); the crown's only note is
+// "note_e". Lines of `group` ("text_subdescinfo" 2, "text_area_name" 4) join the layer's texts.
+class ItemNotePanels : public ItemInfoPanelFill {
+protected:
+    void SetUp() override {
+        ItemInfoPanelFill::SetUp();
+        m_never = test::ConditionTextPushing(0);
+        const ConditionBuffer* never = DecodeConditionText(m_never.data(), m_never.data());
+        m_notes = {{"note_a"_h, 1, nullptr}, {"note_b"_h, 2, never}, {"note_c"_h, 3, nullptr},
+                   {"note_d"_h, 2, nullptr}, {"note_e"_h, 1, nullptr}};
+        m_ranges = {{"ring"_h, 0, 5}, {"crown"_h, 4, 1}};
+        GDSItemNoteConfig& notes = Notes();
+        notes.m_notes.Init(m_notes.data(), static_cast<uint32_t>(m_notes.size()));
+        notes.m_ranges.Init(m_ranges.data(), static_cast<uint32_t>(m_ranges.size()));
+        notes.m_ranges.SortOnce();
+        notes.MarkLoaded(nullptr, 0);
+        data.SetTexts(GameDataSlot::SystemText, {{"note_a", "Shines."},
+                                                 {"note_c", "Sold in town."},
+                                                 {"note_d", "Found by the lake."},
+                                                 {"unknown", "Unknown"},
+                                                 {"unknown_equip_psv_skill", "???"}});
+        ItemEquipmentRecord crown = m_equipment[0];
+        crown.header.itemId = "crown"_h;
+        m_equipment.push_back(crown);
+        m_index.push_back({"crown"_h, 1, kItemEquipment});
+        GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.ClearLists();
+        items.m_lists.equipment.Init(m_equipment.data(), static_cast<uint32_t>(m_equipment.size()));
+        items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+        items.m_lists.index.SortOnce();
+        items.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        Notes().ClearLists();
+        varo::ReleaseMenuLayerTexts(*layer);
+        for (varo::CMenuText& t : lines) t.Detach();
+        ItemInfoPanelFill::TearDown();
+    }
+    GDSItemNoteConfig& Notes() { return *data.Root().GetTable<GDSItemNoteConfig>(GameDataSlot::ItemNoteConfig); }
+    void AddLines(const char* group, uint32_t count) {
+        auto* table = dynamic_cast<varo::CMenuNamingSetting*>(layer->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(table, nullptr);
+        if (table->GetName("text_itemname"_h, 0) == 0) ASSERT_TRUE(table->Create(layer->m_model->GetMemHandle(), 16, 16));
+        ASSERT_TRUE(table->AddGroup(varo::CalcNameHash(group), (std::string("_") + group + "%02d").c_str(),
+                                    static_cast<int32_t>(count), 0));
+        table->Sort();
+        for (uint32_t i = 0; i < count; ++i) {
+            varo::CMenuText& text = lines.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            char name[64];
+            std::snprintf(name, sizeof name, "_%s%02u", group, i);
+            ASSERT_NE(varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash(name), &text), 0u);
+        }
+    }
+    std::string Line(uint32_t i) {
+        const char* m = lines[i].GetMessage();
+        return m != nullptr ? m : "";
+    }
+
+    std::string m_never;
+    std::vector<ItemNoteRecord> m_notes;
+    std::vector<ItemNoteRangeRecord> m_ranges;
+    std::deque<varo::CMenuText> lines;
+};
+
+// The two lines are the first notes that are not hints: one not known yet is passed over, or in
+// the equipment mode stands as the unknown note; a note no text names shows "unknown" while the
+// item has notes enough for its line.
+TEST_F(ItemNotePanels, TheNoteLinesAreTheFirstTwoNotesThatAreNotHints) {
+    NameParts(false);
+    AddLines("text_subdescinfo", 2);
+    struct Case {
+        uint32_t item;
+        uint32_t mode;
+        const char* line0;
+        const char* line1;
+    };
+    const Case cases[] = {
+        {"ring"_h, 0, "Shines.", "Found by the lake."},
+        {"ring"_h, 2, "Shines.", "Found by the lake."},
+        {"ring"_h, 1, "Shines.", "???"},
+        {"crown"_h, 0, "Unknown", ""},  // one note, named by no text
+        {"missing"_h, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        VS_INVINFO_MENU entry{};
+        entry.itemId = c.item;
+        entry.count = 1;
+        ITEM_PANEL_INFO info;
+        info.entry = &entry;
+        info.descriptionMode = c.mode;
+        ASSERT_TRUE(FillItemInfoPanel(*layer, info, false));
+        EXPECT_EQ(Line(0), c.line0) << c.mode;
+        EXPECT_EQ(Line(1), c.line1) << c.mode;
+    }
+}
+
+class OneScreen final : public varo::IMenuController {
+public:
+    explicit OneScreen(varo::CMenuObject& screen) : m_screen(screen) {}
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == "shop_menu"_h ? &m_screen : nullptr; }
+
+private:
+    varo::CMenuObject& m_screen;
+};
+
+// Every note in order up to four, one not known yet as the unknown note, the lines past the
+// notes not drawn; nothing for an item without a record or a screen without the layer.
+TEST_F(ItemNotePanels, TheNoteListShowsTheFirstFourNotesInOrder) {
+    NameParts(false);
+    AddLines("text_area_name", 4);
+    OneScreen screens(screen);
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&screens);
+    ASSERT_TRUE(FillItemNoteList("shop_menu"_h, "item_info"_h, "ring"_h));
+    EXPECT_EQ(Line(0), "Shines.");
+    EXPECT_EQ(Line(1), "???");
+    EXPECT_EQ(Line(2), "Sold in town.");
+    EXPECT_EQ(Line(3), "Found by the lake.");
+    ASSERT_TRUE(FillItemNoteList("shop_menu"_h, "item_info"_h, "crown"_h));
+    EXPECT_EQ(Line(0), "???");  // known, but no text names it
+    EXPECT_EQ(Line(1), "");
+    EXPECT_EQ(lines[1].m_visible, 0);
+    EXPECT_EQ(lines[0].m_visible, 1);
+    EXPECT_FALSE(FillItemNoteList("shop_menu"_h, "item_info"_h, "missing"_h));
+    EXPECT_FALSE(FillItemNoteList("shop_menu"_h, "other"_h, "ring"_h));
+    EXPECT_FALSE(FillItemNoteList("main_menu"_h, "item_info"_h, "ring"_h));
+    EXPECT_EQ(Line(0), "???");
+    varo::SetCurrentMenuController(previous);
 }
 
 // The screen's "inventory_remaining" words what remains of what is held: the count blocks of

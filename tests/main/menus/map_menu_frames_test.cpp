@@ -638,14 +638,19 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_EQ(order->m_modelsAfterPost, GetMenuModelDrawStats().queued - order->m_modelsBeforePost);
     EXPECT_EQ(order->m_modelsBeforePost, 0u) << "the map page has no layer-group model";
 
-    // The sample picture's own pack has no masks: the layer is queued but draws nothing.
+    // The sample picture's own pack carries the two masks too: back on it, the layer draws its
+    // icons and the composite on the plain frames.
     model->SetTexture(kept);
+    ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
-    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
+    EXPECT_EQ(drawer->GetSetup().textureA, kept->GetTexture(kept->FindTextureIndex("map_bg_msk00"_h)));
+    EXPECT_EQ(drawer->GetSetup().textureB, kept->GetTexture(kept->FindTextureIndex("chr_msk00"_h)));
+    EXPECT_NE(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has its masks";
     Frames(2);
     FinishKickedDraws();
     ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
-    EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
+    EXPECT_GE(drawer->GetQueuedRecord()->count, 1u);
+    EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, drawer->GetQueuedRecord()->count + 1);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));

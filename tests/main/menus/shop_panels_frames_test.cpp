@@ -1,6 +1,7 @@
 // The shop's buy list over the program's frames: the sample item shop's goods (the potion, the
 // herb, the sword) with the list's two info panels beside them, named by the list's script. The
-// potion under the cursor fills the item panel with the number held, the party rows hidden; down
+// potion under the cursor fills the item panel with the number held and its notes from the item
+// note table, the party rows hidden; down
 // to the sword, the equipment panel shows a fresh piece of it, the item panel is hidden and the
 // party rows show the hero, whose second weapon kind is the sword's, in the first row alone; a
 // sword bought and put on from that row goes to the hero's second weapon place and the field
@@ -82,6 +83,9 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         const CMenuNamingSetting* naming = FindLayerNamingSetting(*itemPanel);
         ASSERT_NE(naming, nullptr);
         EXPECT_EQ(naming->GetName("text_itemcount"_h, 0), "_text_itemcount"_h);
+        // The potion's first two notes that are not hints, under its description.
+        EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo00"), "Restores a little health.");
+        EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo01"), "Sold at the item shop.");
         EXPECT_EQ(itemPanel->m_visible, 1);
         ASSERT_NE(Panel("shop_info_equip"_h), nullptr);
         EXPECT_EQ(Panel("shop_info_equip"_h)->m_visible, 0);
