@@ -39,15 +39,51 @@ inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p,
     record.scale = s;
 }
 
-// The list walk waits on each link in turn. Particles are mostly emitted into consecutive slots,
-// so the list mostly runs through the pool at a steady stride: the record a few links on is asked
-// for ahead, at the stride of this hop. A guess that misses costs one request and changes nothing.
-inline void PrefetchAlongWalk(const PTL_PARTICLE* p, const PTL_PARTICLE* next) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(next);
-    const uintptr_t ahead = at + 4u * (at - reinterpret_cast<uintptr_t>(p));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64u));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 128u));
+// The records of pool slots in a given order, from the store (and the slots' texture rectangles
+// when the node has layers). The store's arrays are read into locals once: the record stores
+// would otherwise make the compiler reload every one of them for each record.
+template <typename NextSlot>
+uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
+                                  const DrawRecordRule& rule, NextSlot nextSlot) {
+    const PTL_PARTICLE_STORE& st = work.store;
+    const float* const __restrict q0 = st.rotation[0];
+    const float* const __restrict q1 = st.rotation[1];
+    const float* const __restrict q2 = st.rotation[2];
+    const float* const __restrict q3 = st.rotation[3];
+    const float* const __restrict c0 = st.colour[0];
+    const float* const __restrict c1 = st.colour[1];
+    const float* const __restrict c2 = st.colour[2];
+    const float* const __restrict c3 = st.colour[3];
+    const float* const __restrict w0 = st.world[0];
+    const float* const __restrict w1 = st.world[1];
+    const float* const __restrict w2 = st.world[2];
+    const float* const __restrict s0 = st.scale[0];
+    const float* const __restrict s1 = st.scale[1];
+    const float* const __restrict s2 = st.scale[2];
+    const float* const __restrict b0 = st.baseScale[0];
+    const float* const __restrict b1 = st.baseScale[1];
+    const float* const __restrict b2 = st.baseScale[2];
+    const PTL_PARTICLE* const pool = work.particles;
+    const TVector3 owner = rule.applyOwnerScale ? rule.ownerScale : TVector3(1.0f, 1.0f, 1.0f);
+    const bool layers = rule.layer0 || rule.layer1;
+    const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t i = nextSlot(k);
+        PTL_DRAW_RECORD& record = records[k];
+        if (layers) {
+            record.uv0 = rule.layer0 ? pool[i].uv[0] : full;
+            record.uv1 = rule.layer1 ? pool[i].uv[1] : full;
+        } else {
+            record.uv0 = full;
+            record.uv1 = full;
+        }
+        record.rotation = TVector4(q0[i], q1[i], q2[i], q3[i]);
+        record.colour = TVector4(c0[i], c1[i], c2[i], c3[i]);
+        record.position = TVector3(w0[i], w1[i], w2[i]);
+        const TVector3 s(s0[i] * b0[i], s1[i] * b1[i], s2[i] * b2[i]);
+        record.scale = rule.applyOwnerScale ? TVector3(s.x * owner.x, s.y * owner.y, s.z * owner.z) : s;
+    }
+    return n;
 }
 
 }  // namespace particle_draw_records_detail
@@ -64,37 +100,33 @@ void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const T
     if (work.drawRecords == nullptr || work.particles == nullptr) return;
     const DrawRecordRule rule = MakeDrawRecordRule(node, ownerScale);
     PTL_DRAW_RECORD* const records = work.drawRecords;
+    const PTL_PARTICLE_STORE& st = work.store;
     const uint32_t live = work.liveCount;
     const uint32_t slots = work.capacity;
-    uint32_t count = 0;
     if (!work.ordered) {
-        uint32_t seen = 0;
+        // Slot order: first the slots to draw (live and within their life), then their records.
+        uint32_t* const slotsToDraw = work.order;
+        uint32_t count = 0, seen = 0;
         for (uint32_t i = 0; i < slots && seen < live; ++i) {
-            const PTL_PARTICLE& p = work.particles[i];
-            if (!p.alive) continue;
+            if (st.alive[i] == 0) continue;
             ++seen;
-            if (p.age < p.life) FillDrawRecordByRule(records[count++], p, rule);
+            if (st.age[i] < st.life[i]) slotsToDraw[count++] = i;
         }
-        work.drawCount = count;
+        work.drawCount = FillDrawRecordsFromStore(records, work, count, rule, [&](uint32_t k) { return slotsToDraw[k]; });
         return;
     }
-    // Newest first unless the node asks for oldest first; the list never holds more than the
-    // pool, whatever its links say.
+    // Newest first unless the node asks for oldest first; never more records than the pool.
+    work.CompactOrder();
+    const uint32_t* const order = work.order;
+    const uint32_t entries = work.orderCount;
     const uint32_t most = live < slots ? live : slots;
+    const uint32_t n = entries < most ? entries : most;
     if (node.modelIntParamB == 1) {
-        const PTL_PARTICLE* const end = &work.newEnd;
-        for (const PTL_PARTICLE* p = work.oldEnd.prev; p != nullptr && p != end && count < most; p = p->prev) {
-            PrefetchAlongWalk(p, p->prev);
-            FillDrawRecordByRule(records[count++], *p, rule);
-        }
+        work.drawCount = FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[k]; });
     } else {
-        const PTL_PARTICLE* const end = &work.oldEnd;
-        for (const PTL_PARTICLE* p = work.newEnd.next; p != nullptr && p != end && count < most; p = p->next) {
-            PrefetchAlongWalk(p, p->next);
-            FillDrawRecordByRule(records[count++], *p, rule);
-        }
+        work.drawCount =
+            FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[entries - 1 - k]; });
     }
-    work.drawCount = count;
 }
 
 bool PTL_INSTANCE_BUFFER::Create(uint8_t allocator, uint32_t recordCapacity) {

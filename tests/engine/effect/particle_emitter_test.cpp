@@ -177,7 +177,7 @@ TEST_F(EmitterTest, DistanceModePlacesParticlesAlongThePath) {
     ASSERT_EQ(work.liveCount, 2u);
     std::vector<float> xs;
     for (uint32_t i = 0; i < work.capacity; ++i)
-        if (work.particles[i].alive) xs.push_back(work.particles[i].worldPosition.x);
+        if (work.IsAlive(i)) xs.push_back(work.Particle(i).worldPosition.x);
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_NEAR(xs[0], 1.0f, 1e-4f);
     EXPECT_NEAR(xs[1], 2.0f, 1e-4f);
@@ -220,8 +220,8 @@ TEST_F(EmitterTest, SpawnDrawsInItsFixedOrder) {
     }
     ASSERT_EQ(a.liveCount, b.liveCount);
     for (uint32_t i = 0; i < a.capacity; ++i) {
-        EXPECT_EQ(a.particles[i].position.x, b.particles[i].position.x);
-        EXPECT_EQ(a.particles[i].life, b.particles[i].life);
+        EXPECT_EQ(a.Particle(i).position.x, b.Particle(i).position.x);
+        EXPECT_EQ(a.Particle(i).life, b.Particle(i).life);
     }
     a.Release();
     b.Release();
@@ -338,7 +338,7 @@ TEST_F(EmitterTest, DrawRecordsFollowTheBlendOrder) {
     ASSERT_TRUE(add.Create(kEmitterArea, node));
     EXPECT_FALSE(add.ordered);
     for (int i = 0; i < 3; ++i) add.Update(node, Step(0.1f));
-    add.particles[1].age = add.particles[1].life;  // reached its life: skipped
+    add.store.age[1] = add.store.life[1];  // reached its life: skipped
     BuildDrawRecords(add, node, TVector4(2, 2, 2, 1));
     EXPECT_EQ(add.drawCount, add.liveCount - 1);
     EXPECT_FLOAT_EQ(add.drawRecords[0].scale.x, 2.0f);
@@ -493,13 +493,14 @@ TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
         const float agesAndLives[][2] = {{0.0f, 10.0f}, {2.0f, 5.0f}, {4.0f, 5.0f}, {4.8f, 5.0f}, {1.0f, 0.0f}};
         uint32_t seen = 0;
         for (uint32_t i = 0; i < work.capacity; ++i) {
-            if (!work.particles[i].alive) continue;
-            work.particles[i].age = agesAndLives[seen % 5][0];
-            work.particles[i].life = agesAndLives[seen % 5][1];
+            if (!work.IsAlive(i)) continue;
+            work.store.age[i] = agesAndLives[seen % 5][0];
+            work.store.life[i] = agesAndLives[seen % 5][1];
             ++seen;
         }
         ASSERT_GE(seen, 10u);
-        std::vector<PTL_PARTICLE> before(work.particles, work.particles + work.capacity);
+        std::vector<PTL_PARTICLE> before;
+        for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
         in.emitting = false;  // this step only steps
         in.dt = 0.5f;
         work.Update(node, in);
@@ -509,7 +510,7 @@ TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
             if (!before[i].alive) continue;
             PTL_PARTICLE alone = before[i];
             UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, TVector3(2.0f, 1.0f, 0.5f), {}, {});
-            const PTL_PARTICLE& p = work.particles[i];
+            const PTL_PARTICLE p = work.Particle(i);
             if (alone.life <= alone.age) {
                 EXPECT_FALSE(p.alive) << i;
                 ++ended;
