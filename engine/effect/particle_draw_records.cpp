@@ -40,31 +40,19 @@ inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p,
 }
 
 // The records of pool slots in a given order, from the store (and the slots' texture rectangles
-// when the node has layers). The store's arrays are read into locals once: the record stores
-// would otherwise make the compiler reload every one of them for each record.
+// when the node has layers): whole vectors copied, the scale multiplied out.
 template <typename NextSlot>
 uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
                                   const DrawRecordRule& rule, NextSlot nextSlot) {
     const PTL_PARTICLE_STORE& st = work.store;
-    const float* const __restrict q0 = st.rotation[0];
-    const float* const __restrict q1 = st.rotation[1];
-    const float* const __restrict q2 = st.rotation[2];
-    const float* const __restrict q3 = st.rotation[3];
-    const float* const __restrict c0 = st.colour[0];
-    const float* const __restrict c1 = st.colour[1];
-    const float* const __restrict c2 = st.colour[2];
-    const float* const __restrict c3 = st.colour[3];
-    const float* const __restrict w0 = st.world[0];
-    const float* const __restrict w1 = st.world[1];
-    const float* const __restrict w2 = st.world[2];
-    const float* const __restrict s0 = st.scale[0];
-    const float* const __restrict s1 = st.scale[1];
-    const float* const __restrict s2 = st.scale[2];
-    const float* const __restrict b0 = st.baseScale[0];
-    const float* const __restrict b1 = st.baseScale[1];
-    const float* const __restrict b2 = st.baseScale[2];
+    const TVector4* const __restrict rotation = st.rotation;
+    const TVector4* const __restrict colour = st.colour;
+    const TVector3* const __restrict world = st.world;
+    const TVector3* const __restrict scale = st.scale;
+    const TVector3* const __restrict baseScale = st.baseScale;
     const PTL_PARTICLE* const pool = work.particles;
-    const TVector3 owner = rule.applyOwnerScale ? rule.ownerScale : TVector3(1.0f, 1.0f, 1.0f);
+    const TVector3 owner = rule.ownerScale;
+    const bool applyOwner = rule.applyOwnerScale;
     const bool layers = rule.layer0 || rule.layer1;
     const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
     for (uint32_t k = 0; k < n; ++k) {
@@ -77,11 +65,14 @@ uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL
             record.uv0 = full;
             record.uv1 = full;
         }
-        record.rotation = TVector4(q0[i], q1[i], q2[i], q3[i]);
-        record.colour = TVector4(c0[i], c1[i], c2[i], c3[i]);
-        record.position = TVector3(w0[i], w1[i], w2[i]);
-        const TVector3 s(s0[i] * b0[i], s1[i] * b1[i], s2[i] * b2[i]);
-        record.scale = rule.applyOwnerScale ? TVector3(s.x * owner.x, s.y * owner.y, s.z * owner.z) : s;
+        record.rotation = rotation[i];
+        record.colour = colour[i];
+        const TVector3 w = world[i];
+        record.position = TVector3(w.x, w.y, w.z);
+        const TVector3 a = scale[i];
+        const TVector3 b = baseScale[i];
+        const TVector3 s(a.x * b.x, a.y * b.y, a.z * b.z);
+        record.scale = applyOwner ? TVector3(s.x * owner.x, s.y * owner.y, s.z * owner.z) : s;
     }
     return n;
 }

@@ -191,12 +191,18 @@ uint32_t StoreStride(uint32_t slots) {
 
 size_t PTL_PARTICLE_STORE::Bytes(uint32_t slots) {
     const size_t stride = StoreStride(slots);
-    return stride * sizeof(float) * kFloatArrays + AlignUp(stride);
+    return stride * (sizeof(TVector4) * kVectorArrays + sizeof(float) * kFloatArrays) + AlignUp(stride);
 }
 
 void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     const uint32_t stride = StoreStride(slots);
-    float* next = static_cast<float*>(memory);
+    auto* vectors = static_cast<TVector4*>(memory);
+    colour = vectors;
+    rotation = vectors + stride;
+    world = reinterpret_cast<TVector3*>(vectors + 2 * stride);
+    scale = reinterpret_cast<TVector3*>(vectors + 3 * stride);
+    baseScale = reinterpret_cast<TVector3*>(vectors + 4 * stride);
+    float* next = reinterpret_cast<float*>(vectors + kVectorArrays * stride);
     auto take = [&next, stride]() {
         float* at = next;
         next += stride;
@@ -205,13 +211,8 @@ void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     age = take();
     life = take();
     growth = take();
-    for (float*& a : colour) a = take();
     for (float*& a : position) a = take();
-    for (float*& a : world) a = take();
     for (float*& a : velocity) a = take();
-    for (float*& a : scale) a = take();
-    for (float*& a : baseScale) a = take();
-    for (float*& a : rotation) a = take();
     for (float*& a : spin) a = take();
     stepAlpha = take();
     stepDt = take();
@@ -227,13 +228,13 @@ void PTL_PARTICLE_STORE::Load(uint32_t i, PTL_PARTICLE& p) const {
     p.age = age[i];
     p.life = life[i];
     p.growth = growth[i];
-    p.colour = TVector4(colour[0][i], colour[1][i], colour[2][i], colour[3][i]);
+    p.colour = colour[i];
     p.position = TVector3(position[0][i], position[1][i], position[2][i]);
-    p.worldPosition = TVector3(world[0][i], world[1][i], world[2][i]);
+    p.worldPosition = world[i];
     p.velocity = TVector3(velocity[0][i], velocity[1][i], velocity[2][i]);
-    p.scale = TVector3(scale[0][i], scale[1][i], scale[2][i]);
-    p.baseScale = TVector3(baseScale[0][i], baseScale[1][i], baseScale[2][i]);
-    p.rotation = TVector4(rotation[0][i], rotation[1][i], rotation[2][i], rotation[3][i]);
+    p.scale = scale[i];
+    p.baseScale = baseScale[i];
+    p.rotation = rotation[i];
     p.spin = TVector3(spin[0][i], spin[1][i], spin[2][i]);
 }
 
@@ -242,15 +243,14 @@ void PTL_PARTICLE_STORE::Store(uint32_t i, const PTL_PARTICLE& p) {
     age[i] = p.age;
     life[i] = p.life;
     growth[i] = p.growth;
-    const float c[4] = {p.colour.x, p.colour.y, p.colour.z, p.colour.w};
-    const float q[4] = {p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w};
-    for (int k = 0; k < 4; ++k) {
-        colour[k][i] = c[k];
-        rotation[k][i] = q[k];
-    }
-    const TVector3* from[] = {&p.position, &p.worldPosition, &p.velocity, &p.scale, &p.baseScale, &p.spin};
-    float* const* to[] = {position, world, velocity, scale, baseScale, spin};
-    for (int f = 0; f < 6; ++f) {
+    colour[i] = p.colour;
+    rotation[i] = p.rotation;
+    world[i] = p.worldPosition;
+    scale[i] = p.scale;
+    baseScale[i] = p.baseScale;
+    const TVector3* from[] = {&p.position, &p.velocity, &p.spin};
+    float* const* to[] = {position, velocity, spin};
+    for (int f = 0; f < 3; ++f) {
         to[f][0][i] = from[f]->x;
         to[f][1][i] = from[f]->y;
         to[f][2][i] = from[f]->z;
@@ -594,7 +594,7 @@ uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float a
 // Tells the compiler the arrays of a loop do not overlap, so it runs the loop over several slots
 // at once.
 #if defined(__clang__)
-#define VARO_INDEPENDENT_SLOTS _Pragma("clang loop vectorize(assume_safety) interleave(enable)")
+#define VARO_INDEPENDENT_SLOTS _Pragma("clang loop vectorize(assume_safety)")
 #elif defined(__GNUC__)
 #define VARO_INDEPENDENT_SLOTS _Pragma("GCC ivdep")
 #else
@@ -610,22 +610,15 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     float* const age = store.age;
     const float* const life = store.life;
     const float* const growth = store.growth;
-    float* const cr = store.colour[0];
-    float* const cg = store.colour[1];
-    float* const cb = store.colour[2];
-    float* const ca = store.colour[3];
+    TVector4* const colour = store.colour;
     float* const px = store.position[0];
     float* const py = store.position[1];
     float* const pz = store.position[2];
-    float* const wx = store.world[0];
-    float* const wy = store.world[1];
-    float* const wz = store.world[2];
+    TVector3* const world = store.world;
     const float* const vx = store.velocity[0];
     float* const vy = store.velocity[1];
     const float* const vz = store.velocity[2];
-    float* const sx = store.scale[0];
-    float* const sy = store.scale[1];
-    float* const sz = store.scale[2];
+    TVector3* const scales = store.scale;
     const float* const rx = store.spin[0];
     const float* const ry = store.spin[1];
     const float* const rz = store.spin[2];
@@ -676,18 +669,16 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         } else {
             key = keyAlpha[i];
         }
+        // Colour and scale follow a particle with a life. One without (life 0) is a free slot,
+        // which holds zeros, or a particle that ends in this very step and is cleared: either
+        // way zeros, so the old values need not be read.
         const bool shown = l != 0.0f;
-        cr[i] = shown ? r : cr[i];
-        cg[i] = shown ? g : cg[i];
-        cb[i] = shown ? b : cb[i];
-        ca[i] = shown ? (1.0f - key) * alpha : ca[i];
+        colour[i] = TVector4(shown ? r : 0.0f, shown ? g : 0.0f, shown ? b : 0.0f, shown ? (1.0f - key) * alpha : 0.0f);
         const float grown = t * growth[i];
         const float x = kx + kx * grown;
         const float y = uniform ? x : ky + ky * grown;
         const float z = uniform ? x : kz + kz * grown;
-        sx[i] = shown ? x : sx[i];
-        sy[i] = shown ? y : sy[i];
-        sz[i] = shown ? z : sz[i];
+        scales[i] = TVector3(shown ? x : 0.0f, shown ? y : 0.0f, shown ? z : 0.0f, 0.0f);
 
         const float fy = falls ? vy[i] - force * d : vy[i];
         vy[i] = fy;
@@ -697,23 +688,18 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         px[i] = nx;
         py[i] = ny;
         pz[i] = nz;
-        wx[i] = nx;
-        wy[i] = ny;
-        wz[i] = nz;
+        world[i] = TVector3(nx, ny, nz, 0.0f);
         ended += l <= a ? 1u : 0u;
-        spinning |= (rx[i] != 0.0f || ry[i] != 0.0f || rz[i] != 0.0f) ? 1u : 0u;
+        // All three read whatever the first says: a short cut would make the loads conditional.
+        spinning |= static_cast<uint32_t>(rx[i] != 0.0f) | static_cast<uint32_t>(ry[i] != 0.0f) |
+                    static_cast<uint32_t>(rz[i] != 0.0f);
     }
     if (spinning != 0) {
-        float* const q[4] = {store.rotation[0], store.rotation[1], store.rotation[2], store.rotation[3]};
+        TVector4* const q = store.rotation;
         for (uint32_t i = 0; i < n; ++i) {
             if (rx[i] == 0.0f && ry[i] == 0.0f && rz[i] == 0.0f) continue;
             const float d = stepDt[i];
-            const TVector4 by = MakeQuatFromEulerXYZ(rx[i] * d, ry[i] * d, rz[i] * d);
-            const TVector4 turned = QuatMultiply(TVector4(q[0][i], q[1][i], q[2][i], q[3][i]), by);
-            q[0][i] = turned.x;
-            q[1][i] = turned.y;
-            q[2][i] = turned.z;
-            q[3][i] = turned.w;
+            q[i] = QuatMultiply(q[i], MakeQuatFromEulerXYZ(rx[i] * d, ry[i] * d, rz[i] * d));
         }
     }
     // Every free slot counts as ended (life 0, age 0): more than those means particles ended.

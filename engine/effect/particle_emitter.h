@@ -64,27 +64,29 @@ struct PTL_PARTICLE {
 // Zero, then the identity rotation and unit wind response and weight.
 void ResetParticle(PTL_PARTICLE& p);
 
-// The stepped fields of an emitter's pool, one array per component, indexed by slot. A free slot
-// holds the state ResetParticle gives (all zero, rotation w 1), which a step leaves as it is.
+// The stepped fields of an emitter's pool, indexed by slot: what only the step reads as one array
+// per component, what the draw records take as whole vectors laid out as the records hold them.
+// A free slot holds the state ResetParticle gives (all zero, rotation w 1), which a step leaves
+// as it is.
 struct PTL_PARTICLE_STORE {
     uint8_t* alive = nullptr;
     float* age = nullptr;
     float* life = nullptr;
     float* growth = nullptr;
-    float* colour[4] = {};
     float* position[3] = {};  // emitter space when the node's emitIntParam is non-zero, else world
-    float* world[3] = {};
     float* velocity[3] = {};
-    float* scale[3] = {};
-    float* baseScale[3] = {};
-    float* rotation[4] = {};
     float* spin[3] = {};
     // Per step: each particle's alpha key (curves other than two keys) and its time step.
     float* stepAlpha = nullptr;
     float* stepDt = nullptr;
+    TVector4* colour = nullptr;
+    TVector4* rotation = nullptr;
+    TVector3* world = nullptr;
+    TVector3* scale = nullptr;
+    TVector3* baseScale = nullptr;
 
-    // The float arrays above, in the order Bind lays them out.
-    static constexpr uint32_t kFloatArrays = 31;
+    static constexpr uint32_t kFloatArrays = 14;
+    static constexpr uint32_t kVectorArrays = 5;
     // Bytes for `slots` slots.
     static size_t Bytes(uint32_t slots);
     // Points the arrays into `memory` (Bytes(slots) bytes, 16-byte aligned).
