@@ -39,6 +39,18 @@ inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p,
     record.scale = s;
 }
 
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes Load(const TVector3& v) {
+    Lanes out;
+    std::memcpy(&out, &v, sizeof(out));
+    return out;
+}
+
+inline void Save(TVector3& v, Lanes lanes) {
+    std::memcpy(&v, &lanes, sizeof(lanes));
+}
+
 // The records of pool slots in a given order, from the store (and the slots' texture rectangles
 // when the node has layers): whole vectors copied, the scale multiplied out.
 template <typename NextSlot>
@@ -51,7 +63,7 @@ uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL
     const TVector3* const __restrict scale = st.scale;
     const TVector3* const __restrict baseScale = st.baseScale;
     const PTL_PARTICLE* const pool = work.particles;
-    const TVector3 owner = rule.ownerScale;
+    const Lanes ownerLanes = {rule.ownerScale.x, rule.ownerScale.y, rule.ownerScale.z, 1.0f};
     const bool applyOwner = rule.applyOwnerScale;
     const bool layers = rule.layer0 || rule.layer1;
     const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
@@ -67,12 +79,10 @@ uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL
         }
         record.rotation = rotation[i];
         record.colour = colour[i];
-        const TVector3 w = world[i];
-        record.position = TVector3(w.x, w.y, w.z);
-        const TVector3 a = scale[i];
-        const TVector3 b = baseScale[i];
-        const TVector3 s(a.x * b.x, a.y * b.y, a.z * b.z);
-        record.scale = applyOwner ? TVector3(s.x * owner.x, s.y * owner.y, s.z * owner.z) : s;
+        record.position = world[i];
+        // Four lanes at once (the fourth, 0 in the store, stays 0).
+        const Lanes s = Load(scale[i]) * Load(baseScale[i]);
+        Save(record.scale, applyOwner ? s * ownerLanes : s);
     }
     return n;
 }

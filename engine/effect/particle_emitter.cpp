@@ -93,6 +93,32 @@ bool IsZero(const TVector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
+
+struct PlainTime {
+    float t;
+    float dt;
+    float age;
+};
+
+// The time part of the one-particle step as selects: the fraction of the life, the time step
+// (cut at the end of the life) and the new age.
+// True when dividing by x gives what multiplying by 1/x gives, for every dividend: x a positive
+// power of two whose inverse is a normal float.
+bool ExactInverse(float x) {
+    if (!(x > 0.0f) || !std::isfinite(x)) return false;
+    int exponent = 0;
+    if (std::frexp(x, &exponent) != 0.5f) return false;
+    return std::isnormal(1.0f / x) && std::isnormal(x);
+}
+
+[[gnu::always_inline]] inline PlainTime PlainStepTime(float life, float age, float dt) {
+    const float a0 = age + dt;
+    const bool running = life > 0.0f && life - a0 >= 0.0f;
+    float late = dt + (life - a0);
+    late = late < 0.0f ? 0.0f : late;
+    return {running ? a0 / life : 1.0f, running ? dt : late, running ? a0 : life};
+}
+
 }  // namespace particle_emitter_detail
 
 using namespace particle_emitter_detail;
@@ -215,7 +241,6 @@ void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     for (float*& a : velocity) a = take();
     for (float*& a : spin) a = take();
     stepAlpha = take();
-    stepDt = take();
     alive = reinterpret_cast<uint8_t*>(next);
 }
 
@@ -262,7 +287,6 @@ void PTL_PARTICLE_STORE::ResetSlot(uint32_t i) {
     ResetParticle(blank);
     Store(i, blank);
     stepAlpha[i] = 0.0f;
-    stepDt[i] = 0.0f;
 }
 
 // ---- the emitter ----
@@ -275,6 +299,7 @@ void PTL_EMITTER_WORK::SetupOrderAndAccumulator(const PTL_NODE_DATA& node) {
     const uint8_t preset = node.material.blendPreset;
     ordered = preset != 3 && preset != 4;
     orderCount = orderHoles = 0;
+    anySpin = false;
 }
 
 bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
@@ -469,6 +494,7 @@ uint32_t PTL_EMITTER_WORK::Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT&
             InitParticle(p, node, spawn, &q, in.lifeScale, in.growth, random);
         }
         store.Store(slot, p);
+        anySpin = anySpin || particle_step_detail::NonZero(p.spin);
         if (ordered) AppendToOrder(slot);
         ++emitted;
         if (emitted >= target) {
@@ -561,7 +587,13 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     // The store's loops need a finite step and scale: a free slot then stays as it is.
     const bool finite = std::isfinite(dt) && std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
     if (plan.plain && finite) {
-        liveCount = plan.alphaCount == 2 ? StepPlain<true>(plan, dt, alpha, scale) : StepPlain<false>(plan, dt, alpha, scale);
+        if (plan.alphaCount != 2) {
+            liveCount = StepPlain<kAlphaByKeys>(plan, dt, alpha, scale);
+        } else {
+            const float span = plan.alphaTimes[1] - plan.alphaTimes[0];
+            liveCount = ExactInverse(span) ? StepPlain<kAlphaTwoKeysExactSpan>(plan, dt, alpha, scale)
+                                           : StepPlain<kAlphaTwoKeys>(plan, dt, alpha, scale);
+        }
     } else {
         liveCount = StepLive(plan, dt, alpha, matrix, scale, windContext, extraVelocity);
     }
@@ -585,6 +617,7 @@ uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float a
             --live;
         } else {
             store.Store(i, p);
+            anySpin = anySpin || particle_step_detail::NonZero(p.spin);
             ++seen;
         }
     }
@@ -601,10 +634,11 @@ uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float a
 #define VARO_INDEPENDENT_SLOTS
 #endif
 
+
 // The plain step of every slot, written as selects so the loop has no branches: the same
 // comparisons and arithmetic, in the same order, as the one-particle step. A free slot (life and
 // age 0) gets a time step of 0 and keeps its zeros.
-template <bool kTwoKeys>
+template <int kAlpha>
 uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& s) {
     const uint32_t n = capacity;
     float* const age = store.age;
@@ -619,12 +653,25 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     float* const vy = store.velocity[1];
     const float* const vz = store.velocity[2];
     TVector3* const scales = store.scale;
-    const float* const rx = store.spin[0];
-    const float* const ry = store.spin[1];
-    const float* const rz = store.spin[2];
     float* const keyAlpha = store.stepAlpha;
-    float* const stepDt = store.stepDt;
 
+    // Spin first: it reads only the rotation and the step's time, so its order against the rest
+    // does not matter, and most nodes never spin (no particle spins: the pass is skipped).
+    if (anySpin) {
+        const float* const rx = store.spin[0];
+        const float* const ry = store.spin[1];
+        const float* const rz = store.spin[2];
+        TVector4* const q = store.rotation;
+        bool seen = false;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (rx[i] == 0.0f && ry[i] == 0.0f && rz[i] == 0.0f) continue;
+            seen = true;
+            const float d = PlainStepTime(life[i], age[i], dt).dt;
+            q[i] = QuatMultiply(q[i], MakeQuatFromEulerXYZ(rx[i] * d, ry[i] * d, rz[i] * d));
+        }
+        anySpin = seen;
+    }
+    constexpr bool kTwoKeys = kAlpha != kAlphaByKeys;
     if constexpr (!kTwoKeys) {
         for (uint32_t i = 0; i < n; ++i) {
             PTL_PARTICLE p;
@@ -640,6 +687,7 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     const float v1 = kTwoKeys ? plan.alphaValues[1] : 0.0f;
     const float span = t1 - t0;
     const bool spanPositive = span > 0.0f;
+    const float inverse = 1.0f / span;
     const float r = plan.colour.x, g = plan.colour.y, b = plan.colour.z;
     const float kx = plan.scale.x, ky = plan.scale.y, kz = plan.scale.z;
     const bool uniform = plan.scaleUniform;
@@ -647,23 +695,20 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     const bool falls = force != 0.0f;
     const float s0 = s.x, s1 = s.y, s2 = s.z;
     uint32_t ended = 0;
-    uint32_t spinning = 0;
     VARO_INDEPENDENT_SLOTS
     for (uint32_t i = 0; i < n; ++i) {
         const float l = life[i];
-        const float a0 = age[i] + dt;
-        const bool running = l > 0.0f && l - a0 >= 0.0f;
-        const float t = running ? a0 / l : 1.0f;
-        float late = dt + (l - a0);
-        late = late < 0.0f ? 0.0f : late;
-        const float d = running ? dt : late;
-        const float a = running ? a0 : l;
+        const PlainTime time = PlainStepTime(l, age[i], dt);
+        const float t = time.t;
+        const float d = time.dt;
+        const float a = time.age;
         age[i] = a;
-        stepDt[i] = d;
 
         float key;
         if constexpr (kTwoKeys) {
-            const float f = spanPositive ? (t - t0) / span : 0.0f;
+            float f = 0.0f;
+            if constexpr (kAlpha == kAlphaTwoKeysExactSpan) f = (t - t0) * inverse;  // the quotient exactly
+            else f = spanPositive ? (t - t0) / span : 0.0f;
             const float between = v0 + (v1 - v0) * f;
             key = !(t0 <= t) ? v0 : (t1 <= t ? v1 : between);
         } else {
@@ -690,17 +735,6 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         pz[i] = nz;
         world[i] = TVector3(nx, ny, nz, 0.0f);
         ended += l <= a ? 1u : 0u;
-        // All three read whatever the first says: a short cut would make the loads conditional.
-        spinning |= static_cast<uint32_t>(rx[i] != 0.0f) | static_cast<uint32_t>(ry[i] != 0.0f) |
-                    static_cast<uint32_t>(rz[i] != 0.0f);
-    }
-    if (spinning != 0) {
-        TVector4* const q = store.rotation;
-        for (uint32_t i = 0; i < n; ++i) {
-            if (rx[i] == 0.0f && ry[i] == 0.0f && rz[i] == 0.0f) continue;
-            const float d = stepDt[i];
-            q[i] = QuatMultiply(q[i], MakeQuatFromEulerXYZ(rx[i] * d, ry[i] * d, rz[i] * d));
-        }
     }
     // Every free slot counts as ended (life 0, age 0): more than those means particles ended.
     uint32_t live = liveCount;

@@ -76,16 +76,15 @@ struct PTL_PARTICLE_STORE {
     float* position[3] = {};  // emitter space when the node's emitIntParam is non-zero, else world
     float* velocity[3] = {};
     float* spin[3] = {};
-    // Per step: each particle's alpha key (curves other than two keys) and its time step.
+    // Per step: each particle's alpha key (curves other than two keys).
     float* stepAlpha = nullptr;
-    float* stepDt = nullptr;
     TVector4* colour = nullptr;
     TVector4* rotation = nullptr;
     TVector3* world = nullptr;
     TVector3* scale = nullptr;
     TVector3* baseScale = nullptr;
 
-    static constexpr uint32_t kFloatArrays = 14;
+    static constexpr uint32_t kFloatArrays = 13;
     static constexpr uint32_t kVectorArrays = 5;
     // Bytes for `slots` slots.
     static size_t Bytes(uint32_t slots);
@@ -197,6 +196,7 @@ struct PTL_EMITTER_WORK {
     bool ordered = false;
     bool blockNotOwned = false;
     bool started = false;
+    bool anySpin = false;  // some particle may spin (false: none does)
     CPseudoRand random;  // this emitter's draws
 
 private:
@@ -207,8 +207,12 @@ private:
     // Steps every live particle once, one particle at a time; the live count after.
     uint32_t StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix, const TVector3& scale,
                       const TVector3& windContext, const TVector3& extraVelocity);
-    // The same for a plain plan, over the store's arrays.
-    template <bool kTwoKeys>
+    // The same for a plain plan, over the store's arrays: an alpha curve of other than two
+    // keys, of two keys, of two keys a power of two apart.
+    static constexpr int kAlphaByKeys = 0;
+    static constexpr int kAlphaTwoKeys = 1;
+    static constexpr int kAlphaTwoKeysExactSpan = 2;
+    template <int kAlpha>
     uint32_t StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& scale);
     // Frees a slot whose particle ended.
     void EndParticle(uint32_t i);
