@@ -306,6 +306,41 @@ TEST(ParticleStepRules, AnglesCellsAndRotations) {
     }
 }
 
+// Particles ending out of birth order free slots that later births take again: the draw order
+// stays the birth order through many such turns of a small pool.
+TEST_F(EmitterTest, DrawOrderKeepsBirthOrderAsSlotsAreReused) {
+    PTL_NODE_DATA node;
+    node.emitRate = 30.0f;
+    node.emitDuration = 100.0f;
+    node.maxParticles = 12;
+    node.lifeTime = 0.1f;
+    node.lifeTimeMax = 0.6f;
+    node.lifeRandom = true;
+    node.speed = 0.0f;
+    node.shapeRadius = 0.0f;
+    PTL_EMITTER_WORK work;
+    ASSERT_TRUE(work.Create(kEmitterArea, node));
+    ASSERT_TRUE(work.ordered);
+    uint32_t checked = 0;
+    for (int step = 1; step <= 120; ++step) {
+        work.Update(node, Step(0.05f, static_cast<float>(step)));
+        if (step % 3 != 0) continue;  // several steps of births and ends between builds
+        for (int32_t oldestFirst = 0; oldestFirst < 2; ++oldestFirst) {
+            node.modelIntParamB = oldestFirst;
+            BuildDrawRecords(work, node, TVector4(1, 1, 1, 1));
+            ASSERT_EQ(work.drawCount, work.liveCount) << step;
+            for (uint32_t i = 0; i + 1 < work.drawCount; ++i) {
+                const float a = work.drawRecords[i].position.x, b = work.drawRecords[i + 1].position.x;
+                if (oldestFirst != 0) EXPECT_LE(a, b) << step;
+                else EXPECT_GE(a, b) << step;
+            }
+            checked += work.drawCount;
+        }
+    }
+    EXPECT_GT(checked, 200u);
+    work.Release();
+}
+
 TEST_F(EmitterTest, DrawRecordsFollowTheBlendOrder) {
     PTL_NODE_DATA node;
     node.emitRate = 10.0f;
@@ -460,7 +495,7 @@ TEST(ParticleStepRules, CurvesWindSpaceAndSpriteFrames) {
 // particles before, between and past the keys, with keys of no span or out of order, and for
 // particles whose life ends within the step.
 TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
-    const float keyTimes[][2] = {{0.1f, 0.7f}, {0.5f, 0.5f}, {0.7f, 0.1f}};
+    const float keyTimes[][2] = {{0.1f, 0.7f}, {0.5f, 0.5f}, {0.7f, 0.1f}, {0.25f, 0.75f}, {0.0f, 1.0f}};
     const float keyValues[2] = {0.2f, 0.9f};
     auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     for (const auto& times : keyTimes) {
