@@ -53,12 +53,14 @@ inline void Save(TVector3& v, Lanes lanes) {
 
 // The records of pool slots in a given order, from the store (and the slots' texture rectangles
 // when the node has layers): whole vectors copied, the scale multiplied out.
-template <typename NextSlot>
-uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
+template <bool kFlatColour, typename NextSlot>
+uint32_t FillRecords(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
                                   const DrawRecordRule& rule, NextSlot nextSlot) {
     const PTL_PARTICLE_STORE& st = work.store;
     const TVector4* const __restrict rotation = st.rotation;
     const TVector4* const __restrict colour = st.colour;
+    const float* const __restrict alpha = st.alpha;
+    const TVector3 flat = st.flatColour;
     const TVector3* const __restrict world = st.world;
     const TVector3* const __restrict scale = st.scale;
     const TVector3* const __restrict baseScale = st.baseScale;
@@ -78,13 +80,26 @@ uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* __restrict records, const PTL
             record.uv1 = full;
         }
         record.rotation = rotation[i];
-        record.colour = colour[i];
+        if constexpr (kFlatColour) {
+            const Lanes c = {flat.x, flat.y, flat.z, alpha[i]};  // every drawn slot is live
+            std::memcpy(&record.colour, &c, sizeof(c));
+        } else {
+            record.colour = colour[i];
+        }
         record.position = world[i];
         // Four lanes at once (the fourth, 0 in the store, stays 0).
         const Lanes s = Load(scale[i]) * Load(baseScale[i]);
         Save(record.scale, applyOwner ? s * ownerLanes : s);
     }
     return n;
+}
+
+// Colours from the flat colour and the alphas when a plain step left them so.
+template <typename NextSlot>
+uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* records, const PTL_EMITTER_WORK& work, uint32_t n,
+                                  const DrawRecordRule& rule, NextSlot nextSlot) {
+    return work.store.colourIsFlat ? FillRecords<true>(records, work, n, rule, nextSlot)
+                                   : FillRecords<false>(records, work, n, rule, nextSlot);
 }
 
 }  // namespace particle_draw_records_detail

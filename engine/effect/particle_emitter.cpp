@@ -228,6 +228,8 @@ void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     world = reinterpret_cast<TVector3*>(vectors + 2 * stride);
     scale = reinterpret_cast<TVector3*>(vectors + 3 * stride);
     baseScale = reinterpret_cast<TVector3*>(vectors + 4 * stride);
+    this->slots = slots;
+    colourIsFlat = false;
     float* next = reinterpret_cast<float*>(vectors + kVectorArrays * stride);
     auto take = [&next, stride]() {
         float* at = next;
@@ -240,6 +242,7 @@ void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     for (float*& a : position) a = take();
     for (float*& a : velocity) a = take();
     for (float*& a : spin) a = take();
+    alpha = take();
     stepAlpha = take();
     alive = reinterpret_cast<uint8_t*>(next);
 }
@@ -253,7 +256,7 @@ void PTL_PARTICLE_STORE::Load(uint32_t i, PTL_PARTICLE& p) const {
     p.age = age[i];
     p.life = life[i];
     p.growth = growth[i];
-    p.colour = colour[i];
+    p.colour = ColourOf(i);
     p.position = TVector3(position[0][i], position[1][i], position[2][i]);
     p.worldPosition = world[i];
     p.velocity = TVector3(velocity[0][i], velocity[1][i], velocity[2][i]);
@@ -269,6 +272,7 @@ void PTL_PARTICLE_STORE::Store(uint32_t i, const PTL_PARTICLE& p) {
     life[i] = p.life;
     growth[i] = p.growth;
     colour[i] = p.colour;
+    alpha[i] = p.colour.w;
     rotation[i] = p.rotation;
     world[i] = p.worldPosition;
     scale[i] = p.scale;
@@ -280,6 +284,12 @@ void PTL_PARTICLE_STORE::Store(uint32_t i, const PTL_PARTICLE& p) {
         to[f][1][i] = from[f]->y;
         to[f][2][i] = from[f]->z;
     }
+}
+
+void PTL_PARTICLE_STORE::SeparateColour() {
+    if (!colourIsFlat) return;
+    for (uint32_t i = 0; i < slots; ++i) colour[i] = ColourOf(i);
+    colourIsFlat = false;
 }
 
 void PTL_PARTICLE_STORE::ResetSlot(uint32_t i) {
@@ -349,6 +359,7 @@ void PTL_EMITTER_WORK::Reset(const PTL_NODE_DATA& node) {
     liveCount = nextSlot = drawCount = 0;
     time = 0.0f;
     finished = active = looped = started = false;
+    store.colourIsFlat = false;
     for (uint32_t i = 0; i < capacity; ++i) {
         ResetParticle(particles[i]);
         store.ResetSlot(i);
@@ -603,6 +614,7 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
 uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix,
                                     const TVector3& scale, const TVector3& windContext,
                                     const TVector3& extraVelocity) {
+    store.SeparateColour();
     PTL_PARTICLE* const pool = particles;
     const uint32_t slots = capacity;
     uint32_t live = liveCount;
@@ -644,7 +656,7 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     float* const age = store.age;
     const float* const life = store.life;
     const float* const growth = store.growth;
-    TVector4* const colour = store.colour;
+    float* const alphas = store.alpha;
     float* const px = store.position[0];
     float* const py = store.position[1];
     float* const pz = store.position[2];
@@ -714,11 +726,11 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         } else {
             key = keyAlpha[i];
         }
-        // Colour and scale follow a particle with a life. One without (life 0) is a free slot,
+        // Alpha and scale follow a particle with a life. One without (life 0) is a free slot,
         // which holds zeros, or a particle that ends in this very step and is cleared: either
         // way zeros, so the old values need not be read.
         const bool shown = l != 0.0f;
-        colour[i] = TVector4(shown ? r : 0.0f, shown ? g : 0.0f, shown ? b : 0.0f, shown ? (1.0f - key) * alpha : 0.0f);
+        alphas[i] = shown ? (1.0f - key) * alpha : 0.0f;
         const float grown = t * growth[i];
         const float x = kx + kx * grown;
         const float y = uniform ? x : ky + ky * grown;
@@ -736,6 +748,9 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         world[i] = TVector3(nx, ny, nz, 0.0f);
         ended += l <= a ? 1u : 0u;
     }
+    // Every slot's colour is now the node's flat colour with its alpha, or zero without a life.
+    store.flatColour = TVector3(r, g, b);
+    store.colourIsFlat = true;
     // Every free slot counts as ended (life 0, age 0): more than those means particles ended.
     uint32_t live = liveCount;
     if (ended != n - live) {

@@ -76,6 +76,7 @@ struct PTL_PARTICLE_STORE {
     float* position[3] = {};  // emitter space when the node's emitIntParam is non-zero, else world
     float* velocity[3] = {};
     float* spin[3] = {};
+    float* alpha = nullptr;  // the colour's w, kept with it
     // Per step: each particle's alpha key (curves other than two keys).
     float* stepAlpha = nullptr;
     TVector4* colour = nullptr;
@@ -84,7 +85,14 @@ struct PTL_PARTICLE_STORE {
     TVector3* scale = nullptr;
     TVector3* baseScale = nullptr;
 
-    static constexpr uint32_t kFloatArrays = 13;
+    uint32_t slots = 0;
+    // Every live slot's colour is flatColour with its alpha, every free slot's zero (left so by
+    // a plain step, which then writes only `alpha`: a slot without a life there ends or was free);
+    // Load reads it so and SeparateColour writes it out.
+    bool colourIsFlat = false;
+    TVector3 flatColour{};
+
+    static constexpr uint32_t kFloatArrays = 14;
     static constexpr uint32_t kVectorArrays = 5;
     // Bytes for `slots` slots.
     static size_t Bytes(uint32_t slots);
@@ -95,6 +103,13 @@ struct PTL_PARTICLE_STORE {
     void Load(uint32_t i, PTL_PARTICLE& p) const;
     void Store(uint32_t i, const PTL_PARTICLE& p);
     void ResetSlot(uint32_t i);
+    // Before anything writes a colour on its own.
+    void SeparateColour();
+    TVector4 ColourOf(uint32_t i) const {
+        if (!colourIsFlat) return colour[i];
+        return alive[i] != 0 ? TVector4(flatColour.x, flatColour.y, flatColour.z, alpha[i])
+                             : TVector4(0.0f, 0.0f, 0.0f, alpha[i]);
+    }
 };
 
 struct alignas(16) PTL_DRAW_RECORD {
