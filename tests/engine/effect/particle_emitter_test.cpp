@@ -344,53 +344,57 @@ TEST_F(EmitterTest, DrawOrderKeepsBirthOrderAsSlotsAreReused) {
 // A pool stepped by a plain node and then by one that is not (and back) keeps every particle as
 // the one-particle step makes it, and its draw records show the same colours and positions.
 TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
-    PTL_NODE_DATA node;
-    node.emitRate = 20.0f;
-    node.emitDuration = 100.0f;
-    node.maxParticles = 32;
-    node.lifeTime = 100.0f;
-    node.speed = 1.0f;
-    node.forceValue = 1.0f;
-    node.colorCurve.constant = TVector4(0.5f, 0.25f, 0.75f, 1.0f);
-    const float keyValues[2] = {0.0f, 1.0f};
-    const float keyTimes[2] = {0.0f, 1.0f};
-    node.alphaCurve.Set(keyValues, keyTimes, 2, kEmitterArea);
-    PTL_EMITTER_WORK work;
-    ASSERT_TRUE(work.Create(kEmitterArea, node));
-    PTL_STEP_INPUT in = Step(0.1f, 1.0f);
-    in.alpha = 0.5f;
-    for (int i = 0; i < 10; ++i) work.Update(node, in);
-    in.emitting = false;
-    for (int32_t layers : {1, 0, 1}) {
-        node.uvLayerCount = layers;  // a texture layer makes the step other than plain
-        node.colorCurve.constant = layers != 0 ? TVector4(0.1f, 0.2f, 0.3f, 1.0f) : TVector4(0.5f, 0.25f, 0.75f, 1.0f);
-        std::vector<PTL_PARTICLE> before;
-        for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
-        work.Update(node, in);
-        uint32_t compared = 0;
-        for (uint32_t i = 0; i < work.capacity; ++i) {
-            if (!before[i].alive) continue;
-            PTL_PARTICLE alone = before[i];
-            UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, kVec3One, {}, {});
-            const PTL_PARTICLE p = work.Particle(i);
-            ASSERT_TRUE(p.alive);
-            EXPECT_EQ(p.colour.x, alone.colour.x);
-            EXPECT_EQ(p.colour.z, alone.colour.z);
-            EXPECT_EQ(p.colour.w, alone.colour.w);
-            EXPECT_EQ(p.worldPosition.y, alone.worldPosition.y);
-            ++compared;
+    for (uint32_t keys : {2u, 3u}) {  // a fade, and a curve the key search samples
+        SCOPED_TRACE(keys);
+        PTL_NODE_DATA node;
+        node.emitRate = 20.0f;
+        node.emitDuration = 100.0f;
+        node.maxParticles = 32;
+        node.lifeTime = 100.0f;
+        node.speed = 1.0f;
+        node.forceValue = 1.0f;
+        node.colorCurve.constant = TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+        const float keyValues[3] = {0.0f, 0.5f, 1.0f};
+        const float keyTimes[3] = {0.0f, keys == 2 ? 1.0f : 0.3f, 1.0f};
+        node.alphaCurve.Set(keyValues, keyTimes, keys, kEmitterArea);
+        PTL_EMITTER_WORK work;
+        ASSERT_TRUE(work.Create(kEmitterArea, node));
+        PTL_STEP_INPUT in = Step(0.1f, 1.0f);
+        in.alpha = 0.5f;
+        for (int i = 0; i < 10; ++i) work.Update(node, in);
+        in.emitting = false;
+        for (int32_t layers : {1, 0, 1}) {
+            node.uvLayerCount = layers;  // a texture layer makes the step other than plain
+            node.colorCurve.constant =
+                layers != 0 ? TVector4(0.1f, 0.2f, 0.3f, 1.0f) : TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+            std::vector<PTL_PARTICLE> before;
+            for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
+            work.Update(node, in);
+            uint32_t compared = 0;
+            for (uint32_t i = 0; i < work.capacity; ++i) {
+                if (!before[i].alive) continue;
+                PTL_PARTICLE alone = before[i];
+                UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, kVec3One, {}, {});
+                const PTL_PARTICLE p = work.Particle(i);
+                ASSERT_TRUE(p.alive);
+                EXPECT_EQ(p.colour.x, alone.colour.x);
+                EXPECT_EQ(p.colour.z, alone.colour.z);
+                EXPECT_EQ(p.colour.w, alone.colour.w);
+                EXPECT_EQ(p.worldPosition.y, alone.worldPosition.y);
+                ++compared;
+            }
+            EXPECT_GT(compared, 5u) << layers;
+            BuildDrawRecords(work, node, TVector4(1, 1, 1, 1));
+            ASSERT_EQ(work.drawCount, compared);
+            for (uint32_t k = 0; k < work.drawCount; ++k) {
+                EXPECT_EQ(work.drawRecords[k].colour.y, node.colorCurve.constant.y) << layers;
+                EXPECT_GT(work.drawRecords[k].colour.w, 0.0f) << layers;
+            }
         }
-        EXPECT_GT(compared, 5u) << layers;
-        BuildDrawRecords(work, node, TVector4(1, 1, 1, 1));
-        ASSERT_EQ(work.drawCount, compared);
-        for (uint32_t k = 0; k < work.drawCount; ++k) {
-            EXPECT_EQ(work.drawRecords[k].colour.y, node.colorCurve.constant.y) << layers;
-            EXPECT_GT(work.drawRecords[k].colour.w, 0.0f) << layers;
-        }
+        EXPECT_EQ(work.Particle(work.capacity - 1).colour.x, 0.0f);  // a free slot reads as cleared
+        work.Release();
+        node.alphaCurve.Release();
     }
-    EXPECT_EQ(work.Particle(work.capacity - 1).colour.x, 0.0f);  // a free slot reads as cleared
-    work.Release();
-    node.alphaCurve.Release();
 }
 
 TEST_F(EmitterTest, DrawRecordsFollowTheBlendOrder) {
