@@ -53,14 +53,15 @@ inline void Save(TVector3& v, Lanes lanes) {
 
 // The records of pool slots in a given order, from the store (and the slots' texture rectangles
 // when the node has layers): whole vectors copied, the scale multiplied out.
-template <bool kFlatColour, typename NextSlot>
+template <bool kFlatColour, bool kFlatScale, typename NextSlot>
 uint32_t FillRecords(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
-                                  const DrawRecordRule& rule, NextSlot nextSlot) {
+                     const DrawRecordRule& rule, NextSlot nextSlot) {
     const PTL_PARTICLE_STORE& st = work.store;
     const TVector4* const __restrict rotation = st.rotation;
     const TVector4* const __restrict colour = st.colour;
     const float* const __restrict alpha = st.alpha;
     const TVector3 flat = st.flatColour;
+    const Lanes flatScale = Load(st.flatScale);
     const TVector3* const __restrict world = st.world;
     const TVector3* const __restrict scale = st.scale;
     const TVector3* const __restrict baseScale = st.baseScale;
@@ -88,7 +89,7 @@ uint32_t FillRecords(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK
         }
         record.position = world[i];
         // Four lanes at once (the fourth, 0 in the store, stays 0).
-        const Lanes s = Load(scale[i]) * Load(baseScale[i]);
+        const Lanes s = (kFlatScale ? flatScale : Load(scale[i])) * Load(baseScale[i]);
         Save(record.scale, applyOwner ? s * ownerLanes : s);
     }
     return n;
@@ -98,8 +99,11 @@ uint32_t FillRecords(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK
 template <typename NextSlot>
 uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* records, const PTL_EMITTER_WORK& work, uint32_t n,
                                   const DrawRecordRule& rule, NextSlot nextSlot) {
-    return work.store.colourIsFlat ? FillRecords<true>(records, work, n, rule, nextSlot)
-                                   : FillRecords<false>(records, work, n, rule, nextSlot);
+    const PTL_PARTICLE_STORE& st = work.store;
+    if (st.colourIsFlat && st.scaleIsFlat) return FillRecords<true, true>(records, work, n, rule, nextSlot);
+    if (st.colourIsFlat) return FillRecords<true, false>(records, work, n, rule, nextSlot);
+    if (st.scaleIsFlat) return FillRecords<false, true>(records, work, n, rule, nextSlot);
+    return FillRecords<false, false>(records, work, n, rule, nextSlot);
 }
 
 }  // namespace particle_draw_records_detail
@@ -128,7 +132,8 @@ void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const T
             ++seen;
             if (st.age[i] < st.life[i]) slotsToDraw[count++] = i;
         }
-        work.drawCount = FillDrawRecordsFromStore(records, work, count, rule, [&](uint32_t k) { return slotsToDraw[k]; });
+        work.drawCount =
+            FillDrawRecordsFromStore(records, work, count, rule, [&](uint32_t k) { return slotsToDraw[k]; });
         return;
     }
     // Newest first unless the node asks for oldest first; never more records than the pool.
@@ -138,10 +143,11 @@ void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const T
     const uint32_t most = live < slots ? live : slots;
     const uint32_t n = entries < most ? entries : most;
     if (node.modelIntParamB == 1) {
-        work.drawCount = FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[k]; });
-    } else {
         work.drawCount =
-            FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[entries - 1 - k]; });
+            FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[k]; });
+    } else {
+        work.drawCount = FillDrawRecordsFromStore(records, work, n, rule,
+                                                  [&](uint32_t k) { return order[entries - 1 - k]; });
     }
 }
 

@@ -93,7 +93,6 @@ bool IsZero(const TVector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
-
 struct PlainTime {
     float t;
     float dt;
@@ -230,6 +229,7 @@ void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
     baseScale = reinterpret_cast<TVector3*>(vectors + 4 * stride);
     this->slots = slots;
     colourIsFlat = false;
+    scaleIsFlat = false;
     float* next = reinterpret_cast<float*>(vectors + kVectorArrays * stride);
     auto take = [&next, stride]() {
         float* at = next;
@@ -260,7 +260,7 @@ void PTL_PARTICLE_STORE::Load(uint32_t i, PTL_PARTICLE& p) const {
     p.position = TVector3(position[0][i], position[1][i], position[2][i]);
     p.worldPosition = world[i];
     p.velocity = TVector3(velocity[0][i], velocity[1][i], velocity[2][i]);
-    p.scale = scale[i];
+    p.scale = ScaleOf(i);
     p.baseScale = baseScale[i];
     p.rotation = rotation[i];
     p.spin = TVector3(spin[0][i], spin[1][i], spin[2][i]);
@@ -286,10 +286,15 @@ void PTL_PARTICLE_STORE::Store(uint32_t i, const PTL_PARTICLE& p) {
     }
 }
 
-void PTL_PARTICLE_STORE::SeparateColour() {
-    if (!colourIsFlat) return;
-    for (uint32_t i = 0; i < slots; ++i) colour[i] = ColourOf(i);
-    colourIsFlat = false;
+void PTL_PARTICLE_STORE::SeparateFlat() {
+    if (colourIsFlat) {
+        for (uint32_t i = 0; i < slots; ++i) colour[i] = ColourOf(i);
+        colourIsFlat = false;
+    }
+    if (scaleIsFlat) {
+        for (uint32_t i = 0; i < slots; ++i) scale[i] = ScaleOf(i);
+        scaleIsFlat = false;
+    }
 }
 
 void PTL_PARTICLE_STORE::ResetSlot(uint32_t i) {
@@ -310,6 +315,7 @@ void PTL_EMITTER_WORK::SetupOrderAndAccumulator(const PTL_NODE_DATA& node) {
     ordered = preset != 3 && preset != 4;
     orderCount = orderHoles = 0;
     anySpin = false;
+    anyGrowth = false;
 }
 
 bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
@@ -321,7 +327,8 @@ bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
     const size_t recordBytes = AlignUp(sizeof(PTL_DRAW_RECORD) * count);
     const size_t storeBytes = AlignUp(PTL_PARTICLE_STORE::Bytes(count));
     const size_t orderBytes = AlignUp(sizeof(uint32_t) * count) * 2;
-    const size_t total = particleBytes + recordBytes + storeBytes + orderBytes + (byDistance ? sizeof(PTL_PATH) : 0);
+    const size_t total =
+        particleBytes + recordBytes + storeBytes + orderBytes + (byDistance ? sizeof(PTL_PATH) : 0);
     void* memory = AllocateFromAllocator(total == 0 ? 16 : total, allocator & 0x7Fu, {16, 0});
     if (memory == nullptr) return false;
     Release();
@@ -335,8 +342,9 @@ bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
     store.Bind(bytes + particleBytes + recordBytes, count);
     order = reinterpret_cast<uint32_t*>(bytes + particleBytes + recordBytes + storeBytes);
     orderIndex = order + orderBytes / 2 / sizeof(uint32_t);
-    path = byDistance ? reinterpret_cast<PTL_PATH*>(bytes + particleBytes + recordBytes + storeBytes + orderBytes)
-                      : nullptr;
+    path = byDistance
+               ? reinterpret_cast<PTL_PATH*>(bytes + particleBytes + recordBytes + storeBytes + orderBytes)
+               : nullptr;
     capacity = count;
     for (uint32_t i = 0; i < capacity; ++i) {
         ResetParticle(particles[i]);
@@ -360,6 +368,7 @@ void PTL_EMITTER_WORK::Reset(const PTL_NODE_DATA& node) {
     time = 0.0f;
     finished = active = looped = started = false;
     store.colourIsFlat = false;
+    store.scaleIsFlat = false;
     for (uint32_t i = 0; i < capacity; ++i) {
         ResetParticle(particles[i]);
         store.ResetSlot(i);
@@ -506,6 +515,7 @@ uint32_t PTL_EMITTER_WORK::Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT&
         }
         store.Store(slot, p);
         anySpin = anySpin || particle_step_detail::NonZero(p.spin);
+        anyGrowth = anyGrowth || p.growth != 0.0f;
         if (ordered) AppendToOrder(slot);
         ++emitted;
         if (emitted >= target) {
@@ -596,15 +606,15 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     const TVector3 windContext = in.windContext;
     const TVector3 extraVelocity = in.extraVelocity;
     // The store's loops need a finite step and scale: a free slot then stays as it is.
-    const bool finite = std::isfinite(dt) && std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
+    const bool finite =
+        std::isfinite(dt) && std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
     if (plan.plain && finite) {
-        if (plan.alphaCount != 2) {
-            liveCount = StepPlain<kAlphaByKeys>(plan, dt, alpha, scale);
-        } else {
-            const float span = plan.alphaTimes[1] - plan.alphaTimes[0];
-            liveCount = ExactInverse(span) ? StepPlain<kAlphaTwoKeysExactSpan>(plan, dt, alpha, scale)
-                                           : StepPlain<kAlphaTwoKeys>(plan, dt, alpha, scale);
-        }
+        // Without growth a scale is the node's (v + v * 0 is v for a finite non-zero v).
+        const TVector3& k = plan.scale;
+        const bool flatScale = !anyGrowth && std::isfinite(k.x) && std::isfinite(k.y) && std::isfinite(k.z) &&
+                               k.x != 0.0f && k.y != 0.0f && k.z != 0.0f;
+        liveCount = flatScale ? StepPlainBy<true>(plan, dt, alpha, scale)
+                              : StepPlainBy<false>(plan, dt, alpha, scale);
     } else {
         liveCount = StepLive(plan, dt, alpha, matrix, scale, windContext, extraVelocity);
     }
@@ -614,7 +624,7 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
 uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix,
                                     const TVector3& scale, const TVector3& windContext,
                                     const TVector3& extraVelocity) {
-    store.SeparateColour();
+    store.SeparateFlat();
     PTL_PARTICLE* const pool = particles;
     const uint32_t slots = capacity;
     uint32_t live = liveCount;
@@ -630,6 +640,7 @@ uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float a
         } else {
             store.Store(i, p);
             anySpin = anySpin || particle_step_detail::NonZero(p.spin);
+            anyGrowth = anyGrowth || p.growth != 0.0f;
             ++seen;
         }
     }
@@ -646,11 +657,19 @@ uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float a
 #define VARO_INDEPENDENT_SLOTS
 #endif
 
-
 // The plain step of every slot, written as selects so the loop has no branches: the same
 // comparisons and arithmetic, in the same order, as the one-particle step. A free slot (life and
 // age 0) gets a time step of 0 and keeps its zeros.
-template <int kAlpha>
+template <bool kFlatScale>
+uint32_t PTL_EMITTER_WORK::StepPlainBy(const PTL_STEP_PLAN& plan, float dt, float alpha,
+                                       const TVector3& scale) {
+    if (plan.alphaCount != 2) return StepPlain<kAlphaByKeys, kFlatScale>(plan, dt, alpha, scale);
+    const float span = plan.alphaTimes[1] - plan.alphaTimes[0];
+    return ExactInverse(span) ? StepPlain<kAlphaTwoKeysExactSpan, kFlatScale>(plan, dt, alpha, scale)
+                              : StepPlain<kAlphaTwoKeys, kFlatScale>(plan, dt, alpha, scale);
+}
+
+template <int kAlpha, bool kFlatScale>
 uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& s) {
     const uint32_t n = capacity;
     float* const age = store.age;
@@ -719,8 +738,10 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         float key;
         if constexpr (kTwoKeys) {
             float f = 0.0f;
-            if constexpr (kAlpha == kAlphaTwoKeysExactSpan) f = (t - t0) * inverse;  // the quotient exactly
-            else f = spanPositive ? (t - t0) / span : 0.0f;
+            if constexpr (kAlpha == kAlphaTwoKeysExactSpan)
+                f = (t - t0) * inverse;  // the quotient exactly
+            else
+                f = spanPositive ? (t - t0) / span : 0.0f;
             const float between = v0 + (v1 - v0) * f;
             key = !(t0 <= t) ? v0 : (t1 <= t ? v1 : between);
         } else {
@@ -731,11 +752,13 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
         // way zeros, so the old values need not be read.
         const bool shown = l != 0.0f;
         alphas[i] = shown ? (1.0f - key) * alpha : 0.0f;
-        const float grown = t * growth[i];
-        const float x = kx + kx * grown;
-        const float y = uniform ? x : ky + ky * grown;
-        const float z = uniform ? x : kz + kz * grown;
-        scales[i] = TVector3(shown ? x : 0.0f, shown ? y : 0.0f, shown ? z : 0.0f, 0.0f);
+        if constexpr (!kFlatScale) {
+            const float grown = t * growth[i];
+            const float x = kx + kx * grown;
+            const float y = uniform ? x : ky + ky * grown;
+            const float z = uniform ? x : kz + kz * grown;
+            scales[i] = TVector3(shown ? x : 0.0f, shown ? y : 0.0f, shown ? z : 0.0f, 0.0f);
+        }
 
         const float fy = falls ? vy[i] - force * d : vy[i];
         vy[i] = fy;
@@ -751,6 +774,8 @@ uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float 
     // Every slot's colour is now the node's flat colour with its alpha, or zero without a life.
     store.flatColour = TVector3(r, g, b);
     store.colourIsFlat = true;
+    store.scaleIsFlat = kFlatScale;
+    if constexpr (kFlatScale) store.flatScale = TVector3(kx, uniform ? kx : ky, uniform ? kx : kz);
     // Every free slot counts as ended (life 0, age 0): more than those means particles ended.
     uint32_t live = liveCount;
     if (ended != n - live) {

@@ -88,9 +88,13 @@ struct PTL_PARTICLE_STORE {
     uint32_t slots = 0;
     // Every live slot's colour is flatColour with its alpha, every free slot's zero (left so by
     // a plain step, which then writes only `alpha`: a slot without a life there ends or was free);
-    // Load reads it so and SeparateColour writes it out.
+    // Load reads it so and SeparateFlat writes it out.
     bool colourIsFlat = false;
     TVector3 flatColour{};
+    // The same for the scale: every live slot's scale is flatScale (no particle grows), every
+    // free slot's zero.
+    bool scaleIsFlat = false;
+    TVector3 flatScale{};
 
     static constexpr uint32_t kFloatArrays = 14;
     static constexpr uint32_t kVectorArrays = 5;
@@ -103,12 +107,16 @@ struct PTL_PARTICLE_STORE {
     void Load(uint32_t i, PTL_PARTICLE& p) const;
     void Store(uint32_t i, const PTL_PARTICLE& p);
     void ResetSlot(uint32_t i);
-    // Before anything writes a colour on its own.
-    void SeparateColour();
+    // Before anything writes a colour or a scale on its own.
+    void SeparateFlat();
     TVector4 ColourOf(uint32_t i) const {
         if (!colourIsFlat) return colour[i];
         return alive[i] != 0 ? TVector4(flatColour.x, flatColour.y, flatColour.z, alpha[i])
                              : TVector4(0.0f, 0.0f, 0.0f, alpha[i]);
+    }
+    TVector3 ScaleOf(uint32_t i) const {
+        if (!scaleIsFlat) return scale[i];
+        return alive[i] != 0 ? flatScale : TVector3(0.0f, 0.0f, 0.0f);
     }
 };
 
@@ -212,6 +220,7 @@ struct PTL_EMITTER_WORK {
     bool blockNotOwned = false;
     bool started = false;
     bool anySpin = false;  // some particle may spin (false: none does)
+    bool anyGrowth = false;  // some particle may grow (false: none does)
     CPseudoRand random;  // this emitter's draws
 
 private:
@@ -227,7 +236,9 @@ private:
     static constexpr int kAlphaByKeys = 0;
     static constexpr int kAlphaTwoKeys = 1;
     static constexpr int kAlphaTwoKeysExactSpan = 2;
-    template <int kAlpha>
+    template <bool kFlatScale>
+    uint32_t StepPlainBy(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& scale);
+    template <int kAlpha, bool kFlatScale>
     uint32_t StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& scale);
     // Frees a slot whose particle ended.
     void EndParticle(uint32_t i);

@@ -331,8 +331,10 @@ TEST_F(EmitterTest, DrawOrderKeepsBirthOrderAsSlotsAreReused) {
             ASSERT_EQ(work.drawCount, work.liveCount) << step;
             for (uint32_t i = 0; i + 1 < work.drawCount; ++i) {
                 const float a = work.drawRecords[i].position.x, b = work.drawRecords[i + 1].position.x;
-                if (oldestFirst != 0) EXPECT_LE(a, b) << step;
-                else EXPECT_GE(a, b) << step;
+                if (oldestFirst != 0)
+                    EXPECT_LE(a, b) << step;
+                else
+                    EXPECT_GE(a, b) << step;
             }
             checked += work.drawCount;
         }
@@ -354,6 +356,9 @@ TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
         node.speed = 1.0f;
         node.forceValue = 1.0f;
         node.colorCurve.constant = TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+        node.scaleCurve.constant = TVector4(2.0f, 3.0f, 4.0f, 1.0f);
+        node.scaleIntParam = 1;  // each axis its own
+        node.scaleA = TVector3(0.5f, 0.25f, 2.0f);
         const float keyValues[3] = {0.0f, 0.5f, 1.0f};
         const float keyTimes[3] = {0.0f, keys == 2 ? 1.0f : 0.3f, 1.0f};
         node.alphaCurve.Set(keyValues, keyTimes, keys, kEmitterArea);
@@ -367,6 +372,8 @@ TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
             node.uvLayerCount = layers;  // a texture layer makes the step other than plain
             node.colorCurve.constant =
                 layers != 0 ? TVector4(0.1f, 0.2f, 0.3f, 1.0f) : TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+            node.scaleCurve.constant =
+                layers != 0 ? TVector4(5.0f, 6.0f, 7.0f, 1.0f) : TVector4(2.0f, 3.0f, 4.0f, 1.0f);
             std::vector<PTL_PARTICLE> before;
             for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
             work.Update(node, in);
@@ -381,6 +388,8 @@ TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
                 EXPECT_EQ(p.colour.z, alone.colour.z);
                 EXPECT_EQ(p.colour.w, alone.colour.w);
                 EXPECT_EQ(p.worldPosition.y, alone.worldPosition.y);
+                EXPECT_EQ(p.scale.x, alone.scale.x);
+                EXPECT_EQ(p.scale.z, alone.scale.z);
                 ++compared;
             }
             EXPECT_GT(compared, 5u) << layers;
@@ -388,6 +397,7 @@ TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
             ASSERT_EQ(work.drawCount, compared);
             for (uint32_t k = 0; k < work.drawCount; ++k) {
                 EXPECT_EQ(work.drawRecords[k].colour.y, node.colorCurve.constant.y) << layers;
+                EXPECT_EQ(work.drawRecords[k].scale.y, node.scaleA.y * node.scaleCurve.constant.y) << layers;
                 EXPECT_GT(work.drawRecords[k].colour.w, 0.0f) << layers;
             }
         }
