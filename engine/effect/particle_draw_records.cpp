@@ -39,15 +39,71 @@ inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p,
     record.scale = s;
 }
 
-// The list walk waits on each link in turn. Particles are mostly emitted into consecutive slots,
-// so the list mostly runs through the pool at a steady stride: the record a few links on is asked
-// for ahead, at the stride of this hop. A guess that misses costs one request and changes nothing.
-inline void PrefetchAlongWalk(const PTL_PARTICLE* p, const PTL_PARTICLE* next) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(next);
-    const uintptr_t ahead = at + 4u * (at - reinterpret_cast<uintptr_t>(p));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64u));
-    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 128u));
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes Load(const TVector3& v) {
+    Lanes out;
+    std::memcpy(&out, &v, sizeof(out));
+    return out;
+}
+
+inline void Save(TVector3& v, Lanes lanes) {
+    std::memcpy(&v, &lanes, sizeof(lanes));
+}
+
+// The records of pool slots in a given order, from the store (and the slots' texture rectangles
+// when the node has layers): whole vectors copied, the scale multiplied out.
+template <bool kFlatColour, bool kFlatScale, typename NextSlot>
+uint32_t FillRecords(PTL_DRAW_RECORD* __restrict records, const PTL_EMITTER_WORK& work, uint32_t n,
+                     const DrawRecordRule& rule, NextSlot nextSlot) {
+    const PTL_PARTICLE_STORE& st = work.store;
+    const TVector4* const __restrict rotation = st.rotation;
+    const TVector4* const __restrict colour = st.colour;
+    const float* const __restrict alpha = st.alpha;
+    const TVector3 flat = st.flatColour;
+    const Lanes flatScale = Load(st.flatScale);
+    const TVector3* const __restrict world = st.world;
+    const TVector3* const __restrict scale = st.scale;
+    const TVector3* const __restrict baseScale = st.baseScale;
+    const PTL_PARTICLE* const pool = work.particles;
+    const Lanes ownerLanes = {rule.ownerScale.x, rule.ownerScale.y, rule.ownerScale.z, 1.0f};
+    const bool applyOwner = rule.applyOwnerScale;
+    const bool layers = rule.layer0 || rule.layer1;
+    const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
+    for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t i = nextSlot(k);
+        PTL_DRAW_RECORD& record = records[k];
+        if (layers) {
+            record.uv0 = rule.layer0 ? pool[i].uv[0] : full;
+            record.uv1 = rule.layer1 ? pool[i].uv[1] : full;
+        } else {
+            record.uv0 = full;
+            record.uv1 = full;
+        }
+        record.rotation = rotation[i];
+        if constexpr (kFlatColour) {
+            const Lanes c = {flat.x, flat.y, flat.z, alpha[i]};  // every drawn slot is live
+            std::memcpy(&record.colour, &c, sizeof(c));
+        } else {
+            record.colour = colour[i];
+        }
+        record.position = world[i];
+        // Four lanes at once (the fourth, 0 in the store, stays 0).
+        const Lanes s = (kFlatScale ? flatScale : Load(scale[i])) * Load(baseScale[i]);
+        Save(record.scale, applyOwner ? s * ownerLanes : s);
+    }
+    return n;
+}
+
+// Colours from the flat colour and the alphas when a plain step left them so.
+template <typename NextSlot>
+uint32_t FillDrawRecordsFromStore(PTL_DRAW_RECORD* records, const PTL_EMITTER_WORK& work, uint32_t n,
+                                  const DrawRecordRule& rule, NextSlot nextSlot) {
+    const PTL_PARTICLE_STORE& st = work.store;
+    if (st.colourIsFlat && st.scaleIsFlat) return FillRecords<true, true>(records, work, n, rule, nextSlot);
+    if (st.colourIsFlat) return FillRecords<true, false>(records, work, n, rule, nextSlot);
+    if (st.scaleIsFlat) return FillRecords<false, true>(records, work, n, rule, nextSlot);
+    return FillRecords<false, false>(records, work, n, rule, nextSlot);
 }
 
 }  // namespace particle_draw_records_detail
@@ -64,37 +120,35 @@ void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const T
     if (work.drawRecords == nullptr || work.particles == nullptr) return;
     const DrawRecordRule rule = MakeDrawRecordRule(node, ownerScale);
     PTL_DRAW_RECORD* const records = work.drawRecords;
+    const PTL_PARTICLE_STORE& st = work.store;
     const uint32_t live = work.liveCount;
     const uint32_t slots = work.capacity;
-    uint32_t count = 0;
     if (!work.ordered) {
-        uint32_t seen = 0;
+        // Slot order: first the slots to draw (live and within their life), then their records.
+        uint32_t* const slotsToDraw = work.order;
+        uint32_t count = 0, seen = 0;
         for (uint32_t i = 0; i < slots && seen < live; ++i) {
-            const PTL_PARTICLE& p = work.particles[i];
-            if (!p.alive) continue;
+            if (st.alive[i] == 0) continue;
             ++seen;
-            if (p.age < p.life) FillDrawRecordByRule(records[count++], p, rule);
+            if (st.age[i] < st.life[i]) slotsToDraw[count++] = i;
         }
-        work.drawCount = count;
+        work.drawCount =
+            FillDrawRecordsFromStore(records, work, count, rule, [&](uint32_t k) { return slotsToDraw[k]; });
         return;
     }
-    // Newest first unless the node asks for oldest first; the list never holds more than the
-    // pool, whatever its links say.
+    // Newest first unless the node asks for oldest first; never more records than the pool.
+    work.CompactOrder();
+    const uint32_t* const order = work.order;
+    const uint32_t entries = work.orderCount;
     const uint32_t most = live < slots ? live : slots;
+    const uint32_t n = entries < most ? entries : most;
     if (node.modelIntParamB == 1) {
-        const PTL_PARTICLE* const end = &work.newEnd;
-        for (const PTL_PARTICLE* p = work.oldEnd.prev; p != nullptr && p != end && count < most; p = p->prev) {
-            PrefetchAlongWalk(p, p->prev);
-            FillDrawRecordByRule(records[count++], *p, rule);
-        }
+        work.drawCount =
+            FillDrawRecordsFromStore(records, work, n, rule, [&](uint32_t k) { return order[k]; });
     } else {
-        const PTL_PARTICLE* const end = &work.oldEnd;
-        for (const PTL_PARTICLE* p = work.newEnd.next; p != nullptr && p != end && count < most; p = p->next) {
-            PrefetchAlongWalk(p, p->next);
-            FillDrawRecordByRule(records[count++], *p, rule);
-        }
+        work.drawCount = FillDrawRecordsFromStore(records, work, n, rule,
+                                                  [&](uint32_t k) { return order[entries - 1 - k]; });
     }
-    work.drawCount = count;
 }
 
 bool PTL_INSTANCE_BUFFER::Create(uint8_t allocator, uint32_t recordCapacity) {

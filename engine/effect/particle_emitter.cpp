@@ -93,6 +93,31 @@ bool IsZero(const TVector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
+struct PlainTime {
+    float t;
+    float dt;
+    float age;
+};
+
+// The time part of the one-particle step as selects: the fraction of the life, the time step
+// (cut at the end of the life) and the new age.
+// True when dividing by x gives what multiplying by 1/x gives, for every dividend: x a positive
+// power of two whose inverse is a normal float.
+bool ExactInverse(float x) {
+    if (!(x > 0.0f) || !std::isfinite(x)) return false;
+    int exponent = 0;
+    if (std::frexp(x, &exponent) != 0.5f) return false;
+    return std::isnormal(1.0f / x) && std::isnormal(x);
+}
+
+[[gnu::always_inline]] inline PlainTime PlainStepTime(float life, float age, float dt) {
+    const float a0 = age + dt;
+    const bool running = life > 0.0f && life - a0 >= 0.0f;
+    float late = dt + (life - a0);
+    late = late < 0.0f ? 0.0f : late;
+    return {running ? a0 / life : 1.0f, running ? dt : late, running ? a0 : life};
+}
+
 }  // namespace particle_emitter_detail
 
 using namespace particle_emitter_detail;
@@ -178,20 +203,119 @@ void ResetParticle(PTL_PARTICLE& p) {
     p.windWeight = 1.0f;
 }
 
-PTL_EMITTER_WORK::PTL_EMITTER_WORK() {
-    ResetParticle(oldEnd);
-    ResetParticle(newEnd);
+// ---- the store ----
+
+namespace particle_emitter_detail {
+
+// Slots per array, a whole number of 16-byte lines.
+uint32_t StoreStride(uint32_t slots) {
+    return (slots + 3u) & ~3u;
 }
+
+}  // namespace particle_emitter_detail
+
+size_t PTL_PARTICLE_STORE::Bytes(uint32_t slots) {
+    const size_t stride = StoreStride(slots);
+    return stride * (sizeof(TVector4) * kVectorArrays + sizeof(float) * kFloatArrays) + AlignUp(stride);
+}
+
+void PTL_PARTICLE_STORE::Bind(void* memory, uint32_t slots) {
+    const uint32_t stride = StoreStride(slots);
+    auto* vectors = static_cast<TVector4*>(memory);
+    colour = vectors;
+    rotation = vectors + stride;
+    world = reinterpret_cast<TVector3*>(vectors + 2 * stride);
+    scale = reinterpret_cast<TVector3*>(vectors + 3 * stride);
+    baseScale = reinterpret_cast<TVector3*>(vectors + 4 * stride);
+    this->slots = slots;
+    colourIsFlat = false;
+    scaleIsFlat = false;
+    float* next = reinterpret_cast<float*>(vectors + kVectorArrays * stride);
+    auto take = [&next, stride]() {
+        float* at = next;
+        next += stride;
+        return at;
+    };
+    age = take();
+    life = take();
+    growth = take();
+    for (float*& a : position) a = take();
+    for (float*& a : velocity) a = take();
+    for (float*& a : spin) a = take();
+    alpha = take();
+    stepAlpha = take();
+    alive = reinterpret_cast<uint8_t*>(next);
+}
+
+void PTL_PARTICLE_STORE::Clear() {
+    *this = PTL_PARTICLE_STORE{};
+}
+
+void PTL_PARTICLE_STORE::Load(uint32_t i, PTL_PARTICLE& p) const {
+    p.alive = alive[i] != 0;
+    p.age = age[i];
+    p.life = life[i];
+    p.growth = growth[i];
+    p.colour = ColourOf(i);
+    p.position = TVector3(position[0][i], position[1][i], position[2][i]);
+    p.worldPosition = world[i];
+    p.velocity = TVector3(velocity[0][i], velocity[1][i], velocity[2][i]);
+    p.scale = ScaleOf(i);
+    p.baseScale = baseScale[i];
+    p.rotation = rotation[i];
+    p.spin = TVector3(spin[0][i], spin[1][i], spin[2][i]);
+}
+
+void PTL_PARTICLE_STORE::Store(uint32_t i, const PTL_PARTICLE& p) {
+    alive[i] = p.alive ? 1 : 0;
+    age[i] = p.age;
+    life[i] = p.life;
+    growth[i] = p.growth;
+    colour[i] = p.colour;
+    alpha[i] = p.colour.w;
+    rotation[i] = p.rotation;
+    world[i] = p.worldPosition;
+    scale[i] = p.scale;
+    baseScale[i] = p.baseScale;
+    const TVector3* from[] = {&p.position, &p.velocity, &p.spin};
+    float* const* to[] = {position, velocity, spin};
+    for (int f = 0; f < 3; ++f) {
+        to[f][0][i] = from[f]->x;
+        to[f][1][i] = from[f]->y;
+        to[f][2][i] = from[f]->z;
+    }
+}
+
+void PTL_PARTICLE_STORE::SeparateFlat() {
+    if (colourIsFlat) {
+        for (uint32_t i = 0; i < slots; ++i) colour[i] = ColourOf(i);
+        colourIsFlat = false;
+    }
+    if (scaleIsFlat) {
+        for (uint32_t i = 0; i < slots; ++i) scale[i] = ScaleOf(i);
+        scaleIsFlat = false;
+    }
+}
+
+void PTL_PARTICLE_STORE::ResetSlot(uint32_t i) {
+    PTL_PARTICLE blank;
+    ResetParticle(blank);
+    Store(i, blank);
+    stepAlpha[i] = 0.0f;
+}
+
+// ---- the emitter ----
+
+PTL_EMITTER_WORK::PTL_EMITTER_WORK() = default;
 
 void PTL_EMITTER_WORK::SetupOrderAndAccumulator(const PTL_NODE_DATA& node) {
     const float rate0 = EvaluateFloatCurve(node.emitRateCurve, 0.0f) * node.emitRate;
     if (rate0 > 0.0f) emitAccumulator = 1.0f / rate0;
     const uint8_t preset = node.material.blendPreset;
     ordered = preset != 3 && preset != 4;
-    newEnd.prev = nullptr;
-    oldEnd.next = nullptr;
-    newEnd.next = ordered ? &oldEnd : nullptr;
-    oldEnd.prev = ordered ? &newEnd : nullptr;
+    orderCount = orderHoles = 0;
+    anySpin = false;
+    anyGrowth = false;
 }
 
 bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
@@ -201,7 +325,10 @@ bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
     const bool byDistance = node.emitMode == 1;
     const size_t particleBytes = AlignUp(sizeof(PTL_PARTICLE) * count);
     const size_t recordBytes = AlignUp(sizeof(PTL_DRAW_RECORD) * count);
-    const size_t total = particleBytes + recordBytes + (byDistance ? sizeof(PTL_PATH) : 0);
+    const size_t storeBytes = AlignUp(PTL_PARTICLE_STORE::Bytes(count));
+    const size_t orderBytes = AlignUp(sizeof(uint32_t) * count) * 2;
+    const size_t total =
+        particleBytes + recordBytes + storeBytes + orderBytes + (byDistance ? sizeof(PTL_PATH) : 0);
     void* memory = AllocateFromAllocator(total == 0 ? 16 : total, allocator & 0x7Fu, {16, 0});
     if (memory == nullptr) return false;
     Release();
@@ -212,9 +339,18 @@ bool PTL_EMITTER_WORK::Create(uint8_t allocator, const PTL_NODE_DATA& node) {
     auto* bytes = static_cast<uint8_t*>(memory);
     particles = reinterpret_cast<PTL_PARTICLE*>(bytes);
     drawRecords = reinterpret_cast<PTL_DRAW_RECORD*>(bytes + particleBytes);
-    path = byDistance ? reinterpret_cast<PTL_PATH*>(bytes + particleBytes + recordBytes) : nullptr;
+    store.Bind(bytes + particleBytes + recordBytes, count);
+    order = reinterpret_cast<uint32_t*>(bytes + particleBytes + recordBytes + storeBytes);
+    orderIndex = order + orderBytes / 2 / sizeof(uint32_t);
+    path = byDistance
+               ? reinterpret_cast<PTL_PATH*>(bytes + particleBytes + recordBytes + storeBytes + orderBytes)
+               : nullptr;
     capacity = count;
-    for (uint32_t i = 0; i < capacity; ++i) ResetParticle(particles[i]);
+    for (uint32_t i = 0; i < capacity; ++i) {
+        ResetParticle(particles[i]);
+        store.ResetSlot(i);
+        orderIndex[i] = kNoSlot;
+    }
     if (path != nullptr) std::memset(static_cast<void*>(path), 0, sizeof(PTL_PATH));
     // The stream is seeded here, on the thread that sets the emitter up, and owned by it after.
     const uint16_t channel = controller->PickRandomChannel(&node, &GetIdentityMatrix34(), &GetIdentityQuat());
@@ -231,7 +367,13 @@ void PTL_EMITTER_WORK::Reset(const PTL_NODE_DATA& node) {
     liveCount = nextSlot = drawCount = 0;
     time = 0.0f;
     finished = active = looped = started = false;
-    for (uint32_t i = 0; i < capacity; ++i) ResetParticle(particles[i]);
+    store.colourIsFlat = false;
+    store.scaleIsFlat = false;
+    for (uint32_t i = 0; i < capacity; ++i) {
+        ResetParticle(particles[i]);
+        store.ResetSlot(i);
+        orderIndex[i] = kNoSlot;
+    }
     if (path != nullptr) std::memset(static_cast<void*>(path), 0, sizeof(PTL_PATH));
     SetupOrderAndAccumulator(node);
 }
@@ -242,35 +384,69 @@ void PTL_EMITTER_WORK::Release() {
     particles = nullptr;
     drawRecords = nullptr;
     path = nullptr;
+    order = orderIndex = nullptr;
+    store.Clear();
     capacity = 0;
     liveCount = 0;
     drawCount = 0;
+    orderCount = orderHoles = 0;
 }
 
 void PTL_EMITTER_WORK::ShiftParticles(const TVector3& offset) {
     uint32_t seen = 0;
     for (uint32_t i = 0; i < capacity && seen < liveCount; ++i) {
-        PTL_PARTICLE& p = particles[i];
-        if (!p.alive) continue;
-        p.position.x += offset.x;
-        p.position.y += offset.y;
-        p.position.z += offset.z;
+        if (store.alive[i] == 0) continue;
+        store.position[0][i] += offset.x;
+        store.position[1][i] += offset.y;
+        store.position[2][i] += offset.z;
         ++seen;
     }
 }
 
-void PTL_EMITTER_WORK::Unlink(PTL_PARTICLE* p) {
-    if (p->prev != nullptr) p->prev->next = p->next;
-    if (p->next != nullptr) p->next->prev = p->prev;
-    p->next = p->prev = nullptr;
+PTL_PARTICLE PTL_EMITTER_WORK::Particle(uint32_t i) const {
+    PTL_PARTICLE p;
+    if (i >= capacity || particles == nullptr) {
+        ResetParticle(p);
+        return p;
+    }
+    p = particles[i];
+    store.Load(i, p);
+    return p;
 }
 
-void PTL_EMITTER_WORK::InsertNewest(PTL_PARTICLE* p) {
-    PTL_PARTICLE* newest = newEnd.next;
-    p->next = newest;
-    p->prev = &newEnd;
-    if (newest != nullptr) newest->prev = p;
-    newEnd.next = p;
+void PTL_EMITTER_WORK::EndParticle(uint32_t i) {
+    if (ordered && orderIndex[i] != kNoSlot) {
+        order[orderIndex[i]] = kNoSlot;
+        orderIndex[i] = kNoSlot;
+        ++orderHoles;
+    }
+    ResetParticle(particles[i]);
+    store.ResetSlot(i);
+}
+
+void PTL_EMITTER_WORK::CompactOrder() {
+    if (orderHoles == 0) return;
+    uint32_t kept = 0;
+    for (uint32_t k = 0; k < orderCount; ++k) {
+        const uint32_t slot = order[k];
+        if (slot == kNoSlot) continue;
+        order[kept] = slot;
+        orderIndex[slot] = kept;
+        ++kept;
+    }
+    orderCount = kept;
+    orderHoles = 0;
+}
+
+void PTL_EMITTER_WORK::AppendToOrder(uint32_t slot) {
+    if (orderIndex[slot] != kNoSlot) {  // born again without ending: it moves to the newest end
+        order[orderIndex[slot]] = kNoSlot;
+        ++orderHoles;
+    }
+    if (orderCount == capacity) CompactOrder();
+    order[orderCount] = slot;
+    orderIndex[slot] = orderCount;
+    ++orderCount;
 }
 
 uint32_t PTL_EMITTER_WORK::EmissionCount(const PTL_NODE_DATA& node, float dt, float rate) {
@@ -318,8 +494,9 @@ uint32_t PTL_EMITTER_WORK::Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT&
         q = MatrixToQuat(axes);
     }
     for (uint32_t slot = startSlot; slot < capacity; ++slot) {
+        if (store.alive[slot] != 0) continue;
         PTL_PARTICLE& p = particles[slot];
-        if (p.alive) continue;
+        store.Load(slot, p);
         p.alive = true;
         if (byDistance) {
             const float x = (1.0f / (rate * node.emitRate)) * static_cast<float>(emitted + 1) / g;
@@ -336,10 +513,10 @@ uint32_t PTL_EMITTER_WORK::Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT&
         } else {
             InitParticle(p, node, spawn, &q, in.lifeScale, in.growth, random);
         }
-        if (ordered && newEnd.next != &p) {
-            Unlink(&p);
-            InsertNewest(&p);
-        }
+        store.Store(slot, p);
+        anySpin = anySpin || particle_step_detail::NonZero(p.spin);
+        anyGrowth = anyGrowth || p.growth != 0.0f;
+        if (ordered) AppendToOrder(slot);
         ++emitted;
         if (emitted >= target) {
             nextSlot = slot;
@@ -428,30 +605,184 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     const TMatrix34 matrix = in.emitterMatrix;
     const TVector3 windContext = in.windContext;
     const TVector3 extraVelocity = in.extraVelocity;
-    liveCount = plan.plain ? StepLive<true>(plan, dt, alpha, matrix, scale, windContext, extraVelocity)
-                           : StepLive<false>(plan, dt, alpha, matrix, scale, windContext, extraVelocity);
+    // The store's loops need a finite step and scale: a free slot then stays as it is.
+    const bool finite =
+        std::isfinite(dt) && std::isfinite(scale.x) && std::isfinite(scale.y) && std::isfinite(scale.z);
+    if (plan.plain && finite) {
+        // Without growth a scale is the node's (v + v * 0 is v for a finite non-zero v).
+        const TVector3& k = plan.scale;
+        const bool flatScale = !anyGrowth && std::isfinite(k.x) && std::isfinite(k.y) && std::isfinite(k.z) &&
+                               k.x != 0.0f && k.y != 0.0f && k.z != 0.0f;
+        liveCount = flatScale ? StepPlainBy<true>(plan, dt, alpha, scale)
+                              : StepPlainBy<false>(plan, dt, alpha, scale);
+    } else {
+        liveCount = StepLive(plan, dt, alpha, matrix, scale, windContext, extraVelocity);
+    }
     return intro;
 }
 
-template <bool kPlain>
 uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix,
                                     const TVector3& scale, const TVector3& windContext,
                                     const TVector3& extraVelocity) {
+    store.SeparateFlat();
     PTL_PARTICLE* const pool = particles;
     const uint32_t slots = capacity;
-    const bool unlinkDead = ordered;
     uint32_t live = liveCount;
     uint32_t seen = 0;
     for (uint32_t i = 0; i < slots && seen < live; ++i) {
+        if (store.alive[i] == 0) continue;
         PTL_PARTICLE& p = pool[i];
-        if (!p.alive) continue;
-        StepParticleByPlan<kPlain>(p, plan, dt, alpha, matrix, scale, windContext, extraVelocity);
+        store.Load(i, p);
+        StepParticleByPlan<false>(p, plan, dt, alpha, matrix, scale, windContext, extraVelocity);
         if (p.life <= p.age) {
-            if (unlinkDead) Unlink(&p);
-            ResetParticle(p);
+            EndParticle(i);
             --live;
         } else {
+            store.Store(i, p);
+            anySpin = anySpin || particle_step_detail::NonZero(p.spin);
+            anyGrowth = anyGrowth || p.growth != 0.0f;
             ++seen;
+        }
+    }
+    return live;
+}
+
+// Tells the compiler the arrays of a loop do not overlap, so it runs the loop over several slots
+// at once.
+#if defined(__clang__)
+#define VARO_INDEPENDENT_SLOTS _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define VARO_INDEPENDENT_SLOTS _Pragma("GCC ivdep")
+#else
+#define VARO_INDEPENDENT_SLOTS
+#endif
+
+// The plain step of every slot, written as selects so the loop has no branches: the same
+// comparisons and arithmetic, in the same order, as the one-particle step. A free slot (life and
+// age 0) gets a time step of 0 and keeps its zeros.
+template <bool kFlatScale>
+uint32_t PTL_EMITTER_WORK::StepPlainBy(const PTL_STEP_PLAN& plan, float dt, float alpha,
+                                       const TVector3& scale) {
+    if (plan.alphaCount != 2) return StepPlain<kAlphaByKeys, kFlatScale>(plan, dt, alpha, scale);
+    const float span = plan.alphaTimes[1] - plan.alphaTimes[0];
+    return ExactInverse(span) ? StepPlain<kAlphaTwoKeysExactSpan, kFlatScale>(plan, dt, alpha, scale)
+                              : StepPlain<kAlphaTwoKeys, kFlatScale>(plan, dt, alpha, scale);
+}
+
+template <int kAlpha, bool kFlatScale>
+uint32_t PTL_EMITTER_WORK::StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& s) {
+    const uint32_t n = capacity;
+    float* const age = store.age;
+    const float* const life = store.life;
+    const float* const growth = store.growth;
+    float* const alphas = store.alpha;
+    float* const px = store.position[0];
+    float* const py = store.position[1];
+    float* const pz = store.position[2];
+    TVector3* const world = store.world;
+    const float* const vx = store.velocity[0];
+    float* const vy = store.velocity[1];
+    const float* const vz = store.velocity[2];
+    TVector3* const scales = store.scale;
+    float* const keyAlpha = store.stepAlpha;
+
+    // Spin first: it reads only the rotation and the step's time, so its order against the rest
+    // does not matter, and most nodes never spin (no particle spins: the pass is skipped).
+    if (anySpin) {
+        const float* const rx = store.spin[0];
+        const float* const ry = store.spin[1];
+        const float* const rz = store.spin[2];
+        TVector4* const q = store.rotation;
+        bool seen = false;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (rx[i] == 0.0f && ry[i] == 0.0f && rz[i] == 0.0f) continue;
+            seen = true;
+            const float d = PlainStepTime(life[i], age[i], dt).dt;
+            q[i] = QuatMultiply(q[i], MakeQuatFromEulerXYZ(rx[i] * d, ry[i] * d, rz[i] * d));
+        }
+        anySpin = seen;
+    }
+    constexpr bool kTwoKeys = kAlpha != kAlphaByKeys;
+    if constexpr (!kTwoKeys) {
+        for (uint32_t i = 0; i < n; ++i) {
+            PTL_PARTICLE p;
+            p.age = age[i];
+            p.life = life[i];
+            const PTL_STEP_TIME time = StepParticleTime<true>(p, plan, dt);
+            keyAlpha[i] = SampleParticleAlpha(plan, time.t);
+        }
+    }
+    const float t0 = kTwoKeys ? plan.alphaTimes[0] : 0.0f;
+    const float t1 = kTwoKeys ? plan.alphaTimes[1] : 0.0f;
+    const float v0 = kTwoKeys ? plan.alphaValues[0] : 0.0f;
+    const float v1 = kTwoKeys ? plan.alphaValues[1] : 0.0f;
+    const float span = t1 - t0;
+    const bool spanPositive = span > 0.0f;
+    const float inverse = 1.0f / span;
+    const float r = plan.colour.x, g = plan.colour.y, b = plan.colour.z;
+    const float kx = plan.scale.x, ky = plan.scale.y, kz = plan.scale.z;
+    const bool uniform = plan.scaleUniform;
+    const float force = plan.force;
+    const bool falls = force != 0.0f;
+    const float s0 = s.x, s1 = s.y, s2 = s.z;
+    uint32_t ended = 0;
+    VARO_INDEPENDENT_SLOTS
+    for (uint32_t i = 0; i < n; ++i) {
+        const float l = life[i];
+        const PlainTime time = PlainStepTime(l, age[i], dt);
+        const float t = time.t;
+        const float d = time.dt;
+        const float a = time.age;
+        age[i] = a;
+
+        float key;
+        if constexpr (kTwoKeys) {
+            float f = 0.0f;
+            if constexpr (kAlpha == kAlphaTwoKeysExactSpan)
+                f = (t - t0) * inverse;  // the quotient exactly
+            else
+                f = spanPositive ? (t - t0) / span : 0.0f;
+            const float between = v0 + (v1 - v0) * f;
+            key = !(t0 <= t) ? v0 : (t1 <= t ? v1 : between);
+        } else {
+            key = keyAlpha[i];
+        }
+        // Alpha and scale follow a particle with a life. One without (life 0) is a free slot,
+        // which holds zeros, or a particle that ends in this very step and is cleared: either
+        // way zeros, so the old values need not be read.
+        const bool shown = l != 0.0f;
+        alphas[i] = shown ? (1.0f - key) * alpha : 0.0f;
+        if constexpr (!kFlatScale) {
+            const float grown = t * growth[i];
+            const float x = kx + kx * grown;
+            const float y = uniform ? x : ky + ky * grown;
+            const float z = uniform ? x : kz + kz * grown;
+            scales[i] = TVector3(shown ? x : 0.0f, shown ? y : 0.0f, shown ? z : 0.0f, 0.0f);
+        }
+
+        const float fy = falls ? vy[i] - force * d : vy[i];
+        vy[i] = fy;
+        const float nx = px[i] + (vx[i] * s0) * d;
+        const float ny = py[i] + (fy * s1) * d;
+        const float nz = pz[i] + (vz[i] * s2) * d;
+        px[i] = nx;
+        py[i] = ny;
+        pz[i] = nz;
+        world[i] = TVector3(nx, ny, nz, 0.0f);
+        ended += l <= a ? 1u : 0u;
+    }
+    // Every slot's colour is now the node's flat colour with its alpha, or zero without a life.
+    store.flatColour = TVector3(r, g, b);
+    store.colourIsFlat = true;
+    store.scaleIsFlat = kFlatScale;
+    if constexpr (kFlatScale) store.flatScale = TVector3(kx, uniform ? kx : ky, uniform ? kx : kz);
+    // Every free slot counts as ended (life 0, age 0): more than those means particles ended.
+    uint32_t live = liveCount;
+    if (ended != n - live) {
+        for (uint32_t i = 0; i < n; ++i) {
+            if (store.alive[i] == 0 || !(life[i] <= age[i])) continue;
+            EndParticle(i);
+            --live;
         }
     }
     return live;

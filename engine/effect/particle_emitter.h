@@ -1,8 +1,15 @@
 // The particle emitter: one work record per playing particle node, holding a fixed pool of
-// particle records, their draw records and (for emission by distance) the recent path of the
-// emitter, all in one block sized once at Create. The owner steps it once or more per frame; the
-// spawn and per-particle step below give each particle its state; the draw records and the GPU
-// instance records are built from the live particles after the step.
+// particles, their draw records and (for emission by distance) the recent path of the emitter,
+// all in one block sized once at Create. The owner steps it once or more per frame; the spawn and
+// per-particle step below give each particle its state; the draw records and the GPU instance
+// records are built from the live particles after the step.
+//
+// A pool particle lives in two places: what every step writes and every draw record reads (age,
+// life, colour, position, velocity, scale, rotation, spin) sits in the emitter's store, one array
+// per component, so the step of a plain node runs as straight loops over floats; the rest (texture
+// rectangles, blend draws, wind) stays in the slot's PTL_PARTICLE record. Readers outside the
+// emitter ask for a slot's whole state with Particle(i); a lone particle (InitParticle,
+// UpdateParticle) is one record holding everything.
 //
 // Every random draw of an emitter comes from the emitter's own stream, seeded once at Create from
 // the random channel the particle controller picks for the node: emitters stepped on different
@@ -10,6 +17,7 @@
 // same inputs give the same particles whatever the scheduling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
@@ -27,10 +35,6 @@ struct PTL_UV_LAYER;
 inline constexpr uint32_t kMaxEmitterParticles = 8192;
 
 struct PTL_PARTICLE {
-    // What every step and every draw record reads comes first, in as few cache lines as it
-    // fits: the pool is walked twice a frame and is larger than the first-level cache.
-    PTL_PARTICLE* next;  // ordering list: toward older particles
-    PTL_PARTICLE* prev;  // toward newer particles
     float age;
     float life;
     float growth;
@@ -59,6 +63,62 @@ struct PTL_PARTICLE {
 
 // Zero, then the identity rotation and unit wind response and weight.
 void ResetParticle(PTL_PARTICLE& p);
+
+// The stepped fields of an emitter's pool, indexed by slot: what only the step reads as one array
+// per component, what the draw records take as whole vectors laid out as the records hold them.
+// A free slot holds the state ResetParticle gives (all zero, rotation w 1), which a step leaves
+// as it is.
+struct PTL_PARTICLE_STORE {
+    uint8_t* alive = nullptr;
+    float* age = nullptr;
+    float* life = nullptr;
+    float* growth = nullptr;
+    float* position[3] = {};  // emitter space when the node's emitIntParam is non-zero, else world
+    float* velocity[3] = {};
+    float* spin[3] = {};
+    float* alpha = nullptr;  // the colour's w, kept with it
+    // Per step: each particle's alpha key (curves other than two keys).
+    float* stepAlpha = nullptr;
+    TVector4* colour = nullptr;
+    TVector4* rotation = nullptr;
+    TVector3* world = nullptr;
+    TVector3* scale = nullptr;
+    TVector3* baseScale = nullptr;
+
+    uint32_t slots = 0;
+    // Every live slot's colour is flatColour with its alpha, every free slot's zero (left so by
+    // a plain step, which then writes only `alpha`: a slot without a life there ends or was free);
+    // Load reads it so and SeparateFlat writes it out.
+    bool colourIsFlat = false;
+    TVector3 flatColour{};
+    // The same for the scale: every live slot's scale is flatScale (no particle grows), every
+    // free slot's zero.
+    bool scaleIsFlat = false;
+    TVector3 flatScale{};
+
+    static constexpr uint32_t kFloatArrays = 14;
+    static constexpr uint32_t kVectorArrays = 5;
+    // Bytes for `slots` slots.
+    static size_t Bytes(uint32_t slots);
+    // Points the arrays into `memory` (Bytes(slots) bytes, 16-byte aligned).
+    void Bind(void* memory, uint32_t slots);
+    void Clear();
+
+    void Load(uint32_t i, PTL_PARTICLE& p) const;
+    void Store(uint32_t i, const PTL_PARTICLE& p);
+    void ResetSlot(uint32_t i);
+    // Before anything writes a colour or a scale on its own.
+    void SeparateFlat();
+    TVector4 ColourOf(uint32_t i) const {
+        if (!colourIsFlat) return colour[i];
+        return alive[i] != 0 ? TVector4(flatColour.x, flatColour.y, flatColour.z, alpha[i])
+                             : TVector4(0.0f, 0.0f, 0.0f, alpha[i]);
+    }
+    TVector3 ScaleOf(uint32_t i) const {
+        if (!scaleIsFlat) return scale[i];
+        return alive[i] != 0 ? flatScale : TVector3(0.0f, 0.0f, 0.0f);
+    }
+};
 
 struct alignas(16) PTL_DRAW_RECORD {
     TVector4 uv0;
@@ -114,7 +174,7 @@ struct PTL_STEP_INPUT {
 struct PTL_EMITTER_WORK {
     PTL_EMITTER_WORK();
     ~PTL_EMITTER_WORK() { Release(); }
-    // The list ends point into the record itself: a copy would link into its source.
+    // The pool, the store and the draw order point into the block: a copy would share it.
     PTL_EMITTER_WORK(const PTL_EMITTER_WORK&) = delete;
     PTL_EMITTER_WORK& operator=(const PTL_EMITTER_WORK&) = delete;
 
@@ -128,13 +188,23 @@ struct PTL_EMITTER_WORK {
     bool Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& in);
     // Moves every live particle by the offset.
     void ShiftParticles(const TVector3& offset);
+    // The whole state of slot i (a free slot reads as ResetParticle leaves a record).
+    PTL_PARTICLE Particle(uint32_t i) const;
+    bool IsAlive(uint32_t i) const { return i < capacity && store.alive[i] != 0; }
 
     float emitAccumulator = 0.0f;
     void* ownerLink = nullptr;  // the owner's; the emitter never touches it
-    PTL_PARTICLE oldEnd;
-    PTL_PARTICLE newEnd;
     void* block = nullptr;
-    PTL_PARTICLE* particles = nullptr;
+    PTL_PARTICLE* particles = nullptr;  // per slot: what the store does not hold
+    PTL_PARTICLE_STORE store;
+    // Ordered emitters: the slots of the live particles in the order they were born, oldest
+    // first, with kNoSlot where one has ended since the last compaction. Others: the slots the
+    // draw build takes, in slot order.
+    uint32_t* order = nullptr;
+    uint32_t* orderIndex = nullptr;  // per slot: its entry in `order`
+    uint32_t orderCount = 0;
+    uint32_t orderHoles = 0;
+    static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     PTL_DRAW_RECORD* drawRecords = nullptr;
     PTL_PATH* path = nullptr;
     uint32_t capacity = 0;
@@ -149,6 +219,8 @@ struct PTL_EMITTER_WORK {
     bool ordered = false;
     bool blockNotOwned = false;
     bool started = false;
+    bool anySpin = false;  // some particle may spin (false: none does)
+    bool anyGrowth = false;  // some particle may grow (false: none does)
     CPseudoRand random;  // this emitter's draws
 
 private:
@@ -156,12 +228,25 @@ private:
     uint32_t EmissionCount(const PTL_NODE_DATA& node, float dt, float rate);
     uint32_t Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& in, uint32_t startSlot, uint32_t emitted,
                   uint32_t target, const TMatrix34& spawn, float rate, TMatrix34* lastSpawn);
-    // Steps every live particle once (kPlain: the plan is plain); the live count after.
-    template <bool kPlain>
+    // Steps every live particle once, one particle at a time; the live count after.
     uint32_t StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix, const TVector3& scale,
                       const TVector3& windContext, const TVector3& extraVelocity);
-    void Unlink(PTL_PARTICLE* p);
-    void InsertNewest(PTL_PARTICLE* p);
+    // The same for a plain plan, over the store's arrays: an alpha curve of other than two
+    // keys, of two keys, of two keys a power of two apart.
+    static constexpr int kAlphaByKeys = 0;
+    static constexpr int kAlphaTwoKeys = 1;
+    static constexpr int kAlphaTwoKeysExactSpan = 2;
+    template <bool kFlatScale>
+    uint32_t StepPlainBy(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& scale);
+    template <int kAlpha, bool kFlatScale>
+    uint32_t StepPlain(const PTL_STEP_PLAN& plan, float dt, float alpha, const TVector3& scale);
+    // Frees a slot whose particle ended.
+    void EndParticle(uint32_t i);
+    void AppendToOrder(uint32_t slot);
+
+public:
+    // Drops the ended entries of the draw order.
+    void CompactOrder();
 };
 
 // ---- spawn and step ----

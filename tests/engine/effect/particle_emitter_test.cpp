@@ -177,7 +177,7 @@ TEST_F(EmitterTest, DistanceModePlacesParticlesAlongThePath) {
     ASSERT_EQ(work.liveCount, 2u);
     std::vector<float> xs;
     for (uint32_t i = 0; i < work.capacity; ++i)
-        if (work.particles[i].alive) xs.push_back(work.particles[i].worldPosition.x);
+        if (work.IsAlive(i)) xs.push_back(work.Particle(i).worldPosition.x);
     ASSERT_EQ(xs.size(), 2u);
     EXPECT_NEAR(xs[0], 1.0f, 1e-4f);
     EXPECT_NEAR(xs[1], 2.0f, 1e-4f);
@@ -220,8 +220,8 @@ TEST_F(EmitterTest, SpawnDrawsInItsFixedOrder) {
     }
     ASSERT_EQ(a.liveCount, b.liveCount);
     for (uint32_t i = 0; i < a.capacity; ++i) {
-        EXPECT_EQ(a.particles[i].position.x, b.particles[i].position.x);
-        EXPECT_EQ(a.particles[i].life, b.particles[i].life);
+        EXPECT_EQ(a.Particle(i).position.x, b.Particle(i).position.x);
+        EXPECT_EQ(a.Particle(i).life, b.Particle(i).life);
     }
     a.Release();
     b.Release();
@@ -306,6 +306,107 @@ TEST(ParticleStepRules, AnglesCellsAndRotations) {
     }
 }
 
+// Particles ending out of birth order free slots that later births take again: the draw order
+// stays the birth order through many such turns of a small pool.
+TEST_F(EmitterTest, DrawOrderKeepsBirthOrderAsSlotsAreReused) {
+    PTL_NODE_DATA node;
+    node.emitRate = 30.0f;
+    node.emitDuration = 100.0f;
+    node.maxParticles = 12;
+    node.lifeTime = 0.1f;
+    node.lifeTimeMax = 0.6f;
+    node.lifeRandom = true;
+    node.speed = 0.0f;
+    node.shapeRadius = 0.0f;
+    PTL_EMITTER_WORK work;
+    ASSERT_TRUE(work.Create(kEmitterArea, node));
+    ASSERT_TRUE(work.ordered);
+    uint32_t checked = 0;
+    for (int step = 1; step <= 120; ++step) {
+        work.Update(node, Step(0.05f, static_cast<float>(step)));
+        if (step % 3 != 0) continue;  // several steps of births and ends between builds
+        for (int32_t oldestFirst = 0; oldestFirst < 2; ++oldestFirst) {
+            node.modelIntParamB = oldestFirst;
+            BuildDrawRecords(work, node, TVector4(1, 1, 1, 1));
+            ASSERT_EQ(work.drawCount, work.liveCount) << step;
+            for (uint32_t i = 0; i + 1 < work.drawCount; ++i) {
+                const float a = work.drawRecords[i].position.x, b = work.drawRecords[i + 1].position.x;
+                if (oldestFirst != 0)
+                    EXPECT_LE(a, b) << step;
+                else
+                    EXPECT_GE(a, b) << step;
+            }
+            checked += work.drawCount;
+        }
+    }
+    EXPECT_GT(checked, 200u);
+    work.Release();
+}
+
+// A pool stepped by a plain node and then by one that is not (and back) keeps every particle as
+// the one-particle step makes it, and its draw records show the same colours and positions.
+TEST_F(EmitterTest, PlainAndOtherStepsTakeTurnsOnOnePool) {
+    for (uint32_t keys : {2u, 3u}) {  // a fade, and a curve the key search samples
+        SCOPED_TRACE(keys);
+        PTL_NODE_DATA node;
+        node.emitRate = 20.0f;
+        node.emitDuration = 100.0f;
+        node.maxParticles = 32;
+        node.lifeTime = 100.0f;
+        node.speed = 1.0f;
+        node.forceValue = 1.0f;
+        node.colorCurve.constant = TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+        node.scaleCurve.constant = TVector4(2.0f, 3.0f, 4.0f, 1.0f);
+        node.scaleIntParam = 1;  // each axis its own
+        node.scaleA = TVector3(0.5f, 0.25f, 2.0f);
+        const float keyValues[3] = {0.0f, 0.5f, 1.0f};
+        const float keyTimes[3] = {0.0f, keys == 2 ? 1.0f : 0.3f, 1.0f};
+        node.alphaCurve.Set(keyValues, keyTimes, keys, kEmitterArea);
+        PTL_EMITTER_WORK work;
+        ASSERT_TRUE(work.Create(kEmitterArea, node));
+        PTL_STEP_INPUT in = Step(0.1f, 1.0f);
+        in.alpha = 0.5f;
+        for (int i = 0; i < 10; ++i) work.Update(node, in);
+        in.emitting = false;
+        for (int32_t layers : {1, 0, 1}) {
+            node.uvLayerCount = layers;  // a texture layer makes the step other than plain
+            node.colorCurve.constant =
+                layers != 0 ? TVector4(0.1f, 0.2f, 0.3f, 1.0f) : TVector4(0.5f, 0.25f, 0.75f, 1.0f);
+            node.scaleCurve.constant =
+                layers != 0 ? TVector4(5.0f, 6.0f, 7.0f, 1.0f) : TVector4(2.0f, 3.0f, 4.0f, 1.0f);
+            std::vector<PTL_PARTICLE> before;
+            for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
+            work.Update(node, in);
+            uint32_t compared = 0;
+            for (uint32_t i = 0; i < work.capacity; ++i) {
+                if (!before[i].alive) continue;
+                PTL_PARTICLE alone = before[i];
+                UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, kVec3One, {}, {});
+                const PTL_PARTICLE p = work.Particle(i);
+                ASSERT_TRUE(p.alive);
+                EXPECT_EQ(p.colour.x, alone.colour.x);
+                EXPECT_EQ(p.colour.z, alone.colour.z);
+                EXPECT_EQ(p.colour.w, alone.colour.w);
+                EXPECT_EQ(p.worldPosition.y, alone.worldPosition.y);
+                EXPECT_EQ(p.scale.x, alone.scale.x);
+                EXPECT_EQ(p.scale.z, alone.scale.z);
+                ++compared;
+            }
+            EXPECT_GT(compared, 5u) << layers;
+            BuildDrawRecords(work, node, TVector4(1, 1, 1, 1));
+            ASSERT_EQ(work.drawCount, compared);
+            for (uint32_t k = 0; k < work.drawCount; ++k) {
+                EXPECT_EQ(work.drawRecords[k].colour.y, node.colorCurve.constant.y) << layers;
+                EXPECT_EQ(work.drawRecords[k].scale.y, node.scaleA.y * node.scaleCurve.constant.y) << layers;
+                EXPECT_GT(work.drawRecords[k].colour.w, 0.0f) << layers;
+            }
+        }
+        EXPECT_EQ(work.Particle(work.capacity - 1).colour.x, 0.0f);  // a free slot reads as cleared
+        work.Release();
+        node.alphaCurve.Release();
+    }
+}
+
 TEST_F(EmitterTest, DrawRecordsFollowTheBlendOrder) {
     PTL_NODE_DATA node;
     node.emitRate = 10.0f;
@@ -338,7 +439,7 @@ TEST_F(EmitterTest, DrawRecordsFollowTheBlendOrder) {
     ASSERT_TRUE(add.Create(kEmitterArea, node));
     EXPECT_FALSE(add.ordered);
     for (int i = 0; i < 3; ++i) add.Update(node, Step(0.1f));
-    add.particles[1].age = add.particles[1].life;  // reached its life: skipped
+    add.store.age[1] = add.store.life[1];  // reached its life: skipped
     BuildDrawRecords(add, node, TVector4(2, 2, 2, 1));
     EXPECT_EQ(add.drawCount, add.liveCount - 1);
     EXPECT_FLOAT_EQ(add.drawRecords[0].scale.x, 2.0f);
@@ -460,7 +561,7 @@ TEST(ParticleStepRules, CurvesWindSpaceAndSpriteFrames) {
 // particles before, between and past the keys, with keys of no span or out of order, and for
 // particles whose life ends within the step.
 TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
-    const float keyTimes[][2] = {{0.1f, 0.7f}, {0.5f, 0.5f}, {0.7f, 0.1f}};
+    const float keyTimes[][2] = {{0.1f, 0.7f}, {0.5f, 0.5f}, {0.7f, 0.1f}, {0.25f, 0.75f}, {0.0f, 1.0f}};
     const float keyValues[2] = {0.2f, 0.9f};
     auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     for (const auto& times : keyTimes) {
@@ -493,13 +594,14 @@ TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
         const float agesAndLives[][2] = {{0.0f, 10.0f}, {2.0f, 5.0f}, {4.0f, 5.0f}, {4.8f, 5.0f}, {1.0f, 0.0f}};
         uint32_t seen = 0;
         for (uint32_t i = 0; i < work.capacity; ++i) {
-            if (!work.particles[i].alive) continue;
-            work.particles[i].age = agesAndLives[seen % 5][0];
-            work.particles[i].life = agesAndLives[seen % 5][1];
+            if (!work.IsAlive(i)) continue;
+            work.store.age[i] = agesAndLives[seen % 5][0];
+            work.store.life[i] = agesAndLives[seen % 5][1];
             ++seen;
         }
         ASSERT_GE(seen, 10u);
-        std::vector<PTL_PARTICLE> before(work.particles, work.particles + work.capacity);
+        std::vector<PTL_PARTICLE> before;
+        for (uint32_t i = 0; i < work.capacity; ++i) before.push_back(work.Particle(i));
         in.emitting = false;  // this step only steps
         in.dt = 0.5f;
         work.Update(node, in);
@@ -509,7 +611,7 @@ TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
             if (!before[i].alive) continue;
             PTL_PARTICLE alone = before[i];
             UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, TVector3(2.0f, 1.0f, 0.5f), {}, {});
-            const PTL_PARTICLE& p = work.particles[i];
+            const PTL_PARTICLE p = work.Particle(i);
             if (alone.life <= alone.age) {
                 EXPECT_FALSE(p.alive) << i;
                 ++ended;

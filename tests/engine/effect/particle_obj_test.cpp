@@ -216,7 +216,7 @@ TEST_F(ParticleObjTest, WorkersAndTheInlinePathStepTheSameParticles) {
             EXPECT_GT(p->m_work.liveCount, 0u);
             EXPECT_GT(p->m_work.drawCount, 0u);  // the draw preparation ran too
             for (uint32_t k = 0; k < p->m_work.capacity; ++k) {
-                const PTL_PARTICLE& particle = p->m_work.particles[k];
+                const PTL_PARTICLE particle = p->m_work.Particle(k);
                 if (!particle.alive) continue;
                 seen.insert(seen.end(), {particle.worldPosition.x, particle.worldPosition.y, particle.age});
             }
@@ -258,14 +258,14 @@ TEST_F(ParticleObjTest, ASourceThatGoesFreezesItsParticlesAndTheStopRequestEndsT
     // "MSG_EFFECT_WARP" moves the live particles of a world-space emitter.
     std::vector<float> before;
     for (uint32_t k = 0; k < p->m_work.capacity; ++k) {
-        if (p->m_work.particles[k].alive) before.push_back(p->m_work.particles[k].position.y);
+        if (p->m_work.IsAlive(k)) before.push_back(p->m_work.Particle(k).position.y);
     }
     ASSERT_FALSE(before.empty());
     float up[3] = {0.0f, 1.0f, 0.0f};
     EXPECT_TRUE(particleObject->SendEvent("MSG_EFFECT_WARP"_h, up, 3));
     size_t seen = 0;
     for (uint32_t k = 0; k < p->m_work.capacity; ++k) {
-        if (p->m_work.particles[k].alive) EXPECT_EQ(p->m_work.particles[k].position.y, before[seen++] + 1.0f);
+        if (p->m_work.IsAlive(k)) EXPECT_EQ(p->m_work.Particle(k).position.y, before[seen++] + 1.0f);
     }
 
     // The source goes: the emitter stays where it was; the stop request ends it at phase 0x4.

@@ -188,8 +188,8 @@ TEST_F(ParticleRootTest, WorkersTheMainThreadAndTheInlinePathStepAlike) {
             EXPECT_GT(work.liveCount, 0u);
             EXPECT_GT(work.drawCount, 0u);
             for (uint32_t k = 0; k < work.capacity; ++k) {
-                if (work.particles[k].alive)
-                    seen.insert(seen.end(), {work.particles[k].worldPosition.x, work.particles[k].age});
+                if (work.IsAlive(k))
+                    seen.insert(seen.end(), {work.Particle(k).worldPosition.x, work.Particle(k).age});
             }
         }
         ASSERT_FALSE(seen.empty());
@@ -288,7 +288,7 @@ TEST_F(ParticleRootTest, WarpsMoveWorldParticlesHitStopFreezesThemAndTheRootEnds
     for (uint32_t e = 0; e < 2; ++e) {
         const PTL_EMITTER_WORK& w = root->GetEmitter(e)->work;
         for (uint32_t k = 0; k < w.capacity; ++k)
-            if (w.particles[k].alive) (e == 0 ? world : local).push_back(w.particles[k].position.y);
+            if (w.IsAlive(k)) (e == 0 ? world : local).push_back(w.Particle(k).position.y);
     }
     ASSERT_FALSE(world.empty());
     ASSERT_FALSE(local.empty());
@@ -298,9 +298,9 @@ TEST_F(ParticleRootTest, WarpsMoveWorldParticlesHitStopFreezesThemAndTheRootEnds
     for (uint32_t e = 0; e < 2; ++e) {
         const PTL_EMITTER_WORK& w = root->GetEmitter(e)->work;
         for (uint32_t k = 0; k < w.capacity; ++k) {
-            if (!w.particles[k].alive) continue;
-            if (e == 0) EXPECT_EQ(w.particles[k].position.y, world[wi++] + 10.0f);
-            else EXPECT_EQ(w.particles[k].position.y, local[li++]);
+            if (!w.IsAlive(k)) continue;
+            if (e == 0) EXPECT_EQ(w.Particle(k).position.y, world[wi++] + 10.0f);
+            else EXPECT_EQ(w.Particle(k).position.y, local[li++]);
         }
     }
 

@@ -1208,7 +1208,7 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     // Its particles were born where the source stands.
     bool nearSource = false;
     for (uint32_t k = 0; k < particles->m_work.capacity; ++k) {
-        const PTL_PARTICLE& p = particles->m_work.particles[k];
+        const PTL_PARTICLE p = particles->m_work.Particle(k);
         if (p.alive && std::fabs(p.worldPosition.x - 2.0f) < 1.0f &&
             std::fabs(p.worldPosition.z + 3.0f) < 1.0f)
             nearSource = true;
