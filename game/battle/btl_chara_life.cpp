@@ -70,6 +70,14 @@ void ReportLifeDeath(const BtlCharaWork& work) {
     if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->StartCharaDeathDelay(work.generateId, work.charaId);
 }
 
+// Characters bound to one whose death has ended end their own death with it (their finish byte).
+void FinishBoundDeaths(CBattleManager& manager, uint32_t handle) {
+    for (BtlCharaWork& other : manager.m_charas) {
+        if (other.inUse != 0 && other.inUse != handle && other.bound != 0 && other.trackedChara == handle)
+            other.deathFinish = 1;
+    }
+}
+
 // The end of a death: the pick-up shot let go, the hate cleared, an enemy handed back unless it
 // stays in the world.
 void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
@@ -396,6 +404,7 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
                 continue;
             }
             if (!StepBtlDeathSequence(manager, work, dt)) continue;
+            FinishBoundDeaths(manager, work.inUse);
             if (work.deleteAtDeathEnd != 0 || work.sideFlags == kBtlSideTemp) {
                 work.deathHandled = 1;
                 ReportLifeDeath(work);

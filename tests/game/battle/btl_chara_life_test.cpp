@@ -132,6 +132,29 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
 }
 
+// A bound character waiting for its own burst ends its death as soon as the one it is bound to
+// has ended its own (its finish byte); one that only tracks it waits on.
+TEST_F(BtlCharaLifeTest, ABoundDeathEndsWithTheDeathOfTheOneItIsBoundTo) {
+    BtlCharaWork& leader = Chara(kBtlSideStandard, "leader");
+    BtlCharaWork& bound = Chara(kBtlSideStandard, "bound");
+    BtlCharaWork& follower = Chara(kBtlSideStandard, "follower");
+    leader.noDisappear = 1;
+    for (BtlCharaWork* w : {&bound, &follower}) {
+        w->trackedChara = leader.inUse;
+        w->waitDeathCmd = 1;  // no burst record: it would wait out the guard
+        w->noDisappear = 1;
+        w->dying = 1;
+    }
+    bound.bound = 1;
+    leader.dying = 1;
+    Run(0.3f);
+    EXPECT_EQ(leader.deathHandled, 1);
+    EXPECT_EQ(bound.deathFinish, 1);
+    EXPECT_EQ(bound.deathHandled, 1);
+    EXPECT_EQ(follower.deathFinish, 0);
+    EXPECT_EQ(follower.deathHandled, 0);
+}
+
 TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {
     BtlCharaWork& enemy = Chara(kBtlSideStandard, "waiter");
     BtlCmdRequest request;
