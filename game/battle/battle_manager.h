@@ -211,6 +211,9 @@ struct BtlCharaWork {
     uint8_t keepModel = 0;
     uint8_t deathFinish = 0;
     uint8_t angryDone = 0;  // a summon near its end played its angry motion
+    // The seconds an enemy out of the fight keeps its serious stance before it turns back to
+    // normal (-1: not counting; the count runs only for a character with an action).
+    float stanceLeaveTimer = -1.0f;
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;
     uint8_t linkActive = 0;

@@ -23,7 +23,9 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/enemy_groups.h"
 #include "game/battle/hit_cmd_objs.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
@@ -296,6 +298,51 @@ void RunLifeSurfingPartner(CBattleManager& manager, const BtlCharaWork& work) {
     }
 }
 
+// An enemy's stance follows the fight: out of it, a serious character that stands idle (or only
+// starts an attack) counts its leave time down, half as fast while idle, and turns back to normal
+// when it runs out; anything else holds the count full. The party's members are left to the
+// field party, which turns their battle mode on and off with the battle.
+constexpr float kLifeStanceLeaveTime = 2.5f;
+bool IsLifeStanceOwn(const BtlCharaWork& work) {
+    return (work.sideFlags & kBtlSidePartyMask) == 0;
+}
+void SetLifeStance(const MapObject& object, bool serious) {
+    if (const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get()) stance->SetSeriousStance(object.handle, serious);
+}
+void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CCharaAction& action, float dt) {
+    const uint8_t phase = action.GetAttackPhaseClass();
+    if (work.active == 0 && object.weaponStance != 0 && phase < 2) {
+        work.stanceLeaveTimer -= phase == 0 ? 0.5f * dt : dt;
+        if (work.stanceLeaveTimer < 0.0f) SetLifeStance(object, false);
+        return;
+    }
+    work.stanceLeaveTimer = kLifeStanceLeaveTime;
+}
+
+// The model looks at what the character aims at (its body, at the part aimed at), and stops
+// looking once it aims at nothing; only on a change, and not while the object is hidden.
+void RunLifeLookAt(CBattleManager& manager, const BtlCharaWork& work, MapObject& object) {
+    if ((object.flags0 & kMapObjectVisible) == 0) return;
+    const BtlCharaWork* target = work.target.kind == 1 ? manager.GetChara(work.target.handle) : nullptr;
+    const MapObject* body = target != nullptr ? LifeObjectOf(target->objectHandle) : nullptr;
+    if ((body != nullptr) == (object.lookAtEnabled != 0)) return;
+    object.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
+    object.lookAtEnabled = body != nullptr ? 1 : 0;
+    if (body == nullptr) return;
+    object.lookAt.mode = 1;
+    object.lookAt.object = body->handle;
+    object.lookAt.point = work.target.part;
+}
+
+// Into the fight the serious stance; out of it, with no leave count running, back to normal.
+void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
+    if (work.active != 0 && object.weaponStance == 0) {
+        SetLifeStance(object, true);
+    } else if (work.active == 0 && object.weaponStance != 0 && work.stanceLeaveTimer < 0.0f) {
+        SetLifeStance(object, false);
+    }
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -318,9 +365,15 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         }
         return;
     }
+    MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
+    if (object != nullptr && object->components.action != nullptr) {
+        RunLifeStanceLeave(work, *object, *object->components.action, dt);
+        RunLifeLookAt(manager, work, *object);
+    }
     RunLifeSummonExpiry(manager, work);
     EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
+    if (object != nullptr) RunLifeStanceSwitch(work, *object);
     if ((work.sideFlags & kBtlSideControlled) != 0) {
         RunLifeTranceSupport(manager, work);
     } else {
