@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -130,15 +131,7 @@ struct RoutineBattle {
         g_routineModels.clear();
         vesk::SetBattleManager(nullptr);
         battle.reset();
-        if (world != nullptr) world->GetMapObjects().Reset();
-        vesk::SetScnGameWorld(nullptr);
-        world.reset();
-        vesk::ShutdownGameData();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        varo::ResetAllAllocators();
+        varo::bench::TearDownBenchWorld(world);
     }
 
     void Frame() {

@@ -22,6 +22,7 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 
 namespace {
@@ -134,15 +135,7 @@ struct Battle {
             common->m_cmdInfos.Init(nullptr, 0);
             common->ClearLoaded();
         }
-        if (world != nullptr) world->GetMapObjects().Reset();
-        vesk::SetScnGameWorld(nullptr);
-        world.reset();
-        vesk::ShutdownGameData();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        varo::ResetAllAllocators();
+        varo::bench::TearDownBenchWorld(world);
     }
 };
 

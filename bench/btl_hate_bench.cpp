@@ -20,6 +20,7 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 
 namespace {
@@ -70,15 +71,7 @@ struct Battle {
     ~Battle() {
         vesk::SetBattleManager(nullptr);
         battle.reset();
-        if (world != nullptr) world->GetMapObjects().Reset();
-        vesk::SetScnGameWorld(nullptr);
-        world.reset();
-        vesk::ShutdownGameData();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        varo::ResetAllAllocators();
+        varo::bench::TearDownBenchWorld(world);
     }
 };
 
