@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
@@ -17,7 +16,7 @@
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/world/map_object.h"
-#include "tests/game/field/field_world_fixture.h"
+#include "tests/game/battle/generated_enemy_fixture.h"
 
 namespace vesk {
 namespace {
@@ -36,17 +35,10 @@ uint32_t RecordEffect(uint32_t name, const float (&at)[3]) {
 
 bool PartConditionFails(BtlCharaWork&, const void*, int32_t) { return false; }
 
-class BtlServicesFieldTest : public test::FieldWorldFixture {
+class BtlServicesFieldTest : public test::GeneratedEnemyFixture {
 protected:
     void SetUp() override {
-        FieldWorldFixture::SetUp();
-        varo::SeedRandomChannels(11);
-        generator = std::make_unique<EnemyGenerateManager>();
-        previousGenerator = SetEnemyGenerateManager(generator.get());
-        battle = std::make_unique<CBattleManager>();
-        previousBattle = SetBattleManager(battle.get());
-        previousTable = GetBtlCharaDataTable();
-        SetBtlCharaDataTable(&table);
+        GeneratedEnemyFixture::SetUp();
         previousPlayer = SetBtlEffectPlayer(&RecordEffect);
         g_played.clear();
         root.SetCharaParams({{300, 400, nullptr}});
@@ -56,40 +48,20 @@ protected:
         group->areaB.y = 0.0f;
         group->areaB.z = 0.0f;
         group->areaB.a = 10.0f;  // the territory: 10.5 across the ground
-        GENERATE_CHARA_INFO* slot = generator->AddGenerateChara(41, 40);
-        ASSERT_NE(slot, nullptr);
-        slot->charaParamId = 300;
-        slot->charaBaseId = 400;
-        slot->position[0] = 4.0f;
-        slot->position[2] = -2.0f;
-        slot->position[3] = 1.5f;
-        const uint32_t object = generator->SpawnChara(41);
-        ASSERT_NE(object, 0u);
-        generator->MarkCharaSpawned(41, object);
-        enemy = generator->FindChara(41)->battleChara;
+        enemy = SpawnGeneratedEnemy(40, 41, 300, 400, 4.0f, -2.0f, 1.5f);
         ASSERT_NE(Enemy(), nullptr);
         ASSERT_NE(Body(), nullptr);
     }
     void TearDown() override {
         SetBtlEffectPlayer(previousPlayer);
-        generator->Reset();
-        SetEnemyGenerateManager(previousGenerator);
-        SetBattleManager(previousBattle);
-        SetBtlCharaDataTable(previousTable);
-        FieldWorldFixture::TearDown();
+        GeneratedEnemyFixture::TearDown();
     }
     BtlCharaWork* Enemy() { return battle->GetChara(enemy); }
     MapObject* Body() { return GetBtlCharaMapObject(*Enemy()); }
 
-    std::unique_ptr<EnemyGenerateManager> generator;
-    std::unique_ptr<CBattleManager> battle;
-    CBtlCharaDataTable table;
     uint32_t enemy = 0;
 
 private:
-    EnemyGenerateManager* previousGenerator = nullptr;
-    CBattleManager* previousBattle = nullptr;
-    CBtlCharaDataTable* previousTable = nullptr;
     BtlEffectPlayFn previousPlayer = nullptr;
 };
 
