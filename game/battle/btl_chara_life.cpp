@@ -32,6 +32,7 @@
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 namespace btl_chara_life_detail {
@@ -343,6 +344,41 @@ void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
     }
 }
 
+// A character asked to appear (or to come back) plays its appear action at its target once its
+// model is ready, and joins the fight when a battle group is current (unless its group fights on
+// the field, which engages it itself). Without a request, a tracking character that stands idle
+// in view for 5 seconds is hidden.
+constexpr float kLifeIdleHideTime = 5.0f;
+void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& object, float dt) {
+    if (IsMapObjectLoading(object)) return;
+    if (work.appearRequest != 0 || work.returnRequest != 0) {
+        const CModelController* models = GetModelController();
+        if (models == nullptr || !models->IsModelReady(object.model) || object.components.action == nullptr) return;
+        BtlAiActionRequest request;
+        request.action.id = work.appearCmd != 0 ? work.appearCmd : "ai_emergence_summon"_h;
+        request.action.slotIndex = -1;
+        request.action.targetHandle = work.target.handle;
+        request.action.targetPart = work.target.part;
+        request.action.targetKind = work.target.kind;
+        request.action.targetFlag = work.targetByte;
+        request.forced = 1;
+        manager.ReserveCharaAction(work.inUse, request);
+        if (IsLifeBattleGroupCurrent()) {
+            if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->SetCharaActive(work.generateId, true);
+            if (work.generateId == 0 || GetEnemyGroupState(work.generateId) != kGenerateGroupField) work.active = 1;
+        }
+        work.appearRequest = 0;
+        work.returnRequest = 0;
+        work.idleHideTimer = 0.0f;
+        return;
+    }
+    if (work.tracking == 0 || (object.flags0 & kMapObjectShown) == 0 || work.cmdRunMarker != 0) return;
+    work.idleHideTimer += dt;
+    if (work.idleHideTimer < kLifeIdleHideTime) return;
+    object.flags0 = static_cast<uint8_t>(object.flags0 & ~kMapObjectShown);
+    work.idleHideTimer = 0.0f;
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -374,6 +410,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
     if (object != nullptr) RunLifeStanceSwitch(work, *object);
+    if (MapObject* own = LifeObjectOf(work.objectHandle)) RunLifeAppear(manager, work, *own, dt);
     if ((work.sideFlags & kBtlSideControlled) != 0) {
         RunLifeTranceSupport(manager, work);
     } else {

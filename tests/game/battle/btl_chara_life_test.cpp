@@ -202,6 +202,29 @@ TEST_F(BtlCharaLifeTest, AnEnemysStanceFollowsTheFightAndItsModelLooksAtItsTarge
     Object(foe.objectHandle)->components.action = nullptr;
 }
 
+// An appear request waits for a ready model; a tracking character standing idle in view is
+// hidden after 5 seconds, counting only while it is shown.
+TEST_F(BtlCharaLifeTest, AnAppearWaitsForItsModelAndAnIdleTrackingCharacterIsHidden) {
+    BtlCharaWork& summon = Chara(kBtlSideTemp, "appearing");
+    CCharaAction action;
+    MapObject& body = *Object(summon.objectHandle);
+    body.components.action = &action;
+    summon.appearRequest = 1;
+    Run(1.0f);
+    EXPECT_EQ(summon.appearRequest, 1);  // no model yet
+    summon.appearRequest = 0;
+    summon.tracking = 1;
+    Run(6.0f);  // out of view: nothing counts
+    EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
+    body.flags0 |= kMapObjectShown;
+    Run(4.8f);
+    EXPECT_NE(body.flags0 & kMapObjectShown, 0);
+    Run(0.3f);
+    EXPECT_EQ(body.flags0 & kMapObjectShown, 0);
+    EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
+    body.components.action = nullptr;
+}
+
 TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {
     BtlCharaWork& enemy = Chara(kBtlSideStandard, "waiter");
     BtlCmdRequest request;

@@ -715,6 +715,43 @@ TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
     Frames(1);
 }
 
+// A temporary enemy that enters through its emergence action has its appear request taken up by
+// the battle frame once its model is ready (its AI plays the action), and then stands idle in
+// view until it is hidden.
+TEST_F(BattleFrames, ATemporaryEnemyThatEmergesHasItsAppearTakenUpOnceItsModelIsReady) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::BTL_TEMP_CHARA_REQUEST request;
+    request.paramId = "para_enemy_slime"_h;
+    request.reserveEmergence = 1;
+    request.position[0] = 3.0f;
+    request.position[2] = 2.0f;
+    const uint32_t handle = battle->AddTempChara(request);
+    vesk::BtlCharaWork* summon = battle->GetChara(handle);
+    ASSERT_NE(summon, nullptr);
+    const uint32_t object = summon->objectHandle;
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    Frames(5);
+    EXPECT_EQ(summon->appearRequest, 1);  // no model yet: it waits
+    body->loadState = vesk::kMapObjectLoadRequested;  // its model is asked for
+    for (int i = 0; i < 600 && vesk::GetModelObject(body->model) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
+    Frames(2);
+    EXPECT_EQ(summon->appearRequest, 1);  // the sample's body has no action to play it on
+    vesk::CCharaAction action;
+    body->components.action = &action;
+    Frames(2);
+    EXPECT_EQ(summon->appearRequest, 0);
+    EXPECT_EQ(summon->active, 1);
+    body->components.action = nullptr;
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 // A defeated enemy's rewards event throws its money from where it stands in the battle frame;
 // the scripts' no-drops bit and the character's no-drop byte each keep it from throwing anything.
 TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAreOff) {
