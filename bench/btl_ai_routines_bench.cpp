@@ -68,16 +68,8 @@ struct RoutineBattle {
     bool ok = false;
 
     RoutineBattle() {
-        varo::IAllocator* table[varo::kAreaCount] = {};
-        for (varo::IAllocator*& e : table) e = &g_routineAllocator;
-        varo::InstallAllocatorTable(table);
-        if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk) return;
-        if (!varo::InitObjectSystem(4096, 1024, 64)) return;
-        varo::CreateObjectInArea<varo::CObject>(7, "bench_world", nullptr, 0);
-        if (!vesk::SetupGameData()) return;
+        if (!varo::bench::SetUpBenchWorld(g_routineAllocator, world)) return;
         vesk::CompleteCharaCtrlActionClass();  // already complete when the start-up ran
-        world = std::make_unique<vesk::CScnGameWorld>();
-        vesk::SetScnGameWorld(world.get());
         battle = std::make_unique<vesk::CBattleManager>();
         vesk::SetBattleManager(battle.get());
         if (!battle->CreateLists(7)) return;

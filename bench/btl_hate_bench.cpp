@@ -39,15 +39,7 @@ struct Battle {
     bool ok = false;
 
     Battle() {
-        varo::IAllocator* table[varo::kAreaCount] = {};
-        for (varo::IAllocator*& e : table) e = &g_benchAllocator;
-        varo::InstallAllocatorTable(table);
-        if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk) return;
-        if (!varo::InitObjectSystem(4096, 1024, 64)) return;
-        varo::CreateObjectInArea<varo::CObject>(7, "bench_world", nullptr, 0);
-        if (!vesk::SetupGameData()) return;
-        world = std::make_unique<vesk::CScnGameWorld>();
-        vesk::SetScnGameWorld(world.get());
+        if (!varo::bench::SetUpBenchWorld(g_benchAllocator, world)) return;
         battle = std::make_unique<vesk::CBattleManager>();
         vesk::SetBattleManager(battle.get());
         vesk::CMapObjectManager& objects = world->GetMapObjects();
