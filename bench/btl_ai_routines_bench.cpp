@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -67,16 +68,8 @@ struct RoutineBattle {
     bool ok = false;
 
     RoutineBattle() {
-        varo::IAllocator* table[varo::kAreaCount] = {};
-        for (varo::IAllocator*& e : table) e = &g_routineAllocator;
-        varo::InstallAllocatorTable(table);
-        if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk) return;
-        if (!varo::InitObjectSystem(4096, 1024, 64)) return;
-        varo::CreateObjectInArea<varo::CObject>(7, "bench_world", nullptr, 0);
-        if (!vesk::SetupGameData()) return;
+        if (!varo::bench::SetUpBenchWorld(g_routineAllocator, world)) return;
         vesk::CompleteCharaCtrlActionClass();  // already complete when the start-up ran
-        world = std::make_unique<vesk::CScnGameWorld>();
-        vesk::SetScnGameWorld(world.get());
         battle = std::make_unique<vesk::CBattleManager>();
         vesk::SetBattleManager(battle.get());
         if (!battle->CreateLists(7)) return;
@@ -130,15 +123,7 @@ struct RoutineBattle {
         g_routineModels.clear();
         vesk::SetBattleManager(nullptr);
         battle.reset();
-        if (world != nullptr) world->GetMapObjects().Reset();
-        vesk::SetScnGameWorld(nullptr);
-        world.reset();
-        vesk::ShutdownGameData();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        varo::ResetAllAllocators();
+        varo::bench::TearDownBenchWorld(world);
     }
 
     void Frame() {

@@ -20,6 +20,7 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 
 namespace {
@@ -38,15 +39,7 @@ struct Battle {
     bool ok = false;
 
     Battle() {
-        varo::IAllocator* table[varo::kAreaCount] = {};
-        for (varo::IAllocator*& e : table) e = &g_benchAllocator;
-        varo::InstallAllocatorTable(table);
-        if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk) return;
-        if (!varo::InitObjectSystem(4096, 1024, 64)) return;
-        varo::CreateObjectInArea<varo::CObject>(7, "bench_world", nullptr, 0);
-        if (!vesk::SetupGameData()) return;
-        world = std::make_unique<vesk::CScnGameWorld>();
-        vesk::SetScnGameWorld(world.get());
+        if (!varo::bench::SetUpBenchWorld(g_benchAllocator, world)) return;
         battle = std::make_unique<vesk::CBattleManager>();
         vesk::SetBattleManager(battle.get());
         vesk::CMapObjectManager& objects = world->GetMapObjects();
@@ -70,15 +63,7 @@ struct Battle {
     ~Battle() {
         vesk::SetBattleManager(nullptr);
         battle.reset();
-        if (world != nullptr) world->GetMapObjects().Reset();
-        vesk::SetScnGameWorld(nullptr);
-        world.reset();
-        vesk::ShutdownGameData();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        varo::TermObjectSystem();
-        varo::ResetObjectRoots();
-        varo::ResetAllAllocators();
+        varo::bench::TearDownBenchWorld(world);
     }
 };
 

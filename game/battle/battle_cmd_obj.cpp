@@ -659,6 +659,20 @@ BTL_CMD_OBJ* FindNearestCmdObjModel(CBattleManager& manager, const float (&posit
     return FindNearestCmdObjOf(manager, position, range, [mask](const BTL_CMD_OBJ& o) { return (o.cmdFlags & mask) != 0; });
 }
 
+BTL_CMD_OBJ* FindCmdObjInRange(CBattleManager& manager, const float (&position)[3], float rangeSq) {
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        float at[3];
+        if (!CmdObjModelPosition(*o, at)) {
+            const COL_INFO* shape = o->hitColKey != 0 && manager.m_colList.IsCreated() ? manager.m_colList.FindEntry(o->hitColKey) : nullptr;
+            if (shape == nullptr) continue;
+            at[0] = shape->transform.m[0][3], at[1] = shape->transform.m[1][3], at[2] = shape->transform.m[2][3];
+        }
+        const float dx = at[0] - position[0], dy = at[1] - position[1], dz = at[2] - position[2];
+        if (dx * dx + dy * dy + dz * dz <= rangeSq) return o;
+    }
+    return nullptr;
+}
+
 BTL_CMD_OBJ* FindNearestGuardCmdObj(CBattleManager& manager, const float (&position)[3], float range) {
     return FindNearestCmdObjOf(manager, position, range, [](const BTL_CMD_OBJ& o) { return o.guardShapeCount != 0; });
 }

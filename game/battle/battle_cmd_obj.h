@@ -298,6 +298,9 @@ BTL_CMD_OBJ* GetCmdObj(CBattleManager& manager, uint32_t handle);
 // The object with a model whose command flags share a bit with `mask` and whose model is nearest
 // to `position` within `range`; null when none is.
 BTL_CMD_OBJ* FindNearestCmdObjModel(CBattleManager& manager, const float (&position)[3], uint32_t mask, float range);
+// The first object in list order standing within `rangeSq` (a squared distance) of the point: where
+// its model is, else where its first hit shape is; objects with neither are skipped.
+BTL_CMD_OBJ* FindCmdObjInRange(CBattleManager& manager, const float (&position)[3], float rangeSq);
 // The same over the objects with guard shapes.
 BTL_CMD_OBJ* FindNearestGuardCmdObj(CBattleManager& manager, const float (&position)[3], float range);
 

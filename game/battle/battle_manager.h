@@ -216,6 +216,16 @@ struct BtlCharaWork {
     uint8_t keepModel = 0;
     uint8_t deathFinish = 0;
     uint8_t angryDone = 0;  // a summon near its end played its angry motion
+    // The seconds an enemy out of the fight keeps its serious stance before it turns back to
+    // normal (-1: not counting; the count runs only for a character with an action).
+    float stanceLeaveTimer = -1.0f;
+    // Its entrance: the appear and return requests (its AI plays the appear action, the slot's
+    // own command or "ai_emergence_summon" for 0, once its model is ready), and the seconds a
+    // tracking character has stood idle in view (hidden at 5).
+    uint8_t appearRequest = 0;
+    uint8_t returnRequest = 0;
+    uint32_t appearCmd = 0;
+    float idleHideTimer = 0.0f;
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;
     uint8_t linkActive = 0;

@@ -23,13 +23,16 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/enemy_groups.h"
 #include "game/battle/hit_cmd_objs.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 namespace btl_chara_life_detail {
@@ -68,6 +71,14 @@ void HandBackLifeChara(CBattleManager& manager, BtlCharaWork& work) {
 void ReportLifeDeath(const BtlCharaWork& work) {
     if ((work.sideFlags & (kBtlSideEnemyMask | kBtlSideTemp)) == 0) return;
     if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->StartCharaDeathDelay(work.generateId, work.charaId);
+}
+
+// Characters bound to one whose death has ended end their own death with it (their finish byte).
+void FinishBoundDeaths(CBattleManager& manager, uint32_t handle) {
+    for (BtlCharaWork& other : manager.m_charas) {
+        if (other.inUse != 0 && other.inUse != handle && other.bound != 0 && other.trackedChara == handle)
+            other.deathFinish = 1;
+    }
 }
 
 // The end of a death: the pick-up shot let go, the hate cleared, an enemy handed back unless it
@@ -288,6 +299,86 @@ void RunLifeSurfingPartner(CBattleManager& manager, const BtlCharaWork& work) {
     }
 }
 
+// An enemy's stance follows the fight: out of it, a serious character that stands idle (or only
+// starts an attack) counts its leave time down, half as fast while idle, and turns back to normal
+// when it runs out; anything else holds the count full. The party's members are left to the
+// field party, which turns their battle mode on and off with the battle.
+constexpr float kLifeStanceLeaveTime = 2.5f;
+bool IsLifeStanceOwn(const BtlCharaWork& work) {
+    return (work.sideFlags & kBtlSidePartyMask) == 0;
+}
+void SetLifeStance(const MapObject& object, bool serious) {
+    if (const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get()) stance->SetSeriousStance(object.handle, serious);
+}
+void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CCharaAction& action, float dt) {
+    const uint8_t phase = action.GetAttackPhaseClass();
+    if (work.active == 0 && object.weaponStance != 0 && phase < 2) {
+        work.stanceLeaveTimer -= phase == 0 ? 0.5f * dt : dt;
+        if (work.stanceLeaveTimer < 0.0f) SetLifeStance(object, false);
+        return;
+    }
+    work.stanceLeaveTimer = kLifeStanceLeaveTime;
+}
+
+// The model looks at what the character aims at (its body, at the part aimed at), and stops
+// looking once it aims at nothing; only on a change, and not while the object is hidden.
+void RunLifeLookAt(CBattleManager& manager, const BtlCharaWork& work, MapObject& object) {
+    if ((object.flags0 & kMapObjectVisible) == 0) return;
+    const BtlCharaWork* target = work.target.kind == 1 ? manager.GetChara(work.target.handle) : nullptr;
+    const MapObject* body = target != nullptr ? LifeObjectOf(target->objectHandle) : nullptr;
+    if ((body != nullptr) == (object.lookAtEnabled != 0)) return;
+    object.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
+    object.lookAtEnabled = body != nullptr ? 1 : 0;
+    if (body == nullptr) return;
+    object.lookAt.mode = 1;
+    object.lookAt.object = body->handle;
+    object.lookAt.point = work.target.part;
+}
+
+// Into the fight the serious stance; out of it, with no leave count running, back to normal.
+void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
+    if (work.active != 0 && object.weaponStance == 0) {
+        SetLifeStance(object, true);
+    } else if (work.active == 0 && object.weaponStance != 0 && work.stanceLeaveTimer < 0.0f) {
+        SetLifeStance(object, false);
+    }
+}
+
+// A character asked to appear (or to come back) plays its appear action at its target once its
+// model is ready, and joins the fight when a battle group is current (unless its group fights on
+// the field, which engages it itself). Without a request, a tracking character that stands idle
+// in view for 5 seconds is hidden.
+constexpr float kLifeIdleHideTime = 5.0f;
+void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& object, float dt) {
+    if (IsMapObjectLoading(object)) return;
+    if (work.appearRequest != 0 || work.returnRequest != 0) {
+        const CModelController* models = GetModelController();
+        if (models == nullptr || !models->IsModelReady(object.model) || object.components.action == nullptr) return;
+        BtlAiActionRequest request;
+        request.action.id = work.appearCmd != 0 ? work.appearCmd : "ai_emergence_summon"_h;
+        request.action.slotIndex = -1;
+        request.action.targetHandle = work.target.handle;
+        request.action.targetPart = work.target.part;
+        request.action.targetKind = work.target.kind;
+        request.action.targetFlag = work.targetByte;
+        request.forced = 1;
+        manager.ReserveCharaAction(work.inUse, request);
+        if (IsLifeBattleGroupCurrent()) {
+            if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->SetCharaActive(work.generateId, true);
+            if (work.generateId == 0 || GetEnemyGroupState(work.generateId) != kGenerateGroupField) work.active = 1;
+        }
+        work.appearRequest = 0;
+        work.returnRequest = 0;
+        work.idleHideTimer = 0.0f;
+        return;
+    }
+    if (work.tracking == 0 || (object.flags0 & kMapObjectShown) == 0 || work.cmdRunMarker != 0) return;
+    work.idleHideTimer += dt;
+    if (work.idleHideTimer < kLifeIdleHideTime) return;
+    object.flags0 = static_cast<uint8_t>(object.flags0 & ~kMapObjectShown);
+    work.idleHideTimer = 0.0f;
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -310,9 +401,16 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         }
         return;
     }
+    MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
+    if (object != nullptr && object->components.action != nullptr) {
+        RunLifeStanceLeave(work, *object, *object->components.action, dt);
+        RunLifeLookAt(manager, work, *object);
+    }
     RunLifeSummonExpiry(manager, work);
     EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
+    if (object != nullptr) RunLifeStanceSwitch(work, *object);
+    if (MapObject* own = LifeObjectOf(work.objectHandle)) RunLifeAppear(manager, work, *own, dt);
     if ((work.sideFlags & kBtlSideControlled) != 0) {
         RunLifeTranceSupport(manager, work);
     } else {
@@ -396,6 +494,7 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
                 continue;
             }
             if (!StepBtlDeathSequence(manager, work, dt)) continue;
+            FinishBoundDeaths(manager, work.inUse);
             if (work.deleteAtDeathEnd != 0 || work.sideFlags == kBtlSideTemp) {
                 work.deathHandled = 1;
                 ReportLifeDeath(work);

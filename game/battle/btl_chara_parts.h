@@ -83,6 +83,10 @@ public:
     uint8_t category = 0;
     // Its resistance in percent to elements 0-5 (100 and above: immune to that element).
     uint8_t elementResist[6] = {};
+    // A break asked for from outside the hits (a gimmick or a script breaking it off the body):
+    // the request mark and the break effect it plays (search handle, 0 none).
+    uint8_t breakRequested = 0;
+    uint32_t breakEffect = 0;
 };
 
 // The share of part damage an element deals to the part: (100 - resist) percent for elements
@@ -100,6 +104,8 @@ inline constexpr uint32_t kBtlPartOneAtATime = 0x20;
 inline constexpr uint32_t kBtlPartHitsArePartHits = 0x10;
 inline constexpr uint32_t kBtlPartArmour = 0x40;
 inline constexpr uint32_t kBtlPartScalesDamage = 0x100;
+// A part that can be broken off by request (BreakPartOfObject).
+inline constexpr uint32_t kBtlPartBreakable = 0x80;
 
 class CBtlCharaPartList {
 public:

@@ -265,6 +265,11 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     chara->ownsData = 1;
     if (chara->charaId == 0) chara->charaId = paramId;
     if ((chara->sideFlags & kBtlSideEnemyMask) != 0) ApplyEnemyDropRecord(*chara, GetCharaParam(paramId));
+    // How its death ends, as its parameter asks: with its own burst, or with its model kept.
+    if (const CHARA_PARAM_INFO* param = GetCharaParam(paramId)) {
+        chara->waitDeathCmd = param->deathKind == kCharaDeathBurst ? 1 : 0;
+        chara->keepModel = param->deathKind == kCharaDeathKeepModel ? 1 : 0;
+    }
     // An enemy whose parameter has miasma phases starts its phase machine (none: nothing).
     BindCharaBattleRecord(manager, handle);
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();

@@ -3,7 +3,11 @@
 // bridge) for everything else.
 #include "game/battle/btl_services.h"
 
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/data/battle_global_param.h"
@@ -17,6 +21,15 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_item_use.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_effect.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_collision.h"
+#include "game/collision/col_info.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
+#include "game/world/map_object.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
@@ -291,6 +304,134 @@ uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index) {
     if (index > 0xFFFFu || !manager.m_colList.IsCreated()) return 0;
     const COL_INFO* entry = manager.m_colList.GetElementAt(static_cast<uint16_t>(index));
     return entry != nullptr && entry->key != 0 ? entry->ownerId : 0;
+}
+
+bool IsCmdListBusy(CBattleManager& manager, uint32_t cmdHandle) {
+    const BTL_CMD_INFO* cmd = cmdHandle != 0 ? manager.m_cmdList.FindBtlCmdInfo(cmdHandle) : nullptr;
+    return cmd != nullptr && (cmd->state == kBtlCmdWaiting || cmd->state == kBtlCmdHeld);
+}
+
+uint32_t RetargetCharaCmd(CBattleManager& manager, uint32_t owner, uint32_t target) {
+    if (owner == 0 || manager.GetChara(target) == nullptr) return 0;
+    uint32_t turned = 0;
+    for (BTL_CMD_INFO& cmd : manager.m_cmdList.m_records) {
+        if (cmd.handle == 0 || cmd.owner != owner || cmd.state == kBtlCmdEnding || cmd.endRequested != 0) continue;
+        cmd.targets[0].handle = target;
+        cmd.targets[0].sub = 0;
+        cmd.targets[0].kind = 1;
+        ++turned;
+    }
+    return turned;
+}
+
+uint32_t EndCharaCmdByTarget(CBattleManager& manager, uint32_t target) {
+    if (target == 0) return 0;
+    uint32_t ended = 0;
+    for (BTL_CMD_INFO& cmd : manager.m_cmdList.m_records) {
+        if (cmd.handle == 0 || cmd.endRequested != 0 || cmd.targets[0].kind != 1 || cmd.targets[0].handle != target) continue;
+        cmd.endRequested = 1;
+        cmd.endReason = 0;
+        ++ended;
+    }
+    return ended;
+}
+
+uint32_t EndCharaCmdOf(CBattleManager& manager, uint32_t owner, uint32_t cmdId) {
+    return owner != 0 && cmdId != 0 ? manager.m_cmdList.EndCmdsOfCharaExcept(owner, cmdId, 0) : 0;
+}
+
+void WriteColInfo(CBattleManager& manager, uint32_t colHandle, const COL_SHAPE_UPDATE* updates, uint32_t count) {
+    if (colHandle != 0 && manager.m_colList.IsCreated()) manager.m_colList.SetShape(colHandle, updates, count);
+}
+
+void PauseBattleSound(CBattleManager& manager) {
+    if (manager.avoidCounter.sound != 0) PauseGameSound(manager.avoidCounter.sound);
+}
+
+void ResumeBattleSound(CBattleManager& manager) {
+    if (manager.avoidCounter.sound != 0) ResumeGameSound(manager.avoidCounter.sound);
+}
+
+uint32_t SyncPartyHpMp(CBattleManager& manager, bool toBattle) {
+    GameDataTableSet* container = GetGameDataContainer();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (container == nullptr || table == nullptr) return 0;
+    uint32_t written = 0;
+    for (const PartyMemberWork& member : container->partyStatus.work.members) {
+        const BtlCharaWork* chara = member.handle ? manager.GetChara(member.battleCharaHandle) : nullptr;
+        BtlCharaData* data = chara != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        if (data == nullptr) continue;
+        if (toBattle) {
+            const VS_CHARA_STATUS_P* status = container->charaStatus.GetCharaStatus(member.handle);
+            if (status == nullptr) continue;
+            data->curHp = status->nowHp < data->maxHp ? status->nowHp : data->maxHp;
+            data->curMp = static_cast<float>(status->nowMp < data->maxMp ? status->nowMp : data->maxMp);
+        } else {
+            container->charaStatus.SetCharaHp(member.handle, data->curHp);
+            container->charaStatus.SetCharaMp(member.handle, data->curMp > 0.0f ? static_cast<uint32_t>(data->curMp) : 0u);
+        }
+        const float rate = GetCharaHpBarRate(data->curHp, data->maxHp);
+        UpdateHpGauge(rate, rate, chara->inUse);
+        MarkPartyPanelChanged(chara->inUse);
+        ++written;
+    }
+    return written;
+}
+
+bool BreakPartOfObject(CBattleManager& manager, uint32_t objectHandle, uint32_t partId) {
+    using varo::operator""_h;
+    BtlCharaWork* chara = objectHandle != 0 ? manager.FindCharaByObject(objectHandle) : nullptr;
+    CBattleCharaPartData* part = chara != nullptr ? manager.FindCharaPartData(chara->inUse, partId) : nullptr;
+    if (part == nullptr || (part->partFlags & kBtlPartBreakable) == 0 ||
+        !CheckCharaPartConditions(*chara, *part, kBtlPartMeshConditions))
+        return false;
+    part->breakRequested = 1;
+    // The effect it still plays starts over; otherwise a new one at the part.
+    varo::CObject* effect = part->breakEffect != 0 ? varo::FindObjectBySearchHandle(part->breakEffect) : nullptr;
+    if (auto* component = effect != nullptr ? varo::FindComponent<varo::CEffectObjComponent>(effect) : nullptr) {
+        component->RestartAtStage(0);
+        return true;
+    }
+    const MapObject* object = GetBtlCharaMapObject(*chara);
+    const varo::TVector3 fallback = object != nullptr ? object->position : varo::TVector3();
+    const varo::TVector3 at = GetBtlPartPosition(manager, *part, fallback);
+    const float position[3] = {at.x, at.y, at.z};
+    part->breakEffect = PlayBtlEffect("default_charge_break"_h, position);
+    return true;
+}
+
+uint32_t ReturnCharasToBattleArea(CBattleManager& manager, uint32_t groupId, float radiusRate, bool skipPlaceTest) {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    float centre[3] = {};
+    float radius = 0.0f;
+    if (generator == nullptr || !generator->GetGroupPos(groupId, centre, radius)) return 0;
+    radius *= radiusRate;
+    if (!(radius > 0.0f)) return 0;
+    uint32_t returned = 0;
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (!btl_services_detail::IsServiceCharaLive(chara) || chara.generateId == 0) continue;
+        MapObject* object = GetBtlCharaMapObject(chara);
+        const GENERATE_CHARA_INFO* slot = generator->FindChara(chara.generateId);
+        if (object == nullptr || slot == nullptr || slot->state != kGenerateSpawned || slot->finished != 0) continue;
+        const float dx = object->position.x - centre[0];
+        const float dy = object->position.y - centre[1];
+        const float dz = object->position.z - centre[2];
+        bool astray = dx * dx + dz * dz >= radius * radius || dy >= 50.0f || dy <= -50.0f;
+        if (!astray && !skipPlaceTest) {
+            const CCharaCollision* collision = object->components.collision;
+            astray = collision != nullptr && collision->IsGravityOn() &&
+                     collision->GetCharaColState() >= kCharaColStateAirborne;
+        }
+        if (!astray) continue;
+        object->placedPosition = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
+        object->placedYaw = slot->position[3];
+        object->placed = 1;
+        object->moveRequest = 0;
+        object->moveDelta = varo::TVector3();
+        if (const IBtlFieldTeleport* teleport = Seam<IBtlFieldTeleport>::Get()) teleport->PlayTeleport(object->handle);
+        ++returned;
+    }
+    return returned;
 }
 
 void RecoverParty(CBattleManager& manager) {

@@ -11,6 +11,7 @@ namespace vesk {
 
 class CBattleManager;
 struct BtlCharaWork;
+struct COL_SHAPE_UPDATE;
 
 // Event posters (type: 1 nice ball with 1, 4 item command, 5 item drop, 6 golden ball with a
 // command hash, 9 command effect): false when the event list refused.
@@ -76,6 +77,51 @@ bool MarkCmdObjDeleted(CBattleManager& manager, uint32_t key);
 void ClearAiRecord(CBattleManager& manager, uint32_t handle);
 // The owner id of the battle collision entry at an index; 0 for an index out of range or unused.
 uint32_t GetColInfoOwner(CBattleManager& manager, uint32_t index);
+
+// ---- The command list: a command not started yet (waiting, or held back for its start) keeps
+// the list busy; a stale handle does not.
+bool IsCmdListBusy(CBattleManager& manager, uint32_t cmdHandle);
+// The owner's commands turn to another battle character (its body, no part); the number turned.
+uint32_t RetargetCharaCmd(CBattleManager& manager, uint32_t owner, uint32_t target);
+// Every command whose main target is the battle character ends (reason 0); the number marked.
+uint32_t EndCharaCmdByTarget(CBattleManager& manager, uint32_t target);
+// The owner's commands of the id end (reason 0), those already ending left alone.
+uint32_t EndCharaCmdOf(CBattleManager& manager, uint32_t owner, uint32_t cmdId);
+
+// The collision entry writer: moves, enables or disables an owner's shapes (see
+// CColInfoList::SetShape); nothing without the list.
+void WriteColInfo(CBattleManager& manager, uint32_t colHandle, const COL_SHAPE_UPDATE* updates, uint32_t count);
+
+// The sound the battle holds (the avoid counter's) paused and resumed; nothing without one.
+void PauseBattleSound(CBattleManager& manager);
+void ResumeBattleSound(CBattleManager& manager);
+
+// HP and MP of each party member with a battle character, from its battle data to its character
+// status (`toBattle` false) or from the status to the battle data (within the data's maxima);
+// the member's panel is told of the change. The number of members written.
+uint32_t SyncPartyHpMp(CBattleManager& manager, bool toBattle);
+
+// The named part of the battle character owning a field object, when breakable (part flag
+// kBtlPartBreakable) and its mesh conditions pass: marked for breaking with its break effect
+// started at the part, or the effect it already plays started over. False when nothing broke.
+bool BreakPartOfObject(CBattleManager& manager, uint32_t objectHandle, uint32_t partId);
+
+// Generated enemies that strayed from the territory of the enemy group `groupId` (radius scaled
+// by `radiusRate`; nothing unless that is above 0): those at or beyond the radius across the
+// ground, 50 or more above or below its centre, or (unless `skipPlaceTest`) walking characters
+// whose controller lost the ground (gravity on, airborne), whose generate slot is spawned and not being removed, warp back to
+// the slot's position with their movement dropped and a teleport effect. The number returned.
+uint32_t ReturnCharasToBattleArea(CBattleManager& manager, uint32_t groupId, float radiusRate, bool skipPlaceTest);
+
+// What the field does for a battle character's field object warped by the battle: its teleport
+// effect (the field's PlayTeleportEffect). Without the seam no effect plays.
+class IBtlFieldTeleport {
+public:
+    virtual void PlayTeleport(uint32_t objectHandle) const = 0;
+
+protected:
+    ~IBtlFieldTeleport() = default;
+};
 
 // Every party member with a live battle character loses its harmful statuses (the group
 // "del_status_group_player_harm"), gets its HP and MP back in full and its gauge redrawn.

@@ -145,8 +145,14 @@ struct CHARA_PARAM_INFO {
     // Value 5, optional: non-zero when the character's attacks raise shock waves (battle triggers
     // on its commands ask for it); 0 when absent.
     uint8_t shockWaveAttacks;
+    // Value 6, optional: how the character's death ends in battle: 0 by its action and a fade,
+    // kCharaDeathBurst with its death burst (a command object of its own), kCharaDeathKeepModel
+    // by its action with its model left standing (no fade).
+    uint8_t deathKind;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
+inline constexpr uint8_t kCharaDeathBurst = 1;
+inline constexpr uint8_t kCharaDeathKeepModel = 2;
 // "SOLDIER_FUNYA_INFO".
 struct SoldierFunyaRecord {
     uint32_t key;

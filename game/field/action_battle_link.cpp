@@ -2,13 +2,15 @@
 // command of a handle, the weapon choice of a battle character, the end of a command and a battle
 // character's statuses; and of the field party for its members' weapon stance. Battle characters
 // keep no weapon holder record, so the hand choice finds none and a command starts with the
-// weapon its character holds.
+// weapon its character holds. And the field's teleport for objects the battle warps back.
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_services.h"
 #include "game/chara/action_weapon.h"
 #include "game/field/field_party_dress.h"
+#include "game/field/world_camera.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -83,6 +85,17 @@ private:
 
 const PartyWeaponStanceLink g_partyWeaponStanceLink;
 const SeamLink<IPartyWeaponStance> g_partyWeaponStanceLinkSeam(g_partyWeaponStanceLink);
+
+// A battle character's field object the battle warped back shows the field's teleport.
+class BtlFieldTeleportLink final : public IBtlFieldTeleport {
+public:
+    void PlayTeleport(uint32_t objectHandle) const override {
+        if (CScnGameWorld* world = GetScnGameWorld()) PlayTeleportEffect(*world, objectHandle, true, false, 0);
+    }
+};
+
+const BtlFieldTeleportLink g_btlFieldTeleportLink;
+const SeamLink<IBtlFieldTeleport> g_btlFieldTeleportLinkSeam(g_btlFieldTeleportLink);
 
 }  // namespace
 }  // namespace vesk

@@ -21,6 +21,9 @@
 #include "game/system/game_system_registry.h"
 #include "game/save/game_systems.h"
 #include "game/save/inventory_status.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_services.h"
+#include "game/save/party_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 
@@ -57,6 +60,38 @@ TEST(BattleCharaDataRatio, CurrentOverMaximumAndWholeWithoutAMaximum) {
     EXPECT_FLOAT_EQ(GetBtlCharaDataRatio(data), 0.25f);
     data.curHp = 0;
     EXPECT_FLOAT_EQ(GetBtlCharaDataRatio(data), 0.0f);
+}
+
+// HP and MP go between a party member's battle data and its status each way, each within the
+// receiving side's maximum; a member whose battle character is stale is left out.
+TEST_F(BattleCharaDataTest, PartyHpAndMpAreSyncedBetweenTheBattleDataAndTheStatus) {
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&m_table);
+    CBattleManager manager;
+    ASSERT_TRUE(m_table.BindBtlCharaData(3, m_hero));
+    const uint32_t chara = manager.AddEnemyChara(0, 0);
+    manager.GetChara(chara)->dataHandle = 3;
+    const uint32_t stale = manager.AddEnemyChara(0, 0);
+    CGDDPartyStatus& party = m_data.Data().partyStatus;
+    party.work.members[0] = PartyMemberWork{};
+    party.work.members[0].handle = m_hero;
+    party.work.members[0].battleCharaHandle = chara;
+    party.work.members[1] = PartyMemberWork{};
+    party.work.members[1].handle = m_hero;
+    party.work.members[1].battleCharaHandle = stale + 0x10000u;
+    BtlCharaData& slot = *m_table.GetBtlCharaData(3);
+    slot.curHp = 77;
+    slot.curMp = 12.9f;
+    EXPECT_EQ(SyncPartyHpMp(manager, false), 1u);
+    EXPECT_EQ(Status().nowHp, 77u);
+    EXPECT_EQ(Status().nowMp, 12u);
+    Status().nowHp = 250;
+    Status().nowMp = 99;  // above the data's maximum of 40
+    EXPECT_EQ(SyncPartyHpMp(manager, true), 1u);
+    EXPECT_EQ(slot.curHp, 250u);
+    EXPECT_FLOAT_EQ(slot.curMp, 40.0f);
+    party.work.members[0].battleCharaHandle = 0;
+    EXPECT_EQ(SyncPartyHpMp(manager, true), 0u);
+    SetBtlCharaDataTable(previous);
 }
 
 TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {

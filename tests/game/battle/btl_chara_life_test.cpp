@@ -17,6 +17,8 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/hit_cmd_objs.h"
+#include "game/chara/action_weapon.h"
+#include "game/system/seam.h"
 #include "game/chara/chara_action.h"
 #include "engine/foundation/bad_data.h"
 #include "game/data/battle_cmd_obj.h"
@@ -130,6 +132,97 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     Object(b.objectHandle)->components.action = nullptr;
     Run(2.0f);
     EXPECT_FLOAT_EQ(a.perSecondCounter, 0.0f);
+}
+
+// A bound character waiting for its own burst ends its death as soon as the one it is bound to
+// has ended its own (its finish byte); one that only tracks it waits on.
+TEST_F(BtlCharaLifeTest, ABoundDeathEndsWithTheDeathOfTheOneItIsBoundTo) {
+    BtlCharaWork& leader = Chara(kBtlSideStandard, "leader");
+    BtlCharaWork& bound = Chara(kBtlSideStandard, "bound");
+    BtlCharaWork& follower = Chara(kBtlSideStandard, "follower");
+    leader.noDisappear = 1;
+    for (BtlCharaWork* w : {&bound, &follower}) {
+        w->trackedChara = leader.inUse;
+        w->waitDeathCmd = 1;  // no burst record: it would wait out the guard
+        w->noDisappear = 1;
+        w->dying = 1;
+    }
+    bound.bound = 1;
+    leader.dying = 1;
+    Run(0.3f);
+    EXPECT_EQ(leader.deathHandled, 1);
+    EXPECT_EQ(bound.deathFinish, 1);
+    EXPECT_EQ(bound.deathHandled, 1);
+    EXPECT_EQ(follower.deathFinish, 0);
+    EXPECT_EQ(follower.deathHandled, 0);
+}
+
+// An engaged enemy turns serious; out of the fight it stays so for its leave time, counted at
+// half speed while idle, then turns back. Its model looks at its battle target while it has one.
+// A party member's stance is the field party's and stays as it is.
+TEST_F(BtlCharaLifeTest, AnEnemysStanceFollowsTheFightAndItsModelLooksAtItsTarget) {
+    ASSERT_NE(Seam<IPartyWeaponStance>::Get(), nullptr);
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "stance_enemy");
+    BtlCharaWork& foe = Chara(kBtlSideParty, "stance_foe");
+    CCharaAction enemyAction;
+    CCharaAction foeAction;
+    MapObject& body = *Object(enemy.objectHandle);
+    body.components.action = &enemyAction;
+    body.flags0 |= kMapObjectVisible;
+    Object(foe.objectHandle)->components.action = &foeAction;
+    enemy.active = 1;
+    foe.active = 1;
+    Run(0.1f);
+    EXPECT_EQ(body.weaponStance, 1);
+    EXPECT_EQ(Object(foe.objectHandle)->weaponStance, 0);  // the field party's own
+    EXPECT_EQ(body.lookAtEnabled, 0);  // no target
+    enemy.target = BTL_CHARA_TARGET{foe.inUse, 0x44, 1};
+    Run(0.1f);
+    EXPECT_EQ(body.lookAtEnabled, 1);
+    EXPECT_EQ(body.lookAt.mode, 1);
+    EXPECT_EQ(body.lookAt.object, foe.objectHandle);
+    EXPECT_EQ(body.lookAt.point, 0x44u);
+    enemy.target = BTL_CHARA_TARGET{};
+    Run(0.1f);
+    EXPECT_EQ(body.lookAtEnabled, 0);
+    enemy.active = 0;
+    Run(4.8f);  // 2.5 s of leave time at half speed: 5 s
+    EXPECT_EQ(body.weaponStance, 1);
+    Run(0.4f);
+    EXPECT_EQ(body.weaponStance, 0);
+    // Without an action nothing counts: out of the fight it turns back at once.
+    enemy.active = 1;
+    Run(0.1f);
+    EXPECT_EQ(body.weaponStance, 1);
+    body.components.action = nullptr;
+    enemy.active = 0;
+    enemy.stanceLeaveTimer = -1.0f;
+    Run(0.1f);
+    EXPECT_EQ(body.weaponStance, 0);
+    Object(foe.objectHandle)->components.action = nullptr;
+}
+
+// An appear request waits for a ready model; a tracking character standing idle in view is
+// hidden after 5 seconds, counting only while it is shown.
+TEST_F(BtlCharaLifeTest, AnAppearWaitsForItsModelAndAnIdleTrackingCharacterIsHidden) {
+    BtlCharaWork& summon = Chara(kBtlSideTemp, "appearing");
+    CCharaAction action;
+    MapObject& body = *Object(summon.objectHandle);
+    body.components.action = &action;
+    summon.appearRequest = 1;
+    Run(1.0f);
+    EXPECT_EQ(summon.appearRequest, 1);  // no model yet
+    summon.appearRequest = 0;
+    summon.tracking = 1;
+    Run(6.0f);  // out of view: nothing counts
+    EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
+    body.flags0 |= kMapObjectShown;
+    Run(4.8f);
+    EXPECT_NE(body.flags0 & kMapObjectShown, 0);
+    Run(0.3f);
+    EXPECT_EQ(body.flags0 & kMapObjectShown, 0);
+    EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
+    body.components.action = nullptr;
 }
 
 TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {

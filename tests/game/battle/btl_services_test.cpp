@@ -11,7 +11,10 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_events.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
@@ -180,6 +183,91 @@ TEST_F(BtlServicesTest, CommandObjectMarksAndCommandTestsNeedWhatTheyName) {
     EXPECT_FALSE(IsCharaCmdRunning(*manager, chara + 0x10000, 1));
     EXPECT_FALSE(HasCharaStatus(*manager, chara, 3));  // no battle data
     EXPECT_FALSE(RemoveCharaStatusGroup(*manager, chara, 3));
+}
+
+// The command-list services: busy while a command has not started, turning an owner's commands to
+// a new target, ending those aimed at a character and an owner's commands of one id.
+TEST_F(BtlServicesTest, CommandServicesTurnAndEndTheCommandsTheyName) {
+    const uint32_t owner = manager->AddEnemyChara(0, 0);
+    const uint32_t foe = manager->AddEnemyChara(0, 0);
+    const uint32_t other = manager->AddEnemyChara(0, 0);
+    const auto add = [&](uint32_t who, uint32_t cmdId, uint32_t state, uint32_t target) {
+        BTL_CMD_INFO record;
+        record.owner = who;
+        record.cmdId = cmdId;
+        record.state = state;
+        record.targets[0].handle = target;
+        record.targets[0].kind = 1;
+        BTL_CMD_INFO* added = manager->m_cmdList.AddBtlCmdInfo(record);
+        return added != nullptr ? added->handle : 0u;
+    };
+    struct Case {
+        uint32_t state;
+        bool busy;
+    } cases[] = {{kBtlCmdWaiting, true}, {kBtlCmdHeld, true}, {kBtlCmdRunning, false}, {kBtlCmdEnding, false}};
+    for (const Case& c : cases) {
+        const uint32_t handle = add(owner, 5, c.state, foe);
+        EXPECT_EQ(IsCmdListBusy(*manager, handle), c.busy) << c.state;
+        manager->m_cmdList.RemoveBtlCmdInfo(handle);
+        EXPECT_FALSE(IsCmdListBusy(*manager, handle));  // stale
+    }
+    const uint32_t a = add(owner, 5, kBtlCmdRunning, foe);
+    const uint32_t b = add(owner, 6, kBtlCmdWaiting, foe);
+    const uint32_t c = add(other, 5, kBtlCmdRunning, foe);
+    const uint32_t d = add(other, 7, kBtlCmdRunning, owner);
+    BTL_CMD_INFO& cmdA = *manager->m_cmdList.FindBtlCmdInfo(a);
+    cmdA.targets[0].sub = 0x99;
+    EXPECT_EQ(RetargetCharaCmd(*manager, owner, other), 2u);
+    EXPECT_EQ(cmdA.targets[0].handle, other);
+    EXPECT_EQ(cmdA.targets[0].sub, 0u);
+    EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(c)->targets[0].handle, foe);
+    EXPECT_EQ(RetargetCharaCmd(*manager, owner, other + 0x10000u), 0u);  // stale target
+    EXPECT_EQ(EndCharaCmdByTarget(*manager, foe), 1u);  // only c still aims at the foe
+    EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(c)->endRequested, 1);
+    EXPECT_EQ(cmdA.endRequested, 0);
+    EXPECT_EQ(EndCharaCmdOf(*manager, owner, 6), 1u);
+    EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(b)->endRequested, 1);
+    EXPECT_EQ(cmdA.endRequested, 0);
+    EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(d)->endRequested, 0);
+    EXPECT_EQ(EndCharaCmdByTarget(*manager, 0), 0u);
+}
+
+// The first command object within a squared distance, by its model or else its hit shape; the
+// writer moves and switches the shapes it is given.
+TEST_F(BtlServicesTest, CommandObjectsAreFoundInRangeAndShapesWritten) {
+    ASSERT_TRUE(manager->m_colList.IsCreated());
+    const auto addShaped = [&](float x) {
+        HIT_COL_REGIST_INFO r;
+        InitHitColRegistInfo(&r);
+        r.ownerId = 1;
+        r.shapeKind = kColSphere;
+        r.enable = 1;
+        r.transform.m[0][3] = x;
+        uint32_t colHandle = 0;
+        EXPECT_NE(manager->m_colList.AddShapes(&colHandle, &r, 1), 0u);
+        BTL_CMD_OBJ* object = manager->m_cmdObjList.Add();
+        object->hitColKey = colHandle;
+        return object;
+    };
+    BTL_CMD_OBJ* bare = manager->m_cmdObjList.Add();  // neither model nor shape: never found
+    ASSERT_NE(bare, nullptr);
+    BTL_CMD_OBJ* far = addShaped(10.0f);
+    BTL_CMD_OBJ* near = addShaped(3.0f);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(FindCmdObjInRange(*manager, origin, 9.0f), near);  // at 3 exactly: within
+    EXPECT_EQ(FindCmdObjInRange(*manager, origin, 8.9f), nullptr);
+    EXPECT_EQ(FindCmdObjInRange(*manager, origin, 200.0f), far);  // the first in list order
+    COL_SHAPE_UPDATE update{};
+    update.transform = MakeColIdentity();
+    update.transform.m[0][3] = 1.0f;
+    update.enable = 1;
+    update.hasTransform = 1;
+    WriteColInfo(*manager, near->hitColKey, &update, 1);
+    EXPECT_FLOAT_EQ(manager->m_colList.FindEntry(near->hitColKey)->transform.m[0][3], 1.0f);
+    EXPECT_EQ(FindCmdObjInRange(*manager, origin, 1.0f), near);
+    WriteColInfo(*manager, near->hitColKey, nullptr, 0);  // no updates: every shape off
+    EXPECT_EQ(manager->m_colList.FindEntry(near->hitColKey)->enable, 0);
+    WriteColInfo(*manager, 0, &update, 1);  // nothing for no handle
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "tests/game/field/field_world_fixture.h"
+#include "tests/game/battle/generated_enemy_fixture.h"
 
 namespace vesk {
 namespace {
@@ -55,18 +55,10 @@ BTL_SPAWN_PARAM FloatParam(float f) {
     return p;
 }
 
-class BtlSpawnOnHitTest : public test::FieldWorldFixture {
+class BtlSpawnOnHitTest : public test::GeneratedEnemyFixture {
 protected:
     void SetUp() override {
-        FieldWorldFixture::SetUp();
-        varo::SeedRandomChannels(11);
-        generator = std::make_unique<EnemyGenerateManager>();
-        previousGenerator = SetEnemyGenerateManager(generator.get());
-        battle = std::make_unique<CBattleManager>();
-        previousBattle = SetBattleManager(battle.get());
-        previousTable = GetBtlCharaDataTable();
-        table = std::make_unique<CBtlCharaDataTable>();
-        SetBtlCharaDataTable(table.get());
+        GeneratedEnemyFixture::SetUp();
         // The spawner's parameter and those its spawns may take.
         root.SetCharaParams({{300, 400, nullptr}, {501, 601, nullptr}, {502, 602, nullptr}, {503, 603, nullptr}});
         previousSource = SetBtlSpawnTableSource({&TestSpawnEntry, &TestSpawnList, &TestSpawnChara});
@@ -75,18 +67,7 @@ protected:
         g_entry.count = {2, 2};
         g_entry.level = {1, 0};
 
-        ASSERT_NE(generator->AddGenerateGroup(40, kGenerateGroupField), nullptr);
-        GENERATE_CHARA_INFO* slot = generator->AddGenerateChara(41, 40);
-        ASSERT_NE(slot, nullptr);
-        slot->charaParamId = 300;
-        slot->charaBaseId = 400;
-        slot->position[0] = 4.0f;
-        slot->position[2] = -2.0f;
-        slot->position[3] = 1.5707964f;  // facing +x
-        const uint32_t object = generator->SpawnChara(41);
-        ASSERT_NE(object, 0u);
-        generator->MarkCharaSpawned(41, object);
-        spawnerHandle = generator->FindChara(41)->battleChara;
+        spawnerHandle = SpawnGeneratedEnemy(40, 41, 300, 400, 4.0f, -2.0f, 1.5707964f);  // facing +x
         ASSERT_NE(Spawner(), nullptr);
         Spawner()->dataHandle = 20;
         table->m_slots[20] = BtlCharaData{};
@@ -97,24 +78,14 @@ protected:
     }
     void TearDown() override {
         SetBtlSpawnTableSource(previousSource);
-        generator->Reset();
-        SetEnemyGenerateManager(previousGenerator);
-        SetBattleManager(previousBattle);
-        SetBtlCharaDataTable(previousTable);
-        FieldWorldFixture::TearDown();
+        GeneratedEnemyFixture::TearDown();
     }
     BtlCharaWork* Spawner() { return battle->GetChara(spawnerHandle); }
     GENERATE_CHARA_INFO& Record() { return *generator->FindChara(41); }
 
-    std::unique_ptr<EnemyGenerateManager> generator;
-    std::unique_ptr<CBattleManager> battle;
-    std::unique_ptr<CBtlCharaDataTable> table;
     uint32_t spawnerHandle = 0;
 
 private:
-    EnemyGenerateManager* previousGenerator = nullptr;
-    CBattleManager* previousBattle = nullptr;
-    CBtlCharaDataTable* previousTable = nullptr;
     BtlSpawnTableSource previousSource;
 };
 

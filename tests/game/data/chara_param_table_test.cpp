@@ -47,7 +47,7 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     cfgw::Writer w;
     w.Entry("CHARA_PARAM_INFO").Int(1).Int(1);  // no list yet: refused
     w.Entry("CHARA_PARAM_INFO_LIST_BEG").Int(3).Int(1);
-    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501).Int(0x13C).Int(63).Int(1);  // weapon kinds in 8 bits, shock waves
+    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501).Int(0x13C).Int(63).Int(1).Int(2);  // weapon kinds in 8 bits, shock waves, death kind
     w.Entry("CHARA_PARAM_INFO").Int(12).Int(502).Int(61);  // the second weapon kind absent
     w.Entry("CHARA_PARAM_INFO").Int(11).Int(503);  // duplicate id: lookups find the first
     w.Entry("CHARA_PARAM_INFO_LIST_END");
@@ -123,6 +123,8 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     EXPECT_EQ(table.m_records.At(1)->weaponKinds[1], 0);
     EXPECT_EQ(first->shockWaveAttacks, 1);
     EXPECT_EQ(table.m_records.At(1)->shockWaveAttacks, 0);
+    EXPECT_EQ(first->deathKind, kCharaDeathKeepModel);
+    EXPECT_EQ(table.m_records.At(1)->deathKind, 0);
     EXPECT_EQ(table.m_records.At(2)->weaponKinds[0], 0);
     EXPECT_EQ(table.FindById(0), nullptr);
     EXPECT_EQ(table.FindById(13), nullptr);

@@ -18,6 +18,8 @@
 #include "platform/audio/audio.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_services.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_tables.h"
 #include "game/data/effect_config.h"
@@ -235,6 +237,25 @@ TEST_F(GameSoundTest, VolumeLevelsAndTheListener) {
     SetSoundListener(a, b, front, 0.5f);
     SetSoundListener(a, b, front, 1.5f);
     EXPECT_EQ(Engine().GetQueuedCount(), queued + 2);
+}
+
+// The battle's held sound (the avoid counter's) pauses and resumes; without one nothing changes.
+TEST_F(GameSoundTest, TheBattlesHeldSoundPausesAndResumes) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    const uint32_t handle = PlayGameSoundInBank(&sound, nullptr, "se_a"_h, "#/sound/se"_h, nullptr);
+    ASSERT_NE(handle, 0u);
+    Frame();
+    CBattleManager battle;
+    PauseBattleSound(battle);  // holds none
+    Frame();
+    EXPECT_FALSE(IsGameSoundPaused(handle));
+    battle.avoidCounter.sound = handle;
+    PauseBattleSound(battle);
+    Frame();
+    EXPECT_TRUE(IsGameSoundPaused(handle));
+    ResumeBattleSound(battle);
+    Frame();
+    EXPECT_FALSE(IsGameSoundPaused(handle));
 }
 
 // One sound's send level, path and 3D settings, the pause of every sound, one group's send

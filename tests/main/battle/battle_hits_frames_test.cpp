@@ -648,6 +648,110 @@ TEST_F(BattleFrames, ADeathWaitingForABurstThatCannotBeMadeEndsAfterTheGuardRepo
     Frames(1);
 }
 
+// The sample enemy whose parameter asks for a death burst: while the battle runs, its death keeps
+// its model (no fade), makes its burst object where it fell (the data's "cb00430_vacuum" model)
+// and ends once that object has been built, without the give-up guard.
+TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr && generator != nullptr);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("frames_burst_battle"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, true));
+    Frames(2);
+    ASSERT_TRUE(vesk::IsFieldBattleRunning());
+    // It stands on a field object with the sample figure's model (the burst takes its place).
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_burst_enemy";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;
+    info.buildFlagsD = 0x10;
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    body->modelFile[0] = '\0';
+    body->modelId = 102;
+    body->position = varo::TVector3(2.0f, 0.0f, 3.0f);
+    body->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
+    vesk::BTL_ENEMY_CHARA_REQUEST request;
+    request.objectHandle = object;
+    request.paramId = "para_cb00430_first"_h;
+    const uint32_t handle = battle->AddEnemyChara(request);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->waitDeathCmd, 1);
+    EXPECT_EQ(enemy->keepModel, 0);
+    enemy->noDisappear = 1;  // it stays, so its slot can be read afterwards
+    enemy->dying = 1;
+    const uint32_t reports = GetBadDataReportCount();
+    const uint32_t key = vesk::MakeCmdObjKey("cmdObjDeath%08x%08x", enemy->generateId, enemy->inUse);
+    int frames = 0;
+    for (; frames < 600 && enemy->deathCmdObj == 0; ++frames) Frames(1);
+    ASSERT_NE(enemy->deathCmdObj, 0u);
+    const vesk::BTL_CMD_OBJ* burst = vesk::FindCmdObjByKey(*battle, key);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->cmdId, static_cast<uint32_t>("cb00430_vacuum"_h));
+    EXPECT_EQ(burst->owner, handle);
+    EXPECT_EQ(enemy->deathFading, 0);
+    for (frames = 0; frames < 600 && enemy->deathHandled == 0; ++frames) Frames(1);
+    EXPECT_EQ(enemy->deathHandled, 1);
+    EXPECT_LT(enemy->deathBurstWait, vesk::kBtlDeathWaitLimit);
+    EXPECT_EQ(GetBadDataReportCount(), reports);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    ASSERT_TRUE(generator->SetGroupActive(fight->id, false));
+    Frames(2);
+    EXPECT_FALSE(vesk::IsFieldBattleRunning());
+    EXPECT_EQ(vesk::FindCmdObjByKey(*battle, key), nullptr);
+    generator->FreeGenerateGroup("frames_burst_battle"_h);
+    Frames(1);
+}
+
+// A temporary enemy that enters through its emergence action has its appear request taken up by
+// the battle frame once its model is ready (its AI plays the action), and then stands idle in
+// view until it is hidden.
+TEST_F(BattleFrames, ATemporaryEnemyThatEmergesHasItsAppearTakenUpOnceItsModelIsReady) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::BTL_TEMP_CHARA_REQUEST request;
+    request.paramId = "para_enemy_slime"_h;
+    request.reserveEmergence = 1;
+    request.position[0] = 3.0f;
+    request.position[2] = 2.0f;
+    const uint32_t handle = battle->AddTempChara(request);
+    vesk::BtlCharaWork* summon = battle->GetChara(handle);
+    ASSERT_NE(summon, nullptr);
+    const uint32_t object = summon->objectHandle;
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    Frames(5);
+    EXPECT_EQ(summon->appearRequest, 1);  // no model yet: it waits
+    body->loadState = vesk::kMapObjectLoadRequested;  // its model is asked for
+    for (int i = 0; i < 600 && vesk::GetModelObject(body->model) == nullptr; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
+    Frames(2);
+    EXPECT_EQ(summon->appearRequest, 1);  // the sample's body has no action to play it on
+    vesk::CCharaAction action;
+    body->components.action = &action;
+    Frames(2);
+    EXPECT_EQ(summon->appearRequest, 0);
+    EXPECT_EQ(summon->active, 1);
+    body->components.action = nullptr;
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 // A defeated enemy's rewards event throws its money from where it stands in the battle frame;
 // the scripts' no-drops bit and the character's no-drop byte each keep it from throwing anything.
 TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAreOff) {
