@@ -609,6 +609,7 @@ TEST_F(BtlCmdQueriesTest, TheTranceConditionAsksTheOwnersStatusesAndIsTheComboHo
 // hit and its command (made when the object has none); with the hit record's command its phase
 // comes along. Without a battle nothing is touched.
 TEST_F(BtlCmdQueriesTest, AHitHandedToACommandEffectFillsItsParameter) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);  // the parameter's class
     varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "effect", nullptr, 0);
     ASSERT_NE(effect, nullptr);
     BTL_HIT_INFO hit;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/foundation/math.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
@@ -33,6 +34,8 @@ constexpr float kMoveTestPi = 3.14159265f;
 class ActionMovementTest : public varo::test::ObjectSystemTest {
 protected:
     void SetUp() override {
+        // The class registry is filled by the start-up pass; without it nothing can be made.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         varo::test::ObjectSystemTest::SetUp();
         CompleteCharaActParamClass();  // false when start-up did it
         CompleteCharaActionClass();

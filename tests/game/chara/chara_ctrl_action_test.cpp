@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "game/chara/chara_act_param.h"
@@ -24,6 +25,8 @@ using varo::TVector3;
 class CtrlActionTest : public varo::test::ObjectSystemTest {
 protected:
     void SetUp() override {
+        // The class registry is filled by the start-up pass; without it nothing can be made.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         varo::test::ObjectSystemTest::SetUp();
         CompleteCharaActParamClass();  // false when start-up did it
         CompleteCharaCtrlActionClass();

@@ -170,9 +170,16 @@ TEST_F(MapObjectManagerTest, TheResetFreesEveryObjectAndKeepsHandlesStale) {
 TEST_F(MapObjectManagerTest, GenerationsRunAcrossSlotsAndSkipZeroOnTheWrap) {
     CMapObjectManager manager;
     MAP_OBJECT_DESC desc;
-    const uint32_t a = manager.CreateMapObject(desc);
-    const uint32_t b = manager.CreateMapObject(desc);
+    uint32_t a = manager.CreateMapObject(desc);
     ASSERT_NE(a, 0u);
+    if ((a >> 16) == 1u) {
+        // Generation 1 is the one the wrap hands out again, so its handle would be live once
+        // more; take the next generation in the same slot for the stale check below.
+        manager.DeleteMapObject(a);
+        a = manager.CreateMapObject(desc);
+        ASSERT_EQ(a >> 16, 2u);
+    }
+    const uint32_t b = manager.CreateMapObject(desc);
     EXPECT_EQ(b & 0xFFFFu, (a & 0xFFFFu) + 1);
     EXPECT_EQ(b >> 16, (a >> 16) == 0xFFFFu ? 1u : (a >> 16) + 1);
     manager.DeleteMapObject(b);

@@ -1276,6 +1276,9 @@ TEST_F(MapFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
     sky.HideAll();
     Frames(1);
     paths.Release();
+    // The field stays for the next test: give the map back the sky this test took from it.
+    vesk::FadeBlockPointLights(*world, true);
+    for (int i = 0; i < 600 && sky.GetState() != vesk::CSkySphere::kIdle; ++i) Frames(1);
 }
 
 // Free movement's map-entry set-up in the program: on a map whose record runs the party step the
