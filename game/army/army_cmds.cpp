@@ -770,6 +770,23 @@ void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     cmd.posDone = 1;
 }
 
+void SetArmyCmdPositions(CArmyBattleData& data, uint32_t handle, uint8_t mode, const varo::TVector3& sourcePos,
+                         bool useActionPos, const varo::TVector3& actionPos) {
+    ARMY_BTL_CMD* cmd = ArmyCmdSlot(data.cmdPool, handle);
+    if (cmd == nullptr) return;
+    cmd->sourcePos = sourcePos;
+    if (useActionPos) {
+        cmd->actionPos = actionPos;
+    } else if (mode == 1) {
+        cmd->actionPos = sourcePos;
+    } else if (mode == 2) {
+        cmd->actionPos = GetArmyTargetPos(data, cmd->target);
+    } else if (mode == 5) {
+        cmd->actionPos = varo::TVector3(sourcePos.x, GetArmyTargetPos(data, cmd->target).y, sourcePos.z);
+    }
+    cmd->posDone = 1;
+}
+
 void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event) {
     if (cmd.def == nullptr) return;
     const uint8_t gate = ArmyCmdDef::PrepPosMode(*cmd.def) ? ArmyCmdDef::PrepEvent(*cmd.def) : ArmyCmdDef::SourceEvent(*cmd.def);

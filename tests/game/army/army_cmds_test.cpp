@@ -614,6 +614,44 @@ TEST_F(ArmyCmdTest, PlacementFollowsTheLeaderSnapsToTheGroundAndRisesAboveThePla
     ground.Release();
 }
 
+// A command placed directly: the action position given whole, or by the mode from the source
+// position and the target's place; the command counts as placed either way.
+TEST_F(ArmyCmdTest, ACommandPlacedDirectlyTakesItsActionPositionByTheMode) {
+    const uint32_t targetSoldier = AddSoldier(4, 10);
+    Object(data->charas[10].objHandle).position = {7.0f, 8.0f, 9.0f};
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[5];
+    cmd.handle = ArmySlotHandle::Make(2, 5).value;
+    cmd.target = ARMY_CMD_ACTOR_REF{targetSoldier, 0, kArmyActorSoldier, 8};
+    const varo::TVector3 source(1.0f, 2.0f, 3.0f);
+    const varo::TVector3 given(4.0f, 5.0f, 6.0f);
+    struct Case {
+        uint8_t mode;
+        bool useGiven;
+        varo::TVector3 action;
+    };
+    const Case cases[] = {
+        {1, false, {1.0f, 2.0f, 3.0f}},  {2, false, {7.0f, 8.0f, 9.0f}}, {5, false, {1.0f, 8.0f, 3.0f}},
+        {3, false, {-1.0f, -1.0f, -1.0f}},  // any other mode leaves it
+        {2, true, {4.0f, 5.0f, 6.0f}},
+    };
+    for (const Case& c : cases) {
+        cmd.actionPos = varo::TVector3(-1.0f, -1.0f, -1.0f);
+        cmd.posDone = 0;
+        SetArmyCmdPositions(*data, cmd.handle, c.mode, source, c.useGiven, given);
+        EXPECT_EQ(cmd.posDone, 1) << int{c.mode};
+        EXPECT_FLOAT_EQ(cmd.sourcePos.z, 3.0f) << int{c.mode};
+        EXPECT_FLOAT_EQ(cmd.actionPos.x, c.action.x) << int{c.mode} << c.useGiven;
+        EXPECT_FLOAT_EQ(cmd.actionPos.y, c.action.y) << int{c.mode} << c.useGiven;
+        EXPECT_FLOAT_EQ(cmd.actionPos.z, c.action.z) << int{c.mode} << c.useGiven;
+    }
+    // Handle 0 and a slot past the pool place nothing.
+    cmd.posDone = 0;
+    SetArmyCmdPositions(*data, 0, 1, source, false, given);
+    SetArmyCmdPositions(*data, kArmyCmdSlots, 1, source, false, given);
+    EXPECT_EQ(cmd.posDone, 0);
+    EXPECT_EQ(data->cmdPool.cmds[0].posDone, 0);
+}
+
 // An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
 ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
     ARMY_BTL_UNIT& enemy = data.unitTable.units[unitSlot];
