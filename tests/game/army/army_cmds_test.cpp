@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -37,6 +39,7 @@
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
 #include "game/battle/command_hooks.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
@@ -1039,6 +1042,178 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
     tuning = saved;
 }
 
+// A unit withstands a status by its passive for the status's class: 50 halves it, 100 keeps it
+// off, another class is untouched; a unit evades every damaging hit at an evasion of 100.
+TEST_F(ArmyCmdTest, AUnitsPassivesResistStatusesOfTheirClassAndEvadeHits) {
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;  // the power itself
+    ArmyAddStatusParam params[2] = {{5u, 1.0f, 0.0f, 0.0f, 0, 1, 0}, {static_cast<uint32_t>(kArmyStatusAttackDown), 1.0f, 0.0f, 0.0f, 0, 1, 0}};
+    ArmyAddStatusRecord records[2] = {OneParamStatus(61, params[0]), OneParamStatus(62, params[1])};
+    LoadStatuses(records, 2);
+    ArmyCmdAddEffect entries[2] = {{{kArmyCmdEffStatus, 61, 40, 0}}, {{kArmyCmdEffStatus, 62, 40, 0}}};
+    record.values.addEffects = entries;
+    record.values.addEffectCount = 2;
+    ArmyPassiveSkillRecord skills[2] = {{"cmd_resist_status05"_h, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f},
+                                        {"cmd_evasion"_h, 0, 0, 0, 0, 100.0f, 0.0f, 0.0f}};
+    if (skills[1].id < skills[0].id) std::swap(skills[0], skills[1]);
+    LoadPassives(skills, 2);
+    ArmyPassiveSkillRecord& resist = skills[0].id == "cmd_resist_status05"_h ? skills[0] : skills[1];
+    ArmyPassiveSkillRecord& evasion = skills[0].id == "cmd_evasion"_h ? skills[0] : skills[1];
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    struct Case {
+        float resistance;
+        float class5;
+    };
+    uint32_t hitId = 0x73001;
+    enemy.passive = &resist;
+    for (const Case c : {Case{0.0f, 40.0f}, Case{50.0f, 20.0f}, Case{100.0f, 0.0f}, Case{150.0f, 0.0f}}) {
+        RemoveAllStatusEntries(data->statuses, enemy.statusRecord);
+        resist.value5 = c.resistance;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 1.0f, hitId++);
+        EXPECT_FLOAT_EQ(GetArmyUnitStatusValue(data->statuses, enemy.statusRecord, 61), c.class5) << c.resistance;
+        EXPECT_FLOAT_EQ(GetArmyUnitStatusValue(data->statuses, enemy.statusRecord, 62), 40.0f) << c.resistance;
+    }
+    record.values.addEffects = nullptr;
+    record.values.addEffectCount = 0;
+    // Evasion: none at 0 lets the hit through, 100 evades all of them.
+    enemy.passive = &evasion;
+    enemy.hp = 100.0f;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
+    evasion.value5 = 0.0f;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_FLOAT_EQ(enemy.hp, 90.0f);
+    // The struck unit keeps that a close-combat unit (a sword unit) hit it; an archer marks ranged.
+    EXPECT_EQ(enemy.hitByClose, 1);
+    EXPECT_EQ(enemy.hitByRanged, 0);
+    unit->type = kArmyUnitArcher;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_EQ(enemy.hitByRanged, 1);
+    enemy.passive = nullptr;
+    UnloadPassives();
+    UnloadStatuses();
+}
+
+// A formula hit grows by the attacker's statuses that apply (percent) and is cut by the
+// target's defence statuses that apply: each case gives one status of 50 and compares with the
+// same hit without it.
+TEST_F(ArmyCmdTest, TheAttackersAndTargetsStatusesScaleAFormulaHit) {
+    std::vector<ArmyAddStatusParam> params;
+    const char* names[] = {"army_status_atk_sword", "army_status_atk_spear", "army_status_atk_height_cmd",
+                           "army_status_atk_from_above", "army_status_atk_counter", "army_status_atk_special",
+                           "army_status_atk_fallen", "army_status_atk_pinch", "army_status_def_flag1",
+                           "army_status_def_flag3"};
+    params.assign(std::size(names), ArmyAddStatusParam{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0});
+    std::vector<ArmyAddStatusRecord> records;
+    for (size_t i = 0; i < std::size(names); ++i) records.push_back(OneParamStatus(varo::ConstCrc32(names[i]), params[i]));
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    LoadStatuses(records.data(), static_cast<uint32_t>(records.size()));
+    ArmyPassiveSkillRecord pinch[1] = {{"army_status_atk_pinch"_h, 0, 0, 0, 0, 50.0f, 0.0f, 0.0f}};
+    LoadPassives(pinch, 1);
+    data->run.hitResults = 1;
+    unit->type = kArmyUnitSword;
+    unit->hp = unit->maxHp = 100.0f;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ARMY_BTL_UNIT& fallen = MakeEnemyUnit(*data, 5);
+    fallen.dead = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 0;
+    uint32_t hitId = 0x74001;
+    auto damage = [&] {
+        enemy.hp = enemy.maxHp = 100000.0f;
+        varo::SeedRandomChannels(7);
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        return 100000.0f - enemy.hp;
+    };
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float d = std::max(GetUnitDefence(*data, enemy), 1.0f);
+    const float defenceCut = (d + tuning.damageFactor02) / (std::max(d * 1.5f, 1.0f) + tuning.damageFactor02);
+    struct Case {
+        const char* status;
+        bool onTarget;
+        std::function<void(bool)> setUp;  // true: set, false: put back
+        float ratio;
+    };
+    const Case cases[] = {
+        {"army_status_atk_sword", false, [](bool) {}, 1.5f},
+        {"army_status_atk_spear", false, [](bool) {}, 1.0f},  // not the unit's type
+        {"army_status_atk_height_cmd", false, [&](bool on) { record.values.f42 = on ? 1 : 0; }, 1.5f},
+        {"army_status_atk_from_above", false, [&](bool on) { record.values.f42 = on ? 1 : 0;
+             Object(data->charas[9].objHandle).position.y = on ? 5.0f : 0.0f; }, 1.5f},
+        {"army_status_atk_from_above", false, [&](bool on) { record.values.f42 = on ? 1 : 0; }, 1.0f},  // level
+        {"army_status_atk_counter", false, [&](bool on) { record.cmdId = on ? "cmd_counter"_h : "cmd_test"_h; }, 1.5f},
+        {"army_status_atk_special", false, [&](bool on) { enemy.sideFlags = on ? 0x14 : 0x04; }, 1.5f},
+        {"army_status_atk_fallen", false, [&](bool on) { unit->sideFlags = on ? 0x01 : 0;
+             data->m_playerUnit[0] = data->m_playerUnit[1] = on ? fallen.handle : 0u; }, 2.0f},
+        {"army_status_atk_pinch", false, [&](bool on) { unit->passive = on ? &pinch[0] : nullptr; unit->hp = on ? 50.0f : 100.0f; }, 1.5f},
+        {"army_status_atk_pinch", false, [&](bool on) { unit->passive = on ? &pinch[0] : nullptr; unit->hp = on ? 51.0f : 100.0f; }, 1.0f},
+        {"army_status_def_flag1", true, [&](bool on) { record.values.f41 = on ? 1 : 0; }, defenceCut},
+        {"army_status_def_flag3", true, [&](bool on) { record.values.f41 = on ? 1 : 0; }, 1.0f},  // another flag
+    };
+    for (const Case& c : cases) {
+        const ARMY_BTL_UNIT& holder = c.onTarget ? enemy : *unit;
+        RemoveAllStatusEntries(data->statuses, holder.statusRecord);
+        c.setUp(true);
+        const float without = damage();
+        ASSERT_TRUE(AddUnitStatus(data->statuses, holder.statusRecord, ARMY_UNIT_STATUS_REQUEST{varo::ConstCrc32(c.status), 0, 0.0f, 0.0f}));
+        EXPECT_NEAR(damage() / without, c.ratio, 1e-3f) << c.status << " ratio " << c.ratio;
+        RemoveAllStatusEntries(data->statuses, holder.statusRecord);
+        c.setUp(false);
+    }
+    UnloadPassives();
+    UnloadStatuses();
+}
+
+// An art (attack form 5) heals more by the healed unit's art-heal status and fills the special
+// and advance gauges more by the player's group's art-gauge value; other forms take neither.
+TEST_F(ArmyCmdTest, AnArtsHealAndGaugeHitsGrowByTheirStatuses) {
+    data->run.hitResults = 1;
+    ArmyAddStatusParam param{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord status = OneParamStatus("army_status_art_heal_up"_h, param);
+    LoadStatuses(&status, 1);
+    ArmyPassiveSkillRecord gauge[1] = {{"army_status_art_gauge_up"_h, 0, 0, 0, 0, 100.0f, 0.0f, 0.0f}};
+    LoadPassives(gauge, 1);
+    unit->sideFlags = 0x01;
+    unit->passive = &gauge[0];
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{status.id, 0, 0.0f, 0.0f}));
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].members[0] = unit->handle;
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    target.flags = kArmySoldierOfPlayerGroup;
+    data->m_commandGaugeMax = 1000.0f;
+    record.values.v6 = 2;  // the power itself
+    struct Case {
+        uint8_t form;
+        float heal, special, advance;
+    };
+    uint32_t hitId = 0x75001;
+    for (const Case c : {Case{0, 10.0f, 4.0f, 4.0f}, Case{5, 15.0f, 8.0f, 8.0f}}) {
+        record.values.v2 = c.form;
+        unit->hp = 10.0f;
+        unit->maxHp = 100.0f;
+        record.values.v5 = 2;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        EXPECT_FLOAT_EQ(unit->hp, 10.0f + c.heal) << int{c.form};
+        data->m_specialGauge = 0.0f;
+        record.values.v5 = 7;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, hitId++);
+        EXPECT_FLOAT_EQ(data->m_specialGauge, c.special) << int{c.form};
+        data->m_commandGauge = 0.0f;
+        record.values.v5 = 9;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, hitId++);
+        EXPECT_FLOAT_EQ(data->m_commandGauge, c.advance) << int{c.form};
+    }
+    unit->passive = nullptr;
+    UnloadPassives();
+    UnloadStatuses();
+}
+
 // A heal hit mends a structure too (by the power or a share of its maximum); the military force's
 // heal grows by the briefing's heal option.
 TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
@@ -1660,6 +1835,18 @@ TEST_F(ArmyHitEffectTest, AKnockBackBlowsTheUnitsFiguresAwayAndRestsForTheCooldo
     tuned.nockBackPowerLv2 = 1.0f;
     hit(0x60000);
     EXPECT_FLOAT_EQ(data->charas[30].request.duration, 0.6f);
+    // The attacking unit's knock-back status (percent) makes it stronger.
+    ArmyAddStatusParam grow{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord growRecord = OneParamStatus("army_status_knock_back_up"_h, grow);
+    LoadStatuses(&growRecord, 1);
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{growRecord.id, 0, 0.0f, 0.0f}));
+    enemy->knockBackCool = 0.0f;
+    hit(0x6000F);
+    EXPECT_FLOAT_EQ(data->charas[30].request.duration, 0.9f);
+    RemoveAllStatusEntries(data->statuses, unit->statusRecord);
+    UnloadStatuses();
+    enemy->knockBackCool = 0.0f;
     tuned.nockBackPowerLv2 = kept;
     enemy->knockBackCool = 0.0f;
     hit(0x60001);
