@@ -442,6 +442,34 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     EXPECT_EQ(oar.vSpeed, 0.0f);
     EXPECT_GT(oar.hSpeed, 0.0f);
 
+    // A cannon without a barrel joint launches from 0.5 up, moved along the shot's launch rotation
+    // to its barrel's mouth; a shot with an effect scale kind launches at that kind's common scale
+    // (1 without one).
+    EXPECT_FLOAT_EQ(effects.lastScale.x, 1.0f);
+    CmdEffSclKindItem scaleEntry{};
+    scaleEntry.scale = 2.5f;
+    CmdEffSclKindDef scaleKind{};
+    scaleKind.items.Init(&scaleEntry, 1);
+    bullet.sclKinds[0] = &scaleKind;
+    ARMY_BTL_GIMMICK& cannon = data->gimmicks.records[2];
+    cannon.handle = ArmyGimmickHandle::Make(1, 2);
+    cannon.kind = kArmyGimmickCannon;
+    data->gimmicks.highWater = 3;
+    info.source = ARMY_CMD_ACTOR_REF{cannon.handle, 0, kArmyActorGimmick, 8};
+    info.aimPoint = varo::TVector3(10.0f, 0.5f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    ARMY_CMD_OBJ& ball = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_EQ(ball.moving, 1);
+    EXPECT_LT(ball.pitch, 0.0f);  // pitched up
+    const float muzzle = 0.5f * 3.0f;
+    EXPECT_NEAR(ball.position.x, muzzle * std::cos(ball.pitch), 1e-4f);
+    EXPECT_NEAR(ball.position.y, 0.5f - muzzle * std::sin(ball.pitch), 1e-4f);
+    EXPECT_NEAR(ball.position.z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball.baseY, ball.position.y);
+    EXPECT_FLOAT_EQ(effects.lastScale.x, 2.5f);
+    EXPECT_FLOAT_EQ(effects.lastScale.z, 2.5f);
+    bullet.sclKinds[0] = nullptr;
+
     info.aimPoint = varo::TVector3(0.0f, 9.0f, 0.0f);
     info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
     ARMY_CMD_OBJ& straightUp = Obj(CreateArmyCmdObj(*data, nullptr, info));
