@@ -10,6 +10,7 @@
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
@@ -294,16 +295,6 @@ namespace {
 // one its sequence starts with.
 constexpr uint8_t kArmyCmdEffExecPhase = 0;
 
-// The field object that shows an actor, a gimmick's own included; 0 without one.
-uint32_t ArmyExecEffectObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
-    if (ref.objHandle != 0) return ref.objHandle;
-    if (ref.kind == kArmyActorGimmick) {
-        const ARMY_BTL_GIMMICK* gimmick = GetArmyGimmick(data.gimmicks, ref.handle);
-        return gimmick != nullptr ? gimmick->mapObject : 0u;
-    }
-    return GetArmyActorObject(data, ref);
-}
-
 }  // namespace
 
 varo::CEffectObjComponent* PlayArmyCmdExecEffect(CArmyBattleData& data, const ARMY_BTL_CMD& cmd,
@@ -325,8 +316,8 @@ varo::CEffectObjComponent* PlayArmyCmdExecEffect(CArmyBattleData& data, const AR
     CMD_EFF_PHASE_PLAY play;
     play.cmdEffDef = define;
     play.phase = kArmyCmdEffExecPhase;
-    play.ownChara = ArmyExecEffectObject(data, cmd.source);
-    play.targetChara = ArmyExecEffectObject(data, cmd.target);
+    play.ownChara = HitEffectActorObject(data, cmd.source);
+    play.targetChara = HitEffectActorObject(data, cmd.target);
     play.offset = cmd.sourcePos;
     play.placeAtOffset = 1;
     play.rotation = varo::MakeQuatFromEulerZYX(pitch, cmd.facing, 0.0f);

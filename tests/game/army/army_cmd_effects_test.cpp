@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
@@ -28,12 +29,12 @@
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
 #include "game/data/cmd_eff_config.h"
-#include "game/data/game_data_root.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
 
 namespace vesk {
@@ -339,9 +340,8 @@ TEST_F(ArmyCmdEffectsTest, AFiredCommandShowsItsExecuteEffectAtItsSourcePosition
     define.id = cmd.cmdId;
     define.phases[0].value2 = 0x4E2;
     define.phases[0].pos = &atGiven;
-    GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
-    table.m_effectDefines.Init(&define, 1);
-    table.MarkLoaded(nullptr, 0);
+    auto loan = std::make_unique<varo::test::CmdEffectDefineLoan>(&define, 1);
+    ASSERT_TRUE(loan->IsLent());
     cmd.sourcePos = varo::TVector3(4.0f, 0.0f, 6.0f);
     cmd.facing = 1.0f;
     ExecArmyCmdEffects(*data, cmd);
@@ -369,8 +369,7 @@ TEST_F(ArmyCmdEffectsTest, AFiredCommandShowsItsExecuteEffectAtItsSourcePosition
 
     define.phases[0].value2 = 0;
     ExecArmyCmdEffects(*data, cmd);
-    table.m_effectDefines.Clear();
-    table.ClearLoaded();
+    loan.reset();
     ExecArmyCmdEffects(*data, cmd);
     EXPECT_EQ(shown.made, 2);
     varo::SetEffectController(previous);
