@@ -794,7 +794,11 @@ void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     const ArmyCmdPosSpec spec = BuildArmyCmdPosSpec(*cmd.def, cmd.childEntry);
     const float facing = ArmyCmdFacing(data, cmd, spec);
     varo::TVector3 target;
-    const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
+    bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
+    // A fallen unit gives no aim, except to the rifles, which aim at it even then.
+    const bool aimsAtDown = cmd.cmdId == "cmd_rifle"_h || cmd.cmdId == "cmd_melee_rifle"_h;
+    if (hasTarget && !aimsAtDown && cmd.target.kind == kArmyActorUnit && !GetArmyActorPos(data, cmd.target, nullptr, false))
+        hasTarget = false;
     if (hasTarget) cmd.actionPos = target;
     bool rotate = true;
     varo::TVector3 joint;

@@ -664,6 +664,31 @@ ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
     return enemy;
 }
 
+// A fallen target unit gives a command no aim (its action position stays), but the rifles aim at
+// it all the same.
+TEST_F(ArmyCmdTest, OnlyTheRiflesAimAtAFallenUnit) {
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const uint32_t leader = AddSoldier(4, 10);
+    data->unitTable.soldiers[4].unit = enemy.handle;
+    enemy.soldiers[0] = leader;
+    Object(data->charas[10].objHandle).position = {12.0f, 0.0f, -5.0f};
+    enemy.dead = 1;
+    struct Case {
+        uint32_t cmdId;
+        float x;
+    };
+    for (const Case c : {Case{"cmd_test"_h, -1.0f}, Case{"cmd_rifle"_h, 12.0f}, Case{"cmd_melee_rifle"_h, 12.0f}}) {
+        ARMY_BTL_CMD cmd{};
+        cmd.cmdId = c.cmdId;
+        cmd.def = &record;
+        cmd.source = source;
+        cmd.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        cmd.actionPos = varo::TVector3(-1.0f, -1.0f, -1.0f);
+        CalcArmyCmdActionPos(*data, cmd, 0);
+        EXPECT_FLOAT_EQ(cmd.actionPos.x, c.x) << c.cmdId;
+    }
+}
+
 TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLifeEnds) {
     unit->sideFlags = 0x01;
     ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
