@@ -719,7 +719,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit
     // that takes its last point marks it down here.
     const float before = targetUnit->hp;
-    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
+    // A hit with the type advantage throws the soldiers it takes harder.
+    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, static_cast<uint8_t>(advantage ? 1 : 0), 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
     if (attackUnit != nullptr) {
         const bool ranged = attackUnit->type == kArmyUnitArcher || attackUnit->type == kArmyUnitRifle ||

@@ -1239,6 +1239,29 @@ TEST_F(ArmyCmdTest, AnArtsHealAndGaugeHitsGrowByTheirStatuses) {
     UnloadStatuses();
 }
 
+// The soldiers a hit with the type advantage takes are thrown with the big blow; a plain hit's
+// with the ordinary one.
+TEST_F(ArmyCmdTest, AHitWithTheTypeAdvantageThrowsTheSoldiersItTakesHarder) {
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 0;  // the formula, which gives the type bonus
+    unit->type = kArmyUnitSword;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    uint32_t hitId = 0x76001;
+    for (const auto& [type, big] : {std::pair{kArmyUnitSword, 0}, std::pair{kArmyUnitHammer, 1}}) {
+        const uint32_t victim = AddSoldier(5, 11);
+        data->unitTable.soldiers[5].unit = enemy.handle;
+        enemy.soldiers[0] = victim;
+        enemy.type = type;
+        enemy.hp = 0.001f;  // any formula hit takes it
+        enemy.soldierSteps = 1;
+        data->charas[11].actionState = 0;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        EXPECT_EQ(data->charas[11].actionState, kArmyCharaBlownAway) << int{type};
+        EXPECT_EQ(data->charas[11].blowBig, big) << int{type};
+    }
+}
+
 // A heal hit mends a structure too (by the power or a share of its maximum); the military force's
 // heal grows by the briefing's heal option.
 TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
