@@ -627,6 +627,17 @@ void UpdateArmyScripts(ArmyScriptSlots& slots) {
     }
 }
 
+bool IsArmyScriptBusy(ArmyScriptSlots& slots) {
+    for (const ArmyScriptSlot& s : slots.slots)
+        if (s.handle != 0 && s.scripts.IsSetUp() && s.scripts.IsAnyRunning()) return true;
+    return false;
+}
+
+bool CallArmyScriptFunction(ArmyScriptSlots& slots, uint32_t handle, const char* name, const varo::ScriptValue* args) {
+    ArmyScriptSlot* s = LiveArmyScript(slots, handle);
+    return s != nullptr && static_cast<bool>(s->scripts.CallNow(name, args));
+}
+
 bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args) {
     ArmyScriptSlot* s = LiveArmyScript(slots, handle);
     return s != nullptr && static_cast<bool>(s->scripts.QueueCoroutine("ExeCmnd", args, true));

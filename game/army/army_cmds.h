@@ -174,6 +174,11 @@ uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const cha
 void ReleaseArmyScripts(ArmyScriptSlots& slots);
 // Once a frame: a live slot's set starts once its script is loaded and then runs its calls.
 void UpdateArmyScripts(ArmyScriptSlots& slots);
+// Some live slot's script still holds a suspended coroutine.
+bool IsArmyScriptBusy(ArmyScriptSlots& slots);
+// The function `name` of the live slot `handle` called now (kept queued while its script is not
+// running yet) with up to four values; false for a stale handle or a call that was not taken.
+bool CallArmyScriptFunction(ArmyScriptSlots& slots, uint32_t handle, const char* name, const varo::ScriptValue* args);
 // "ExeCmnd" of the live slot `handle` queued as a coroutine with the three values.
 bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args);
 
