@@ -334,12 +334,8 @@ namespace {
 TEST_F(ArmyCmdEffectsTest, AFiredCommandShowsItsExecuteEffectAtItsSourcePosition) {
     varo::test::ObjectMakingEffects shown("army_exec_fx");
     varo::IEffectController* previous = varo::SetEffectController(&shown);
-    static CmdEffPosDef atGiven{};
-    atGiven.values5to8[0] = 3;
-    CmdEffDefineInfo define{};
-    define.id = cmd.cmdId;
-    define.phases[0].value2 = 0x4E2;
-    define.phases[0].pos = &atGiven;
+    varo::test::GivenPointCmdEffectRecord exec(cmd.cmdId, 0, 0x4E2);
+    CmdEffDefineInfo& define = exec.define;
     auto loan = std::make_unique<varo::test::CmdEffectDefineLoan>(&define, 1);
     ASSERT_TRUE(loan->IsLent());
     cmd.sourcePos = varo::TVector3(4.0f, 0.0f, 6.0f);

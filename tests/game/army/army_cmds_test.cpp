@@ -60,6 +60,7 @@
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/army_ground.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/object_effects.h"
 
@@ -964,12 +965,8 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
 TEST_F(ArmyCmdTest, HealsAndGaugeHitsShowTheCommandsHitEffectTowardsWhatTheyReach) {
     varo::test::ObjectMakingEffects effects("army_heal_fx");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    static CmdEffPosDef atGiven{};
-    atGiven.values5to8[0] = 3;
-    CmdEffDefineInfo define{};
-    define.id = record.cmdId;
-    define.phases[kCmdEffHitPhase].value2 = 0x4E1;
-    define.phases[kCmdEffHitPhase].pos = &atGiven;
+    varo::test::GivenPointCmdEffectRecord healHit(record.cmdId, kCmdEffHitPhase, 0x4E1);
+    CmdEffDefineInfo& define = healHit.define;
     GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
     table.m_effectDefines.Init(&define, 1);
     table.MarkLoaded(nullptr, 0);
