@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
@@ -17,7 +19,10 @@
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_units.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/timer/timer_list.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -284,6 +289,44 @@ varo::TVector3 ChooseArmySummonPlace(CArmyBattleData& data, const ARMY_BTL_CMD& 
     return grounded;
 }
 
+namespace {
+
+// The phase of a command's effect definition that shows as the command executes: the first, the
+// one its sequence starts with.
+constexpr uint8_t kArmyCmdEffExecPhase = 0;
+
+}  // namespace
+
+varo::CEffectObjComponent* PlayArmyCmdExecEffect(CArmyBattleData& data, const ARMY_BTL_CMD& cmd,
+                                                 const ARMY_BTL_UNIT* unit) {
+    const CmdEffDefineInfo* define = FindCmdEffectData(cmd.cmdId);
+    if (define == nullptr) return nullptr;
+    const CmdEffPhase& phase = define->phases[kArmyCmdEffExecPhase];
+    if (phase.value2 == 0 && phase.scriptId == 0) return nullptr;
+    // A unit of the pitched kind aims its effect up or down at the target.
+    float pitch = 0.0f;
+    varo::TVector3 from;
+    if (unit != nullptr && unit->type == kArmyExecPitchedType &&
+        GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8}, &from, nullptr)) {
+        const varo::TVector3 to = GetArmyTargetPos(data, cmd.target);
+        const float dx = to.x - from.x;
+        const float dz = to.z - from.z;
+        pitch = std::atan2(std::sqrt(dx * dx + dz * dz), to.y - from.y) - 1.5707964f;
+    }
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = define;
+    play.phase = kArmyCmdEffExecPhase;
+    play.ownChara = HitEffectActorObject(data, cmd.source);
+    play.targetChara = HitEffectActorObject(data, cmd.target);
+    play.offset = cmd.sourcePos;
+    play.placeAtOffset = 1;
+    play.rotation = varo::MakeQuatFromEulerZYX(pitch, cmd.facing, 0.0f);
+    play.useRotation = 1;
+    play.givenScale[0] = play.givenScale[1] = 1.0f;
+    play.useGivenScale = 1;
+    return PlayCmdEffectPhase(play);
+}
+
 void ExecArmyCmdEffects(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
     if (cmd.def == nullptr) return;
     ARMY_BTL_UNIT* unit = nullptr;
@@ -307,6 +350,7 @@ void ExecArmyCmdEffects(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
         }
     }
     if (cmd.cmdId == "cmd_gather"_h) Gather(data);
+    PlayArmyCmdExecEffect(data, cmd, unit);
 }
 
 }  // namespace vesk

@@ -9,6 +9,10 @@
 
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+class CEffectObjComponent;
+}
+
 namespace vesk {
 
 struct ARMY_BTL_CMD;
@@ -39,6 +43,14 @@ float ArmySummonRingAngle(uint32_t index);
 varo::TVector3 ChooseArmySummonPlace(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, const ARMY_BTL_UNIT& unit,
                                      float* yaw);
 
+// The unit type whose execute effect is pitched towards the target.
+inline constexpr uint8_t kArmyExecPitchedType = 2;
+// The command's execute effect: the execute phase of its command effect definition (by its id),
+// when that phase names an effect or script, played at the command's source position with its
+// facing, between the source's and the target's field objects, at scale 1; pitched towards the
+// target for a source unit of kArmyExecPitchedType. The effect, or null.
+varo::CEffectObjComponent* PlayArmyCmdExecEffect(CArmyBattleData& data, const ARMY_BTL_CMD& cmd,
+                                                 const ARMY_BTL_UNIT* unit);
 // The command's effects, once, as it fires (the command update calls it).
 void ExecArmyCmdEffects(CArmyBattleData& data, const ARMY_BTL_CMD& cmd);
 

@@ -6,6 +6,7 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
@@ -18,6 +19,7 @@
 #include "game/army/army_units.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 
 namespace vesk {
@@ -32,6 +34,9 @@ constexpr uint32_t kArmyParabolaGroundFilter = 2;
 constexpr float kArmyOarLaunchAhead = 1.5f;
 constexpr float kArmyRaisedLaunchHeight = 4.5f;
 constexpr float kArmyLaunchHeight = 0.5f;
+// A cannon's ball leaves its barrel's mouth: half of this muzzle vector (the barrel's own axes,
+// forward +Z) turned by the shot's launch rotation moves the launch point.
+constexpr float kArmyCannonMuzzleOffset[3] = {0.0f, 0.0f, 3.0f};
 // A "cmd_oar" shot holds its hits this long after its launch.
 constexpr float kArmyOarHitHold = 0.2f;
 
@@ -60,6 +65,13 @@ bool ArmyParabolaJointPlace(varo::CObject* model, uint32_t joint, varo::TVector3
     if (m == nullptr) return false;
     *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
     return true;
+}
+
+// The launch scale of a shot: its effect scale kind's common entry (no character), else 1.
+float ArmyShotLaunchScale(const CmdEffBulletInfo& shot) {
+    const CmdEffSclKindItem* entry =
+        shot.sclKinds[0] != nullptr ? GDSCmdEffConfig::FindKindDefinition(shot.sclKinds[0], 0, 0, 0) : nullptr;
+    return entry != nullptr && entry->scale > 0.0f ? entry->scale : 1.0f;
 }
 
 }  // namespace
@@ -94,6 +106,14 @@ void LaunchArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TV
     obj.hSpeed = speeds[0];
     obj.vSpeed = speeds[1];
     obj.pitch = std::atan2(-obj.vSpeed, obj.hSpeed);
+    const varo::TVector4 turn = varo::MakeQuatFromEulerZYX(obj.pitch, obj.yaw, 0.0f);
+    if (gimmick != nullptr && gimmick->kind == kArmyGimmickCannon) {
+        varo::TMatrix34 m;
+        varo::QuatToMatrix34(m, turn);
+        const varo::TVector3 muzzle = varo::RotateVectorByMatrix(
+            m, varo::TVector3(kArmyCannonMuzzleOffset[0], kArmyCannonMuzzleOffset[1], kArmyCannonMuzzleOffset[2]));
+        launch = varo::TVector3(launch.x + 0.5f * muzzle.x, launch.y + 0.5f * muzzle.y, launch.z + 0.5f * muzzle.z);
+    }
     obj.baseY = launch.y;
     obj.position = launch;
     obj.flightTime = 0.0f;
@@ -102,11 +122,14 @@ void LaunchArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TV
         varo::InitEffectPlayParam(&request);
         request.effectId = CmdBulletEffectOf(*def.bullet);
         request.position = launch;
-        request.rotation = varo::MakeQuatFromEulerZYX(obj.pitch, obj.yaw, 0.0f);
+        request.rotation = turn;
+        const float scale = ArmyShotLaunchScale(*def.bullet);
+        request.scale = varo::TVector3(scale, scale, scale);
         varo::CEffectObjComponent* effect = request.effectId != 0 ? varo::CreateEffect(request) : nullptr;
         const varo::CObject* visual = effect != nullptr ? effect->GetObject() : nullptr;
         obj.visual = visual != nullptr ? visual->GetSearchHandle() : 0u;
-        // The shot's launch effect (a muzzle flash, a throw) goes off where it leaves, turned as it.
+        // The shot's launch effect (a muzzle flash, a throw) goes off where it leaves, turned and
+        // scaled as it.
         request.effectId = static_cast<uint32_t>(def.bullet->ints[kCmdBulletStartEffect]);
         if (request.effectId != 0) varo::CreateEffect(request);
     }

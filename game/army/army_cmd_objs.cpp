@@ -426,9 +426,6 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     return obj.handle;
 }
 
-namespace {
-
-// The field object an actor of a hit effect stands for: a gimmick's own, else its soldier's.
 uint32_t HitEffectActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
     if (ref.objHandle != 0) return ref.objHandle;
     if (ref.kind == kArmyActorGimmick) {
@@ -437,6 +434,8 @@ uint32_t HitEffectActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& r
     }
     return GetArmyActorObject(data, ref);
 }
+
+namespace {
 
 // Whether this follow-up hit shows its effect reduced: a magic or cannon hit on a unit (or a
 // soldier's unit) that such a hit already struck since the unit's last update. The first one

@@ -134,6 +134,9 @@ uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ow
 // A new object; its handle (also to `outHandle`), or 0 when the source is neither a soldier of a
 // unit nor a gimmick that stands, the table is full or the record is unknown.
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
+// The field object an actor of an effect stands for: the reference's own, a gimmick's, else its
+// soldier's (a unit through its leader); 0 without one.
+uint32_t HitEffectActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref);
 // A command's hit effect (the hit phase of its command effect definition) from the source's field
 // object to the target object, where the phase places it; nothing without a target object or a
 // definition.

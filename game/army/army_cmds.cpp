@@ -627,6 +627,17 @@ void UpdateArmyScripts(ArmyScriptSlots& slots) {
     }
 }
 
+bool IsArmyScriptBusy(ArmyScriptSlots& slots) {
+    for (const ArmyScriptSlot& s : slots.slots)
+        if (s.handle != 0 && s.scripts.IsSetUp() && s.scripts.IsAnyRunning()) return true;
+    return false;
+}
+
+bool CallArmyScriptFunction(ArmyScriptSlots& slots, uint32_t handle, const char* name, const varo::ScriptValue* args) {
+    ArmyScriptSlot* s = LiveArmyScript(slots, handle);
+    return s != nullptr && static_cast<bool>(s->scripts.CallNow(name, args));
+}
+
 bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args) {
     ArmyScriptSlot* s = LiveArmyScript(slots, handle);
     return s != nullptr && static_cast<bool>(s->scripts.QueueCoroutine("ExeCmnd", args, true));
@@ -770,6 +781,23 @@ void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     cmd.posDone = 1;
 }
 
+void SetArmyCmdPositions(CArmyBattleData& data, uint32_t handle, uint8_t mode, const varo::TVector3& sourcePos,
+                         bool useActionPos, const varo::TVector3& actionPos) {
+    ARMY_BTL_CMD* cmd = ArmyCmdSlot(data.cmdPool, handle);
+    if (cmd == nullptr) return;
+    cmd->sourcePos = sourcePos;
+    if (useActionPos) {
+        cmd->actionPos = actionPos;
+    } else if (mode == 1) {
+        cmd->actionPos = sourcePos;
+    } else if (mode == 2) {
+        cmd->actionPos = GetArmyTargetPos(data, cmd->target);
+    } else if (mode == 5) {
+        cmd->actionPos = varo::TVector3(sourcePos.x, GetArmyTargetPos(data, cmd->target).y, sourcePos.z);
+    }
+    cmd->posDone = 1;
+}
+
 void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event) {
     if (cmd.def == nullptr) return;
     const uint8_t gate = ArmyCmdDef::PrepPosMode(*cmd.def) ? ArmyCmdDef::PrepEvent(*cmd.def) : ArmyCmdDef::SourceEvent(*cmd.def);
@@ -777,7 +805,11 @@ void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t even
     const ArmyCmdPosSpec spec = BuildArmyCmdPosSpec(*cmd.def, cmd.childEntry);
     const float facing = ArmyCmdFacing(data, cmd, spec);
     varo::TVector3 target;
-    const bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
+    bool hasTarget = GetArmyActorPlace(data, cmd.target, &target, nullptr);
+    // A fallen unit gives no aim, except to the rifles, which aim at it even then.
+    const bool aimsAtDown = cmd.cmdId == "cmd_rifle"_h || cmd.cmdId == "cmd_melee_rifle"_h;
+    if (hasTarget && !aimsAtDown && cmd.target.kind == kArmyActorUnit && !GetArmyActorPos(data, cmd.target, nullptr, false))
+        hasTarget = false;
     if (hasTarget) cmd.actionPos = target;
     bool rotate = true;
     varo::TVector3 joint;

@@ -174,6 +174,11 @@ uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const cha
 void ReleaseArmyScripts(ArmyScriptSlots& slots);
 // Once a frame: a live slot's set starts once its script is loaded and then runs its calls.
 void UpdateArmyScripts(ArmyScriptSlots& slots);
+// Some live slot's script still holds a suspended coroutine.
+bool IsArmyScriptBusy(ArmyScriptSlots& slots);
+// The function `name` of the live slot `handle` called now (kept queued while its script is not
+// running yet) with up to four values; false for a stale handle or a call that was not taken.
+bool CallArmyScriptFunction(ArmyScriptSlots& slots, uint32_t handle, const char* name, const varo::ScriptValue* args);
 // "ExeCmnd" of the live slot `handle` queued as a coroutine with the three values.
 bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args);
 
@@ -221,6 +226,13 @@ varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF&
 // `posDone`.
 void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
 void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
+// Places the command of `handle`'s slot (whoever holds it now) directly: its source position is
+// `sourcePos`, its action position `actionPos` when `useActionPos` is set, else by `mode` (1 the
+// source position, 2 the target's position, 5 the source position at the target's height, any
+// other leaves it); the command then counts as placed. Nothing for handle 0 or a slot past the
+// pool.
+void SetArmyCmdPositions(CArmyBattleData& data, uint32_t handle, uint8_t mode, const varo::TVector3& sourcePos,
+                         bool useActionPos, const varo::TVector3& actionPos);
 // The ground warning of a command's first hit shape: its effect (by name hash) and scale; false
 // (nothing written) for a shape that has none. A box's warning turns with the command's facing.
 bool PickArmyAreaWarning(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t* effectId, varo::TVector3* scale);

@@ -70,6 +70,48 @@ constexpr int32_t kArmyStatusTypeAdvantage = 13;
 constexpr uint32_t kArmyCmdHealDestroyBuilding = varo::ConstCrc32("cmd_heal_destroy_building");
 // A unit's answer to a blow, and the passive that says how often and how hard.
 constexpr uint32_t kArmyCmdCounter = varo::ConstCrc32("cmd_counter");
+// A unit withstands the statuses of three classes by its passives (percent, column 0), and
+// evades a damaging hit by its evasion passive (percent, column 0).
+struct ArmyStatusResist {
+    int32_t statusClass;
+    uint32_t key;
+};
+constexpr ArmyStatusResist kArmyStatusResists[] = {
+    {5, varo::ConstCrc32("cmd_resist_status05")},
+    {8, varo::ConstCrc32("cmd_resist_status08")},
+    {15, varo::ConstCrc32("cmd_resist_status15")},
+};
+constexpr uint32_t kArmyPassiveEvasion = varo::ConstCrc32("cmd_evasion");
+
+// The statuses whose values (percent) scale a formula hit. The attacker's: by its unit type, for
+// commands with the height flag (and more while it strikes from above), for its counterattacks,
+// against structures, against special troops, for each of the player's fallen units, and while
+// its own hit points are low (the threshold its passive of the same key gives).
+constexpr uint32_t kArmyAtkSword = varo::ConstCrc32("army_status_atk_sword");
+constexpr uint32_t kArmyAtkSpear = varo::ConstCrc32("army_status_atk_spear");
+constexpr uint32_t kArmyAtkHammer = varo::ConstCrc32("army_status_atk_hammer");
+constexpr uint32_t kArmyAtkHeightCmd = varo::ConstCrc32("army_status_atk_height_cmd");
+constexpr uint32_t kArmyAtkFromAbove = varo::ConstCrc32("army_status_atk_from_above");
+constexpr uint32_t kArmyAtkCounter = varo::ConstCrc32("army_status_atk_counter");
+constexpr uint32_t kArmyAtkGimmick = varo::ConstCrc32("army_status_atk_gimmick");
+constexpr uint32_t kArmyAtkGimmickA = varo::ConstCrc32("army_status_atk_gimmick_a");  // gimmick kinds 5 and 8
+constexpr uint32_t kArmyAtkGimmickB = varo::ConstCrc32("army_status_atk_gimmick_b");  // gimmick kinds 3 and 7
+constexpr uint32_t kArmyAtkSpecial = varo::ConstCrc32("army_status_atk_special");
+constexpr uint32_t kArmyAtkFallen = varo::ConstCrc32("army_status_atk_fallen");
+constexpr uint32_t kArmyAtkPinch = varo::ConstCrc32("army_status_atk_pinch");
+// The target's: against gimmicks' shots (kinds 3, 5, 7, 8) and for each of the command's three
+// flag bytes.
+constexpr uint32_t kArmyDefGimmick = varo::ConstCrc32("army_status_def_gimmick");
+constexpr uint32_t kArmyDefFlag[3] = {varo::ConstCrc32("army_status_def_flag1"), varo::ConstCrc32("army_status_def_flag2"),
+                                      varo::ConstCrc32("army_status_def_flag3")};
+// Commands of attack form 5 (the wands' arts) heal and fill gauges more by these statuses; a
+// knock-back grows by the attacker's status; the player's plain attacks fill the special gauge
+// more by the group's status.
+constexpr uint8_t kArmyAttackFormArt = 5;
+constexpr uint32_t kArmyArtHealUp = varo::ConstCrc32("army_status_art_heal_up");
+constexpr uint32_t kArmyArtGaugeUp = varo::ConstCrc32("army_status_art_gauge_up");
+constexpr uint32_t kArmyKnockBackUp = varo::ConstCrc32("army_status_knock_back_up");
+constexpr uint32_t kArmySpGaugeUp = varo::ConstCrc32("army_status_sp_gauge_up");
 
 // A unit struck by a damaging hit aimed at the other side may answer it: its counter passive
 // (keyed by the counter command) gives the chance in percent (column 0) and the share of the
@@ -163,22 +205,40 @@ bool IsArmyPlayerSpecialCmd(uint32_t cmdId) {
            cmdId == varo::ConstCrc32("cmd_player_sp_lv3");
 }
 
+// The unit's resistance (percent) to the status: its passive for the status's class; 0 for the
+// other classes or without the passive.
+float ArmyStatusResistance(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t statusId) {
+    const int32_t statusClass = GetArmyAddStatusClass(statusId);
+    for (const ArmyStatusResist& resist : kArmyStatusResists) {
+        if (resist.statusClass != statusClass) continue;
+        float value = 0.0f;
+        return GetArmyPassiveValue(data, &value, unit.handle, resist.key, 0, false) ? value : 0.0f;
+    }
+    return 0.0f;
+}
+
 // The statuses a hit gives its target unit: each status entry of the command, its added-status
-// id with the entry's value as strength (raised by the briefing's special option for the
-// player's special commands), from the attacking unit.
+// id with the entry's value as strength, from the attacking unit. The unit's resistance to the
+// status's class lessens it (100 or more: not given); the briefing's special option instead
+// raises the player's special commands' statuses.
 void AddArmyHitStatuses(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT& target,
                         const ARMY_BTL_UNIT* attackUnit) {
     const ArmyCmdValues& values = record.values;
-    const float scale = data.m_briefingSpecial != 0 && IsArmyPlayerSpecialCmd(record.cmdId)
-                            ? (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f
-                            : 1.0f;
+    const float scale = (100.0f + GetArmyBattleGlobalParam().briefingSpecial) * 0.01f;
+    const bool special = data.m_briefingSpecial != 0 && IsArmyPlayerSpecialCmd(record.cmdId);
     for (uint32_t n = 0; values.addEffects != nullptr && n < values.addEffectCount; ++n) {
         const ArmyCmdAddEffect& entry = values.addEffects[n];
         if (entry.values[0] != kArmyCmdEffStatus || entry.values[1] == 0) continue;
+        float strength = scale;
+        if (!special) {
+            const float resist = ArmyStatusResistance(data, target, entry.values[1]);
+            if (resist >= 100.0f) continue;
+            strength = (100.0f - resist) * 0.01f;
+        }
         ARMY_UNIT_STATUS_REQUEST request;
         request.statusId = entry.values[1];
         request.source = attackUnit != nullptr ? attackUnit->handle : 0u;
-        request.value = scale * static_cast<float>(entry.values[2]);
+        request.value = strength * static_cast<float>(entry.values[2]);
         AddUnitStatus(data.statuses, target.statusRecord, request);
     }
 }
@@ -198,7 +258,8 @@ void RaiseSpecialGaugeForHit(CArmyBattleData& data, const ArmyCmdRecord& record,
     if (ArmyCmdDef::ObjKind(record) > 2 || data.player.m_specialCmd != 0) return;
     if (UnitHasStatusKind(data, attackUnit, kArmyStatusTypeAdvantage)) return;
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
-    AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+    AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus() + GetArmyPlayerGroupStatusValue(data, kArmySpGaugeUp)) *
+                              tuning.armySpGaugeIncVal * 0.01f);
 }
 
 const ArmyCmdRecord* HitRecord(const ArmyCmdRecord* given, uint32_t cmdId) {
@@ -283,15 +344,18 @@ bool IsArmyCoreHit(const ARMY_BTL_SOLDIER* touched, uint32_t part) {
 // the cooldown. A hit on the player's own unit pushes the player's figure as well when the
 // command has a push time. The player's units are knocked back only by special figures.
 void KnockArmyUnitBack(CArmyBattleData& data, const ArmyCmdRecord& record, ARMY_BTL_UNIT& target,
-                       const ARMY_BTL_SOLDIER* attacker, const varo::TVector3& attackPos) {
+                       const ARMY_BTL_SOLDIER* attacker, const ARMY_BTL_UNIT* attackUnit, const varo::TVector3& attackPos) {
     const uint8_t level = ArmyCmdDef::KnockBackLevel(record);
     if (level == 0 || (target.sideFlags & kArmyGroupSpecial) != 0 || target.knockBackCool > 0.0f) return;
     if ((target.sideFlags & 0x01u) != 0 && (attacker == nullptr || (attacker->flags & kArmyGroupSpecial) == 0)) return;
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
-    const float power = level == 2   ? tuning.nockBackPowerLv2
+    const float grow = attackUnit != nullptr
+                           ? (100.0f + GetArmyUnitStatusValue(data.statuses, attackUnit->statusRecord, kArmyKnockBackUp)) * 0.01f
+                           : 1.0f;
+    const float power = grow * (level == 2   ? tuning.nockBackPowerLv2
                         : level == 3 ? tuning.nockBackPowerLv3
                         : level == 4 ? tuning.nockBackPowerFaint
-                                     : tuning.nockBackPowerLv1;
+                                     : tuning.nockBackPowerLv1);
     if (!(power > 0.0f)) return;
     varo::TVector3 at;
     if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorUnit, 8}, &at, nullptr)) return;
@@ -334,11 +398,72 @@ void ShowArmyCoreHit(CArmyBattleData& data, const ARMY_BTL_SOLDIER& touched) {
         status->Start(nullptr, varo::ConstCrc32("army_gora_hit_effect"), 0);
 }
 
+// The attack and defence scales of a formula hit: 1 + the percent sums of the statuses that apply.
+struct ArmyHitScales {
+    float attack = 1.0f;
+    float defence = 1.0f;
+};
+
+// The player's four units that are down (or gone).
+float FallenPlayerUnits(CArmyBattleData& data) {
+    uint32_t fallen = 0;
+    for (const uint32_t handle : data.m_playerUnit) {
+        if (handle == 0) continue;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+        fallen += unit == nullptr || unit->dead != 0 || !(unit->hp > 0.0f) ? 1 : 0;
+    }
+    return static_cast<float>(fallen);
+}
+
+ArmyHitScales ArmyFormulaScales(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT* attackUnit,
+                                const ARMY_BTL_GIMMICK* attackGimmick, const varo::TVector3& attackPos,
+                                const ARMY_BTL_UNIT* targetUnit, const ARMY_BTL_GIMMICK* targetGimmick,
+                                const varo::TVector3& targetPos) {
+    ArmyHitScales scales;
+    const ArmyCmdValues& values = record.values;
+    if (attackUnit != nullptr && attackUnit->statusRecord != 0) {
+        auto status = [&](uint32_t id) { return GetArmyUnitStatusValue(data.statuses, attackUnit->statusRecord, id); };
+        float sum = 0.0f;
+        if (attackUnit->type == kArmyUnitSword) sum += status(kArmyAtkSword);
+        if (attackUnit->type == kArmyUnitSpear) sum += status(kArmyAtkSpear);
+        if (attackUnit->type == kArmyUnitHammer) sum += status(kArmyAtkHammer);
+        if (values.f42 != 0) {
+            sum += status(kArmyAtkHeightCmd);
+            if (attackPos.y > targetPos.y) sum += status(kArmyAtkFromAbove);
+        }
+        if (record.cmdId == kArmyCmdCounter) sum += status(kArmyAtkCounter);
+        if (targetGimmick != nullptr) {
+            sum += status(kArmyAtkGimmick);
+            if (targetGimmick->kind == 5 || targetGimmick->kind == 8) sum += status(kArmyAtkGimmickA);
+            if (targetGimmick->kind == 3 || targetGimmick->kind == 7) sum += status(kArmyAtkGimmickB);
+        }
+        if (targetUnit != nullptr && (targetUnit->sideFlags & kArmyGroupSpecial) != 0) sum += status(kArmyAtkSpecial);
+        if ((attackUnit->sideFlags & kArmySidePlayer) != 0) sum += status(kArmyAtkFallen) * FallenPlayerUnits(data);
+        float threshold = 0.0f;
+        if (attackUnit->maxHp > 0.0f && GetArmyPassiveValue(data, &threshold, attackUnit->handle, kArmyAtkPinch, 0, false) &&
+            attackUnit->hp / attackUnit->maxHp * 100.0f <= threshold)
+            sum += status(kArmyAtkPinch);
+        scales.attack = 1.0f + 0.01f * sum;
+    }
+    if (targetUnit != nullptr && targetUnit->statusRecord != 0) {
+        auto status = [&](uint32_t id) { return GetArmyUnitStatusValue(data.statuses, targetUnit->statusRecord, id); };
+        float sum = 0.0f;
+        if (attackGimmick != nullptr && (attackGimmick->kind == 3 || attackGimmick->kind == 5 || attackGimmick->kind == 7 ||
+                                         attackGimmick->kind == 8))
+            sum += status(kArmyDefGimmick);
+        const uint8_t flags[3] = {values.f41, values.f42, values.f43};
+        for (uint32_t i = 0; i < 3; ++i)
+            if (flags[i] != 0) sum += status(kArmyDefFlag[i]);
+        scales.defence = 1.0f + 0.01f * sum;
+    }
+    return scales;
+}
+
 // The damage formula before the type bonus and the guard: the attacker's attack (a unit's
 // computed attack, else the gimmick's) and level, its soldiers (1 without a unit), the target's
 // soldiers `nt` and defence `defence`, and the roll of the damage channel.
 float ArmyFormulaDamage(CArmyBattleData& data, float power, ARMY_BTL_UNIT* attackUnit,
-                        const ARMY_BTL_GIMMICK* attackGimmick, float nt, float defence) {
+                        const ARMY_BTL_GIMMICK* attackGimmick, float nt, float defence, const ArmyHitScales& scales) {
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const float na = attackUnit != nullptr ? SoldierCount(*attackUnit) : 1.0f;
     const float f1 = (tuning.damageFactor04 * na + tuning.damageFactor05) / na;
@@ -351,9 +476,9 @@ float ArmyFormulaDamage(CArmyBattleData& data, float power, ARMY_BTL_UNIT* attac
     const float attack = attackUnit != nullptr       ? GetUnitAttack(data, *attackUnit)
                          : attackGimmick != nullptr ? attackGimmick->attack
                                                     : 0.0f;
-    const float r = tuning.damageFactor02 / (std::max(defence, 1.0f) + tuning.damageFactor02) * f2;
+    const float r = tuning.damageFactor02 / (std::max(defence * scales.defence, 1.0f) + tuning.damageFactor02) * f2;
     const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
-    return std::max(attack, 1.0f) * power * f3 * f1 * r * tuning.damageFactor03 * roll;
+    return std::max(attack, 1.0f) * power * f3 * f1 * r * tuning.damageFactor03 * roll * scales.attack;
 }
 
 // A damage hit on a gimmick (a base, a gate, a tower): the damage by the command's value mode,
@@ -365,7 +490,10 @@ void HitArmyGimmickTarget(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO&
     const ARMY_BTL_GIMMICK* target = GetArmyGimmick(data.gimmicks, hit.target.handle);
     if (target == nullptr || target->destroyed != 0 || EffectKind(record) != kArmyHitDamage) return;
     const uint8_t mode = ValueMode(record);
-    const float damage = mode == 0   ? ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, 1.0f, target->defence)
+    const ArmyHitScales scales =
+        mode == 0 ? ArmyFormulaScales(data, record, attackUnit, attackGimmick, attackPos, nullptr, target, target->position)
+                  : ArmyHitScales{};
+    const float damage = mode == 0   ? ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, 1.0f, target->defence, scales)
                          : mode == 1 ? target->maxHp * hit.power * 0.01f
                                      : hit.power;
     RaiseSpecialGaugeForHit(data, record, attackUnit);
@@ -478,6 +606,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const uint8_t kind = EffectKind(*record);
     const uint8_t mode = ValueMode(*record);
+    const bool art = ArmyCmdDef::ObjKind(*record) == kArmyAttackFormArt;
+    const float artGauge = art ? (100.0f + GetArmyPlayerGroupStatusValue(data, kArmyArtGaugeUp)) * 0.01f : 1.0f;
     switch (kind) {
         case kArmyHitDamage:
         case kArmyHitNoDamage:
@@ -492,6 +622,8 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                                                     : nullptr;
             const float maxHp = targetUnit != nullptr ? targetUnit->maxHp : structure != nullptr ? structure->maxHp : 0.0f;
             float amount = mode == 1 ? maxHp * hit.power * 0.01f : hit.power;
+            if (art && targetUnit != nullptr)
+                amount *= (100.0f + GetArmyUnitStatusValue(data.statuses, targetUnit->statusRecord, kArmyArtHealUp)) * 0.01f;
             // The briefing's heal option (a switch) strengthens the military force's heal by its
             // tuned percentage.
             if (hit.cmdId == varo::ConstCrc32("cmd_millitary_force_heal") && data.m_briefingHeal != 0)
@@ -514,12 +646,13 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                 hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
             if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
             if (kind == kArmyHitSpecialGauge) {
-                AddSpecialGauge(data, hit.power);
+                AddSpecialGauge(data, hit.power * artGauge);
             } else if (kind == kArmyHitMilitaryForce) {
                 AddMilitaryForce(data, mode == 1 ? hit.power * data.m_militaryForceStart * 0.01f : hit.power);
             } else {
                 const float base = ArmyCmdDef::DefaultValue(*record);
-                const float amount = mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power;
+                const float amount =
+                    (mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power) * artGauge;
                 data.m_commandGauge = std::min(data.m_commandGauge + amount, data.m_commandGaugeMax);
             }
             PlayArmyCmdHitEffect(data, record->cmdId, hit.attacker, GetArmyPlayerChara(data));
@@ -556,7 +689,9 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     if (kind == kArmyHitDamage) {
         if (mode == 0) {
             const float nt = SoldierCount(*targetUnit);
-            damage = ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, nt, GetUnitDefence(data, *targetUnit)) *
+            const ArmyHitScales scales = ArmyFormulaScales(data, *record, attackUnit, attackGimmick, attackPos, targetUnit,
+                                                           nullptr, TargetPlace(data, hit.target, hit.bodySoldier));
+            damage = ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, nt, GetUnitDefence(data, *targetUnit), scales) *
                      typeBonus * (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
             damage = mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power;
@@ -565,6 +700,11 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     }
     // A unit under the invulnerable status takes none.
     if (UnitHasStatusKind(data, targetUnit, kArmyStatusInvulnerable)) damage = 0.0f;
+    // A damaging hit below the unit's evasion (percent) misses.
+    float evasion = 0.0f;
+    if (damage > 0.0f && GetArmyPassiveValue(data, &evasion, targetUnit->handle, kArmyPassiveEvasion, 0, false) &&
+        evasion > 0.0f && static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 100)) < evasion)
+        damage = 0.0f;
     // A unit with a core takes full damage only on the core; elsewhere a share (a share that is
     // not a positive number gives none).
     const ARMY_BTL_SOLDIER* touched =
@@ -573,14 +713,20 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const bool offCore = targetUnit->core != 0 && !onCore;
     if (offCore) damage *= tuning.noCoreDamagePer > 0.0f ? tuning.noCoreDamagePer * 0.01f : 0.0f;
     RaiseSpecialGaugeForHit(data, *record, attackUnit);
-    KnockArmyUnitBack(data, *record, *targetUnit, soldier, attackPos);
+    KnockArmyUnitBack(data, *record, *targetUnit, soldier, attackUnit, attackPos);
     PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage || onCore, guarded || offCore);
     // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the
     // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit
     // that takes its last point marks it down here.
     const float before = targetUnit->hp;
-    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
+    // A hit with the type advantage throws the soldiers it takes harder.
+    ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, static_cast<uint8_t>(advantage ? 1 : 0), 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
+    if (attackUnit != nullptr) {
+        const bool ranged = attackUnit->type == kArmyUnitArcher || attackUnit->type == kArmyUnitRifle ||
+                            attackUnit->type == kArmyUnitWand;
+        (ranged ? targetUnit->hitByRanged : targetUnit->hitByClose) = 1;
+    }
     if (onCore) ShowArmyCoreHit(data, *touched);
     if (kind == kArmyHitDamage && ArmyCmdDef::HitSide(*record) == 1 && damage > 0.0f && targetUnit->hp > 0.0f &&
         targetUnit->dead == 0)

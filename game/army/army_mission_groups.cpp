@@ -166,6 +166,16 @@ uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity) {
     return count;
 }
 
+bool IsInAnyArmyGroup(uint32_t id) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    if (enemies == nullptr || id == 0) return false;
+    for (uint32_t i = 0; i < enemies->m_groupings.GetCount(); ++i) {
+        const ArmyGroupingRecord& group = *enemies->m_groupings.At(static_cast<int32_t>(i));
+        if (group.id == id || ArmyGroupContains(id, group, kArmyGroupDepth)) return true;
+    }
+    return false;
+}
+
 bool EngageArmyGroup(CArmyBattleData& data, const ArmyGroupingRecord& group, uint32_t depth) {
     if (depth == 0 || group.f2 != 0) return false;
     for (uint32_t i = 0; group.data != nullptr && i < group.dataCount; ++i) {

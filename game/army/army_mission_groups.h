@@ -42,6 +42,9 @@ bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t de
 // `capacity` of them; their number. The mission enemy table does not change during a battle, so a
 // force's list is worked out when it is asked for instead of kept on the force.
 uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity);
+// True when some mission group of the table is the id or contains it (depth 3); false for 0 or
+// without the table.
+bool IsInAnyArmyGroup(uint32_t id);
 // A force of the group drew it into battle: unless the group's no-engage byte is set, each member
 // gimmick is engaged and hittable, each member group on the field alerted and in battle, nested
 // mission groups the same (depth lowered). False at depth 0 or for a group kept out of it.

@@ -512,6 +512,13 @@ float GetArmyUnitStatusValue(ArmyStatusTable& table, uint32_t handle, uint32_t s
     return value;
 }
 
+int32_t GetArmyAddStatusClass(uint32_t statusId) {
+    const ArmyAddStatusRecord* record = FindAddStatusRecord(statusId);
+    return record != nullptr && record->params != nullptr && record->paramCount != 0
+               ? static_cast<int32_t>(record->params[0].value1)
+               : -1;
+}
+
 bool GetUnitStatusFlagA(ArmyStatusTable& table, uint32_t handle) {
     const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
     return record != nullptr && record->flagA != 0;

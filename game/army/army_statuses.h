@@ -122,6 +122,9 @@ float GetStatusValue(ArmyStatusTable& table, uint32_t handle, int32_t kind, uint
 // The unit's value of the status of that id: the sum over the record's running entries of it
 // (0 without a record or entry).
 float GetArmyUnitStatusValue(ArmyStatusTable& table, uint32_t handle, uint32_t statusId);
+// The class of an added status: the kind of its record's first parameter; -1 for an unknown id
+// or a record without parameters.
+int32_t GetArmyAddStatusClass(uint32_t statusId);
 bool GetUnitStatusFlagA(ArmyStatusTable& table, uint32_t handle);
 bool GetUnitStatusFlagB(ArmyStatusTable& table, uint32_t handle);
 // Ends every entry of the id, or the one entry of the handle (its timer forgotten); wound up by

@@ -136,6 +136,9 @@ struct ARMY_BTL_UNIT {
     uint8_t core = 0;
     // The time before a hit may knock its soldiers back again.
     float knockBackCool = 0.0f;
+    // Struck since the battle began by a ranged unit (archers, rifles, wands) or a close-combat one.
+    uint8_t hitByRanged = 0;
+    uint8_t hitByClose = 0;
 
     // ---- what the AI keeps on the unit ----
     // Its path-search route (0 none) and the request the unit table's frame applies to it.

@@ -51,25 +51,11 @@ bool CMND_AMRY_SET_CMD_POS(varo::LuaCommandContext* context, uint32_t argumentCo
     ARMY_BTL_CMD* cmd = ArmyCmdOfSlot(*data, context->GetNumber(0));
     if (cmd == nullptr) return true;
     const varo::TVector3 position(context->GetFloat(1), context->GetFloat(2), context->GetFloat(3));
-    cmd->sourcePos = position;
-    if (argumentCount >= 7) {
-        cmd->actionPos = varo::TVector3(context->GetFloat(4), context->GetFloat(5), context->GetFloat(6));
-    } else {
-        switch (cmd->def != nullptr ? ArmyCmdDef::TargetPosKind(*cmd->def) : 0) {
-            case 1:
-                cmd->actionPos = position;
-                break;
-            case 2:
-                cmd->actionPos = GetArmyTargetPos(*data, cmd->target);
-                break;
-            case 5:
-                cmd->actionPos = varo::TVector3(position.x, GetArmyTargetPos(*data, cmd->target).y, position.z);
-                break;
-            default:
-                break;
-        }
-    }
-    cmd->posDone = 1;
+    const bool whole = argumentCount >= 7;
+    const varo::TVector3 target =
+        whole ? varo::TVector3(context->GetFloat(4), context->GetFloat(5), context->GetFloat(6)) : varo::TVector3();
+    SetArmyCmdPositions(*data, context->GetNumber(0) & 0xFFFFu, cmd->def != nullptr ? ArmyCmdDef::TargetPosKind(*cmd->def) : 0,
+                        position, whole, target);
     return true;
 }
 

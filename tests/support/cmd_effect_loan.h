@@ -61,4 +61,18 @@ struct OwnerCmdEffectRecord {
     vesk::CmdEffDefineInfo define{};
 };
 
+// Phase `phase` of record `id` plays `effectId` at the point its caller gives.
+struct GivenPointCmdEffectRecord {
+    GivenPointCmdEffectRecord(uint32_t id, uint8_t phase, uint32_t effectId) {
+        place.values5to8[0] = 3;  // at the given point
+        define.id = id;
+        define.phases[phase].pos = &place;
+        define.phases[phase].value2 = static_cast<int32_t>(effectId);
+    }
+    GivenPointCmdEffectRecord(const GivenPointCmdEffectRecord&) = delete;
+    GivenPointCmdEffectRecord& operator=(const GivenPointCmdEffectRecord&) = delete;
+    vesk::CmdEffPosDef place{};
+    vesk::CmdEffDefineInfo define{};
+};
+
 }  // namespace varo::test

@@ -27,6 +27,7 @@ public:
         ++made;
         lastEffect = request.effectId;
         lastReduced = request.reduced;
+        lastScale = request.scale;
         lastObject = object;
         objects.push_back(object);
         using varo::operator""_h;
@@ -54,6 +55,7 @@ public:
     int made = 0;
     uint32_t lastEffect = 0;
     uint8_t lastReduced = 0;
+    TVector3 lastScale;
     CObject* lastObject = nullptr;
     std::vector<CObject*> objects;
 

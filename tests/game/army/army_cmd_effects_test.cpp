@@ -10,8 +10,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
@@ -25,11 +28,14 @@
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/object_effects.h"
 
 namespace vesk {
 namespace {
@@ -314,6 +320,55 @@ TEST_F(ArmyCmdEffectsTest, TheGatheringCallsBackTheSoldiersThatStrayed) {
     EXPECT_EQ(data->charas[20].gatherState, 2);
     EXPECT_EQ(data->charas[21].gatherState, 2);
     EXPECT_EQ(data->charas[22].gatherState, 4);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A fired command shows the execute phase of its command effect definition at its source
+// position with its facing, at scale 1; a unit of the pitched type tilts it up towards a target
+// above it; a definition whose execute phase names nothing, or none at all, shows nothing.
+TEST_F(ArmyCmdEffectsTest, AFiredCommandShowsItsExecuteEffectAtItsSourcePosition) {
+    varo::test::ObjectMakingEffects shown("army_exec_fx");
+    varo::IEffectController* previous = varo::SetEffectController(&shown);
+    varo::test::GivenPointCmdEffectRecord exec(cmd.cmdId, 0, 0x4E2);
+    CmdEffDefineInfo& define = exec.define;
+    auto loan = std::make_unique<varo::test::CmdEffectDefineLoan>(&define, 1);
+    ASSERT_TRUE(loan->IsLent());
+    cmd.sourcePos = varo::TVector3(4.0f, 0.0f, 6.0f);
+    cmd.facing = 1.0f;
+    ExecArmyCmdEffects(*data, cmd);
+    ASSERT_EQ(shown.made, 1);
+    EXPECT_EQ(shown.lastEffect, 0x4E2u);
+    EXPECT_FLOAT_EQ(shown.lastObject->GetLocalPos().x, 4.0f);
+    EXPECT_FLOAT_EQ(shown.lastObject->GetLocalPos().z, 6.0f);
+    const varo::TVector4 level = varo::MakeQuatFromEulerZYX(0.0f, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(shown.lastObject->GetLocalScale().x, 1.0f);
+    EXPECT_NEAR(shown.lastObject->GetLocalRot().y, level.y, 1e-5f);
+    EXPECT_NEAR(shown.lastObject->GetLocalRot().x, level.x, 1e-5f);
+
+    // The pitched type aims at a target 10 ahead and 10 above: tilted up by 45 degrees.
+    ARMY_BTL_UNIT& other = data->unitTable.units[4];
+    other.handle = ArmySlotHandle::Make(1, 4).value;
+    const uint32_t aimed = AddSoldier(other, 6, 12, varo::TVector3(10.0f, 10.0f, 20.0f));
+    cmd.target = ARMY_CMD_ACTOR_REF{aimed, 0, kArmyActorSoldier, 8};
+    unit->type = kArmyExecPitchedType;
+    ExecArmyCmdEffects(*data, cmd);
+    ASSERT_EQ(shown.made, 2);
+    const varo::TVector4 tilted = varo::MakeQuatFromEulerZYX(-0.7853982f, 1.0f, 0.0f);
+    EXPECT_NEAR(shown.lastObject->GetLocalRot().x, tilted.x, 1e-4f);
+    EXPECT_NEAR(shown.lastObject->GetLocalRot().y, tilted.y, 1e-4f);
+    EXPECT_NEAR(shown.lastObject->GetLocalRot().w, tilted.w, 1e-4f);
+
+    define.phases[0].value2 = 0;
+    ExecArmyCmdEffects(*data, cmd);
+    loan.reset();
+    ExecArmyCmdEffects(*data, cmd);
+    EXPECT_EQ(shown.made, 2);
+    varo::SetEffectController(previous);
 }
 
 }  // namespace

@@ -88,6 +88,16 @@ protected:
         return s.handle;
     }
     ARMY_CMD_OBJ& Obj(uint32_t handle) { return data->cmdObjs.objs[handle & 0xFFFFu]; }
+    // A gimmick of the kind in table slot `slot` (the table reaching it), named as the source of
+    // the objects made from `info`.
+    ARMY_CMD_ACTOR_REF GimmickSource(uint32_t slot, uint8_t kind) {
+        ARMY_BTL_GIMMICK& gimmick = data->gimmicks.records[slot];
+        gimmick.handle = ArmyGimmickHandle::Make(1, slot);
+        gimmick.kind = kind;
+        data->gimmicks.highWater = std::max<uint32_t>(data->gimmicks.highWater, slot + 1);
+        info.source = ARMY_CMD_ACTOR_REF{gimmick.handle, 0, kArmyActorGimmick, 8};
+        return info.source;
+    }
     // The record's shot definition: `bullet` made of that effect and shot type.
     void LendShot(CmdEffBulletInfo& bullet, uint32_t effect, uint32_t type) {
         bullet = CmdEffBulletInfo{};
@@ -384,11 +394,7 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     CmdEffBulletInfo bullet;
     LendShot(bullet, "army_arc_eff"_h, "ArmyParabola"_h);
     record.values.v31 = 0.0f;  // a shot lives 10 s
-    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
-    tower.handle = ArmyGimmickHandle::Make(1, 1);
-    tower.kind = kArmyGimmickBase;
-    data->gimmicks.highWater = 2;
-    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    const ARMY_CMD_ACTOR_REF tower = GimmickSource(1, kArmyGimmickBase);
     info.position = varo::TVector3();
     info.aimPoint = varo::TVector3(10.0f, 0.5f, 0.0f);
     info.yaw = std::atan2(10.0f, 0.0f);
@@ -419,10 +425,7 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     UpdateArmyCmdObjs(*data, 0.1f);
     EXPECT_EQ(shot.handle, 0u);
 
-    ARMY_BTL_GIMMICK& boat = data->gimmicks.records[0];
-    boat.handle = ArmyGimmickHandle::Make(1, 0);
-    boat.kind = kArmyGimmickOar;
-    info.source = ARMY_CMD_ACTOR_REF{boat.handle, 0, kArmyActorGimmick, 8};
+    GimmickSource(0, kArmyGimmickOar);
     info.yaw = 0.0f;
     info.aimPoint = varo::TVector3(0.0f, 0.0f, -20.0f);
     // This shot names a launch effect: it goes off where the shot leaves, turned as its visual.
@@ -442,8 +445,32 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     EXPECT_EQ(oar.vSpeed, 0.0f);
     EXPECT_GT(oar.hSpeed, 0.0f);
 
+    // A cannon without a barrel joint launches from 0.5 up, moved along the shot's launch rotation
+    // to its barrel's mouth; a shot with an effect scale kind launches at that kind's common scale
+    // (1 without one).
+    EXPECT_FLOAT_EQ(effects.lastScale.x, 1.0f);
+    CmdEffSclKindItem scaleEntry{};
+    scaleEntry.scale = 2.5f;
+    CmdEffSclKindDef scaleKind{};
+    scaleKind.items.Init(&scaleEntry, 1);
+    bullet.sclKinds[0] = &scaleKind;
+    GimmickSource(2, kArmyGimmickCannon);
+    info.aimPoint = varo::TVector3(10.0f, 0.5f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    ARMY_CMD_OBJ& ball = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_EQ(ball.moving, 1);
+    EXPECT_LT(ball.pitch, 0.0f);  // pitched up
+    const float muzzle = 0.5f * 3.0f;
+    EXPECT_NEAR(ball.position.x, muzzle * std::cos(ball.pitch), 1e-4f);
+    EXPECT_NEAR(ball.position.y, 0.5f - muzzle * std::sin(ball.pitch), 1e-4f);
+    EXPECT_NEAR(ball.position.z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(ball.baseY, ball.position.y);
+    EXPECT_FLOAT_EQ(effects.lastScale.x, 2.5f);
+    EXPECT_FLOAT_EQ(effects.lastScale.z, 2.5f);
+    bullet.sclKinds[0] = nullptr;
+
     info.aimPoint = varo::TVector3(0.0f, 9.0f, 0.0f);
-    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    info.source = tower;
     ARMY_CMD_OBJ& straightUp = Obj(CreateArmyCmdObj(*data, nullptr, info));
     EXPECT_EQ(straightUp.moving, 0);
     EXPECT_EQ(straightUp.visual, 0u);
@@ -627,11 +654,7 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
     record.bullet = &bullet;
     record.linkedCmd = &landingHit;
     record.values.v31 = 3.0f;
-    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
-    tower.handle = ArmyGimmickHandle::Make(1, 1);
-    tower.kind = kArmyGimmickBase;
-    data->gimmicks.highWater = 2;
-    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    GimmickSource(1, kArmyGimmickBase);
     info.position = varo::TVector3(0.0f, 0.0f, 0.0f);
     info.aimPoint = varo::TVector3(10.0f, 0.0f, 0.0f);
     info.yaw = std::atan2(10.0f, 0.0f);

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -37,6 +39,7 @@
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
 #include "game/battle/command_hooks.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
@@ -57,6 +60,7 @@
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/army_ground.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/object_effects.h"
 
@@ -614,6 +618,44 @@ TEST_F(ArmyCmdTest, PlacementFollowsTheLeaderSnapsToTheGroundAndRisesAboveThePla
     ground.Release();
 }
 
+// A command placed directly: the action position given whole, or by the mode from the source
+// position and the target's place; the command counts as placed either way.
+TEST_F(ArmyCmdTest, ACommandPlacedDirectlyTakesItsActionPositionByTheMode) {
+    const uint32_t targetSoldier = AddSoldier(4, 10);
+    Object(data->charas[10].objHandle).position = {7.0f, 8.0f, 9.0f};
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[5];
+    cmd.handle = ArmySlotHandle::Make(2, 5).value;
+    cmd.target = ARMY_CMD_ACTOR_REF{targetSoldier, 0, kArmyActorSoldier, 8};
+    const varo::TVector3 source(1.0f, 2.0f, 3.0f);
+    const varo::TVector3 given(4.0f, 5.0f, 6.0f);
+    struct Case {
+        uint8_t mode;
+        bool useGiven;
+        varo::TVector3 action;
+    };
+    const Case cases[] = {
+        {1, false, {1.0f, 2.0f, 3.0f}},  {2, false, {7.0f, 8.0f, 9.0f}}, {5, false, {1.0f, 8.0f, 3.0f}},
+        {3, false, {-1.0f, -1.0f, -1.0f}},  // any other mode leaves it
+        {2, true, {4.0f, 5.0f, 6.0f}},
+    };
+    for (const Case& c : cases) {
+        cmd.actionPos = varo::TVector3(-1.0f, -1.0f, -1.0f);
+        cmd.posDone = 0;
+        SetArmyCmdPositions(*data, cmd.handle, c.mode, source, c.useGiven, given);
+        EXPECT_EQ(cmd.posDone, 1) << int{c.mode};
+        EXPECT_FLOAT_EQ(cmd.sourcePos.z, 3.0f) << int{c.mode};
+        EXPECT_FLOAT_EQ(cmd.actionPos.x, c.action.x) << int{c.mode} << c.useGiven;
+        EXPECT_FLOAT_EQ(cmd.actionPos.y, c.action.y) << int{c.mode} << c.useGiven;
+        EXPECT_FLOAT_EQ(cmd.actionPos.z, c.action.z) << int{c.mode} << c.useGiven;
+    }
+    // Handle 0 and a slot past the pool place nothing.
+    cmd.posDone = 0;
+    SetArmyCmdPositions(*data, 0, 1, source, false, given);
+    SetArmyCmdPositions(*data, kArmyCmdSlots, 1, source, false, given);
+    EXPECT_EQ(cmd.posDone, 0);
+    EXPECT_EQ(data->cmdPool.cmds[0].posDone, 0);
+}
+
 // An enemy unit of one soldier (slot `soldierSlot`, army character `charaSlot`) with 100 HP.
 ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
     ARMY_BTL_UNIT& enemy = data.unitTable.units[unitSlot];
@@ -621,6 +663,31 @@ ARMY_BTL_UNIT& MakeEnemyUnit(CArmyBattleData& data, uint32_t unitSlot) {
     enemy.sideFlags = 0x04;
     enemy.hp = enemy.maxHp = 100.0f;
     return enemy;
+}
+
+// A fallen target unit gives a command no aim (its action position stays), but the rifles aim at
+// it all the same.
+TEST_F(ArmyCmdTest, OnlyTheRiflesAimAtAFallenUnit) {
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    const uint32_t leader = AddSoldier(4, 10);
+    data->unitTable.soldiers[4].unit = enemy.handle;
+    enemy.soldiers[0] = leader;
+    Object(data->charas[10].objHandle).position = {12.0f, 0.0f, -5.0f};
+    enemy.dead = 1;
+    struct Case {
+        uint32_t cmdId;
+        float x;
+    };
+    for (const Case c : {Case{"cmd_test"_h, -1.0f}, Case{"cmd_rifle"_h, 12.0f}, Case{"cmd_melee_rifle"_h, 12.0f}}) {
+        ARMY_BTL_CMD cmd{};
+        cmd.cmdId = c.cmdId;
+        cmd.def = &record;
+        cmd.source = source;
+        cmd.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        cmd.actionPos = varo::TVector3(-1.0f, -1.0f, -1.0f);
+        CalcArmyCmdActionPos(*data, cmd, 0);
+        EXPECT_FLOAT_EQ(cmd.actionPos.x, c.x) << c.cmdId;
+    }
 }
 
 TEST_F(ArmyCmdTest, AFiredCommandsObjectHitsItsTargetOncePerIntervalUntilItsLifeEnds) {
@@ -898,12 +965,8 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
 TEST_F(ArmyCmdTest, HealsAndGaugeHitsShowTheCommandsHitEffectTowardsWhatTheyReach) {
     varo::test::ObjectMakingEffects effects("army_heal_fx");
     varo::IEffectController* previous = varo::SetEffectController(&effects);
-    static CmdEffPosDef atGiven{};
-    atGiven.values5to8[0] = 3;
-    CmdEffDefineInfo define{};
-    define.id = record.cmdId;
-    define.phases[kCmdEffHitPhase].value2 = 0x4E1;
-    define.phases[kCmdEffHitPhase].pos = &atGiven;
+    varo::test::GivenPointCmdEffectRecord healHit(record.cmdId, kCmdEffHitPhase, 0x4E1);
+    CmdEffDefineInfo& define = healHit.define;
     GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
     table.m_effectDefines.Init(&define, 1);
     table.MarkLoaded(nullptr, 0);
@@ -999,6 +1062,201 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
 
     UnloadStatuses();
     tuning = saved;
+}
+
+// A unit withstands a status by its passive for the status's class: 50 halves it, 100 keeps it
+// off, another class is untouched; a unit evades every damaging hit at an evasion of 100.
+TEST_F(ArmyCmdTest, AUnitsPassivesResistStatusesOfTheirClassAndEvadeHits) {
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;  // the power itself
+    ArmyAddStatusParam params[2] = {{5u, 1.0f, 0.0f, 0.0f, 0, 1, 0}, {static_cast<uint32_t>(kArmyStatusAttackDown), 1.0f, 0.0f, 0.0f, 0, 1, 0}};
+    ArmyAddStatusRecord records[2] = {OneParamStatus(61, params[0]), OneParamStatus(62, params[1])};
+    LoadStatuses(records, 2);
+    ArmyCmdAddEffect entries[2] = {{{kArmyCmdEffStatus, 61, 40, 0}}, {{kArmyCmdEffStatus, 62, 40, 0}}};
+    record.values.addEffects = entries;
+    record.values.addEffectCount = 2;
+    ArmyPassiveSkillRecord skills[2] = {{"cmd_resist_status05"_h, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f},
+                                        {"cmd_evasion"_h, 0, 0, 0, 0, 100.0f, 0.0f, 0.0f}};
+    if (skills[1].id < skills[0].id) std::swap(skills[0], skills[1]);
+    LoadPassives(skills, 2);
+    ArmyPassiveSkillRecord& resist = skills[0].id == "cmd_resist_status05"_h ? skills[0] : skills[1];
+    ArmyPassiveSkillRecord& evasion = skills[0].id == "cmd_evasion"_h ? skills[0] : skills[1];
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    struct Case {
+        float resistance;
+        float class5;
+    };
+    uint32_t hitId = 0x73001;
+    enemy.passive = &resist;
+    for (const Case c : {Case{0.0f, 40.0f}, Case{50.0f, 20.0f}, Case{100.0f, 0.0f}, Case{150.0f, 0.0f}}) {
+        RemoveAllStatusEntries(data->statuses, enemy.statusRecord);
+        resist.value5 = c.resistance;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 1.0f, hitId++);
+        EXPECT_FLOAT_EQ(GetArmyUnitStatusValue(data->statuses, enemy.statusRecord, 61), c.class5) << c.resistance;
+        EXPECT_FLOAT_EQ(GetArmyUnitStatusValue(data->statuses, enemy.statusRecord, 62), 40.0f) << c.resistance;
+    }
+    record.values.addEffects = nullptr;
+    record.values.addEffectCount = 0;
+    // Evasion: none at 0 lets the hit through, 100 evades all of them.
+    enemy.passive = &evasion;
+    enemy.hp = 100.0f;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
+    evasion.value5 = 0.0f;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_FLOAT_EQ(enemy.hp, 90.0f);
+    // The struck unit keeps that a close-combat unit (a sword unit) hit it; an archer marks ranged.
+    EXPECT_EQ(enemy.hitByClose, 1);
+    EXPECT_EQ(enemy.hitByRanged, 0);
+    unit->type = kArmyUnitArcher;
+    ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+    EXPECT_EQ(enemy.hitByRanged, 1);
+    enemy.passive = nullptr;
+    UnloadPassives();
+    UnloadStatuses();
+}
+
+// A formula hit grows by the attacker's statuses that apply (percent) and is cut by the
+// target's defence statuses that apply: each case gives one status of 50 and compares with the
+// same hit without it.
+TEST_F(ArmyCmdTest, TheAttackersAndTargetsStatusesScaleAFormulaHit) {
+    std::vector<ArmyAddStatusParam> params;
+    const char* names[] = {"army_status_atk_sword", "army_status_atk_spear", "army_status_atk_height_cmd",
+                           "army_status_atk_from_above", "army_status_atk_counter", "army_status_atk_special",
+                           "army_status_atk_fallen", "army_status_atk_pinch", "army_status_def_flag1",
+                           "army_status_def_flag3"};
+    params.assign(std::size(names), ArmyAddStatusParam{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0});
+    std::vector<ArmyAddStatusRecord> records;
+    for (size_t i = 0; i < std::size(names); ++i) records.push_back(OneParamStatus(varo::ConstCrc32(names[i]), params[i]));
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    LoadStatuses(records.data(), static_cast<uint32_t>(records.size()));
+    ArmyPassiveSkillRecord pinch[1] = {{"army_status_atk_pinch"_h, 0, 0, 0, 0, 50.0f, 0.0f, 0.0f}};
+    LoadPassives(pinch, 1);
+    data->run.hitResults = 1;
+    unit->type = kArmyUnitSword;
+    unit->hp = unit->maxHp = 100.0f;
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ARMY_BTL_UNIT& fallen = MakeEnemyUnit(*data, 5);
+    fallen.dead = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 0;
+    uint32_t hitId = 0x74001;
+    auto damage = [&] {
+        enemy.hp = enemy.maxHp = 100000.0f;
+        varo::SeedRandomChannels(7);
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        return 100000.0f - enemy.hp;
+    };
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float d = std::max(GetUnitDefence(*data, enemy), 1.0f);
+    const float defenceCut = (d + tuning.damageFactor02) / (std::max(d * 1.5f, 1.0f) + tuning.damageFactor02);
+    struct Case {
+        const char* status;
+        bool onTarget;
+        std::function<void(bool)> setUp;  // true: set, false: put back
+        float ratio;
+    };
+    const Case cases[] = {
+        {"army_status_atk_sword", false, [](bool) {}, 1.5f},
+        {"army_status_atk_spear", false, [](bool) {}, 1.0f},  // not the unit's type
+        {"army_status_atk_height_cmd", false, [&](bool on) { record.values.f42 = on ? 1 : 0; }, 1.5f},
+        {"army_status_atk_from_above", false, [&](bool on) { record.values.f42 = on ? 1 : 0;
+             Object(data->charas[9].objHandle).position.y = on ? 5.0f : 0.0f; }, 1.5f},
+        {"army_status_atk_from_above", false, [&](bool on) { record.values.f42 = on ? 1 : 0; }, 1.0f},  // level
+        {"army_status_atk_counter", false, [&](bool on) { record.cmdId = on ? "cmd_counter"_h : "cmd_test"_h; }, 1.5f},
+        {"army_status_atk_special", false, [&](bool on) { enemy.sideFlags = on ? 0x14 : 0x04; }, 1.5f},
+        {"army_status_atk_fallen", false, [&](bool on) { unit->sideFlags = on ? 0x01 : 0;
+             data->m_playerUnit[0] = data->m_playerUnit[1] = on ? fallen.handle : 0u; }, 2.0f},
+        {"army_status_atk_pinch", false, [&](bool on) { unit->passive = on ? &pinch[0] : nullptr; unit->hp = on ? 50.0f : 100.0f; }, 1.5f},
+        {"army_status_atk_pinch", false, [&](bool on) { unit->passive = on ? &pinch[0] : nullptr; unit->hp = on ? 51.0f : 100.0f; }, 1.0f},
+        {"army_status_def_flag1", true, [&](bool on) { record.values.f41 = on ? 1 : 0; }, defenceCut},
+        {"army_status_def_flag3", true, [&](bool on) { record.values.f41 = on ? 1 : 0; }, 1.0f},  // another flag
+    };
+    for (const Case& c : cases) {
+        const ARMY_BTL_UNIT& holder = c.onTarget ? enemy : *unit;
+        RemoveAllStatusEntries(data->statuses, holder.statusRecord);
+        c.setUp(true);
+        const float without = damage();
+        ASSERT_TRUE(AddUnitStatus(data->statuses, holder.statusRecord, ARMY_UNIT_STATUS_REQUEST{varo::ConstCrc32(c.status), 0, 0.0f, 0.0f}));
+        EXPECT_NEAR(damage() / without, c.ratio, 1e-3f) << c.status << " ratio " << c.ratio;
+        RemoveAllStatusEntries(data->statuses, holder.statusRecord);
+        c.setUp(false);
+    }
+    UnloadPassives();
+    UnloadStatuses();
+}
+
+// An art (attack form 5) heals more by the healed unit's art-heal status and fills the special
+// and advance gauges more by the player's group's art-gauge value; other forms take neither.
+TEST_F(ArmyCmdTest, AnArtsHealAndGaugeHitsGrowByTheirStatuses) {
+    data->run.hitResults = 1;
+    ArmyAddStatusParam param{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord status = OneParamStatus("army_status_art_heal_up"_h, param);
+    LoadStatuses(&status, 1);
+    ArmyPassiveSkillRecord gauge[1] = {{"army_status_art_gauge_up"_h, 0, 0, 0, 0, 100.0f, 0.0f, 0.0f}};
+    LoadPassives(gauge, 1);
+    unit->sideFlags = 0x01;
+    unit->passive = &gauge[0];
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{status.id, 0, 0.0f, 0.0f}));
+    ASSERT_EQ(data->groups[0].handle, unit->group);
+    data->groups[0].members[0] = unit->handle;
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    target.flags = kArmySoldierOfPlayerGroup;
+    data->m_commandGaugeMax = 1000.0f;
+    record.values.v6 = 2;  // the power itself
+    struct Case {
+        uint8_t form;
+        float heal, special, advance;
+    };
+    uint32_t hitId = 0x75001;
+    for (const Case c : {Case{0, 10.0f, 4.0f, 4.0f}, Case{5, 15.0f, 8.0f, 8.0f}}) {
+        record.values.v2 = c.form;
+        unit->hp = 10.0f;
+        unit->maxHp = 100.0f;
+        record.values.v5 = 2;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        EXPECT_FLOAT_EQ(unit->hp, 10.0f + c.heal) << int{c.form};
+        data->m_specialGauge = 0.0f;
+        record.values.v5 = 7;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, hitId++);
+        EXPECT_FLOAT_EQ(data->m_specialGauge, c.special) << int{c.form};
+        data->m_commandGauge = 0.0f;
+        record.values.v5 = 9;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, 4.0f, hitId++);
+        EXPECT_FLOAT_EQ(data->m_commandGauge, c.advance) << int{c.form};
+    }
+    unit->passive = nullptr;
+    UnloadPassives();
+    UnloadStatuses();
+}
+
+// The soldiers a hit with the type advantage takes are thrown with the big blow; a plain hit's
+// with the ordinary one.
+TEST_F(ArmyCmdTest, AHitWithTheTypeAdvantageThrowsTheSoldiersItTakesHarder) {
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 0;  // the formula, which gives the type bonus
+    unit->type = kArmyUnitSword;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    uint32_t hitId = 0x76001;
+    for (const auto& [type, big] : {std::pair{kArmyUnitSword, 0}, std::pair{kArmyUnitHammer, 1}}) {
+        const uint32_t victim = AddSoldier(5, 11);
+        data->unitTable.soldiers[5].unit = enemy.handle;
+        enemy.soldiers[0] = victim;
+        enemy.type = type;
+        enemy.hp = 0.001f;  // any formula hit takes it
+        enemy.soldierSteps = 1;
+        data->charas[11].actionState = 0;
+        ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 10.0f, hitId++);
+        EXPECT_EQ(data->charas[11].actionState, kArmyCharaBlownAway) << int{type};
+        EXPECT_EQ(data->charas[11].blowBig, big) << int{type};
+    }
 }
 
 // A heal hit mends a structure too (by the power or a share of its maximum); the military force's
@@ -1622,6 +1880,18 @@ TEST_F(ArmyHitEffectTest, AKnockBackBlowsTheUnitsFiguresAwayAndRestsForTheCooldo
     tuned.nockBackPowerLv2 = 1.0f;
     hit(0x60000);
     EXPECT_FLOAT_EQ(data->charas[30].request.duration, 0.6f);
+    // The attacking unit's knock-back status (percent) makes it stronger.
+    ArmyAddStatusParam grow{17u, 50.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord growRecord = OneParamStatus("army_status_knock_back_up"_h, grow);
+    LoadStatuses(&growRecord, 1);
+    unit->statusRecord = CreateUnitStatus(data->statuses, unit->handle);
+    ASSERT_TRUE(AddUnitStatus(data->statuses, unit->statusRecord, ARMY_UNIT_STATUS_REQUEST{growRecord.id, 0, 0.0f, 0.0f}));
+    enemy->knockBackCool = 0.0f;
+    hit(0x6000F);
+    EXPECT_FLOAT_EQ(data->charas[30].request.duration, 0.9f);
+    RemoveAllStatusEntries(data->statuses, unit->statusRecord);
+    UnloadStatuses();
+    enemy->knockBackCool = 0.0f;
     tuned.nockBackPowerLv2 = kept;
     enemy->knockBackCool = 0.0f;
     hit(0x60001);

@@ -462,6 +462,11 @@ TEST_F(ArmyMissionForcesTest, AGroupInBattleDrawsItsMissionGroupsIntoBattle) {
     // Some group holds the self-listing group; none holds the empty generation.
     EXPECT_NE(CollectArmyGroupsOf(kSelfGroup, indices, 1), 0u);
     EXPECT_EQ(CollectArmyGroupsOf(kGenEmpty, indices, 1), 0u);
+    // Any group at all: one that holds the id, or the group itself; not an id no group names.
+    EXPECT_TRUE(IsInAnyArmyGroup(kGenWaits));
+    EXPECT_TRUE(IsInAnyArmyGroup(groupings[0].id));
+    EXPECT_FALSE(IsInAnyArmyGroup(kGenEmpty));
+    EXPECT_FALSE(IsInAnyArmyGroup(0));
 }
 
 // A mission group is beaten once every other member is: a row still to come is not, a group on

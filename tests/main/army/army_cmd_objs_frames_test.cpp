@@ -162,6 +162,13 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     EXPECT_EQ(enemy.hp, 90.0f);
     EXPECT_EQ(ours(), nullptr);
     EXPECT_EQ(data->hitListB.GetCount(), entries - 1);
+    // The struck unit keeps the kind of unit that hit it.
+    const vesk::ARMY_BTL_UNIT* shooterUnit = vesk::GetArmyUnit(*data, shooter.unit);
+    ASSERT_NE(shooterUnit, nullptr);
+    const bool ranged = shooterUnit->type == vesk::kArmyUnitArcher || shooterUnit->type == vesk::kArmyUnitRifle ||
+                        shooterUnit->type == vesk::kArmyUnitWand;
+    EXPECT_EQ(enemy.hitByRanged, ranged ? 1 : 0);
+    EXPECT_EQ(enemy.hitByClose, ranged ? 0 : 1);
     ASSERT_EQ(hitEffects.made, 1);
     EXPECT_EQ(target.hitEffect, hitEffects.lastObject->GetSearchHandle());
     Frames(2);

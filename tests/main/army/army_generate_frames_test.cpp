@@ -218,6 +218,18 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpTellsItsScriptAndSummonsATroopOfItsS
     ASSERT_TRUE(RunUntil([&] { return seen("exe_count") != 0; }, "the script's ExeCmnd", 10));
     EXPECT_EQ(seen("exe_count"), 1u);
     EXPECT_EQ(seen("exe_cmd"), static_cast<uint32_t>("cmd_army_sample_call"_h));
+    // Its calls ran to their end: nothing of it is busy. A named call reaches its main object;
+    // a stale handle reaches nothing.
+    EXPECT_FALSE(vesk::IsArmyScriptBusy(data->scripts));
+    const varo::ScriptValue direct[4] = {varo::ScriptValue::Unsigned(0), varo::ScriptValue::Unsigned(7),
+                                         varo::ScriptValue::Unsigned(0), varo::ScriptValue::None()};
+    ASSERT_TRUE(vesk::CallArmyScriptFunction(data->scripts, slot, "ExeCmnd", direct));
+    lua_State* mainState = scripts.GetMain().GetState();
+    ASSERT_NE(mainState, nullptr);
+    lua_getglobal(mainState, "exe_cmd");
+    EXPECT_EQ(lua_tonumber(mainState, -1), 7.0);
+    lua_pop(mainState, 1);
+    EXPECT_FALSE(vesk::CallArmyScriptFunction(data->scripts, slot ^ 0x10000u, "ExeCmnd", direct));
     EXPECT_EQ(warnings.made, 1);
     const uint32_t warning = warnings.lastObject->GetSearchHandle();
     char name[32];
