@@ -450,6 +450,22 @@ void ApplyCharaSurface(MapObject& object) {
     if (c.collision != nullptr) c.collision->SetSurfaceValue(words[3]);
 }
 
+// The size of the character's collision shape, for those who keep their distance from it (the
+// NPCs' step, the focus on the leader): a capsule is kind 1 with its radius, a box kind 7 with
+// its forward extent and height; the length is scaled with the character. No body: kind 0.
+void SenseCharaShape(MapObject& object) {
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    const CCharaCollision* body = object.components.collision;
+    if (body == nullptr) {
+        drive.shapeKind = 0;
+        drive.shapeLength = drive.shapeHeight = 0.0f;
+        return;
+    }
+    drive.shapeKind = body->m_shapeType == 1 ? 7 : 1;
+    drive.shapeLength = body->m_radius * object.scale.x;
+    drive.shapeHeight = body->m_height;
+}
+
 // The emotions asked of the record go to the character's facial component as named events (it
 // plays them); without the component they wait.
 void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
@@ -701,6 +717,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     }
     ApplyCharaDisplay(object, engineObject, loading);
     ApplyCharaSurface(object);
+    SenseCharaShape(object);
     if (CScnGameWorld* world = object.colEntry != 0 ? GetScnGameWorld() : nullptr) {
         if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry))
             entry->active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;

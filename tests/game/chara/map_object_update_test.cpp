@@ -840,7 +840,7 @@ TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
 // The ground the character's map actor stands on reaches its action parameters (material bits,
 // ground type, surrounding material) and its body (the surface word) each frame; without an
 // actor all of them are 0 again.
-TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValues) {
+TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValuesAndTheBodyItsShape) {
     CompleteCharaActParamClass();
     MapObject& chara = Built("on_ground");
     CCharaActParam* param = FindOrAddCharaActParam(&Model(chara));
@@ -857,6 +857,17 @@ TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValues) {
     EXPECT_EQ(param->m_charaColGroundType, 9);
     EXPECT_EQ(param->m_charaColEnvMat, 0x123456u);
     EXPECT_EQ(body->GetSurfaceValue(), 0x55u);
+    // The body's shape is sensed with it: a capsule by its scaled radius, a box by its extent and
+    // height.
+    EXPECT_EQ(chara.drive.shapeKind, 1);
+    body->m_shapeType = 1;
+    body->m_radius = 0.5f;
+    body->m_height = 1.8f;
+    chara.scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    Frame();
+    EXPECT_EQ(chara.drive.shapeKind, 7);
+    EXPECT_FLOAT_EQ(chara.drive.shapeLength, 1.0f);
+    EXPECT_FLOAT_EQ(chara.drive.shapeHeight, 1.8f);
     chara.actorId = -1;
     Frame();
     EXPECT_EQ(param->m_charaColGroundMat, 0u);
