@@ -20,6 +20,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"

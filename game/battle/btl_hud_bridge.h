@@ -105,7 +105,5 @@ void UpdateBtlHudPass(CBattleManager& manager);
 void UpdateZozozGauge(CBattleManager& manager);
 // The field object of the zozoz among the field party's four slots, null when none stands there.
 const MapObject* FindFieldPartyZozoz(CScnGameWorld& world);
-// The object kind of a character built on the zozoz's skeleton.
-inline constexpr uint32_t kMapObjectKindZozoz = 0x10000u;
 
 }  // namespace vesk

@@ -132,7 +132,8 @@ bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEM
         MAP_OBJECT_DESC desc;
         desc.name = name;
         desc.charaId = param->charaBaseId;
-        desc.kind = 11;
+        desc.kind = kMapObjectKindZozoz;
+        desc.group = kMapObjectWalkerGroup;
         if (request.reserveEmergence != 0) desc.flags0 = kMapObjectVisible;  // shown at once
         const uint32_t objectHandle = objects.CreateMapObject(desc);
         MapObject* object = objects.FindMapObjectByHandle(objectHandle);

@@ -781,19 +781,21 @@ void EnemyGenerateManager::PreloadSpawnedResources() {
 
 namespace {
 
-// The field object an enemy is made as: its set masks (the second by how the enemy moves), its
-// create flags (a large body, a slot asking for it and extras or the field option change them)
+// The field object an enemy is made as: its kind bits and group, its set mask (by how the enemy
+// moves), its create flags (a large body, a slot asking for it and extras or the field option change them)
 // and whether it is a symbol.
 void FillSpawnCreateInfo(MAP_OBJECT_DESC& desc, const GENERATE_CHARA_INFO& slot, bool symbol) {
     const auto* bases = LoadedGameTable<GDSCharaBase>(GameDataSlot::CharaBase);
     const CHARA_BASE_INFO* base = bases != nullptr ? bases->FindById(desc.charaId) : nullptr;
     const uint8_t movement = base != nullptr ? enemy_data::MovementKind(*base) : 0;
     const bool large = base != nullptr && enemy_data::CollisionClass(*base) == 3;
-    desc.words[0] = 896;
-    desc.words[1] = movement == 0 || movement == 2 ? 512u : movement == 1 ? 897u : 0u;
+    // The first mask word is the enemy's kind bits (the field enemy's 0x380, which the minimap and
+    // the state rules know it by); the second is the first word the builder is passed.
+    desc.words[0] = movement == 0 || movement == 2 ? 512u : movement == 1 ? 897u : 0u;
     desc.words[2] = symbol ? 1u : 0u;
     desc.words[4] = 2;
-    desc.kind = 11;
+    desc.kind = kMapObjectKindFieldEnemy;
+    desc.group = kMapObjectWalkerGroup;
     desc.flags0 = large ? 155 : 159;
     if (slot.spawnBytes[0] != 0) desc.flags0 = static_cast<uint8_t>(desc.flags0 & ~4u);
     desc.flags1 = movement <= 1 ? 114 : movement == 4 ? 18 : 50;

@@ -102,6 +102,10 @@ public:
     bool IsSlopeLimitOver() const { return m_isSlopeLimitOver != 0; }
     uint32_t GetCollisionFlags() const { return m_collisionFlags; }
     uint32_t GetMaskWord() const { return m_maskWord; }
+    // The surface word of the ground the character stands on, kept for it by the field each frame
+    // (0 off the map's ground).
+    void SetSurfaceValue(uint32_t value) { m_surfaceValue = value; }
+    uint32_t GetSurfaceValue() const { return m_surfaceValue; }
     const varo::TVector3& GetGroundNormal() const { return m_groundNormal; }
     float GetFallSpeed() const { return m_fallSpeed; }
     float GetProbeExtraLength() const { return m_probeExtraLength; }
@@ -164,6 +168,7 @@ private:
     float m_prevFallSpeed = 0.0f;
     float m_slideSpeed = 0.0f;
     uint32_t m_maskWord = 0;
+    uint32_t m_surfaceValue = 0;
     uint8_t m_gravityEnabled = 0;
     uint8_t m_invalidateOnNextMove = 0;
     uint8_t m_moveOnce = 0;

@@ -19,8 +19,6 @@ using varo::operator""_h;
 
 namespace map_object_collision_detail {
 
-// The object kinds of the walking characters: party members and field enemies.
-constexpr uint32_t kBodyWalkerKind = 11;
 // Bits of the creation's third flag byte (MapObject::createByte) the body reads.
 constexpr uint8_t kBodyCreateSnap = 0x04;
 constexpr uint8_t kBodyCreateGravity = 0x08;
@@ -33,7 +31,7 @@ using namespace map_object_collision_detail;
 
 MAP_OBJECT_BODY_FLAGS GetMapObjectBodyFlags(const MapObject& object) {
     MAP_OBJECT_BODY_FLAGS flags;
-    if (object.kind != kBodyWalkerKind) return flags;
+    if (object.group != kMapObjectWalkerGroup) return flags;
     flags.collision = 1;
     flags.enabled = (object.flags1 & kMapObjectCollision) != 0 ? 1 : 0;
     flags.snap = (object.createByte & kBodyCreateSnap) != 0 ? 1 : 0;

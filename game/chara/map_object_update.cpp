@@ -431,6 +431,41 @@ void ApplyCharaSwitches(MapObject& object) {
     }
 }
 
+// What the ground under the character is made of, from the attribute words its map actor's
+// floor probe found there (all 0 without an actor or off the map's ground): the action
+// parameters take the ground's material bits (word 0, bits 0-15: the bits the footprints, the
+// wading and the wetting test), its ground type (word 2, bits 0-3) and the material around it
+// (word 1, bits 0-23); the collision body keeps the probe's own surface word (word 3).
+void ApplyCharaSurface(MapObject& object) {
+    MAP_OBJECT_COMPONENTS& c = object.components;
+    if (c.actParam == nullptr && c.collision == nullptr) return;
+    const MapActorEntry* actor = object.actorId >= 0 ? GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(object.actorId)) : nullptr;
+    const uint32_t zero[4] = {};
+    const uint32_t* words = actor != nullptr ? actor->floorAttributes : zero;
+    if (CCharaActParam* param = c.actParam) {
+        param->m_charaColGroundMat = words[0] & 0xFFFFu;
+        param->m_charaColGroundType = static_cast<uint8_t>(words[2] & 0xFu);
+        param->m_charaColEnvMat = words[1] & 0xFFFFFFu;
+    }
+    if (c.collision != nullptr) c.collision->SetSurfaceValue(words[3]);
+}
+
+// The size of the character's collision shape, for those who keep their distance from it (the
+// NPCs' step, the focus on the leader): a capsule is kind 1 with its radius, a box kind 7 with
+// its forward extent and height; the length is scaled with the character. No body: kind 0.
+void SenseCharaShape(MapObject& object) {
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    const CCharaCollision* body = object.components.collision;
+    if (body == nullptr) {
+        drive.shapeKind = 0;
+        drive.shapeLength = drive.shapeHeight = 0.0f;
+        return;
+    }
+    drive.shapeKind = body->m_shapeType == 1 ? 7 : 1;
+    drive.shapeLength = body->m_radius * object.scale.x;
+    drive.shapeHeight = body->m_height;
+}
+
 // The emotions asked of the record go to the character's facial component as named events (it
 // plays them); without the component they wait.
 void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
@@ -684,6 +719,8 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
         loading = (models != nullptr && models->IsModelLoading(object.model)) || IsMapObjectExtraLoading(object);
     }
     ApplyCharaDisplay(object, engineObject, loading);
+    ApplyCharaSurface(object);
+    SenseCharaShape(object);
     if (CScnGameWorld* world = object.colEntry != 0 ? GetScnGameWorld() : nullptr) {
         if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry))
             entry->active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;

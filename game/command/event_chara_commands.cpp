@@ -193,7 +193,6 @@ constexpr uint8_t kCreateCharaFlagsKind1 = 0x08;
 constexpr uint8_t kCreateCharaFlagsOther = 0x80;
 constexpr uint8_t kCreateCharaShadow = 0x34;
 constexpr uint8_t kCreateCharaActions = 0x80;
-constexpr uint32_t kCreateCharaActionKind = 9;
 constexpr int32_t kCreateCharaEventItem = 32;
 // The object kind bits of a funya's game character.
 constexpr uint32_t kEventFunyaKindBits = 0x60;
@@ -273,11 +272,11 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
         varo::TextTagArgs tags;
         varo::ExpandPathTemplate(path, sizeof(path), item, &InitTextTagArgs(tags));
         if (std::strlen(path) + 1 >= sizeof(path) || !IsSafeDataPath(path)) return kEventResultRefused;
-        desc.modelFlags = kCreateCharaClass;
+        desc.kind = kCreateCharaClass;
     } else if (type == 0) {
         desc.charaId = GetEventNameHash(command, 2);
         const CHARA_BASE_INFO* base = GetCharaBase(desc.charaId);
-        desc.modelFlags = base == nullptr         ? kCreateCharaClass
+        desc.kind = base == nullptr         ? kCreateCharaClass
                           : base->value7 == 6 ? kCreateCharaClassKind6
                           : base->value7 == 7 ? kCreateCharaClassKind7
                                               : kCreateCharaClass;
@@ -288,7 +287,7 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
         varo::ExpandPathTemplate(path, sizeof(path), source, &InitTextTagArgs(tags));
         if (std::strlen(path) + 1 >= sizeof(path) || !IsSafeDataPath(path)) return kEventResultRefused;
         effect = std::strstr(path, "effect/") != nullptr;
-        desc.modelFlags = kCreateCharaClass;
+        desc.kind = kCreateCharaClass;
     }
     desc.flags0 = actions ? kCreateCharaOptionsActions : kCreateCharaOptions;
     uint8_t flags = kCreateCharaFlags;
@@ -299,7 +298,7 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     }
     desc.flags1 = flags;
     desc.byteValue = static_cast<uint8_t>((shadow ? kCreateCharaShadow : 0) | (actions ? kCreateCharaActions : 0));
-    if (actions) desc.kind = kCreateCharaActionKind;
+    if (actions) desc.group = kPlacedObjectGroup;
     if (count >= 6) desc.words[0] = static_cast<uint32_t>(GetEventInt(command, 6));
 
     const uint32_t handle = objects->CreateMapObject(desc);

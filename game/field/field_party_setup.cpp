@@ -45,7 +45,6 @@ constexpr int32_t kMapNoGuests = 0x8;
 
 // The create description of a member's field object (its fixed values belong to the character
 // builder and the map objects).
-constexpr uint32_t kPartyObjectKind = 11;
 constexpr uint8_t kPartyFlags0 = 191;
 constexpr uint8_t kPartyFlags1 = 0xFB;
 constexpr uint8_t kPartyBuildFlagsD = 0x10;  // the members' movement component runs
@@ -281,14 +280,15 @@ bool CreateMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PART
     // Shown like every member; the guests of types 2 and 3 are told apart by their kind bits
     // (0x10000 in place of 0x1), which are no display bits: taken as such, they hid those guests.
     desc.flags = 1u;
-    desc.modelFlags = member.partyType == kPartyCharaGuest2 || member.partyType == kPartyCharaGuest3 ? 0x10000u : 1u;
+    desc.kind = member.partyType == kPartyCharaGuest2 || member.partyType == kPartyCharaGuest3 ? kMapObjectKindZozoz
+                                                                                               : kMapObjectKindParty;
     desc.words[0] = kPartySetMasks[0];
     desc.words[1] = kPartySetMasks[1];
     desc.words[2] = member.partyType != kPartyCharaGuest2 ? 1u : 0u;
     desc.words[3] = rule.mapKindFlag;
     desc.words[4] = 2;
     desc.words[5] = 0;
-    desc.kind = kPartyObjectKind;
+    desc.group = kMapObjectWalkerGroup;
     desc.flags0 = kPartyFlags0;
     desc.buildFlagsD = kPartyBuildFlagsD;
     desc.flags1 = static_cast<uint8_t>(kPartyFlags1 | (rule.battleCharas ? kMapObjectBattle : 0));

@@ -33,7 +33,6 @@ namespace vesk {
 
 namespace npc_create_detail {
 
-constexpr uint32_t kNpcObjectKind = 9;
 
 const GDSAiTypeConfig* AiTable() {
     return NpcGameTable<GDSAiTypeConfig>(GameDataSlot::AiTypeConfig);
@@ -147,13 +146,12 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         desc.name = name;
         desc.id = npc.npcId;  // the NPC's character is found by the NPC's id
         desc.charaId = npc.characterId;
-        desc.kind = kNpcObjectKind;
-        uint32_t modelFlags = (npc.flags2 & kNpcColHitSkip) != 0 ? 0x1000000u : 4u;
+        desc.group = kPlacedObjectGroup;
+        desc.kind = (npc.flags2 & kNpcColHitSkip) != 0 ? 0x1000000u : kMapObjectKindNpc;
         if (const CHARA_BASE_INFO* base = GetCharaBase(npc.characterId)) {
-            if (base->value7 == 6) modelFlags |= 0x40u;
-            if (base->value7 == 7) modelFlags |= 0x20u;
+            if (base->value7 == 6) desc.kind |= 0x40u;
+            if (base->value7 == 7) desc.kind |= 0x20u;
         }
-        desc.modelFlags = modelFlags;
         desc.flags0 = static_cast<uint8_t>(0xCAu | (npc.ignoreCollision == 0 ? 0x4u : 0u) |
                                            ((npc.flags & 0x4000u) != 0 ? 0x10u : 0u));
         desc.flags1 = static_cast<uint8_t>(0x0Au | ((npc.flags & 0x40000u) == 0 ? 0x20u : 0u));

@@ -34,8 +34,18 @@ inline constexpr uint32_t kMapObjectKindKept = 0x10061;
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
 // id, and what its users start it with (character id, object kind, the two flag bytes, the six
 // description words, two values and a byte).
-// The builder group of every object the map's placement builders make.
+// The builder group of every object the map's placement builders make; NPCs and the characters
+// an event creates with actions are of it too.
 inline constexpr int32_t kPlacedObjectGroup = 9;
+// The builder group of the characters that walk the field with a body of their own: party
+// members and enemies.
+inline constexpr int32_t kMapObjectWalkerGroup = 11;
+// Kind bits of the field characters: a party member; a character built on the zozoz's skeleton
+// (the party members of types 2 and 3, the enemies a battle makes); an NPC; a field enemy.
+inline constexpr uint32_t kMapObjectKindParty = 0x1;
+inline constexpr uint32_t kMapObjectKindZozoz = 0x10000;
+inline constexpr uint32_t kMapObjectKindNpc = 0x4;
+inline constexpr uint32_t kMapObjectKindFieldEnemy = 0x380;
 
 struct MAP_OBJECT_DESC {
     const char* name = nullptr;
@@ -43,7 +53,7 @@ struct MAP_OBJECT_DESC {
     uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
     uint32_t id = 0;  // 0: the name hash
     uint32_t charaId = 0;
-    uint32_t kind = 0;
+    uint32_t kind = 0;  // object kind bits, tested by the builder and the field
     uint8_t flags0 = 0;
     uint8_t flags1 = 0;
     uint32_t modelFlags = 0;  // passed to the character builder as they stand

@@ -104,9 +104,9 @@ TEST_F(EnemySpawnTest, CreateValuesFollowMovementBodyAndSlot) {
     for (const Case& c : cases) {
         const MapObject* object = Spawn(++id, 1, c.model, c.extra, c.spawnByte);
         ASSERT_NE(object, nullptr) << c.model;
-        EXPECT_EQ(object->kind, 11u);
-        EXPECT_EQ(object->createWords[0], 896u);
-        EXPECT_EQ(object->createWords[1], c.mask2) << c.model;
+        EXPECT_EQ(object->kind, 0x380u);  // a field enemy's kind bits
+        EXPECT_EQ(object->group, 11);
+        EXPECT_EQ(object->createWords[0], c.mask2) << c.model;
         EXPECT_EQ(object->createWords[2], 0u);
         EXPECT_EQ(object->createWords[4], c.extra != 0 ? 0u : 2u) << c.model;  // an extra's fights off the field
         EXPECT_EQ(object->flags0, c.flags0) << c.model;

@@ -21,6 +21,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_material_params.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_collision.h"
 #include "game/collision/col_collection.h"
 #include "game/map/map_controller.h"
 #include "game/world/map_entry_table.h"
@@ -31,6 +32,7 @@
 #include "game/data/chara_tables.h"
 #include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_model.h"
+#include "game/world/map_object_manager.h"
 #include "engine/object/component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
@@ -350,6 +352,51 @@ TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKi
         Steps(object, 2);
         ASSERT_EQ(object.loadState, kMapObjectLoadReady);
         EXPECT_EQ(FindMapObjectActParam(object), param) << c.name;
+        ReleaseMapObjectModel(object);
+    }
+}
+
+// The field characters as their creators make them: the kind bits give the action parameters'
+// switches and the body's filter, the group whether a character without a body of its own walks
+// with one. An NPC (group 9, kind 4) is no party member: neither first switch nor party filter.
+TEST_F(MapObjectBuildTest, TheFieldCharactersSwitchesFollowTheirKindAndTheirBodyTheirGroup) {
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        int32_t group;
+        uint8_t a;
+        uint8_t first, second, turning;
+        uint32_t filter;  // 0: no body
+    };
+    const Case cases[] = {
+        {"party_member", kMapObjectKindParty, kMapObjectWalkerGroup, 0xBF, 1, 0, 0, 0x4101},
+        {"party_guest", kMapObjectKindZozoz, kMapObjectWalkerGroup, 0xBF, 0, 0, 0, 0x4101},
+        {"npc", kMapObjectKindNpc, kPlacedObjectGroup, 0xCE, 0, 1, 0, 0x101},
+        {"npc_mesh", kMapObjectKindNpc | 0x40, kPlacedObjectGroup, 0xCE, 0, 1, 0, 0x4101},  // mesh bits count
+        {"field_enemy", kMapObjectKindFieldEnemy, kMapObjectWalkerGroup, 0x9F, 0, 0, 1, 0x101},
+        {"event_actor", 0x10, kPlacedObjectGroup, 0x1A, 0, 0, 0, 0},
+        // No collision bit: the walkers' group gives the body, the others stay without.
+        {"walker_plain", kMapObjectKindParty, kMapObjectWalkerGroup, 0x02, 1, 0, 0, kCharaColMaskDefault},
+        {"npc_plain", kMapObjectKindNpc, kPlacedObjectGroup, 0x02, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MapObject& object = Requested(c.name, "", 0, 102);
+        object.kind = c.kind;
+        object.group = c.group;
+        object.buildFlags[0] = c.a;
+        Steps(object, 3);
+        LoadModel(object);
+        Steps(object, 3);
+        ASSERT_EQ(object.loadState, kMapObjectLoadReady) << c.name;
+        varo::CObject* model = Models().GetModelObject(object.model);
+        const CCharaActParam* param = FindCharaActParam(model);
+        ASSERT_NE(param, nullptr) << c.name;
+        EXPECT_EQ(param->m_firstSwitch, c.first) << c.name;
+        EXPECT_EQ(param->m_secondSwitch, c.second) << c.name;
+        EXPECT_EQ(param->m_turningSwitch, c.turning) << c.name;
+        const CCharaCollision* body = FindCharaCollision(model);
+        EXPECT_EQ(body != nullptr, c.filter != 0) << c.name;
+        if (body != nullptr) { EXPECT_EQ(body->GetMaskWord(), c.filter) << c.name; }
         ReleaseMapObjectModel(object);
     }
 }

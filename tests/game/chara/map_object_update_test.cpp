@@ -27,12 +27,14 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_hide_rules.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/world/world_tables.h"
+#include "game/world/map_entry_table.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/world/map_object_model.h"
@@ -833,6 +835,46 @@ TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
     EXPECT_EQ(Model(chara).GetLocalPos().x, 3.0f);
     world->GetPartCollisions().Release(chara.colEntry);
     chara.colEntry = 0;
+}
+
+// The ground the character's map actor stands on reaches its action parameters (material bits,
+// ground type, surrounding material) and its body (the surface word) each frame; without an
+// actor all of them are 0 again.
+TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValuesAndTheBodyItsShape) {
+    CompleteCharaActParamClass();
+    MapObject& chara = Built("on_ground");
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(chara));
+    ASSERT_NE(param, nullptr);
+    CCharaCollision* body = CreateCharaCollision(&Model(chara), 0);
+    ASSERT_NE(body, nullptr);
+    MapActorEntry& actor = world->GetMapTables().actors[3];
+    actor.index = 3;
+    const uint32_t words[4] = {0xABCD0400u, 0x7F123456u, 0xFFFFFFF9u, 0x55u};
+    for (int i = 0; i < 4; ++i) actor.floorAttributes[i] = words[i];
+    chara.actorId = 3;
+    Frame();
+    EXPECT_EQ(param->m_charaColGroundMat, 0x0400u);  // water: the wading and wetting bit
+    EXPECT_EQ(param->m_charaColGroundType, 9);
+    EXPECT_EQ(param->m_charaColEnvMat, 0x123456u);
+    EXPECT_EQ(body->GetSurfaceValue(), 0x55u);
+    // The body's shape is sensed with it: a capsule by its scaled radius, a box by its extent and
+    // height.
+    EXPECT_EQ(chara.drive.shapeKind, 1);
+    body->m_shapeType = 1;
+    body->m_radius = 0.5f;
+    body->m_height = 1.8f;
+    chara.scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    Frame();
+    EXPECT_EQ(chara.drive.shapeKind, 7);
+    EXPECT_FLOAT_EQ(chara.drive.shapeLength, 1.0f);
+    EXPECT_FLOAT_EQ(chara.drive.shapeHeight, 1.8f);
+    chara.actorId = -1;
+    Frame();
+    EXPECT_EQ(param->m_charaColGroundMat, 0u);
+    EXPECT_EQ(param->m_charaColGroundType, 0);
+    EXPECT_EQ(param->m_charaColEnvMat, 0u);
+    EXPECT_EQ(body->GetSurfaceValue(), 0u);
+    actor.Restore();
 }
 
 // A move command for the action parameters, once: a target sets command 5; target 0 ends a

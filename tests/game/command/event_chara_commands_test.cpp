@@ -385,7 +385,8 @@ TEST_F(EventCharaCmds, ACharacterMadeForThePartIsRegisteredToBeBuilt) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->charaId, "chr_guard"_h);
     EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
-    EXPECT_EQ(object->kind, 9u);
+    EXPECT_EQ(object->kind, 0x10u);  // an event character's class
+    EXPECT_EQ(object->group, 9);  // with actions
     EXPECT_EQ(object->buildFlags[0], 26);
     EXPECT_EQ(object->buildFlags[1], 0x28);
     EXPECT_EQ(object->buildFlags[2], 0xB4);

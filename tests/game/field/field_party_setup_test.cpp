@@ -42,7 +42,8 @@ TEST_F(FieldPartySetupTest, NewMembersGetTheirObjectBattleCharacterAndPlaceBehin
     char name[32];
     std::snprintf(name, sizeof name, "party_%08x", second.value);
     EXPECT_STREQ(object.name, name);
-    EXPECT_EQ(object.kind, 11u);
+    EXPECT_EQ(object.kind, 0x1u);
+    EXPECT_EQ(object.group, 11);
     EXPECT_EQ(object.flags0, 191);
     EXPECT_EQ(object.flags1, 0xFB | kMapObjectBattle);  // battles happen in towns
     EXPECT_EQ(object.applyFlags, 1u);
@@ -128,7 +129,8 @@ TEST_F(FieldPartySetupTest, TheMapDecidesWhoIsShownAndWhoFights) {
             // 0x10000, not 0x1 (the leader's object is the fixture's).
             if (i == 0) continue;
             EXPECT_EQ(object->applyFlags & 0x1u, 0x1u) << "member " << i;
-            EXPECT_EQ(object->modelFlags, i == 2 || i == 3 ? 0x10000u : 0x1u) << "member " << i;
+            EXPECT_EQ(object->kind, i == 2 || i == 3 ? 0x10000u : 0x1u) << "member " << i;
+            EXPECT_EQ(object->group, 11) << "member " << i;
         }
         SetGlobalHoldFlags(0);
         world->GetMapObjects().Reset();

@@ -178,7 +178,8 @@ TEST_F(FieldPartyTest, SetupMakesTheShownMembersObjectsAndRemovesTheOthers) {
     char name[32];
     std::snprintf(name, sizeof name, "party_%08x", Party().work.members[1].handle.value);
     EXPECT_STREQ(follower.name, name);
-    EXPECT_EQ(follower.kind, 11u);
+    EXPECT_EQ(follower.kind, 0x1u);
+    EXPECT_EQ(follower.group, 11);
     EXPECT_EQ(follower.flags0, 191);
     EXPECT_NE(follower.flags1 & kMapObjectContact, 0);
     EXPECT_EQ(follower.loadState, kMapObjectLoadRequested);

@@ -92,8 +92,8 @@ TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
     EXPECT_STREQ(character.name, "npc_00000042");
     EXPECT_EQ(character.idHash, 0x42u);
     EXPECT_EQ(character.charaId, 77u);
-    EXPECT_EQ(character.kind, 9u);
-    EXPECT_EQ(character.modelFlags, 4u);
+    EXPECT_EQ(character.kind, 4u);  // an NPC's kind bits; of the builder's group 9
+    EXPECT_EQ(character.group, 9);
     EXPECT_EQ(character.flags0, 0xDE);  // collision not ignored, behaviour flag 0x4000 by default
     EXPECT_EQ(character.flags1, 0x2A);
     // Shown; controller on, part collision active, ground snap (0x4000), movement, look-at.

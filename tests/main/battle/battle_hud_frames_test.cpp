@@ -273,7 +273,8 @@ protected:
         info.name = name;
         info.modelHash = modelId;
         info.flags = 0x7;
-        info.kind = 11;
+        info.kind = vesk::kMapObjectKindParty;
+        info.group = vesk::kMapObjectWalkerGroup;
         info.flags0 = 0x01;
         info.buildFlagsD = 0x10;
         vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(info));

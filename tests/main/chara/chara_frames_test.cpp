@@ -140,7 +140,7 @@ TEST_F(CharaFrames, AWalkingCharacterStandsOnTheFloorThroughItsCollisionBody) {
     const uint32_t handle = RequestSampleCharacter(objects, "body_walker");
     vesk::MapObject* walker = objects.FindMapObjectByHandle(handle);
     ASSERT_NE(walker, nullptr);
-    walker->kind = 11;  // a walking character: party members and field enemies
+    walker->group = vesk::kMapObjectWalkerGroup;  // a walking character: party members and enemies
     walker->flags1 |= vesk::kMapObjectCollision;
     walker->createByte = 0x0C;  // snap at the spawn, gravity
     walker->position = TVector3(spot.x, spot.y + 0.8f, spot.z);
@@ -807,7 +807,8 @@ TEST_F(CharaFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody
     info.name = "party_moving_friend";
     info.modelHash = leader->modelId;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = leader->flags1;
     info.buildFlagsD = 0x10;
@@ -937,7 +938,8 @@ TEST_F(CharaFrames, AMoveRequestOfTheRecordWalksTheCharacterThroughItsControlAct
     info.name = "record_move_walker";
     info.modelHash = leader->modelId;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = leader->flags1;
     info.buildFlagsD = 0x10;
@@ -999,7 +1001,8 @@ TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFr
     info.name = "decide_walker";
     info.modelHash = 102;  // the sample figure: idle, wave and step
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = leader->flags1;
     info.buildFlagsD = 0x10;
@@ -1149,7 +1152,8 @@ TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples
     info.name = "sample_turner";
     info.modelHash = 102;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = leader->flags1;
     info.buildFlagsD = 0x10;
@@ -1215,7 +1219,8 @@ TEST_F(CharaFrames, AFieldCharactersForcedMoveWalksARouteLegByLegThroughTheFrame
     info.name = "sample_router";
     info.modelHash = 102;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = leader->flags1;
     info.buildFlagsD = 0x10;
@@ -1295,7 +1300,8 @@ TEST_F(CharaFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollows
     info.name = "trail_rider";
     info.modelHash = 102;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x03;
     info.flags1 = static_cast<uint8_t>(leader->flags1 | vesk::kMapObjectBuildBAttachInterp);
     info.buildFlagsD = 0x10;

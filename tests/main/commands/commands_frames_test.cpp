@@ -1617,7 +1617,8 @@ TEST_F(BattleCommandFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsT
     info.name = "frames_turret";
     info.modelHash = 102;
     info.flags = 0x7;
-    info.kind = 11;
+    info.kind = vesk::kMapObjectKindParty;
+    info.group = vesk::kMapObjectWalkerGroup;
     info.flags0 = 0x01;  // no actions: the turret turns itself
     info.buildFlagsD = 0x10;
     vesk::MapObject* turret = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
