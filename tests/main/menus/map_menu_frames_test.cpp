@@ -28,6 +28,7 @@
 #include "engine/render/draw_command.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
+#include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
@@ -37,6 +38,7 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/world/map_queries.h"
 #include "game/menu/menu_map_ctrl.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
@@ -417,6 +419,36 @@ TEST_F(MapMenuFrames, TheMapViewRebuildsTheHudsQuestMarksAsItOpensAndCloses) {
         EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
     }
     EXPECT_FALSE(strayLeft()) << "rebuilt for the field once the map screen went";
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+}
+
+// The running map view frames the shown map's picture by the map's scale and origin from the map
+// table (the sample map: 8 texels per unit around (16, -32)): the info window's map view block
+// gives the world rectangle the picture covers, its size, the map and the floor.
+TEST_F(MapMenuFrames, TheMapViewWritesThePicturesWorldRectangleIntoTheInfoWindow) {
+    ASSERT_NE(EnterField(), nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->mapView = {};
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        ASSERT_NE(map, nullptr);
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(map->m_shownMap);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(map->m_mapScale, 8.0f);
+        const vesk::MinimapMarkTable::MapView& view = minimap->mapView;
+        EXPECT_EQ(view.mapKey, map->m_shownMap);
+        EXPECT_EQ(view.floor, map->m_shownFloor);
+        EXPECT_FLOAT_EQ(view.textureW, map->m_textureW);
+        EXPECT_FLOAT_EQ(view.extentX, map->m_textureW / 8.0f);
+        EXPECT_FLOAT_EQ(view.extentZ, map->m_textureH / 8.0f);
+        EXPECT_FLOAT_EQ(view.originX, 16.0f - view.extentX * 0.5f);
+        EXPECT_FLOAT_EQ(view.originZ, 32.0f - view.extentZ * 0.5f);
+        EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+    }
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
