@@ -537,6 +537,40 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// Decide on the teleport map's title lists the chosen group's spots over it ("map_list"): the same
+// list layers, named by the same script as the exit list, set up for the teleport map; cancel goes
+// back to the teleport map.
+TEST_F(MapMenuFrames, DecideOnTheTeleportMapListsItsGroupsSpotsAndCancelGoesBack) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list"_h; }, "the spot list's page"));
+    EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kTeleSpot);
+    vesk::CMenuMapListView* list = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
+                                                                 : nullptr;
+            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
+        },
+        "the spot list set up"));
+    EXPECT_FALSE(list->m_forCurrentMap);
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject("map_menu"_h));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->GetLayerLua("map_list"_h), nullptr) << "the list page's script";
+    const CMenuLayerObject* listLayer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+    ASSERT_NE(listLayer, nullptr);
+    EXPECT_NE(FindMenuLayerText(*listLayer, CalcNameHash("_text_title")), nullptr) << "named by the shared script";
+    test::MainMenuKeys::Tap(0x1B);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "back on the teleport map"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map page seen once through the map key, then the map screen from the main menu's row: the
 // views and panels load from what the first visit left, so the map view can be loaded before its
 // area panel has opened; the panel still takes the sample map's name once it is up.
