@@ -257,6 +257,10 @@ public:
     // first form) and answers how many went in.
     uint32_t CollectMarkers();
     uint32_t CollectMarkers(varo::CMenuIconDraw& drawer);
+    // The shown floor's area icons: its area records that draw one (kinds 0 and 1) from their
+    // minimum zoom level on, at their layout point, while their condition holds (and, on maps with
+    // an unexplored-area mask, once the point's cell is revealed).
+    void AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind);
     // One icon of a minimap icon type at a world (x, z) or, with `imagePixels`, an image position;
     // false when the type is unknown, the icon lies outside the draw range or the drawer is full.
     bool AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x, float y,

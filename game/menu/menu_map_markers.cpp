@@ -12,12 +12,14 @@
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/data/menu_tables.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/quest_info_display.h"
+#include "game/save/access/area_path_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/quest_status.h"
 #include "game/system/seam.h"
@@ -235,6 +237,24 @@ void CMenuMap::SetIconDrawEnable(bool on) {
     if (m_iconDraw != nullptr) m_iconDraw->m_drawEnabled = on;
 }
 
+void CMenuMap::AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind) {
+    const auto* areas = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    uint32_t count = 0;
+    const OneplaceMinimapDataRecord* records =
+        areas != nullptr ? areas->GetMinimapData(areas->FindMinimapInfo(m_shownFloor), &count) : nullptr;
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        if (drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity) return;
+        const OneplaceMinimapDataRecord& area = records[i];
+        if (area.kind > 1 || area.iconMinZoom > m_targetZoomLevel) continue;
+        if (area.condition != nullptr && !EvaluateCondition(area.condition)) continue;
+        const LayoutPoint* point = FindLayoutGroup(area.layoutPoint);
+        if (point == nullptr) continue;
+        // Maps with an unexplored-area mask show the icon only once its cell is revealed.
+        if ((mapKind == 2 || mapKind == kMapKindWorld) && !IsMapCellRevealed(point->x, point->z)) continue;
+        AddMapIcon(drawer, varo::IconDrawEntry{}, area.iconType, point->x, point->z, 0.0f, false);
+    }
+}
+
 uint32_t CMenuMap::CollectMarkers() {
     return m_iconDraw != nullptr && m_active ? CollectMarkers(*m_iconDraw) : 0;
 }
@@ -259,6 +279,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         auto* v = static_cast<Visit*>(context);
         if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
     };
+    if ((mask & kMarkArea) != 0) AddAreaIcons(drawer, kind);
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
         fieldIcons->ForEachNpcIcon(revealedIcon, &visit);

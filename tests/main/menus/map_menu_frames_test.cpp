@@ -452,6 +452,37 @@ TEST_F(MapMenuFrames, TheMapViewWritesThePicturesWorldRectangleIntoTheInfoWindow
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
+// The map view draws the shown floor's area icons from the area records: the sample map's floor
+// (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as long as the view runs.
+TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_shownFloor, 0u);
+    // The frame's draw takes the icons it queued, so the running view's walk is read into a
+    // drawer of the test's own, frame after frame.
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        CMenuIconDraw drawer;
+        map->CollectMarkers(drawer);
+        uint32_t signposts = 0;
+        float x = 0.0f, y = 0.0f;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+            if (drawer.GetIcon(i).textureEntry != "mm_signpost"_h) continue;
+            ++signposts;
+            x = drawer.GetIcon(i).x;
+            y = drawer.GetIcon(i).y;
+        }
+        EXPECT_EQ(signposts, 1u) << frame;
+        float gateX = 0.0f, gateY = 0.0f;
+        map->WorldToImage(-10.0f, 0.0f, &gateX, &gateY);  // the gate's area
+        EXPECT_FLOAT_EQ(x, gateX);
+        EXPECT_FLOAT_EQ(y, gateY);
+        Frames(1);
+    }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // Decide on the map screen's title lists the shown map's exits over the map: the list view made on
 // the list layer from the menu data lists the sample map's exit by its name, under the exit
 // list's title; decide on it asks yes or no, and "no" starts no jump; cancel goes back to the map.
