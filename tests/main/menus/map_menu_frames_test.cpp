@@ -162,6 +162,17 @@ protected:
         };
         return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
     }
+    // The list view of the screen's list layer once its list is set up; null when it never is.
+    vesk::CMenuMapListView* RunningListView() {
+        vesk::CMenuMapListView* list = nullptr;
+        const auto setUp = [&list] {
+            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
+                                                                 : nullptr;
+            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
+        };
+        return RunUntil(setUp, "the list set up") ? list : nullptr;
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
@@ -493,15 +504,8 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     ASSERT_NE(map, nullptr);
     test::MainMenuKeys::Tap(0x0D);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list_for_current"_h; }, "the exit list's page"));
-    vesk::CMenuMapListView* list = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
-            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
-                                                                 : nullptr;
-            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
-        },
-        "the exit list set up"));
+    vesk::CMenuMapListView* list = RunningListView();
+    ASSERT_NE(list, nullptr) << "the exit list set up";
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kMapView);
     EXPECT_TRUE(list->m_forCurrentMap);
     ASSERT_EQ(list->GetItemCount(), 1);
@@ -581,15 +585,8 @@ TEST_F(MapMenuFrames, DecideOnTheTeleportMapListsItsGroupsSpotsAndCancelGoesBack
     test::MainMenuKeys::Tap(0x0D);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list"_h; }, "the spot list's page"));
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kTeleSpot);
-    vesk::CMenuMapListView* list = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
-            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
-                                                                 : nullptr;
-            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
-        },
-        "the spot list set up"));
+    vesk::CMenuMapListView* list = RunningListView();
+    ASSERT_NE(list, nullptr) << "the spot list set up";
     EXPECT_FALSE(list->m_forCurrentMap);
     auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject("map_menu"_h));
     ASSERT_NE(screen, nullptr);
