@@ -66,6 +66,15 @@ int32_t ReadMapConfig_MAP_DATA_INFO(varo::CParamCursor& cursor) {
     for (float& v : map->initialPosition) v = cursor.GetFloat();
     map->initialDirection = ReadAngle(cursor);
     for (float& v : map->camera) v = cursor.GetFloat();
+    // A scale of 0 would put every point of the map at the picture's centre: it counts as 1.
+    const auto scale = [&cursor] {
+        const float v = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+        return v > 0.0f ? v : 1.0f;
+    };
+    map->minimapScale = scale();
+    map->mapScale = scale();
+    map->originX = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    map->originZ = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 

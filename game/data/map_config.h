@@ -158,6 +158,13 @@ struct MAP_DATA_INFO {
     float initialPosition[3];
     float initialDirection;  // radians
     float camera[8];  // near, far, fov and roll (degrees in the file), then four carried as read
+    // The map's pictures: texels of the field minimap and of the map screen's picture per world
+    // unit, and the world point at the picture's centre (x and z). A record that ends before them
+    // keeps scale 1 and origin 0.
+    float minimapScale;
+    float mapScale;
+    float originX;
+    float originZ;
     static uint64_t GetKey(const MAP_DATA_INFO& r) { return r.mapId; }
 };
 

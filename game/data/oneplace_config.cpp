@@ -413,18 +413,20 @@ int32_t ReadOneplaceConfig_OP_MINIMAP_DATA(varo::CParamCursor& cursor) {
     OneplaceImage* image = OneplaceImageOf(cursor);
     OneplaceMinimapDataRecord* record = NextOneplaceRecord(image, &OneplaceImage::minimapData);
     if (record == nullptr) return 0;
-    record->value1 = cursor.GetHash();
-    record->value2 = cursor.GetHash();
-    record->value3 = cursor.GetHash();
-    for (uint32_t& value : record->values4to6) value = cursor.GetHash();
+    record->iconType = cursor.GetHash();
+    record->layoutPoint = cursor.GetHash();
+    record->textId = cursor.GetHash();
+    record->kind = cursor.GetHash();
+    record->labelMinZoom = cursor.GetHash();
+    record->iconMinZoom = cursor.GetHash();
     record->condition = ReadCondition(*image, cursor);
-    if (cursor.HasValue()) record->value8 = cursor.GetInt();
+    if (cursor.HasValue()) record->labelExactZoom = cursor.GetInt();
     if (cursor.HasValue()) {
-        record->value9 = cursor.GetInt();
-        record->value10 = cursor.GetFloat();
-        record->value11 = cursor.GetFloat();
+        record->reserved1 = cursor.GetInt();
+        record->labelOffsetX = cursor.GetFloat();
+        record->labelOffsetY = cursor.GetFloat();
     }
-    if (cursor.HasValue()) record->value12 = cursor.GetInt();
+    if (cursor.HasValue()) record->reserved2 = cursor.GetInt();
     return 1;
 }
 // Infos address the data by position: the list keeps file order.

@@ -137,17 +137,23 @@ struct OneplaceCollisionRecord {
     static uint64_t GetKey(const OneplaceCollisionRecord& r) { return r.id; }
 };
 
-// "OP_MINIMAP_DATA": a minimap mark.
+// "OP_MINIMAP_DATA": an area record of the map screen, grouped per floor by "OP_MINIMAP_INFO"
+// (the info's id is the floor). In file order: icon type, layout point, text id, kind (0 or 1
+// draws an icon, 1 also a teleport-style label, 2 a plain label), minimum zoom level of the label,
+// minimum zoom level of the icon, condition, exact zoom level of the label (0: none), a reserved
+// value, label offset x and y, a reserved value. A record may end after the condition.
 struct OneplaceMinimapDataRecord {
-    uint32_t value1;
-    uint32_t value3;
-    uint32_t value2;
-    uint32_t values4to6[3];
-    int32_t value8;
-    int32_t value9;
-    int32_t value12;
-    float value10;
-    float value11;
+    uint32_t iconType;
+    uint32_t textId;
+    uint32_t layoutPoint;
+    uint32_t kind;
+    uint32_t labelMinZoom;
+    uint32_t iconMinZoom;
+    int32_t labelExactZoom;
+    int32_t reserved1;
+    int32_t reserved2;
+    float labelOffsetX;
+    float labelOffsetY;
     const ConditionBuffer* condition;
 };
 

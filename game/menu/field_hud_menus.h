@@ -55,6 +55,14 @@ struct MinimapMarkTable {
     // the menu ends) and the second value the field's screens hand it.
     uint8_t drawFlag = 1;
     float value2 = 0.0f;
+    // The map screen's view of its picture: the world rectangle it covers (origin and extent on x
+    // and z), its size in texels, and the map and floor it shows.
+    struct MapView {
+        float originX = 0.0f, originZ = 0.0f, extentX = 0.0f, extentZ = 0.0f;
+        float textureW = 0.0f, textureH = 0.0f;
+        uint32_t mapKey = 0;
+        uint32_t floor = 0;
+    } mapView;
     void Clear() {
         for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
         count = 0;

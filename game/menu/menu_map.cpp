@@ -338,7 +338,7 @@ void CMenuMap::StepModeMachine() {
     switch (state) {
     case kStateSetup:
         if (mode != Mode::kArmy && !LayoutFloorButtons()) break;
-        if (!SetupImage()) break;
+        if (!SelectMapTexture() || !SetupImage()) break;
         if (tele) {
             if (HasOpenAreaInfo() && !UpdateAreaInfo()) break;
             m_scrollX = m_scrollY = 0.0f;
@@ -364,7 +364,9 @@ void CMenuMap::StepModeMachine() {
         state = kStateLoading;
         break;
     case kStateLoading:
-        // The map picture is not streamed here: the floor and its start point apply at once.
+        // The picture streams in first; one that failed still opens the view, without it.
+        if (IsMapTextureLoading()) break;
+        TakeMapTextureSize();
         if (mode == Mode::kMapView) {
             ApplyFloorSettings();
             // An open area info panel must take the map's names first (tried again next frame).
@@ -525,7 +527,10 @@ void CMenuMap::ClampScroll() {
     const Mode mode = GetMode();
     const float ru = m_zoomX / m_aspectX;
     const float rv = m_zoomY / m_aspectY;
-    if (mode == Mode::kTeleSpot || mode == Mode::kIdle || m_zoomAnimating || ru == 0.0f || rv == 0.0f) return;
+    if (mode == Mode::kTeleSpot || mode == Mode::kIdle || m_zoomAnimating || ru == 0.0f || rv == 0.0f) {
+        if (mode != Mode::kIdle) WriteMapViewBlock();
+        return;
+    }
     float u = 0.0f, v = 0.0f;
     ScrollToUv(&u, &v);
     const float x0 = m_boundsMinX, x1 = m_boundsMaxX, y0 = m_boundsMinY, y1 = m_boundsMaxY;
@@ -547,6 +552,7 @@ void CMenuMap::ClampScroll() {
     UvToScroll(u, v);
     UpdateZoomAxes();
     SyncScrollOffset();
+    WriteMapViewBlock();
 }
 
 bool CMenuMap::IsInsideDrawRange(float x, float y) const {

@@ -14,6 +14,7 @@
 
 namespace varo {
 class CComponentType;
+class CResTexture;
 class CMenuIconDraw;
 class CMenuObject;
 struct IconDrawEntry;
@@ -133,7 +134,7 @@ public:
     static const char* TypeName() { return "CMenuMap"; }
 
     CMenuMap();
-    ~CMenuMap() override = default;
+    ~CMenuMap() override;
     CMenuMap(const CMenuMap&) = delete;
     CMenuMap& operator=(const CMenuMap&) = delete;
 
@@ -256,6 +257,10 @@ public:
     // first form) and answers how many went in.
     uint32_t CollectMarkers();
     uint32_t CollectMarkers(varo::CMenuIconDraw& drawer);
+    // The shown floor's area icons: its area records that draw one (kinds 0 and 1) from their
+    // minimum zoom level on, at their layout point, while their condition holds (and, on maps with
+    // an unexplored-area mask, once the point's cell is revealed).
+    void AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind);
     // One icon of a minimap icon type at a world (x, z) or, with `imagePixels`, an image position;
     // false when the type is unknown, the icon lies outside the draw range or the drawer is full.
     bool AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x, float y,
@@ -280,8 +285,18 @@ public:
     // The world rectangle the map texture covers (the field info window's map view block).
     void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
     void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }
-    // The image layer's icons emptied (the texture slots belong to the image's set-up).
+    // The image layer's icons emptied and the map picture given back.
     void ReleaseImage();
+    // The shown map's picture asked for (a held one given back first) with the map's scale and
+    // origin from its "MapConfig" record; the teleport map takes the world picture of the story
+    // phase. A map without a record or picture keeps scale 1 at origin 0 and opens without one.
+    bool SelectMapTexture();
+    // While the picture still streams in; a picture that came takes over the texture size once.
+    bool IsMapTextureLoading() const;
+    void TakeMapTextureSize();
+    // The field info window's map view block: the world rectangle of the picture, its size in
+    // texels, the shown map and floor.
+    void WriteMapViewBlock() const;
     void SetIconDrawEnable(bool on);
     void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
 
@@ -385,6 +400,9 @@ public:
     float m_textureW = 2048.0f, m_textureH = 2048.0f;
     float m_originX = 0.0f, m_originZ = 0.0f;
     float m_mapScale = 1.0f;
+    varo::CResTexture* m_mapTexture = nullptr;  // one reference held while shown
+    uint32_t m_textureNameHash = 0, m_textureEntryHash = 0;
+    bool m_textureSized = false;
     float m_zoom = 3.0f;
     float m_zoomX = 1.0f, m_zoomY = 1.0f;
     float m_aspectX = 1.0f, m_aspectY = 1.0f;

@@ -2,17 +2,24 @@
 // sources the screen's group asks for (see CMenuMap::MarkerMaskOfGroup), icons outside the draw
 // range are dropped and the drawer's cap (128) drops the rest of a crowded frame.
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/data/menu_tables.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/quest_info_display.h"
+#include "game/save/access/area_path_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/quest_status.h"
 #include "game/system/seam.h"
@@ -152,12 +159,100 @@ bool CMenuMap::FindMapIconPosition(uint32_t mapKey, float* x, float* y) const {
     return false;
 }
 
+CMenuMap::~CMenuMap() {
+    ReleaseImage();
+}
+
 void CMenuMap::ReleaseImage() {
     if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+    if (m_mapTexture != nullptr) m_mapTexture->DecRef();
+    m_mapTexture = nullptr;
+    m_textureSized = false;
+}
+
+bool CMenuMap::SelectMapTexture() {
+    ReleaseImage();
+    const Mode mode = GetMode();
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t phase = data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0;
+    MenuMapTextureNames names;
+    if (mode == Mode::kTeleSpot) {
+        if (m_group != "map_telespot"_h) return true;
+        names = SelectTeleSpotTextureNames(phase, GetMinimapPhaseLv3());
+    } else if (mode == Mode::kMapView || mode == Mode::kArmy) {
+        m_mapScale = 1.0f;
+        m_originX = m_originZ = 0.0f;
+        const MAP_DATA_INFO* record = m_shownMap != 0 ? FindMapConfigData(m_shownMap) : nullptr;
+        if (record == nullptr || record->code == nullptr) return true;
+        if (record->mapScale > 0.0f) m_mapScale = record->mapScale;
+        m_originX = record->originX;
+        m_originZ = record->originZ;
+        // The picture's folder is the map's name up to its first "_".
+        const std::string_view code(record->code);
+        const std::string folder(code.substr(0, code.find('_')));
+        if (folder.empty()) return true;
+        names = SelectMapViewTextureNames(folder.c_str(), m_shownFloor, phase, GetMinimapPhaseLv2(),
+                                          GetMinimapPhaseLv3());
+    } else {
+        return true;
+    }
+    m_textureNameHash = varo::CalcNameHash(names.textureName.c_str());
+    m_textureEntryHash = varo::CalcNameHash(names.entryName.c_str());
+    m_mapTexture = varo::RequestTextureLoad(varo::kAreaConstant, names.path.c_str(), false);
+    if (m_mapTexture != nullptr) m_mapTexture->AddRef();
+    return true;
+}
+
+bool CMenuMap::IsMapTextureLoading() const {
+    return m_mapTexture != nullptr && !m_mapTexture->IsLoaded() && m_mapTexture->IsLoadPending();
+}
+
+void CMenuMap::TakeMapTextureSize() {
+    if (m_textureSized || m_mapTexture == nullptr || !m_mapTexture->IsLoaded()) return;
+    m_textureSized = true;
+    // The teleport picture's first entry, else the shown floor's entry of the map's pack.
+    uint32_t index = 0;
+    if (GetMode() != Mode::kTeleSpot) {
+        index = m_mapTexture->FindTextureIndex(m_textureEntryHash);
+        if (index >= m_mapTexture->GetTextureCount()) return;
+    }
+    const uint32_t w = m_mapTexture->GetWidth(index), h = m_mapTexture->GetHeight(index);
+    if (w == 0 || h == 0) return;
+    m_textureW = static_cast<float>(w);
+    m_textureH = static_cast<float>(h);
+}
+
+void CMenuMap::WriteMapViewBlock() const {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    MinimapMarkTable::MapView& view = minimap->mapView;
+    GetMapViewArea(&view.originX, &view.originZ, &view.extentX, &view.extentZ);
+    view.textureW = m_textureW;
+    view.textureH = m_textureH;
+    view.mapKey = m_shownMap;
+    view.floor = m_shownFloor;
 }
 
 void CMenuMap::SetIconDrawEnable(bool on) {
     if (m_iconDraw != nullptr) m_iconDraw->m_drawEnabled = on;
+}
+
+void CMenuMap::AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind) {
+    const auto* areas = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    uint32_t count = 0;
+    const OneplaceMinimapDataRecord* records =
+        areas != nullptr ? areas->GetMinimapData(areas->FindMinimapInfo(m_shownFloor), &count) : nullptr;
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        if (drawer.GetIconCount() >= varo::CMenuIconDraw::kIconCapacity) return;
+        const OneplaceMinimapDataRecord& area = records[i];
+        if (area.kind > 1 || area.iconMinZoom > m_targetZoomLevel) continue;
+        if (area.condition != nullptr && !EvaluateCondition(area.condition)) continue;
+        const LayoutPoint* point = FindLayoutGroup(area.layoutPoint);
+        if (point == nullptr) continue;
+        // Maps with an unexplored-area mask show the icon only once its cell is revealed.
+        if ((mapKind == 2 || mapKind == kMapKindWorld) && !IsMapCellRevealed(point->x, point->z)) continue;
+        AddMapIcon(drawer, varo::IconDrawEntry{}, area.iconType, point->x, point->z, 0.0f, false);
+    }
 }
 
 uint32_t CMenuMap::CollectMarkers() {
@@ -184,6 +279,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         auto* v = static_cast<Visit*>(context);
         if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
     };
+    if ((mask & kMarkArea) != 0) AddAreaIcons(drawer, kind);
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
         fieldIcons->ForEachNpcIcon(revealedIcon, &visit);

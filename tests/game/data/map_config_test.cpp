@@ -25,16 +25,18 @@ using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock
 using varo::operator""_h;
 constexpr uint8_t kMapArea = 12;
 
-void AddMap(cfgw::Writer& w, int32_t id, const char* code, float direction = 0.0f) {
+void AddMap(cfgw::Writer& w, int32_t id, const char* code, float direction = 0.0f,
+            std::vector<float> pictures = {}) {
     auto& e = w.Entry("MAP_DATA_INFO").Int(id).Str(code).Str("map/base/").Str("obj.objbin").Int(258).Int(5).Int(0);
     for (float v : {1.0f, 2.0f, 3.0f, direction, 0.1f, 100.0f, 60.0f, 0.0f, 1.0f, 2.0f, 3.0f, 4.0f}) e.Float(v);
+    for (float v : pictures) e.Float(v);
 }
 
 cfgw::Writer MapFile() {
     cfgw::Writer w;
     w.Entry("MAP_DATA_INFO_LIST_BEG").Int(3).Int(1);
-    AddMap(w, 30, "c30", 90.0f);
-    AddMap(w, 10, "a10");
+    AddMap(w, 30, "c30", 90.0f, {2.0f, 8.0f, 16.0f, -32.0f});
+    AddMap(w, 10, "a10", 0.0f, {0.0f, -1.0f});  // scales of 0 or below count as 1
     AddMap(w, 20, "b20");
     w.Entry("MAP_DATA_INFO_LIST_END");
     w.Entry("MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG").Int(1);  // no block yet: refused
@@ -83,6 +85,17 @@ TEST_F(GroupedMapConfig, MapsThroughTheIndexAndBlockDefinitions) {
     EXPECT_FLOAT_EQ(map->initialPosition[2], 3.0f);
     EXPECT_FLOAT_EQ(map->camera[2], 60.0f);
     EXPECT_FLOAT_EQ(table.FindMap(30)->initialDirection, 90.0f * 0.017453292f);
+    // The pictures' values; a record that ends before them keeps scale 1 at origin 0.
+    struct Pictures { uint32_t id; float minimap, map, x, z; };
+    for (const Pictures& c : {Pictures{30, 2.0f, 8.0f, 16.0f, -32.0f}, Pictures{10, 1.0f, 1.0f, 0.0f, 0.0f},
+                              Pictures{20, 1.0f, 1.0f, 0.0f, 0.0f}}) {
+        const MAP_DATA_INFO* m = table.FindMap(c.id);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FLOAT_EQ(m->minimapScale, c.minimap) << c.id;
+        EXPECT_FLOAT_EQ(m->mapScale, c.map) << c.id;
+        EXPECT_FLOAT_EQ(m->originX, c.x) << c.id;
+        EXPECT_FLOAT_EQ(m->originZ, c.z) << c.id;
+    }
     EXPECT_EQ(table.FindMap(15), nullptr);
     EXPECT_EQ(table.FindMap(0), nullptr);
 

@@ -221,19 +221,21 @@ TEST_F(OneplaceConfigTest, EveryListReadsBackIntoItsRecords) {
     // Minimap: data in file order with the optional group, infos sorted by id, runs bounded.
     ASSERT_EQ(table.m_minimapData.GetCount(), 2u);
     const OneplaceMinimapDataRecord& data0 = table.m_minimapData.Data()[0];
-    EXPECT_EQ(data0.value1, 1u);
-    EXPECT_EQ(data0.value2, 2u);
-    EXPECT_EQ(data0.value3, 3u);
-    EXPECT_EQ(data0.values4to6[2], 6u);
-    EXPECT_EQ(data0.value8, -8);
-    EXPECT_EQ(data0.value9, -9);
-    EXPECT_EQ(data0.value10, 0.5f);
-    EXPECT_EQ(data0.value11, 0.25f);
-    EXPECT_EQ(data0.value12, 12);
+    EXPECT_EQ(data0.iconType, 1u);
+    EXPECT_EQ(data0.layoutPoint, 2u);
+    EXPECT_EQ(data0.textId, 3u);
+    EXPECT_EQ(data0.kind, 4u);
+    EXPECT_EQ(data0.labelMinZoom, 5u);
+    EXPECT_EQ(data0.iconMinZoom, 6u);
+    EXPECT_EQ(data0.labelExactZoom, -8);
+    EXPECT_EQ(data0.reserved1, -9);
+    EXPECT_EQ(data0.labelOffsetX, 0.5f);
+    EXPECT_EQ(data0.labelOffsetY, 0.25f);
+    EXPECT_EQ(data0.reserved2, 12);
     const OneplaceMinimapDataRecord& data1 = table.m_minimapData.Data()[1];
-    EXPECT_EQ(data1.value8, 18);
-    EXPECT_EQ(data1.value9, 0);
-    EXPECT_EQ(data1.value12, 0);
+    EXPECT_EQ(data1.labelExactZoom, 18);
+    EXPECT_EQ(data1.reserved1, 0);
+    EXPECT_EQ(data1.reserved2, 0);
     const OneplaceMinimapInfoRecord* info = table.FindMinimapInfo(0);  // 0 is a key here
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->first, 1);

@@ -28,6 +28,7 @@
 #include "engine/render/draw_command.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
+#include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
@@ -37,6 +38,7 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/world/map_queries.h"
 #include "game/menu/menu_map_ctrl.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
@@ -159,6 +161,17 @@ protected:
             return map != nullptr && map->m_mapState == vesk::CMenuMap::kStateRunning;
         };
         return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
+    }
+    // The list view of the screen's list layer once its list is set up; null when it never is.
+    vesk::CMenuMapListView* RunningListView() {
+        vesk::CMenuMapListView* list = nullptr;
+        const auto setUp = [&list] {
+            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
+                                                                 : nullptr;
+            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
+        };
+        return RunUntil(setUp, "the list set up") ? list : nullptr;
     }
 };
 
@@ -420,6 +433,67 @@ TEST_F(MapMenuFrames, TheMapViewRebuildsTheHudsQuestMarksAsItOpensAndCloses) {
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
+// The running map view frames the shown map's picture by the map's scale and origin from the map
+// table (the sample map: 8 texels per unit around (16, -32)): the info window's map view block
+// gives the world rectangle the picture covers, its size, the map and the floor.
+TEST_F(MapMenuFrames, TheMapViewWritesThePicturesWorldRectangleIntoTheInfoWindow) {
+    ASSERT_NE(EnterField(), nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->mapView = {};
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        ASSERT_NE(map, nullptr);
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(map->m_shownMap);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(map->m_mapScale, 8.0f);
+        const vesk::MinimapMarkTable::MapView& view = minimap->mapView;
+        EXPECT_EQ(view.mapKey, map->m_shownMap);
+        EXPECT_EQ(view.floor, map->m_shownFloor);
+        EXPECT_FLOAT_EQ(view.textureW, map->m_textureW);
+        EXPECT_FLOAT_EQ(view.extentX, map->m_textureW / 8.0f);
+        EXPECT_FLOAT_EQ(view.extentZ, map->m_textureH / 8.0f);
+        EXPECT_FLOAT_EQ(view.originX, 16.0f - view.extentX * 0.5f);
+        EXPECT_FLOAT_EQ(view.originZ, 32.0f - view.extentZ * 0.5f);
+        EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+    }
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
+}
+
+// The map view draws the shown floor's area icons from the area records: the sample map's floor
+// (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as long as the view runs.
+TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_shownFloor, 0u);
+    // The frame's draw takes the icons it queued, so the running view's walk is read into a
+    // drawer of the test's own, frame after frame.
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        CMenuIconDraw drawer;
+        map->CollectMarkers(drawer);
+        uint32_t signposts = 0;
+        float x = 0.0f, y = 0.0f;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+            if (drawer.GetIcon(i).textureEntry != "mm_signpost"_h) continue;
+            ++signposts;
+            x = drawer.GetIcon(i).x;
+            y = drawer.GetIcon(i).y;
+        }
+        EXPECT_EQ(signposts, 1u) << frame;
+        float gateX = 0.0f, gateY = 0.0f;
+        map->WorldToImage(-10.0f, 0.0f, &gateX, &gateY);  // the gate's area
+        EXPECT_FLOAT_EQ(x, gateX);
+        EXPECT_FLOAT_EQ(y, gateY);
+        Frames(1);
+    }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // Decide on the map screen's title lists the shown map's exits over the map: the list view made on
 // the list layer from the menu data lists the sample map's exit by its name, under the exit
 // list's title; decide on it asks yes or no, and "no" starts no jump; cancel goes back to the map.
@@ -430,15 +504,8 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     ASSERT_NE(map, nullptr);
     test::MainMenuKeys::Tap(0x0D);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list_for_current"_h; }, "the exit list's page"));
-    vesk::CMenuMapListView* list = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const CMenuLayerObject* layer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
-            list = layer != nullptr && layer->m_model != nullptr ? FindComponent<vesk::CMenuMapListView>(layer->m_model)
-                                                                 : nullptr;
-            return list != nullptr && list->IsSetUp() && list->m_listSetUp;
-        },
-        "the exit list set up"));
+    vesk::CMenuMapListView* list = RunningListView();
+    ASSERT_NE(list, nullptr) << "the exit list set up";
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kMapView);
     EXPECT_TRUE(list->m_forCurrentMap);
     ASSERT_EQ(list->GetItemCount(), 1);
@@ -502,6 +569,33 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     Frames(10);
     test::MainMenuKeys::Tap(0x1B);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the map"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// Decide on the teleport map's title lists the chosen group's spots over it ("map_list"): the same
+// list layers, named by the same script as the exit list, set up for the teleport map; cancel goes
+// back to the teleport map.
+TEST_F(MapMenuFrames, DecideOnTheTeleportMapListsItsGroupsSpotsAndCancelGoesBack) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    test::MainMenuKeys::Tap(0x0D);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list"_h; }, "the spot list's page"));
+    EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kTeleSpot);
+    vesk::CMenuMapListView* list = RunningListView();
+    ASSERT_NE(list, nullptr) << "the spot list set up";
+    EXPECT_FALSE(list->m_forCurrentMap);
+    auto* screen = dynamic_cast<vesk::CLuaMenuObject*>(GetMenuObject("map_menu"_h));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->GetLayerLua("map_list"_h), nullptr) << "the list page's script";
+    const CMenuLayerObject* listLayer = vesk::FindMenuLayerObject("map_menu"_h, "map_list_list"_h, 0);
+    ASSERT_NE(listLayer, nullptr);
+    EXPECT_NE(FindMenuLayerText(*listLayer, CalcNameHash("_text_title")), nullptr) << "named by the shared script";
+    test::MainMenuKeys::Tap(0x1B);
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_telespot"_h; }, "back on the teleport map"));
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
