@@ -292,7 +292,7 @@ bool LoadFontStyles() {
         GetGlyphCacheOverride() != 0 ? GetGlyphCacheOverride() : kDefaultGlyphCacheEntries;
     if (!CreateGlyphCache(cacheEntries, kFontObjectAreaId)) return false;
     CreateSystemFonts(styleCount != 0 ? styleCount : 1);
-    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetTextFilter(&CapitaliseText, "Cap", "/Cap");
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetTextConverter(&CapitaliseText, "Cap", "/Cap");
 
     // 4. The extra glyph sets (earlier ones discarded).
     CreateSystemGaiji(kFontFileAreaId);

@@ -19,17 +19,28 @@ bool ResLoadCallback(uint32_t requestId, void* buffer, uint32_t size, void* user
 }
 
 // The resource of `key` in the kind's list (the given one, else the current list), or a new empty
-// one made there with that key; `*created` (when given) says which. Null for key 0 (the empty
+// one made there with that key; `*needsLoad` (when given) is true for a new one and for one
+// found that is neither loaded, loading nor done with its last load. Null for key 0 (the empty
 // name), without a list, and when the list is full.
 template <class T>
-T* GetOrCreateResource(uint32_t key, bool* created, TResList<T>* list = nullptr) {
-    if (created != nullptr) *created = false;
+T* FindOrCreateResource(uint32_t key, bool* needsLoad, TResList<T>* list = nullptr) {
+    if (needsLoad != nullptr) *needsLoad = false;
     if (list == nullptr) list = TResListRegistry<T>::GetCurrentList();
     if (key == 0 || list == nullptr) return nullptr;
-    if (T* found = list->FindByHash(key)) return found;
+    if (T* found = list->FindByHash(key)) {
+        if (needsLoad != nullptr) *needsLoad = found->NeedsLoad();
+        return found;
+    }
     T* made = list->AddWithKey(key);
-    if (created != nullptr) *created = made != nullptr;
+    if (needsLoad != nullptr) *needsLoad = made != nullptr;
     return made;
+}
+
+// The resource of `key`, appended to the list when absent; no load is queued (skeletons, meshes
+// and animations a model file brings along).
+template <class T>
+T* GetOrAddResource(uint32_t key, TResList<T>* list = nullptr) {
+    return FindOrCreateResource<T>(key, nullptr, list);
 }
 
 // Null for an empty path (its hash would be 0, the load manager's empty key), without a list,
@@ -52,9 +63,9 @@ template <class T>
 T* RequestResourceByKey(uint32_t nameHash, const char* path, TResList<T>* list, FileCompleteCallback callback,
                         uint8_t allocatorId) {
     if (path == nullptr || path[0] == '\0') return nullptr;
-    bool created = false;
-    T* resource = GetOrCreateResource<T>(nameHash, &created, list);
-    if (resource == nullptr || (!created && !resource->NeedsLoad())) return resource;
+    bool needsLoad = false;
+    T* resource = FindOrCreateResource<T>(nameHash, &needsLoad, list);
+    if (resource == nullptr || !needsLoad) return resource;
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager == nullptr || manager->Find(nameHash) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);

@@ -242,6 +242,17 @@ uint32_t GetFontStringCount() {
     return count;
 }
 
+uint32_t ReleaseFontStringsOf(const CSystemFont* owner) {
+    using namespace font_utility_detail;
+    uint32_t released = 0;
+    for (uint32_t i = 0; i < g_fontGlyphCache.capacity; ++i) {
+        CSystemFont::DATA& entry = g_fontGlyphCache.entries[i];
+        if (entry.handle == 0 || entry.owner != owner) continue;
+        released += ReleaseFontString(entry.handle) ? 1 : 0;
+    }
+    return released;
+}
+
 FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
     using namespace font_utility_detail;
     ReleaseFontSetStyles();
@@ -380,6 +391,9 @@ uint32_t GetFontLayoutValue() {
 
 void ReleaseFontUtility() {
     using namespace font_utility_detail;
+    // Fonts end while their entries and the list they live in still exist.
+    for (CSystemFont* font : g_fontList)
+        if (font != nullptr) font->Term();
     ReleaseFontSetStyles();
     ReleaseGlyphCache();
     ReleaseFontTextPool();

@@ -50,6 +50,8 @@ CSystemFont::DATA* FindFontString(uint32_t handle);
 // Frees the entry and its text; false for a handle that names none.
 bool ReleaseFontString(uint32_t handle);
 uint32_t GetFontStringCount();
+// Frees every live entry the font made; how many.
+uint32_t ReleaseFontStringsOf(const CSystemFont* owner);
 
 // ---- The font set's style records ----
 // A new zeroed array of count records (area 7); the earlier one is released first.
@@ -88,7 +90,7 @@ bool EnableGaijiByName(uint32_t nameHash, bool enable);
 void SetFontLayoutValue(uint32_t value);
 uint32_t GetFontLayoutValue();
 
-// Teardown: drops the font set's references and frees its records, releases the string list and
+// Teardown: ends every font of the list (CFont::Term), drops the font set's references and frees its records, releases the string list and
 // the text pool, destroys the system fonts and the extra glyph sets.
 void ReleaseFontUtility();
 

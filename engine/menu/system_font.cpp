@@ -181,7 +181,7 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
     return true;
 }
 
-bool CSystemFont::SetTextFilter(TextFilter filter, const char* open, const char* close) {
+bool CSystemFont::SetTextConverter(TextFilter filter, const char* open, const char* close) {
     if (open == nullptr || close == nullptr || std::strlen(open) >= sizeof m_openTag ||
         std::strlen(close) >= sizeof m_closeTag)
         return false;
@@ -189,6 +189,21 @@ bool CSystemFont::SetTextFilter(TextFilter filter, const char* open, const char*
     std::strcpy(m_openTag, open);
     std::strcpy(m_closeTag, close);
     return true;
+}
+
+// The string entries of every font live in the one process-wide list (the glyph cache), so the
+// list given is only acknowledged.
+bool CSystemFont::SetDataList(void* list) {
+    (void)list;
+    return true;
+}
+
+void CSystemFont::Term() {
+    ReleaseFontStringsOf(this);
+    m_setUp = 0;
+    m_resource = nullptr;
+    m_glyphInfo = FontGlyphInfo{};
+    m_filter = nullptr;
 }
 
 // ---- String entries ----

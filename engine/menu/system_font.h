@@ -86,6 +86,10 @@ struct FontGlyphInfo {
 // installed with the handler; true when handled. Such tags are never drawn nor measured.
 using FontTagCallback = bool (*)(const char* body, uint32_t length, void* user);
 
+// A text filter: the text into out[capacity] (terminated, never longer than that), with the
+// names of the tag pair it handles. False when it could not filter.
+using TextFilter = bool (*)(char* out, uint32_t capacity, const char* in, const char* open, const char* close);
+
 class CSystemFont;
 
 // One string entry of the shared string list (all zero: a free entry), and the record of a
@@ -160,6 +164,67 @@ public:
     virtual bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) = 0;
     // The current setting's draw-state flag.
     virtual void SetDrawState(uint8_t flag) = 0;
+
+    // ---- Life of the font ----
+    // The list the font's string entries live in; true.
+    virtual bool SetDataList(void* list) = 0;
+    // End of use: the font's live string entries are released and the font is unbound.
+    virtual void Term() = 0;
+    // The per-frame step.
+    virtual void Update() = 0;
+    // What the font draws from (the glyph-info record's source), and its two parameter words.
+    virtual const void* GetGlyphSource() const = 0;
+    virtual const uint16_t* GetGlyphParamA() const = 0;
+    virtual const uint16_t* GetGlyphParamB() const = 0;
+    // The converter new entries made with the convert flag pass through, with the opening and
+    // closing names of the tag pair it handles. A plain font keeps none.
+    virtual bool SetTextConverter(TextFilter converter, const char* open, const char* close) {
+        (void)converter, (void)open, (void)close;
+        return false;
+    }
+    virtual bool HasTextConverter() const { return false; }
+
+    // ---- The paired setters ----
+    // Each changes one value of the current setting (which later entries and one-shot texts
+    // copy) or of one entry's own setting (false for a handle that names no entry of the font).
+    virtual void ResetSetting() = 0;
+    virtual void SetLineSpacing(int16_t spacing) = 0;
+    virtual void SetCharSpacing(int16_t spacing) = 0;
+    virtual bool SetStringRubySize(uint32_t handle, uint16_t x, uint16_t y) = 0;
+    virtual void SetRubySize(uint16_t x, uint16_t y) = 0;
+    virtual bool SetStringRubyValue(uint32_t handle, uint32_t value) = 0;
+    virtual void SetRubyValue(uint32_t value) = 0;
+    virtual bool SetStringWrap(uint32_t handle, bool on) = 0;
+    virtual void SetWrap(bool on) = 0;
+    virtual bool SetStringFit(uint32_t handle, bool on) = 0;
+    virtual void SetFit(bool on) = 0;
+    virtual bool SetStringRuby(uint32_t handle, bool on) = 0;
+    virtual void SetRuby(bool on) = 0;
+    virtual bool SetStringRubyMode(uint32_t handle, uint8_t mode) = 0;
+    virtual void SetRubyMode(uint8_t mode) = 0;
+    // 16 floats, rows of four: the transform later entries and one-shot texts copy.
+    virtual void SetMatrix(const float* matrix) = 0;
+    virtual bool SetStringAlign(uint32_t handle, uint32_t flags) = 0;
+    virtual void SetAlign(uint32_t flags) = 0;
+    virtual bool SetStringBorderWidth(uint32_t handle, uint16_t width) = 0;
+    virtual void SetBorderWidth(uint16_t width) = 0;
+    virtual bool SetStringRubyBorderWidth(uint32_t handle, uint16_t width) = 0;
+    virtual void SetRubyBorderWidth(uint16_t width) = 0;
+    // The main and the ruby border colour.
+    virtual void SetBorderColor(uint32_t colour) = 0;
+    virtual void SetClip(bool on) = 0;
+    virtual void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual bool SetStringDrawState(uint32_t handle, uint8_t flag) = 0;
+    virtual void SetScreenAlign(uint8_t align) = 0;
+    virtual void SetScreenStretch(uint32_t stretch) = 0;
+    virtual void SetWorldScale(float scale) = 0;
+    // Replaces the text: in place while it fits the entry's buffer, else stored anew.
+    virtual bool SetStringText(uint32_t handle, const char* text) = 0;
+    virtual void SetColor(uint32_t colour) = 0;
+    virtual void SetRubyColor(uint32_t colour) { (void)colour; }
+    virtual void SetSize(uint16_t x, uint16_t y) = 0;
+    virtual bool SetStringSize(uint32_t handle, uint16_t x, uint16_t y) = 0;
+    virtual bool SetStringSpacing(uint32_t handle, int16_t letter, int16_t line) = 0;
     // Queues the entry for drawing.
     virtual bool DrawString(uint32_t handle) = 0;
 
@@ -278,9 +343,6 @@ struct SystemGaijiTable {
     uint32_t count = 0;
 };
 
-// A text filter: the text into out[capacity] (terminated, never longer than that), with the
-// names of the tag pair it handles. False when it could not filter.
-using TextFilter = bool (*)(char* out, uint32_t capacity, const char* in, const char* open, const char* close);
 
 // Filtered text is held to this many bytes, terminator included.
 inline constexpr uint32_t kTextFilterCapacity = 8192;
@@ -370,11 +432,16 @@ public:
     // Binds the glyph-set table and the style (null: the default style, no resource). A style
     // whose font resource is missing fails (false); the font is then left unbound.
     bool Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* style);
-    // Installs the filter new strings pass through when created with the filter flag, and the
-    // opening and closing names of the tag pair it handles (each up to 15 characters). A null
-    // filter removes it. False, with nothing changed, for a null or longer name.
-    bool SetTextFilter(TextFilter filter, const char* open, const char* close);
-    bool HasTextFilter() const { return m_filter != nullptr; }
+    // The converter: each name up to 15 characters; a null converter removes it. False, with
+    // nothing changed, for a null or longer name.
+    bool SetTextConverter(TextFilter converter, const char* open, const char* close) override;
+    bool HasTextConverter() const override { return m_filter != nullptr; }
+    bool SetDataList(void* list) override;
+    void Term() override;
+    void Update() override {}
+    const void* GetGlyphSource() const override { return m_glyphInfo.source; }
+    const uint16_t* GetGlyphParamA() const override { return &m_glyphInfo.paramA; }
+    const uint16_t* GetGlyphParamB() const override { return &m_glyphInfo.paramB; }
     // The language's size and height reductions (pixels taken off the size and the vertical size
     // before scaling).
     void SetLanguageReduction(int16_t size, int16_t height) { m_sizeReduction = size, m_heightReduction = height; }
@@ -397,28 +464,72 @@ public:
     bool SetStringClipRect(uint32_t handle, int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetStringScreenAlign(uint32_t handle, uint8_t align) override;
     bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) override;
-    // Replaces the text: in place while it fits the entry's buffer, else stored anew.
-    bool SetStringText(uint32_t handle, const char* text);
-    // The paired style setters: one value on the string (false for a handle that names no string
-    // of this font) or on the current style.
+    bool SetStringText(uint32_t handle, const char* text) override;
+    // One value on the string (false for a handle that names no string of this font) or on the
+    // current style: the paired setters all come down to these two.
     bool EditStringStyle(uint32_t handle, const FontStyleEdit& edit);
     void EditStyle(const FontStyleEdit& edit) { ApplyFontStyleEdit(m_style, edit); }
-    bool SetStringSize(uint32_t handle, uint16_t size, uint16_t verticalSize) {
-        return EditStringStyle(handle, {FontStyleEdit::kSize, size, verticalSize});
+    void ResetSetting() override { m_style = m_defaultSetting; }
+    void SetLineSpacing(int16_t spacing) override { EditStyle({FontStyleEdit::kLineSpacing, spacing}); }
+    void SetCharSpacing(int16_t spacing) override { EditStyle({FontStyleEdit::kLetterSpacing, spacing}); }
+    bool SetStringRubySize(uint32_t handle, uint16_t x, uint16_t y) override {
+        return EditStringStyle(handle, {FontStyleEdit::kRubySize, x, y});
     }
-    bool SetStringSpacing(uint32_t handle, int16_t letter, int16_t line) {
+    void SetRubySize(uint16_t x, uint16_t y) override { EditStyle({FontStyleEdit::kRubySize, x, y}); }
+    bool SetStringRubyValue(uint32_t handle, uint32_t value) override {
+        return EditStringStyle(handle, {FontStyleEdit::kRubyGap, static_cast<int32_t>(value)});
+    }
+    void SetRubyValue(uint32_t value) override { EditStyle({FontStyleEdit::kRubyGap, static_cast<int32_t>(value)}); }
+    bool SetStringWrap(uint32_t handle, bool on) override { return EditStringStyle(handle, {FontStyleEdit::kWordWrap, on}); }
+    void SetWrap(bool on) override { EditStyle({FontStyleEdit::kWordWrap, on}); }
+    bool SetStringFit(uint32_t handle, bool on) override {
+        return EditStringStyle(handle, {FontStyleEdit::kBalancedWrap, on});
+    }
+    void SetFit(bool on) override { EditStyle({FontStyleEdit::kBalancedWrap, on}); }
+    bool SetStringRuby(uint32_t handle, bool on) override { return EditStringStyle(handle, {FontStyleEdit::kRubyLine, on}); }
+    void SetRuby(bool on) override { EditStyle({FontStyleEdit::kRubyLine, on}); }
+    bool SetStringRubyMode(uint32_t handle, uint8_t mode) override {
+        return EditStringStyle(handle, {FontStyleEdit::kKeepRubyAlignment, mode});
+    }
+    void SetRubyMode(uint8_t mode) override { EditStyle({FontStyleEdit::kKeepRubyAlignment, mode}); }
+    bool SetStringAlign(uint32_t handle, uint32_t flags) override {
+        return EditStringStyle(handle, {FontStyleEdit::kAlignment, static_cast<int32_t>(flags)});
+    }
+    void SetAlign(uint32_t flags) override { EditStyle({FontStyleEdit::kAlignment, static_cast<int32_t>(flags)}); }
+    bool SetStringBorderWidth(uint32_t handle, uint16_t width) override {
+        return EditStringStyle(handle, {FontStyleEdit::kEdgeWidth, width});
+    }
+    void SetBorderWidth(uint16_t width) override { EditStyle({FontStyleEdit::kEdgeWidth, width}); }
+    bool SetStringRubyBorderWidth(uint32_t handle, uint16_t width) override {
+        return EditStringStyle(handle, {FontStyleEdit::kRubyEdgeWidth, width});
+    }
+    void SetRubyBorderWidth(uint16_t width) override { EditStyle({FontStyleEdit::kRubyEdgeWidth, width}); }
+    void SetBorderColor(uint32_t colour) override { EditStyle({FontStyleEdit::kEdgeColour, static_cast<int32_t>(colour)}); }
+    void SetClip(bool on) override { EditStyle({FontStyleEdit::kScissor, on}); }
+    void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        EditStyle({FontStyleEdit::kScissorRect, x, y, width, height});
+    }
+    bool SetStringDrawState(uint32_t handle, uint8_t flag) override {
+        return EditStringStyle(handle, {FontStyleEdit::kDepthTest, flag});
+    }
+    void SetScreenAlign(uint8_t align) override { EditStyle({FontStyleEdit::kScreenAnchor, align}); }
+    void SetScreenStretch(uint32_t stretch) override {
+        EditStyle({FontStyleEdit::kFitMode, static_cast<int32_t>(stretch)});
+    }
+    void SetWorldScale(float scale) override { EditStyle({FontStyleEdit::kDepth, 0, 0, 0, 0, scale}); }
+    void SetColor(uint32_t colour) override { EditStyle({FontStyleEdit::kFillColour, static_cast<int32_t>(colour)}); }
+    void SetRubyColor(uint32_t colour) override {
+        EditStyle({FontStyleEdit::kRubyFillColour, static_cast<int32_t>(colour)});
+    }
+    void SetSize(uint16_t x, uint16_t y) override { EditStyle({FontStyleEdit::kSize, x, y}); }
+    bool SetStringSize(uint32_t handle, uint16_t x, uint16_t y) override {
+        return EditStringStyle(handle, {FontStyleEdit::kSize, x, y});
+    }
+    bool SetStringSpacing(uint32_t handle, int16_t letter, int16_t line) override {
         return EditStringStyle(handle, {FontStyleEdit::kLetterSpacing, letter}) &&
                EditStringStyle(handle, {FontStyleEdit::kLineSpacing, line});
     }
-    void SetSize(uint16_t size, uint16_t verticalSize) { EditStyle({FontStyleEdit::kSize, size, verticalSize}); }
-    void SetLetterSpacing(int16_t spacing) { EditStyle({FontStyleEdit::kLetterSpacing, spacing}); }
-    void SetLineSpacing(int16_t spacing) { EditStyle({FontStyleEdit::kLineSpacing, spacing}); }
-    void SetFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kFillColour, static_cast<int32_t>(colour)}); }
-    void SetRubyFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kRubyFillColour, static_cast<int32_t>(colour)}); }
-    // The current matrix new strings and one-shot texts copy (16 floats, rows of four).
-    void SetMatrix(const float* matrix);
-    // The current style back to the style of the file, and that style itself.
-    void ResetStyle() { m_style = m_defaultSetting; }
+    void SetMatrix(const float* matrix) override;
     const TextDrawSetting& GetFileStyle() const { return m_defaultSetting; }
     // The string's style, or null; its line spacing plus the whole pixels of one scaled line of
     // the main set (the vertical size less the language's height reduction), 0 for no string.
@@ -428,7 +539,7 @@ public:
     bool SetStringTagCallback(uint32_t handle, FontTagCallback callback, void* user);
     // The sum of the body lengths of the entry's "<...>" tags; 0 for a stale handle.
     uint32_t GetStringTagLength(uint32_t handle) const;
-    void SetDrawState(uint8_t flag) override { m_style.drawState = flag; }
+    void SetDrawState(uint8_t flag) override { EditStyle({FontStyleEdit::kDepthTest, flag}); }
     // Queues a copy of the entry (text included, in frame memory) for this frame's draws.
     bool DrawString(uint32_t handle) override;
     uint32_t GetColor() const override { return m_style.main.colour; }

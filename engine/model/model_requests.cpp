@@ -36,9 +36,9 @@ T* Request(uint32_t key, const char* path, uint8_t area, FileCompleteCallback ca
            bool* queued = nullptr) {
     if (queued != nullptr) *queued = false;
     if (path == nullptr || path[0] == '\0') return nullptr;
-    bool created = false;
-    T* resource = GetOrCreateResource<T>(key, &created, list);
-    if (resource == nullptr || (!created && !resource->NeedsLoad())) return resource;
+    bool needsLoad = false;
+    T* resource = FindOrCreateResource<T>(key, &needsLoad, list);
+    if (resource == nullptr || !needsLoad) return resource;
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager == nullptr || manager->Find(key) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);
@@ -98,7 +98,7 @@ bool CopyPath(const char* path, char* out) {
 // neither loaded nor loading (the pack owns the bytes: allocator id 0).
 template <class T, class SetupFn>
 T* SetUpEntry(uint32_t key, SetupFn setup) {
-    T* resource = GetOrCreateResource<T>(key, nullptr);
+    T* resource = GetOrAddResource<T>(key);
     if (resource != nullptr && !resource->IsLoaded() && !resource->IsLoadPending() && setup(*resource)) {
         resource->SetLoadDone();
     }
@@ -132,7 +132,7 @@ void SplitPack(CResPack* pack, uint8_t area) {
             skeleton = SetUpEntry<CResSkeleton>(key, [&](CResSkeleton& r) { return r.Setup(0, asset, size); });
             made = skeleton;
         } else if (TagIs(asset, "Q7MD")) {
-            CResMesh* mesh = GetOrCreateResource<CResMesh>(key, nullptr);
+            CResMesh* mesh = GetOrAddResource<CResMesh>(key);
             if (mesh != nullptr && !mesh->IsLoaded() && !mesh->IsLoadPending()) {
                 mesh->LinkSkeleton(skeleton, true);
                 mesh->LinkTexturePack(texture, true);
@@ -241,7 +241,7 @@ CResPack* RequestPackAndSkeleton(uint8_t area, uint8_t companionArea, const char
                 extension[2] = 's';
                 extension[4] = '\0';
             }
-            *outSkeleton = GetOrCreateResource<CResSkeleton>(CalcNameHash(name), nullptr);
+            *outSkeleton = GetOrAddResource<CResSkeleton>(CalcNameHash(name));
         }
     }
     return pack;

@@ -188,9 +188,9 @@ CResPhysxCol* RequestMapColLoad(const char* path) {
 CResPxCollection* RequestPxCollectionLoad(uint8_t heap, const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
     const uint32_t key = CalcNameHash(FindFileName(path));
-    bool created = false;
-    CResPxCollection* resource = GetOrCreateResource<CResPxCollection>(key, &created);
-    if (resource == nullptr || (!created && !resource->NeedsLoad())) return resource;
+    bool needsLoad = false;
+    CResPxCollection* resource = FindOrCreateResource<CResPxCollection>(key, &needsLoad);
+    if (resource == nullptr || !needsLoad) return resource;
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager == nullptr || manager->Find(key) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);

@@ -126,7 +126,7 @@ bool CCommonModuleLua::BeginList(int32_t capacity) {
 
 bool CCommonModuleLua::AddModule(const char* fileName) {
     if (m_moduleCount >= m_moduleCapacity) return false;  // the array never grows
-    CResLua* chunk = RequestLuaResource(m_areaId & kAreaIdMask, fileName, 1);
+    CResLua* chunk = LoadResource(m_areaId & kAreaIdMask, fileName, 1);
     if (chunk == nullptr) return false;
     chunk->AddRef();
     m_pModules[m_moduleCount++] = chunk;

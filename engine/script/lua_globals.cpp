@@ -83,7 +83,7 @@ int LuaGlobalInclude(lua_State* L) {
     const char* fileName = lua_tolstring(L, 1, nullptr);
     CCommonModuleLua* owner = GetCommonModuleLua();
     if (owner == nullptr || fileName == nullptr) return FinishGlobal(L, top, false);
-    CResLua* chunk = RequestLuaResource(owner->GetAreaId() & 0x7F, fileName, 1);
+    CResLua* chunk = LoadResource(owner->GetAreaId() & 0x7F, fileName, 1);
     owner->HoldIncluded(chunk);
     if (chunk == nullptr || !chunk->IsLoaded()) return FinishGlobal(L, top, false);
     char chunkName[16];

@@ -79,7 +79,7 @@ bool CObjLua::SetSource(const char* fileName, uint8_t loadFlag) {
         m_pResource->DecRef();
         m_pResource = nullptr;
     }
-    CResLua* resource = RequestLuaResource(m_resourceAreaId, fileName, loadFlag);
+    CResLua* resource = LoadResource(m_resourceAreaId, fileName, loadFlag);
     if (resource != nullptr) {
         resource->AddRef();
         m_pResource = resource;

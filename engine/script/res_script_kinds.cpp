@@ -307,20 +307,15 @@ bool OnSequenceResourceLoaded(uint32_t requestId, void* buffer, uint32_t size, v
 
 // ---- chunk requests ----
 
-CResLua* RequestLuaResource(uint8_t areaId, const char* fileName, uint8_t loadFlag) {
+CResLua* LoadResource(uint8_t areaId, const char* fileName, uint8_t loadFlag) {
     if (fileName == nullptr || fileName[0] == '\0') return nullptr;
-    TResList<CResLua>* list = TResListRegistry<CResLua>::GetCurrentList();
-    if (list == nullptr) return nullptr;
+    // Chunks are keyed by the whole path: two directories may hold files of one name. Loaded,
+    // loading, or its load is over: nothing to start. A chunk whose load never started (a full
+    // load manager) is tried again.
     const uint32_t nameHash = CalcNameHash(fileName);
-    CResLua* resource = list->FindByHash(nameHash);
-    if (resource != nullptr) {
-        // Loaded, loading, or its load is over: nothing to start. A chunk whose load never
-        // started (a full load manager) is tried again.
-        if (!resource->NeedsLoad()) return resource;
-    } else {
-        resource = list->AddWithKey(nameHash);
-        if (resource == nullptr) return nullptr;
-    }
+    bool needsLoad = false;
+    CResLua* resource = FindOrCreateResource<CResLua>(nameHash, &needsLoad);
+    if (resource == nullptr || !needsLoad) return resource;
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager == nullptr || manager->Find(nameHash) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);

@@ -121,7 +121,7 @@ bool OnSequenceResourceLoaded(uint32_t requestId, void* buffer, uint32_t size, v
 // by the load manager, starts its load on the memory area (load flag 0 clears bit 2 of the file
 // request's flags). The resource, or null for an empty name or a full list. The caller takes its
 // own reference.
-CResLua* RequestLuaResource(uint8_t areaId, const char* fileName, uint8_t loadFlag);
+CResLua* LoadResource(uint8_t areaId, const char* fileName, uint8_t loadFlag);
 // The chunk load completion (user data: the resource).
 bool OnLuaResourceLoaded(uint32_t requestId, void* buffer, uint32_t size, void* resource);
 

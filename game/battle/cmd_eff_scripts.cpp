@@ -36,7 +36,7 @@ void AcquireCmdEffScripts() {
     const GDSCmdEffConfig* table = LoadedCmdEffTable();
     if (table == nullptr) return;
     ForEachCmdEffScriptName(*table, [](const char* name) {
-        if (varo::CResLua* script = varo::RequestLuaResource(kCmdEffScriptArea, name, 1)) script->AddRef();
+        if (varo::CResLua* script = varo::LoadResource(kCmdEffScriptArea, name, 1)) script->AddRef();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/kingdom_people_chart.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/object/property_values.h"
 #include "game/data/chara_tables.h"
@@ -86,12 +87,7 @@ bool CMND_IS_RUNNING_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t ar
 
 bool CMND_UPDATE_MONEY_LAYER_TEXT(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1 || GetCallingMenu(context) == nullptr) return false;
-    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0)) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", GetMoney());
-        // Copied: the layout text would otherwise keep this stack buffer.
-        CopyMenuLayerText(*layer, varo::ConstCrc32("_text_num_coin"), text);
-    }
+    if (varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0)) SetCoinLayerText(*layer);
     return true;
 }
 

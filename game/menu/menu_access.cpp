@@ -309,10 +309,14 @@ uint16_t CalcLayerTextSize(const varo::CMenuLayerObject& layer, uint32_t partHas
 
 bool SetCoinText(uint32_t menuId, uint32_t layerHash) {
     varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
-    if (layer == nullptr) return false;
+    return layer != nullptr && SetCoinLayerText(*layer);
+}
+
+bool SetCoinLayerText(const varo::CMenuLayerObject& layer) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", GetMoney());
-    return varo::SetMenuLayerText(*layer, "_text_num_coin"_h, text);
+    // Copied: the layout text would otherwise point at this stack buffer.
+    return CopyMenuLayerText(layer, "_text_num_coin"_h, text);
 }
 
 bool SetLayerTitleText(uint32_t menuId, uint32_t layerHash, const char* text) {

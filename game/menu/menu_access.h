@@ -147,8 +147,10 @@ uint16_t CalcLayerTextSize(const varo::CMenuLayerObject& layer, uint32_t partHas
 // "text_title" of the layer (named through its naming table's group "text_title" when it has
 // one) shows the text. False without the menu, the layer, the text or that text part.
 bool SetLayerTitleText(uint32_t menuId, uint32_t layerHash, const char* text);
-// The play data's money written into "_text_num_coin" of the screen's layer; false without it.
+// The play data's money written into "_text_num_coin" of the screen's layer (a copy the layer
+// keeps); false without the layer or the text.
 bool SetCoinText(uint32_t menuId, uint32_t layerHash);
+bool SetCoinLayerText(const varo::CMenuLayerObject& layer);
 // How much of its box the part's string fills: string width / box width (horizontal) or string
 // height / box height; 0 without the part or a box.
 float GetTextFillRatio(const varo::CMenuLayerObject& layer, bool horizontal, uint32_t partHash);

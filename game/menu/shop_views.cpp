@@ -21,6 +21,7 @@
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/access/item_checks.h"
@@ -120,7 +121,7 @@ void ShowMoneyText(int32_t value) {
     if (layer == nullptr) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
-    SetMenuLayerText(*layer, "_text_num_coin"_h, text);
+    CopyMenuLayerText(*layer, "_text_num_coin"_h, text);  // the layer keeps a copy, not this buffer
 }
 
 void CallShopScript(const char* name, const int32_t* args, int32_t count) {

@@ -247,7 +247,7 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_EQ(FindFont("style2"_h)->GetResource(), Font("g_def"));
     EXPECT_EQ(first->GetColorCallback(), &GetMenuFontColor);
     EXPECT_STREQ(first->GetOpenTag(), "Cap");
-    EXPECT_TRUE(first->HasTextFilter());
+    EXPECT_TRUE(first->HasTextConverter());
     EXPECT_EQ(GetGlyphCacheCapacity(), 768u);
     EXPECT_EQ(GetSystemGaijiTable().count, 4u);
     ASSERT_NE(FindSystemGaiji("gaiji_ps4"_h), nullptr);

@@ -156,22 +156,28 @@ TEST_F(RegisteredResourceTest, FailedLoadOnlyEndsTheEntry) {
     EXPECT_FALSE(m_text.IsLoadPending());
 }
 
-TEST(GetOrCreateResourceTest, FindsOrMakesByKeyAndRefusesKeyZeroAndAFullList) {
+TEST(FindOrCreateResourceTest, FindsOrMakesByKeyAndSaysWhetherALoadIsNeeded) {
     test::TestAllocator alloc;
     test::AllocatorTableScope scope{&alloc, {kResListAreaId}};
     struct Kind : CResRawData {};
     TResList<Kind> list;
     ASSERT_TRUE(list.CreateResourceList(kResListAreaId, 1));
-    bool created = false;
-    Kind* made = GetOrCreateResource<Kind>(0x42, &created, &list);
+    bool needsLoad = false;
+    Kind* made = FindOrCreateResource<Kind>(0x42, &needsLoad, &list);
     ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(created);
+    EXPECT_TRUE(needsLoad);
     EXPECT_EQ(made->GetNameHash(), 0x42u);
-    EXPECT_EQ(GetOrCreateResource<Kind>(0x42, &created, &list), made);
-    EXPECT_FALSE(created);
-    EXPECT_EQ(GetOrCreateResource<Kind>(0x43, &created, &list), nullptr);  // full
-    EXPECT_FALSE(created);
-    EXPECT_EQ(GetOrCreateResource<Kind>(0, &created, &list), nullptr);
+    // Found again before any load began: still to be loaded; once its load is over, not.
+    EXPECT_EQ(FindOrCreateResource<Kind>(0x42, &needsLoad, &list), made);
+    EXPECT_TRUE(needsLoad);
+    made->SetLoadDone();
+    EXPECT_EQ(FindOrCreateResource<Kind>(0x42, &needsLoad, &list), made);
+    EXPECT_FALSE(needsLoad);
+    EXPECT_EQ(GetOrAddResource<Kind>(0x42, &list), made);
+    EXPECT_EQ(FindOrCreateResource<Kind>(0x43, &needsLoad, &list), nullptr);  // full
+    EXPECT_FALSE(needsLoad);
+    EXPECT_EQ(GetOrAddResource<Kind>(0x43, &list), nullptr);
+    EXPECT_EQ(FindOrCreateResource<Kind>(0, &needsLoad, &list), nullptr);
     list.Release();
 }
 

@@ -312,7 +312,7 @@ TEST_F(FontTest, FilteredStringsAreCapitalisedAndHeldToTheFilterBuffer) {
     CSystemFont font;
     ASSERT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));
     EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", true)), "<Cap>élan");  // none yet
-    ASSERT_TRUE(font.SetTextFilter(&CapitaliseText, "Cap", "/Cap"));
+    ASSERT_TRUE(font.SetTextConverter(&CapitaliseText, "Cap", "/Cap"));
     EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", true)), "Élan");
     EXPECT_STREQ(font.GetString(font.CreateString(0.0f, 0.0f, "<Cap>élan", false)), "<Cap>élan");
     // A text from data longer than the buffer is cut on a character boundary, never overrun.
@@ -338,10 +338,137 @@ TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
     ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &style));
     EXPECT_EQ(font.GetFontId(), "normal"_h);
     EXPECT_EQ(font.GetStyle().main.sizeX, 30);
-    EXPECT_TRUE(font.SetTextFilter(&CapitaliseText, "Cap", "/Cap"));
+    EXPECT_TRUE(font.SetTextConverter(&CapitaliseText, "Cap", "/Cap"));
     EXPECT_STREQ(font.GetCloseTag(), "/Cap");
-    EXPECT_FALSE(font.SetTextFilter(nullptr, "Cap", "a_name_longer_than_fifteen"));
-    EXPECT_TRUE(font.HasTextFilter());
+    EXPECT_FALSE(font.SetTextConverter(nullptr, "Cap", "a_name_longer_than_fifteen"));
+    EXPECT_TRUE(font.HasTextConverter());
+}
+
+// Each paired setter through the font interface: the font-level one changes the current setting
+// (later strings copy it, earlier ones keep theirs), the string one that string alone, and a
+// handle of no string answers false.
+TEST_F(FontTest, PairedSettersChangeTheCurrentSettingOrOneString) {
+    ASSERT_TRUE(CreateGlyphCache(8, 7));
+    CSystemFont system;
+    ASSERT_TRUE(system.Setup(SystemGaijiTable{}, nullptr));
+    CFont& font = system;
+    struct Row {
+        const char* name;
+        void (*setCurrent)(CFont&);
+        bool (*setString)(CFont&, uint32_t);
+        uint32_t (*read)(const TextDrawSetting&);
+        uint32_t expected;
+    };
+    const Row rows[] = {
+        {"RubySize", [](CFont& f) { f.SetRubySize(14, 13); }, [](CFont& f, uint32_t h) { return f.SetStringRubySize(h, 14, 13); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.ruby.sizeX * 100u + s.ruby.sizeY; }, 1413},
+        {"RubyValue", [](CFont& f) { f.SetRubyValue(6); }, [](CFont& f, uint32_t h) { return f.SetStringRubyValue(h, 6); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.rubyValue; }, 6},
+        {"Wrap", [](CFont& f) { f.SetWrap(true); }, [](CFont& f, uint32_t h) { return f.SetStringWrap(h, true); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.codeFlag1; }, 1},
+        {"Fit", [](CFont& f) { f.SetFit(true); }, [](CFont& f, uint32_t h) { return f.SetStringFit(h, true); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.codeFlag2; }, 1},
+        {"Ruby", [](CFont& f) { f.SetRuby(true); }, [](CFont& f, uint32_t h) { return f.SetStringRuby(h, true); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.rubiFlag1; }, 1},
+        {"RubyMode", [](CFont& f) { f.SetRubyMode(1); }, [](CFont& f, uint32_t h) { return f.SetStringRubyMode(h, 1); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.rubiFlag2; }, 1},
+        {"Align", [](CFont& f) { f.SetAlign(0x21); }, [](CFont& f, uint32_t h) { return f.SetStringAlign(h, 0x21); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.codeBits; }, 0x21},
+        {"BorderWidth", [](CFont& f) { f.SetBorderWidth(3); }, [](CFont& f, uint32_t h) { return f.SetStringBorderWidth(h, 3); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.main.futiWidth; }, 3},
+        {"RubyBorderWidth", [](CFont& f) { f.SetRubyBorderWidth(2); },
+         [](CFont& f, uint32_t h) { return f.SetStringRubyBorderWidth(h, 2); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.ruby.futiWidth; }, 2},
+        {"BorderColor", [](CFont& f) { f.SetBorderColor(0x11223344); },
+         [](CFont& f, uint32_t h) { return f.SetStringBorderColor(h, 0x11223344); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.main.futiColour == s.ruby.futiColour ? s.main.futiColour : 0; },
+         0x11223344},
+        {"Clip", [](CFont& f) { f.SetClip(true); }, [](CFont& f, uint32_t h) { return f.SetStringClip(h, true); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.clipOn; }, 1},
+        {"ClipRect", [](CFont& f) { f.SetClipRect(1, 2, 30, 40); },
+         [](CFont& f, uint32_t h) { return f.SetStringClipRect(h, 1, 2, 30, 40); },
+         [](const TextDrawSetting& s) -> uint32_t {
+             return static_cast<uint32_t>(s.clipX * 1000000 + s.clipY * 10000 + s.clipWidth * 100 + s.clipHeight);
+         },
+         1023040},
+        {"DrawState", [](CFont& f) { f.SetDrawState(1); }, [](CFont& f, uint32_t h) { return f.SetStringDrawState(h, 1); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.drawState; }, 1},
+        {"ScreenAlign", [](CFont& f) { f.SetScreenAlign(5); }, [](CFont& f, uint32_t h) { return f.SetStringScreenAlign(h, 5); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.screenAlign; }, 5},
+        {"ScreenStretch", [](CFont& f) { f.SetScreenStretch(2); },
+         [](CFont& f, uint32_t h) { return f.SetStringScreenStretch(h, 2); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.screenStretch; }, 2},
+        {"WorldScale", [](CFont& f) { f.SetWorldScale(0.25f); }, [](CFont& f, uint32_t h) { return f.SetStringWorldScale(h, 0.25f); },
+         [](const TextDrawSetting& s) -> uint32_t { return static_cast<uint32_t>(s.depth * 100.0f); }, 25},
+        {"Color", [](CFont& f) { f.SetColor(0xAABBCCDD); }, [](CFont& f, uint32_t h) { return f.SetStringColor(h, 0xAABBCCDD); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.main.colour; }, 0xAABBCCDD},
+        {"RubyColor", [](CFont& f) { f.SetRubyColor(0x01020304); },
+         [](CFont& f, uint32_t h) { return f.SetStringRubyColor(h, 0x01020304); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.ruby.colour; }, 0x01020304},
+        {"Size", [](CFont& f) { f.SetSize(40, 42); }, [](CFont& f, uint32_t h) { return f.SetStringSize(h, 40, 42); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.main.sizeX * 100u + s.main.sizeY; }, 4042},
+        {"Spacing", [](CFont& f) { f.SetCharSpacing(3), f.SetLineSpacing(7); },
+         [](CFont& f, uint32_t h) { return f.SetStringSpacing(h, 3, 7); },
+         [](const TextDrawSetting& s) -> uint32_t { return s.lineValue1 * 100u + s.lineValue2; }, 307},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        font.ResetSetting();
+        const uint32_t before = font.CreateString(0.0f, 0.0f, "before", false);
+        const uint32_t untouched = row.read(*system.GetStringStyle(before));
+        ASSERT_NE(untouched, row.expected);
+        row.setCurrent(font);
+        EXPECT_EQ(row.read(system.GetStyle()), row.expected);
+        const uint32_t after = font.CreateString(0.0f, 0.0f, "after", false);
+        EXPECT_EQ(row.read(*system.GetStringStyle(after)), row.expected);
+        EXPECT_EQ(row.read(*system.GetStringStyle(before)), untouched);
+        font.ResetSetting();
+        EXPECT_EQ(row.read(system.GetStyle()), untouched);
+        EXPECT_TRUE(row.setString(font, before));
+        EXPECT_EQ(row.read(*system.GetStringStyle(before)), row.expected);
+        EXPECT_EQ(row.read(system.GetStyle()), untouched);
+        EXPECT_FALSE(row.setString(font, 0));
+        font.ReleaseString(after);
+        EXPECT_FALSE(row.setString(font, after));  // released
+        font.ReleaseString(before);
+    }
+}
+
+// The font's life through the interface: the list is acknowledged, the glyph source and its two
+// words come from the style, and Term releases the font's strings (not another font's) and
+// unbinds it; the teardown ends every listed font before the string list goes.
+TEST_F(FontTest, TermReleasesTheFontsOwnStringsAndTheGlyphWordsComeFromTheStyle) {
+    ASSERT_TRUE(CreateGlyphCache(8, 7));
+    CResFont resource(3);
+    FontStyleRecord style{};
+    InitTextDrawSetting(&style.setting);
+    style.font = &resource;
+    style.value0 = 7;
+    style.value1 = 9;
+    CSystemFont system;
+    CSystemFont other;
+    ASSERT_TRUE(system.Setup(SystemGaijiTable{}, &style));
+    ASSERT_TRUE(other.Setup(SystemGaijiTable{}, nullptr));
+    CFont& font = system;
+    EXPECT_TRUE(font.SetDataList(nullptr));
+    EXPECT_EQ(font.GetGlyphSource(), &resource);
+    EXPECT_EQ(*font.GetGlyphParamA(), 7);
+    EXPECT_EQ(*font.GetGlyphParamB(), 9);
+    EXPECT_FALSE(font.HasTextConverter());
+    font.Update();
+    const uint32_t a = font.CreateString(0.0f, 0.0f, "a", false);
+    const uint32_t b = font.CreateString(0.0f, 0.0f, "b", false);
+    const uint32_t kept = other.CreateString(0.0f, 0.0f, "kept", false);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    font.Term();
+    EXPECT_EQ(system.FindString(a), nullptr);
+    EXPECT_EQ(system.FindString(b), nullptr);
+    EXPECT_STREQ(other.GetString(kept), "kept");
+    EXPECT_FALSE(system.IsSetUp());
+    EXPECT_EQ(font.GetGlyphSource(), nullptr);
+    font.Term();  // safe twice
+    EXPECT_EQ(GetFontStringCount(), 1u);
 }
 
 TEST_F(FontTest, LanguageTagsExpandWithTheCurrentOrAGivenValue) {

@@ -367,7 +367,7 @@ TEST_F(FontLayoutTest, StyleSettersChangeOneStringOrTheCurrentStyle) {
     const CSystemFont::DATA* oneShot = font.DrawText(0.0f, 0.0f, "A", 0.0f, 0.0f);
     ASSERT_NE(oneShot, nullptr);
     EXPECT_EQ(oneShot->matrix[3], 5.0f);
-    font.ResetStyle();
+    font.ResetSetting();
     EXPECT_EQ(font.GetStyle().main.sizeX, font.GetFileStyle().main.sizeX);
     // Pitch: line spacing 6 plus line height 24 at 32 / 20 of the base (38.4, whole pixels 38).
     EXPECT_EQ(font.GetStringLinePitch(later), 6u + 38u);

@@ -57,7 +57,7 @@ protected:
     }
     // The setting file as if loaded (its bytes stay the test's).
     CResDynamicAnime* LoadedSetting() {
-        CResDynamicAnime* res = GetOrCreateResource<CResDynamicAnime>(CalcNameHash(kPath), nullptr);
+        CResDynamicAnime* res = GetOrAddResource<CResDynamicAnime>(CalcNameHash(kPath));
         if (res != nullptr && !res->IsLoaded())
             res->Setup(kAreaNotOwned, m_text.data(), static_cast<uint32_t>(m_text.size()));
         return res;

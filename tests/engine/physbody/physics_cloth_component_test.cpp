@@ -39,7 +39,7 @@ protected:
     void Provide(const char* path, uint32_t assets) {
         std::vector<std::pair<std::string, ClothingAssetData>> objects(assets, {kClothingAssetTypeName, Cape()});
         const std::vector<uint8_t> file = WriteClothingAssetFile(objects);
-        CResApex* resource = GetOrCreateResource<CResApex>(CalcNameHash(FindFileName(path)), nullptr);
+        CResApex* resource = GetOrAddResource<CResApex>(CalcNameHash(FindFileName(path)));
         ASSERT_NE(resource, nullptr);
         void* block = AllocateFromAllocator(file.size(), 7);
         std::memcpy(block, file.data(), file.size());

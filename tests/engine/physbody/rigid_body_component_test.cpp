@@ -46,7 +46,7 @@ protected:
         tools::PxcolBuild build;
         std::string error;
         ASSERT_TRUE(tools::BuildPxcolFromText(text, &build, &error)) << error;
-        CResPxCollection* resource = GetOrCreateResource<CResPxCollection>(CalcNameHash(FindFileName(path)), nullptr);
+        CResPxCollection* resource = GetOrAddResource<CResPxCollection>(CalcNameHash(FindFileName(path)));
         ASSERT_NE(resource, nullptr);
         void* bytes = AllocateFromAllocator(build.collection.size(), 7);
         std::memcpy(bytes, build.collection.data(), build.collection.size());

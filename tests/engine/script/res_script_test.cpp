@@ -283,14 +283,14 @@ TEST_F(ScriptRequestTest, AFullSequenceListIsReportedAndABadFileLeavesTheResourc
 }
 
 TEST_F(ScriptRequestTest, ChunksLoadOnTheirAreaAndAreFoundAgainByName) {
-    CResLua* chunk = RequestLuaResource(kChunkArea, "script/a.lua.bin", 0);
+    CResLua* chunk = LoadResource(kChunkArea, "script/a.lua.bin", 0);
     ASSERT_NE(chunk, nullptr);
     chunk->AddRef();
     EXPECT_EQ(m_files.GetRequest(chunk->GetLoadHandle())->m_flags & 0x4, 0u);
-    EXPECT_EQ(RequestLuaResource(kChunkArea, "script/a.lua.bin", 1), chunk);
+    EXPECT_EQ(LoadResource(kChunkArea, "script/a.lua.bin", 1), chunk);
     EXPECT_EQ(m_files.GetRequestCount(), 1u);
-    EXPECT_EQ(RequestLuaResource(kChunkArea, "", 1), nullptr);
-    EXPECT_EQ(RequestLuaResource(kChunkArea, nullptr, 1), nullptr);
+    EXPECT_EQ(LoadResource(kChunkArea, "", 1), nullptr);
+    EXPECT_EQ(LoadResource(kChunkArea, nullptr, 1), nullptr);
     Frames(4);
     ASSERT_TRUE(chunk->IsLoaded());
     EXPECT_TRUE(chunk->IsLoadDone());

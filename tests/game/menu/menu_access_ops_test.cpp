@@ -133,4 +133,28 @@ TEST(MenuAccessOps, TheDeskTitleIsWrittenByNameAndByTheCurseList) {
 }
 
 }  // namespace
+// Writes over the stack where a caller's text buffer lived.
+[[gnu::noinline]] static void ChurnStack() {
+    volatile char scratch[256];
+    for (int i = 0; i < 256; ++i) scratch[i] = 'x';
+}
+
+// The coin count goes into the layer's "_text_num_coin" as a copy the layer keeps: it still
+// reads right after the writer's buffer is gone.
+TEST(MenuAccessOps, TheCoinTextIsTheMoneyAndOutlivesItsWriter) {
+    test::MenuControllerScope menu;  // no play data: the count is 0
+    EXPECT_FALSE(SetCoinText("general_reception_menu"_h, "shop_money"_h));  // no screen
+    ASSERT_TRUE(OpenMenuScreen("general_reception_menu"_h, 1));
+    varo::CMenuLayerObject* layer = varo::GetMenuObject("general_reception_menu"_h)->AddLayerObject("shop_money"_h);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(SetCoinText("general_reception_menu"_h, "shop_money"_h));  // no coin text
+    const varo::MenuTextHandle coins = varo::CreateMenuText(*layer, "_text_num_coin"_h);
+    ASSERT_NE(coins, 0u);
+    ASSERT_TRUE(SetCoinText("general_reception_menu"_h, "shop_money"_h));
+    ChurnStack();
+    EXPECT_STREQ(varo::GetMenuText(coins)->text, "0");
+    varo::ReleaseMenuText(coins);
+    ResetMenuOpenRequests();
+}
+
 }  // namespace vesk

@@ -27,6 +27,8 @@ protected:
 
     void SetUp() override {
         WorldFixture::SetUp();
+        // The tests read the menu request a start leaves: begin with none pending from earlier.
+        GetScnStateTrg().ResetSceneRequests();
         ASSERT_TRUE(CreateMenuController(7, 7, 8, 8));
         m_table.SetTutorials(m_bases, 1);
         m_table.SetTutorialTitles(m_hints, 1);

@@ -152,7 +152,7 @@ TEST_F(ModelFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     cape.submeshes.push_back(sub);
     const std::vector<uint8_t> file =
         plat::physics::WriteClothingAssetFile({{plat::physics::kClothingAssetTypeName, cape}});
-    CResApex* apex = GetOrCreateResource<CResApex>(CalcNameHash("frames_cape.apb"), nullptr);
+    CResApex* apex = GetOrAddResource<CResApex>(CalcNameHash("frames_cape.apb"));
     ASSERT_NE(apex, nullptr);
     void* block = AllocateFromAllocator(file.size(), kCharaRes);
     ASSERT_NE(block, nullptr);
