@@ -26,6 +26,7 @@
 #include "game/field/player_control_internal.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/record_lookups.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
@@ -751,6 +752,15 @@ bool FieldPlayerCtrl::CanFollowUp(MapObject& member) {
     return false;
 }
 
+int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped) {
+    if (commandKind == 0) return -1;
+    if (equipped < 3 && sets[equipped].kind == commandKind) return -1;
+    for (int32_t set = 0; set < 3; ++set) {
+        if (sets[set].kind == commandKind && sets[set].full) return set;
+    }
+    return -1;
+}
+
 void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState& input, float dt) {
     using namespace player_control_detail;
     CBattleManager* battle = GetBattleManager();
@@ -794,7 +804,24 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
             }
             if (best >= 0 && static_cast<uint32_t>(best) != equipped) chosen = best;
         }
-    } else if (input.IsPressed(kCmdChangeWeaponMain)) {
+    } else {
+        // The command mode takes up the weapon the last palette command fights with, once it
+        // is charged; the button steps on as in the manual mode.
+        if (mode == kWeaponModeCommand && palletSlot >= 0) {
+            const uint8_t kind =
+                GetBattleCmdWeaponKind(GetBattleCmdPalletCommand(input.palletPage, static_cast<uint32_t>(palletSlot)));
+            WeaponSetChoice sets[3];
+            for (int8_t set = 0; set < 3; ++set) {
+                const ItemHandle item = status.GetCharaWeaponSetItem(hero, 0, set);
+                if (!item) continue;
+                const CIGDDInventory* piece = inventory.FindEntry(item);
+                sets[set].kind = GetItemWeaponKind(piece != nullptr ? piece->GetItemId() : 0);
+                sets[set].full = inventory.IsItemPowerFull(item);
+            }
+            chosen = ChooseCommandWeaponSet(sets, kind, equipped);
+        }
+    }
+    if (chosen < 0 && mode != kWeaponModeAuto && input.IsPressed(kCmdChangeWeaponMain)) {
         const int32_t from = weaponSlot >= 0 ? weaponSlot : (equipped < 3 ? static_cast<int32_t>(equipped) : 0);
         for (int32_t step = 1; step <= 3; ++step) {
             const int32_t set = (from + step) % 3;
