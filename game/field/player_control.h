@@ -77,6 +77,9 @@ struct WeaponSetChoice {
 // charge (the first such set), or -1: also when the command uses no weapon (kind 0) or the set
 // in hand (`equipped`) already holds one of the kind.
 int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped);
+// Whether the command mode should go on waiting for that kind: a set not in hand holds a weapon
+// of it that is still charging (and the set in hand is of another kind).
+bool IsCommandWeaponCharging(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped);
 // The weapon display's time and the world info message that announces a new weapon mode.
 inline constexpr float kWeaponDisplayTime = 1.0f;
 // A held palette command of this kind stops its slot's click animation while it is held.

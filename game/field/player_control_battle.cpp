@@ -553,6 +553,7 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     if (!RequestPaletteCommand(*battle, *chara, cmd, slot)) return false;
     MarkOrbPaletteCommand(GetOrbMissionState());
     palletSlot = static_cast<int8_t>(slot);
+    weaponCmd = cmd;
     return true;
 }
 
@@ -761,6 +762,14 @@ int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t command
     return -1;
 }
 
+bool IsCommandWeaponCharging(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped) {
+    if (commandKind == 0 || (equipped < 3 && sets[equipped].kind == commandKind)) return false;
+    for (const WeaponSetChoice& set : sets) {
+        if (set.kind == commandKind && !set.full) return true;
+    }
+    return false;
+}
+
 void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState& input, float dt) {
     using namespace player_control_detail;
     CBattleManager* battle = GetBattleManager();
@@ -806,10 +815,10 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
         }
     } else {
         // The command mode takes up the weapon the last palette command fights with, once it
-        // is charged; the button steps on as in the manual mode.
-        if (mode == kWeaponModeCommand && palletSlot >= 0) {
-            const uint8_t kind =
-                GetBattleCmdWeaponKind(GetBattleCmdPalletCommand(input.palletPage, static_cast<uint32_t>(palletSlot)));
+        // is charged, and only once: a set of that kind still charging keeps it waiting, the
+        // change button (which steps on as in the manual mode) lets it go.
+        if (mode == kWeaponModeCommand && weaponCmd != 0) {
+            const uint8_t kind = GetBattleCmdWeaponKind(weaponCmd);
             WeaponSetChoice sets[3];
             for (int8_t set = 0; set < 3; ++set) {
                 const ItemHandle item = status.GetCharaWeaponSetItem(hero, 0, set);
@@ -819,9 +828,11 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
                 sets[set].full = inventory.IsItemPowerFull(item);
             }
             chosen = ChooseCommandWeaponSet(sets, kind, equipped);
+            if (chosen >= 0 || !IsCommandWeaponCharging(sets, kind, equipped)) weaponCmd = 0;
         }
     }
     if (chosen < 0 && mode != kWeaponModeAuto && input.IsPressed(kCmdChangeWeaponMain)) {
+        weaponCmd = 0;
         const int32_t from = weaponSlot >= 0 ? weaponSlot : (equipped < 3 ? static_cast<int32_t>(equipped) : 0);
         for (int32_t step = 1; step <= 3; ++step) {
             const int32_t set = (from + step) % 3;
