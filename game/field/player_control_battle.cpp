@@ -823,8 +823,8 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
             for (int8_t set = 0; set < 3; ++set) {
                 const ItemHandle item = status.GetCharaWeaponSetItem(hero, 0, set);
                 if (!item) continue;
-                const CIGDDInventory* piece = inventory.FindEntry(item);
-                sets[set].kind = GetItemWeaponKind(piece != nullptr ? piece->GetItemId() : 0);
+                const CIGDDInventory* entry = inventory.FindEntry(item);
+                sets[set].kind = GetItemWeaponKind(entry != nullptr ? entry->GetItemId() : 0);
                 sets[set].full = inventory.IsItemPowerFull(item);
             }
             chosen = ChooseCommandWeaponSet(sets, kind, equipped);
