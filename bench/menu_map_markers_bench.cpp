@@ -51,7 +51,7 @@ struct MapMarkerBenchWorld {
         vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
         if (minimap == nullptr) return;
         for (uint32_t i = 0; i < vesk::MinimapMarkTable::kCapacity; ++i) {
-            vesk::MINIMAP_MARK& mark = minimap->marks[i];
+            vesk::ARMY_MAP_MARK& mark = minimap->marks[i];
             mark.used = 1;
             mark.iconHash = varo::CalcNameHash(icons[i % 4]);
             mark.position = varo::TVector4(static_cast<float>(i % 16) * 40.0f - 300.0f, 0.0f,
@@ -91,7 +91,7 @@ void BM_PlainMarkerCount(benchmark::State& state) {
     uint32_t counted = 0;
     for (auto _ : state) {
         counted = 0;
-        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
             if (mark.used == 0) continue;
             if (world.types.FindIcon(static_cast<int32_t>(mark.iconHash)) == nullptr) continue;
             float x = 0.0f, y = 0.0f;

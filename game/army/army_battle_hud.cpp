@@ -1222,7 +1222,7 @@ void AddArmyLeaderName(uint32_t troopHandle) {
     if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddLeaderName(troopHandle);
 }
 
-void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode) {
+void FillArmyBriefingMenuRequest(MENU_SCENE_REQUEST& request, uint8_t inputMode) {
     request.words[0] = "main_menu"_h;
     request.words[1] = "army_briefing_in_mission"_h;
     request.words[2] = "army_briefing_title"_h;
@@ -1232,7 +1232,7 @@ void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode) {
     request.words[6] = 1;
 }
 
-bool RequestArmyBriefingMenu(MenuRequest& request, const varo::CInputCtrl* controls) {
+bool RequestArmyBriefingMenu(MENU_SCENE_REQUEST& request, const varo::CInputCtrl* controls) {
     if (controls == nullptr || !controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) return false;
     FillArmyBriefingMenuRequest(request, GetInputMode());
     return true;
@@ -1351,7 +1351,7 @@ constexpr uint32_t kArmyMapMarkTag = "army_battle_map_mark"_h;
 
 void AddArmyMinimapMark(MinimapMarkTable& minimap, const varo::TVector3& at, uint32_t icon, float rotation) {
     if (icon == 0) return;
-    MINIMAP_MARK mark;
+    ARMY_MAP_MARK mark;
     const bool quest = icon == "mm_quest_main"_h;
     // The quest mark shows its arrow and keeps to the rim.
     mark.position = varo::TVector4(at.x, at.y, at.z, rotation);

@@ -30,7 +30,7 @@ namespace vesk {
 struct ARMY_BTL_GIMMICK;
 struct ARMY_BTL_GROUP;
 struct ARMY_BTL_UNIT;
-struct MenuRequest;
+struct MENU_SCENE_REQUEST;
 struct CArmyBattleData;
 struct ICON_SWAP_REQUEST;
 struct CHARA_BASE_INFO;
@@ -325,9 +325,9 @@ void SetArmyBriefingDone();
 // "CMD_ARMY_BRIEFING_MENU", the request is filled (menu "main_menu", start group
 // "army_briefing_in_mission", first layer "army_briefing_title", closing command "CMD_MENU" in
 // keyboard-and-mouse mode and none with a pad, the open flag and the last flag 1) and true.
-bool RequestArmyBriefingMenu(MenuRequest& request, const varo::CInputCtrl* controls);
+bool RequestArmyBriefingMenu(MENU_SCENE_REQUEST& request, const varo::CInputCtrl* controls);
 // The request's words for the menu input mode (0 pad, 1 keyboard and mouse).
-void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode);
+void FillArmyBriefingMenuRequest(MENU_SCENE_REQUEST& request, uint8_t inputMode);
 
 // The telops of an army battle on the world's caption queue, shown at once: "telop00_04" at the
 // start, "telop00_00" for a victory and "telop00_02" otherwise at the end.

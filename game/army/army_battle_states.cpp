@@ -51,6 +51,14 @@ ArmyBattleMenuRecord& GetArmyBattleMenuRecord() {
     return record;
 }
 
+uint8_t GetMainMenuArmyFlag() {
+    return GetArmyBattleMenuRecord().armyFlag;
+}
+
+void SetMainMenuArmyFlag(uint8_t flag) {
+    GetArmyBattleMenuRecord().armyFlag = flag;
+}
+
 namespace army_battle_states_detail {
 
 const IArmySceneHost* Host() {
@@ -106,7 +114,7 @@ void ClearEventRequestWhenDone(CScnStateTrg& trigger) {
 }
 
 void ClearMenuRequestWhenDone(CScnStateTrg& trigger) {
-    if (trigger.m_menu.state == kRequestDone) trigger.m_menu = MenuRequest{};
+    if (trigger.m_menu.state == kRequestDone) trigger.m_menu = MENU_SCENE_REQUEST{};
 }
 
 // The event's sound listener, on the line from the camera to the party leader: at the leader with
@@ -305,7 +313,7 @@ public:
         if (world != nullptr) {
             TutorialQueue& tutorials = world->GetTutorialQueue();
             if (tutorials.StartHeadWindow() && trigger.m_menu.state == kRequestWaiting) return kArmyStateMenu;
-            MenuRequest page;
+            MENU_SCENE_REQUEST page;
             if (RequestTutorialMenu(varo::GetInputCtrlList().Find("RPG_CTRL"_h), tutorials, page)) {
                 trigger.RequestMenuScene(page);
                 if (trigger.m_menu.state == kRequestWaiting) return kArmyStateMenu;
@@ -315,14 +323,14 @@ public:
         // mission locks the menus.
         if (data.m_menuLocked == 0) {
             const varo::CInputCtrl* controls = varo::GetInputCtrlList().Find(kArmyBattleCtrl);
-            MenuRequest request;
+            MENU_SCENE_REQUEST request;
             if (RequestArmyBriefingMenu(request, controls)) {
                 trigger.RequestMenuScene(request);
             } else {
                 PollSystemMenuRequest(controls);  // the system menu on its key
             }
             if (trigger.m_menu.state == kRequestWaiting) {
-                GetArmyBattleMenuRecord().openedFromBattle = 1;
+                SetMainMenuArmyFlag(1);
                 return kArmyStateMenu;
             }
         }
@@ -398,7 +406,7 @@ class ArmyBattleMenuState final : public IArmyBattleState {
 public:
     void Enter(CArmyBattleData& data) override {
         data.m_inputEnabled = 0;
-        MenuRequest& request = GetScnStateTrg().m_menu;
+        MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
         request.state = kRequestRunning;
         static constexpr uint8_t kOrder[7] = {0, 1, 4, 2, 5, 3, 6};
         ARMY_SCENE_PARAM params[kArmySceneParamCount];
@@ -418,7 +426,7 @@ public:
         return kArmyStateMain;
     }
     void Exit(CArmyBattleData& data) override {
-        MenuRequest& request = GetScnStateTrg().m_menu;
+        MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
         if (request.state != kRequestWaiting) request.state = kRequestDone;
         data.m_inputEnabled = 1;
         LockPlayerControl(false);

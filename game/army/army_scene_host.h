@@ -60,10 +60,13 @@ protected:
 struct ArmyBattleMenuRecord {
     uint8_t briefingRunning = 0;  // the main menu runs the briefing
     uint8_t briefingEnded = 0;  // the main menu reported the briefing's end
-    uint8_t openedFromBattle = 0;
+    uint8_t armyFlag = 0;  // the main menu was opened from an army battle
     uint8_t closeRequested = 0;  // the main menu was marked to close
     uint8_t battleEnded = 0;  // the last battle was torn down (cleared by the next briefing)
 };
 ArmyBattleMenuRecord& GetArmyBattleMenuRecord();
+// The main menu's army-battle flag: set when the fight opens the briefing page over itself.
+uint8_t GetMainMenuArmyFlag();
+void SetMainMenuArmyFlag(uint8_t flag);
 
 }  // namespace vesk

@@ -322,7 +322,7 @@ void RunShop(ConditionValue* result, int8_t, ConditionValue* const*, uint32_t) {
         result->SetResult(RequestReceptionMenuScene(kReception, kShopTop, 0));
         return;
     }
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = kReception;
     request.words[1] = kShopTop;
     result->SetResult(GetScnStateTrg().RequestMenuScene(request));

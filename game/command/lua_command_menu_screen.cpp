@@ -88,7 +88,7 @@ bool CMND_IS_OPEN_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumen
 
 bool CMND_RESERVE_MENU_OBJECT(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = context->GetNumber(0);
     request.words[1] = argumentCount >= 2 ? static_cast<uint32_t>(context->GetInt(1)) : 0;
     request.words[2] = argumentCount >= 3 ? static_cast<uint32_t>(context->GetInt(2)) : 0;

@@ -148,7 +148,7 @@ int32_t SetExternalSelectCmd(varo::ExprValue* result, varo::ExprContext& frame, 
 int32_t RequestKingdomMenuCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                               uint32_t count) {
     if (count == 0) return kSeqCommandNotHandled;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = ArgHash(args, count, 0, frame);
     for (uint32_t i = 1; i <= 3; ++i) request.words[i] = ArgHash(args, count, i, frame);
     request.words[4] = 0;

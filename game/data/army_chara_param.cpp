@@ -94,6 +94,7 @@ int32_t ReadArmyParam(varo::CParamCursor& cursor, uint32_t side) {
         if (cursor.HasValue()) value = static_cast<uint8_t>(cursor.GetInt());
     }
     if (cursor.HasValue()) record->value15 = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->passiveSkill = static_cast<uint32_t>(cursor.GetInt());
     return 1;
 }
 

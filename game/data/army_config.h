@@ -46,6 +46,7 @@ struct ArmyParamRecord {
     bool value10;
     const char* value11;
     uint8_t values12[3];  // values 12 to 14
+    uint32_t passiveSkill;  // value 16 (optional): the soldier's passive skill id, 0 none
     static uint64_t GetKey(const ArmyParamRecord& r) { return static_cast<uint32_t>(r.value1); }
 };
 // "ARMY_BATTLE_PARAM_RANK_INFO": a rank (its name hash) and its thresholds per column.

@@ -15,7 +15,8 @@ class CParamCursor;
 
 namespace vesk {
 
-// "ARMY_BTL_PASSIVE_SKILL_INFO". #3 is the scope (0 the unit itself, 1 its side, 2 or more a
+// "ARMY_BTL_PASSIVE_SKILL_INFO". #2 is the name's word id and #8 its description's text id (both
+// in "ArmyBattleSkillText"), #3 the scope (0 the unit itself, 1 its side, 2 or more a
 // skill that only says "yes"), #4 how the members' values combine (0 add, 1 multiply, 2 the
 // larger), #5-#7 the three value columns.
 struct ArmyPassiveSkillRecord {
@@ -31,6 +32,8 @@ struct ArmyPassiveSkillRecord {
     uint8_t Scope() const { return value3; }
     uint8_t CombineMode() const { return value4; }
     float Value(uint32_t column) const { return column == 0 ? value5 : column == 1 ? value6 : value7; }
+    uint32_t NameId() const { return value2; }
+    uint32_t DescriptionId() const { return value8; }
 };
 
 class GDSArmyBattlePassiveSkillInfo final : public varo::CResDataMemory {

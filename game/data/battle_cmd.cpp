@@ -610,6 +610,40 @@ int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END(varo::CParamCursor& cursor) 
     return t ? CloseUnguarded(t.table->m_derivedCmds) : 0;
 }
 
+// ---- Funya variants ------------------------------------------------------------------------------
+
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_BEG(varo::CParamCursor& cursor) {
+    return CmdOpenShared(cursor, &GDSBattleCmd::m_funyaCombos, kOpenUntestedCount);
+}
+
+// The command and the skill a variant without a record of its own borrows, then per variant its
+// command, whether it has an icon, the funya kind and the number of funya it needs. A variant
+// left incomplete is reported and dropped, as are variants past what the record holds.
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA(varo::CParamCursor& cursor) {
+    constexpr uint32_t kFixed = 2;
+    constexpr uint32_t kPerVariant = 4;
+    const uint32_t values = CmdParamCount(cursor, kFixed, kBtlFunyaComboEntries * kPerVariant, "BTL_FUNYA_COMBO_DATA");
+    if (values % kPerVariant != 0)
+        varo::ReportBadEntry(cursor, "vesk::GDSBattleCmd: BTL_FUNYA_COMBO_DATA ends inside a variant, %u values dropped",
+                             values % kPerVariant);
+    return CmdFillNext(cursor, &GDSBattleCmd::m_funyaCombos, nullptr, [&](BtlFunyaComboRecord& r) {
+        r.cmdId = cursor.GetInt();
+        r.baseSkillId = cursor.GetInt();
+        for (uint32_t i = 0; i < values / kPerVariant; ++i) {
+            BtlFunyaComboEntry& entry = r.entries[r.entryCount++];
+            entry.cmdId = cursor.GetInt();
+            entry.hasIcon = static_cast<uint8_t>(cursor.GetInt() != 0 ? 1 : 0);
+            entry.funyaKind = static_cast<uint16_t>(cursor.GetInt());
+            entry.funyaCount = static_cast<uint16_t>(cursor.GetInt());
+        }
+    });
+}
+
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_END(varo::CParamCursor& cursor) {
+    CmdTarget t = CmdTargetOf(cursor);
+    return t ? CloseUnguarded(t.table->m_funyaCombos) : 0;
+}
+
 // ---- Skill levels -------------------------------------------------------------------------------
 
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG(varo::CParamCursor& cursor) {

@@ -253,7 +253,7 @@ struct BtlCmdLevelEffRecord {
 // A command's Funya variants: the same skill powered up by Funya companions. Keyed by the
 // command; each entry names the variant's command and, when it has one, the Funya kind and the
 // number of Funya the variant needs. `baseSkillId` is the skill whose record a variant without a
-// record of its own borrows. No tag of the command file fills this list yet.
+// record of its own borrows. Filled by "BTL_FUNYA_COMBO_DATA".
 inline constexpr uint32_t kBtlFunyaComboEntries = 3;
 struct BtlFunyaComboEntry {
     int32_t cmdId;

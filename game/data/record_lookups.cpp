@@ -2,6 +2,7 @@
 #include "game/data/record_lookups.h"
 
 #include "engine/foundation/hash.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -13,6 +14,11 @@
 namespace vesk {
 
 using varo::operator""_h;
+
+// The first weapon sub-type of the items and the weapon kind it stands for in the battle commands.
+constexpr uint32_t kFirstWeaponSubType = 60;
+constexpr uint32_t kFirstWeaponKind = 2;
+
 namespace record_lookup_detail {
 
 template <class T>
@@ -114,6 +120,17 @@ uint32_t GetWeaponSubType(uint32_t itemId) {
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
     if (item == nullptr || (item->kind != kItemEquipment && item->kind != kItemUnique)) return 0;
     return item->category >= 60 && item->category <= 65 ? item->category : 0u;
+}
+
+uint8_t GetItemWeaponKind(uint32_t itemId) {
+    const uint32_t subType = GetWeaponSubType(itemId);
+    return subType != 0 ? static_cast<uint8_t>(subType - kFirstWeaponSubType + kFirstWeaponKind) : 0;
+}
+
+uint8_t GetBattleCmdWeaponKind(uint32_t cmdId) {
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCmdRecord(cmdId) : nullptr;
+    return command != nullptr ? command->cmdType : 0;
 }
 
 uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {

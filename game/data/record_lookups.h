@@ -58,6 +58,13 @@ const ItemNoteRecord* GetItemNoteRecord(uint32_t index);
 // The weapon sub-type of an item: 60 to 65 for equipment and unique items of those categories,
 // else 0.
 uint32_t GetWeaponSubType(uint32_t itemId);
+// The weapon kind of an item, as the battle commands count weapon kinds: sub-types 60 to 65 are
+// kinds 2 to 7 (the first three fought with in the main hand, the others in the second); 0 for
+// anything that is no weapon.
+uint8_t GetItemWeaponKind(uint32_t itemId);
+// The weapon kind a battle command fights with (its command type); 0 for none, an unknown command
+// or a table not loaded.
+uint8_t GetBattleCmdWeaponKind(uint32_t cmdId);
 // The bone a weapon hangs on: "r_wph1" for the right hand; "l_wph1", or "l_shl1" for sub-type 60,
 // for the left.
 uint32_t GetWeaponBone(uint32_t subType, bool leftHand);

@@ -68,8 +68,8 @@ void Claim(HudMarking& marking, uint32_t id) {
     }
 }
 
-MINIMAP_MARK PreparedMark(const HudTarget& target) {
-    MINIMAP_MARK mark;
+ARMY_MAP_MARK PreparedMark(const HudTarget& target) {
+    ARMY_MAP_MARK mark;
     mark.targetId = target.id;
     mark.second = 1;
     return mark;
@@ -80,7 +80,7 @@ bool MarkNpcTarget(HudMarking& marking, QuestMarkContext& context, const HudTarg
     const CCharaNpcController* controller = GetNpcController();
     const CNpcData* npc = controller != nullptr ? controller->FindNpcData(target.id) : nullptr;
     if (npc == nullptr) return false;
-    MINIMAP_MARK mark = PreparedMark(target);
+    ARMY_MAP_MARK mark = PreparedMark(target);
     mark.position = varo::TVector4(npc->position.x, npc->position.y, npc->position.z, 0.0f);
     mark.iconHash = target.icon;
     mark.arrowHash = target.arrow;
@@ -154,11 +154,11 @@ void MarkQueuedTargets(HudMarking& marking, MinimapMarkTable& table) {
             marking.pending[i].active = 0;
             continue;
         }
-        MINIMAP_MARK mark = PreparedMark(target);
+        ARMY_MAP_MARK mark = PreparedMark(target);
         if (PlaceMarkAtLocation(marking.world, context, mark, &target.id, &target.icon, &target.arrow, kMarkerKind))
             marking.pending[i].active = 0;
     }
-    using PlaceFn = bool (*)(CScnGameWorld&, QuestMarkContext&, MINIMAP_MARK&, const uint32_t*, const uint32_t*,
+    using PlaceFn = bool (*)(CScnGameWorld&, QuestMarkContext&, ARMY_MAP_MARK&, const uint32_t*, const uint32_t*,
                              const uint32_t*, uint32_t);
     static constexpr PlaceFn kLaterPlacements[] = {&PlaceMarkAtPlacedObject, &PlaceMarkAtEnemyGroup,
                                                    &PlaceMarkAtTreasureBox};
@@ -167,7 +167,7 @@ void MarkQueuedTargets(HudMarking& marking, MinimapMarkTable& table) {
         const HudTarget& target = marking.targets[i];
         bool found = false;
         for (PlaceFn place : kLaterPlacements) {
-            MINIMAP_MARK mark = PreparedMark(target);
+            ARMY_MAP_MARK mark = PreparedMark(target);
             if (place(marking.world, context, mark, &target.id, &target.icon, &target.arrow, kMarkerKind)) {
                 found = true;
                 break;

@@ -67,6 +67,19 @@ inline constexpr uint8_t kWeaponModeCommand = 1;
 inline constexpr uint8_t kWeaponModeAuto = 2;
 uint8_t GetPlayerWeaponMode();
 void SetPlayerWeaponMode(uint8_t mode);
+// One of the character's three weapon sets as the command mode weighs it: the weapon kind of the
+// weapon it holds (0 empty) and whether that weapon's charge is full.
+struct WeaponSetChoice {
+    uint8_t kind = 0;
+    bool full = false;
+};
+// In the command mode, the set whose weapon is of the palette command's weapon kind with a full
+// charge (the first such set), or -1: also when the command uses no weapon (kind 0) or the set
+// in hand (`equipped`) already holds one of the kind.
+int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped);
+// Whether the command mode should go on waiting for that kind: a set not in hand holds a weapon
+// of it that is still charging (and the set in hand is of another kind).
+bool IsCommandWeaponCharging(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped);
 // The weapon display's time and the world info message that announces a new weapon mode.
 inline constexpr float kWeaponDisplayTime = 1.0f;
 // A held palette command of this kind stops its slot's click animation while it is held.

@@ -26,6 +26,7 @@
 #include "game/field/player_control_internal.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/record_lookups.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
@@ -552,6 +553,7 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     if (!RequestPaletteCommand(*battle, *chara, cmd, slot)) return false;
     MarkOrbPaletteCommand(GetOrbMissionState());
     palletSlot = static_cast<int8_t>(slot);
+    weaponCmd = cmd;
     return true;
 }
 
@@ -751,6 +753,23 @@ bool FieldPlayerCtrl::CanFollowUp(MapObject& member) {
     return false;
 }
 
+int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped) {
+    if (commandKind == 0) return -1;
+    if (equipped < 3 && sets[equipped].kind == commandKind) return -1;
+    for (int32_t set = 0; set < 3; ++set) {
+        if (sets[set].kind == commandKind && sets[set].full) return set;
+    }
+    return -1;
+}
+
+bool IsCommandWeaponCharging(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped) {
+    if (commandKind == 0 || (equipped < 3 && sets[equipped].kind == commandKind)) return false;
+    for (const WeaponSetChoice& set : sets) {
+        if (set.kind == commandKind && !set.full) return true;
+    }
+    return false;
+}
+
 void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState& input, float dt) {
     using namespace player_control_detail;
     CBattleManager* battle = GetBattleManager();
@@ -794,7 +813,26 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
             }
             if (best >= 0 && static_cast<uint32_t>(best) != equipped) chosen = best;
         }
-    } else if (input.IsPressed(kCmdChangeWeaponMain)) {
+    } else {
+        // The command mode takes up the weapon the last palette command fights with, once it
+        // is charged, and only once: a set of that kind still charging keeps it waiting, the
+        // change button (which steps on as in the manual mode) lets it go.
+        if (mode == kWeaponModeCommand && weaponCmd != 0) {
+            const uint8_t kind = GetBattleCmdWeaponKind(weaponCmd);
+            WeaponSetChoice sets[3];
+            for (int8_t set = 0; set < 3; ++set) {
+                const ItemHandle item = status.GetCharaWeaponSetItem(hero, 0, set);
+                if (!item) continue;
+                const CIGDDInventory* entry = inventory.FindEntry(item);
+                sets[set].kind = GetItemWeaponKind(entry != nullptr ? entry->GetItemId() : 0);
+                sets[set].full = inventory.IsItemPowerFull(item);
+            }
+            chosen = ChooseCommandWeaponSet(sets, kind, equipped);
+            if (chosen >= 0 || !IsCommandWeaponCharging(sets, kind, equipped)) weaponCmd = 0;
+        }
+    }
+    if (chosen < 0 && mode != kWeaponModeAuto && input.IsPressed(kCmdChangeWeaponMain)) {
+        weaponCmd = 0;
         const int32_t from = weaponSlot >= 0 ? weaponSlot : (equipped < 3 ? static_cast<int32_t>(equipped) : 0);
         for (int32_t step = 1; step <= 3; ++step) {
             const int32_t set = (from + step) % 3;

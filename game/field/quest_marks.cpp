@@ -30,7 +30,7 @@ void PostMarker(uint32_t id, uint32_t objectHandle, const varo::TVector3& at, ui
     talk->PlaceTalkIcon(MakeTalkIconRequest(at, objectHandle, id, kind, 0, kMarkerScale, static_cast<uint8_t>(iconType)));
 }
 
-void Insert(QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* icon, const uint32_t* arrow) {
+void Insert(QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* icon, const uint32_t* arrow) {
     mark.iconHash = *icon;
     mark.arrowHash = *arrow;
     if (context.table != nullptr) ReplaceAndInsertMark(*context.table, mark);
@@ -61,10 +61,10 @@ bool FindRegisteredLocation(CScnGameWorld& world, REGISTERED_LOCATION* out, varo
     return false;
 }
 
-void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark) {
-    MINIMAP_MARK* old = nullptr;
+void ReplaceAndInsertMark(MinimapMarkTable& table, const ARMY_MAP_MARK& mark) {
+    ARMY_MAP_MARK* old = nullptr;
     if (mark.objectHandle != 0) {
-        for (MINIMAP_MARK& m : table.marks) {
+        for (ARMY_MAP_MARK& m : table.marks) {
             if (m.used != 0 && m.objectHandle == mark.objectHandle) {
                 old = &m;
                 break;
@@ -72,7 +72,7 @@ void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark) {
         }
     }
     if (old == nullptr && mark.targetId != 0) {
-        for (MINIMAP_MARK& m : table.marks) {
+        for (ARMY_MAP_MARK& m : table.marks) {
             if (m.used != 0 && m.targetId == mark.targetId) {
                 old = &m;
                 break;
@@ -80,10 +80,10 @@ void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark) {
         }
     }
     if (old != nullptr) {
-        *old = MINIMAP_MARK{};
+        *old = ARMY_MAP_MARK{};
         if (table.count > 0) --table.count;
     }
-    for (MINIMAP_MARK& m : table.marks) {
+    for (ARMY_MAP_MARK& m : table.marks) {
         if (m.used != 0) continue;
         m = mark;
         m.order = table.count;
@@ -93,7 +93,7 @@ void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark) {
     }
 }
 
-bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                          const uint32_t* icon, const uint32_t* arrow, uint32_t) {
     varo::TVector3 position;
     if (!FindRegisteredLocation(world, nullptr, &position, *id)) return false;
@@ -103,7 +103,7 @@ bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, MINIMA
     return true;
 }
 
-bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                              const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
     const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
     if (tables == nullptr) return false;
@@ -121,7 +121,7 @@ bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, MI
     return false;
 }
 
-bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                            const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
     const ENEMY_GROUP_ENTRY* group = FindEnemyGroup(*id);
     if (group == nullptr) return false;
@@ -140,7 +140,7 @@ bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, MINI
     return true;
 }
 
-bool PlaceMarkAtTreasureBox(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtTreasureBox(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                             const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
     const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
     if (tables == nullptr || *id == 0) return false;

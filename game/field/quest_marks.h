@@ -44,16 +44,16 @@ bool FindRegisteredLocation(CScnGameWorld& world, REGISTERED_LOCATION* out, varo
 
 // Clears the first used mark with the same object handle, else the same target id, then takes
 // the first free mark (its order the count).
-void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark);
+void ReplaceAndInsertMark(MinimapMarkTable& table, const ARMY_MAP_MARK& mark);
 
 // The four placements, tried in this order by the heads-up update; true when the target was found.
-bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                          const uint32_t* icon, const uint32_t* arrow, uint32_t kind);
-bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                              const uint32_t* icon, const uint32_t* arrow, uint32_t kind);
-bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                            const uint32_t* icon, const uint32_t* arrow, uint32_t kind);
-bool PlaceMarkAtTreasureBox(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+bool PlaceMarkAtTreasureBox(CScnGameWorld& world, QuestMarkContext& context, ARMY_MAP_MARK& mark, const uint32_t* id,
                             const uint32_t* icon, const uint32_t* arrow, uint32_t kind);
 
 }  // namespace vesk

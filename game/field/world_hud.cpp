@@ -93,8 +93,10 @@ uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t val
 
 void RefreshAnnounceLog(CScnGameWorld& world) {
     // The log's entries leave only on the time the world hands it, frame by frame.
-    if (CMenuAnnounceLog* screen = GetAnnounceLog())
+    if (CMenuAnnounceLog* screen = GetAnnounceLog()) {
+        screen->SetLogScale(kAnnounceLogScale * kMenuScreenScale);
         screen->CreditTime(varo::GetFrameTime() * varo::GetGlobalTimeScale());
+    }
     InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
     if (log.handler == nullptr) return;
     // The world's pending entry first while it waits; otherwise the queue's next notice, so that

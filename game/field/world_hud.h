@@ -31,8 +31,14 @@ uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value);
 // kind 7 with that id and argument; the message's handle.
 uint32_t PushAnnounceWithPopup(CScnGameWorld& world, uint32_t kind, uint32_t value, uint32_t popupId,
                                int32_t popupArgument);
-// The frame's time credited to the announce log screen, then the world's pending announce entry
-// (or else the queue's next notice) handed to the log when the queue has its handler.
+// The announce log's own size against its layout (a little smaller, so that a full stack of
+// seven lines stays clear of the screen's middle), and the size of the whole heads-up against the
+// layouts, which are made for the render target the game draws to.
+inline constexpr float kAnnounceLogScale = 0.85f;
+inline constexpr float kMenuScreenScale = 1.0f;
+// The announce log screen drawn at the announce scale times the screen scale and credited the
+// frame's time, then the world's pending announce entry (or else the queue's next notice) handed
+// to the log when the queue has its handler.
 void RefreshAnnounceLog(CScnGameWorld& world);
 // The announce log emptied (queue and screen); the pending entry forgotten once it is gone from
 // the queue.

@@ -51,8 +51,8 @@ public:
 
     bool File(uint32_t objectHandle, uint32_t icon) {
         if (Contains(objectHandle) || m_free >= MinimapMarkTable::kCapacity) return false;
-        MINIMAP_MARK& mark = m_table.marks[m_free];
-        mark = MINIMAP_MARK{};
+        ARMY_MAP_MARK& mark = m_table.marks[m_free];
+        mark = ARMY_MAP_MARK{};
         mark.iconHash = icon;
         mark.order = ++m_table.serial;
         mark.objectHandle = objectHandle;

@@ -147,6 +147,16 @@ bool CMenuAnnounceLog::AddLog(const ANNOUNCE_LOG_INFO& info) {
     return true;
 }
 
+void CMenuAnnounceLog::SetLogScale(float scale) {
+    m_scale = scale;
+    const varo::TVector3 size(scale, scale, scale);
+    for (varo::CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse() || layer.m_model == nullptr) continue;
+        const varo::TVector3& now = layer.m_model->GetLocalScale();
+        if (now.x != scale || now.y != scale || now.z != scale) layer.m_model->SetLocalScale(size);
+    }
+}
+
 void CMenuAnnounceLog::PlaceEntry(const ANNOUNCE_LOG_ENTRY& entry) {
     varo::CMenuLayerObject* layer = FindLayerInstance(kItemLayer, entry.slot);
     if (layer == nullptr || layer->m_model == nullptr) return;

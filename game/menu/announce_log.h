@@ -63,6 +63,10 @@ public:
     void ClearLog();
     // The world's time for this frame (frame time times the global speed); read by the next step.
     void CreditTime(float seconds) { m_timerCredit = seconds; }
+    // The size the log is drawn at: every layer model of the screen takes it (written only when it
+    // changes); a copy made later takes it at the next call.
+    void SetLogScale(float scale);
+    float GetLogScale() const { return m_scale; }
 
     ANNOUNCE_LOG_ENTRY m_entries[kEntryCount];  // 0 the newest
     float m_displayTimer = 0.0f;  // left before the oldest shown entry leaves
@@ -70,6 +74,7 @@ public:
     uint8_t m_nextSlot = 0;  // the item copy the next notice uses
     uint8_t m_busy = 0;  // entries move or item copies animate
     uint8_t m_clearing = 0;  // cleared, waiting for every item copy to close
+    float m_scale = 1.0f;
 
 private:
     // A screen without menu data makes its item copies and position layer itself.

@@ -13,6 +13,7 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
 #include "game/data/army_config.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/menu/menu_controller.h"
@@ -292,9 +293,20 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     }
     for (const uint32_t group : {"text_str"_h, "text_vit"_h, "text_spd"_h}) parts.TextVisible(group, work != nullptr);
 
+    const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
+    // The passive skill of the soldier's army data: its name word and its description.
+    const auto* passives = LoadedGameTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    const ArmyPassiveSkillRecord* passive = passives != nullptr && army != nullptr && army->passiveSkill != 0
+                                                ? passives->FindArmyBattlePassiveSkillRecord(army->passiveSkill)
+                                                : nullptr;
+    if (passive != nullptr) {
+        SoldierPanelWord(parts, "text_psv"_h, texts != nullptr ? texts->FindWord(passive->NameId(), 0) : nullptr);
+        parts.Text("text_psv_desc"_h, texts != nullptr ? texts->FindText(passive->DescriptionId(), 0) : nullptr);
+    }
+    for (const uint32_t group : {"text_psv"_h, "text_psv_desc"_h}) parts.TextVisible(group, passive != nullptr);
+
     // The tactic: the army data's menu command {id, name word, description, icon, force}.
     const auto* commands = LoadedGameTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig);
-    const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
     const uint32_t tacticId = army != nullptr ? static_cast<uint32_t>(army->value5) : 0u;
     const ArmyBattleMenuCmdRecord* tactic = commands != nullptr && tacticId != 0 ? commands->FindMenuCommand(tacticId) : nullptr;
     if (tactic != nullptr) {

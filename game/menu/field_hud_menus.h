@@ -14,7 +14,7 @@ class CResTexture;
 namespace vesk {
 
 // One mark of the minimap: a quest target's place with its icon and arrow layers.
-struct MINIMAP_MARK {
+struct ARMY_MAP_MARK {
     varo::TVector4 position;
     uint32_t iconHash = 0;
     uint32_t arrowHash = 0;
@@ -39,7 +39,7 @@ inline constexpr uint8_t kMinimapNoPicture = 3;  // the map has no picture (or i
 
 struct MinimapMarkTable {
     static constexpr uint32_t kCapacity = 256;
-    MINIMAP_MARK marks[kCapacity];
+    ARMY_MAP_MARK marks[kCapacity];
     uint32_t count = 0;
     uint32_t serial = 0;  // counts the markers ever filed; a clear keeps it running
     // The map part the minimap shows: its area number (the low byte counts) and floor id, and
@@ -64,7 +64,7 @@ struct MinimapMarkTable {
         uint32_t floor = 0;
     } mapView;
     void Clear() {
-        for (MINIMAP_MARK& mark : marks) mark = MINIMAP_MARK{};
+        for (ARMY_MAP_MARK& mark : marks) mark = ARMY_MAP_MARK{};
         count = 0;
     }
 };

@@ -121,7 +121,7 @@ bool IsSceneChangeRequested() {
 }
 
 bool RequestReceptionMenuScene(uint32_t menuId, uint32_t page, uint32_t layer) {
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = menuId;
     request.words[1] = page;
     request.words[2] = layer;
@@ -133,7 +133,7 @@ bool RequestReceptionMenuScene(uint32_t menuId, uint32_t page, uint32_t layer) {
 bool RequestEquipMenu(uint32_t keepHud) {
     CScnStateTrg& trigger = GetScnStateTrg();
     if (trigger.IsSceneChangePending()) return false;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     request.words[1] = "member_equip_top"_h;
     request.words[2] = "main_bg"_h;
@@ -198,7 +198,7 @@ void OpenFieldMenus() {
 }
 
 bool RequestMenuById(uint32_t menuId) {
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = menuId;
     return GetScnStateTrg().RequestMenuScene(request);
 }
@@ -210,7 +210,7 @@ bool PollBattleMenuRequest(const varo::CInputCtrl* control) {
         // The battle's inventory is the battle item menu on its list: no screen is named
         // "inventory_itembtl" (that is the main menu's battle item page, which the field's battle
         // areas open), so a request naming it as the menu opened nothing at all.
-        MenuRequest request;
+        MENU_SCENE_REQUEST request;
         request.words[0] = kBattleItemMenuName;
         request.words[1] = kBattleItemTopGroup;
         return GetScnStateTrg().RequestMenuScene(request);
@@ -279,7 +279,7 @@ const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle() {
 bool RequestInventoryOverflowMenu() {
     INVENTORY_OVERFLOW overflow;
     if (!GetInventoryOverflow(overflow)) return false;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = varo::ConstCrc32("main_menu");
     request.words[1] = varo::ConstCrc32("inventory_itemsel");
     request.words[2] = varo::ConstCrc32("main_bg");

@@ -108,7 +108,7 @@ bool AddLayerModelLight(varo::CMenuLayerObject* layer) {
 bool OpenKingdomHelp() {
     // A menu request already waiting or running is left alone; the help entry simply does not
     // open then, and the kingdom screen goes back once its group changes.
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     request.words[1] = "help_top"_h;
     request.words[2] = "main_bg"_h;

@@ -287,7 +287,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         fieldIcons->ForEachArmyFlagIcon(revealedIcon, &visit);
     if ((mask & kMarkHud) != 0) {
         if (const MinimapMarkTable* minimap = GetFieldMinimap()) {
-            for (const MINIMAP_MARK& mark : minimap->marks) {
+            for (const ARMY_MAP_MARK& mark : minimap->marks) {
                 if (full()) break;
                 if (mark.used == 0) continue;
                 if (kind == kMapKindWorld && m_targetZoomLevel == 1 && MenuMapRangeMarker(mark.iconHash)) continue;

@@ -43,17 +43,17 @@ bool MinimapQuestMarker(uint32_t icon) {
 
 }  // namespace menu_minimap_detail
 
-bool AddMinimapMarker(MinimapMarkTable& table, const MINIMAP_MARK& marker, bool replace, bool matchKey) {
-    for (MINIMAP_MARK& slot : table.marks) {
+bool AddMinimapMarker(MinimapMarkTable& table, const ARMY_MAP_MARK& marker, bool replace, bool matchKey) {
+    for (ARMY_MAP_MARK& slot : table.marks) {
         if (slot.used == 0) continue;
         const bool sameObject = marker.objectHandle != 0 && marker.objectHandle == slot.objectHandle;
         const bool sameKey = matchKey && marker.targetId != 0 && marker.targetId == slot.targetId;
         if (!sameObject && !sameKey) continue;
         if (!replace) return false;
-        slot = MINIMAP_MARK{};
+        slot = ARMY_MAP_MARK{};
         if (table.count > 0) --table.count;
     }
-    for (MINIMAP_MARK& slot : table.marks) {
+    for (ARMY_MAP_MARK& slot : table.marks) {
         if (slot.used != 0) continue;
         slot = marker;
         slot.order = table.count;
@@ -80,7 +80,7 @@ uint32_t RemoveMinimapMarkerByObject(MinimapMarkTable& table, uint32_t objectHan
 
 void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index) {
     if (index >= MinimapMarkTable::kCapacity || table.marks[index].used == 0) return;
-    table.marks[index] = MINIMAP_MARK{};
+    table.marks[index] = ARMY_MAP_MARK{};
     if (table.count > 0) --table.count;
 }
 
@@ -177,7 +177,7 @@ bool CMenuMinimap::MarkerVector(float x, float z, bool clampToRim, float* w, flo
     return true;
 }
 
-bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const MINIMAP_MARK& marker, float cameraYaw) const {
+bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& marker, float cameraYaw) const {
     using namespace menu_minimap_detail;
     if (marker.used == 0 || !m_bIconDrawEnable) return false;
     const GDSMinimapTypeConfig* types = IconTypes();
@@ -236,9 +236,9 @@ bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const MINIMAP_MARK& m
 uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw) {
     uint32_t drawn = 0;
     if (table.count != 0) {
-        for (const MINIMAP_MARK& marker : table.marks) drawn += DrawMarker(drawer, marker, cameraYaw) ? 1 : 0;
+        for (const ARMY_MAP_MARK& marker : table.marks) drawn += DrawMarker(drawer, marker, cameraYaw) ? 1 : 0;
     }
-    MINIMAP_MARK player;
+    ARMY_MAP_MARK player;
     player.used = 1;
     player.iconHash = "mm_player"_h;
     player.position = varo::TVector4(m_playerX, 0.0f, m_playerZ, 0.0f);

@@ -21,14 +21,14 @@ class CMenuIconDraw;
 namespace vesk {
 
 class GDSMinimapTypeConfig;
-struct MINIMAP_MARK;
+struct ARMY_MAP_MARK;
 struct MinimapMarkTable;
 
 inline constexpr const char* kMinimapRenderTargetName = "RT_MINIMAP";
 
 // The marker table's operations. A marker for an object (or, with `matchKey`, a key) that is
 // already there fails unless `replace`, which frees the old slot first; a full table fails.
-bool AddMinimapMarker(MinimapMarkTable& table, const MINIMAP_MARK& marker, bool replace, bool matchKey);
+bool AddMinimapMarker(MinimapMarkTable& table, const ARMY_MAP_MARK& marker, bool replace, bool matchKey);
 void ClearMinimapMarkers(MinimapMarkTable& table);
 // The freed slot's index; the capacity (256) when no slot has the object.
 uint32_t RemoveMinimapMarkerByObject(MinimapMarkTable& table, uint32_t objectHandle);
@@ -74,7 +74,7 @@ public:
     bool MarkerVector(float x, float z, bool clampToRim, float* w, float* h) const;
     // One marker into the drawer; false when it is not drawn (not in use, drawing off, beyond the
     // drawn range, full drawer).
-    bool DrawMarker(varo::CMenuIconDraw& drawer, const MINIMAP_MARK& marker, float cameraYaw) const;
+    bool DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& marker, float cameraYaw) const;
     // Every marker, then the player; one-shot markers are freed after. The number drawn.
     uint32_t DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw);
 

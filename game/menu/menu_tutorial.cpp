@@ -276,10 +276,10 @@ bool ShowMenu(uint32_t menuId) {
     return true;
 }
 
-bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MenuRequest& out) {
+bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MENU_SCENE_REQUEST& out) {
     const uint32_t target = queue.GetKeyTarget();
     if (target == 0 || control == nullptr || !control->IsActionOn("CMD_TUTORIAL"_h)) return false;
-    out = MenuRequest{};
+    out = MENU_SCENE_REQUEST{};
     out.words[4] = 1;
     if (target == "menu_leaf_book_notice"_h) {
         out.words[0] = "main_menu"_h;

@@ -92,7 +92,7 @@ bool CloseRealtimeTutorial();
 // open: the leaf book's notice page of the main menu for a notice hint, else the window tutorial
 // of the hint's library entry (made to wait for the menu scene). `out` is the menu-scene request;
 // false (nothing made) without the key or a page.
-bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MenuRequest& out);
+bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MENU_SCENE_REQUEST& out);
 void SetRealtimeTutorialIconType(uint8_t type);
 uint8_t GetRealtimeTutorialIconType();
 void ShowRealtimeTutorialButtonInfo();

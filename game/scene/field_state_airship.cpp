@@ -197,7 +197,7 @@ bool AirShipState::Update(FieldStateContext& context) {
     const varo::CInputCtrl* control = context.control;
     // The main menu's commands as free movement files them outside battle areas, and the system
     // menu where the world allows it in flight.
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     bool menuFound = flying && m_hud.mainMenuLocked == 0 &&
                      RequestMainMenuFromField(control, *world, context.deltaTime, request);
     if (!menuFound && bytes.airshipOption == 1) menuFound = RequestSystemMenu(control, request);
@@ -226,7 +226,7 @@ bool AirShipState::Update(FieldStateContext& context) {
 void AirShipState::Leave(FieldStateContext&) {
     if (m_airshipScene.IsNone()) GetEnemyGenerateManagerInstance().keepSpawned = 1;
     // The event talk window stays hidden under a main or map menu, else it closes.
-    const MenuRequest& menu = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST& menu = GetScnStateTrg().m_menu;
     const bool menuPending =
         menu.state == kRequestWaiting && (menu.words[0] == "main_menu"_h || menu.words[0] == "map_menu"_h);
     EventTalk& talk = GetEventTalk();

@@ -58,7 +58,7 @@ using namespace field_state_menu_detail;
 void MenuState::Enter(FieldStateContext&) {
     TraceFieldState(kFieldStateMenu);
     CScnStateTrg& trigger = GetScnStateTrg();
-    MenuRequest& request = trigger.m_menu;
+    MENU_SCENE_REQUEST& request = trigger.m_menu;
     request.state = kRequestRunning;
     SceneParam params[kSceneParamCount] = {};
     static constexpr uint8_t kOrder[7] = {0, 1, 4, 2, 5, 3, 6};
@@ -81,12 +81,12 @@ bool MenuState::Update(FieldStateContext& context) {
     CScnGameWorld* world = GetScnGameWorld();
     if (!m_innerScene.IsNone()) {
         if (GetLiveScene(m_innerScene) != nullptr) return false;
-        trigger.m_innerMenu = MenuRequest{};
+        trigger.m_innerMenu = MENU_SCENE_REQUEST{};
         m_innerScene = SceneRef{};
         return false;
     }
     if (trigger.m_innerMenu.state == kRequestWaiting) {
-        const MenuRequest& inner = trigger.m_innerMenu;
+        const MENU_SCENE_REQUEST& inner = trigger.m_innerMenu;
         SceneParam params[kSceneParamCount] = {};
         static constexpr uint8_t kOrder[5] = {0, 1, 4, 2, 5};
         for (uint32_t i = 0; i < 5; ++i) SetMenuWordParam(params[i], inner.words[kOrder[i]]);
@@ -143,7 +143,7 @@ bool MenuState::Update(FieldStateContext& context) {
 
 void MenuState::Leave(FieldStateContext&) {
     ClearGlobalHoldFlags(kHoldWorldMenu);
-    MenuRequest& request = GetScnStateTrg().m_menu;
+    MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
     if (request.state != kRequestWaiting) request.state = kRequestDone;
     LockPlayerControl(false);
 }

@@ -173,7 +173,7 @@ void MoveMainState::Enter(FieldStateContext& context) {
         trigger.m_event = EventRequest{};
     }
     m_afterMenu = trigger.m_menu.state == kRequestDone ? 1 : 0;
-    if (m_afterMenu != 0) trigger.m_menu = MenuRequest{};
+    if (m_afterMenu != 0) trigger.m_menu = MENU_SCENE_REQUEST{};
 
     for (float& v : world->GetCameraValues().lookAt) v = 0.0f;
     MarkTouchedAreasEntered(*world);
@@ -433,7 +433,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     bytes.postBattleCooldown -= dt;
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;
 
-    if (MenuRequest kingdom; RequestKingdomMenu(context.control, world, kingdom)) {
+    if (MENU_SCENE_REQUEST kingdom; RequestKingdomMenu(context.control, world, kingdom)) {
         bytes.enterKingdom = 1;
         bytes.enterKingdomHold = 0;
         return false;

@@ -20,7 +20,7 @@ namespace vesk {
 
 class CScnGameWorld;
 struct MapObject;
-struct MenuRequest;
+struct MENU_SCENE_REQUEST;
 
 // What the heads-up reset of a map entry reads and writes of the state that runs it (free
 // movement, and airship flight, which shares the reset): the current map's two flag bits, the

@@ -59,8 +59,8 @@ constexpr MainMenuRow kMainMenuRows[] = {
     {"CMD_MENU_QUORVEL"_h, "database_top"_h},
 };
 
-MenuRequest MakeRequest(uint32_t menu, uint32_t page, uint32_t layer, uint32_t command, uint32_t w5, uint32_t w6) {
-    MenuRequest request;
+MENU_SCENE_REQUEST MakeRequest(uint32_t menu, uint32_t page, uint32_t layer, uint32_t command, uint32_t w5, uint32_t w6) {
+    MENU_SCENE_REQUEST request;
     request.words[0] = menu;
     request.words[1] = page;
     request.words[2] = layer;
@@ -85,7 +85,7 @@ bool IsTeleportMapReleased() {
 
 // The map request of the held command or its release; false (nothing filed) otherwise. The hold
 // time is the main menu screen's, so there is none without the menu controller.
-bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
+bool TestMapRows(const varo::CInputCtrl* control, float dt, MENU_SCENE_REQUEST& out) {
     if (GetMenuController() == nullptr || FieldWindowLock() != 0) return false;
     MAIN_MENU_SCREEN& screen = GetMainMenuScreen();
     const float holdTime = GetMainMenuParam().m_fMapMenuBtnPushTime;
@@ -109,7 +109,7 @@ bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
 }
 
 // The main menu's commands in their order ("CMD_MENU_OPTION", the last, is the option row's).
-bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt, MenuRequest& out) {
+bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt, MENU_SCENE_REQUEST& out) {
     for (const MainMenuRow& row : kMainMenuRows) {
         if (!IsOn(control, row.command)) continue;
         out = MakeRequest(kMainMenu, row.page, kMainBackdrop, row.command, 0, 1);
@@ -130,16 +130,16 @@ bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& worl
 using namespace field_state_move_menus_detail;
 
 bool RequestMainMenuFromField(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt,
-                              MenuRequest& out) {
+                              MENU_SCENE_REQUEST& out) {
     // The info window learns of the menu keys even when nothing opens.
     SetRpgInfoMenuFlag();
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     if (!TestMainMenuRows(control, world, dt, request) || !IsPageAllowed(request.words[1])) return false;
     out = request;
     return true;
 }
 
-bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out) {
+bool RequestBattleInventory(const varo::CInputCtrl* control, MENU_SCENE_REQUEST& out) {
     const uint32_t command = IsOn(control, "CMD_MENU"_h) ? "CMD_MENU"_h : "CMD_MENU_INVENTORY"_h;
     if (!IsOn(control, command)) return false;
     // A main menu already there takes the battle selection now; one still to open arms it itself
@@ -149,15 +149,15 @@ bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out) {
     return true;
 }
 
-bool RequestSystemMenu(const varo::CInputCtrl* control, MenuRequest& out) {
+bool RequestSystemMenu(const varo::CInputCtrl* control, MENU_SCENE_REQUEST& out) {
     if (!IsOn(control, "CMD_MENU_OPTION"_h)) return false;
     out = MakeRequest("system_menu"_h, "system_top"_h, "system_menu"_h, 0, 0, 0);
     return true;
 }
 
-bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& world, MenuRequest& out) {
+bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& world, MENU_SCENE_REQUEST& out) {
     if (GetMapKind(world.GetWorldMapId()) != kMapKindKingdom || !CheckKingdomModeInput(control)) return false;
-    out = MenuRequest{};
+    out = MENU_SCENE_REQUEST{};
     out.words[0] = "kingdom_menu"_h;
     out.words[2] = "kingdom_menu_text"_h;
     out.words[5] = 2;
@@ -184,7 +184,7 @@ bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world
     for (uint32_t& word : trigger.m_menu.words) word = 0;
     const PartyBattleStatus* battle = data != nullptr ? &data->partyStatus.work.battle : nullptr;
     const bool outsideBattle = battle == nullptr || (battle->encounterId == 0 && battle->result == 0);
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     bool found = RequestTutorialMenu(control, world.GetTutorialQueue(), request);
     if (!found && outsideBattle && !blocked) found = RequestMainMenuFromField(control, world, context.deltaTime, request);
     if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = RequestBattleInventory(control, request);

@@ -97,7 +97,7 @@ void QueueFieldStartTriggers(CScnGameWorld& world) {
 void DeliverPendingQuestNotice() {
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || data->playRun.pendingQuestNotice == 0) return;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "quest_notice"_h;
     GetScnStateTrg().RequestMenuScene(request);
 }

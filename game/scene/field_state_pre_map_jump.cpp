@@ -145,7 +145,7 @@ void PreMapJumpState::Enter(FieldStateContext&) {
     m_elapsed = 0.0f;
     CScnStateTrg& trigger = GetScnStateTrg();
     MapJumpRequest& request = trigger.m_mapJump;
-    trigger.m_menu = MenuRequest{};
+    trigger.m_menu = MENU_SCENE_REQUEST{};
     // Banners of the map left behind end with it.
     ClearRpgInfoWeaponBanner();
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetMapChangeMark(true);

@@ -200,7 +200,7 @@ void MainState::Leave(Context&) {
     PlayerControl& player = GetPlayerControl();
     player.cameraLock = 1;
     player.lock = player.justLocked = 0;
-    const MenuRequest& menu = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST& menu = GetScnStateTrg().m_menu;
     if (!(menu.state == kRequestWaiting && menu.words[0] == "main_menu"_h)) RaiseGlobalHoldFlags(kHoldBattleCore10);
 }
 
@@ -208,7 +208,7 @@ void MainState::Leave(Context&) {
 
 void MenuState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleMenu);
-    MenuRequest& request = GetScnStateTrg().m_menu;
+    MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
     request.state = kRequestRunning;
     SceneParam params[kSceneParamCount] = {};
     static constexpr uint8_t kOrder[6] = {0, 1, 4, 2, 5, 3};
@@ -227,7 +227,7 @@ bool MenuState::Update(Context& c) {
 }
 
 void MenuState::Leave(Context&) {
-    MenuRequest& request = GetScnStateTrg().m_menu;
+    MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
     if (request.state != kRequestWaiting) request.state = kRequestDone;
     GetPlayerControl().lock = GetPlayerControl().justLocked = 0;
 }

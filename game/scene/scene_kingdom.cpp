@@ -120,7 +120,7 @@ class TutorialState final : public State {
 public:
     void Enter(Context&) override {
         TraceSceneState("SceneKingdom", kKingdomTutorial);
-        MenuRequest& request = GetScnStateTrg().m_menu;
+        MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
         request.state = kRequestRunning;
         SceneParam params[kSceneParamCount] = {};
         static constexpr int8_t kOrder[7] = {0, 1, 4, 2, 5, -1, 6};
@@ -136,7 +136,7 @@ public:
         return true;
     }
     void Leave(Context&) override {
-        MenuRequest& request = GetScnStateTrg().m_menu;
+        MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
         if (request.state != kRequestWaiting) request.state = kRequestDone;
     }
 

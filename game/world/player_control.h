@@ -232,6 +232,7 @@ public:
     uint8_t jumpArmed = 0;
     uint32_t palletChara = 0;
     int8_t palletSlot = -1;  // the palette slot whose command started last
+    uint32_t weaponCmd = 0;  // that command, while the command weapon mode may still take up its weapon
     uint8_t followUpUsed = 0;  // the follow-up window of the playing action was used
     uint8_t memberLostRequest = 0;  // no member could take over from a fallen one
     uint8_t weaponPending = 0;  // the choice waits for its display

@@ -41,14 +41,14 @@ bool CScnStateTrg::RequestEvent(uint32_t eventId) {
     return true;
 }
 
-bool CScnStateTrg::RequestMenuScene(const MenuRequest& request) {
+bool CScnStateTrg::RequestMenuScene(const MENU_SCENE_REQUEST& request) {
     if (!scene_state_trg_detail::Open(m_menu.state)) return false;
     m_menu = request;
     m_menu.state = kRequestWaiting;
     return true;
 }
 
-bool CScnStateTrg::RequestInnerMenu(const MenuRequest& request) {
+bool CScnStateTrg::RequestInnerMenu(const MENU_SCENE_REQUEST& request) {
     if (m_menu.state != kRequestRunning || !scene_state_trg_detail::Open(m_innerMenu.state)) return false;
     m_innerMenu = request;
     m_innerMenu.state = kRequestWaiting;
@@ -72,8 +72,8 @@ bool CScnStateTrg::IsSceneChangePending() const {
 void CScnStateTrg::ResetSceneRequests() {
     ClearMapJumpRequest(&m_mapJump);
     m_event = EventRequest{};
-    m_menu = MenuRequest{};
-    m_innerMenu = MenuRequest{};
+    m_menu = MENU_SCENE_REQUEST{};
+    m_innerMenu = MENU_SCENE_REQUEST{};
     m_gameOver = GameOverRequest{};
 }
 

@@ -48,7 +48,7 @@ struct EventRequest {
 };
 
 // The menu and inner-menu records: w0 is the menu id hash, the others its parameters.
-struct MenuRequest {
+struct MENU_SCENE_REQUEST {
     int32_t state = 0;
     uint32_t words[7] = {};
     uint8_t option = 0;  // the menu state's keep-area-test option
@@ -68,9 +68,9 @@ public:
     // Accepted in state 0 or 3, or with `force` also in 1 (never while running).
     bool RequestMapJump(const MapJumpRequest& request, bool force);
     bool RequestEvent(uint32_t eventId);
-    bool RequestMenuScene(const MenuRequest& request);
+    bool RequestMenuScene(const MENU_SCENE_REQUEST& request);
     // Only while the menu scene runs (menu request state 2).
-    bool RequestInnerMenu(const MenuRequest& request);
+    bool RequestInnerMenu(const MENU_SCENE_REQUEST& request);
     // Always taken.
     bool RequestGameOver(uint8_t argument);
     // A phase update is due, or any request waits.
@@ -79,8 +79,8 @@ public:
 
     MapJumpRequest m_mapJump;
     EventRequest m_event;
-    MenuRequest m_menu;
-    MenuRequest m_innerMenu;
+    MENU_SCENE_REQUEST m_menu;
+    MENU_SCENE_REQUEST m_innerMenu;
     GameOverRequest m_gameOver;
 };
 

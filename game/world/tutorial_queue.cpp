@@ -255,7 +255,7 @@ bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
         if (record != nullptr) infoId = record->hashes[1];
         if (screens != nullptr) screens->OpenTutorialWindow(slot->tutorialId, !throughMenuScene, false);
         if (throughMenuScene) {
-            MenuRequest request;
+            MENU_SCENE_REQUEST request;
             request.words[0] = kTutorialWindowMenu;
             request.words[1] = "tutorial_window"_h;
             request.words[2] = "tutorial_window"_h;

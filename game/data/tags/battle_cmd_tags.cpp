@@ -154,6 +154,9 @@ int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO(varo::CParamCursor& cursor
 int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_END(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_VARIANT(varo::CParamCursor& cursor);
@@ -205,6 +208,9 @@ constinit std::array g_battleCmdRows = varo::SortTagRows(std::to_array<varo::Tag
     {"BTL_DERIVED_CMD_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_BEG},
     {"BTL_DERIVED_CMD_DATA"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA},
     {"BTL_DERIVED_CMD_DATA_LIST_END"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END},
+    {"BTL_FUNYA_COMBO_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_BEG},
+    {"BTL_FUNYA_COMBO_DATA"_h, &ReadBattleCmd_BTL_FUNYA_COMBO_DATA},
+    {"BTL_FUNYA_COMBO_DATA_LIST_END"_h, &ReadBattleCmd_BTL_FUNYA_COMBO_DATA_LIST_END},
     {"BTL_CMD_LEVEL_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG},
     {"BTL_CMD_LEVEL_DATA"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA},
     {"BTL_CMD_LEVEL_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_END},
@@ -256,6 +262,9 @@ const char* const kBattleCmdTagNames[] = {
     "BTL_DERIVED_CMD_DATA_LIST_BEG",
     "BTL_DERIVED_CMD_DATA",
     "BTL_DERIVED_CMD_DATA_LIST_END",
+    "BTL_FUNYA_COMBO_DATA_LIST_BEG",
+    "BTL_FUNYA_COMBO_DATA",
+    "BTL_FUNYA_COMBO_DATA_LIST_END",
     "BTL_CMD_LEVEL_DATA_LIST_BEG",
     "BTL_CMD_LEVEL_DATA",
     "BTL_CMD_LEVEL_DATA_LIST_END",

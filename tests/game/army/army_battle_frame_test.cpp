@@ -209,7 +209,7 @@ TEST_F(ArmyFrameTest, AnEventInTheFightReturnsToTheFight) {
 TEST_F(ArmyFrameTest, AMenuAskedForInTheFightRunsAndReturns) {
     test::StartArmyFight(*data);
     StepArmyBattleData(*data, kFrameDt);
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     data->m_menuLocked = 1;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));

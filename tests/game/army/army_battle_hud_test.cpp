@@ -885,13 +885,13 @@ TEST(ArmyBattleHudText, TheBossNameIsCutOnCharacterBoundaries) {
 
 TEST(ArmyBattleHudText, TheBriefingRequestClosesOnTheMenuKeyOnlyWithKeyboardAndMouse) {
     for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
-        MenuRequest request;
+        MENU_SCENE_REQUEST request;
         FillArmyBriefingMenuRequest(request, mode);
         const uint32_t expected[7] = {"main_menu"_h, "army_briefing_in_mission"_h, "army_briefing_title"_h,
                                       mode == 1 ? "CMD_MENU"_h : 0u, 1, 0, 1};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], expected[i]) << int{mode} << " word " << i;
     }
-    MenuRequest untouched;
+    MENU_SCENE_REQUEST untouched;
     EXPECT_FALSE(RequestArmyBriefingMenu(untouched, nullptr));
     EXPECT_EQ(untouched.words[0], 0u);
 }

@@ -159,7 +159,7 @@ TEST(ArmyBattleStatesTest, TheLockBytesAndTheScreenTintFollowTheStates) {
         state->Exit(*data);
         EXPECT_EQ(control.lock, 0) << number;
     }
-    GetScnStateTrg().m_menu = MenuRequest{};
+    GetScnStateTrg().m_menu = MENU_SCENE_REQUEST{};
     IArmyBattleState* main = GetArmyBattleState(kArmyStateMain);
     control.lock = 1;
     control.lockLost = 1;

@@ -979,6 +979,34 @@ TEST_F(FieldPlayerCtrlTest, ThePaletteCommandModeHoldsForTheShownPaletteOrAnActi
 
 // The palette's buttons choose slots 0-3: the directions up, right, down, left, and the number
 // buttons, which win when both are pressed in one frame.
+// The command mode's weapon: the first charged set of the command's kind, never for a command
+// without a weapon, nor while the set in hand is of the kind already; it waits while a set of
+// the kind still charges.
+TEST(PlayerControlTest, TheCommandModeTakesTheFirstChargedWeaponOfTheCommandsKind) {
+    const struct {
+        const char* name;
+        WeaponSetChoice sets[3];
+        uint8_t kind;
+        uint32_t equipped;
+        int32_t chosen;
+        bool waits;  // nothing chosen yet, but a set of the kind still charges
+    } kCases[] = {
+        {"bow in set 2", {{2, true}, {3, true}, {6, true}}, 6, 0, 2, false},
+        {"first of two", {{2, true}, {6, true}, {6, true}}, 6, 0, 1, false},
+        {"uncharged skipped", {{2, true}, {6, false}, {6, true}}, 6, 0, 2, true},
+        {"none charged", {{2, true}, {6, false}, {0, false}}, 6, 0, -1, true},
+        {"no such kind", {{2, true}, {3, true}, {0, false}}, 6, 0, -1, false},
+        {"no weapon use", {{0, false}, {0, true}, {2, true}}, 0, 1, -1, false},
+        {"in hand already", {{6, false}, {6, true}, {2, true}}, 6, 0, -1, false},
+        {"no set in hand", {{2, true}, {6, true}, {2, true}}, 6, 255, 1, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChooseCommandWeaponSet(c.sets, c.kind, c.equipped), c.chosen);
+        EXPECT_EQ(IsCommandWeaponCharging(c.sets, c.kind, c.equipped), c.waits);
+    }
+}
+
 TEST(PlayerControlTest, ThePaletteNumberButtonsWinOverTheDirections) {
     constexpr uint32_t kUp = 25, kDown = 26, kLeft = 27, kRight = 28, k01 = 29, k02 = 30, k04 = 32;
     struct Case {

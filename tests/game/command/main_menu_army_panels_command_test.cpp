@@ -20,6 +20,7 @@
 #include "game/army/army_formation_summary.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/army_config.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/save/access/chara_status_queries.h"
@@ -216,6 +217,50 @@ TEST_F(MainMenuArmyPanels, ASoldiersPanelNamesItsUnitByItsBaseRecordsCode) {
     base->iconFolder = nullptr;
     npcText->m_nouns.Init(nullptr, 0);
     npcText->ClearLoaded();
+    panel->m_model = nullptr;
+    varo::ReleaseMenuLayerTexts(*panel);
+}
+
+// The panel's passive skill: the name word and the description of the record the soldier's army
+// data names; an id the table lacks, or none, hides both.
+TEST_F(MainMenuArmyPanels, ASoldiersPanelShowsThePassiveSkillItsArmyDataNames) {
+    static constexpr const char* kPassiveNodes[] = {"ap_psv", "ap_psv_desc"};
+    varo::CMenuLayerObject* panel = AddPanel("army_psv_panel", "army_psv_layout", kPassiveNodes, true);
+    ASSERT_NE(panel, nullptr);
+    ArmyPassiveSkillRecord skill{};
+    skill.id = "psv_guard"_h;
+    skill.value2 = "psvname_guard"_h;
+    skill.value8 = "psvdesc_guard"_h;
+    auto* passives = data.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    ASSERT_NE(passives, nullptr);
+    passives->m_skills.Init(&skill, 1);
+    passives->MarkLoaded(nullptr, 0);
+    varo::CResText* text = data.Root().GetTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
+    varo::NounInfoRecord word{};
+    word.forms[0] = "Guard";
+    word.idHash = "psvname_guard"_h;
+    varo::TextInfoRecord description{"Takes less damage.", 0, "psvdesc_guard"_h};
+    text->m_nouns.Init(&word, 1);
+    text->m_texts.Init(&description, 1);
+    const struct {
+        uint32_t passive;
+        const char* shown;
+    } kCases[] = {
+        {"psv_guard"_h, "<Cap>Guard</Cap>|Takes less damage."},
+        {"psv_missing"_h, "-<Cap>Guard</Cap>|-Takes less damage."},  // hidden, the old texts kept
+        {0, "-<Cap>Guard</Cap>|-Takes less damage."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.passive);
+        army[0].passiveSkill = c.passive;
+        ASSERT_TRUE(SetupSoldierItem(&screen->Screen(), panel, 0, false));
+        EXPECT_EQ(Shown(panel, "ap_psv") + "|" + Shown(panel, "ap_psv_desc"), c.shown);
+    }
+    army[0].passiveSkill = 0;
+    text->m_nouns.Init(nullptr, 0);
+    text->m_texts.Init(nullptr, 0);
+    passives->m_skills.Init(nullptr, 0);
+    passives->ClearLoaded();
     panel->m_model = nullptr;
     varo::ReleaseMenuLayerTexts(*panel);
 }

@@ -260,8 +260,8 @@ TEST(MenuGameSystemCommands, AnswerVersionsRegionSystemMenuAndInfoWindowFlags) {
     EXPECT_EQ(runner.Run("CMND_GET_PACKAGE_REGION"),
               std::to_string(varo::GetCpkRegionCode()) + " " + std::to_string(varo::GetGameLanguage()));
 
-    MenuRequest& reserved = GetScnStateTrg().m_menu;
-    const MenuRequest kept = reserved;
+    MENU_SCENE_REQUEST& reserved = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST kept = reserved;
     reserved.words[0] = "system_menu"_h;
     EXPECT_EQ(runner.Run("CMND_IS_STARTUP_SCENE_SYSTEM_MENU"), "true");
     reserved.words[0] = "main_menu"_h;

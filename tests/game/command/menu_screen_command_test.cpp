@@ -312,7 +312,7 @@ TEST_F(MenuScreenLifecycleCommands, OpenReusesAScreenAndDeleteRemovesIt) {
 
 TEST_F(MenuScreenLifecycleCommands, AMenuSceneRequestWaitsUntilTheFirstIsDone) {
     EXPECT_EQ(script.First("CMND_RESERVE_MENU_OBJECT", MenuCmdHashArg("main_menu") + ", 4, 5, 6"), 1.0);
-    const MenuRequest& request = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST& request = GetScnStateTrg().m_menu;
     EXPECT_EQ(request.state, 1);
     EXPECT_EQ(request.words[0], "main_menu"_h);
     EXPECT_EQ(request.words[1], 4u);

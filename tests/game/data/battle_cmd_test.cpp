@@ -125,6 +125,12 @@ cfgw::Writer FullFile() {
     w.Entry("BTL_DERIVED_CMD_DATA").Int(30).Int(31).Int(0).Int(32);  // the 0 is not kept
     w.Entry("BTL_DERIVED_CMD_DATA").Int(10).Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Int(7).Int(8).Int(9);  // cut
     w.Entry("BTL_DERIVED_CMD_DATA_LIST_END");
+    w.Entry("BTL_FUNYA_COMBO_DATA_LIST_BEG").Int(3);
+    w.Entry("BTL_FUNYA_COMBO_DATA").Int(30).Int(31).Int(32).Int(1).Int(2).Int(2).Int(33).Int(0).Int(2).Int(4);
+    w.Entry("BTL_FUNYA_COMBO_DATA").Int(10).Int(10).Int(11).Int(1).Int(3);  // the variant ends early: dropped
+    auto& many = w.Entry("BTL_FUNYA_COMBO_DATA").Int(20).Int(0);
+    for (int i = 0; i < 4; ++i) many.Int(21 + i).Int(1).Int(i).Int(i + 1);  // the fourth cut
+    w.Entry("BTL_FUNYA_COMBO_DATA_LIST_END");
     w.Entry("BTL_CMD_LEVEL_DATA_LIST_BEG").Int(2);
     w.Entry("BTL_CMD_LEVEL_DATA_VARIANT").Int(11).Int(0).Int(1).Int(5);  // before its record: refused
     w.Entry("BTL_CMD_LEVEL_DATA").Int(20);
@@ -322,6 +328,25 @@ TEST_F(BattleCmdFile, CombosChargesChangesAndLevelEffectsReadBack) {
     EXPECT_EQ(table.FindDerivedCmdList(10)->cmdIds[7], 8);
     EXPECT_EQ(table.FindDerivedCmdList(20), nullptr);
     EXPECT_EQ(table.FindDerivedCmdList(0), nullptr);
+
+    // Funya variants: the base skill, then {command, icon, funya kind, count} per variant; a
+    // variant cut short is dropped, one past the record's three is cut.
+    const BtlFunyaComboRecord* combo = table.FindFunyaCombo(30);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->baseSkillId, 31);
+    ASSERT_EQ(combo->entryCount, 2u);
+    EXPECT_EQ(combo->entries[0].cmdId, 32);
+    EXPECT_EQ(combo->entries[0].hasIcon, 1u);
+    EXPECT_EQ(combo->entries[1].cmdId, 33);
+    EXPECT_EQ(combo->entries[1].hasIcon, 0u);
+    EXPECT_EQ(combo->entries[1].funyaKind, 2u);
+    EXPECT_EQ(combo->entries[1].funyaCount, 4u);
+    ASSERT_NE(table.FindFunyaCombo(10), nullptr);
+    EXPECT_EQ(table.FindFunyaCombo(10)->entryCount, 0u);
+    ASSERT_NE(table.FindFunyaCombo(20), nullptr);
+    EXPECT_EQ(table.FindFunyaCombo(20)->entryCount, kBtlFunyaComboEntries);
+    EXPECT_EQ(table.FindFunyaCombo(20)->entries[2].funyaCount, 3u);
+    EXPECT_EQ(table.FindFunyaCombo(40), nullptr);
 
     // Skill levels: a variant's requirements are category/points pairs; a category above 5 is
     // dropped, points are kept within a byte; a record holds four variants.

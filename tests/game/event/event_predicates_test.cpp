@@ -182,7 +182,7 @@ TEST_F(EventPredicatesTest, TheShopIsSetUpByTheStoreRuleAndOpensOnlyWhenNoMenuWa
     EXPECT_EQ(trigger.m_menu.words[1], "shop_top"_h);
     EXPECT_EQ(trigger.m_menu.words[4], 1u);
     EXPECT_EQ(trigger.m_menu.words[5], 3u);
-    const MenuRequest pending = trigger.m_menu;
+    const MENU_SCENE_REQUEST pending = trigger.m_menu;
     EXPECT_EQ(Call("RunShop", {}), 0);  // one waits: nothing changes
     EXPECT_EQ(trigger.m_menu.words[0], pending.words[0]);
     trigger.ResetSceneRequests();

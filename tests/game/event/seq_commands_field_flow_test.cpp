@@ -111,7 +111,7 @@ TEST_F(SeqFieldFlowCommandsTest, LeaderMenusAndNamesAnswerWhatIsThere) {
     EXPECT_EQ(seq.Run(sc::UpdateCtrlFlagsCmd, {}), 1);
 
     // An inventory within its capacity asks for no item selection.
-    const MenuRequest before = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST before = GetScnStateTrg().m_menu;
     EXPECT_EQ(seq.Run(sc::CheckInventoryOverflowCmd, {}), 1);
     EXPECT_EQ(GetScnStateTrg().m_menu.state, before.state);
     EXPECT_EQ(GetScnStateTrg().m_menu.words[1], before.words[1]);

@@ -149,13 +149,13 @@ TEST_F(FieldHudTest, TheStoryPhasesPlacesAreMarkedWhereTheFieldFindsThem) {
     UpdateFieldHud(world, 0, false);
     const MinimapMarkTable& minimap = *GetFieldMinimap();
     ASSERT_EQ(minimap.count, 2u);
-    const MINIMAP_MARK& first = minimap.marks[0];
+    const ARMY_MAP_MARK& first = minimap.marks[0];
     EXPECT_EQ(first.targetId, 0x100u);  // the location went in first
     EXPECT_EQ(first.position.x, 4.0f);
     EXPECT_EQ(first.iconHash, "mm_quest_main"_h);
     EXPECT_EQ(first.arrowHash, "mm_quest_main_arrow"_h);
     EXPECT_EQ(first.second, 1);
-    const MINIMAP_MARK& second = minimap.marks[1];
+    const ARMY_MAP_MARK& second = minimap.marks[1];
     EXPECT_EQ(second.targetId, 0x200u);
     EXPECT_EQ(second.position.y, 1.0f);
     EXPECT_EQ(second.order, 1u);

@@ -62,7 +62,7 @@ TEST_F(QuestMarksTest, ATargetsNewMarkReplacesItsOldOne) {
     tables->funcPoints[0].records[3].position = varo::TVector3(1.0f, 2.0f, 3.0f);
     tables->funcPoints[1].records[0].id = 0x30;
     tables->funcPoints[1].records[0].position = varo::TVector3(9999.0f, 0.0f, 0.0f);
-    MINIMAP_MARK mark;
+    ARMY_MAP_MARK mark;
     uint32_t id = 0x10;
     ASSERT_TRUE(PlaceMarkAtLocation(world, context, mark, &id, &icon, &arrow, 16));
     ASSERT_TRUE(PlaceMarkAtLocation(world, context, mark, &id, &icon, &arrow, 16));
@@ -75,9 +75,9 @@ TEST_F(QuestMarksTest, ATargetsNewMarkReplacesItsOldOne) {
     id = 0x30;
     EXPECT_FALSE(PlaceMarkAtLocation(world, context, mark, &id, &icon, &arrow, 16));  // at 9999
 
-    for (MINIMAP_MARK& m : context.table->marks) m.used = 1;  // full
+    for (ARMY_MAP_MARK& m : context.table->marks) m.used = 1;  // full
     context.table->count = MinimapMarkTable::kCapacity;
-    MINIMAP_MARK other;
+    ARMY_MAP_MARK other;
     other.targetId = 0x99;  // a target without a mark yet
     tables->funcPoints[0].records[4].id = 0x99;
     id = 0x99;
@@ -98,7 +98,7 @@ TEST_F(QuestMarksTest, EnemyGroupsAreHighlightedUpToEight) {
     for (uint32_t i = 1; i < 9; ++i) enemies->AddGenerateGroup(0x100 + i, kGenerateGroupField);
     enemies->AddGenerateGroup(0x20, kGenerateGroupField)->areaB.x = 5.0f;
     enemies->AddGenerateChara(0x21, 0x20)->fieldObject = leader;
-    MINIMAP_MARK mark;
+    ARMY_MAP_MARK mark;
     uint32_t id = 0x20;
     ASSERT_TRUE(PlaceMarkAtEnemyGroup(world, context, mark, &id, &icon, &arrow, 16));
     EXPECT_EQ(pending[1].active, 0);
@@ -109,7 +109,7 @@ TEST_F(QuestMarksTest, EnemyGroupsAreHighlightedUpToEight) {
     EXPECT_FLOAT_EQ(marker->scale, 2.0f);
     for (uint32_t i = 1; i < 9; ++i) {
         id = 0x100 + i;
-        MINIMAP_MARK next;
+        ARMY_MAP_MARK next;
         EXPECT_TRUE(PlaceMarkAtEnemyGroup(world, context, next, &id, &icon, &arrow, 16));
     }
     EXPECT_EQ(highlights.count, 8u);  // the ninth is not recorded
@@ -122,7 +122,7 @@ TEST_F(QuestMarksTest, EnemyGroupsAreHighlightedUpToEight) {
 TEST_F(QuestMarksTest, BoxesAndPlacedObjectsPostTheirMarkerIcons) {
     tables->tboxes.records[7].id = 0x10;
     tables->tboxes.records[7].position = varo::TVector3(4.0f, 1.0f, 0.0f);
-    MINIMAP_MARK mark;
+    ARMY_MAP_MARK mark;
     uint32_t id = 0x10;
     ASSERT_TRUE(PlaceMarkAtTreasureBox(world, context, mark, &id, &icon, &arrow, 16));
     EXPECT_EQ(pending[0].active, 0);
@@ -137,7 +137,7 @@ TEST_F(QuestMarksTest, BoxesAndPlacedObjectsPostTheirMarkerIcons) {
     // A placed object is a monument of the map; one not yet shown by an object is not found.
     tables->monuments.records[5].id = 0x20;
     id = 0x20;
-    MINIMAP_MARK placed;
+    ARMY_MAP_MARK placed;
     EXPECT_FALSE(PlaceMarkAtPlacedObject(world, context, placed, &id, &icon, &arrow, 16));  // no object yet
     tables->monuments.records[5].objectHandle = 0x00010005u;
     EXPECT_TRUE(PlaceMarkAtPlacedObject(world, context, placed, &id, &icon, &arrow, 16));

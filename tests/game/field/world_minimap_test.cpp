@@ -32,8 +32,8 @@ protected:
         EXPECT_NE(AddNpcRecord(id, 0, 0, body), nullptr);
         return body;
     }
-    const MINIMAP_MARK* MarkOf(uint32_t handle) {
-        for (const MINIMAP_MARK& mark : GetFieldMinimap()->marks) {
+    const ARMY_MAP_MARK* MarkOf(uint32_t handle) {
+        for (const ARMY_MAP_MARK& mark : GetFieldMinimap()->marks) {
             if (mark.used != 0 && mark.objectHandle == handle) return &mark;
         }
         return nullptr;
@@ -48,7 +48,7 @@ TEST_F(WorldMinimapTest, EveryNpcCharacterKeepsOneMarkerWhileTheMinimapIsOpen) {
     SetRpgInfoWindowOpen(true);
     ASSERT_NE(GetFieldMinimap(), nullptr);
     EXPECT_EQ(UpdateMinimapMarkers(*world), 2u);
-    const MINIMAP_MARK* mark = MarkOf(first);
+    const ARMY_MAP_MARK* mark = MarkOf(first);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->iconHash, "mm_npc"_h);
     EXPECT_EQ(mark->second, 1u);
@@ -81,7 +81,7 @@ TEST_F(WorldMinimapTest, NewMarkersTakeTheFreeEntriesInOrderAroundTheKeptOnes) {
     std::vector<uint32_t> bodies;
     for (uint32_t id = 1; id <= 5; ++id) bodies.push_back(AddNpcWithBody(id));
     table.marks[100].objectHandle = bodies[0];  // already marked
-    for (uint32_t free : {3u, 200u, 255u}) table.marks[free] = MINIMAP_MARK{};
+    for (uint32_t free : {3u, 200u, 255u}) table.marks[free] = ARMY_MAP_MARK{};
     EXPECT_EQ(UpdateMinimapMarkers(*world), 3u);
     EXPECT_EQ(MarkOf(bodies[0]), &table.marks[100]);
     EXPECT_EQ(MarkOf(bodies[1]), &table.marks[3]);
@@ -94,7 +94,7 @@ TEST_F(WorldMinimapTest, NewMarkersTakeTheFreeEntriesInOrderAroundTheKeptOnes) {
 
 TEST_F(WorldMinimapTest, AFullMarkerTableDropsTheNewMarker) {
     SetRpgInfoWindowOpen(true);
-    for (MINIMAP_MARK& mark : GetFieldMinimap()->marks) mark.used = 1;
+    for (ARMY_MAP_MARK& mark : GetFieldMinimap()->marks) mark.used = 1;
     const uint32_t body = AddNpcWithBody(1);
     EXPECT_EQ(UpdateMinimapMarkers(*world), 0u);
     EXPECT_EQ(MarkOf(body), nullptr);

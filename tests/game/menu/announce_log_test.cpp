@@ -11,6 +11,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
@@ -251,6 +252,31 @@ TEST_F(AnnounceLogTest, DismissingAndClearingTheQueueEmptyTheLog) {
         for (int i = 0; i < 60 && !log->IsReady(); ++i) Frame(0.0f);
         ASSERT_TRUE(log->IsReady());
     }
+}
+
+// The log's size reaches every layer model it has, one made after the call at the next call.
+TEST_F(AnnounceLogTest, TheLogsScaleSizesEveryLayerModel) {
+    varo::CMenuLayerObject* item = log->FindLayerInstance(CMenuAnnounceLog::kItemLayer, 2);
+    varo::CMenuLayerObject* position = log->FindLayerInstance(CMenuAnnounceLog::kPositionLayer, 0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(position, nullptr);
+    varo::CObject* first = varo::CreateObjectInArea<varo::CObject>(7, "announce_item", nullptr, 0);
+    varo::CObject* second = varo::CreateObjectInArea<varo::CObject>(7, "announce_position", nullptr, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    item->m_model = first;
+    log->SetLogScale(0.85f);
+    EXPECT_FLOAT_EQ(first->GetLocalScale().y, 0.85f);
+    EXPECT_FLOAT_EQ(log->GetLogScale(), 0.85f);
+    position->m_model = second;
+    EXPECT_FLOAT_EQ(second->GetLocalScale().x, 1.0f);
+    log->SetLogScale(0.85f);
+    EXPECT_FLOAT_EQ(second->GetLocalScale().x, 0.85f);
+    EXPECT_FLOAT_EQ(second->GetLocalScale().z, 0.85f);
+    item->m_model = nullptr;
+    position->m_model = nullptr;
+    varo::CObject::Delete(first);
+    varo::CObject::Delete(second);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST(FieldMenusStartTest, TheMenuRequestStatesGateTheReceptionAndEquipmentReques
         uint32_t keepWord;
     };
     for (const Case c : {Case{0, 1}, Case{1, 0}}) {
-        trigger.m_innerMenu = MenuRequest{};
+        trigger.m_innerMenu = MENU_SCENE_REQUEST{};
         ASSERT_TRUE(RequestEquipMenu(c.argument));
         EXPECT_EQ(trigger.m_innerMenu.state, kRequestWaiting);
         EXPECT_EQ(trigger.m_innerMenu.words[1], "member_equip_top"_h);

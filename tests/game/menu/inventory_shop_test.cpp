@@ -421,7 +421,7 @@ TEST_F(ShopBuyTest, TheEquipmentPageHoldsTheShopUntilItsRequestHasRun) {
     EXPECT_TRUE(view->IsEquipMode());
     EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kNone);  // no number choice asked
     // The page has run and closed: the next frame ends the hold.
-    trigger.m_innerMenu = MenuRequest{};
+    trigger.m_innerMenu = MENU_SCENE_REQUEST{};
     view->Update(1.0f / 60.0f);
     EXPECT_FALSE(view->IsEquipPageOpen());
     EXPECT_FALSE(view->IsEquipMode());

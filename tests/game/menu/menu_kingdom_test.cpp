@@ -230,7 +230,7 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
     EXPECT_EQ(screen.GetOpenMenu(), 0u);
-    const MenuRequest& help = GetScnStateTrg().m_menu;
+    const MENU_SCENE_REQUEST& help = GetScnStateTrg().m_menu;
     EXPECT_EQ(help.state, kRequestWaiting);
     const uint32_t helpWords[7] = {"main_menu"_h, "help_top"_h, "main_bg"_h, 0, 1, 0, 1};
     for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(help.words[i], helpWords[i]) << i;

@@ -58,8 +58,8 @@ protected:
         m_minimap.UpdatePlayerView(0.0f, 0.0f, 256.0f, 256.0f);
     }
     void TearDown() override { m_types.Release(); }
-    static MINIMAP_MARK Marker(const char* icon, float x, float z, float yaw = 0.0f) {
-        MINIMAP_MARK m;
+    static ARMY_MAP_MARK Marker(const char* icon, float x, float z, float yaw = 0.0f) {
+        ARMY_MAP_MARK m;
         m.used = 1;
         m.iconHash = varo::CalcNameHash(icon);
         m.position = varo::TVector4(x, 0.0f, z, yaw);
@@ -76,7 +76,7 @@ protected:
 
 TEST(MenuMinimapMarkersTest, ReplaceKeysAndCapacity) {
     MinimapMarkTable table;
-    MINIMAP_MARK a;
+    ARMY_MAP_MARK a;
     a.objectHandle = 7;
     a.targetId = 40;
     EXPECT_TRUE(AddMinimapMarker(table, a, false, false));
@@ -85,19 +85,19 @@ TEST(MenuMinimapMarkersTest, ReplaceKeysAndCapacity) {
     EXPECT_TRUE(AddMinimapMarker(table, a, true, false));  // replaced: still one slot
     EXPECT_EQ(table.count, 1u);
     EXPECT_EQ(table.marks[0].iconHash, 5u);
-    MINIMAP_MARK keyed;
+    ARMY_MAP_MARK keyed;
     keyed.targetId = 40;
     EXPECT_TRUE(AddMinimapMarker(table, keyed, false, false));  // keys count only when matched
     EXPECT_FALSE(AddMinimapMarker(table, keyed, false, true));
     EXPECT_EQ(RemoveMinimapMarkerByObject(table, 7), 0u);
     EXPECT_EQ(RemoveMinimapMarkerByObject(table, 7), MinimapMarkTable::kCapacity);
     ClearMinimapMarkers(table);
-    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) EXPECT_TRUE(AddMinimapMarker(table, MINIMAP_MARK{}, false, false));
-    EXPECT_FALSE(AddMinimapMarker(table, MINIMAP_MARK{}, false, false));
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) EXPECT_TRUE(AddMinimapMarker(table, ARMY_MAP_MARK{}, false, false));
+    EXPECT_FALSE(AddMinimapMarker(table, ARMY_MAP_MARK{}, false, false));
 }
 
 TEST_F(MenuMinimapTest, FarQuestMarkerSitsOnTheRimWithItsEdgeIconFacingThePlayer) {
-    MINIMAP_MARK far = Marker("mm_quest_main", 300.0f, 0.0f);
+    ARMY_MAP_MARK far = Marker("mm_quest_main", 300.0f, 0.0f);
     far.clampToRim = 1;
     far.arrowHash = "mm_quest_edge"_h;
     ASSERT_TRUE(m_minimap.DrawMarker(m_drawer, far, 0.0f));
@@ -110,7 +110,7 @@ TEST_F(MenuMinimapTest, FarQuestMarkerSitsOnTheRimWithItsEdgeIconFacingThePlayer
     far.clampToRim = 0;
     EXPECT_FALSE(m_minimap.DrawMarker(m_drawer, far, 0.0f));
     // Inside the rim it keeps its own icon.
-    MINIMAP_MARK near = Marker("mm_quest_main", 50.0f, 0.0f);
+    ARMY_MAP_MARK near = Marker("mm_quest_main", 50.0f, 0.0f);
     near.clampToRim = 1;
     near.arrowHash = "mm_quest_edge"_h;
     ASSERT_TRUE(m_minimap.DrawMarker(m_drawer, near, 0.0f));
@@ -144,7 +144,7 @@ TEST(MenuMinimapCameraTest, YawFollowsTheCameraAndLooksNorthFromStraightAbove) {
 
 TEST_F(MenuMinimapTest, OneShotMarkersAreFreedAfterOneDrawnFrame) {
     MinimapMarkTable table;
-    MINIMAP_MARK once = Marker("mm_npc", 5.0f, 5.0f);
+    ARMY_MAP_MARK once = Marker("mm_npc", 5.0f, 5.0f);
     once.oneShot = 1;
     ASSERT_TRUE(AddMinimapMarker(table, once, false, false));
     ASSERT_TRUE(AddMinimapMarker(table, Marker("mm_npc", 6.0f, 6.0f), false, false));

@@ -594,7 +594,7 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
         uint32_t hold;
     };
     for (const Case& c : {Case{"main_menu"_h, kHoldBattleCore08}, Case{"system_menu"_h, kHoldBattleCore08 | kHoldBattleCore10}}) {
-        MenuRequest request;
+        MENU_SCENE_REQUEST request;
         request.words[0] = c.menuId;
         ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
         Frame();

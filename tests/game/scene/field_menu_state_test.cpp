@@ -45,7 +45,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
     // The notice's menu comes first: a notice still pending when free movement takes the field
     // back is delivered by its map-entry set-up as a new "quest_notice" request.
     for (const Case& c : {Case{"quest_notice"_h, 4321}, Case{"shop_menu"_h, 0}, Case{"tutorial_menu"_h, "tut_01"_h}}) {
-        MenuRequest request;
+        MENU_SCENE_REQUEST request;
         request.words[0] = c.menuId;
         request.words[1] = 11;
         request.words[4] = 44;
@@ -81,7 +81,7 @@ TEST_F(FieldMenuStateTest, AClosedMenuWaitsForThePartysCharactersToLoad) {
     SelectFieldPartyMembers(*world);
     PartyMemberWork& work = GetGameDataContainer()->partyStatus.work.members[0];
     work.flags |= kMemberEquipModel;
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "item_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
     Enter(kFieldStateMenu);
@@ -97,12 +97,12 @@ TEST_F(FieldMenuStateTest, AClosedMenuWaitsForThePartysCharactersToLoad) {
 }
 
 TEST_F(FieldMenuStateTest, AnInnerMenuKeepsItsRequestUntilItsSceneHasGone) {
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
     Enter(kFieldStateMenu);
     for (int i = 0; i < 6; ++i) Frame();
-    MenuRequest inner;
+    MENU_SCENE_REQUEST inner;
     inner.words[0] = "item_menu"_h;
     inner.option = 3;
     ASSERT_TRUE(GetScnStateTrg().RequestInnerMenu(inner));
@@ -124,7 +124,7 @@ TEST_F(FieldMenuStateTest, AnInnerMenuKeepsItsRequestUntilItsSceneHasGone) {
 // A load that cannot start (a slot above 31) is dropped with its value and the field resumes.
 TEST_F(FieldMenuStateTest, ALoadThatCannotStartLetsTheFieldResume) {
     FireOn({62});
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
     Enter(kFieldStateMenu);
@@ -151,7 +151,7 @@ TEST_F(FieldMenuStateTest, AStartedLoadResetsTheEncounterGauge) {
     ASSERT_TRUE(files.Init(7, controllers, 1));
     ASSERT_TRUE(CSaveRequestManager::Init({&files, &GetSaveDataDialogWin(), 7, 7}));
 
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
     Enter(kFieldStateMenu);
@@ -192,7 +192,7 @@ TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack)
     EXPECT_EQ(Object(leader).fade.targetAlpha, 0.0f);  // the member fades out under the screen
 
     // A menu requested over the kingdom runs in its own scene; the kingdom screen resumes.
-    MenuRequest request;
+    MENU_SCENE_REQUEST request;
     request.words[0] = "tutorial_menu"_h;
     ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
     for (int i = 0; i < 6; ++i) Frame();

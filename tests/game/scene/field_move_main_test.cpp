@@ -109,7 +109,7 @@ TEST_F(FreeMovementTest, TheSceneRequestsAreTakenInTheirOrder) {
         if ((c.set & kJump) != 0) trigger.m_mapJump.state = kRequestWaiting;
         if ((c.set & kEvent) != 0) { ASSERT_TRUE(trigger.RequestEvent("ev_a"_h)); }
         if ((c.set & kMenu) != 0) {
-            MenuRequest menu;
+            MENU_SCENE_REQUEST menu;
             menu.words[0] = "main_menu"_h;
             ASSERT_TRUE(trigger.RequestMenuScene(menu));
         }
@@ -418,7 +418,7 @@ TEST_F(FreeMovementTest, ItsEndSetsTheHoldBitsAndStopsTheNavigationForAMapJump) 
         RaiseGlobalHoldFlags(kHoldWorldMenu);
         CScnStateTrg& trigger = GetScnStateTrg();
         if (c.menu != 0) {
-            MenuRequest menu;
+            MENU_SCENE_REQUEST menu;
             menu.words[0] = c.menu;
             ASSERT_TRUE(trigger.RequestMenuScene(menu));
         }
@@ -448,7 +448,7 @@ TEST_F(FreeMovementTest, LeavingForAMapJumpDropsTheQueuedMovePoints) {
         if (jump) {
             trigger.m_mapJump.state = kRequestWaiting;
         } else {
-            MenuRequest menu;
+            MENU_SCENE_REQUEST menu;
             menu.words[0] = "main_menu"_h;
             ASSERT_TRUE(trigger.RequestMenuScene(menu));
         }

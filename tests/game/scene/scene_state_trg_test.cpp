@@ -17,9 +17,9 @@ protected:
 };
 
 TEST_F(ScnStateTrgTest, ARequestIsTakenOnlyWhenNoneWaitsOrRuns) {
-    MenuRequest first;
+    MENU_SCENE_REQUEST first;
     first.words[0] = 11;
-    MenuRequest second;
+    MENU_SCENE_REQUEST second;
     second.words[0] = 22;
     ASSERT_TRUE(trg.RequestMenuScene(first));
     EXPECT_EQ(trg.m_menu.state, kRequestWaiting);
@@ -53,7 +53,7 @@ TEST_F(ScnStateTrgTest, AForcedMapJumpReplacesAWaitingOneButNotARunningOne) {
 }
 
 TEST_F(ScnStateTrgTest, InnerMenusOnlyWhileTheMenuSceneRunsAndGameOverAlwaysTakes) {
-    MenuRequest inner;
+    MENU_SCENE_REQUEST inner;
     EXPECT_FALSE(trg.RequestInnerMenu(inner));
     trg.m_menu.state = kRequestWaiting;
     EXPECT_FALSE(trg.RequestInnerMenu(inner));

@@ -183,7 +183,7 @@ TEST_F(VehicleScenesTest, LeavingTheFlightHidesTheTalkUnderAMainOrMapMenuElseClo
         talk.state = kEventTalkPlaying;
         GetScnStateTrg().ResetSceneRequests();
         if (c.menu != 0) {
-            MenuRequest request;
+            MENU_SCENE_REQUEST request;
             request.words[0] = c.menu;
             ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
         }

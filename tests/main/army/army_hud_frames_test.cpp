@@ -82,7 +82,7 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr);
     uint32_t enemyMarks = 0;
-    for (const vesk::MINIMAP_MARK& mark : minimap->marks)
+    for (const vesk::ARMY_MAP_MARK& mark : minimap->marks)
         enemyMarks += mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h);
     EXPECT_GT(enemyMarks, 0u);
     // Each frame puts its marks in place of the last frame's: they never pile up.
@@ -154,7 +154,7 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
     EXPECT_EQ(vesk::FindArmyBattleHud(), nullptr);
     if (const vesk::MinimapMarkTable* after = vesk::GetFieldMinimap()) {
-        for (const vesk::MINIMAP_MARK& mark : after->marks)
+        for (const vesk::ARMY_MAP_MARK& mark : after->marks)
             EXPECT_FALSE(mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h))
                 << "the battle's marks leave with it";
     }

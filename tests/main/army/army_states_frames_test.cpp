@@ -151,7 +151,7 @@ TEST_F(ArmyStateFrames, AWaitingWindowTutorialAndTheInMissionBriefingOpenTheMenu
     EXPECT_EQ(world.GetTutorialQueue().GetPendingHead(), nullptr);  // it left the queue as it opened
     // The in-mission briefing: the main menu opened from the fight; its page reporting the
     // briefing's end marks the menu to close, and the menu state closes it.
-    vesk::MenuRequest request;
+    vesk::MENU_SCENE_REQUEST request;
     request.words[0] = "main_menu"_h;
     request.words[1] = "army_briefing_in_mission"_h;
     request.words[4] = 1;
@@ -163,7 +163,7 @@ TEST_F(ArmyStateFrames, AWaitingWindowTutorialAndTheInMissionBriefingOpenTheMenu
                    menus->FindScreen("main_menu"_h) != nullptr;
         },
         "the main menu opened from the fight"));
-    EXPECT_EQ(vesk::GetArmyBattleMenuRecord().openedFromBattle, 1);
+    EXPECT_EQ(vesk::GetMainMenuArmyFlag(), 1);
     EXPECT_EQ(vesk::GetPlayerControl().lock, 1);  // the menu has the input
     vesk::test::LuaCommandRunner lua{&vesk::funcLuaMenuCommand, "funcLuaMenuCommand"};
     EXPECT_EQ(lua.Run("CMND_ARMY_SET_BRIEFING_END", ", true"), "true");

@@ -732,6 +732,8 @@ TEST_F(BattleHudFrames, TheBattleHeadsUpHoldsItsGroupsAndAQueuedNoticeCrossesThe
     for (int i = 0; i < 120 && !noticeShown(); ++i) Frames(1);
     ASSERT_TRUE(noticeShown());
     EXPECT_GT(vesk::GetAnnounceLog()->m_displayTimer, 0.0f);
+    // The world's refresh draws the log at its own scale times the screen's.
+    EXPECT_FLOAT_EQ(vesk::GetAnnounceLog()->GetLogScale(), vesk::kAnnounceLogScale * vesk::kMenuScreenScale);
     const auto logEmpty = [] { return vesk::GetAnnounceLog()->m_entries[0].size == 0; };
     for (int i = 0; i < 2000 && !logEmpty(); ++i) Frames(1);
     EXPECT_TRUE(logEmpty());

@@ -138,16 +138,13 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->skillPallet.leader.handle, chara->inUse);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
 
-    // The slot command's funya variants are its requirement list, read from the battle each step:
-    // two of the character's funya of kind 2 reach the first variant, four the second. (No tag of
-    // the command file gives variants: the test puts its own in the command table.)
+    // The slot command's funya variants are its requirement list, which the sample command file
+    // gives, read from the battle each step: two of the character's funya of kind 2 reach the
+    // first variant, four the second.
     vesk::GDSBattleCmd& commandTable = *vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
-    std::vector<vesk::BtlFunyaComboRecord> combos(1);
-    combos[0].cmdId = static_cast<int32_t>("pallet_slash"_h);
-    combos[0].entryCount = 2;
-    combos[0].entries[0] = {static_cast<int32_t>("pallet_slash_f2"_h), 1, 2, 2};
-    combos[0].entries[1] = {static_cast<int32_t>("pallet_slash_f4"_h), 1, 2, 4};
-    commandTable.m_funyaCombos.Init(combos.data(), static_cast<uint32_t>(combos.size()));
+    const vesk::BtlFunyaComboRecord* loaded = commandTable.FindFunyaCombo("pallet_slash"_h);
+    ASSERT_NE(loaded, nullptr) << "the sample's variants of the palette slash";
+    EXPECT_EQ(loaded->entryCount, 2u);
     vesk::BtlCharaWork& own = *battle->GetChara(chara->inUse);
     const uint8_t engaged = own.funyaCounters.engaged[2];
     const struct {
@@ -166,9 +163,6 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
         EXPECT_EQ(menu->skillPallet.leader.counters[2], v.funya);
     }
     own.funyaCounters.engaged[2] = engaged;
-    commandTable.m_funyaCombos.Init(nullptr, 0);
-    Frames(1);
-    EXPECT_EQ(menu->skillPallet.leader.slots[0].reqs.groupCount, 0u);
 
     // The skill guide comes with the running palettes (the test gives the screen its guides).
     for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,

@@ -172,8 +172,8 @@ TEST_F(BattleFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
     Frames(1);
     vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr);
-    auto markerOf = [&]() -> const vesk::MINIMAP_MARK* {
-        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+    auto markerOf = [&]() -> const vesk::ARMY_MAP_MARK* {
+        for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
             if (mark.used != 0 && mark.objectHandle == handle) return &mark;
         }
         return nullptr;
@@ -184,7 +184,7 @@ TEST_F(BattleFrames, ABuiltFieldEnemyGetsAMapActorAndItsMinimapMarker) {
     EXPECT_EQ(markerOf(), nullptr);
     minimap->area = static_cast<uint32_t>(actor.result.floor);
     Frames(1);
-    const vesk::MINIMAP_MARK* marker = markerOf();
+    const vesk::ARMY_MAP_MARK* marker = markerOf();
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->iconHash, "mm_boss_m"_h);
     minimap->area = area;

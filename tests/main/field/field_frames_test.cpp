@@ -427,8 +427,8 @@ TEST_F(FieldFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     Frames(1);
     vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr);
-    const vesk::MINIMAP_MARK* marker = nullptr;
-    for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+    const vesk::ARMY_MAP_MARK* marker = nullptr;
+    for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
         if (mark.used != 0 && mark.objectHandle == handle) marker = &mark;
     }
     ASSERT_NE(marker, nullptr);
@@ -1116,8 +1116,8 @@ TEST_F(FieldFrames, TheMinimapStepMarksArmyFlagsAndRefreshesTheFloorSwitch) {
     minimap->floorSwitch = 1;
     Frames(1);
     EXPECT_EQ(minimap->floorSwitch, 0u);
-    const vesk::MINIMAP_MARK* marker = nullptr;
-    for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+    const vesk::ARMY_MAP_MARK* marker = nullptr;
+    for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
         if (mark.used != 0 && mark.objectHandle == handle) marker = &mark;
     }
     ASSERT_NE(marker, nullptr);

@@ -216,7 +216,7 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
          [] { vesk::GetEventController().End(); }, "SceneEvent"_h},
         {"menu", vesk::kFieldStateMenu,
          [](vesk::CScnStateTrg& t) {
-             vesk::MenuRequest request;
+             vesk::MENU_SCENE_REQUEST request;
              request.words[0] = "item_menu"_h;
              t.RequestMenuScene(request);
          },
@@ -278,7 +278,7 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     // A menu closed while the party rides the airship resumes airship flight.
     world->SetAirshipRiding(true);
     ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    vesk::MenuRequest request;
+    vesk::MENU_SCENE_REQUEST request;
     request.words[0] = "item_menu"_h;
     ASSERT_TRUE(trigger.RequestMenuScene(request));
     ChangeFieldState(*field, vesk::kFieldStateMenu);

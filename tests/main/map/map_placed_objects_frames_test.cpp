@@ -190,10 +190,10 @@ public:
         *m_phase = m_keptPhase;
         m_phase = nullptr;
     }
-    const vesk::MINIMAP_MARK* FindMark() const {
+    const vesk::ARMY_MAP_MARK* FindMark() const {
         const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
         if (minimap == nullptr) return nullptr;
-        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
             if (mark.used != 0 && mark.targetId == m_target) return &mark;
         }
         return nullptr;
@@ -243,7 +243,7 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     ASSERT_TRUE(story.IsReady());
     ASSERT_EQ(story.FindMark(), nullptr);
     StoryPlaceTarget::EnterFreeMovement(*field);
-    const vesk::MINIMAP_MARK* mark = story.FindMark();
+    const vesk::ARMY_MAP_MARK* mark = story.FindMark();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->iconHash, static_cast<uint32_t>("mm_quest_main"_h));
     EXPECT_EQ(mark->arrowHash, static_cast<uint32_t>("mm_quest_main_arrow"_h));
@@ -296,7 +296,7 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
         StoryPlaceTarget story("MONU_STATUE"_h);
         ASSERT_TRUE(story.IsReady());
         StoryPlaceTarget::EnterFreeMovement(*field);
-        const vesk::MINIMAP_MARK* mark = story.FindMark();
+        const vesk::ARMY_MAP_MARK* mark = story.FindMark();
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->objectHandle, monument.objectHandle);
         ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);

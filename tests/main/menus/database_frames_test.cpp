@@ -47,7 +47,7 @@ protected:
 
     // A menu request that opens the main menu on `page` over its background.
     static bool RequestMainMenuPage(uint32_t page) {
-        vesk::MenuRequest request;
+        vesk::MENU_SCENE_REQUEST request;
         request.words[0] = "main_menu"_h;
         request.words[1] = page;
         request.words[2] = "main_bg"_h;

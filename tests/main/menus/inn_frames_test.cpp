@@ -35,7 +35,7 @@ protected:
     static bool OpenInnCounter(uint32_t number) {
         vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(3));
         vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(number));
-        vesk::MenuRequest request;
+        vesk::MENU_SCENE_REQUEST request;
         request.words[0] = kInnCounterMenu;
         request.words[1] = "shop_top"_h;
         if (!vesk::GetScnStateTrg().RequestMenuScene(request)) return false;

@@ -80,6 +80,9 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
         ASSERT_TRUE(RunUntil([] { return PanelText("_text_lv") == "5"; }, "the party page shows the soldier"));
         EXPECT_EQ(PanelText("_text_str"), strength);
         EXPECT_EQ(PanelText("_text_spd"), "0");  // the sample soldier's speed is 0
+        // Its passive skill, named by its army parameters, with the name and description texts.
+        EXPECT_EQ(PanelText("_text_psv"), "Guard");
+        EXPECT_EQ(PanelText("_text_psv_desc"), "Takes a tenth less damage.");
         // The summary: one soldier placed, speed 0; no shock tactics researched.
         ASSERT_TRUE(RunUntil([&] { return PanelText("_text_total_str", "army_total_info"_h) == strength; },
                              "the formation summary"));

@@ -215,8 +215,8 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
     vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr);
-    vesk::MINIMAP_MARK* slot = nullptr;
-    for (vesk::MINIMAP_MARK& mark : minimap->marks) {
+    vesk::ARMY_MAP_MARK* slot = nullptr;
+    for (vesk::ARMY_MAP_MARK& mark : minimap->marks) {
         if (mark.used == 0) {
             slot = &mark;
             break;
@@ -230,7 +230,7 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     bool drawn = false;
     for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) drawn |= drawer.GetIcon(i).textureEntry == "mm_quest_main"_h;
     EXPECT_TRUE(drawn);
-    *slot = vesk::MINIMAP_MARK{};
+    *slot = vesk::ARMY_MAP_MARK{};
     Frames(1);
     for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) EXPECT_NE(drawer.GetIcon(i).textureEntry, "mm_quest_main"_h);
 

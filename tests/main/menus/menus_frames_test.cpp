@@ -150,8 +150,8 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     constexpr uint8_t kMapKey = 0x4D;
     // Each request is taken back before the next frame would serve it with the menu state.
     auto take = [&trigger] {
-        const vesk::MenuRequest request = trigger.m_menu;
-        trigger.m_menu = vesk::MenuRequest{};
+        const vesk::MENU_SCENE_REQUEST request = trigger.m_menu;
+        trigger.m_menu = vesk::MENU_SCENE_REQUEST{};
         return request;
     };
 
@@ -160,7 +160,7 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
     plat::input::SetKeyDown(kMapKey, false);
     Frames(1);
-    vesk::MenuRequest request = take();
+    vesk::MENU_SCENE_REQUEST request = take();
     EXPECT_EQ(request.state, vesk::kRequestWaiting);
     EXPECT_EQ(request.words[0], "main_menu"_h);
     EXPECT_EQ(request.words[1], "map_main"_h);
@@ -284,7 +284,7 @@ TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
     Frames(1);
     plat::input::SetKeyDown(0x49, false);
     data->partyStatus.work.battle.encounterId = 0;
-    const vesk::MenuRequest request = trigger.m_menu;
+    const vesk::MENU_SCENE_REQUEST request = trigger.m_menu;
     trigger.ResetSceneRequests();
     EXPECT_EQ(request.state, vesk::kRequestWaiting);
     const uint32_t battleItems[7] = {"main_menu"_h, "inventory_itembtl"_h, "main_text"_h, 0, 1, 1, 0};
@@ -318,7 +318,7 @@ TEST_F(MenuFrames, TheBattlesItemKeyFilesTheBattleItemMenuOnItsList) {
     ASSERT_TRUE(control->IsActionOn("CMD_MENU_INVENTORY"_h));
     trigger.ResetSceneRequests();  // free movement's own inventory page request
     ASSERT_TRUE(vesk::PollBattleMenuRequest(control));
-    const vesk::MenuRequest request = trigger.m_menu;
+    const vesk::MENU_SCENE_REQUEST request = trigger.m_menu;
     trigger.ResetSceneRequests();
     EXPECT_EQ(request.state, vesk::kRequestWaiting);
     EXPECT_EQ(request.words[0], "battle_item_menu"_h);

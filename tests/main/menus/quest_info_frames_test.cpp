@@ -175,7 +175,7 @@ TEST_F(QuestInfoFrames, TheQuestNoticeTakesTheWaitingQuestAndFadesIn) {
         const test::MainMenuKeys keys;
         data->playRun.pendingQuestNotice = 1001;
         StartBlackFade(fades, 1.0f, 1.0f, 0.0f);
-        vesk::MenuRequest request;
+        vesk::MENU_SCENE_REQUEST request;
         request.words[0] = "quest_notice"_h;
         ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
         ASSERT_TRUE(RunUntil(
@@ -227,7 +227,7 @@ TEST_F(QuestInfoFrames, TheBoardsOrderPageTakesTheOfferedOrder) {
     };
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
+        vesk::MENU_SCENE_REQUEST request;
         request.words[0] = "zaduzorav_quest_menu"_h;
         request.words[1] = "zaduzorav_quest_order"_h;
         ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));

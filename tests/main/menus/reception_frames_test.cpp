@@ -88,7 +88,7 @@ TEST_F(ReceptionFrames, TheKingdomItemCounterBringsItsHostAndTheCloseTakesItAway
     Frames(3);
     vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(5));
     vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(1));
-    vesk::MenuRequest request;
+    vesk::MENU_SCENE_REQUEST request;
     request.words[0] = CMenuGeneralReception::kName;
     request.words[1] = "shop_top"_h;
     ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
@@ -133,7 +133,7 @@ vesk::CMenuGeneralReception* OpenCounter(uint32_t shopType) {
     using vesk::CMenuGeneralReception;
     vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(shopType));
     vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(1));
-    vesk::MenuRequest request;
+    vesk::MENU_SCENE_REQUEST request;
     request.words[0] = CMenuGeneralReception::kName;
     request.words[1] = "shop_top"_h;
     if (!vesk::GetScnStateTrg().RequestMenuScene(request)) return nullptr;

@@ -511,7 +511,7 @@ TEST_F(RideFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsT
     plat::input::SetKeyDown(0x49, false);
     for (int i = 0; i < 30 && machine.GetCurrentNumber() != vesk::kFieldStateMenu; ++i) Frames(1);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
-    const vesk::MenuRequest& request = trigger.m_menu;
+    const vesk::MENU_SCENE_REQUEST& request = trigger.m_menu;
     EXPECT_EQ(request.words[0], "main_menu"_h);
     EXPECT_EQ(request.words[1], "main_top"_h);
     EXPECT_EQ(request.words[2], "main_bg"_h);
