@@ -407,14 +407,14 @@ TEST_F(MapMenuFrames, TheMapViewRebuildsTheHudsQuestMarksAsItOpensAndCloses) {
     vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
     ASSERT_NE(minimap, nullptr);
     const auto putStray = [minimap] {
-        vesk::MINIMAP_MARK stray;
+        vesk::ARMY_MAP_MARK stray;
         stray.iconHash = "mm_quest_sub"_h;
         stray.targetId = 0xBEEFu;
         stray.used = 1;
         minimap->marks[vesk::MinimapMarkTable::kCapacity - 1] = stray;
     };
     const auto strayLeft = [minimap] {
-        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+        for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
             if (mark.used != 0 && mark.targetId == 0xBEEFu) return true;
         }
         return false;
