@@ -80,10 +80,10 @@ void FillPeopleChartParams(const MenuPanelParts& parts, const CraftParamRecord& 
 // hometown, job, talent and its description, the four kingdom parameters of the rank and, for a
 // character who serves in the army, its unit name; then the panel is shown. Nothing without the
 // panel's model or the resident's records.
-void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const KINGDOM_CHARA_DATA_P& resident) {
+void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, uint32_t paramId, uint8_t rank) {
     varo::CMenuLayerObject* panel = screen.FindLayerObject(chartLayer, 0);
     const varo::CMenuNamingSetting* naming = panel != nullptr ? varo::FindLayerNamingSetting(*panel) : nullptr;
-    const CHARA_PARAM_INFO* param = resident.paramID != 0 ? GetCharaParam(resident.paramID) : nullptr;
+    const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
     const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
     if (naming == nullptr || base == nullptr) return;
     const MenuPanelParts parts{*panel, naming};
@@ -92,7 +92,7 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
     PeopleChartWord(text, base->nameText);
     parts.Text("text_name"_h, text);
     char rankName[32];
-    std::snprintf(rankName, sizeof rankName, "kingdom_rank_%d", static_cast<int>(resident.rank));
+    std::snprintf(rankName, sizeof rankName, "kingdom_rank_%d", static_cast<int>(rank));
     PeopleChartWord(text, GetKingdomNounText(varo::CalcNameHash(rankName)));
     parts.Text("text_rank"_h, text);
     parts.Text("text_head_type"_h, PeopleChartSystemText("sysmes_scout_race"_h));
@@ -122,7 +122,7 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
                               ? GetSystemText(static_cast<uint32_t>(raceText->textId))
                               : nullptr);
     parts.Text("text_type"_h, text);
-    if (entry != nullptr) FillPeopleChartParams(parts, *entry, resident.rank);
+    if (entry != nullptr) FillPeopleChartParams(parts, *entry, rank);
     // The talent's description: the job record's preset text.
     char descript[kKingdomTextCapacity] = "";
     if (skill != nullptr) BuildKingdomPresetText(descript, kingdom::PresetTextId(*skill));
@@ -134,9 +134,11 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
     panel->SetHidden(false, kPeopleChartHideBit);
 }
 
-// The experience title and gauge on the bar layer, the workplace on the place layer.
-void FillPeopleChartWork(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer,
+// The experience title and gauge on the bar layer, the workplace on the place layer. False when
+// the gauge could not be set: no bar layer, or no rate control with an "exp" entry on it.
+bool FillPeopleChartWork(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer,
                          const KINGDOM_CHARA_DATA_P& resident) {
+    bool gauge = false;
     if (varo::CMenuLayerObject* bar = screen.FindLayerObject(barLayer, 0)) {
         varo::SetMenuLayerTextVisible(*bar, "_text_scout_exp_ttl00"_h, true);
         CopyMenuLayerText(*bar, "_text_scout_exp_ttl00"_h, PeopleChartKingdomText("workers_list_topics_msg_03"_h));
@@ -151,6 +153,7 @@ void FillPeopleChartWork(varo::CMenuObject& screen, uint32_t barLayer, uint32_t 
         if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry("exp"_h) : nullptr) {
             gauges->StopTracks(entry, 0);
             gauges->SetRate(entry, 0, rate);
+            gauge = true;
         }
         bar->SetNodeVisible("_230_scout_max_ic00"_h, top);
     }
@@ -166,6 +169,18 @@ void FillPeopleChartWork(varo::CMenuObject& screen, uint32_t barLayer, uint32_t 
             CopyMenuLayerText(*place, "_text_kdm_ch_place_01"_h, name != nullptr ? name : "");
         }
     }
+    return gauge;
+}
+
+// The place layer is opened when it is closed and not on its way open.
+void OpenPeoplePlaceLayer(varo::CMenuObject& screen, uint32_t placeLayer) {
+    const varo::CMenuLayerObject* place = screen.FindLayerObject(placeLayer, 0);
+    if (place != nullptr && place->IsClosed() && place->m_open == 0) screen.SetLayerOpen(placeLayer, 0, true);
+}
+
+const KINGDOM_CHARA_DATA_P* FindPeopleChartResident(uint32_t citizenId) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr && citizenId != 0 ? kingdom->GetResident(varo::CHandle{citizenId}) : nullptr;
 }
 
 }  // namespace kingdom_people_chart_detail
@@ -182,18 +197,42 @@ bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32
         CopyMenuLayerText(*chart, "_text_unit"_h, "");
         varo::SetMenuLayerTextVisible(*chart, "_text_unit"_h, false);
     }
-    FillPeopleChartPanel(screen, chartLayer, *resident);
+    FillPeopleChartPanel(screen, chartLayer, resident->paramID, resident->rank);
     FillPeopleChartWork(screen, barLayer, placeLayer, *resident);
     return true;
 }
 
 bool DrawKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
                             varo::CHandle person, bool openPlace) {
-    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
-    if (kingdom == nullptr || kingdom->GetResident(person) == nullptr) return false;
-    const varo::CMenuLayerObject* place = screen.FindLayerObject(placeLayer, 0);
-    if (openPlace && place != nullptr && place->IsClosed() && place->m_open == 0) screen.SetLayerOpen(placeLayer, 0, true);
+    using namespace kingdom_people_chart_detail;
+    if (FindPeopleChartResident(person.value) == nullptr) return false;
+    if (openPlace) OpenPeoplePlaceLayer(screen, placeLayer);
     return FillKingdomPeopleChart(screen, barLayer, placeLayer, chartLayer, person);
+}
+
+void FillScoutCharaPanel(uint32_t menuId, uint32_t layer, uint32_t paramId) {
+    using namespace kingdom_people_chart_detail;
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    if (screen == nullptr) return;
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* resident = kingdom != nullptr ? kingdom->FindResidentByParamId(paramId) : nullptr;
+    FillPeopleChartPanel(*screen, layer, paramId, resident != nullptr ? resident->rank : 0);
+}
+
+bool FillScoutWorkPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t citizenId, bool openPlace) {
+    using namespace kingdom_people_chart_detail;
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    const KINGDOM_CHARA_DATA_P* resident = FindPeopleChartResident(citizenId);
+    if (screen == nullptr || resident == nullptr) return false;
+    if (openPlace) OpenPeoplePlaceLayer(*screen, placeLayer);
+    return FillPeopleChartWork(*screen, expLayer, placeLayer, *resident);
+}
+
+bool FillScoutPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t charaLayer, uint32_t citizenId,
+                    bool openPlace) {
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    if (screen == nullptr || citizenId == 0) return false;
+    return DrawKingdomPeopleChart(*screen, expLayer, placeLayer, charaLayer, varo::CHandle{citizenId}, openPlace);
 }
 
 }  // namespace vesk

@@ -25,4 +25,14 @@ bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32
 bool DrawKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
                             varo::CHandle person, bool openPlace);
 
+// The same panels by the menu's id. FillScoutCharaPanel fills the chart panel for a character
+// parameter id at the rank of its resident (rank 0 when it lives in no building state entry).
+// FillScoutWorkPanel fills the bar and place layers of a resident (false without one, or when the
+// bar layer has no rate control with an "exp" entry). FillScoutPanel is DrawKingdomPeopleChart:
+// false for citizen id 0 and for an id that names no resident, whose panels are left as they are.
+void FillScoutCharaPanel(uint32_t menuId, uint32_t layer, uint32_t paramId);
+bool FillScoutWorkPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t citizenId, bool openPlace);
+bool FillScoutPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t charaLayer, uint32_t citizenId,
+                    bool openPlace);
+
 }  // namespace vesk

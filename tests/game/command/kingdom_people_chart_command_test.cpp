@@ -13,6 +13,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "game/command/lua_command_menu.h"
+#include "game/menu/kingdom_people_chart.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
@@ -124,6 +125,33 @@ TEST_F(KingdomPeopleChartCommand, TheChartShowsAResidentAndLeavesOtherHandlesAlo
     EXPECT_EQ(Shown("kingdom_people_chart_data/_text_unit"), "old");
     runner.SetMenuObj(-1);
     EXPECT_EQ(Run(", " + std::to_string(resident.value)), "false");
+}
+
+// The same panels by menu id: citizen 0 and stale ids fill nothing; the work panel writes its
+// texts but reports the gauge it could not set (this bar layer has no rate control).
+TEST_F(KingdomPeopleChartCommand, TheScoutPanelsByMenuIdFillOnlyAResident) {
+    const uint32_t menu = "kingdom_menu"_h;
+    const uint32_t bar = "kingdom_people_bar"_h, place = "kingdom_people_place"_h;
+    const uint32_t chart = "kingdom_people_chart_data"_h;
+    const uint32_t stale = varo::CHandle::Make(resident.Slot(), static_cast<uint16_t>(resident.Generation() + 1)).value;
+    for (uint32_t id : {0u, stale}) {
+        EXPECT_FALSE(FillScoutPanel(menu, bar, place, chart, id, true)) << id;
+        EXPECT_FALSE(FillScoutWorkPanel(menu, bar, place, id, true)) << id;
+        EXPECT_EQ(Shown("kingdom_people_chart_data/_text_unit"), "old") << id;
+        EXPECT_EQ(Shown("kingdom_people_bar/_text_scout_exp_ttl00"), "old") << id;
+    }
+    EXPECT_FALSE(FillScoutPanel("other_menu"_h, bar, place, chart, resident.value, true));
+    FillScoutCharaPanel("other_menu"_h, chart, 1);
+    FillScoutCharaPanel(menu, chart, 99);
+    EXPECT_EQ(Shown("kingdom_people_chart_data/_text_unit"), "old");
+
+    EXPECT_FALSE(FillScoutWorkPanel(menu, bar, place, resident.value, false));
+    EXPECT_EQ(Shown("kingdom_people_bar/_text_scout_exp_ttl00"), "");
+    EXPECT_EQ(Shown("kingdom_people_chart_data/_text_unit"), "old");
+    ResetTexts();
+    EXPECT_TRUE(FillScoutPanel(menu, bar, place, chart, resident.value, false));
+    EXPECT_EQ(Shown("kingdom_people_chart_data/_text_unit"), "");
+    EXPECT_EQ(Shown("kingdom_people_bar/_text_scout_exp_ttl00"), "");
 }
 
 }  // namespace
