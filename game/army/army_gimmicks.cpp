@@ -483,6 +483,13 @@ uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& 
     g.defId = setup.defId;
     g.def = def;
     g.kind = GimmickDefKind(*def);
+    // The mission groups that hold the gimmick, kept with it for the reports of its defeat.
+    uint16_t listed[kArmyGroupIndexCapacity];
+    if (const uint32_t count = CollectArmyGroupsOf(g.id, listed, kArmyGroupIndexCapacity); count != 0) {
+        g.missionEnemies = new uint16_t[count];
+        std::copy(listed, listed + count, g.missionEnemies);
+        g.missionEnemyCount = static_cast<uint16_t>(count);
+    }
     const ArmyPlacementGimmick* placement = FindGimmickPlacement(g.altId);
     const uint32_t level = setup.level != 0 ? setup.level : (placement != nullptr ? PlacementLevel(*placement) : 0u);
     g.level = static_cast<uint8_t>(std::clamp<uint32_t>(level, 1, 99));

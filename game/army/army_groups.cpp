@@ -159,6 +159,10 @@ uint32_t GetPlayerTroopHandle() {
     return data != nullptr ? data->groups[0].handle : 0;
 }
 
+void SetArmyGroupRebuild(ARMY_BTL_GROUP& group, bool rebuild) { group.rebuild = rebuild ? 1 : 0; }
+
+bool IsArmyGroupRebuild(const ARMY_BTL_GROUP& group) { return group.rebuild != 0; }
+
 ARMY_BTL_GROUP* FindArmyTroopById(CArmyBattleData& data, uint32_t groupId) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];

@@ -143,6 +143,9 @@ struct ARMY_BTL_GROUP {
     ARMY_ROUTE_REQUEST routeRequest;
     // The mission's objective marker: set when its generation asked for it, cleared by a script.
     uint8_t objectiveMarker = 0;
+    // Its units are ones the player may have rebuilt: each unit built into it takes the byte
+    // (SetArmyGroupRebuild, IsArmyGroupRebuild).
+    uint8_t rebuild = 0;
 
     // ---- the group step (army_group_ai.h) ----
     // The tactic chosen this pass (an entry of the AI record's list; null none).
@@ -261,6 +264,10 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
 ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle);
 // The first group (below the high-water mark) with that id, or null.
 ARMY_BTL_GROUP* FindArmyTroopById(CArmyBattleData& data, uint32_t groupId);
+// The group's rebuild byte: set, units built into the group from then on carry it too; the units
+// already in it keep theirs.
+void SetArmyGroupRebuild(ARMY_BTL_GROUP& group, bool rebuild);
+bool IsArmyGroupRebuild(const ARMY_BTL_GROUP& group);
 
 // The route the first group of `groupId` follows: its current follower is stopped, then, with a
 // route id, a follower of that route of the route list is started (its handle, 0 when the route is

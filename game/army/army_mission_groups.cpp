@@ -166,6 +166,21 @@ uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity) {
     return count;
 }
 
+uint32_t GetArmyGroupsOf(CArmyBattleData& data, uint32_t id, const uint16_t** out) {
+    if (out == nullptr) return 0;
+    *out = nullptr;
+    if (id == 0) return 0;
+    if (const ARMY_BTL_GROUP* troop = FindArmyTroopById(data, id)) {
+        if (troop->missionEnemyCount != 0) *out = troop->missionEnemies;
+        return troop->missionEnemyCount;
+    }
+    if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id)) {
+        *out = gimmick->missionEnemies;
+        return gimmick->missionEnemies != nullptr ? gimmick->missionEnemyCount : 0u;
+    }
+    return 0;
+}
+
 bool IsInAnyArmyGroup(uint32_t id) {
     const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
     if (enemies == nullptr || id == 0) return false;
@@ -233,8 +248,8 @@ bool ReportArmyGroupsBeaten(CArmyBattleData& data, uint32_t id) {
     const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
     CScnGameWorld* world = GetScnGameWorld();
     if (enemies == nullptr || world == nullptr) return false;
-    uint16_t indices[kArmyGroupIndexCapacity];
-    const uint32_t count = CollectArmyGroupsOf(id, indices, kArmyGroupIndexCapacity);
+    const uint16_t* indices = nullptr;
+    const uint32_t count = GetArmyGroupsOf(data, id, &indices);
     bool taken = false;
     for (uint32_t i = 0; i < count; ++i) {
         const ArmyGroupingRecord& group = *enemies->m_groupings.At(indices[i]);

@@ -39,9 +39,11 @@ inline constexpr uint32_t kArmyFieldLatchCount = 7;
 // (depth lowered per level; false at depth 0).
 bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t depth);
 // The indices (in table order) of the mission groups that contain the id (depth 3), at most
-// `capacity` of them; their number. The mission enemy table does not change during a battle, so a
-// force's list is worked out when it is asked for instead of kept on the force.
+// `capacity` of them; their number. A group and a gimmick keep the list from their creation on.
 uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity);
+// The list kept by the first group with this id, else by the first gimmick with it: its count, and
+// the list in `out` (null with 0 when neither exists or it is in no mission group).
+uint32_t GetArmyGroupsOf(CArmyBattleData& data, uint32_t id, const uint16_t** out);
 // True when some mission group of the table is the id or contains it (depth 3); false for 0 or
 // without the table.
 bool IsInAnyArmyGroup(uint32_t id);

@@ -170,6 +170,7 @@ ARMY_BTL_UNIT* CreateArmyMemberUnit(CArmyBattleData& data, const ARMY_BTL_GROUP&
     if (unit == nullptr) return nullptr;
     unit->position = group.position;
     unit->yaw = group.yaw;
+    unit->rebuild = group.rebuild;
     return unit;
 }
 

@@ -139,6 +139,8 @@ struct ARMY_BTL_UNIT {
     // Struck since the battle began by a ranged unit (archers, rifles, wands) or a close-combat one.
     uint8_t hitByRanged = 0;
     uint8_t hitByClose = 0;
+    // Built into a group that carries the rebuild byte.
+    uint8_t rebuild = 0;
 
     // ---- what the AI keeps on the unit ----
     // Its path-search route (0 none) and the request the unit table's frame applies to it.

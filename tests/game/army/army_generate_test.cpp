@@ -14,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_statuses.h"
 #include "game/army/army_troops.h"
@@ -232,6 +233,30 @@ TEST_F(ArmyGenerateBuildTest, AUnitsScriptSlotFollowsItsBaseName) {
         EXPECT_EQ(unit->scriptSlot != 0, name[0] != '\0');
     }
     look.nameString = nullptr;
+}
+
+// A group carrying the rebuild byte hands it to each unit built into it from then on.
+TEST_F(ArmyGenerateBuildTest, AUnitBuiltIntoARebuildGroupCarriesTheRebuildByte) {
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x3A, 1)));
+    ARMY_BTL_GROUP* troop = FindArmyTroopById(*data, 0x3A);
+    ASSERT_NE(troop, nullptr);
+    EXPECT_FALSE(IsArmyGroupRebuild(*troop));
+    const ARMY_BTL_UNIT* first = GetArmyUnit(*data, troop->members[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->rebuild, 0);
+    SetArmyGroupRebuild(*troop, true);
+    EXPECT_TRUE(IsArmyGroupRebuild(*troop));
+    ARMY_MEMBER_UNIT member;
+    member.charaParamId = kGenMember;
+    const ARMY_BTL_UNIT* later = CreateArmyMemberUnit(*data, *troop, member);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->rebuild, 1);
+    EXPECT_EQ(first->rebuild, 0);  // a unit already in it keeps its own
+    SetArmyGroupRebuild(*troop, false);
+    EXPECT_FALSE(IsArmyGroupRebuild(*troop));
+    const ARMY_BTL_UNIT* plain = CreateArmyMemberUnit(*data, *troop, member);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->rebuild, 0);
 }
 
 TEST_F(ArmyGenerateBuildTest, AReleasedTroopTakesItsLeaderAndItsUnitsWithIt) {

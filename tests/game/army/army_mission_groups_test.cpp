@@ -218,6 +218,29 @@ TEST_F(ArmyMissionForcesTest, ATroopKeepsTheMissionGroupsThatNameItsId) {
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(loose->unlisted, 1);
     EXPECT_EQ(loose->missionEnemyCount, 0);
+
+    // The kept list is what the id's force answers with: a troop first, else a gimmick of the id.
+    const uint16_t* indices = nullptr;
+    ASSERT_EQ(GetArmyGroupsOf(*data, kGenWaits, &indices), 2u);
+    EXPECT_EQ(indices, listed->missionEnemies);
+    EXPECT_EQ(GetArmyGroupsOf(*data, 0x999, &indices), 0u);
+    EXPECT_EQ(indices, nullptr);
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[kArmyGimmickSlots - 1];
+    const uint32_t savedHighWater = data->gimmicks.highWater;
+    gate.handle = 0x10000u | (kArmyGimmickSlots - 1);
+    gate.id = 0x444;
+    gate.missionEnemies = new uint16_t[1]{2};
+    gate.missionEnemyCount = 1;
+    data->gimmicks.highWater = kArmyGimmickSlots;
+    ASSERT_EQ(GetArmyGroupsOf(*data, 0x444, &indices), 1u);
+    EXPECT_EQ(indices[0], 2);
+    // No force of the id at all, or no id, or nowhere to put the list: nothing.
+    EXPECT_EQ(GetArmyGroupsOf(*data, 0x555, &indices), 0u);
+    EXPECT_EQ(indices, nullptr);
+    EXPECT_EQ(GetArmyGroupsOf(*data, 0, &indices), 0u);
+    EXPECT_EQ(GetArmyGroupsOf(*data, kGenWaits, nullptr), 0u);
+    DestroyArmyGimmickRecord(gate);
+    data->gimmicks.highWater = savedHighWater;
 }
 
 TEST_F(ArmyMissionForcesTest, AMemberRemovedTellsEachGroupAndAnEmptiedGroupOnce) {
