@@ -8,6 +8,8 @@
 #include "engine/camera/camera.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/map_controller.h"
 #include "engine/render/res_texture.h"
@@ -213,6 +215,10 @@ bool CMenuMinimap::ApplyFloorTexture() {
     const uint32_t w = m_texture->GetWidth(m_entryIndex), h = m_texture->GetHeight(m_entryIndex);
     m_textureW = w != 0 ? static_cast<float>(w) : 2048.0f;
     m_textureH = h != 0 ? static_cast<float>(h) : 2048.0f;
+    // The model's slot draws the floor's entry; the slot holds its own reference on the pack.
+    varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    if (model != nullptr && m_swapTargetName != 0)
+        model->ReplaceTextureByName(m_swapTargetName, m_texture, static_cast<uint16_t>(m_entryIndex));
     return true;
 }
 
