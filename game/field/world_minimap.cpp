@@ -21,6 +21,8 @@
 #include "game/world/map_object_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_minimap.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -242,6 +244,9 @@ void SetMinimapMap(uint32_t mapId) {
     if (minimap == nullptr) return;
     const MAP_DATA_INFO* record = mapId != 0 ? FindMapConfigData(mapId) : nullptr;
     SetMinimapPictureMap(*minimap, mapId, record != nullptr ? record->code : nullptr, minimap->area, minimap->floor);
+    // The HUD's minimap component takes the map's scales and pack too.
+    CMenuRpgInfo* window = GetRpgInfoMenu();
+    if (CMenuMinimap* component = window != nullptr ? window->GetMinimapComponent() : nullptr) component->SetMap(mapId);
 }
 
 uint8_t GetMinimapState() {

@@ -3,20 +3,31 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/object/map_controller.h"
+#include "engine/render/res_texture.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
+#include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 
@@ -116,12 +127,105 @@ varo::CComponentType* CMenuMinimap::StaticComponentType() {
 
 CMenuMinimap::~CMenuMinimap() {
     ReleaseRenderTarget();
+    ReleaseTexture();
 }
 
 void CMenuMinimap::Detach() {
     varo::CComponent::Detach();
     ReleaseRenderTarget();
+    ReleaseTexture();
     m_initialised = false;
+}
+
+void CMenuMinimap::ReleaseTexture() {
+    if (m_texture != nullptr) m_texture->DecRef();
+    m_texture = nullptr;
+    m_mapKey = 0;
+    m_entryHash = 0;
+    m_entryIndex = 0;
+}
+
+bool CMenuMinimap::IsTextureLoading() const {
+    return m_texture != nullptr && !m_texture->IsLoaded() && m_texture->IsLoadPending();
+}
+
+bool CMenuMinimap::SetMap(uint32_t mapKey) {
+    if (mapKey != 0 && mapKey == m_mapKey) return true;
+    ReleaseTexture();
+    const MAP_DATA_INFO* record = mapKey != 0 ? FindMapConfigData(mapKey) : nullptr;
+    if (record != nullptr) {
+        m_fMapScale = record->minimapScale;
+        m_fMapPixelMag = record->mapScale;
+        m_originX = record->originX;
+        m_originZ = record->originZ;
+    }
+    UpdatePlayerFloor();
+    m_folder[0] = '\0';
+    if (record != nullptr && record->code != nullptr) {
+        // The pack's folder is the map's name up to its first "_".
+        const std::string_view code(record->code);
+        const std::string_view folder = code.substr(0, code.find('_'));
+        if (folder.size() < sizeof m_folder) {
+            folder.copy(m_folder, folder.size());
+            m_folder[folder.size()] = '\0';
+        }
+    }
+    if (record == nullptr || !(m_fMapScale > 0.0f) || m_folder[0] == '\0') {
+        // Without a minimap scale the map is shown at the fallback scale and without a pack.
+        m_fMapScale = kFallbackMapScale;
+        m_fMapPixelMag = kFallbackPixelMag;
+        m_originX = m_originZ = 0.0f;
+        return false;
+    }
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t phase = data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0;
+    const MenuMapTextureNames names =
+        SelectMapViewTextureNames(m_folder, 0, phase, GetMinimapPhaseLv2(), GetMinimapPhaseLv3());
+    m_mapKey = mapKey;
+    m_texture = varo::RequestTextureLoad(varo::kAreaConstant, names.path.c_str(), false);
+    if (m_texture != nullptr) m_texture->AddRef();
+    m_initialised = false;
+    return true;
+}
+
+bool CMenuMinimap::UpdatePlayerFloor() {
+    CScnGameWorld* world = GetScnGameWorld();
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (player == nullptr || actors == nullptr || player->actorId < 0) return false;
+    const varo::MapActorResult* place = actors->GetActorData(player->actorId);
+    if (place == nullptr || place->floor < 0) return false;
+    const uint32_t floor = static_cast<uint32_t>(place->floor);
+    if (floor == m_floor) return false;
+    m_floor = floor;
+    return true;
+}
+
+bool CMenuMinimap::ApplyFloorTexture() {
+    if (m_texture == nullptr || !m_texture->IsLoaded() || m_texture->GetTextureCount() == 0) return false;
+    m_entryHash = 0;
+    m_entryIndex = 0;
+    if (m_floor != kNoFloor) {
+        char name[64];
+        std::snprintf(name, sizeof name, "mmp_%s_%02u", m_folder, m_floor);
+        m_entryHash = varo::CalcNameHash(name);
+        const uint32_t index = m_texture->FindTextureIndex(m_entryHash);
+        m_entryIndex = index < m_texture->GetTextureCount() ? index : 0;
+    }
+    const uint32_t w = m_texture->GetWidth(m_entryIndex), h = m_texture->GetHeight(m_entryIndex);
+    m_textureW = w != 0 ? static_cast<float>(w) : 2048.0f;
+    m_textureH = h != 0 ? static_cast<float>(h) : 2048.0f;
+    // The model's slot draws the floor's entry; the slot holds its own reference on the pack.
+    varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    if (model != nullptr && m_swapTargetName != 0)
+        model->ReplaceTextureByName(m_swapTargetName, m_texture, static_cast<uint16_t>(m_entryIndex));
+    return true;
+}
+
+bool CMenuMinimap::ReloadFloorTexture() {
+    if (m_texture == nullptr || !m_texture->IsLoaded()) return false;
+    if (const IMenuMapFieldIcons* field = Seam<IMenuMapFieldIcons>::Get()) field->RebuildQuestMarks(0, false);
+    return ApplyFloorTexture();
 }
 
 bool CMenuMinimap::SetupRenderTarget(float width, float height) {
@@ -267,7 +371,12 @@ uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& ta
 }
 
 void CMenuMinimap::UpdatePhase08() {
-    if (m_initialised) return;
+    if (m_initialised) {
+        // Walking onto another floor swaps the entry of the pack already held.
+        if (UpdatePlayerFloor()) ReloadFloorTexture();
+        return;
+    }
+    if (IsTextureLoading()) return;
     if (MinimapMarkTable* table = GetFieldMinimap()) ClearMinimapMarkers(*table);
     const bool target = SetupRenderTarget(kDefaultRenderSize, kDefaultRenderSize);
     // The icon layer draws the markers into the minimap's own target, through its two masks.
@@ -280,6 +389,7 @@ void CMenuMinimap::UpdatePhase08() {
             varo::GetRenderPipeline().GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput);
         if (!drawer->Setup(setup)) return;  // the model still loads: again next frame
     }
+    ApplyFloorTexture();
     m_initialised = true;
 }
 

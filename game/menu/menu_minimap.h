@@ -16,6 +16,7 @@
 namespace varo {
 class CComponentType;
 class CMenuIconDraw;
+class CResTexture;
 }  // namespace varo
 
 namespace vesk {
@@ -78,6 +79,34 @@ public:
     // Every marker, then the player; one-shot markers are freed after. The number drawn.
     uint32_t DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw);
 
+    static constexpr uint32_t kNoFloor = 0xFFFF;
+    static constexpr float kFallbackMapScale = 2.56f;
+    static constexpr float kFallbackPixelMag = 5.12f;
+
+    // Shows a map: its "MapConfig" minimap scale, map scale and origin, the player's floor and
+    // the map's minimap pack (requested and held; set-up runs again). True at once for the map
+    // already shown; false for a map without a minimap scale (fallback scale, no pack).
+    bool SetMap(uint32_t mapKey);
+    // Gives the pack back and forgets the map.
+    void ReleaseTexture();
+    bool IsTextureLoading() const;
+    // The floor of the area the controlled party member stands in becomes current; true when it
+    // changed.
+    bool UpdatePlayerFloor();
+    // Picks the current floor's entry ("mmp_<folder>_<floor>", the first when the pack lacks it)
+    // of the loaded pack and takes its size; false without a loaded pack.
+    bool ApplyFloorTexture();
+    // After a floor change: once the pack has loaded, the HUD marks are rebuilt and the floor's
+    // entry applied. False while the pack still loads or is missing.
+    bool ReloadFloorTexture();
+    uint32_t GetMapKey() const { return m_mapKey; }
+    uint32_t GetFloor() const { return m_floor; }
+    void SetFloor(uint32_t floor) { m_floor = floor; }
+    uint32_t GetTextureEntryHash() const { return m_entryHash; }
+    uint32_t GetTextureEntryIndex() const { return m_entryIndex; }
+    const varo::CResTexture* GetTexture() const { return m_texture; }
+    float m_originX = 0.0f, m_originZ = 0.0f;
+
     float m_fMapScale = 0.0f;
     float m_fMapZoomScaleRate = 1.0f;
     float m_fMapPixelMag = 0.0f;
@@ -105,6 +134,12 @@ private:
     const GDSMinimapTypeConfig* IconTypes() const;
 
     const GDSMinimapTypeConfig* m_iconTypes = nullptr;
+    varo::CResTexture* m_texture = nullptr;
+    uint32_t m_mapKey = 0;
+    uint32_t m_floor = kNoFloor;
+    uint32_t m_entryHash = 0;
+    uint32_t m_entryIndex = 0;
+    char m_folder[32] = {};
     varo::RenderTarget m_target{};
     bool m_initialised = false;
 };

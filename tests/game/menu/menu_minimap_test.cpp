@@ -17,7 +17,13 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_target.h"
+#include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
+#include "game/menu/menu_global_params.h"
+#include "game/menu/menu_map.h"
+#include "engine/render/res_texture.h"
+#include "engine/file/res_list.h"
+#include "tests/support/play_data_root.h"
 #include "game/menu/field_hud_menus.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/support/test_allocator.h"
@@ -201,6 +207,82 @@ TEST_F(MenuMinimapTargetTest, SetupReadiesTheObjectsIconLayerOnItsTarget) {
     varo::CObject::Delete(object);
     pipeline.ShareMenuTargets(nullptr, 0);
     varo::ReleaseDisplayTargets(targets);
+}
+
+// A map shown on the minimap takes its record's scales and origin and its folder's pack; the same
+// map again keeps it, and a map without a record (or scale) falls back to 2.56 / 5.12 without one.
+TEST(MenuMinimapMapTest, SetMapTakesTheRecordsScalesOriginAndPack) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {7}};
+    ASSERT_TRUE(varo::TResListRegistry<varo::CResTexture>::CreateResourceList(7, 8));
+    varo::TResList<varo::CResTexture>* previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(
+        &varo::TResListRegistry<varo::CResTexture>::GetGlobalList());
+    test::PlayDataRootFixture data;
+    CMainMenuParam& param = GetMainMenuParam();
+    const CMainMenuParam saved = param;
+    param.m_map_w01Texture_LV2_Phase = param.m_map_w01Texture_LV3_Phase = 0;
+    std::vector<MAP_DATA_INFO> maps(3);
+    maps[0].mapId = 10;
+    maps[0].code = "b01_town";
+    maps[0].minimapScale = 4.0f;
+    maps[0].mapScale = 8.0f;
+    maps[0].originX = 16.0f;
+    maps[0].originZ = -32.0f;
+    maps[1].mapId = 20;
+    maps[1].code = "w01_army";
+    maps[1].minimapScale = 2.0f;
+    maps[1].mapScale = 2.0f;
+    maps[2].mapId = 30;
+    maps[2].code = "d02";
+    maps[2].minimapScale = 0.0f;  // no minimap
+    std::vector<uint16_t> index(maps.size());
+    GDSMapConfig& table = *data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+    table.m_maps.Init(maps.data(), static_cast<uint32_t>(maps.size()));
+    table.m_maps.AttachBlock(index.data(), 1);
+    table.m_maps.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    {
+        CMenuMinimap minimap;
+        EXPECT_TRUE(minimap.SetMap(10));
+        EXPECT_EQ(minimap.GetMapKey(), 10u);
+        EXPECT_FLOAT_EQ(minimap.m_fMapScale, 4.0f);
+        EXPECT_FLOAT_EQ(minimap.m_fMapPixelMag, 8.0f);
+        EXPECT_FLOAT_EQ(minimap.m_originX, 16.0f);
+        EXPECT_FLOAT_EQ(minimap.m_originZ, -32.0f);
+        ASSERT_NE(minimap.GetTexture(), nullptr);
+        EXPECT_EQ(minimap.GetTexture()->GetNameHash(), varo::FileNameKey("#/menu/minimap/b01/mmp_b01_00.q7tx"));
+        const varo::CResTexture* held = minimap.GetTexture();
+        minimap.m_fMapScale = 9.0f;
+        EXPECT_TRUE(minimap.SetMap(10));  // shown already: nothing reloads
+        EXPECT_EQ(minimap.GetTexture(), held);
+        EXPECT_FLOAT_EQ(minimap.m_fMapScale, 9.0f);
+        // Nothing loaded yet: no entry to apply, and a floor change waits for the pack.
+        EXPECT_FALSE(minimap.ApplyFloorTexture());
+        EXPECT_FALSE(minimap.ReloadFloorTexture());
+
+        EXPECT_TRUE(minimap.SetMap(20));  // the army copy of the first world map: its story pack
+        ASSERT_NE(minimap.GetTexture(), nullptr);
+        EXPECT_EQ(minimap.GetTexture()->GetNameHash(), varo::FileNameKey("#/menu/minimap/w01/mmp_w01_00_c.q7tx"));
+        EXPECT_FALSE(minimap.IsInitialised());
+
+        for (uint32_t key : {30u, 99u}) {
+            EXPECT_FALSE(minimap.SetMap(key)) << key;
+            EXPECT_EQ(minimap.GetTexture(), nullptr) << key;
+            EXPECT_EQ(minimap.GetMapKey(), 0u) << key;
+            EXPECT_FLOAT_EQ(minimap.m_fMapScale, CMenuMinimap::kFallbackMapScale) << key;
+            EXPECT_FLOAT_EQ(minimap.m_fMapPixelMag, CMenuMinimap::kFallbackPixelMag) << key;
+            EXPECT_FLOAT_EQ(minimap.m_originX, 0.0f) << key;
+        }
+        EXPECT_TRUE(minimap.SetMap(10));
+        minimap.ReleaseTexture();
+        EXPECT_EQ(minimap.GetTexture(), nullptr);
+        EXPECT_EQ(minimap.GetMapKey(), 0u);
+        EXPECT_TRUE(minimap.SetMap(10));  // the destructor gives this one back
+    }
+    table.m_maps.Clear();
+    param = saved;
+    varo::TResListRegistry<varo::CResTexture>::ReleaseList();
+    varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
 }
 
 }  // namespace
