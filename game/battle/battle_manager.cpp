@@ -804,6 +804,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
         battle_manager_detail::JoinControlledTarget(*this, chara);
     }
     chara.stolenFrom = 1;  // nothing is stolen from the party
+    CopyCharaBaseBytes(chara, param, false);
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;

@@ -241,6 +241,10 @@ struct BtlCharaWork {
     // Stealing: the target's already-stolen byte and its own last-stolen item, the item tables a
     // steal draws from (normal, rare; 0 none), and the thief's last item, count and done byte.
     uint8_t stolenFrom = 0;
+    // From the character base record of its parameter: the base type (three materials for a
+    // fallen enemy from type 3 on) and, for enemies, the AI flag byte.
+    uint8_t baseType = 0;
+    uint8_t aiFlags = 0;
     uint32_t lastStolenItem = 0;
     uint32_t stealTables[2] = {};
     uint32_t stealCount = 0;

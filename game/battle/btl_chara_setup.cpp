@@ -252,6 +252,12 @@ void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param) {
     chara.stolenFrom = chara.stealTables[0] == 0 && chara.stealTables[1] == 0 ? 1 : 0;
 }
 
+void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool aiFlags) {
+    const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
+    chara.baseType = base != nullptr ? base->baseType : 0;
+    if (aiFlags) chara.aiFlags = base != nullptr ? base->aiFlags : 0;
+}
+
 uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level) {
     BtlCharaWork* chara = manager.GetChara(handle);
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -331,6 +337,7 @@ uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
     for (uint32_t i = 0; i < 2; ++i) chara->generateBytes[i] = request.bytes[i];
     AddCharaParts(*this, *chara, request.level != 0 ? request.level : 1);
     SetupFpModes(*chara, request.paramId);
+    CopyCharaBaseBytes(*chara, GetCharaParam(request.paramId), true);
     table.SetMp(dataId, 0.0f);
     chara->attachObject = CreateEnemyAttachObject(request.paramId);
     if (request.resetControlledTime != 0) m_controlledTimeReset = 1;

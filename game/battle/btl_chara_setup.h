@@ -77,6 +77,9 @@ inline constexpr uint32_t kBtlCharaSensorSetId = 0x53454E53u;
 // else standard, also without a record) and the tables a steal draws from; with neither steal
 // table it counts as already stolen from.
 void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
+// The base type of the character base record the parameter names, and with aiFlags its AI flag
+// byte (0 both without a parameter or base record).
+void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool aiFlags);
 // An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.

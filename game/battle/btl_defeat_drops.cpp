@@ -82,13 +82,13 @@ bool ThrowEquipmentDrop(CDropItemManager& drops, const BtlCharaWork& chara, cons
     return true;
 }
 
-// Up to three materials. The character base record's type byte, which asks for three draws from
-// type 3 on, is not among the base record's known fields, so every enemy draws once.
-uint32_t ThrowMaterialDrops(CDropItemManager& drops, const MapObject& object, const EnemyDropRecord& record) {
+// Materials: one draw, three for a character of base type 3 or above (the larger creatures).
+uint32_t ThrowMaterialDrops(CDropItemManager& drops, const BtlCharaWork& chara, const MapObject& object,
+                            const EnemyDropRecord& record) {
     ITEM_DROP_SOURCE source;
     ChooseDefeatTable(source, record.materialTable, record.rank == 1, varo::ConstCrc32("map_boss_material"),
                       varo::ConstCrc32("map_normal_material"));
-    source.drawCount = 1;
+    source.drawCount = chara.baseType < 3 ? 1 : 3;
     ITEM_DRAW_RESULT drawn[3];
     DrawMaterialDrops(source, drawn);
     uint32_t thrown = 0;
@@ -142,7 +142,7 @@ DefeatDropOutcome ThrowDefeatDrops(CDropItemManager& drops, const BtlCharaWork& 
     if (outcome.table) return outcome;
     outcome.equipment = ThrowEquipmentDrop(drops, chara, object, record, bonuses);
     if (outcome.equipment) return outcome;
-    outcome.materials = ThrowMaterialDrops(drops, object, record);
+    outcome.materials = ThrowMaterialDrops(drops, chara, object, record);
     outcome.money = ThrowMoneyDrop(drops, object, data, bonuses);
     outcome.battleItem = ThrowBattleItemDrop(drops, object, bonuses);
     return outcome;

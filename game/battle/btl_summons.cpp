@@ -216,6 +216,7 @@ uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     for (uint32_t i = 0; i < 3; ++i) chara->summonFlags[i] = request.flags[i];
     chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
     chara->appearRequest = chara->tracking;  // it enters through its emergence action
+    CopyCharaBaseBytes(*chara, GetCharaParam(request.paramId), false);
     ++m_partyCount;
     if (!btl_summons_detail::BuildTempSummonBody(*this, handle, request)) {
         DeleteChara(handle);

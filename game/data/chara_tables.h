@@ -203,6 +203,10 @@ struct CHARA_BASE_INFO {
     // to for an attack entry and a second-command entry when the command set has none; 0: none.
     uint32_t defaultAttackCmd;
     uint32_t defaultSecondCmd;
+    // Values 26 and 27, optional: the character's base type (how large a creature it is: from
+    // type 3 on a fallen enemy draws three materials) and its AI flag byte; 0 when absent.
+    uint8_t baseType;
+    uint8_t aiFlags;
     const char* iconFolder;  // value 12
     const char* nameString;  // value 16: the name when the text table has no text, null when absent
     const char* voiceNames[2];  // values 18 and 19

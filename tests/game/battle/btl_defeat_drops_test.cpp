@@ -160,6 +160,19 @@ TEST_F(DefeatDropsTest, TheRecordDecidesWhichStepsThrow) {
     }
 }
 
+// A character of base type 3 or above draws three materials; below, one.
+TEST_F(DefeatDropsTest, TheLargerCreaturesDrawThreeMaterials) {
+    for (const uint8_t type : {uint8_t{0}, uint8_t{2}, uint8_t{3}, uint8_t{9}}) {
+        drops.ClearAll(false);
+        GetGameSystemGlobalParam().treasureDropRate = 0;
+        chara.baseType = type;
+        const DefeatDropOutcome out = ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, {});
+        const uint32_t expected = type < 3 ? 1u : 3u;
+        EXPECT_EQ(out.materials, expected) << int{type};
+        EXPECT_EQ(Count(DROP_KIND_ITEM, "ore"_h), static_cast<int32_t>(expected)) << int{type};
+    }
+}
+
 // A boss draws from the map's boss table; the others from the normal one.
 TEST_F(DefeatDropsTest, TheRankNamesTheMapsEquipmentTable) {
     GetGameSystemGlobalParam().treasureDropRate = 100;

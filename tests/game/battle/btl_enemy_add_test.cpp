@@ -143,6 +143,28 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
     EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
 }
 
+// The base type and AI flag byte come from the base record its parameter names; a parameter
+// whose base record is missing leaves both 0.
+TEST_F(BtlEnemyAddTest, TheBaseRecordGivesItsTypeAndAiFlags) {
+    root.SetCharaParams({{kParam, 0x99, nullptr}, {"para_no_base"_h, 0x98, nullptr}});
+    std::vector<CHARA_BASE_INFO> bases(1, CHARA_BASE_INFO{});
+    bases[0].charaId = 0x99;
+    bases[0].baseType = 3;
+    bases[0].aiFlags = 0x41;
+    GDSCharaBase& baseTable = *root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    baseTable.m_records.Init(bases.data(), 1);
+    baseTable.MarkLoaded(nullptr, 0);
+    const BtlCharaWork* enemy = manager.GetChara(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam}));
+    const BtlCharaWork* bare = manager.GetChara(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, "para_no_base"_h}));
+    ASSERT_TRUE(enemy != nullptr && bare != nullptr);
+    EXPECT_EQ(enemy->baseType, 3);
+    EXPECT_EQ(enemy->aiFlags, 0x41);
+    EXPECT_EQ(bare->baseType, 0);
+    EXPECT_EQ(bare->aiFlags, 0);
+    baseTable.m_records.Clear();
+    root.Unload(GameDataSlot::CharaBase);
+}
+
 TEST_F(BtlEnemyAddTest, WithoutItsParameterOrABattleDataSlotNoEnemyIsAdded) {
     EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0x9999}), 0u);
     EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0}), 0u);
