@@ -157,18 +157,58 @@ void CMenuBattleCommandPalletDodiv02::StopClick(uint32_t slot) {
     ++clickStops;
 }
 
-uint32_t CMenuBattleCommandPallet::GetSlotSkillId(uint32_t slot) const {
-    return slot < kSlotCount && leader.found != 0 ? leader.slots[slot].skillId : 0u;
+namespace {
+
+bool IsWellFormedCharaHandle(uint32_t handle) {
+    const uint32_t index = handle & 0xFFFFu;
+    return index != 0 && index < 256;
 }
 
-uint32_t CMenuBattleCommandPallet::GetSlotColumnValue(uint32_t slot) const {
-    return slot < kSlotCount && leader.found != 0 ? leader.slots[slot].columnValue : 0u;
+}  // namespace
+
+const BTL_PALLET_SLOT_SOURCE* CMenuBattleCommandPallet::GetCharaButtonState(uint32_t button) const {
+    return button < kSlotCount && leader.found != 0 ? &leader.slots[button] : nullptr;
+}
+
+uint32_t CMenuBattleCommandPallet::GetCommandId(uint32_t handle, uint32_t button) const {
+    const BTL_PALLET_SLOT_SOURCE* state = GetCharaButtonState(button);
+    return state != nullptr && IsWellFormedCharaHandle(handle) && handle == leader.handle ? state->skillId : 0u;
+}
+
+uint32_t CMenuBattleCommandPallet::GetCommandValue(uint32_t handle, uint32_t button) const {
+    const BTL_PALLET_SLOT_SOURCE* state = GetCharaButtonState(button);
+    return state != nullptr && IsWellFormedCharaHandle(handle) && handle == leader.handle ? state->columnValue : 0u;
+}
+
+void CMenuBattleCommandPallet::PlayClickAnime(uint32_t button) {
+    if (button >= kSlotCount) return;
+    PlayClick(button, "skill_clickAnime"_h, 3, 0, false);
+}
+
+void CMenuBattleCommandPalletDodiv02::PlayClickAnime(uint32_t button) {
+    if (button >= kSlotCount) return;
+    slots[button].styleClickShown = 1;
+    PlayClick(button, "skill_clickAnime_dodiv"_h, 3, 0, false);
+}
+
+PALLET_SLOT* CMenuBattleCommandPallet::PressButton(uint32_t button) {
+    PALLET_SLOT* record = GetButtonRecord(button);
+    if (record == nullptr) return nullptr;
+    PlayClickAnime(button);
+    record->decided = 0;
+    return record;
+}
+
+PALLET_SLOT* CMenuBattleCommandPalletDodiv02::PressButton(uint32_t button) {
+    PALLET_SLOT* record = GetButtonRecord(button);
+    if (record != nullptr) record->decided = 0;
+    return record;
 }
 
 uint32_t CMenuBattleCommandPallet::GetSlotCommand(uint32_t slot) const {
     // Read afresh: a press asks it whether or not the palette runs (or its layer exists).
     const IBattlePalletLink* link = Seam<IBattlePalletLink>::Get();
-    return slot < kSlotCount && link != nullptr ? link->ReadSlotCommand(GetKind(), slot) : 0u;
+    return slot < kSlotCount && link != nullptr ? link->ReadSlotCommand(GetPalletKind(), slot) : 0u;
 }
 
 namespace battle_command_pallet_detail {
@@ -208,7 +248,7 @@ bool CMenuBattleCommandPallet::Step() {
     }
     if (state != kRunning) return false;
     BTL_PALLET_LEADER now;
-    if (link == nullptr || !link->ReadPalletLeader(GetKind(), now)) now = BTL_PALLET_LEADER{};
+    if (link == nullptr || !link->ReadPalletLeader(GetPalletKind(), now)) now = BTL_PALLET_LEADER{};
     Update(now, varo::GetFrameTime());
     if (autoLock != 0 && link != nullptr) link->RaiseCommandLock();
     return true;
@@ -269,7 +309,7 @@ void CMenuBattleCommandPallet::Update(const BTL_PALLET_LEADER& now, float dt) {
     }
     if (lastFree != 0 && !free && mode == kModeExpanded) {
         for (uint32_t n = 0; n < kSlotCount; ++n) {
-            if (GetSlotSkillId(n) == 0) continue;
+            if (GetCommandId(leader.handle, n) == 0) continue;
             RefreshSlotIcon(n, 0);
             RefreshSlotLights(n, slots[n].reqIndex);
             slots[n].shownTotal = 0;
@@ -361,7 +401,7 @@ void CMenuBattleCommandPalletDodiv02::UpdateSlot(uint32_t n, bool) {
     if (gauges != nullptr && recastEntry != 0) gauges->SetRateById(recastEntry, 0, bar);
     ShowNode("mesh_gauge_bar"_h, n, s.recast > 0.0f);
     int32_t count = -1;
-    if (IconOf(FindTechnic(GetSlotColumnValue(n))) != 0) count = leader.slots[n].useCount;
+    if (IconOf(FindTechnic(GetCommandValue(leader.handle, n))) != 0) count = leader.slots[n].useCount;
     if (count != s.useCount) {
         s.useCount = count;
         char name[24];
@@ -385,8 +425,7 @@ void CMenuBattleCommandPalletDodiv02::UpdateSlot(uint32_t n, bool) {
     if (s.useCount < 1 || s.inactiveShown != 0 || s.hasSkill == 0) {
         if (s.styleClickShown != 0) ResetClick(n);
     } else if (s.styleClickShown == 0) {
-        s.styleClickShown = 1;
-        PlayClick(n, "skill_clickAnime_dodiv"_h, 3, 0, false);
+        PlayClickAnime(n);
     }
 }
 
@@ -461,7 +500,8 @@ void CMenuBattleCommandPallet::DecideSlot(uint32_t slot) {
     }
     selected = slot;
     if (allowed) {
-        PlayClick(slot, "skill_clickAnime"_h, 3, 0, false);
+        // Both palettes show a decided command with the skill palette's click.
+        CMenuBattleCommandPallet::PlayClickAnime(slot);
         slots[slot].decided = 1;
         slots[slot].lightPending = 1;
         ++clickStarts;
@@ -494,7 +534,7 @@ void CMenuBattleCommandPallet::CloseIfExpanded() {
 void CMenuBattleCommandPallet::RefreshSlotIcon(uint32_t n, uint32_t skillId) {
     PALLET_SLOT& s = slots[n];
     if (s.locked != 0 && n == selected) return;
-    if (skillId == 0) skillId = GetSlotColumnValue(n);
+    if (skillId == 0) skillId = GetCommandValue(leader.handle, n);
     const TechnicRecord* technic = FindTechnic(skillId);
     const BTL_PALLET_SLOT_SOURCE& src = leader.slots[n];
     // A command that resolves to a variant shows the variant's technique when it has one.

@@ -71,14 +71,29 @@ public:
     virtual void UpdateSlot(uint32_t slot, bool show);
     // The palette's input is live: not suppressed, its page shown and the palette button held.
     virtual bool IsActive() const = 0;
-    virtual uint8_t GetKind() const = 0;
-    // The slot's skill id and its status column, from the frame's reading of the controlled
-    // character, and its command as the character's battle data holds it now (0 for a slot past
-    // 3 or without a character).
-    uint32_t GetSlotSkillId(uint32_t slot) const;
-    uint32_t GetSlotColumnValue(uint32_t slot) const;
+    // 0 for the skill palette, 1 for the fighting-style palette.
+    virtual uint8_t GetPalletKind() const = 0;
+    // The skill (style: style command) id and the status column of `button` of the battle
+    // character `handle`, from the frame's reading of the controlled character: 0 for a button
+    // past 3, a malformed handle (index, its low 16 bits, 0 or 256 and above) or a handle that is
+    // not the character read this frame (stale or another character's).
+    uint32_t GetCommandId(uint32_t handle, uint32_t button) const;
+    uint32_t GetCommandValue(uint32_t handle, uint32_t button) const;
+    // What the frame read of `button` of the character operated now; null without one or for a
+    // button past 3.
+    const BTL_PALLET_SLOT_SOURCE* GetCharaButtonState(uint32_t button) const;
+    // The slot's command as the character's battle data holds it now (0 for a slot past 3 or
+    // without a character).
     uint32_t GetSlotCommand(uint32_t slot) const;
-    PALLET_SLOT* GetSlot(uint32_t slot) { return slot < kSlotCount ? &slots[slot] : nullptr; }
+    // The button's record (null past 3). GetButton is the same record under the name the
+    // heads-up code asks by.
+    PALLET_SLOT* GetButtonRecord(uint32_t button) { return button < kSlotCount ? &slots[button] : nullptr; }
+    PALLET_SLOT* GetButton(uint32_t button) { return GetButtonRecord(button); }
+    // Starts the button's click animation on the palette's layer.
+    virtual void PlayClickAnime(uint32_t button);
+    // A press shown: the click animation (skill palette), then the button's decided mark cleared;
+    // the record, null past 3.
+    virtual PALLET_SLOT* PressButton(uint32_t button);
 
     // Each frame from the screen: true while running. Reads the controlled character first.
     bool Step();
@@ -131,7 +146,7 @@ protected:
     void SetSlotInactive(uint32_t slot, bool inactive);
     void ReadRequirementIndex(uint32_t slot);
     void PlayClick(uint32_t slot, uint32_t setGroup, uint32_t anim, uint32_t track, bool end);
-    bool IsStyle() const { return GetKind() == 1; }
+    bool IsStyle() const { return GetPalletKind() == 1; }
 };
 
 class CMenuBattleCommandPalletSkill final : public CMenuBattleCommandPallet {
@@ -139,7 +154,7 @@ public:
     static constexpr uint32_t kLayer = varo::ConstCrc32("battle_command");
     explicit CMenuBattleCommandPalletSkill(CMenuBattle* owner) : CMenuBattleCommandPallet(owner, kLayer) {}
     bool IsActive() const override;
-    uint8_t GetKind() const override { return 0; }
+    uint8_t GetPalletKind() const override { return 0; }
 };
 
 class CMenuBattleCommandPalletDodiv02 final : public CMenuBattleCommandPallet {
@@ -149,8 +164,10 @@ public:
     void ResetClick(uint32_t slot) override;
     void StopClick(uint32_t slot) override;
     void UpdateSlot(uint32_t slot, bool show) override;
+    void PlayClickAnime(uint32_t button) override;
+    PALLET_SLOT* PressButton(uint32_t button) override;
     bool IsActive() const override;
-    uint8_t GetKind() const override { return 1; }
+    uint8_t GetPalletKind() const override { return 1; }
 };
 
 }  // namespace vesk
