@@ -159,9 +159,10 @@ void CMenuBattleCommandPalletDodiv02::StopClick(uint32_t slot) {
 
 namespace {
 
+// The menus cannot reach the battle's character table: a handle is the palette's when it is the
+// one the palette read for the controlled character this frame.
 bool IsWellFormedCharaHandle(uint32_t handle) {
-    const uint32_t index = handle & 0xFFFFu;
-    return index != 0 && index < 256;
+    return handle != 0;
 }
 
 }  // namespace
@@ -309,7 +310,7 @@ void CMenuBattleCommandPallet::Update(const BTL_PALLET_LEADER& now, float dt) {
     }
     if (lastFree != 0 && !free && mode == kModeExpanded) {
         for (uint32_t n = 0; n < kSlotCount; ++n) {
-            if (GetCommandId(leader.handle, n) == 0) continue;
+            if (GetCharaButtonState(n) == nullptr || GetCharaButtonState(n)->skillId == 0) continue;
             RefreshSlotIcon(n, 0);
             RefreshSlotLights(n, slots[n].reqIndex);
             slots[n].shownTotal = 0;
@@ -401,7 +402,7 @@ void CMenuBattleCommandPalletDodiv02::UpdateSlot(uint32_t n, bool) {
     if (gauges != nullptr && recastEntry != 0) gauges->SetRateById(recastEntry, 0, bar);
     ShowNode("mesh_gauge_bar"_h, n, s.recast > 0.0f);
     int32_t count = -1;
-    if (IconOf(FindTechnic(GetCommandValue(leader.handle, n))) != 0) count = leader.slots[n].useCount;
+    if (IconOf(FindTechnic(GetCharaButtonState(n) != nullptr ? GetCharaButtonState(n)->columnValue : 0u)) != 0) count = leader.slots[n].useCount;
     if (count != s.useCount) {
         s.useCount = count;
         char name[24];
@@ -534,7 +535,8 @@ void CMenuBattleCommandPallet::CloseIfExpanded() {
 void CMenuBattleCommandPallet::RefreshSlotIcon(uint32_t n, uint32_t skillId) {
     PALLET_SLOT& s = slots[n];
     if (s.locked != 0 && n == selected) return;
-    if (skillId == 0) skillId = GetCommandValue(leader.handle, n);
+    // The palette reads its own slot states: the handle check is for outside callers.
+    if (skillId == 0 && GetCharaButtonState(n) != nullptr) skillId = GetCharaButtonState(n)->columnValue;
     const TechnicRecord* technic = FindTechnic(skillId);
     const BTL_PALLET_SLOT_SOURCE& src = leader.slots[n];
     // A command that resolves to a variant shows the variant's technique when it has one.

@@ -73,9 +73,12 @@ TEST(BattleCommandPallet, CommandQueriesAnswerOnlyForTheCharacterReadThisFrame) 
     ASSERT_NE(pallet.GetCharaButtonState(2), nullptr);
     EXPECT_EQ(pallet.GetCharaButtonState(2)->skillId, 102u);
     EXPECT_EQ(pallet.GetCharaButtonState(4), nullptr);
-    // A handle index of 256 or more is refused even when the frame read it.
+    // Whatever the handle's form, the one the frame read answers; handle 0 never does.
     pallet.leader = ReadLeader(0x00010100u);
-    EXPECT_EQ(pallet.GetCommandId(0x00010100u, 0), 0u);
+    EXPECT_EQ(pallet.GetCommandId(0x00010100u, 0), 100u);
+    pallet.leader = ReadLeader(0u);
+    EXPECT_EQ(pallet.GetCommandId(0u, 0), 0u);
+    pallet.leader = ReadLeader(0x00010100u);
     pallet.leader.found = 0;  // nobody operated now
     EXPECT_EQ(pallet.GetCharaButtonState(0), nullptr);
     EXPECT_EQ(pallet.GetCommandId(0x00010100u, 0), 0u);
