@@ -522,8 +522,8 @@ public:
     virtual void OnMouseLUp(uint32_t layerHash, uint32_t instance);
     // The wheel over a layer copy: the list view the layer drives (its link, or its own) scrolls
     // one line back (up) or on (down).
-    virtual void ScrollListUp(uint32_t layerHash, uint32_t instance);
-    virtual void ScrollListDown(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseWheelUp(uint32_t layerHash, uint32_t instance);
+    virtual void OnMouseWheelDown(uint32_t layerHash, uint32_t instance);
     // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
     virtual void OnEnter(uint32_t layerHash);
     // A decided item whose focus entry names a group changes to that group.

@@ -208,11 +208,11 @@ void CMenuObject::ScrollPointerList(uint32_t layerHash, uint32_t instance, bool 
     m_inputHandled = 1;
 }
 
-void CMenuObject::ScrollListUp(uint32_t layerHash, uint32_t instance) {
+void CMenuObject::OnMouseWheelUp(uint32_t layerHash, uint32_t instance) {
     ScrollPointerList(layerHash, instance, false);
 }
 
-void CMenuObject::ScrollListDown(uint32_t layerHash, uint32_t instance) {
+void CMenuObject::OnMouseWheelDown(uint32_t layerHash, uint32_t instance) {
     ScrollPointerList(layerHash, instance, true);
 }
 

@@ -15,6 +15,7 @@
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/kingdom_fields.h"
 #include "game/data/record_lookups.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
@@ -80,6 +81,13 @@ ArmyUnitInfo MakeArmyUnitInfo(const ArmyParamRecord& record) {
     info.dropRate = record.value9;
     info.solo = record.value10 ? 1 : 0;
     info.speed = record.value2;
+    return info;
+}
+
+ArmyUnitInfo MakeArmyUnitInfo(const CHARA_PARAM_INFO& param) {
+    ArmyUnitInfo info = param.armyBattleParams != nullptr ? MakeArmyUnitInfo(*param.armyBattleParams) : ArmyUnitInfo{};
+    info.paramId = param.paramId;
+    info.kind = kingdom::PeopleEntry(&param) != nullptr ? ArmyUnitInfo::kKindCitizen : ArmyUnitInfo::kKindOther;
     return info;
 }
 
@@ -152,7 +160,7 @@ ARMY_BTL_UNIT* CreateArmyMemberUnit(CArmyBattleData& data, const ARMY_BTL_GROUP&
     const auto* armyTable = root->GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
     const BattleParamRecord* armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, param->paramId);
     if (armyChara == nullptr) armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, param->paramId);
-    const ArmyUnitInfo info = MakeArmyUnitInfo(*param->armyBattleParams);
+    const ArmyUnitInfo info = MakeArmyUnitInfo(*param);
     const ArmyUnitParamBlock params = MakeArmyUnitParams(*armyChara);
     ARMY_BTL_UNIT_SETUP setup;
     setup.unitId = member.unitId;

@@ -21,6 +21,9 @@ struct CHARA_PARAM_INFO;
 // value, the command, the soldier character, the unit type, the experience rate, the gold base,
 // the drop item and its rate, the solo flag).
 ArmyUnitInfo MakeArmyUnitInfo(const ArmyParamRecord& record);
+// The same for a character with army data, which also names the unit: its parameter id, and kind
+// citizen when the character lives in the kingdom (its kingdom entry carries the people mark).
+ArmyUnitInfo MakeArmyUnitInfo(const CHARA_PARAM_INFO& param);
 // The army parameter block of an army character record: hit points (the first value) and attack
 // and defence (values 2 and 3) at levels 1 and 99.
 ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record);

@@ -14,6 +14,7 @@
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_lists.h"
+#include "game/data/army_config.h"
 #include "game/data/army_passive_skill.h"
 
 namespace vesk {
@@ -469,20 +470,6 @@ ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
 void ResetArmyUnit(ARMY_BTL_UNIT& unit);
 // The soldier's handle into the unit's first empty soldier slot; nothing when all ten are used.
 void AddUnitSoldier(ARMY_BTL_UNIT& unit, uint32_t soldier);
-
-// A character's army info: what its units are made of and what their defeat brings.
-struct ArmyUnitInfo {
-    uint32_t value = 0;
-    uint32_t cmdId = 0;
-    uint32_t soldierCharaId = 0;
-    uint8_t unitType = kArmyUnitNone;
-    uint16_t expRate = 0;
-    uint16_t goldBase = 0;
-    uint32_t dropItem = 0;
-    uint32_t dropRate = 0;  // percent
-    uint8_t solo = 0;
-    float speed = 0.0f;  // metres a second; 0: the records give none
-};
 
 // A unit's set-up. The army info and the army parameter block are the character's (its
 // CharaParam record's); the party status is the party character's status handle (0 for any

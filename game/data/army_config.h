@@ -49,6 +49,25 @@ struct ArmyParamRecord {
     uint32_t passiveSkill;  // value 16 (optional): the soldier's passive skill id, 0 none
     static uint64_t GetKey(const ArmyParamRecord& r) { return static_cast<uint32_t>(r.value1); }
 };
+
+// A character's army info: what its units are made of and what their defeat brings, and who the
+// unit is (the kingdom screens show a citizen's unit with the citizen's panel).
+struct ArmyUnitInfo {
+    static constexpr uint8_t kKindOther = 0;
+    static constexpr uint8_t kKindCitizen = 1;  // a kingdom citizen who serves as a unit
+    uint32_t value = 0;
+    uint32_t cmdId = 0;
+    uint32_t soldierCharaId = 0;
+    uint8_t unitType = 0;  // the unit record's type byte (none: 0)
+    uint16_t expRate = 0;
+    uint16_t goldBase = 0;
+    uint32_t dropItem = 0;
+    uint32_t dropRate = 0;  // percent
+    uint8_t solo = 0;
+    float speed = 0.0f;  // metres a second; 0: the records give none
+    uint8_t kind = kKindOther;
+    uint32_t paramId = 0;  // the unit character's parameter id, 0 when unknown
+};
 // "ARMY_BATTLE_PARAM_RANK_INFO": a rank (its name hash) and its thresholds per column.
 struct ArmyRankRecord {
     uint32_t rank;

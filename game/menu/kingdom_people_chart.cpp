@@ -10,6 +10,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
+#include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/kingdom_mode_config.h"
@@ -29,7 +30,7 @@ using varo::operator""_h;
 
 constexpr uint32_t kPeopleChartText = 256;
 constexpr uint8_t kPeopleChartTopRank = 2;
-// The reason the chart panel is hidden by its filler (the lists' hide reason).
+// The reason the filler hides a chart panel it cannot show (the lists' hide reason).
 constexpr uint32_t kPeopleChartHideBit = 0x40;
 
 const char* PeopleChartSystemText(uint32_t id) {
@@ -56,7 +57,9 @@ void FillPeopleChartParams(const MenuPanelParts& parts, const CraftParamRecord& 
     static constexpr uint32_t kIconName[4] = {0, 2, 3, 1};
     for (uint32_t n = 0; n < 4; ++n) {
         const uint32_t k = kShownValue[n];
-        const int64_t value = kingdom::HasSkill(entry, rank, k) ? kingdom::SkillPower(&entry, k, rank) : 0;
+        // The stored value k of the rank as it stands (the craft-kind order of SkillPower is another
+        // order), with its own flag.
+        const int64_t value = kingdom::HasSkill(entry, rank, k) && rank < 3 ? entry.ranks[rank][k] : 0;
         parts.Number("text_kingdom_param"_h, value, n);
     }
     CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(parts.layer);
@@ -131,7 +134,7 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, uint32
     text[0] = '\0';
     if (kingdom::HasArmyData(param)) PeopleChartWord(text, GetArmyUnitName(*base));
     parts.Text("text_unit"_h, text);
-    panel->SetHidden(false, kPeopleChartHideBit);
+    panel->SetHidden(true, kPeopleChartHideBit);  // "on": the reason bit cleared, drawn
 }
 
 // The experience title and gauge on the bar layer, the workplace on the place layer. False when
@@ -181,6 +184,13 @@ void OpenPeoplePlaceLayer(varo::CMenuObject& screen, uint32_t placeLayer) {
 const KINGDOM_CHARA_DATA_P* FindPeopleChartResident(uint32_t citizenId) {
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     return kingdom != nullptr && citizenId != 0 ? kingdom->GetResident(varo::CHandle{citizenId}) : nullptr;
+}
+
+// The icon of an army unit type: 0 light, 1 to 7 the other kinds; "mch_ic0000" otherwise.
+uint32_t ArmyUnitIconName(const ArmyParamRecord* unit) {
+    static constexpr uint32_t kIcons[8] = {"mch_ic0600"_h, "mch_ic0100"_h, "mch_ic0300"_h, "mch_ic0200"_h,
+                                           "mch_ic0400"_h, "mch_ic0402"_h, "mch_ic0401"_h, "mch_ic0500"_h};
+    return unit != nullptr && unit->value3 < 8 ? kIcons[unit->value3] : "mch_ic0000"_h;
 }
 
 }  // namespace kingdom_people_chart_detail
@@ -233,6 +243,36 @@ bool FillScoutPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uin
     varo::CMenuObject* screen = varo::GetMenuObject(menuId);
     if (screen == nullptr || citizenId == 0) return false;
     return DrawKingdomPeopleChart(*screen, expLayer, placeLayer, charaLayer, varo::CHandle{citizenId}, openPlace);
+}
+
+void FillArmyUnitPanel(uint32_t menuId, uint32_t layer, const ArmyUnitInfo& unit, uint8_t rank) {
+    using namespace kingdom_people_chart_detail;
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    varo::CMenuLayerObject* panel = screen != nullptr ? screen->FindLayerObject(layer, 0) : nullptr;
+    if (panel == nullptr) return;
+    const CHARA_PARAM_INFO* param = unit.paramId != 0 ? GetCharaParam(unit.paramId) : nullptr;
+    CMenuIconSwapComponent* icons = param != nullptr ? GetOrAddIconSwapComponent(*panel) : nullptr;
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(*panel);
+    // The icon's material is the fifth name of the parameter icons' group (a slot of 0 is free).
+    const uint32_t slot = naming != nullptr ? naming->GetName("dic_kingdom_param"_h, 4) : 0u;
+    if (icons != nullptr && slot != 0) {
+        ICON_SWAP_REQUEST request;
+        request.node = "mesh_unit"_h;
+        request.textureSlot = slot;
+        request.kind = CMenuIconSwapComponent::kGroupTexture;
+        request.a = "army"_h;
+        request.b = "army"_h;
+        request.c = ArmyUnitIconName(param->armyBattleParams);
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        icons->SetIcon(request);
+    }
+    if (unit.kind != ArmyUnitInfo::kKindCitizen) {
+        panel->SetHidden(false, kPeopleChartHideBit);
+        return;
+    }
+    // The citizen's panel at the unit's rank: its rank word and parameters are those of `rank`.
+    FillPeopleChartPanel(*screen, layer, unit.paramId, rank);
 }
 
 }  // namespace vesk

@@ -13,6 +13,8 @@ class CMenuObject;
 
 namespace vesk {
 
+struct ArmyUnitInfo;
+
 // Fills the chart for the resident: nothing (false) for handle 0, a slot of 107 or more or a
 // handle its resident entry does not repeat. On the chart layer the nodes "_250_kdm_ic05" and
 // "_245_kdm_bg00" are hidden and "_text_unit" is emptied and not drawn; then the chart panel,
@@ -34,5 +36,12 @@ void FillScoutCharaPanel(uint32_t menuId, uint32_t layer, uint32_t paramId);
 bool FillScoutWorkPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t citizenId, bool openPlace);
 bool FillScoutPanel(uint32_t menuId, uint32_t expLayer, uint32_t placeLayer, uint32_t charaLayer, uint32_t citizenId,
                     bool openPlace);
+
+// An army unit's panel on `layer`: the icon of its unit type (the unit record of its character's
+// parameter record; "mch_ic0000" for a type past 7 or without one) into the "mesh_unit" node;
+// nothing is set without the parameter record or an icon component. A citizen's unit then shows
+// the citizen's panel at `rank` (its rank word and the kingdom parameters of that rank) and the
+// layer is shown; any other unit's layer is hidden.
+void FillArmyUnitPanel(uint32_t menuId, uint32_t layer, const ArmyUnitInfo& unit, uint8_t rank);
 
 }  // namespace vesk

@@ -362,10 +362,10 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
                     screen.OnMouseLUp(record.value1, record.value2);
                 } else if (record.command == kCmdMouseWheelUp) {
                     screen.m_inputHandled = 1;
-                    screen.ScrollListUp(record.value1, record.value2);
+                    screen.OnMouseWheelUp(record.value1, record.value2);
                 } else {
                     screen.m_inputHandled = 1;
-                    screen.ScrollListDown(record.value1, record.value2);
+                    screen.OnMouseWheelDown(record.value1, record.value2);
                 }
                 return;
             }

@@ -927,10 +927,10 @@ void CMenuDodivDevListView::UpdateSkillPane() const {
     pane->m_visible = 1;
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
-    DodivEntry skill;
+    SkillInfoEntry skill;
     if (config == nullptr) return;
     FillSkillPanel(*screen, *pane, config->id, CharaHandle{m_charaHandle});
-    if (!FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
+    if (!FillSkillInfoEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
     const DevelopInfoRecord* cost = CostRecord(row);
     char points[16];
     std::snprintf(points, sizeof points, "%u", cost != nullptr ? static_cast<uint32_t>(cost->value3) : 0u);

@@ -74,6 +74,8 @@ public:
     void Install();
     // A resident for the person of `paramId`: a scout character (list 3) added to the kingdom.
     varo::CHandle AddResident(uint32_t paramId, uint8_t rank = 0);
+    // The army record every person added with `army` shares (its unit type byte is value3).
+    ArmyParamRecord& Army() { return m_army; }
 
 private:
     PlayDataRootFixture& m_root;

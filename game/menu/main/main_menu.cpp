@@ -351,13 +351,13 @@ void CMainMenu::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
     }
 }
 
-void CMainMenu::ScrollListUp(uint32_t layerHash, uint32_t instance) {
-    CLuaMenuObject::ScrollListUp(layerHash, instance);
+void CMainMenu::OnMouseWheelUp(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnMouseWheelUp(layerHash, instance);
     ScrollWheelTarget(layerHash, true);
 }
 
-void CMainMenu::ScrollListDown(uint32_t layerHash, uint32_t instance) {
-    CLuaMenuObject::ScrollListDown(layerHash, instance);
+void CMainMenu::OnMouseWheelDown(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnMouseWheelDown(layerHash, instance);
     ScrollWheelTarget(layerHash, false);
 }
 

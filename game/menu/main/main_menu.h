@@ -172,8 +172,8 @@ public:
     void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
     // The engine's line scroll, then the leaf book news scrolled by 45 (up) or -45 (down), or the
     // battle effect list sent "scroll_y_up" / "scroll_y_down".
-    void ScrollListUp(uint32_t layerHash, uint32_t instance) override;
-    void ScrollListDown(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseWheelUp(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseWheelDown(uint32_t layerHash, uint32_t instance) override;
 
     // ---- Close ----
     // The close sound, the field party refreshed when asked for, step 1, no input.

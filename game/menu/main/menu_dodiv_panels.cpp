@@ -195,7 +195,7 @@ void SetNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) {
     if (node != 0) layer.SetNodeVisible(node, on);
 }
 
-void SetPanelEntryText(varo::CMenuLayerObject& panel, const DodivEntry& entry) {
+void SetPanelEntryText(varo::CMenuLayerObject& panel, const SkillInfoEntry& entry) {
     SetWord(panel, "_text_gkiname00"_h, entry.name);
     SetText(panel, "_text_gkinfo00"_h, entry.description);
     SetIcon(panel, "mem_dic_s01"_h, entry.iconId);
@@ -205,7 +205,7 @@ void SetPanelEntryText(varo::CMenuLayerObject& panel, const DodivEntry& entry) {
 
 using namespace dodiv_panels_detail;
 
-bool FillDodivEntry(DodivEntry& entry, uint32_t techniqueId, int32_t level) {
+bool FillSkillInfoEntry(SkillInfoEntry& entry, uint32_t techniqueId, int32_t level) {
     const TechnicRecord* technic = FindTechnic(techniqueId);
     if (technic == nullptr) return false;
     const varo::CResText* texts = SkillTexts();
@@ -249,8 +249,8 @@ bool FillDodivSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item
 
     uint32_t ids[kMemberDodivCapacity];
     const uint32_t count = ListMemberDodiv(charaHandle, ids);
-    DodivEntry entry;
-    if (entryIndex < count) FillDodivEntry(entry, ids[entryIndex], GetDodivLevel(charaHandle, ids[entryIndex]));
+    SkillInfoEntry entry;
+    if (entryIndex < count) FillSkillInfoEntry(entry, ids[entryIndex], GetDodivLevel(charaHandle, ids[entryIndex]));
     if (entry.name != nullptr) {
         SetWord(item, textSkill, entry.name);
         SetNumber(item, textMp, entry.level);
@@ -297,13 +297,13 @@ bool FillDodivStylePanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item
         item.SetNodeVisible("_220_ug_ic00"_h, false);
     }
 
-    DodivEntry entries[kMasteryStyleCount];
+    SkillInfoEntry entries[kMasteryStyleCount];
     uint32_t count = 0;
     for (uint32_t i = 0; i < kMasteryStyleCount; ++i) {
         // An opened style keeps its position in the list even without a technic record.
-        if (IsDodivStyleOpen(i)) FillDodivEntry(entries[count++], GetMasteryStyleHash(i), 0);
+        if (IsDodivStyleOpen(i)) FillSkillInfoEntry(entries[count++], GetMasteryStyleHash(i), 0);
     }
-    const DodivEntry* entry = entryIndex < count ? &entries[entryIndex] : nullptr;
+    const SkillInfoEntry* entry = entryIndex < count ? &entries[entryIndex] : nullptr;
     if (entry != nullptr && entry->name != nullptr) {
         SetWord(item, textSkill, entry->name);
         SetTextDrawn(item, textSkill, true);
@@ -341,8 +341,8 @@ bool FillDodivInfoData(varo::CMenuObject& screen, uint32_t slot, uint32_t charaH
         // Slot 4 names no slot: 0 past the four.
         technique = GetCharaDodivSlot(chara, static_cast<uint8_t>(slot < 4 ? slot : 4));
     }
-    DodivEntry entry;
-    FillDodivEntry(entry, technique, 0);
+    SkillInfoEntry entry;
+    FillSkillInfoEntry(entry, technique, 0);
     if (entry.name == nullptr) {
         EmptyTexts(*panel, {"_text_gkiname00"_h, "_text_gkinfo00"_h, "_text_para_title00"_h, "_text_para_title01"_h,
                             "_text_para_count00"_h, "_text_para_count01"_h});

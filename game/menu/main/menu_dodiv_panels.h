@@ -16,7 +16,7 @@ class CMenuObject;
 namespace vesk {
 
 // What a panel shows of one technique.
-struct DodivEntry {
+struct SkillInfoEntry {
     const varo::NounInfoRecord* name = nullptr;  // its BattleSkillText word, null when absent
     const char* description = nullptr;  // its BattleSkillText text, null when absent
     int32_t level = 0;
@@ -25,7 +25,7 @@ struct DodivEntry {
 };
 
 // False, the entry as it was, for id 0 or an id without a BattleTechnic record.
-bool FillDodivEntry(DodivEntry& entry, uint32_t techniqueId, int32_t level);
+bool FillSkillInfoEntry(SkillInfoEntry& entry, uint32_t techniqueId, int32_t level);
 // 1 plus the level step of each charge entry ("bld_011" .. "bld_033") the character has learned
 // in its own style whose first technique is `techniqueId`.
 int32_t GetDodivLevel(uint32_t charaHandle, uint32_t techniqueId);

@@ -221,8 +221,8 @@ bool CMenuDodivSkillView::OnListEvent(uint32_t eventHash, int32_t value) {
 
 void FillDodivSkillItem(varo::CMenuLayerObject& item, uint32_t techniqueId) {
     using namespace dodiv_skill_view_detail;
-    DodivEntry entry;
-    const bool known = FillDodivEntry(entry, techniqueId, 0);
+    SkillInfoEntry entry;
+    const bool known = FillSkillInfoEntry(entry, techniqueId, 0);
     item.SetNodeVisible(kIconNode, true);
     varo::SetMenuLayerTextVisible(item, kDescriptionText, true);
     varo::SetMenuLayerText(item, kDescriptionText, known && entry.description != nullptr ? entry.description : "");

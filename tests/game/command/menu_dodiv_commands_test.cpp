@@ -522,6 +522,36 @@ protected:
     std::vector<DodivLearnInfoRecord> groups;
 };
 
+// The entry of one technique: id 0 and an id without a record leave it as it was; otherwise its
+// id, the caller's value, the record's icon and its name and description (null where the record
+// names none or the texts lack it).
+TEST_F(MenuDodivPanels, ASkillInfoEntryTakesItsRecordsWordsOrNothing) {
+    SkillInfoEntry entry;
+    entry.level = 9;
+    entry.techniqueId = 0x55;
+    for (const uint32_t id : {0u, 0x999u}) {
+        EXPECT_FALSE(FillSkillInfoEntry(entry, id, 4)) << id;
+        EXPECT_EQ(entry.level, 9);
+        EXPECT_EQ(entry.techniqueId, 0x55u);
+    }
+    ASSERT_TRUE(FillSkillInfoEntry(entry, 0x901, 4));
+    EXPECT_EQ(entry.techniqueId, 0x901u);
+    EXPECT_EQ(entry.level, 4);
+    EXPECT_EQ(entry.iconId, "t_icon_slash"_h);
+    ASSERT_NE(entry.name, nullptr);
+    EXPECT_EQ(entry.name->idHash, "tn_slash"_h);
+    EXPECT_STREQ(entry.description, "Cuts deep");
+    ASSERT_TRUE(FillSkillInfoEntry(entry, "dodiv_02_pedigree"_h, 0));
+    EXPECT_EQ(entry.description, nullptr) << "no description id";
+    ASSERT_TRUE(FillSkillInfoEntry(entry, "dodiv01_010"_h, 0));
+    EXPECT_EQ(entry.iconId, 0u);
+    EXPECT_NE(entry.name, nullptr);
+    data.Unload(GameDataSlot::BattleSkillText);
+    ASSERT_TRUE(FillSkillInfoEntry(entry, 0x901, 1));
+    EXPECT_EQ(entry.name, nullptr) << "no word table";
+    EXPECT_EQ(entry.description, nullptr);
+}
+
 TEST_F(MenuDodivPanels, TheInfoPanelDescribesTheSlotsTechnique) {
     DodivPanelTexts panel(controller.screen, "member_dodiv_skill_info"_h,
                           {"_text_gkiname00"_h, "_text_gkinfo00"_h, "_text_para_title00"_h, "_text_para_title01"_h,

@@ -963,8 +963,8 @@ TEST_F(MainMenuTest, TheWheelScrollsTheLeafBookNewsAndTheBattleEffectList) {
     };
     for (const Case& c : cases) {
         const int32_t before = leaf.events + effects.events;
-        if (c.command == varo::kCmdMouseWheelUp) menu->ScrollListUp(c.layer, 0);
-        else menu->ScrollListDown(c.layer, 0);
+        if (c.command == varo::kCmdMouseWheelUp) menu->OnMouseWheelUp(c.layer, 0);
+        else menu->OnMouseWheelDown(c.layer, 0);
         if (c.hears == nullptr) {
             EXPECT_EQ(leaf.events + effects.events, before);
             continue;
