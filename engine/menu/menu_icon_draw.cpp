@@ -68,6 +68,10 @@ gmdCObjModel* MenuIconOwnerModel(CObject* owner) {
     return component != nullptr ? component->GetModel() : nullptr;
 }
 
+CMenuRenderComponent* MenuIconOwnerPlacement(CObject* owner) {
+    return owner != nullptr ? dynamic_cast<CMenuRenderComponent*>(owner->FindProperty("CMenuRenderComponent"_h)) : nullptr;
+}
+
 // The vertex layouts of the two shaders, 40 bytes a vertex: the icons' position xyzw, colour
 // rgba and uv; the composite's position xyzw and three uv sets (icon image, mask A, mask B).
 constexpr uint32_t kFormatFloat4 = 2;
@@ -117,9 +121,13 @@ CComponentType* CMenuIconDraw::StaticComponentType() {
 
 bool CMenuIconDraw::Setup(const SETUP_INFO& setup) {
     m_setup = setup;
-    const gmdCObjModel* model = menu_icon_draw_detail::MenuIconOwnerModel(GetObject());
-    if (model != nullptr && model->IsBusy()) return false;
     using namespace menu_icon_draw_detail;
+    const gmdCObjModel* model = MenuIconOwnerModel(GetObject());
+    if (model != nullptr && model->IsBusy()) return false;
+    // A layer model draws through its render component: until that has its render object there
+    // is nothing to hand over.
+    CMenuRenderComponent* placement = MenuIconOwnerPlacement(GetObject());
+    if (placement != nullptr && placement->GetRenderObject() == nullptr) return false;
     m_iconProgram = MenuIconProgram("2d"_h, kMenuIconLayout, 3);
     m_compositeProgram = MenuIconProgram("Menu_T1M2"_h, kMenuCompositeLayout, 4);
     if (m_uniforms == nullptr) {
@@ -141,6 +149,19 @@ bool CMenuIconDraw::Setup(const SETUP_INFO& setup) {
     for (IconDrawEntry& icon : m_icons) InitIconDrawEntry(&icon);
     m_iconCount = 0;
     m_ready = 1;
+    // The render component's share: the masks (or their fallbacks), both targets, the block the
+    // composite reads and the target the icons are drawn into.
+    if (placement != nullptr) {
+        MENU_RENDER_HANDOVER handOver;
+        handOver.renderObject = placement->GetRenderObject();
+        handOver.masks[0] = setup.textureA != nullptr ? setup.textureA : setup.fallbackA;
+        handOver.masks[1] = setup.textureB != nullptr ? setup.textureB : setup.fallbackB;
+        handOver.targets[0] = setup.iconTarget;
+        handOver.targets[1] = setup.outputTarget;
+        handOver.parameterBlock = m_uniforms != nullptr ? m_uniforms->current : nullptr;
+        handOver.view = setup.iconTarget;
+        placement->TakeHandOver(handOver);
+    }
     return true;
 }
 
@@ -256,6 +277,10 @@ CMenuIconDraw::~CMenuIconDraw() {
 }
 
 void CMenuIconDraw::Detach() {
+    // The block the hand-over names goes with the uniforms.
+    if (CMenuRenderComponent* placement = menu_icon_draw_detail::MenuIconOwnerPlacement(GetObject())) {
+        if (placement->HasHandOver()) placement->ClearHandOver();
+    }
     menu_icon_draw_detail::ReleaseMenuIconUniforms(m_uniforms);
     m_ready = 0;
     m_queuedRecord = nullptr;

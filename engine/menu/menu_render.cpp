@@ -559,6 +559,23 @@ uint32_t CMenuRenderComponent::Apply() {
     return m_InitInfo.m_pass;
 }
 
+const gmdCObjModel* CMenuRenderComponent::GetRenderObject() const {
+    gmdCObjModelComponent* model = FindModelComponent(GetObject());
+    return model != nullptr && model->IsSetupDone() ? model->GetModel() : nullptr;
+}
+
+bool CMenuRenderComponent::TakeHandOver(const MENU_RENDER_HANDOVER& handOver) {
+    const gmdCObjModel* object = GetRenderObject();
+    if (object == nullptr || handOver.renderObject != object) return false;
+    m_handOver = handOver;
+    return true;
+}
+
+void CMenuRenderComponent::Detach() {
+    ClearHandOver();
+    CComponent::Detach();
+}
+
 void CMenuRenderComponent::UpdatePhase08() {
     CObject* owner = GetObject();
     const gmdCObjModelComponent* model = FindModelComponent(owner);

@@ -114,6 +114,24 @@ private:
     float m_renderScale = 1.0f;
 };
 
+class CTextureView;
+class CUniformBlock;
+class gmdCObjModel;
+struct RenderTarget;
+
+// What a masked menu layer (the map picture, the minimap) hands the render component of its model
+// once that model can be drawn: the render object (the model the passes draw), the two mask
+// textures, the render pipeline's two shared targets (icons, output), the parameter block of the
+// masked draw and the target view its pass renders through. Every pointer is borrowed: the giver
+// keeps what it names alive until it takes the record back.
+struct MENU_RENDER_HANDOVER {
+    const gmdCObjModel* renderObject = nullptr;
+    const CTextureView* masks[2] = {};
+    RenderTarget* targets[2] = {};
+    const CUniformBlock* parameterBlock = nullptr;
+    RenderTarget* view = nullptr;
+};
+
 // CMenuRenderComponent: the component every menu layer model carries. It takes the model out of
 // the scene's draw, keeps how the model is placed on the screen (alignment, stretch, safe area,
 // merged meshes), which menu camera sees it and in which menu pass and order it is drawn, and
@@ -144,6 +162,17 @@ public:
     void UpdatePhase08() override;
     bool IsAlignSet() const { return m_screenHAlign != kUnsetAlign && m_screenVAlign != kUnsetAlign; }
     bool IsRateSet() const { return m_safeAreaRateH != kUnsetRate && m_safeAreaRateV != kUnsetRate; }
+    // The model it puts into the menu passes: its owner's model once the model component has
+    // finished its set-up; null before that (a masked layer waits for it).
+    const gmdCObjModel* GetRenderObject() const;
+    // Keeps a masked layer's hand-over. False, nothing kept, while there is no render object or
+    // when the record names another one.
+    bool TakeHandOver(const MENU_RENDER_HANDOVER& handOver);
+    // The giver takes its record back (its detach); the component's own detach drops it too.
+    void ClearHandOver() { m_handOver = MENU_RENDER_HANDOVER{}; }
+    const MENU_RENDER_HANDOVER& GetHandOver() const { return m_handOver; }
+    bool HasHandOver() const { return m_handOver.renderObject != nullptr; }
+    void Detach() override;
     // The layer info's placement, taken while the component's own is still unset.
     void ApplyLayerPlacement(uint16_t alignH, uint16_t alignV, float rateH, float rateV);
     // Alignment as one byte: low two bits horizontal, the next two vertical.
@@ -166,6 +195,7 @@ public:
 private:
     void ReadModelSetting();
     uint32_t m_effectiveDrawType = 0;
+    MENU_RENDER_HANDOVER m_handOver;
 };
 
 // The menu layer groups the pipeline's UI stages draw in phase 0x40: group 1 (the entries of

@@ -708,6 +708,18 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_TRUE(map->SetupImage());
     EXPECT_NE(drawer->GetCurrentUniform(), uniform);
     EXPECT_NE(drawer->GetCurrentUniform(), nullptr);
+    // The picture model's render component holds the hand-over of the last set-up: its render
+    // object, the masks, both pipeline targets and the block the composite now reads.
+    const auto* placement =
+        dynamic_cast<const CMenuRenderComponent*>(image->m_model->FindProperty("CMenuRenderComponent"_h));
+    ASSERT_NE(placement, nullptr);
+    ASSERT_TRUE(placement->HasHandOver());
+    EXPECT_EQ(placement->GetHandOver().renderObject, model);
+    EXPECT_EQ(placement->GetHandOver().masks[0], maskA);
+    EXPECT_EQ(placement->GetHandOver().masks[1], maskB);
+    EXPECT_EQ(placement->GetHandOver().targets[0], iconTarget);
+    EXPECT_EQ(placement->GetHandOver().targets[1], outputTarget);
+    EXPECT_EQ(placement->GetHandOver().parameterBlock, drawer->GetCurrentUniform());
     Frames(2);
     FinishKickedDraws();
     const MENU_ICON_DRAW_RECORD* drawn = drawer->GetQueuedRecord();
