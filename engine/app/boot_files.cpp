@@ -309,7 +309,7 @@ bool LoadFontStyles() {
     // this PC build shows the "gaiji_xinput" pictures until a PS4 pad takes over, so the
     // "gaiji_ps4" set starts disabled.
     SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
-    EnableGaijiByName("gaiji_ps4"_h, false);
+    SetGaijiEnabled("gaiji_ps4"_h, false);
     // The menu font setting's size offset of the language is what every font takes off its
     // size and its vertical size before scaling (a positive offset draws smaller glyphs).
     const int16_t sizeOffset = GetMenuFontColorSetting().SizeOffsetFor(language);

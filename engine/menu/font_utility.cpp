@@ -364,7 +364,7 @@ SystemGaijiTable GetSystemGaijiTable() {
     return SystemGaijiTable{g_systemGaiji, g_systemGaijiCount};
 }
 
-CSystemGaiji* FindSystemGaiji(uint32_t nameHash) {
+CSystemGaiji* FindGaiji(uint32_t nameHash) {
     using namespace font_utility_detail;
     for (uint32_t i = 0; i < g_systemGaijiCount; ++i) {
         if (g_systemGaiji[i].GetNameHash() == nameHash) return &g_systemGaiji[i];
@@ -372,8 +372,8 @@ CSystemGaiji* FindSystemGaiji(uint32_t nameHash) {
     return nullptr;
 }
 
-bool EnableGaijiByName(uint32_t nameHash, bool enable) {
-    CSystemGaiji* set = FindSystemGaiji(nameHash);
+bool SetGaijiEnabled(uint32_t nameHash, bool enable) {
+    CSystemGaiji* set = FindGaiji(nameHash);
     if (set == nullptr) return false;
     set->SetEnabled(enable);
     return true;

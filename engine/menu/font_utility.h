@@ -83,9 +83,10 @@ CGaiji* GetGaijiAt(uint32_t index);
 bool DrawGaijiIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count);
 bool DrawGaijiIconsWith(const SystemGaijiTable& sets, CDrawContext* context, FONT_ICON_ENTRY* entries,
                         uint32_t count);
-CSystemGaiji* FindSystemGaiji(uint32_t nameHash);
+// The first set whose id (its name hash) is `nameHash`, or null.
+CSystemGaiji* FindGaiji(uint32_t nameHash);
 // Switches the set of that name; false when there is none.
-bool EnableGaijiByName(uint32_t nameHash, bool enable);
+bool SetGaijiEnabled(uint32_t nameHash, bool enable);
 
 void SetFontLayoutValue(uint32_t value);
 uint32_t GetFontLayoutValue();

@@ -70,12 +70,12 @@ void UpdateInputGlyphMode() {
     const bool ps4 = varo::IsDualShock4Active();
     if (ps4 && g_glyphSet == 0) {
         g_glyphSet = 1;
-        varo::EnableGaijiByName("gaiji_ps4"_h, true);
-        varo::EnableGaijiByName("gaiji_xinput"_h, false);
+        varo::SetGaijiEnabled("gaiji_ps4"_h, true);
+        varo::SetGaijiEnabled("gaiji_xinput"_h, false);
     } else if (!ps4 && g_glyphSet == 1) {
         g_glyphSet = 0;
-        varo::EnableGaijiByName("gaiji_ps4"_h, false);
-        varo::EnableGaijiByName("gaiji_xinput"_h, true);
+        varo::SetGaijiEnabled("gaiji_ps4"_h, false);
+        varo::SetGaijiEnabled("gaiji_xinput"_h, true);
     }
 }
 

@@ -238,8 +238,8 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     ASSERT_EQ(GetSystemFontCount(), 3u);
     EXPECT_EQ(GetSystemFont(3), nullptr);  // past the table
     EXPECT_EQ(FindFont("nostyle"_h), nullptr);
-    EXPECT_EQ(FindSystemGaiji("nogaiji"_h), nullptr);
-    EXPECT_FALSE(EnableGaijiByName("nogaiji"_h, true));
+    EXPECT_EQ(FindGaiji("nogaiji"_h), nullptr);
+    EXPECT_FALSE(SetGaijiEnabled("nogaiji"_h, true));
     CSystemFont* first = FindFont("style0"_h);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsSetUp());
@@ -250,13 +250,13 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_TRUE(first->HasTextConverter());
     EXPECT_EQ(GetGlyphCacheCapacity(), 768u);
     EXPECT_EQ(GetSystemGaijiTable().count, 4u);
-    ASSERT_NE(FindSystemGaiji("gaiji_ps4"_h), nullptr);
+    ASSERT_NE(FindGaiji("gaiji_ps4"_h), nullptr);
     // Every set is made enabled; the start-up then turns off the pad family this PC build does
     // not start with.
-    EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    EXPECT_FALSE(FindGaiji("gaiji_ps4"_h)->IsEnabled());
     for (uint32_t name : {"gaiji_xinput"_h, "gaiji_key"_h, "gaiji_ic"_h}) {
-        ASSERT_NE(FindSystemGaiji(name), nullptr);
-        EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
+        ASSERT_NE(FindGaiji(name), nullptr);
+        EXPECT_TRUE(FindGaiji(name)->IsEnabled()) << name;
     }
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutCommon);
     for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {

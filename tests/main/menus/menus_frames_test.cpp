@@ -115,10 +115,10 @@ protected:
 TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     Frames(1);
     EXPECT_EQ(vesk::GetInputGlyphSet(), 0u);
-    ASSERT_NE(FindSystemGaiji("gaiji_xinput"_h), nullptr);
-    EXPECT_TRUE(FindSystemGaiji("gaiji_xinput"_h)->IsEnabled());
-    EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
-    for (uint32_t name : {"gaiji_key"_h, "gaiji_ic"_h}) EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
+    ASSERT_NE(FindGaiji("gaiji_xinput"_h), nullptr);
+    EXPECT_TRUE(FindGaiji("gaiji_xinput"_h)->IsEnabled());
+    EXPECT_FALSE(FindGaiji("gaiji_ps4"_h)->IsEnabled());
+    for (uint32_t name : {"gaiji_key"_h, "gaiji_ic"_h}) EXPECT_TRUE(FindGaiji(name)->IsEnabled()) << name;
     EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
     EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
     // The start-up filled the menu font setting from the sample's property file: the colour tags'
