@@ -486,10 +486,11 @@ void CMenuListView::SetSelectIndex(int32_t index) {
     ShowFocusNodes();
 }
 
-void CMenuListView::MoveToIndex(int32_t index) {
-    const int32_t row = m_scroll.cursorRow, scroll = m_scroll.scrollRow;
+void CMenuListView::PageMove(int32_t index) {
+    // The cursor counts whole: a move to another column of the same row is a move too.
+    const int32_t cursor = ListCursorIndex(m_scroll), scroll = m_scroll.scrollRow;
     SetSelectIndex(index);
-    if (m_scroll.cursorRow == row && m_scroll.scrollRow == scroll) return;
+    if (ListCursorIndex(m_scroll) == cursor && m_scroll.scrollRow == scroll) return;
     if (CMenuLayerObject* list = GetListLayerObject()) OnListCommand(*list, kCmdFcsNext);
 }
 

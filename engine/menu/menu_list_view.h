@@ -136,9 +136,9 @@ public:
     bool ScrollLine(bool forward);
     bool MoveColumn(bool forward);
     void SetSelectIndex(int32_t index);
-    // The cursor to item `index` (as SetSelectIndex); when its row or the scroll changed, the
+    // The cursor to item `index` (as SetSelectIndex); when the cursor or the scroll changed, the
     // screen's list callback hears "CMD_FCS_NEXT" as after a cursor move.
-    void MoveToIndex(int32_t index);
+    void PageMove(int32_t index);
     // A decide asked for by the screen's script: the screen's input waits until it is cleared,
     // and the screen hears "LIST_CMD_DECIDE" (when the view sends events).
     void NotifyDecide();

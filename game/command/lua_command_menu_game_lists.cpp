@@ -52,7 +52,7 @@ bool CMND_SEARCH_GET_TARGET_INVHDL_LIST_IDX(varo::LuaCommandContext* context, ui
 bool CMND_LAYER_LIST_SET_INDEX(varo::LuaCommandContext* context, uint32_t) {
     varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), context->GetNumber(1));
     if (layer == nullptr) return false;
-    if (layer->m_listView != nullptr) layer->m_listView->MoveToIndex(context->GetInt(2));
+    if (layer->m_listView != nullptr) layer->m_listView->PageMove(context->GetInt(2));
     return true;
 }
 

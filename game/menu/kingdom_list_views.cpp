@@ -449,7 +449,7 @@ void CMenuKingdomPeopleListView::FocusWorkerRow() {
     }
     const int32_t count = GetItemCount();
     if (count > 0 && row > count - 1) row = count - 1;
-    MoveToIndex(row);
+    PageMove(row);
     FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, m_scroll.showFocus != 0);
 }
 

@@ -172,6 +172,42 @@ TEST_F(MenuListViewLayout, TheLayersSettingShapesTheViewAndTheKnobFollowsTheTrac
     view.Detach();
 }
 
+// A jump to an item: the screen's callback hears "CMD_FCS_NEXT" when the cursor (row or column)
+// or the page changed, and nothing for a jump to where the cursor already is.
+TEST_F(MenuListViewLayout, AJumpToAnItemReportsAnyCursorOrPageChange) {
+    UseLayout({{100, -50, 0}, {300, 200, 1}});
+    class ReportingView final : public CMenuListView {
+    public:
+        int32_t GetItemCount() override { return 10; }
+        void OnListCommand(CMenuLayerObject& list, uint32_t command) override {
+            (void)list;
+            if (command == "CMD_FCS_NEXT"_h) ++moves;
+        }
+        int32_t moves = 0;
+    } view;
+    ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
+    view.Scroll().lineNum = 2;  // two columns: items 0 and 1 share row 0
+    view.ResetList();
+    struct Case {
+        int32_t index;
+        int32_t moves;  // after the jump
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {0, 0, 0},  // already there
+        {1, 1, 1},  // the other column of the same row
+        {1, 1, 1},
+        {9, 2, 9},  // a row below the window: the page scrolls too
+        {42, 2, 9},  // clamped to the last item, where the cursor is
+    };
+    for (const Case& c : cases) {
+        view.PageMove(c.index);
+        EXPECT_EQ(view.moves, c.moves) << c.index;
+        EXPECT_EQ(view.GetCursorIndex(), c.cursor) << c.index;
+    }
+    view.Detach();
+}
+
 // Menu data names the view on the list layer's model: made there by name, it is shaped by the
 // layer's setting and bound by the layer's set-up event, and the layer lets it go when the model
 // drops it.
