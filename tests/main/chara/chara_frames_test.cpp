@@ -1564,11 +1564,8 @@ TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFra
 // body is told the actor's area byte (the count of its floor probe) each frame.
 TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) {
     ASSERT_NE(EnterField(), nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    ASSERT_NE(world, nullptr);
-    vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handle = RequestSampleCharacter(objects, "chara75_area");
-    vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+    vesk::CScnGameWorld& world = *vesk::GetScnGameWorld();
+    vesk::MapObject* object = RequestSampleRecord(world.GetMapObjects(), "chara75_area");
     ASSERT_NE(object, nullptr);
     object->position = TVector3(44.0f, 20.0f, 44.0f);  // away from the sample map's characters
     object->buildFlags[0] = vesk::kBuildACollision;
@@ -1576,10 +1573,9 @@ TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) 
     ASSERT_TRUE(FramesUntilBuilt({object}));
     Frames(2);
     CObject* model = vesk::GetModelObject(object->model);
-    ASSERT_NE(model, nullptr);
     vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
     ASSERT_NE(body, nullptr);
-    vesk::MapTables& maps = world->GetMapTables();
+    vesk::MapTables& maps = world.GetMapTables();
     ASSERT_GE(object->actorId, 0);
     vesk::MapActorEntry& actor = maps.actors[object->actorId];
     const varo::ActiveMapRecord* area = maps.GetActorAreaRecord(actor);
@@ -1595,7 +1591,7 @@ TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) 
     EXPECT_TRUE(model->HasFlag(kObjectDisplay));
     EXPECT_TRUE(body->GetEnable());
     actor.marker = 1;
-    ASSERT_TRUE(objects.DeleteMapObject(handle));
+    ASSERT_TRUE(world.GetMapObjects().DeleteMapObject(object->handle));
     Frames(2);
 }
 
