@@ -458,13 +458,14 @@ uint32_t CreateArmyChara(CArmyBattleData& data, uint32_t* outHandle, const ARMY_
             MAP_OBJECT_DESC desc;
             desc.name = name;
             desc.charaId = info.charaId;
-            desc.kind = 2;
+            desc.kind = (playerSide ? kMapObjectKindArmyPlayerUnit : kMapObjectKindArmyEnemyUnit) |
+                        (ownAction ? kMapObjectKindArmyOwnAction : 0u);
+            desc.group = kArmyUnitGroup;
             // Its model takes part in the frame like any character's: without the enable bit
             // the field object system keeps its moves pending and it never walks.
             desc.flags = varo::kObjectDefaultFlags;
             desc.values[0] = 1.0f;
-            desc.words[0] = (playerSide ? 0x800u : 0x1000u) | (ownAction ? 1u << 23 : 0u);
-            desc.words[1] = ownAction ? 0x800000u : (playerSide ? 110018562u : 110020610u);
+            desc.words[0] = ownAction ? 0x800000u : (playerSide ? 110018562u : 110020610u);
             desc.words[3] = 11;
             desc.byteValue = 60;
             desc.modelFlags = 2u | (specialModel ? 0x04u : 0u) | (ownAction ? 0x20u : 0u) |

@@ -200,8 +200,8 @@ bool CreateGimmickModel(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record, u
     // Shown, animated and drawn like every object the table makes: without these the model stays
     // switched off, and its actions would never move it.
     desc.flags = varo::kObjectDefaultFlags;
-    desc.modelFlags = 0x8000;
-    desc.kind = 8;
+    desc.kind = kMapObjectKindArmyGimmick;
+    desc.group = kArmyGimmickGroup;
     desc.words[0] = 2;
     desc.words[1] = 2;
     desc.byteValue = 0x22;

@@ -106,6 +106,12 @@ public:
     // (0 off the map's ground).
     void SetSurfaceValue(uint32_t value) { m_surfaceValue = value; }
     uint32_t GetSurfaceValue() const { return m_surfaceValue; }
+    // Whether the character is a party member (the builder gives it from the kind bits).
+    void SetKindByte(uint8_t value) { m_kindByte = value; }
+    uint8_t GetKindByte() const { return m_kindByte; }
+    // The area byte of the character's map actor, handed over by the field each frame.
+    void SetAreaByte(uint8_t value) { m_areaByte = value; }
+    uint8_t GetAreaByte() const { return m_areaByte; }
     const varo::TVector3& GetGroundNormal() const { return m_groundNormal; }
     float GetFallSpeed() const { return m_fallSpeed; }
     float GetProbeExtraLength() const { return m_probeExtraLength; }
@@ -169,6 +175,8 @@ private:
     float m_slideSpeed = 0.0f;
     uint32_t m_maskWord = 0;
     uint32_t m_surfaceValue = 0;
+    uint8_t m_kindByte = 0;
+    uint8_t m_areaByte = 0;
     uint8_t m_gravityEnabled = 0;
     uint8_t m_invalidateOnNextMove = 0;
     uint8_t m_moveOnce = 0;

@@ -329,6 +329,7 @@ void AddCollision(MapObject& object, varo::CObject* engineObject, const CCharaPa
         body->CreateController((d & kBuildDControllerOption) != 0 ? 1 : 0);
         body->SetCharaControllerFilter(CollisionFilterOf(object.kind));
         body->SetEnable((d & kBuildDCollisionEnabled) != 0);
+        body->SetKindByte((object.kind & kKindPartyMember) != 0 ? 1 : 0);
         body->RequestWarpToOwner();
         if ((d & kBuildDGroundSnap) != 0) body->RequestGroundSnap(kGroundSnapDepth);
         SetCharaCollisionPostWalkHook(&TakeMapObjectBodyPositions);

@@ -57,6 +57,7 @@ void AddMapObjectBody(MapObject& object, varo::CObject* engineObject) {
     body->CreateController(flags.gravity);
     body->SetCharaControllerFilter(flags.mask);
     body->SetEnable(flags.enabled != 0);
+    body->SetKindByte((object.kind & kMapObjectKindParty) != 0 ? 1 : 0);
     body->SetAlwaysMove(true);
     body->RequestWarpToOwner();  // the record's position when the body first runs
     if (flags.snap != 0) body->RequestGroundSnap(kBodySpawnSnapDepth);

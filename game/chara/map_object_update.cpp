@@ -399,13 +399,29 @@ void ApplyCharaCommand(MapObject& object) {
     }
 }
 
-// The area switches: a free character (not attached, not of the kinds 0x10) follows its map
-// actor's area; without an area record its area counts as active. The controller, the movement,
-// the look-at and the IK follow the record's switches (written only on change).
+// The area switches. A free character (not attached, not of the kinds 0x10) takes part only
+// while its map actor's area is active: the actor's own area-active byte (its marker) or the
+// ready byte of the map record it stands in; standing in the area of the actor the world singles
+// out, it is no longer free. Without a map record its area counts as active and its controller
+// is told the record's no-actor build bit as its area byte. The controller follows the record's
+// collision switch while it takes part, the movement, the look-at and the IK their own switches
+// (each written only on change).
 void ApplyCharaSwitches(MapObject& object) {
     MAP_OBJECT_COMPONENTS& c = object.components;
-    const bool free = !IsMapObjectAttached(object) && (object.kind & kKindNotFree) == 0;
-    const bool areaActive = true;  // the map actors keep no area records
+    bool free = !IsMapObjectAttached(object) && (object.kind & kKindNotFree) == 0;
+    uint8_t areaByte = (object.buildFlags[2] & kBuildCNoMapActor) != 0 ? 1 : 0;
+    bool areaActive = true;
+    MapTables* maps = GetMapTables();
+    const MapActorEntry* actor =
+        maps != nullptr && object.actorId >= 0 ? GetMapActorEntry(maps, static_cast<uint32_t>(object.actorId)) : nullptr;
+    if (const varo::ActiveMapRecord* area = actor != nullptr ? maps->GetActorAreaRecord(*actor) : nullptr) {
+        areaByte = actor->probeValue;
+        areaActive = actor->marker != 0 || area->ready != 0;
+        if (maps->designatedActorSet != 0) {
+            const MapActorEntry* designated = GetMapActorEntry(maps, maps->designatedActor);
+            if (designated != nullptr && maps->GetActorAreaRecord(*designated) == area) free = false;
+        }
+    }
     object.outsideArea = free && !areaActive ? 1 : 0;
     // A body the build flags made follows them; the walking characters' bodies follow the
     // record's collision switch (PlaceMapObjectBody).
@@ -417,6 +433,7 @@ void ApplyCharaSwitches(MapObject& object) {
             object.stateFlags = static_cast<uint8_t>(object.stateFlags & ~kStateCollisionReset);
         }
     }
+    if (CCharaCollision* body = c.collision) body->SetAreaByte(areaByte);
     if (varo::CComponent* move = c.moveCtrl) {
         const bool enable = (object.buildFlags[3] & kBuildDMoveEnabled) != 0;
         if (move->GetEnable() != enable) move->SetEnable(enable);
@@ -464,6 +481,22 @@ void SenseCharaShape(MapObject& object) {
     drive.shapeKind = body->m_shapeType == 1 ? 7 : 1;
     drive.shapeLength = body->m_radius * object.scale.x;
     drive.shapeHeight = body->m_height;
+}
+
+// Where the character stands, for its drivers (the NPCs' step, the footings under the leader):
+// the movement state is its body's ground state (1 on the ground, 2 in the air; 1 for a
+// character that moves without a body, 0 for one that does not move itself) and the ground
+// offset the height of its position above its body's foot.
+void SenseCharaMovement(MapObject& object) {
+    MAP_OBJECT_DRIVE& drive = object.drive;
+    const MAP_OBJECT_COMPONENTS& c = object.components;
+    if (const CCharaCollision* body = c.collision) {
+        drive.movementState = body->GetCharaColState();
+        drive.groundOffset = body->GetFootOffset();
+        return;
+    }
+    drive.movementState = c.moveCtrl != nullptr ? kCharaColStateGrounded : kCharaColStateNone;
+    drive.groundOffset = 0.0f;
 }
 
 // The emotions asked of the record go to the character's facial component as named events (it
@@ -721,6 +754,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     ApplyCharaDisplay(object, engineObject, loading);
     ApplyCharaSurface(object);
     SenseCharaShape(object);
+    SenseCharaMovement(object);
     if (CScnGameWorld* world = object.colEntry != 0 ? GetScnGameWorld() : nullptr) {
         if (PART_COL_ENTRY* entry = world->GetPartCollisions().Find(object.colEntry))
             entry->active = (object.buildFlags[3] & kBuildDPartCollisionActive) != 0 ? 1 : 0;

@@ -825,8 +825,8 @@ const SeamLink<IShipCtrlWarp> g_shipCtrlWarpLink(g_shipCtrlWarp);
 CRideCharaCtrlBase* AddMapObjectRideCtrl(MapObject& object, varo::CObject* engineObject) {
     if (engineObject == nullptr) return nullptr;
     uint32_t classHash = 0;
-    if ((object.modelFlags & kMapObjectKindShip) != 0) classHash = "CRideCharaShipCtrl"_h;
-    else if ((object.modelFlags & kMapObjectKindAirship) != 0) classHash = "CRideCharaAirShipCtrl"_h;
+    if ((object.kind & kMapObjectKindShip) != 0) classHash = "CRideCharaShipCtrl"_h;
+    else if ((object.kind & kMapObjectKindAirship) != 0) classHash = "CRideCharaAirShipCtrl"_h;
     if (classHash == 0) return nullptr;
     CRideCharaCtrlBase* ride = FindRideCtrl(engineObject);
     if (ride == nullptr)

@@ -97,7 +97,7 @@ bool CMND_CREATE_SCN_CHARA(varo::LuaCommandContext* context, uint32_t argumentCo
     MAP_OBJECT_DESC desc;
     desc.name = name;
     desc.id = id;
-    desc.modelFlags = kind == 1 ? 0x60u : 0u;
+    desc.kind = kind == 1 ? kMapObjectKindMeshGroups : 0u;
     const uint32_t handle = table->CreateMapObject(desc);
     MapObject* object = SceneChara(*table, handle);
     if (object == nullptr) {

@@ -362,7 +362,7 @@ void CKingdomMenuChara3D::CreateModel() {
     desc.words[3] = 11;
     desc.flags0 = 0x00;
     desc.flags1 = 0x2A;
-    desc.modelFlags = 0x20;
+    desc.byteValue = 0x20;
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);
     // A full table: the model stays current, so it is not asked for again until another one is.

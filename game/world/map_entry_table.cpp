@@ -78,6 +78,12 @@ varo::ActiveMapRecord* MapTables::AddActiveMap(const varo::ActiveMapRecord& reco
     return &activeMaps[activeMapCount++];
 }
 
+const varo::ActiveMapRecord* MapTables::GetActorAreaRecord(const MapActorEntry& actor) const {
+    const varo::ActiveMapRecord* record = actor.result.activeMap;
+    if (record == nullptr || record < activeMaps || record >= activeMaps + activeMapCount) return nullptr;
+    return record;
+}
+
 MapTables* GetMapTables() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? &world->GetMapTables() : nullptr;

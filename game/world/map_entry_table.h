@@ -130,10 +130,18 @@ struct MapTables {
     varo::ActiveMapRecord activeMaps[varo::kActiveMapCapacity];
     uint32_t activeMapCount = 0;
     uint32_t activeMap = varo::kInvalidMapIndex;  // the world's active map entry
+    // A map actor the world singles out (the one the characters around it follow): a free
+    // character standing in the same map area as it takes part even while its own area is not
+    // active. None while `designatedActorSet` is 0.
+    uint8_t designatedActorSet = 0;
+    uint32_t designatedActor = 0;
 
     // Appends an active-map record; null when 64 are listed.
     varo::ActiveMapRecord* AddActiveMap(const varo::ActiveMapRecord& record);
     void ClearActiveMaps() { activeMapCount = 0; }
+    // The active-map record the actor's map gave it in this frame's list; null when it has none
+    // or the list no longer holds it.
+    const varo::ActiveMapRecord* GetActorAreaRecord(const MapActorEntry& actor) const;
 };
 
 // The tables of the installed field world; null without a world.

@@ -259,14 +259,14 @@ struct MAP_OBJECT_DRIVE {
     // ---- written back by the character's own code ----
     uint8_t motionDone = 0;
     uint32_t currentMotion = 0;
-    uint32_t movementState = 0;
+    uint32_t movementState = 0;  // the body's ground state: 1 on the ground, 2 in the air, 0 none
     uint8_t airborne = 0;  // off the ground (jumping or falling)
     // The movement controller's look position (read while its state is above 1) and the ground
     // it stands on: the contact point, held while `groundContactSet`.
     varo::TVector3 lookPosition;
     varo::TVector3 groundContact;
     uint8_t groundContactSet = 0;
-    float groundOffset = 0.0f;
+    float groundOffset = 0.0f;  // the height of the position above the body's foot
     float tallness = 0.0f;
     uint8_t shapeKind = 0;  // 1 capsule, 7 box; 0 none
     float shapeLength = 0.0f;

@@ -51,10 +51,9 @@ void ClearTable(Table& table, Release release) {
 
 // The value a new character object takes from its model: the second value of the model record
 // of the character base's first model id, 0 without one. Only objects of the kind bits 0x60
-// read it (the menu and scene characters give theirs in their model flags); the others keep the
-// reset value.
+// read it; the others keep the reset value.
 void TakeCharaModelValue(MapObject& object) {
-    if (object.charaId == 0 || ((object.kind | object.modelFlags) & 0x60u) == 0) return;
+    if (object.charaId == 0 || (object.kind & kMapObjectKindMeshGroups) == 0) return;
     const CHARA_BASE_INFO* base = GetCharaBase(object.charaId);
     if (base == nullptr) return;
     const GDSCharaModel* models = LoadedGameTable<GDSCharaModel>(GameDataSlot::CharaModel);

@@ -46,6 +46,20 @@ inline constexpr uint32_t kMapObjectKindParty = 0x1;
 inline constexpr uint32_t kMapObjectKindZozoz = 0x10000;
 inline constexpr uint32_t kMapObjectKindNpc = 0x4;
 inline constexpr uint32_t kMapObjectKindFieldEnemy = 0x380;
+// Either bit: a character whose model shows mesh groups (a Funya, the NPCs and scene characters
+// that ask for them).
+inline constexpr uint32_t kMapObjectKindMeshGroups = 0x60;
+// Kind bits of the other objects with a model of their own: a menu's character weapon; an army
+// battle gimmick; an army unit of the player's side or of the enemy's, with the bit of a unit
+// that plays actions of its own.
+inline constexpr uint32_t kMapObjectKindMenuWeapon = 0x400;
+inline constexpr uint32_t kMapObjectKindArmyGimmick = 0x8000;
+inline constexpr uint32_t kMapObjectKindArmyPlayerUnit = 0x800;
+inline constexpr uint32_t kMapObjectKindArmyEnemyUnit = 0x1000;
+inline constexpr uint32_t kMapObjectKindArmyOwnAction = 0x800000;
+// The builder groups of the army battle's units and gimmicks.
+inline constexpr int32_t kArmyUnitGroup = 2;
+inline constexpr int32_t kArmyGimmickGroup = 8;
 
 struct MAP_OBJECT_DESC {
     const char* name = nullptr;
@@ -56,7 +70,10 @@ struct MAP_OBJECT_DESC {
     uint32_t kind = 0;  // object kind bits, tested by the builder and the field
     uint8_t flags0 = 0;
     uint8_t flags1 = 0;
-    uint32_t modelFlags = 0;  // passed to the character builder as they stand
+    // An army unit's model flags (2, 4 for the specially drawn model, 0x20 for a unit with actions
+    // of its own, 0x40 for one that takes the extra value), kept for the builder as they stand;
+    // no kind bits.
+    uint32_t modelFlags = 0;
     uint8_t onSpecialMap = 0;  // the current map is of kind 3, 6 or 7
     uint32_t words[6] = {};
     float values[2] = {};

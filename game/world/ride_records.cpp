@@ -139,8 +139,7 @@ bool CreateShip(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "ship";
     desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
-    desc.kind = kMapObjectKindShip;
-    desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
+    desc.kind = kMapObjectKindShip;  // moved by its ride controller
     desc.values[0] = 3.0f;
     desc.flags0 = 0x3C;
     desc.flags1 = 0x22;
@@ -202,7 +201,6 @@ bool CreateAirShip(CMapObjectManager& manager) {
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
     desc.kind = kMapObjectKindAirship;
-    desc.modelFlags = kMapObjectKindAirship;
     desc.values[0] = 3.0f;
     desc.flags0 = 0x0C;
     desc.flags1 = 0x22;

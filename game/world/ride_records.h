@@ -11,7 +11,7 @@
 
 namespace vesk {
 
-// The builder's kind bits of the creation description (MapObject::modelFlags).
+// The kind bits of the vehicles (MapObject::kind): the builder gives each its ride controller.
 inline constexpr uint32_t kMapObjectKindShip = 0x200000;
 inline constexpr uint32_t kMapObjectKindAirship = 0x400000;
 

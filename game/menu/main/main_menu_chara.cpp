@@ -55,7 +55,6 @@ constexpr uint32_t kMenuCharaMainBgLayer = "main_bg"_h;
 constexpr uint32_t kMenuCharaDodivSkillLayer = "dodiv_skill_list"_h;
 constexpr uint32_t kMenuCharaBgEffect = "ee99000"_h;
 constexpr float kMenuCharaBgFadeTime = 0.1f;
-constexpr uint32_t kMenuCharaMenuObjectKind = 2;
 
 CMapObjectManager* MenuCharaObjects() {
     return GetMapObjectManager();
@@ -227,11 +226,11 @@ bool CMainMenu::CreateMenuCharaModel(MAIN_MENU_CHARA_INFO& record, uint32_t inde
     desc.modelHash = record.pendingBaseId;
     desc.charaId = record.pendingBaseId;
     desc.flags = varo::kObjectDefaultFlags;
-    desc.kind = kMenuCharaMenuObjectKind;
-    desc.modelFlags = record.creationFlags;
-    desc.words[0] = 9;
-    desc.words[1] = 0x2A00;
-    desc.words[2] = 32;
+    desc.kind = record.creationFlags;
+    desc.words[0] = 2;
+    desc.words[1] = 9;
+    desc.words[2] = 0x2A00;
+    desc.words[3] = 32;
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);
     if (object == nullptr) return false;  // a full table: the record stays pending and tries again
@@ -299,7 +298,7 @@ bool CMainMenu::AttachMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t slo
     std::snprintf(name, sizeof name, "menu_wp_%08x_w%u", record.charaHandle, slot);
     MAP_OBJECT_DESC desc;
     desc.name = name;
-    desc.kind = kMenuCharaMenuObjectKind;
+    desc.kind = kMapObjectKindMenuWeapon;
     desc.flags = varo::kObjectDefaultFlags;
     desc.words[0] = 1;
     desc.words[1] = 2;

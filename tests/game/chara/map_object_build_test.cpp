@@ -396,7 +396,10 @@ TEST_F(MapObjectBuildTest, TheFieldCharactersSwitchesFollowTheirKindAndTheirBody
         EXPECT_EQ(param->m_turningSwitch, c.turning) << c.name;
         const CCharaCollision* body = FindCharaCollision(model);
         EXPECT_EQ(body != nullptr, c.filter != 0) << c.name;
-        if (body != nullptr) { EXPECT_EQ(body->GetMaskWord(), c.filter) << c.name; }
+        if (body != nullptr) {
+            EXPECT_EQ(body->GetMaskWord(), c.filter) << c.name;
+            EXPECT_EQ(body->GetKindByte(), c.first) << c.name;  // a party member's body knows it
+        }
         ReleaseMapObjectModel(object);
     }
 }

@@ -877,6 +877,92 @@ TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValuesAndThe
     actor.Restore();
 }
 
+// A free character takes part only while its map actor's area is active: the actor's own
+// area-active byte or the ready byte of the map record it stands in. Outside, its body is off
+// and it is not drawn; a character not free (attached, of kind 0x10, or in the area of the actor
+// the world singles out) stays. Its body is told the actor's area byte (the probe value), or the
+// no-actor build bit while the actor has no map record of this frame.
+TEST_F(MapObjectUpdateTest, AFreeCharacterOutsideAnActiveAreaLosesItsBodyAndIsNotDrawn) {
+    MapTables& maps = world->GetMapTables();
+    MapObject& chara = Built("roamer");
+    CCharaCollision* body = CreateCharaCollision(&Model(chara), 0);
+    ASSERT_NE(body, nullptr);
+    chara.buildFlags[0] = kBuildACollision;
+    chara.buildFlags[3] = kBuildDCollisionEnabled;
+    MapActorEntry& actor = maps.actors[5];
+    actor.index = 5;
+    actor.probeValue = 3;
+    MapActorEntry& leader = maps.actors[6];
+    leader.index = 6;
+    chara.actorId = 5;
+    struct Case {
+        const char* name;
+        uint32_t records;  // the active-map records of this frame
+        int32_t record;  // the one the actor stands in (-1: none)
+        uint8_t ready;
+        uint8_t marker;
+        int32_t leaderRecord;  // the singled-out actor's record (-1: none singled out)
+        uint32_t kind;
+        uint8_t noActorBit;
+        uint8_t outside;
+        uint8_t areaByte;
+    };
+    const Case cases[] = {
+        {"no record", 0, -1, 0, 0, -1, 0, 0, 0, 0},
+        {"no record, no-actor bit", 0, -1, 0, 0, -1, 0, 1, 0, 1},
+        {"record gone from the list", 1, 1, 0, 0, -1, 0, 1, 0, 1},
+        {"area not ready", 1, 0, 0, 0, -1, 0, 0, 1, 3},
+        {"area ready", 1, 0, 1, 0, -1, 0, 0, 0, 3},
+        {"actor marked active", 1, 0, 0, 1, -1, 0, 0, 0, 3},
+        {"not free by kind", 1, 0, 0, 0, -1, 0x10, 0, 0, 3},
+        {"in the singled-out area", 2, 0, 0, 0, 0, 0, 0, 0, 3},
+        {"singled-out elsewhere", 2, 0, 0, 0, 1, 0, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        maps.activeMapCount = c.records;
+        for (uint32_t i = 0; i < varo::kActiveMapCapacity; ++i) maps.activeMaps[i] = varo::ActiveMapRecord{};
+        maps.activeMaps[0].ready = c.ready;
+        actor.result.activeMap = c.record >= 0 ? &maps.activeMaps[c.record] : nullptr;
+        actor.marker = c.marker;
+        maps.designatedActorSet = c.leaderRecord >= 0 ? 1 : 0;
+        maps.designatedActor = 6;
+        leader.result.activeMap = c.leaderRecord >= 0 ? &maps.activeMaps[c.leaderRecord] : nullptr;
+        chara.kind = c.kind;
+        chara.buildFlags[2] = c.noActorBit != 0 ? kBuildCNoMapActor : 0;
+        Frame();
+        EXPECT_EQ(chara.outsideArea, c.outside) << c.name;
+        EXPECT_EQ(body->GetEnable(), c.outside == 0) << c.name;
+        EXPECT_EQ(Model(chara).HasFlag(varo::kObjectDisplay), c.outside == 0) << c.name;
+        EXPECT_EQ(body->GetAreaByte(), c.areaByte) << c.name;
+    }
+    maps.activeMapCount = 0;
+    maps.designatedActorSet = 0;
+    actor.Restore();
+    leader.Restore();
+}
+
+// What the character's drivers read back of where it stands: the body's ground state (1 for a
+// character that moves without a body, 0 for one that does not move itself) and the height of
+// its position above the body's foot.
+TEST_F(MapObjectUpdateTest, TheDriveReadsTheBodysGroundStateAndFootOffset) {
+    MapObject& still = Built("standing_prop");
+    Frame();
+    EXPECT_EQ(still.drive.movementState, 0u);
+    ASSERT_NE(varo::CreateRegisteredObject(&Model(still), 0, "CCharaMoveCtrl"_h), nullptr);
+    still.drive.movementState = 9;
+    Frame();
+    EXPECT_EQ(still.drive.movementState, 1u);
+    CCharaCollision* body = CreateCharaCollision(&Model(still), 0);
+    ASSERT_NE(body, nullptr);
+    for (uint8_t state : {kCharaColStateGrounded, kCharaColStateAirborne, kCharaColStateNone}) {
+        body->m_charaColState = state;
+        still.drive.groundOffset = 5.0f;
+        Frame();
+        EXPECT_EQ(still.drive.movementState, state);
+        EXPECT_FLOAT_EQ(still.drive.groundOffset, body->GetFootOffset());
+    }
+}
+
 // A move command for the action parameters, once: a target sets command 5; target 0 ends a
 // running command 5.
 TEST_F(MapObjectUpdateTest, AMoveCommandGoesToTheActionParametersOnce) {

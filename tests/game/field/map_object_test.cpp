@@ -214,9 +214,9 @@ TEST_F(MapObjectManagerTest, NamesAreCutButHashedWholeAndIdsFindByEitherWord) {
     EXPECT_EQ(manager.FindMapObjectByHandle(manager.CreateMapObject(desc))->nameHash, 0u);
 }
 
-// A character of kind 0x20 or 0x40 (in its kind or its model flags, as the NPCs give it) takes the
-// second value of its base model's record; other kinds, a missing base or model record, and a
-// base model id of 0 leave 0.
+// A character of kind 0x20 or 0x40 takes the second value of its base model's record; other
+// kinds (model flags with those bits included), a missing base or model record, and a base model
+// id of 0 leave 0.
 TEST_F(MapObjectManagerTest, CharactersTakeTheValueOfTheirBaseModel) {
     test::PlayDataRootFixture data;
     std::vector<CHARA_BASE_INFO> bases(3, CHARA_BASE_INFO{});
@@ -239,9 +239,9 @@ TEST_F(MapObjectManagerTest, CharactersTakeTheValueOfTheirBaseModel) {
     const struct {
         uint32_t charaId;
         uint32_t kind;
-        uint32_t modelFlags;
+        uint32_t modelFlags;  // an army unit's model flags are no kind bits
         uint32_t value;
-    } cases[] = {{1, 0x20, 0, 1234}, {1, 0, 0x40, 1234}, {1, 0x01, 0x04, 0},
+    } cases[] = {{1, 0x20, 0, 1234}, {1, 0x40, 0, 1234}, {1, 0, 0x40, 0}, {1, 0x05, 0, 0},
                  {2, 0x20, 0, 0},    {3, 0x20, 0, 0},    {8, 0x20, 0, 0}};
     for (const auto& c : cases) {
         MAP_OBJECT_DESC desc;

@@ -747,7 +747,7 @@ TEST_F(MainMenuTest, TheMenuCharactersAreFieldObjectsTheHideCommandSwitchesOff) 
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->name, "main_menu_chara_1");
     EXPECT_EQ(object->charaId, 102u);
-    EXPECT_EQ(object->modelFlags, 0x460u);
+    EXPECT_EQ(object->kind, 0x460u);
     EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
     EXPECT_EQ(second.creationPending, 0);
     EXPECT_FLOAT_EQ(second.drawWait, 0.02f);

@@ -92,6 +92,7 @@
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
@@ -1554,6 +1555,43 @@ TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFra
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
     if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) { EXPECT_EQ(params->GetSetName(set), nullptr); }
+    Frames(2);
+}
+
+// A free field character takes part while the area of its map actor is active: on the arranged
+// sample map the arrangement's own record (its set-up complete) makes it so, also with the
+// actor's own area-active byte cleared, so the character stays drawn with its body on, and the
+// body is told the actor's area byte (the count of its floor probe) each frame.
+TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld& world = *vesk::GetScnGameWorld();
+    vesk::MapObject* object = RequestSampleRecord(world.GetMapObjects(), "chara75_area");
+    ASSERT_NE(object, nullptr);
+    object->position = TVector3(44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    object->buildFlags[0] = vesk::kBuildACollision;
+    object->buildFlags[3] = vesk::kBuildDCollisionEnabled;
+    ASSERT_TRUE(FramesUntilBuilt({object}));
+    Frames(2);
+    CObject* model = vesk::GetModelObject(object->model);
+    vesk::CCharaCollision* body = vesk::FindCharaCollision(model);
+    ASSERT_NE(body, nullptr);
+    vesk::MapTables& maps = world.GetMapTables();
+    ASSERT_GE(object->actorId, 0);
+    vesk::MapActorEntry& actor = maps.actors[object->actorId];
+    const varo::ActiveMapRecord* area = maps.GetActorAreaRecord(actor);
+    ASSERT_NE(area, nullptr);  // the sample map answers for its actors
+    EXPECT_EQ(area->ready, 1);
+    EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    EXPECT_TRUE(body->GetEnable());
+    EXPECT_EQ(body->GetAreaByte(), actor.probeValue);
+
+    actor.marker = 0;
+    Frames(2);
+    EXPECT_EQ(object->outsideArea, 0);
+    EXPECT_TRUE(model->HasFlag(kObjectDisplay));
+    EXPECT_TRUE(body->GetEnable());
+    actor.marker = 1;
+    ASSERT_TRUE(world.GetMapObjects().DeleteMapObject(object->handle));
     Frames(2);
 }
 

@@ -426,7 +426,7 @@ TEST_F(PlayerInputFrames, ThePlayerStepHoldsTheAirshipsDashWithItsKey) {
     const uint32_t balloon = RequestSampleCharacter(objects, "frames_dash_airship");
     vesk::MapObject* air = objects.FindMapObjectByHandle(balloon);
     ASSERT_NE(air, nullptr);
-    air->modelFlags = vesk::kMapObjectKindAirship;
+    air->kind |= vesk::kMapObjectKindAirship;
     air->position = varo::TVector3(0.0f, 20.0f, 0.0f);
     for (int i = 0; i < 600 && air->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
     ASSERT_EQ(air->loadState, vesk::kMapObjectLoadReady);

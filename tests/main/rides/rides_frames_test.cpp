@@ -185,8 +185,8 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
     vesk::MapObject* air = objects.FindMapObjectByHandle(balloon);
     ASSERT_NE(ship, nullptr);
     ASSERT_NE(air, nullptr);
-    ship->modelFlags = vesk::kMapObjectKindShip;
-    air->modelFlags = vesk::kMapObjectKindAirship;
+    ship->kind |= vesk::kMapObjectKindShip;
+    air->kind |= vesk::kMapObjectKindAirship;
     air->position = TVector3(0.0f, 20.0f, 0.0f);
     for (int i = 0; i < 600 && (ship->loadState != vesk::kMapObjectLoadReady || air->loadState != vesk::kMapObjectLoadReady); ++i)
         Frames(1);
@@ -310,7 +310,7 @@ TEST_F(RideFrames, ARiddenShipDriftsDownASlopeButNotOnANearlyFlatSurface) {
         ASSERT_TRUE(AddActorToScene(*slopes[i]));
         ships[i] = objects.FindMapObjectByHandle(RequestSampleCharacter(objects, i == 0 ? "frames_ship_steep" : "frames_ship_flat"));
         ASSERT_NE(ships[i], nullptr);
-        ships[i]->modelFlags = vesk::kMapObjectKindShip;
+        ships[i]->kind |= vesk::kMapObjectKindShip;
         ships[i]->position = spot;
     }
     material->Release();
