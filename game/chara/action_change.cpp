@@ -18,6 +18,8 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/data/record_lookups.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
@@ -45,6 +47,11 @@ void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
     varo::CObject* weapon = weaponObject != 0 ? varo::FindObjectBySearchHandle(weaponObject) : nullptr;
     CAttachInterpComponent* attach = weapon != nullptr ? FindAttachInterpComponent(weapon) : nullptr;
     if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
+}
+
+// The character's always-on effects of a weapon shown outside battle, for this frame.
+void ChangeRaiseWeaponOutTag(const varo::CObject* chara) {
+    if (chara != nullptr) SetAlwaysEffTagByHandle(chara->GetSearchHandle(), kActWeaponOutTag);
 }
 
 // The effects the character's motion events started fade away (each through the fade its effect
@@ -325,6 +332,10 @@ void CCharaAction::SetupBattleWeapons() {
             battle->SetWeaponChoice(command.battleChara, hand);
             m_weaponDrawn = 1;
             m_weaponDrawnCount = 0;
+            // The first weapon shown outside battle lights its effect, unless the command goes on
+            // with the weapon the one before had out.
+            const bool keptOut = prev.category == kActCategoryBattle && command.keepWeaponOut != 0;
+            if (!keptOut && hand == 1 && IsCharaWeaponOut(command.charaParamId)) ChangeRaiseWeaponOutTag(owner);
         }
         m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
         m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
@@ -334,11 +345,20 @@ void CCharaAction::SetupBattleWeapons() {
         if (m_weaponDrawn != 0 && m_weaponDrawnCount < 255) ++m_weaponDrawnCount;
         return;
     }
-    // Out of a command: a weapon held in another hand goes back to the first, put away.
-    if (holds && holder.choice != 1) {
-        battle->SetWeaponChoice(command.battleChara, 1);
-        m_weaponDrawn = 0;
-        m_weaponDrawnCount = 0;
+    // Out of a command: a weapon shown outside battle lights its effect; the first weapon in hand
+    // stays drawn in attack mode, a weapon held in another hand goes back to the first, put away.
+    if (running) {
+        const bool shown = IsCharaWeaponOut(command.charaParamId);
+        if (shown) ChangeRaiseWeaponOutTag(owner);
+        if (holds && holder.choice == 1) {
+            const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+            if (shown && stance != nullptr && m_pActParam != nullptr && m_pActParam->m_isAttackMode)
+                stance->ApplyStance(nameHash, true, 0, false, false, 0, false);
+        } else if (holds) {
+            battle->SetWeaponChoice(command.battleChara, 1);
+            m_weaponDrawn = 0;
+            m_weaponDrawnCount = 0;
+        }
     }
     // Weapons the motion events put away come back once, drawn, when nothing draws them already.
     if (CCharaActParam* p = m_pActParam; p != nullptr && p->m_weaponRedrawPending != 0) {

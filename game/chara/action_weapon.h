@@ -35,6 +35,8 @@ inline constexpr uint8_t kActWeaponKindNone = 0;
 inline constexpr uint8_t kActWeaponKindBow = 6;
 inline constexpr uint8_t kActWeaponKindDual = 8;
 inline constexpr uint8_t kActWeaponTypeDualHand = 5;
+// The always-on effect tag of a character whose weapon stays shown outside battle.
+inline constexpr int16_t kActWeaponOutTag = 33;
 // The character whose guard switches its weapon out and back in, and that guard.
 inline constexpr uint32_t kActWeaponSwitchChara = varo::ConstCrc32("para_cp00040");
 inline constexpr uint32_t kActWeaponSwitchCommand = varo::ConstCrc32("normal_guard");

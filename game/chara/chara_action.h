@@ -620,8 +620,10 @@ public:
     bool IsMotionStarted() const { return m_motionStarted != 0; }
     bool IsSameMotion() const { return m_sameMotion != 0; }
     // The battle command weapons: the party weapon objects a command's motions play on (engine
-    // search handles, 0 none), whether a command drew the weapon and how many commands in a row
-    // have since, and whether the weapon plays its bow draw motions.
+    // search handles, 0 none), the weapon kind the last command took up, whether a command drew
+    // the weapon and how many commands in a row have since, and whether the weapon plays its bow
+    // draw motions.
+    uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
     uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
     bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
     uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }

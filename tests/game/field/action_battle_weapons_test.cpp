@@ -18,11 +18,17 @@
 #include "engine/runtime/thread_utility.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/action_weapon.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/map_object_build.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/field/chara_locus_spark.h"
 #include "game/save/access/item_queries.h"
 #include "game/model/model_controller.h"
@@ -162,7 +168,7 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     ASSERT_TRUE(action->ChangeAction());
     EXPECT_EQ(action->GetWeaponObject(0), Model(swordObject)->GetSearchHandle());
     EXPECT_EQ(action->GetWeaponObject(1), Model(bowObject)->GetSearchHandle());
-    // Battle characters hold no weapon holder: no hand is taken and nothing is drawn.
+    // A command of no battle character takes no hand and draws nothing.
     EXPECT_FALSE(action->IsWeaponDrawn());
     const GAME_SOUND_PLAY& sound = GetGameSoundManagerInstance().GetLastPlay();
     EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
@@ -430,6 +436,102 @@ TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
     varo::SetCustomParamCtrl(previous);
     varo::TermCustomParamCtrl();
     bowModel->RemoveProperty(animation);
+    varo::FlushPendingDeletes();
+    bowAnime.Release();
+}
+
+// A command fought with a weapon takes the hand its battle character holds that weapon in (the
+// first weapon's slot is hand 1's), and the weapon of that hand plays the command's motion; a bow
+// without it plays its draw motions. A command without a weapon keeps the hand held now; three
+// commands always take kind 4 in the first hand. The first hand's weapon shown outside battle
+// lights its always-on effect; leaving the commands with the other hand puts the first back.
+TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThatWeaponPlaysIt) {
+    std::vector<BtlCmdRecord> commands(4);
+    const struct {
+        uint32_t id;
+        uint8_t type;
+    } kinds[] = {{"slash"_h, 2}, {"shot"_h, 6}, {"plain"_h, 0}, {"cp00050_skill05_01"_h, 6}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(kinds[i].id);
+        commands[i].cmdType = kinds[i].type;
+        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
+    }
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    root.SetCharaParams({{.paramId = kFirstChara, .charaBaseId = kFirstBase, .battleParams = &m_params,
+                          .weaponKinds = {60, 64}, .weaponsShownOutside = kCharaWeaponShownFirst}});
+
+    varo::CResAnime bowAnime;
+    std::vector<uint8_t> bowImage;
+    Load(bowAnime, bowImage, {"立ち1L", "弓_たわみ1L", "弓_t", "弓_引く1L"}, "bow.q7mt"_h);
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    varo::gmdCAnimation* sword = Animate(swordObject, m_swordAnime);
+    varo::gmdCAnimation* bowAnimation = Animate(bowObject, bowAnime);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_NE(bowAnimation, nullptr);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(Model(body));
+    ASSERT_NE(effects, nullptr);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    BtlCharaWork* chara = Battle().GetChara(fighter);
+    ASSERT_NE(chara, nullptr);
+    chara->charaId = kFirstChara;
+    SetupBtlCharaWeapons(*chara, GetCharaParam(kFirstChara));
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+    BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
+    running.owner = fighter;
+
+    const struct {
+        uint32_t id;
+        uint8_t hand, kind;
+        bool bow, tag;
+    } steps[] = {
+        {"shot"_h, 2, 6, true, false},   // no hand yet: the first hand holds no bow
+        {"slash"_h, 1, 2, false, true},  // the second hand holds no blade
+        {"plain"_h, 1, 2, false, true},  // no weapon: the hand stays
+        {"cp00050_skill05_01"_h, 1, 4, false, true},
+    };
+    uint32_t serial = 100;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        running.cmdId = step.id;
+        Ask(*action, command, step.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(chara->weapons.choice, step.hand);
+        EXPECT_EQ(action->GetBattleWeaponKind(), step.kind);
+        EXPECT_TRUE(action->IsWeaponDrawn());
+        EXPECT_EQ(action->AreBowMotionsOn(), step.bow);
+        EXPECT_EQ(effects->IsHoldRaised(kActWeaponOutTag), step.tag);
+    }
+    // The sword plays the attack; the bow, which lacks it, drew with its three motions.
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("attack"_h));
+    for (uint8_t track = 1; track <= 3; ++track) EXPECT_NE(bowAnimation->GetPlayer()->FindEntryOn(track, 0), nullptr);
+
+    // Out of a command held in the second hand, the first comes back and nothing stays drawn.
+    running.cmdId = "shot"_h;
+    Ask(*action, command, "shot"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    ASSERT_EQ(chara->weapons.choice, 2);
+    Ask(*action, 0, 0);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(chara->weapons.choice, 1);
+    EXPECT_FALSE(action->IsWeaponDrawn());
+    Battle().m_cmdList.DeleteCmd(command);
+    Battle().DeleteChara(fighter);
+    table.ClearLists();
+    Model(bowObject)->RemoveProperty(bowAnimation);
     varo::FlushPendingDeletes();
     bowAnime.Release();
 }
