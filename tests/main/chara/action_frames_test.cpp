@@ -25,6 +25,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -39,6 +40,7 @@
 #include "game/world/map_object_manager.h"
 #include "tests/support/effect_request_counter.h"
 #include "tests/support/held_act_set.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -323,6 +325,95 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
 
     objects.DeleteMapObject(handle);
     objects.DeleteMapObject(targetHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+// A party member's battle character holds the weapons of its parameter (the sample hero's blade
+// in the first hand's slot): the normal attack, fought with a blade, takes the first hand through
+// the frames, draws it, and the member's weapon plays the attack's motions with the character.
+TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlongThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* attacker = BuildActor(objects, "weapon_command_attacker", 0x03);
+    ASSERT_NE(attacker, nullptr);
+    vesk::MapObject* blade = BuildActor(objects, "weapon_command_blade", 0);
+    ASSERT_NE(blade, nullptr);
+    const uint32_t attackerHandle = attacker->handle;
+    const uint32_t bladeHandle = blade->handle;
+    CObject* model = vesk::GetModelObject(attacker->model);
+    CObject* bladeModel = vesk::GetModelObject(blade->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(bladeModel, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_weapon_act"_h);
+    ASSERT_NE(set, nullptr);
+
+    // The first party member stands for the attacker holding the blade, and joins the battle.
+    {
+        test::PartyMemberLoan loan(attackerHandle, bladeHandle, 3001);
+        ASSERT_TRUE(loan.IsLent());
+        vesk::BTL_PARTY_CHARA_REQUEST request;
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            if (!request.charaHandle && work.handle) request.charaHandle = work.handle;
+        }
+        request.objectHandle = attackerHandle;
+        const uint32_t fighter = battle->AddPartyChara(request);
+        vesk::BtlCharaWork* chara = battle->GetChara(fighter);
+        ASSERT_NE(chara, nullptr);
+        EXPECT_EQ(chara->weapons.kinds[1], 2);  // the blade ('<')
+        EXPECT_EQ(chara->weapons.kinds[0], 5);  // the sword ('?')
+        EXPECT_EQ(chara->weapons.choice, 0);
+        {
+            test::RunningCommandLoan running(*battle, 0x00770001u, "normal_attack"_h, fighter);
+            ASSERT_NE(running.Get(), nullptr);
+            vesk::CtrlActCommandRequest command;
+            command.commandId = "normal_attack"_h;
+            command.commandValue = running.Get()->handle;
+            EXPECT_NE(control->RequestCommand(command), 0u);
+            const vesk::ActionPart& part = action->GetCurrentPart();
+            for (int i = 0; i < 4 && part.category != vesk::kActCategoryBattle; ++i) Frames(1);
+            ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+            EXPECT_EQ(chara->weapons.choice, 1);
+            EXPECT_EQ(action->GetBattleWeaponKind(), 2);
+            EXPECT_TRUE(action->IsWeaponDrawn());
+            EXPECT_EQ(action->GetWeaponObject(0), bladeModel->GetSearchHandle());
+            // Each phase's motion plays on the blade too.
+            gmdCAnimation* bladeAnimation = FindAnimation(bladeModel);
+            ASSERT_NE(bladeAnimation, nullptr);
+            std::vector<uint32_t> played;
+            for (int i = 0; i < 600 && part.category == vesk::kActCategoryBattle; ++i) {
+                const PLAY_MANAGE_INFO* main =
+                    bladeAnimation->GetPlayer()->GetEntry(bladeAnimation->GetPlayer()->GetLowestEntry(nullptr));
+                const uint32_t motion = main != nullptr ? main->m_motionHash : 0;
+                if (played.empty() || played.back() != motion) played.push_back(motion);
+                Frames(1);
+            }
+            EXPECT_NE(std::find(played.begin(), played.end(), "wave"_h), played.end());
+            EXPECT_NE(std::find(played.begin(), played.end(), "step"_h), played.end());
+            // The command over, the first hand stays.
+            for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+            EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+            EXPECT_EQ(chara->weapons.choice, 1);
+            // The objects the command's hits made go with it.
+            std::vector<uint32_t> keys;
+            for (vesk::BTL_CMD_OBJ* o = battle->m_cmdObjList.First(); o != nullptr; o = battle->m_cmdObjList.Next(o)) {
+                if (o->cmdHandle == running.Get()->handle) keys.push_back(o->key);
+            }
+            for (uint32_t key : keys) battle->DeleteCmdObjsAndHits(key);
+        }
+        EXPECT_TRUE(battle->DeleteChara(fighter));
+    }
+    objects.DeleteMapObject(bladeHandle);
+    objects.DeleteMapObject(attackerHandle);
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
