@@ -27,6 +27,8 @@
 #include "game/chara/map_object_build.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
+#include "game/data/effect_locus_config.h"
+#include "game/data/item_config.h"
 #include "game/data/record_lookups.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/field/chara_locus_spark.h"
@@ -242,6 +244,39 @@ TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEff
     EXPECT_EQ(GetLocusElementEffect(sword.value, chara), static_cast<uint32_t>("ew01300"_h));
     Battle().DeleteChara(fighter);
     passives.Clear();
+}
+
+// A member's trail: the first variation entry of its first weapon's trail id draws along the
+// weapon's own object; without a trail id (or with the weapon's object gone) the character's
+// entry, or the default one, draws along the character.
+TEST_F(ActionBattleWeaponsTest, AWeaponsTrailIdPicksItsVariationOnTheWeaponsObject) {
+    std::vector<LocusDefineRecord> rows(3);
+    rows[0].id = 0x61;  // another weapon's
+    rows[0].values2to3[1] = 5;
+    rows[1].id = 0x62;  // the sword's
+    rows[1].values2to3[1] = 5;
+    rows[2].id = 0x63;  // the default entry
+    GDSEffectLocusConfig& config = *root.Root().GetTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
+    config.m_loci.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    config.MarkLoaded(nullptr, 0);
+    varo::CObject* chara = Model(body);
+    uint32_t handle = 0;
+    uint32_t nodes[2] = {};
+    EXPECT_EQ(SelectLocusVariation(&handle, nodes, chara), &rows[2]);
+    EXPECT_EQ(handle, chara->GetSearchHandle());
+    m_items[0].locusId = 0x62;
+    EXPECT_EQ(SelectLocusVariation(&handle, nodes, chara), &rows[1]);
+    EXPECT_EQ(handle, Model(swordObject)->GetSearchHandle());
+    EXPECT_EQ(nodes[0], kLocusNodeFrom);
+    EXPECT_EQ(nodes[1], kLocusNodeTo);
+    // A trail id no entry names, or a weapon without its object: the character's own.
+    m_items[0].locusId = 0x99;
+    EXPECT_EQ(SelectLocusVariation(&handle, nullptr, chara), &rows[2]);
+    m_items[0].locusId = 0x62;
+    Object(swordObject).model = MDL_HANDLE{};
+    EXPECT_EQ(SelectLocusVariation(&handle, nullptr, chara), &rows[2]);
+    EXPECT_EQ(handle, chara->GetSearchHandle());
+    config.m_loci.Clear();
 }
 
 // A change asked for out of a command cuts the command's motion sounds off with their fade; a
