@@ -57,6 +57,13 @@ struct ActionBattleCommand {
     uint8_t keepWeaponOut = 0;  // the command keeps the weapon drawn from the one before
     uint32_t charaParamId = 0;  // the acting battle character's parameter id (0 unknown)
     ActionCmdWeapon weapon;
+    // The fixed point the command's action goes to (set flag, position, yaw, mode 2-5) and its
+    // route (0 none).
+    uint8_t fixedTargetSet = 0;
+    float fixedTarget[3] = {};
+    float fixedTargetYaw = 0.0f;
+    uint8_t fixedTargetMode = 0;
+    uint32_t routeId = 0;
 };
 
 class IActionBattle {

@@ -35,6 +35,11 @@ public:
         out->weapon.present = kind != 0 ? 1 : 0;
         out->weapon.weaponUse = kind != 0 ? 1 : 0;
         out->weapon.weaponKind = kind;
+        out->fixedTargetSet = command->fixedTargetSet;
+        for (uint32_t i = 0; i < 3; ++i) out->fixedTarget[i] = command->fixedTarget[i];
+        out->fixedTargetYaw = command->fixedTargetYaw;
+        out->fixedTargetMode = command->fixedTargetMode;
+        out->routeId = command->routeId;
         return true;
     }
     bool GetWeaponHolder(uint32_t battleChara, ActionWeaponHolder* out) const override {

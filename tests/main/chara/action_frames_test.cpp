@@ -252,6 +252,8 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     EXPECT_EQ(part.actionId, vesk::kActIdAttack);
     EXPECT_EQ(part.battleCommandName, "normal_attack"_h);
     EXPECT_EQ(part.commandHandle, 0x00770001u);
+    EXPECT_EQ(part.fixedTargetSet, 0);  // no running command of that handle
+    EXPECT_EQ(part.routeId, 0u);
     const uint32_t phases[8] = {"attack_in"_h, 0, 0, 0, "attack_move"_h, "attack"_h, 0, "attack_end"_h};
     for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(part.attackPhaseActions[i], phases[i]) << i;
     EXPECT_FLOAT_EQ(part.attackPhaseTimes[1], 1.5f);  // the run-up at the request's pace (1)
@@ -333,6 +335,7 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
 // A party member's battle character holds the weapons of its parameter (the sample hero's blade
 // in the first hand's slot): the normal attack, fought with a blade, takes the first hand through
 // the frames, draws it, and the member's weapon plays the attack's motions with the character.
+// The running command's fixed point and route become the action's.
 TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlongThroughTheFrames) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -375,6 +378,13 @@ TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlong
         {
             test::RunningCommandLoan running(*battle, 0x00770001u, "normal_attack"_h, fighter);
             ASSERT_NE(running.Get(), nullptr);
+            // The command sends its action to a fixed point along a route.
+            running.Get()->fixedTargetSet = 1;
+            running.Get()->fixedTarget[0] = 4.0f;
+            running.Get()->fixedTarget[2] = -2.0f;
+            running.Get()->fixedTargetYaw = 1.5f;
+            running.Get()->fixedTargetMode = 3;
+            running.Get()->routeId = 0x5150;
             vesk::CtrlActCommandRequest command;
             command.commandId = "normal_attack"_h;
             command.commandValue = running.Get()->handle;
@@ -386,6 +396,12 @@ TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlong
             EXPECT_EQ(action->GetBattleWeaponKind(), 2);
             EXPECT_TRUE(action->IsWeaponDrawn());
             EXPECT_EQ(action->GetWeaponObject(0), bladeModel->GetSearchHandle());
+            EXPECT_EQ(part.fixedTargetSet, 1);
+            EXPECT_FLOAT_EQ(part.fixedTarget.x, 4.0f);
+            EXPECT_FLOAT_EQ(part.fixedTarget.z, -2.0f);
+            EXPECT_FLOAT_EQ(part.fixedTargetYaw, 1.5f);
+            EXPECT_EQ(part.fixedTargetMode, 3);
+            EXPECT_EQ(part.routeId, 0x5150u);
             // Each phase's motion plays on the blade too.
             gmdCAnimation* bladeAnimation = FindAnimation(bladeModel);
             ASSERT_NE(bladeAnimation, nullptr);
