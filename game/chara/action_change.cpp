@@ -484,7 +484,17 @@ void CCharaAction::ApplyChangeSetup(bool) {
             p->m_restartFlag = 1;
         }
     }
-    // 12.-21. The state that goes with particular actions.
+    // 12.-21. The state that goes with particular actions. A party member the player does not
+    // control marks the start of a command that lets nothing go after it.
+    if (cur.category == kActCategoryBattle && p != nullptr) {
+        const IActionBattle* battle = Seam<IActionBattle>::Get();
+        ActionBattleCommand command;
+        if (battle != nullptr && battle->FindRunningCommand(cur.commandHandle, &command) &&
+            (command.charaSide & kActCommandStartSides) != 0 && command.hasFollowUp == 0) {
+            p->m_cmdStartFlags[0] = 1;
+            if (cur.battleCommandName != kActCommandStartNoSecond) p->m_cmdStartFlags[1] = 1;
+        }
+    }
     if (cur.category == kActCategoryBattle && prev.actionId == kActIdJump && m_jumpAttackCount < 255) ++m_jumpAttackCount;
     if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&
         m_downTime >= prev.actionTime)

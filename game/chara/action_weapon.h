@@ -64,7 +64,13 @@ struct ActionBattleCommand {
     float fixedTargetYaw = 0.0f;
     uint8_t fixedTargetMode = 0;
     uint32_t routeId = 0;
+    uint32_t charaSide = 0;  // the acting battle character's side flags
+    uint8_t hasFollowUp = 0;  // the command lets go an aimed follow-up or a release command
 };
+// The sides of battle characters whose commands mark their start: the party's but the controlled
+// member's.
+inline constexpr uint32_t kActCommandStartSides = 0x1 | 0x2 | 0x8;
+inline constexpr uint32_t kActCommandStartNoSecond = varo::ConstCrc32("avoid_step_front");
 
 class IActionBattle {
 public:

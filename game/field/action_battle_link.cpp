@@ -9,6 +9,8 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_services.h"
 #include "game/chara/action_weapon.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/world_camera.h"
@@ -29,7 +31,13 @@ public:
         *out = ActionBattleCommand{};
         out->commandName = command->cmdId;
         out->battleChara = command->owner;
-        if (const BtlCharaWork* chara = battle->GetChara(command->owner)) out->charaParamId = chara->charaId;
+        if (const BtlCharaWork* chara = battle->GetChara(command->owner)) {
+            out->charaParamId = chara->charaId;
+            out->charaSide = chara->sideFlags;
+        }
+        const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        const BtlCmdRecord* record = table != nullptr && command->cmdId != 0 ? table->FindBattleCmdRecord(command->cmdId) : nullptr;
+        out->hasFollowUp = record != nullptr && (record->followUpCmd != 0 || record->releaseCmd != 0) ? 1 : 0;
         // A command the table gives a weapon kind is fought with that weapon.
         const uint8_t kind = GetBattleCmdWeaponKind(command->cmdId);
         out->weapon.present = kind != 0 ? 1 : 0;

@@ -246,6 +246,73 @@ TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEff
     passives.Clear();
 }
 
+// A battle command started by a party member the player does not control marks its start in the
+// action parameters, the second mark not for the front avoid step; the controlled member's, an
+// enemy's, and a command with a follow-up or a release command mark nothing.
+TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
+    std::vector<BtlCmdRecord> commands(3);
+    const uint32_t ids[3] = {"slash"_h, "avoid_step_front"_h, "aimed"_h};
+    for (uint32_t i = 0; i < 3; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(ids[i]);
+        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
+    }
+    commands[2].followUpCmd = 7;
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    BtlCharaWork* chara = Battle().GetChara(fighter);
+    ASSERT_NE(chara, nullptr);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+    BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
+    running.owner = fighter;
+    const struct {
+        uint32_t side;
+        uint32_t id;
+        uint8_t first, second;
+    } cases[] = {
+        {kBtlSideParty, "slash"_h, 1, 1},
+        {kBtlSidePartyRole1, "avoid_step_front"_h, 1, 0},
+        {kBtlSideTemp, "slash"_h, 1, 1},
+        {kBtlSideControlled, "slash"_h, 0, 0},
+        {kBtlSideStandard, "slash"_h, 0, 0},
+        {kBtlSideParty, "aimed"_h, 0, 0},
+    };
+    uint32_t serial = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        chara->sideFlags = c.side;
+        running.cmdId = c.id;
+        param->m_cmdStartFlags[0] = param->m_cmdStartFlags[1] = 0;
+        Ask(*action, command, c.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(param->m_cmdStartFlags[0], c.first);
+        EXPECT_EQ(param->m_cmdStartFlags[1], c.second);
+    }
+    // A command that is gone marks nothing.
+    chara->sideFlags = kBtlSideParty;
+    param->m_cmdStartFlags[0] = 0;
+    Ask(*action, command + 1, "slash"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(param->m_cmdStartFlags[0], 0);
+    Battle().m_cmdList.DeleteCmd(command);
+    Battle().DeleteChara(fighter);
+    table.ClearLists();
+}
+
 // A member's trail: the first variation entry of its first weapon's trail id draws along the
 // weapon's own object; without a trail id (or with the weapon's object gone) the character's
 // entry, or the default one, draws along the character.
