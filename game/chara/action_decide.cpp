@@ -613,6 +613,7 @@ bool CCharaAction::DecideAction() {
             }
             r.commandHandle = in.commandHandle;
             r.battleCommandName = in.commandName;
+            r.lookTarget = in.lookTarget;
             DecideTakeCommandFixedTarget(r);
             c.cmdId = in.commandName;
             r.cancelable = 0;

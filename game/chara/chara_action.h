@@ -140,6 +140,7 @@ struct ActionIncoming {
     uint8_t targetMode = 0;
     uint32_t commandName = 0;
     uint32_t commandHandle = 0;
+    uint32_t lookTarget = 0;  // the field object (its id) a battle command's motions turn by
     uint8_t chain = 0;
     float timeScale = 1.0f;
 };
@@ -230,6 +231,7 @@ struct ActionPart {
     uint32_t inputValue = 0;
     uint32_t target = 0;
     uint32_t battleCommandName = 0;
+    uint32_t lookTarget = 0;  // the field object (its id) a battle command's motions turn by
     uint32_t attackPhaseActions[8] = {};
     float attackPhaseTimes[7] = {};
     SeqEndCheckFn attackMoveEndCheck = nullptr;

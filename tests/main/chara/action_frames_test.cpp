@@ -435,6 +435,79 @@ TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlong
     set->Release();
 }
 
+// A command's motion that turns by its look target: the command aimed at a character the control
+// action named makes that character the look target, and the step's turn ratio is the share of a
+// right angle it lies off the attacker's facing (a quarter turn: whole, half of that: one half).
+TEST_F(ActionFrames, ACommandsMotionTurnsByTheShareOfARightAngleItsTargetLiesOff) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* attacker = BuildActor(objects, "turning_attacker", 0x03);
+    ASSERT_NE(attacker, nullptr);
+    vesk::MapObject* target = BuildActor(objects, "turning_target", 0);
+    ASSERT_NE(target, nullptr);
+    const uint32_t attackerHandle = attacker->handle;
+    const uint32_t targetHandle = target->handle;
+    CObject* model = vesk::GetModelObject(attacker->model);
+    CObject* targetModel = vesk::GetModelObject(target->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(targetModel, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    StandEntry(w);
+    w.Entry("SET_ACT_BEGIN").Str("ATTACK");
+    w.Entry("MOT_NAME").Str("TURN_SEQ");
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("attack_in");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("ACT_ATTR").Str("CHECK_MOT_MOVE_RATE_ROT");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("TURN_SEQ"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("ATTACK_IN"_h)).Float(0.0f).Int(0).Float(0.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_turn_act"_h);
+    ASSERT_NE(set, nullptr);
+
+    const struct {
+        float angle;
+        float ratio;
+    } cases[] = {{1.5707964f, 1.0f}, {-0.7853982f, 0.5f}};
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const float facing = attacker->rotation.y;
+        target->position = attacker->position;
+        target->position.x += 4.0f * std::sin(facing + c.angle);
+        target->position.z += 4.0f * std::cos(facing + c.angle);
+        targetModel->SetLocalPos(target->position);
+        Frames(1);
+        vesk::CtrlActCommandRequest command;
+        command.commandId = "normal_attack"_h;
+        command.commandValue = 0x00770001u;
+        command.targetLookupKind = 5;  // by name
+        command.targetKey = targetModel->GetNameCrc();
+        EXPECT_NE(control->RequestCommand(command), 0u);
+        for (int i = 0; i < 4 && !(part.category == vesk::kActCategoryBattle && part.playingMotion == "wave"_h); ++i) Frames(1);
+        ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+        EXPECT_EQ(part.lookTarget, targetModel->GetNameCrc().value);
+        EXPECT_NEAR(part.turnRatio, c.ratio, 0.02f);
+        for (int i = 0; i < 600 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    }
+    objects.DeleteMapObject(targetHandle);
+    objects.DeleteMapObject(attackerHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
 // A battle command cut off before it can be cancelled fades the effects its motion events started.
 TEST_F(ActionFrames, ACommandCutOffBeforeItCanBeCancelledFadesItsMotionEventEffects) {
     ASSERT_NE(EnterField(), nullptr);
