@@ -482,6 +482,83 @@ TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt)
     Battle().m_cmdList.DeleteCmd(command);
 }
 
+// The same action asked for again with another second motion or weight plays on: its main motion
+// keeps running, the second motion (a new one started on its track) takes the new weight, the
+// request is used up, the start's set-up runs and no change is answered; the same pair at the same
+// weight changes nothing.
+TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfTheActionThatPlays) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(2);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("WALK");
+    w.Entry("MOT_NAME").Str("attack");
+    w.Entry("MOT_NAME").Str("swing").Float(0.25f);
+    w.Entry("ACT_ATTR").Str("LOOP");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    m_image = w.Build();
+    m_set = std::make_unique<CActCfg>("blend_act"_h);
+    m_set->SetAreaId(kWeaponTestArea);
+    ASSERT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
+    m_set->m_loaded = 1;
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    CCharaAction* action = FindOrAddCharaAction(Model(body));
+    ASSERT_NE(action, nullptr);
+    action->Setup();
+    ASSERT_TRUE(action->SetActCfg(m_set.get()));
+    varo::gmdCObjPlayAnime* player = varo::FindAnimation(Model(body))->GetPlayer();
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const auto ask = [&](uint32_t second, float weight) {
+        ActionPart& request = action->RequestPart();
+        InitActionPart(request);
+        action->SetupRequestAction(request, kActIdWalk, 0);
+        if (second != 0) request.secondMotion = second;
+        if (weight >= 0.0f) request.secondMotionWeight = weight;
+    };
+    ask(0, -1.0f);
+    ASSERT_TRUE(action->ChangeAction());
+    const uint32_t serial = action->GetCurrentPart().serial;
+    const uint32_t main = action->GetMainMotionHandle();
+    ASSERT_NE(player->GetEntry(main), nullptr);
+    EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
+    player->GetEntry(main)->m_frame = 12.0f;
+
+    const struct {
+        uint32_t second;
+        float weight;
+    } steps[] = {{0, 0.6f}, {"idle"_h, -1.0f}, {0, -1.0f}};  // the last: the action's own pair again
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.weight);
+        ask(step.second, step.weight);
+        const float weight = action->RequestPart().secondMotionWeight;
+        const uint32_t second = action->RequestPart().secondMotion;
+        param->m_oneShotChange = 1;
+        EXPECT_FALSE(action->ChangeAction());
+        EXPECT_EQ(param->m_oneShotChange, 0);  // the start's set-up ran
+        EXPECT_EQ(action->GetCurrentPart().serial, serial);
+        EXPECT_EQ(action->GetMainMotionHandle(), main);
+        EXPECT_FLOAT_EQ(player->GetEntry(main)->m_frame, 12.0f);  // the main motion plays on
+        EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 1.0f - weight);
+        const varo::PLAY_MANAGE_INFO* other = player->GetEntry(action->GetSecondMotionHandle());
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->m_motionHash, second);
+        EXPECT_FLOAT_EQ(other->m_weight, weight);
+        EXPECT_EQ(action->GetCurrentPart().secondMotion, second);
+        EXPECT_EQ(action->GetRequestPart().actionId, 0);  // used up
+    }
+    // Asked once more as it plays: nothing runs.
+    ask(0, -1.0f);
+    param->m_oneShotChange = 1;
+    EXPECT_FALSE(action->ChangeAction());
+    EXPECT_EQ(param->m_oneShotChange, 1);
+    EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
+}
+
 // The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
 // the parameter set of the weapon's name.
 TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
