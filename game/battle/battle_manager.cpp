@@ -805,6 +805,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     }
     chara.stolenFrom = 1;  // nothing is stolen from the party
     CopyCharaBaseBytes(chara, param, false);
+    SetupBtlCharaWeapons(chara, param);
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;

@@ -83,6 +83,18 @@ struct BTL_EFFECT_TEXTURES {
     uint32_t count = 0;
 };
 
+// The weapons a battle character holds, as its commands take them up: the weapon kind of each
+// slot (kinds 2-7 as the battle commands count them, 0 none; slot 1 is its first weapon slot, slot
+// 0 the other, the way the hands number them), a flag for each slot holding one, and the hand its
+// commands hold now (0 none yet, 1 the first weapon, 2 the second).
+inline constexpr uint32_t kBtlWeaponFirstHeld = 0x1;
+inline constexpr uint32_t kBtlWeaponSecondHeld = 0x2;
+struct BtlCharaWeapons {
+    uint32_t flags = 0;
+    uint8_t kinds[2] = {};
+    uint8_t choice = 0;
+};
+
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
 struct BtlCharaWork {
@@ -293,6 +305,7 @@ struct BtlCharaWork {
     // popup the experience event showed last (a popup handle, 0 none).
     float weaponSwitchCooldown = 0.0f;
     uint32_t levelPopup = 0;
+    BtlCharaWeapons weapons;  // from its parameter's two weapon kinds when it is added
     // ---- Set-up: the battle data slot was made for this character (deleted with it), its
     // sensor shapes in the battle collision list (0 none) and whether they are switched on.
     uint8_t ownsData = 0;

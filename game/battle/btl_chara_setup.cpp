@@ -258,6 +258,15 @@ void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool
     if (aiFlags) chara.aiFlags = base != nullptr ? base->aiFlags : 0;
 }
 
+void SetupBtlCharaWeapons(BtlCharaWork& chara, const CHARA_PARAM_INFO* param) {
+    chara.weapons = BtlCharaWeapons{};
+    if (param == nullptr) return;
+    chara.weapons.kinds[1] = GetWeaponKindOfSubType(param->weaponKinds[0]);
+    chara.weapons.kinds[0] = GetWeaponKindOfSubType(param->weaponKinds[1]);
+    if (chara.weapons.kinds[1] != 0) chara.weapons.flags |= kBtlWeaponFirstHeld;
+    if (chara.weapons.kinds[0] != 0) chara.weapons.flags |= kBtlWeaponSecondHeld;
+}
+
 uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level) {
     BtlCharaWork* chara = manager.GetChara(handle);
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -338,6 +347,7 @@ uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
     AddCharaParts(*this, *chara, request.level != 0 ? request.level : 1);
     SetupFpModes(*chara, request.paramId);
     CopyCharaBaseBytes(*chara, GetCharaParam(request.paramId), true);
+    SetupBtlCharaWeapons(*chara, GetCharaParam(request.paramId));
     table.SetMp(dataId, 0.0f);
     chara->attachObject = CreateEnemyAttachObject(request.paramId);
     if (request.resetControlledTime != 0) m_controlledTimeReset = 1;

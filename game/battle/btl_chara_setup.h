@@ -80,6 +80,10 @@ void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
 // The base type of the character base record the parameter names, and with aiFlags its AI flag
 // byte (0 both without a parameter or base record).
 void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool aiFlags);
+// The character's weapons from its parameter's two weapon type codes (first slot, other slot):
+// each code of a weapon gives its slot's kind and flag; no hand is taken yet. Without a
+// parameter it holds none.
+void SetupBtlCharaWeapons(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
 // An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.

@@ -177,6 +177,13 @@ struct BTL_CMD_INFO {
     uint8_t noReaction[2] = {};
     BtlCmdPhaseEntry phaseTable[kBtlCmdPhaseTableSize] = {};
     uint32_t phaseTableCount = 0;
+    // Where its character's action goes in place of its target: a fixed point (with its set flag,
+    // a yaw and the mode 2-5 of the approach) and the route of points it walks (0: none).
+    uint8_t fixedTargetSet = 0;
+    float fixedTarget[3] = {};
+    float fixedTargetYaw = 0.0f;
+    uint8_t fixedTargetMode = 0;
+    uint32_t routeId = 0;
 };
 
 // The phase entry [index] while 1 <= index <= the table's count, else entry 0 (the default).

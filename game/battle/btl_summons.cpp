@@ -217,6 +217,7 @@ uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
     chara->appearRequest = chara->tracking;  // it enters through its emergence action
     CopyCharaBaseBytes(*chara, GetCharaParam(request.paramId), false);
+    SetupBtlCharaWeapons(*chara, GetCharaParam(request.paramId));
     ++m_partyCount;
     if (!btl_summons_detail::BuildTempSummonBody(*this, handle, request)) {
         DeleteChara(handle);

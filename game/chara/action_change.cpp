@@ -18,6 +18,8 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/data/record_lookups.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
@@ -31,6 +33,7 @@ namespace action_change_detail {
 
 constexpr float kChangePartySpeed = 3.75f;
 constexpr uint32_t kChangeCfgTurnWalk = 0x8000;
+constexpr uint8_t kChangeSecondMotionTrack = 1;
 bool ChangeFlagYes(uint8_t flag) {
     return flag == 2;
 }
@@ -45,6 +48,11 @@ void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
     varo::CObject* weapon = weaponObject != 0 ? varo::FindObjectBySearchHandle(weaponObject) : nullptr;
     CAttachInterpComponent* attach = weapon != nullptr ? FindAttachInterpComponent(weapon) : nullptr;
     if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
+}
+
+// The character's always-on effects of a weapon shown outside battle, for this frame.
+void ChangeRaiseWeaponOutTag(const varo::CObject* chara) {
+    if (chara != nullptr) SetAlwaysEffTagByHandle(chara->GetSearchHandle(), kActWeaponOutTag);
 }
 
 // The effects the character's motion events started fade away (each through the fade its effect
@@ -266,13 +274,21 @@ bool CCharaAction::ChangeAction() {
     }
     if (outcome == kNothing) return false;
     if (outcome == kSecond) {
+        // The action plays on with the request's second motion; the same pair at the same weight
+        // changes nothing. The pair that plays is retuned here: starting it again leaves a running
+        // pair as it is.
         if (req.secondMotion == cur.secondMotion && req.secondMotionWeight == cur.secondMotionWeight) return false;
+        if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && animation->GetPlayer() != nullptr) {
+            varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+            if (req.secondMotion != cur.secondMotion)
+                animation->PlayAnime(&m_secondMotion, SubstituteMotion(req.secondMotion), 0, kChangeSecondMotionTrack, 0, 0);
+            if (varo::PLAY_MANAGE_INFO* a = player->GetEntry(m_mainMotion)) a->m_weight = 1.0f - req.secondMotionWeight;
+            if (varo::PLAY_MANAGE_INFO* b = player->GetEntry(m_secondMotion)) b->m_weight = req.secondMotionWeight;
+        }
         cur.secondMotion = req.secondMotion;
         cur.secondMotionWeight = req.secondMotionWeight;
-        if (varo::gmdCAnimation* animation = GetAnimation(); animation != nullptr && animation->GetPlayer() != nullptr) {
-            if (varo::PLAY_MANAGE_INFO* a = animation->GetPlayer()->GetEntry(m_mainMotion)) a->m_weight = 1.0f - cur.secondMotionWeight;
-            if (varo::PLAY_MANAGE_INFO* b = animation->GetPlayer()->GetEntry(m_secondMotion)) b->m_weight = cur.secondMotionWeight;
-        }
+        ApplyChangeSetup(false);
+        InitActionPart(req);
         return false;
     }
     // The gates: an action that ends only when finished, and one that cannot be cancelled.
@@ -325,6 +341,10 @@ void CCharaAction::SetupBattleWeapons() {
             battle->SetWeaponChoice(command.battleChara, hand);
             m_weaponDrawn = 1;
             m_weaponDrawnCount = 0;
+            // The first weapon shown outside battle lights its effect, unless the command goes on
+            // with the weapon the one before had out.
+            const bool keptOut = prev.category == kActCategoryBattle && command.keepWeaponOut != 0;
+            if (!keptOut && hand == 1 && IsCharaWeaponOut(command.charaParamId)) ChangeRaiseWeaponOutTag(owner);
         }
         m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
         m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
@@ -334,11 +354,20 @@ void CCharaAction::SetupBattleWeapons() {
         if (m_weaponDrawn != 0 && m_weaponDrawnCount < 255) ++m_weaponDrawnCount;
         return;
     }
-    // Out of a command: a weapon held in another hand goes back to the first, put away.
-    if (holds && holder.choice != 1) {
-        battle->SetWeaponChoice(command.battleChara, 1);
-        m_weaponDrawn = 0;
-        m_weaponDrawnCount = 0;
+    // Out of a command: a weapon shown outside battle lights its effect; the first weapon in hand
+    // stays drawn in attack mode, a weapon held in another hand goes back to the first, put away.
+    if (running) {
+        const bool shown = IsCharaWeaponOut(command.charaParamId);
+        if (shown) ChangeRaiseWeaponOutTag(owner);
+        if (holds && holder.choice == 1) {
+            const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+            if (shown && stance != nullptr && m_pActParam != nullptr && m_pActParam->m_isAttackMode)
+                stance->ApplyStance(nameHash, true, 0, false, false, 0, false);
+        } else if (holds) {
+            battle->SetWeaponChoice(command.battleChara, 1);
+            m_weaponDrawn = 0;
+            m_weaponDrawnCount = 0;
+        }
     }
     // Weapons the motion events put away come back once, drawn, when nothing draws them already.
     if (CCharaActParam* p = m_pActParam; p != nullptr && p->m_weaponRedrawPending != 0) {
@@ -361,75 +390,81 @@ void CCharaAction::SetupBattleWeapons() {
 
 // The set-up after the parts shifted: serials, jumps, blend and chain frames, and the start of the
 // new current action.
-void CCharaAction::ApplyChangeSetup(bool) {
+void CCharaAction::ApplyChangeSetup(bool shifted) {
     ActionPart& cur = m_current;
     const ActionPart& prev = m_previous;
     const CActCfg* config = GetReadyActCfg();
     CCharaActParam* p = m_pActParam;
-    // 1. A weapon switch carries over.
-    if (prev.weaponSwitch != 0 && prev.weaponSwitchedOut != 0) {
-        cur.weaponSwitch = 1;
-        cur.weaponSwitchedOut = 1;
-    }
-    // 2. From a jump into RUN the foot changes sides.
-    if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun && p != nullptr)
-        p->m_footSide = m_lastFoot != 0 ? 0 : 1;
-    // 3. Forced moves and quick turns turn the character.
-    if (cur.forceMove != 0 || cur.quickTurn != 0) {
-        m_turning = 1;
-        m_turnGoal = cur.targetYaw;
-        cur.quickTurn = 0;
-    }
-    // 4. Serials.
-    if (cur.serial == 0) cur.serial = NextActionSerial();
-    if (ActionSerialAfter(cur.serial, m_highestCurrentSerial)) m_highestCurrentSerial = cur.serial;
-    if (ActionSerialAfter(prev.serial, m_highestCurrentSerial)) m_highestCurrentSerial = prev.serial;
-    // 5. Jump height.
-    if (cur.jump != 0) {
-        m_jumpHeight = cur.actionData != nullptr && cur.actionData->jumpOrFly > 0.0f ? cur.actionData->jumpOrFly
-                       : cur.jumpValue > 0.0f                                       ? cur.jumpValue
-                                                                                    : m_jumpHeight;
-        // A forced jump is taken once, as high as it asked when it names a height; left standing,
-        // the request would start another jump at each landing.
-        if (m_pActParam != nullptr && m_pActParam->m_jumpForced != 0) {
-            if (m_pActParam->m_forcedJumpPower > 0.0f) m_jumpHeight = m_pActParam->m_forcedJumpPower;
-            m_pActParam->m_jumpForced = 0;
-            m_pActParam->m_forcedJumpPower = 0.0f;
-        }
-    }
-    cur.jumpStart = 0;
-    // The move acceleration starts with the action.
-    m_accelOn = cur.actionData != nullptr && cur.actionData->accelSet != 0 ? 1 : 0;
-    m_accelValue = m_accelOn != 0 ? cur.actionData->accelStart : 1.0f;
-    m_accelEnd = m_accelOn != 0 ? cur.actionData->accelEnd : 1.0f;
-    m_accelSlope = m_accelOn != 0 ? cur.actionData->accelSlope : 0.0f;
-    // 6. Victory.
-    if (cur.actionId == kActIdWin && p != nullptr) {
-        p->m_victoryTimer = 0.0f;
-        p->m_winFlag = 1;
-    }
-    // 7.-9. Blend frames, the interpolation kind and the chain start.
+    // 1.-7. A change sets up what the new action starts with, down to its blend frames and
+    // interpolation kind; a second motion taken into the action that plays on goes in with
+    // interpolation kind 0 and no blend of its own.
     float blend = 0.0f;
-    uint8_t kind = 1;
-    if (cur.noBlend == 0) {
-        const CActInterpData* interp = FindActionInterp(prev, cur);
-        blend = interp != nullptr && interp->frames > 0.0f ? interp->frames
-                : config != nullptr                          ? config->m_settings.defaultInterpFrames
-                                                             : 0.0f;
-        if (interp != nullptr) {
-            kind = interp->mode;
-            if (interp->via != 0 && cur.mode == kActModePlain) cur.betweenMotion = interp->via;
+    uint8_t kind = shifted ? 1 : 0;
+    if (shifted) {
+        // 1. A weapon switch carries over.
+        if (prev.weaponSwitch != 0 && prev.weaponSwitchedOut != 0) {
+            cur.weaponSwitch = 1;
+            cur.weaponSwitchedOut = 1;
         }
-        // An interpolation's flag holds the character still while it blends.
-        cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
-        if (cur.standFlags & 1) blend = cur.blendFrames;
-        // A controlled short jump blends in (and lands) as much quicker as it is shorter.
-        const bool jump = cur.actionId == kActIdJump && (cur.condition.moveLv == 3 || cur.condition.airMoveDir == 2);
-        if (p != nullptr && p->m_ctrlFlag != 0 && (jump || cur.actionId == kActIdJumpOut)) {
-            const float distance = cur.actionId == kActIdJump ? cur.jumpDistance : prev.jumpDistance;
-            blend *= std::fmin(distance * GetActJumpMapFactor(), 1.0f);
+        // 2. From a jump into RUN the foot changes sides.
+        if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun && p != nullptr)
+            p->m_footSide = m_lastFoot != 0 ? 0 : 1;
+        // 3. Forced moves and quick turns turn the character.
+        if (cur.forceMove != 0 || cur.quickTurn != 0) {
+            m_turning = 1;
+            m_turnGoal = cur.targetYaw;
+            cur.quickTurn = 0;
+        }
+        // 4. Serials.
+        if (cur.serial == 0) cur.serial = NextActionSerial();
+        if (ActionSerialAfter(cur.serial, m_highestCurrentSerial)) m_highestCurrentSerial = cur.serial;
+        if (ActionSerialAfter(prev.serial, m_highestCurrentSerial)) m_highestCurrentSerial = prev.serial;
+        // 5. Jump height.
+        if (cur.jump != 0) {
+            m_jumpHeight = cur.actionData != nullptr && cur.actionData->jumpOrFly > 0.0f ? cur.actionData->jumpOrFly
+                           : cur.jumpValue > 0.0f                                       ? cur.jumpValue
+                                                                                        : m_jumpHeight;
+            // A forced jump is taken once, as high as it asked when it names a height; left standing,
+            // the request would start another jump at each landing.
+            if (m_pActParam != nullptr && m_pActParam->m_jumpForced != 0) {
+                if (m_pActParam->m_forcedJumpPower > 0.0f) m_jumpHeight = m_pActParam->m_forcedJumpPower;
+                m_pActParam->m_jumpForced = 0;
+                m_pActParam->m_forcedJumpPower = 0.0f;
+            }
+        }
+        cur.jumpStart = 0;
+        // The move acceleration starts with the action.
+        m_accelOn = cur.actionData != nullptr && cur.actionData->accelSet != 0 ? 1 : 0;
+        m_accelValue = m_accelOn != 0 ? cur.actionData->accelStart : 1.0f;
+        m_accelEnd = m_accelOn != 0 ? cur.actionData->accelEnd : 1.0f;
+        m_accelSlope = m_accelOn != 0 ? cur.actionData->accelSlope : 0.0f;
+        // 6. Victory.
+        if (cur.actionId == kActIdWin && p != nullptr) {
+            p->m_victoryTimer = 0.0f;
+            p->m_winFlag = 1;
+        }
+        // 7. Blend frames and the interpolation kind.
+        if (cur.noBlend == 0) {
+            const CActInterpData* interp = FindActionInterp(prev, cur);
+            blend = interp != nullptr && interp->frames > 0.0f ? interp->frames
+                    : config != nullptr                          ? config->m_settings.defaultInterpFrames
+                                                                 : 0.0f;
+            if (interp != nullptr) {
+                kind = interp->mode;
+                if (interp->via != 0 && cur.mode == kActModePlain) cur.betweenMotion = interp->via;
+            }
+            // An interpolation's flag holds the character still while it blends.
+            cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
+            if (cur.standFlags & 1) blend = cur.blendFrames;
+            // A controlled short jump blends in (and lands) as much quicker as it is shorter.
+            const bool jump = cur.actionId == kActIdJump && (cur.condition.moveLv == 3 || cur.condition.airMoveDir == 2);
+            if (p != nullptr && p->m_ctrlFlag != 0 && (jump || cur.actionId == kActIdJumpOut)) {
+                const float distance = cur.actionId == kActIdJump ? cur.jumpDistance : prev.jumpDistance;
+                blend *= std::fmin(distance * GetActJumpMapFactor(), 1.0f);
+            }
         }
     }
+    // 8.-9. A status entry starts at once; an override blends as it says; the chain start.
     if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {
         kind = 2;
         blend = 0.0f;
@@ -464,7 +499,17 @@ void CCharaAction::ApplyChangeSetup(bool) {
             p->m_restartFlag = 1;
         }
     }
-    // 12.-21. The state that goes with particular actions.
+    // 12.-21. The state that goes with particular actions. A party member the player does not
+    // control marks the start of a command that lets nothing go after it.
+    if (cur.category == kActCategoryBattle && p != nullptr) {
+        const IActionBattle* battle = Seam<IActionBattle>::Get();
+        ActionBattleCommand command;
+        if (battle != nullptr && battle->FindRunningCommand(cur.commandHandle, &command) &&
+            (command.charaSide & kActCommandStartSides) != 0 && command.hasFollowUp == 0) {
+            p->m_cmdStartFlags[0] = 1;
+            if (cur.battleCommandName != kActCommandStartNoSecond) p->m_cmdStartFlags[1] = 1;
+        }
+    }
     if (cur.category == kActCategoryBattle && prev.actionId == kActIdJump && m_jumpAttackCount < 255) ++m_jumpAttackCount;
     if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&
         m_downTime >= prev.actionTime)

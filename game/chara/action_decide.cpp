@@ -10,6 +10,7 @@
 #include "engine/model/shake_component.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/action_kind.h"
 #include "game/data/battle_cmd.h"
@@ -20,6 +21,7 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -48,6 +50,23 @@ float DecideYawOf(const varo::TVector3& v) {
 
 // The strength table of the knock-back index for heavy hits.
 constexpr float kDecideKnockBackFactors[3] = {0.3f, 0.5f, 0.7f};
+
+// The fixed point and the route the running command gives its action; a command that is gone
+// gives neither.
+void DecideTakeCommandFixedTarget(ActionPart& r) {
+    r.fixedTargetSet = 0;
+    r.fixedTargetMode = 0;
+    r.routeId = 0;
+    r.routeIndex = 0;
+    const IActionBattle* battle = Seam<IActionBattle>::Get();
+    ActionBattleCommand command;
+    if (battle == nullptr || r.commandHandle == 0 || !battle->FindRunningCommand(r.commandHandle, &command)) return;
+    r.fixedTargetSet = command.fixedTargetSet != 0 ? 1 : 0;
+    r.fixedTarget = varo::TVector3(command.fixedTarget[0], command.fixedTarget[1], command.fixedTarget[2]);
+    r.fixedTargetYaw = command.fixedTargetYaw;
+    r.fixedTargetMode = command.fixedTargetMode;
+    r.routeId = command.routeId;
+}
 
 }  // namespace action_decide_detail
 
@@ -594,6 +613,8 @@ bool CCharaAction::DecideAction() {
             }
             r.commandHandle = in.commandHandle;
             r.battleCommandName = in.commandName;
+            r.lookTarget = in.lookTarget;
+            DecideTakeCommandFixedTarget(r);
             c.cmdId = in.commandName;
             r.cancelable = 0;
             r.chainStartTime = in.chain != 0 ? 0.0f : -1.0f;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
@@ -29,6 +30,7 @@ constexpr uint8_t kActMotTrackSecond = 1;
 constexpr uint8_t kActMotTrackExtra = 20;
 // The set flag ("NO_ATTACK_TURN") under which a command action's own NO_ATTACK_TURN is not taken.
 constexpr uint32_t kActCfgNoAttackTurn = 0x10;
+constexpr float kActTurnRatioPerRadian = 0.63661975f;  // 2 / pi: a right angle turns fully
 
 // The main track's entry of a handle, or null.
 varo::PLAY_MANAGE_INFO* ActMotEntry(varo::gmdCAnimation* animation, uint32_t handle) {
@@ -278,6 +280,15 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         part.addMotionMove = (attr & kActAttrAddMotMove) != 0 ? 1 : 0;
         part.interpForceMove = (attr & kActAttrInterpForceMove) != 0 ? 1 : 0;
         part.rotMotTurn = (attr & kActAttrRotMotTurn) != 0 ? 1 : 0;
+        // 4. A motion that turns by its look target turns by the share of a right angle the
+        // target lies off the facing.
+        if ((attr & kActAttrCheckMotMoveRateRot) != 0 && part.lookTarget != 0) {
+            if (const varo::CObject* aim = FindActTargetObject(part.lookTarget)) {
+                const varo::TVector3 at = aim->GetLocalPos();
+                const float toward = std::atan2(at.x - m_frame.position.x, at.z - m_frame.position.z);
+                part.turnRatio = std::fabs(varo::WrapAnglePi(toward - m_frame.rotation.y)) * kActTurnRatioPerRadian;
+            }
+        }
         // 5. A quick turn turns to the target yaw at once.
         if ((attr & kActAttrQuickTurn) != 0) {
             m_turnGoal = part.targetYaw;

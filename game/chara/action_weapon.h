@@ -35,6 +35,8 @@ inline constexpr uint8_t kActWeaponKindNone = 0;
 inline constexpr uint8_t kActWeaponKindBow = 6;
 inline constexpr uint8_t kActWeaponKindDual = 8;
 inline constexpr uint8_t kActWeaponTypeDualHand = 5;
+// The always-on effect tag of a character whose weapon stays shown outside battle.
+inline constexpr int16_t kActWeaponOutTag = 33;
 // The character whose guard switches its weapon out and back in, and that guard.
 inline constexpr uint32_t kActWeaponSwitchChara = varo::ConstCrc32("para_cp00040");
 inline constexpr uint32_t kActWeaponSwitchCommand = varo::ConstCrc32("normal_guard");
@@ -55,7 +57,20 @@ struct ActionBattleCommand {
     uint8_t keepWeaponOut = 0;  // the command keeps the weapon drawn from the one before
     uint32_t charaParamId = 0;  // the acting battle character's parameter id (0 unknown)
     ActionCmdWeapon weapon;
+    // The fixed point the command's action goes to (set flag, position, yaw, mode 2-5) and its
+    // route (0 none).
+    uint8_t fixedTargetSet = 0;
+    float fixedTarget[3] = {};
+    float fixedTargetYaw = 0.0f;
+    uint8_t fixedTargetMode = 0;
+    uint32_t routeId = 0;
+    uint32_t charaSide = 0;  // the acting battle character's side flags
+    uint8_t hasFollowUp = 0;  // the command lets go an aimed follow-up or a release command
 };
+// The sides of battle characters whose commands mark their start: the party's but the controlled
+// member's.
+inline constexpr uint32_t kActCommandStartSides = 0x1 | 0x2 | 0x8;
+inline constexpr uint32_t kActCommandStartNoSecond = varo::ConstCrc32("avoid_step_front");
 
 class IActionBattle {
 public:

@@ -298,6 +298,8 @@ public:
     uint8_t m_ctrlFlag = 0;
     uint8_t m_restartFlag = 0;
     uint8_t m_oneShotChange = 0;
+    // Set when a party member the player does not control starts a battle command that lets no
+    // follow-up go (the second not for the front avoid step).
     uint8_t m_cmdStartFlags[2] = {};
     float m_flyHeight = 0.0f;
     float m_victoryTimer = 0.0f;

@@ -402,6 +402,7 @@ void CCharaAction::TakeSnapshot(float dt) {
                 m_incoming.commandName = command.id;
                 m_incoming.commandHandle = command.value;
                 m_incoming.target = command.target;
+                if (const varo::CObject* aim = FindActTargetObject(command.target)) m_incoming.lookTarget = aim->GetNameCrc().value;
                 m_incoming.targetPart = command.targetValue;
                 m_incoming.targetMode = command.targetOption;
             }

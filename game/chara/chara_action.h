@@ -140,6 +140,7 @@ struct ActionIncoming {
     uint8_t targetMode = 0;
     uint32_t commandName = 0;
     uint32_t commandHandle = 0;
+    uint32_t lookTarget = 0;  // the field object (its id) a battle command's motions turn by
     uint8_t chain = 0;
     float timeScale = 1.0f;
 };
@@ -230,6 +231,7 @@ struct ActionPart {
     uint32_t inputValue = 0;
     uint32_t target = 0;
     uint32_t battleCommandName = 0;
+    uint32_t lookTarget = 0;  // the field object (its id) a battle command's motions turn by
     uint32_t attackPhaseActions[8] = {};
     float attackPhaseTimes[7] = {};
     SeqEndCheckFn attackMoveEndCheck = nullptr;
@@ -620,8 +622,10 @@ public:
     bool IsMotionStarted() const { return m_motionStarted != 0; }
     bool IsSameMotion() const { return m_sameMotion != 0; }
     // The battle command weapons: the party weapon objects a command's motions play on (engine
-    // search handles, 0 none), whether a command drew the weapon and how many commands in a row
-    // have since, and whether the weapon plays its bow draw motions.
+    // search handles, 0 none), the weapon kind the last command took up, whether a command drew
+    // the weapon and how many commands in a row have since, and whether the weapon plays its bow
+    // draw motions.
+    uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
     uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
     bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
     uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }

@@ -149,10 +149,15 @@ struct CHARA_PARAM_INFO {
     // kCharaDeathBurst with its death burst (a command object of its own), kCharaDeathKeepModel
     // by its action with its model left standing (no fade).
     uint8_t deathKind;
+    // Value 7, optional: which of its weapons the character shows outside battle once a battle
+    // command took it up (bit 0 the first weapon slot's, bit 1 the other's); 0 when absent.
+    uint8_t weaponsShownOutside;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 inline constexpr uint8_t kCharaDeathBurst = 1;
 inline constexpr uint8_t kCharaDeathKeepModel = 2;
+inline constexpr uint8_t kCharaWeaponShownFirst = 0x1;
+inline constexpr uint8_t kCharaWeaponShownSecond = 0x2;
 // "SOLDIER_FUNYA_INFO".
 struct SoldierFunyaRecord {
     uint32_t key;

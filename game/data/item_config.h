@@ -77,6 +77,9 @@ struct ItemEquipmentRecord {
     uint8_t rankUpKey;
     uint8_t rankDownKey;
     uint8_t rateKey;
+    // Value 34, optional: the weapon trail id, which picks the trail variation of the locus
+    // configuration drawn along this weapon (0: the character's own variation).
+    uint32_t locusId;
 };
 // "ITEM_UNIQUE_INFO" (kind 40): built on the equipment `baseItemId`, whose name, description,
 // selector, category and head words it takes after the load.

@@ -131,6 +131,7 @@ int32_t ReadItemConfig_ITEM_EQUIPMENT_INFO(varo::CParamCursor& cursor) {
         record->rankDownKey = static_cast<uint8_t>(cursor.GetInt());
         record->rateKey = static_cast<uint8_t>(cursor.GetInt());
     }
+    if (cursor.HasValue()) record->locusId = static_cast<uint32_t>(cursor.GetInt());
     return 1;
 }
 int32_t ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_END(varo::CParamCursor& cursor) {

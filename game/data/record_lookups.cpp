@@ -123,8 +123,18 @@ uint32_t GetWeaponSubType(uint32_t itemId) {
 }
 
 uint8_t GetItemWeaponKind(uint32_t itemId) {
-    const uint32_t subType = GetWeaponSubType(itemId);
-    return subType != 0 ? static_cast<uint8_t>(subType - kFirstWeaponSubType + kFirstWeaponKind) : 0;
+    return GetWeaponKindOfSubType(GetWeaponSubType(itemId));
+}
+
+uint8_t GetWeaponKindOfSubType(uint32_t subType) {
+    return subType >= kFirstWeaponSubType && subType <= kFirstWeaponSubType + 5
+               ? static_cast<uint8_t>(subType - kFirstWeaponSubType + kFirstWeaponKind)
+               : 0;
+}
+
+bool IsCharaWeaponOut(uint32_t paramId) {
+    const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
+    return param != nullptr && (param->weaponsShownOutside & (kCharaWeaponShownFirst | kCharaWeaponShownSecond)) != 0;
 }
 
 uint8_t GetBattleCmdWeaponKind(uint32_t cmdId) {

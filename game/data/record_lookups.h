@@ -62,6 +62,12 @@ uint32_t GetWeaponSubType(uint32_t itemId);
 // kinds 2 to 7 (the first three fought with in the main hand, the others in the second); 0 for
 // anything that is no weapon.
 uint8_t GetItemWeaponKind(uint32_t itemId);
+// The weapon kind of a weapon sub-type or type code (60 to 65 give 2 to 7); 0 for any other.
+uint8_t GetWeaponKindOfSubType(uint32_t subType);
+// The weapon-out test: whether the character of that parameter shows a weapon outside battle
+// once a battle command took it up (either weapon slot's mark counts); false for an unknown
+// parameter or a table not loaded.
+bool IsCharaWeaponOut(uint32_t paramId);
 // The weapon kind a battle command fights with (its command type); 0 for none, an unknown command
 // or a table not loaded.
 uint8_t GetBattleCmdWeaponKind(uint32_t cmdId);

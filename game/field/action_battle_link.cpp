@@ -1,14 +1,17 @@
 // What the characters' action player asks of the battle for its commands' weapons: the running
-// command of a handle, the weapon choice of a battle character, the end of a command and a battle
-// character's statuses; and of the field party for its members' weapon stance. Battle characters
-// keep no weapon holder record, so the hand choice finds none and a command starts with the
-// weapon its character holds. And the field's teleport for objects the battle warps back.
+// command of a handle with the weapon kind it fights with, the weapons a battle character holds
+// and the hand it holds now, the end of a command and a battle character's statuses; and of the
+// field party for its members' weapon stance. And the field's teleport for objects the battle
+// warps back.
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_services.h"
 #include "game/chara/action_weapon.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/loaded_table.h"
+#include "game/data/record_lookups.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/world_camera.h"
 #include "game/system/seam.h"
@@ -28,17 +31,45 @@ public:
         *out = ActionBattleCommand{};
         out->commandName = command->cmdId;
         out->battleChara = command->owner;
-        if (const BtlCharaWork* chara = battle->GetChara(command->owner)) out->charaParamId = chara->charaId;
+        if (const BtlCharaWork* chara = battle->GetChara(command->owner)) {
+            out->charaParamId = chara->charaId;
+            out->charaSide = chara->sideFlags;
+        }
+        const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        const BtlCmdRecord* record = table != nullptr && command->cmdId != 0 ? table->FindBattleCmdRecord(command->cmdId) : nullptr;
+        out->hasFollowUp = record != nullptr && (record->followUpCmd != 0 || record->releaseCmd != 0) ? 1 : 0;
+        // A command the table gives a weapon kind is fought with that weapon.
+        const uint8_t kind = GetBattleCmdWeaponKind(command->cmdId);
+        out->weapon.present = kind != 0 ? 1 : 0;
+        out->weapon.weaponUse = kind != 0 ? 1 : 0;
+        out->weapon.weaponKind = kind;
+        out->fixedTargetSet = command->fixedTargetSet;
+        for (uint32_t i = 0; i < 3; ++i) out->fixedTarget[i] = command->fixedTarget[i];
+        out->fixedTargetYaw = command->fixedTargetYaw;
+        out->fixedTargetMode = command->fixedTargetMode;
+        out->routeId = command->routeId;
         return true;
     }
-    bool GetWeaponHolder(uint32_t, ActionWeaponHolder*) const override { return false; }
-    void SetWeaponChoice(uint32_t battleChara, uint8_t) const override {
+    bool GetWeaponHolder(uint32_t battleChara, ActionWeaponHolder* out) const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr && battleChara != 0 ? battle->GetChara(battleChara) : nullptr;
+        if (chara == nullptr || chara->weapons.flags == 0 || out == nullptr) return false;
+        *out = ActionWeaponHolder{};
+        out->present = 1;
+        out->flags = chara->weapons.flags;
+        out->weaponTypes[0] = chara->weapons.kinds[0];
+        out->weaponTypes[1] = chara->weapons.kinds[1];
+        out->choice = chara->weapons.choice;
+        return true;
+    }
+    void SetWeaponChoice(uint32_t battleChara, uint8_t choice) const override {
         // A weapon taken for a command turns the character's field stance serious.
         CBattleManager* battle = GetBattleManager();
-        const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(battleChara) : nullptr;
+        BtlCharaWork* chara = battle != nullptr ? battle->GetChara(battleChara) : nullptr;
+        if (chara == nullptr) return;
+        chara->weapons.choice = choice;
         CScnGameWorld* world = GetScnGameWorld();
-        if (chara != nullptr && world != nullptr && chara->objectHandle != 0)
-            SetCharaSeriousMode(*world, chara->objectHandle, true, 0, 0, 0);
+        if (world != nullptr && chara->objectHandle != 0) SetCharaSeriousMode(*world, chara->objectHandle, true, 0, 0, 0);
     }
     void EndCommand(uint32_t commandHandle, uint32_t reason) const override {
         if (CBattleManager* battle = GetBattleManager()) battle->EndCmd(commandHandle, reason);

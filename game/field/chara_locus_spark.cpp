@@ -14,8 +14,10 @@
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/scaling_along_ground.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_param.h"
 #include "game/data/effect_locus_config.h"
+#include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/effect/add_component.h"
 #include "game/effect/effect_controllers.h"
@@ -109,12 +111,18 @@ const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* out
     const auto* config = LoadedGameTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
     if (config == nullptr) return nullptr;
     const uint32_t id = chara_locus_spark_detail::CharaLocusId(chara);
+    // A party member's first weapon draws the trail its item names, on the weapon's own object.
+    uint32_t weaponObject = 0;
+    const ItemEquipmentRecord* weapon = GetKind30RecordOfHandle(ItemHandle{FindCharaLocusWeaponItem(chara, &weaponObject)});
+    const uint32_t trailId = weapon != nullptr && weaponObject != 0 ? weapon->locusId : 0;
     const auto& list = config->m_loci;
     for (uint32_t i = 0; i < list.GetCount(); ++i) {
         const LocusDefineRecord& entry = list.Data()[i];
-        // Value 2 names the character parameter, value 3 a specific use (0: the default entry).
-        if (static_cast<uint32_t>(entry.values2to3[0]) != id && entry.values2to3[1] != 0) continue;
-        if (outHandle != nullptr) *outHandle = chara->GetSearchHandle();
+        // Value 1 is the weapon trail id, value 2 the character parameter, value 3 a specific use
+        // (0: the default entry).
+        const bool ofWeapon = trailId != 0 && static_cast<uint32_t>(entry.id) == trailId;
+        if (!ofWeapon && static_cast<uint32_t>(entry.values2to3[0]) != id && entry.values2to3[1] != 0) continue;
+        if (outHandle != nullptr) *outHandle = ofWeapon ? weaponObject : chara->GetSearchHandle();
         if (outNodes != nullptr) {
             outNodes[0] = kLocusNodeFrom;
             outNodes[1] = kLocusNodeTo;
@@ -237,7 +245,8 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     return trail;
 }
 
-uint32_t FindCharaLocusWeaponItem(varo::CObject* chara) {
+uint32_t FindCharaLocusWeaponItem(varo::CObject* chara, uint32_t* outObject) {
+    if (outObject != nullptr) *outObject = 0;
     CScnGameWorld* world = GetScnGameWorld();
     CGDDPartyStatus* party = field_party_detail::Party();
     if (chara == nullptr || world == nullptr || party == nullptr) return 0;
@@ -249,7 +258,9 @@ uint32_t FindCharaLocusWeaponItem(varo::CObject* chara) {
         if (body == nullptr || GetModelObject(body->model) != chara) continue;
         const CharaListEntry* entry = GetCharaStatus(work.handle);
         const ItemHandle weapon = entry != nullptr && entry->status != nullptr ? entry->status->equip_hadle[0] : ItemHandle{};
-        return weapon.value != 0 && GetEquipmentRecordOfHandle(weapon) != nullptr ? weapon.value : 0;
+        if (weapon.value == 0 || GetEquipmentRecordOfHandle(weapon) == nullptr) return 0;
+        if (outObject != nullptr) *outObject = GetPartyWeaponObject(body->nameHash, true);
+        return weapon.value;
     }
     return 0;
 }

@@ -22,8 +22,9 @@ inline constexpr uint32_t kLocusNodeTo = varo::ConstCrc32("trc01");
 
 // The character's variation entry, or null (no character, no loaded list, no entry for it).
 // `outHandle` gets the search handle of the object the trail belongs to and `outNodes` the node
-// pair (both may be null). The party's weapons carry no trail id of their own, so the entry is
-// always the character's.
+// pair (both may be null). The first entry of the party member's first weapon's trail id gives
+// the weapon's object; an entry of the character's parameter, or a default entry, gives the
+// character itself.
 const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* outNodes, varo::CObject* chara);
 
 // The character's spark: the one its locus monitor keeps, restarted, or a new spark object
@@ -45,8 +46,9 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
 
 // The weapon a party character holds: the first weapon equipped in the party slot whose field
 // object's model is the character, while the inventory still holds that piece; 0 for anything
-// else (no party, not a member, no weapon, a stale handle).
-uint32_t FindCharaLocusWeaponItem(varo::CObject* chara);
+// else (no party, not a member, no weapon, a stale handle). With `outObject` also the engine
+// object (search handle) of that weapon's model, 0 when it has none.
+uint32_t FindCharaLocusWeaponItem(varo::CObject* chara, uint32_t* outObject = nullptr);
 
 // The element effect of the character's weapon: "ew01100" to "ew01500" for its battle character's
 // first element enchant 1 to 5 (0 for enchant 0); without an enchant, the first element passive

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_passives.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/access/chara_status_queries.h"
@@ -18,6 +19,7 @@
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
+#include "game/data/record_lookups.h"
 #include "game/system/game_system_registry.h"
 #include "game/save/game_systems.h"
 #include "game/save/inventory_status.h"
@@ -33,13 +35,16 @@ namespace {
 using varo::operator""_h;
 
 constexpr uint32_t kHero = 0x7001;
+constexpr uint32_t kPlain = 0x7002;
 
 class BattleCharaDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_battle.level1[0] = m_battle.level99[0] = 300;
         m_battle.level1[1] = m_battle.level99[1] = 40;
-        m_data.SetCharaParams({{kHero, 0x8001, &m_battle}});
+        m_data.SetCharaParams({{.paramId = kHero, .charaBaseId = 0x8001, .battleParams = &m_battle,
+                                .weaponKinds = {60, 64}, .weaponsShownOutside = kCharaWeaponShownSecond},
+                               {.paramId = kPlain, .charaBaseId = 0x8001}});
         m_data.SetCharaBases({0x8001});
         m_hero = CreateCharaStatus(0, kHero, 1);
         ASSERT_TRUE(m_hero);
@@ -180,6 +185,55 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
     EXPECT_EQ(manager->AddPartyChara(request), 0u);
     manager->m_aiTable.Clear();
+}
+
+// A battle character holds the weapons of its parameter's two weapon type codes: a weapon code
+// gives its slot's kind and flag (the first weapon slot is hand 1's, slot 1), anything else none;
+// no hand is taken yet. The weapon-out test reads either slot's mark.
+TEST_F(BattleCharaDataTest, ABattleCharacterHoldsTheWeaponsOfItsParametersTypeCodes) {
+    const struct {
+        uint8_t codes[2];
+        uint32_t flags;
+        uint8_t kinds[2];
+    } cases[] = {
+        {{60, 63}, kBtlWeaponFirstHeld | kBtlWeaponSecondHeld, {5, 2}},
+        {{64, 0}, kBtlWeaponFirstHeld, {0, 6}},
+        {{0, 65}, kBtlWeaponSecondHeld, {7, 0}},
+        {{59, 'B'}, 0, {0, 0}},  // just outside the weapon codes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.codes[0]));
+        CHARA_PARAM_INFO param{};
+        param.weaponKinds[0] = c.codes[0];
+        param.weaponKinds[1] = c.codes[1];
+        BtlCharaWork chara;
+        chara.weapons.choice = 2;
+        SetupBtlCharaWeapons(chara, &param);
+        EXPECT_EQ(chara.weapons.flags, c.flags);
+        EXPECT_EQ(chara.weapons.kinds[0], c.kinds[0]);
+        EXPECT_EQ(chara.weapons.kinds[1], c.kinds[1]);
+        EXPECT_EQ(chara.weapons.choice, 0);
+    }
+    BtlCharaWork none;
+    none.weapons.flags = kBtlWeaponFirstHeld;
+    SetupBtlCharaWeapons(none, nullptr);
+    EXPECT_EQ(none.weapons.flags, 0u);
+
+    // A member added to the battle takes its parameter's weapons.
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    const BtlCharaWork* member = manager->GetChara(manager->AddPartyChara(request));
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(member->weapons.flags, kBtlWeaponFirstHeld | kBtlWeaponSecondHeld);
+    EXPECT_EQ(member->weapons.kinds[1], 2);
+    EXPECT_EQ(member->weapons.kinds[0], 6);
+    manager->m_aiTable.Clear();
+
+    EXPECT_TRUE(IsCharaWeaponOut(kHero));
+    EXPECT_FALSE(IsCharaWeaponOut(kPlain));
+    EXPECT_FALSE(IsCharaWeaponOut(0x7999));
+    EXPECT_FALSE(IsCharaWeaponOut(0));
 }
 
 // A member who joins while a battle runs takes part at once and aims where the controlled

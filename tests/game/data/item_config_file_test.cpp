@@ -65,7 +65,7 @@ cfgw::Writer EveryItemTagFile() {
     Equipment(w, 300, 16);
     Equipment(w, 301, 28);
     Equipment(w, 302, 30);
-    Equipment(w, 303, 33);
+    Equipment(w, 303, 34);
     w.Entry("ITEM_EQUIPMENT_INFO_LIST_END");
     w.Entry("ITEM_UNIQUE_INFO_LIST_BEG").Int(3);
     w.Entry("ITEM_UNIQUE_INFO").Int(400).Int(303).Int(3).Int(4).Int(5).Int(-5).Int(7).Str("u").Int(9).Int(3).Int(1)
@@ -169,6 +169,8 @@ TEST_F(ItemConfigFileTest, EveryKindReadsItsValuesAndDefaults) {
     EXPECT_EQ(full->rankUpKey, 31);
     EXPECT_EQ(full->rankDownKey, 32);
     EXPECT_EQ(full->rateKey, 33);
+    EXPECT_EQ(full->locusId, 34u);
+    EXPECT_EQ(table.m_lists.equipment.At(2)->locusId, 0u);
 
     // Consumables: the stack maximum and the selector default.
     const ItemConsumeRecord* c0 = table.FindConsumeItem(100);

@@ -18,11 +18,19 @@
 #include "engine/runtime/thread_utility.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/action_weapon.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/map_object_build.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/chara_tables.h"
+#include "game/data/effect_locus_config.h"
+#include "game/data/item_config.h"
+#include "game/data/record_lookups.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/field/chara_locus_spark.h"
 #include "game/save/access/item_queries.h"
 #include "game/model/model_controller.h"
@@ -162,7 +170,7 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     ASSERT_TRUE(action->ChangeAction());
     EXPECT_EQ(action->GetWeaponObject(0), Model(swordObject)->GetSearchHandle());
     EXPECT_EQ(action->GetWeaponObject(1), Model(bowObject)->GetSearchHandle());
-    // Battle characters hold no weapon holder: no hand is taken and nothing is drawn.
+    // A command of no battle character takes no hand and draws nothing.
     EXPECT_FALSE(action->IsWeaponDrawn());
     const GAME_SOUND_PLAY& sound = GetGameSoundManagerInstance().GetLastPlay();
     EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
@@ -236,6 +244,106 @@ TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEff
     EXPECT_EQ(GetLocusElementEffect(sword.value, chara), static_cast<uint32_t>("ew01300"_h));
     Battle().DeleteChara(fighter);
     passives.Clear();
+}
+
+// A battle command started by a party member the player does not control marks its start in the
+// action parameters, the second mark not for the front avoid step; the controlled member's, an
+// enemy's, and a command with a follow-up or a release command mark nothing.
+TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
+    std::vector<BtlCmdRecord> commands(3);
+    const uint32_t ids[3] = {"slash"_h, "avoid_step_front"_h, "aimed"_h};
+    for (uint32_t i = 0; i < 3; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(ids[i]);
+        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
+    }
+    commands[2].followUpCmd = 7;
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    BtlCharaWork* chara = Battle().GetChara(fighter);
+    ASSERT_NE(chara, nullptr);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+    BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
+    running.owner = fighter;
+    const struct {
+        uint32_t side;
+        uint32_t id;
+        uint8_t first, second;
+    } cases[] = {
+        {kBtlSideParty, "slash"_h, 1, 1},
+        {kBtlSidePartyRole1, "avoid_step_front"_h, 1, 0},
+        {kBtlSideTemp, "slash"_h, 1, 1},
+        {kBtlSideControlled, "slash"_h, 0, 0},
+        {kBtlSideStandard, "slash"_h, 0, 0},
+        {kBtlSideParty, "aimed"_h, 0, 0},
+    };
+    uint32_t serial = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        chara->sideFlags = c.side;
+        running.cmdId = c.id;
+        param->m_cmdStartFlags[0] = param->m_cmdStartFlags[1] = 0;
+        Ask(*action, command, c.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(param->m_cmdStartFlags[0], c.first);
+        EXPECT_EQ(param->m_cmdStartFlags[1], c.second);
+    }
+    // A command that is gone marks nothing.
+    chara->sideFlags = kBtlSideParty;
+    param->m_cmdStartFlags[0] = 0;
+    Ask(*action, command + 1, "slash"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(param->m_cmdStartFlags[0], 0);
+    Battle().m_cmdList.DeleteCmd(command);
+    Battle().DeleteChara(fighter);
+    table.ClearLists();
+}
+
+// A member's trail: the first variation entry of its first weapon's trail id draws along the
+// weapon's own object; without a trail id (or with the weapon's object gone) the character's
+// entry, or the default one, draws along the character.
+TEST_F(ActionBattleWeaponsTest, AWeaponsTrailIdPicksItsVariationOnTheWeaponsObject) {
+    std::vector<LocusDefineRecord> rows(3);
+    rows[0].id = 0x61;  // another weapon's
+    rows[0].values2to3[1] = 5;
+    rows[1].id = 0x62;  // the sword's
+    rows[1].values2to3[1] = 5;
+    rows[2].id = 0x63;  // the default entry
+    GDSEffectLocusConfig& config = *root.Root().GetTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
+    config.m_loci.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    config.MarkLoaded(nullptr, 0);
+    varo::CObject* chara = Model(body);
+    uint32_t handle = 0;
+    uint32_t nodes[2] = {};
+    EXPECT_EQ(SelectLocusVariation(&handle, nodes, chara), &rows[2]);
+    EXPECT_EQ(handle, chara->GetSearchHandle());
+    m_items[0].locusId = 0x62;
+    EXPECT_EQ(SelectLocusVariation(&handle, nodes, chara), &rows[1]);
+    EXPECT_EQ(handle, Model(swordObject)->GetSearchHandle());
+    EXPECT_EQ(nodes[0], kLocusNodeFrom);
+    EXPECT_EQ(nodes[1], kLocusNodeTo);
+    // A trail id no entry names, or a weapon without its object: the character's own.
+    m_items[0].locusId = 0x99;
+    EXPECT_EQ(SelectLocusVariation(&handle, nullptr, chara), &rows[2]);
+    m_items[0].locusId = 0x62;
+    Object(swordObject).model = MDL_HANDLE{};
+    EXPECT_EQ(SelectLocusVariation(&handle, nullptr, chara), &rows[2]);
+    EXPECT_EQ(handle, chara->GetSearchHandle());
+    config.m_loci.Clear();
 }
 
 // A change asked for out of a command cuts the command's motion sounds off with their fade; a
@@ -374,6 +482,83 @@ TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt)
     Battle().m_cmdList.DeleteCmd(command);
 }
 
+// The same action asked for again with another second motion or weight plays on: its main motion
+// keeps running, the second motion (a new one started on its track) takes the new weight, the
+// request is used up, the start's set-up runs and no change is answered; the same pair at the same
+// weight changes nothing.
+TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfTheActionThatPlays) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(2);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOT_NAME").Str("idle");
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("WALK");
+    w.Entry("MOT_NAME").Str("attack");
+    w.Entry("MOT_NAME").Str("swing").Float(0.25f);
+    w.Entry("ACT_ATTR").Str("LOOP");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    m_image = w.Build();
+    m_set = std::make_unique<CActCfg>("blend_act"_h);
+    m_set->SetAreaId(kWeaponTestArea);
+    ASSERT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
+    m_set->m_loaded = 1;
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    CCharaAction* action = FindOrAddCharaAction(Model(body));
+    ASSERT_NE(action, nullptr);
+    action->Setup();
+    ASSERT_TRUE(action->SetActCfg(m_set.get()));
+    varo::gmdCObjPlayAnime* player = varo::FindAnimation(Model(body))->GetPlayer();
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const auto ask = [&](uint32_t second, float weight) {
+        ActionPart& request = action->RequestPart();
+        InitActionPart(request);
+        action->SetupRequestAction(request, kActIdWalk, 0);
+        if (second != 0) request.secondMotion = second;
+        if (weight >= 0.0f) request.secondMotionWeight = weight;
+    };
+    ask(0, -1.0f);
+    ASSERT_TRUE(action->ChangeAction());
+    const uint32_t serial = action->GetCurrentPart().serial;
+    const uint32_t main = action->GetMainMotionHandle();
+    ASSERT_NE(player->GetEntry(main), nullptr);
+    EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
+    player->GetEntry(main)->m_frame = 12.0f;
+
+    const struct {
+        uint32_t second;
+        float weight;
+    } steps[] = {{0, 0.6f}, {"idle"_h, -1.0f}, {0, -1.0f}};  // the last: the action's own pair again
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.weight);
+        ask(step.second, step.weight);
+        const float weight = action->RequestPart().secondMotionWeight;
+        const uint32_t second = action->RequestPart().secondMotion;
+        param->m_oneShotChange = 1;
+        EXPECT_FALSE(action->ChangeAction());
+        EXPECT_EQ(param->m_oneShotChange, 0);  // the start's set-up ran
+        EXPECT_EQ(action->GetCurrentPart().serial, serial);
+        EXPECT_EQ(action->GetMainMotionHandle(), main);
+        EXPECT_FLOAT_EQ(player->GetEntry(main)->m_frame, 12.0f);  // the main motion plays on
+        EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 1.0f - weight);
+        const varo::PLAY_MANAGE_INFO* other = player->GetEntry(action->GetSecondMotionHandle());
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(other->m_motionHash, second);
+        EXPECT_FLOAT_EQ(other->m_weight, weight);
+        EXPECT_EQ(action->GetCurrentPart().secondMotion, second);
+        EXPECT_EQ(action->GetRequestPart().actionId, 0);  // used up
+    }
+    // Asked once more as it plays: nothing runs.
+    ask(0, -1.0f);
+    param->m_oneShotChange = 1;
+    EXPECT_FALSE(action->ChangeAction());
+    EXPECT_EQ(param->m_oneShotChange, 1);
+    EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
+}
+
 // The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
 // the parameter set of the weapon's name.
 TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
@@ -430,6 +615,102 @@ TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
     varo::SetCustomParamCtrl(previous);
     varo::TermCustomParamCtrl();
     bowModel->RemoveProperty(animation);
+    varo::FlushPendingDeletes();
+    bowAnime.Release();
+}
+
+// A command fought with a weapon takes the hand its battle character holds that weapon in (the
+// first weapon's slot is hand 1's), and the weapon of that hand plays the command's motion; a bow
+// without it plays its draw motions. A command without a weapon keeps the hand held now; three
+// commands always take kind 4 in the first hand. The first hand's weapon shown outside battle
+// lights its always-on effect; leaving the commands with the other hand puts the first back.
+TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThatWeaponPlaysIt) {
+    std::vector<BtlCmdRecord> commands(4);
+    const struct {
+        uint32_t id;
+        uint8_t type;
+    } kinds[] = {{"slash"_h, 2}, {"shot"_h, 6}, {"plain"_h, 0}, {"cp00050_skill05_01"_h, 6}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(kinds[i].id);
+        commands[i].cmdType = kinds[i].type;
+        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
+    }
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    root.SetCharaParams({{.paramId = kFirstChara, .charaBaseId = kFirstBase, .battleParams = &m_params,
+                          .weaponKinds = {60, 64}, .weaponsShownOutside = kCharaWeaponShownFirst}});
+
+    varo::CResAnime bowAnime;
+    std::vector<uint8_t> bowImage;
+    Load(bowAnime, bowImage, {"立ち1L", "弓_たわみ1L", "弓_t", "弓_引く1L"}, "bow.q7mt"_h);
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    varo::gmdCAnimation* sword = Animate(swordObject, m_swordAnime);
+    varo::gmdCAnimation* bowAnimation = Animate(bowObject, bowAnime);
+    ASSERT_NE(sword, nullptr);
+    ASSERT_NE(bowAnimation, nullptr);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(Model(body));
+    ASSERT_NE(effects, nullptr);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    BtlCharaWork* chara = Battle().GetChara(fighter);
+    ASSERT_NE(chara, nullptr);
+    chara->charaId = kFirstChara;
+    SetupBtlCharaWeapons(*chara, GetCharaParam(kFirstChara));
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+    BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
+    running.owner = fighter;
+
+    const struct {
+        uint32_t id;
+        uint8_t hand, kind;
+        bool bow, tag;
+    } steps[] = {
+        {"shot"_h, 2, 6, true, false},   // no hand yet: the first hand holds no bow
+        {"slash"_h, 1, 2, false, true},  // the second hand holds no blade
+        {"plain"_h, 1, 2, false, true},  // no weapon: the hand stays
+        {"cp00050_skill05_01"_h, 1, 4, false, true},
+    };
+    uint32_t serial = 100;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.id);
+        running.cmdId = step.id;
+        Ask(*action, command, step.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(chara->weapons.choice, step.hand);
+        EXPECT_EQ(action->GetBattleWeaponKind(), step.kind);
+        EXPECT_TRUE(action->IsWeaponDrawn());
+        EXPECT_EQ(action->AreBowMotionsOn(), step.bow);
+        EXPECT_EQ(effects->IsHoldRaised(kActWeaponOutTag), step.tag);
+    }
+    // The sword plays the attack; the bow, which lacks it, drew with its three motions.
+    EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("attack"_h));
+    for (uint8_t track = 1; track <= 3; ++track) EXPECT_NE(bowAnimation->GetPlayer()->FindEntryOn(track, 0), nullptr);
+
+    // Out of a command held in the second hand, the first comes back and nothing stays drawn.
+    running.cmdId = "shot"_h;
+    Ask(*action, command, "shot"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    ASSERT_EQ(chara->weapons.choice, 2);
+    Ask(*action, 0, 0);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(chara->weapons.choice, 1);
+    EXPECT_FALSE(action->IsWeaponDrawn());
+    Battle().m_cmdList.DeleteCmd(command);
+    Battle().DeleteChara(fighter);
+    table.ClearLists();
+    Model(bowObject)->RemoveProperty(bowAnimation);
     varo::FlushPendingDeletes();
     bowAnime.Release();
 }

@@ -25,6 +25,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -39,6 +40,7 @@
 #include "game/world/map_object_manager.h"
 #include "tests/support/effect_request_counter.h"
 #include "tests/support/held_act_set.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -250,6 +252,8 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     EXPECT_EQ(part.actionId, vesk::kActIdAttack);
     EXPECT_EQ(part.battleCommandName, "normal_attack"_h);
     EXPECT_EQ(part.commandHandle, 0x00770001u);
+    EXPECT_EQ(part.fixedTargetSet, 0);  // no running command of that handle
+    EXPECT_EQ(part.routeId, 0u);
     const uint32_t phases[8] = {"attack_in"_h, 0, 0, 0, "attack_move"_h, "attack"_h, 0, "attack_end"_h};
     for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(part.attackPhaseActions[i], phases[i]) << i;
     EXPECT_FLOAT_EQ(part.attackPhaseTimes[1], 1.5f);  // the run-up at the request's pace (1)
@@ -323,6 +327,182 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
 
     objects.DeleteMapObject(handle);
     objects.DeleteMapObject(targetHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+// A party member's battle character holds the weapons of its parameter (the sample hero's blade
+// in the first hand's slot): the normal attack, fought with a blade, takes the first hand through
+// the frames, draws it, and the member's weapon plays the attack's motions with the character.
+// The running command's fixed point and route become the action's.
+TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlongThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* attacker = BuildActor(objects, "weapon_command_attacker", 0x03);
+    ASSERT_NE(attacker, nullptr);
+    vesk::MapObject* blade = BuildActor(objects, "weapon_command_blade", 0);
+    ASSERT_NE(blade, nullptr);
+    const uint32_t attackerHandle = attacker->handle;
+    const uint32_t bladeHandle = blade->handle;
+    CObject* model = vesk::GetModelObject(attacker->model);
+    CObject* bladeModel = vesk::GetModelObject(blade->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(bladeModel, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_weapon_act"_h);
+    ASSERT_NE(set, nullptr);
+
+    // The first party member stands for the attacker holding the blade, and joins the battle.
+    {
+        test::PartyMemberLoan loan(attackerHandle, bladeHandle, 3001);
+        ASSERT_TRUE(loan.IsLent());
+        vesk::BTL_PARTY_CHARA_REQUEST request;
+        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
+            if (!request.charaHandle && work.handle) request.charaHandle = work.handle;
+        }
+        request.objectHandle = attackerHandle;
+        const uint32_t fighter = battle->AddPartyChara(request);
+        vesk::BtlCharaWork* chara = battle->GetChara(fighter);
+        ASSERT_NE(chara, nullptr);
+        EXPECT_EQ(chara->weapons.kinds[1], 2);  // the blade ('<')
+        EXPECT_EQ(chara->weapons.kinds[0], 5);  // the sword ('?')
+        EXPECT_EQ(chara->weapons.choice, 0);
+        {
+            test::RunningCommandLoan running(*battle, 0x00770001u, "normal_attack"_h, fighter);
+            ASSERT_NE(running.Get(), nullptr);
+            // The command sends its action to a fixed point along a route.
+            running.Get()->fixedTargetSet = 1;
+            running.Get()->fixedTarget[0] = 4.0f;
+            running.Get()->fixedTarget[2] = -2.0f;
+            running.Get()->fixedTargetYaw = 1.5f;
+            running.Get()->fixedTargetMode = 3;
+            running.Get()->routeId = 0x5150;
+            vesk::CtrlActCommandRequest command;
+            command.commandId = "normal_attack"_h;
+            command.commandValue = running.Get()->handle;
+            EXPECT_NE(control->RequestCommand(command), 0u);
+            const vesk::ActionPart& part = action->GetCurrentPart();
+            for (int i = 0; i < 4 && part.category != vesk::kActCategoryBattle; ++i) Frames(1);
+            ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+            EXPECT_EQ(chara->weapons.choice, 1);
+            EXPECT_EQ(action->GetBattleWeaponKind(), 2);
+            EXPECT_TRUE(action->IsWeaponDrawn());
+            EXPECT_EQ(action->GetWeaponObject(0), bladeModel->GetSearchHandle());
+            EXPECT_EQ(part.fixedTargetSet, 1);
+            EXPECT_FLOAT_EQ(part.fixedTarget.x, 4.0f);
+            EXPECT_FLOAT_EQ(part.fixedTarget.z, -2.0f);
+            EXPECT_FLOAT_EQ(part.fixedTargetYaw, 1.5f);
+            EXPECT_EQ(part.fixedTargetMode, 3);
+            EXPECT_EQ(part.routeId, 0x5150u);
+            // Each phase's motion plays on the blade too.
+            gmdCAnimation* bladeAnimation = FindAnimation(bladeModel);
+            ASSERT_NE(bladeAnimation, nullptr);
+            std::vector<uint32_t> played;
+            for (int i = 0; i < 600 && part.category == vesk::kActCategoryBattle; ++i) {
+                const PLAY_MANAGE_INFO* main =
+                    bladeAnimation->GetPlayer()->GetEntry(bladeAnimation->GetPlayer()->GetLowestEntry(nullptr));
+                const uint32_t motion = main != nullptr ? main->m_motionHash : 0;
+                if (played.empty() || played.back() != motion) played.push_back(motion);
+                Frames(1);
+            }
+            EXPECT_NE(std::find(played.begin(), played.end(), "wave"_h), played.end());
+            EXPECT_NE(std::find(played.begin(), played.end(), "step"_h), played.end());
+            // The command over, the first hand stays.
+            for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+            EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+            EXPECT_EQ(chara->weapons.choice, 1);
+            // The objects the command's hits made go with it.
+            std::vector<uint32_t> keys;
+            for (vesk::BTL_CMD_OBJ* o = battle->m_cmdObjList.First(); o != nullptr; o = battle->m_cmdObjList.Next(o)) {
+                if (o->cmdHandle == running.Get()->handle) keys.push_back(o->key);
+            }
+            for (uint32_t key : keys) battle->DeleteCmdObjsAndHits(key);
+        }
+        EXPECT_TRUE(battle->DeleteChara(fighter));
+    }
+    objects.DeleteMapObject(bladeHandle);
+    objects.DeleteMapObject(attackerHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+// A command's motion that turns by its look target: the command aimed at a character the control
+// action named makes that character the look target, and the step's turn ratio is the share of a
+// right angle it lies off the attacker's facing (a quarter turn: whole, half of that: one half).
+TEST_F(ActionFrames, ACommandsMotionTurnsByTheShareOfARightAngleItsTargetLiesOff) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* attacker = BuildActor(objects, "turning_attacker", 0x03);
+    ASSERT_NE(attacker, nullptr);
+    vesk::MapObject* target = BuildActor(objects, "turning_target", 0);
+    ASSERT_NE(target, nullptr);
+    const uint32_t attackerHandle = attacker->handle;
+    const uint32_t targetHandle = target->handle;
+    CObject* model = vesk::GetModelObject(attacker->model);
+    CObject* targetModel = vesk::GetModelObject(target->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(targetModel, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    StandEntry(w);
+    w.Entry("SET_ACT_BEGIN").Str("ATTACK");
+    w.Entry("MOT_NAME").Str("TURN_SEQ");
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("attack_in");
+    w.Entry("MOT_NAME").Str("wave");
+    w.Entry("ACT_ATTR").Str("CHECK_MOT_MOVE_RATE_ROT");
+    w.Entry("SET_ACT_END");
+    w.Entry("ACT_LIST_END");
+    w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+    w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("TURN_SEQ"_h));
+    w.Entry("PLAY_ACT").Int(static_cast<int32_t>("ATTACK_IN"_h)).Float(0.0f).Int(0).Float(0.0f);
+    w.Entry("ACT_SEQ_END");
+    w.Entry("ACT_SEQ_LIST_END");
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_turn_act"_h);
+    ASSERT_NE(set, nullptr);
+
+    const struct {
+        float angle;
+        float ratio;
+    } cases[] = {{1.5707964f, 1.0f}, {-0.7853982f, 0.5f}};
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const float facing = attacker->rotation.y;
+        target->position = attacker->position;
+        target->position.x += 4.0f * std::sin(facing + c.angle);
+        target->position.z += 4.0f * std::cos(facing + c.angle);
+        targetModel->SetLocalPos(target->position);
+        Frames(1);
+        vesk::CtrlActCommandRequest command;
+        command.commandId = "normal_attack"_h;
+        command.commandValue = 0x00770001u;
+        command.targetLookupKind = 5;  // by name
+        command.targetKey = targetModel->GetNameCrc();
+        EXPECT_NE(control->RequestCommand(command), 0u);
+        for (int i = 0; i < 4 && !(part.category == vesk::kActCategoryBattle && part.playingMotion == "wave"_h); ++i) Frames(1);
+        ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+        EXPECT_EQ(part.lookTarget, targetModel->GetNameCrc().value);
+        EXPECT_NEAR(part.turnRatio, c.ratio, 0.02f);
+        for (int i = 0; i < 600 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    }
+    objects.DeleteMapObject(targetHandle);
+    objects.DeleteMapObject(attackerHandle);
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();

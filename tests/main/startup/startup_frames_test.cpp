@@ -389,6 +389,12 @@ TEST_F(StartupFrames, TheSampleItemsAreReadAtStartUp) {
     EXPECT_EQ(sword->header.category, 63);
     EXPECT_EQ(sword->stats[7], 10);
     EXPECT_EQ(sword->stats[6], 5);
+    EXPECT_EQ(sword->locusId, 0u);
+    const vesk::ItemEquipmentRecord* blade = items->FindEquipmentItem(3002, false);
+    ASSERT_NE(blade, nullptr);
+    EXPECT_EQ(blade->header.headWord1, -1);
+    EXPECT_EQ(blade->header.price, 0);
+    EXPECT_EQ(blade->locusId, 0x62u);  // its weapon trail id
     EXPECT_EQ(items->FindItem(2999), nullptr);  // no sample item has that id
 }
 
