@@ -22,8 +22,9 @@ struct CHARA_PARAM_INFO;
 // the drop item and its rate, the solo flag).
 ArmyUnitInfo MakeArmyUnitInfo(const ArmyParamRecord& record);
 // The army parameter block of an army character record: hit points (the first value) and attack
-// and defence (values 2 and 3) at levels 1 and 99.
-ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record);
+// and defence (values 2 and 3) at levels 1 and 99; the passive skill from the character's army
+// parameter record.
+ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record, const ArmyParamRecord& army);
 
 // For party slots 0 to 3: the party entry of that slot and its character status (or none) to
 // `AssignPlayerUnit`; then the totals of group slot 0.
