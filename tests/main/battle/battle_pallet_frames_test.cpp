@@ -38,6 +38,7 @@
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/keyboard_mouse.h"
+#include "tests/support/action_on_jump_key.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -315,21 +316,15 @@ TEST_F(BattlePalletFrames, TheCommandWeaponModeTakesUpTheChargedWeaponOfThePalet
     EXPECT_EQ(world->GetPlayerCtrl().weaponCmd, 0u);  // taken once
 
     // Back on the blade by hand, the sword stays in its set though it is charged and of the kind.
-    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
-    uint8_t bits[vesk::PlayerInputState::kActions];
-    std::memcpy(bits, input.actionBit, sizeof bits);
-    uint8_t bound[vesk::PlayerInputState::kActions];
-    std::memcpy(bound, bits, sizeof bound);
-    bound[vesk::kCmdJump] = vesk::kInputActionUnmapped;
-    constexpr uint32_t kChangeWeaponMain = 23;  // "CMD_CHANGE_WEAPON_MAIN"
-    bound[kChangeWeaponMain] = bits[vesk::kCmdJump];
-    input.SetActionBits(bound);
-    Press(' ');
-    Frames(2);
-    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
-    Frames(5);
-    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
-    input.SetActionBits(bits);
+    {
+        constexpr uint32_t kChangeWeaponMain = 23;  // "CMD_CHANGE_WEAPON_MAIN"
+        const test::ActionOnJumpKey change(kChangeWeaponMain);
+        Press(' ');
+        Frames(2);
+        EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
+        Frames(5);
+        EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
+    }
 
     vesk::SetPlayerWeaponMode(savedMode);
     for (int8_t set = 1; set >= 0; --set) data->charaStatus.UnequipCharaWeaponSet(e.hero, 0, set, false);

@@ -43,6 +43,22 @@ protected:
         const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
         return commands != nullptr && commands->IsFullyOpen();
     }
+    // From the party page back to the top page, the party command once more (the leader wears
+    // costume 0 again under `costumeFlag`), then out of the main menu. False when a step does not
+    // come.
+    static bool LeaveThroughCostumeZero(uint32_t costumeFlag) {
+        test::MainMenuKeys::Tap(0x1B);  // back to the top page
+        if (!RunUntil(CommandsOpen, "the top page again")) return false;
+        Frames(10);
+        test::MainMenuKeys::Tap(0x0D);
+        if (!RunUntil([&] { return vesk::GetGlobalByteFlag(&costumeFlag) == 0; }, "and costume 0 again")) return false;
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        if (!RunUntil(CommandsOpen, "the top page once more")) return false;
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        return RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
+    }
 };
 
 TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation) {
@@ -101,17 +117,7 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
         EXPECT_EQ(PanelText("_text_skill1", skill), "");
         EXPECT_EQ(PanelText("_text_power1", skill), "----") << "a row without a name draws no power";
         EXPECT_EQ(PanelText("_text_lv", skill).substr(0, 1), "-") << "no level";
-        test::MainMenuKeys::Tap(0x1B);  // back to the top page
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page again"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x0D);
-        ASSERT_TRUE(RunUntil([&] { return vesk::GetGlobalByteFlag(&flag) == 0; }, "and costume 0 again"));
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page once more"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(LeaveThroughCostumeZero(flag));
     }
     formation[30] = kept;
     vesk::FreeCharaStatus(soldier);
@@ -153,18 +159,7 @@ TEST_F(MainMenuPartyFrames, TheSkillPanelShowsAVariantOnceTheMemberHasLearnedIt)
         EXPECT_EQ(PanelText("_text_power1", skill), "---");
         EXPECT_EQ(PanelText("_text_mp1", skill), "");
         EXPECT_EQ(PanelText("_text_skill2", skill), "") << "the aimed order has one variant";
-        // The party command once more puts the leader back in costume 0.
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page again"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x0D);
-        ASSERT_TRUE(RunUntil([&] { return vesk::GetGlobalByteFlag(&flag) == 0; }, "costume 0 again"));
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page once more"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(LeaveThroughCostumeZero(flag));
     }
     learnt = learntBefore;
     fresh = freshBefore;
