@@ -91,8 +91,9 @@ ArmyUnitInfo MakeArmyUnitInfo(const CHARA_PARAM_INFO& param) {
     return info;
 }
 
-ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record) {
+ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record, const ArmyParamRecord& army) {
     ArmyUnitParamBlock block;
+    block.passiveSkill = army.passiveSkill;
     block.hp = static_cast<float>(record.level1[0]);
     block.attack1 = record.level1[2];
     block.defence1 = record.level1[3];
@@ -161,7 +162,7 @@ ARMY_BTL_UNIT* CreateArmyMemberUnit(CArmyBattleData& data, const ARMY_BTL_GROUP&
     const BattleParamRecord* armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, param->paramId);
     if (armyChara == nullptr) armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, param->paramId);
     const ArmyUnitInfo info = MakeArmyUnitInfo(*param);
-    const ArmyUnitParamBlock params = MakeArmyUnitParams(*armyChara);
+    const ArmyUnitParamBlock params = MakeArmyUnitParams(*armyChara, *param->armyBattleParams);
     ARMY_BTL_UNIT_SETUP setup;
     setup.unitId = member.unitId;
     setup.charaParamId = param->paramId;

@@ -25,8 +25,9 @@ ArmyUnitInfo MakeArmyUnitInfo(const ArmyParamRecord& record);
 // citizen when the character lives in the kingdom (its kingdom entry carries the people mark).
 ArmyUnitInfo MakeArmyUnitInfo(const CHARA_PARAM_INFO& param);
 // The army parameter block of an army character record: hit points (the first value) and attack
-// and defence (values 2 and 3) at levels 1 and 99.
-ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record);
+// and defence (values 2 and 3) at levels 1 and 99; the passive skill from the character's army
+// parameter record.
+ArmyUnitParamBlock MakeArmyUnitParams(const BattleParamRecord& record, const ArmyParamRecord& army);
 
 // For party slots 0 to 3: the party entry of that slot and its character status (or none) to
 // `AssignPlayerUnit`; then the totals of group slot 0.

@@ -16,6 +16,7 @@
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/follower_movement.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
 #include "game/save/party_status.h"
 #include "game/world/field_party.h"
@@ -180,6 +181,14 @@ void FieldParty::TakeRunValues(CScnGameWorld& world, const FieldPartyMember& mem
     // A record that gives no speed (all party records start cleared) leaves the normal rate.
     param->m_moveBlock.baseSpeedRate = record.runSpeed > 0.0f && std::isfinite(record.runSpeed) ? record.runSpeed : 1.0f;
     param->m_moveBlock.run = record.run;
+}
+
+void FieldParty::SetFollowFlags(CScnGameWorld& world, const FieldPartyMember& member) {
+    const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(member.objectHandle);
+    CMapGimmickRef* ref = object != nullptr ? FindMapGimmickRef(GetModelObject(object->model)) : nullptr;
+    if (ref == nullptr) return;
+    ref->m_follow[0] = 1;
+    ref->m_follow[1] = 1;
 }
 
 void FieldParty::DecideState(CScnGameWorld& world, FieldPartyMember& member, MapObject& object, float dt) {

@@ -996,6 +996,8 @@ bool FieldPlayerCtrl::ChangeCharaTo(CScnGameWorld& world, uint8_t direction) {
 
 void FieldPlayerCtrl::ClearWeaponChoice() {
     weaponChanged = 0;
+    weaponPending = 0;
+    weaponTimer = 0.0f;
     weaponSlot = -1;
     weaponMember = 0;
     SetSelectedWeaponSlot(0xFF);

@@ -161,6 +161,10 @@ public:
     varo::TVector3 m_floorPoint;
     varo::TVector3 m_floorNormal;
     varo::TVector3 m_sliderAxis;  // a slider gimmick's unit axis, read by the slider balance
+    // The two follow flags the party sets on a follower that walks after its leader (every
+    // member but one that never wanders): the reference carries the character along as one of
+    // the party.
+    uint8_t m_follow[2] = {};
     GimmickScriptPool* m_pScriptPool = nullptr;
     ARG_VALUE m_args[kArgCount];
 };

@@ -12,6 +12,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
+#include "game/save/access/area_path_queries.h"
 #include "game/save/access/layout_points.h"
 #include "game/world/follower_control.h"
 #include "game/world/party_navi_list.h"
@@ -277,6 +278,7 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
         member.followerRecord = index + 1;
         member.wanderTimer = 15.0f + Random01() * 30.0f;
         followers.followers[index] = FollowerRecord{handle, member.memberId, 0, 1};
+        if (member.kind2 == 0) SetFollowFlags(world, member);
         ++counted;
     }
     // A new leader: every member takes its stay flags afresh from its party record.
@@ -366,8 +368,13 @@ void FieldParty::RequestWarpIfFar(CScnGameWorld& world, const varo::TVector3& po
 }
 
 bool FieldParty::RequestEscortOn(uint32_t memberId) {
-    const FieldPartyMember* member = FindMemberById(memberId);
+    FieldPartyMember* member = FindMemberById(memberId);
     if (member == nullptr) return false;
+    // The area escort code takes the member's position first: the escort keeps the area path it
+    // starts on.
+    const CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(member->objectHandle) : nullptr;
+    member->escortArea = object != nullptr ? FindMapAreaPathAt(object->position) : 0;
     FieldPartyRequest request;
     request.kind = kPartyRequestEscortOn;
     request.member = member->objectHandle;

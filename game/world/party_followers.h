@@ -111,6 +111,7 @@ struct FieldPartyMember {
     uint32_t talkMotion = 0;
     uint32_t talkPartner = 0;  // map object handle
     FollowerEscort escort;
+    uint32_t escortArea = 0;  // the map area path the member stood on when its escort was asked
 
     // ---- The movement block of the follower ----
     varo::TVector3 goal;
@@ -233,6 +234,9 @@ public:
     // The member's action parameters take the run speed (when the record gives one above 0) and
     // the run flag of its party record.
     void TakeRunValues(CScnGameWorld& world, const FieldPartyMember& member, const PartyMemberWork& record);
+    // A member that joins and may follow: its model's gimmick reference (when it has one) takes
+    // its two follow flags.
+    void SetFollowFlags(CScnGameWorld& world, const FieldPartyMember& member);
 
 private:
     void UpdateLeaderRings(const varo::TVector3& position, float dt);

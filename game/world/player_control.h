@@ -168,7 +168,8 @@ public:
     // requested with the palette flag and the slot, at the player's target, when the character
     // can act and runs no command. True when accepted (the slot is then the highlighted one).
     bool RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input);
-    // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
+    // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255, and the
+    // switch's display of the member it was made for stopped (no refresh comes for it).
     void ClearWeaponChoice();
     // The aimed follow-up of a running command that names one, while a second weapon is
     // equipped and the action is not taking a hit or down: the aim marks up to the command's aim

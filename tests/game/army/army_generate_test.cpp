@@ -16,6 +16,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_passive.h"
 #include "game/army/army_statuses.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_damage.h"
@@ -25,6 +26,7 @@
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_mission_info.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/save/flag_queries.h"
 #include "game/data/trigger_config.h"
@@ -257,6 +259,43 @@ TEST_F(ArmyGenerateBuildTest, AUnitBuiltIntoARebuildGroupCarriesTheRebuildByte) 
     const ARMY_BTL_UNIT* plain = CreateArmyMemberUnit(*data, *troop, member);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->rebuild, 0);
+}
+
+// A unit made from a character's army records takes the passive skill of its army parameter
+// record: the skill's record when the passive table holds it (its values then count for the
+// unit), none when the table lacks it or the record names none.
+TEST_F(ArmyGenerateBuildTest, AMemberUnitTakesThePassiveSkillOfItsArmyParameterRecord) {
+    constexpr uint32_t kGuard = "gen_passive_guard"_h;
+    ArmyPassiveSkillRecord guard{};
+    guard.id = kGuard;
+    guard.value5 = 0.25f;
+    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    ASSERT_NE(passives, nullptr);
+    passives->m_skills.Init(&guard, 1);
+    passives->MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x3B, 1)));
+    const ARMY_BTL_GROUP* troop = FindArmyTroopById(*data, 0x3B);
+    ASSERT_NE(troop, nullptr);
+    ARMY_MEMBER_UNIT member;
+    member.charaParamId = kGenMember;
+    const struct {
+        uint32_t passive;
+        bool found;
+    } cases[] = {{kGuard, true}, {"gen_passive_missing"_h, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.passive);
+        army.passiveSkill = c.passive;
+        const ARMY_BTL_UNIT* unit = CreateArmyMemberUnit(*data, *troop, member);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->armyParams.passiveSkill, c.passive);
+        EXPECT_EQ(unit->passive, c.found ? &guard : nullptr);
+        float value = 0.0f;
+        EXPECT_EQ(GetArmyOwnPassiveValue(*data, &value, unit->handle, kGuard, 0, false), c.found);
+        EXPECT_FLOAT_EQ(value, c.found ? 0.25f : 0.0f);
+    }
+    army.passiveSkill = 0;
+    passives->m_skills.Clear();
+    passives->ClearLoaded();
 }
 
 TEST_F(ArmyGenerateBuildTest, AReleasedTroopTakesItsLeaderAndItsUnitsWithIt) {

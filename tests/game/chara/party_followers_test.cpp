@@ -15,9 +15,12 @@
 #include "engine/runtime/random_channels.h"
 #include "game/chara/follower_movement.h"
 #include "game/chara/map_object_build.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/guide_guardian_sound_config.h"
+#include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/save/party_status.h"
@@ -376,6 +379,47 @@ TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayAndRunValuesOfItsPar
     SetModelController(previousModels);
 }
 
+// A member that joins gets the two follow flags on its model's gimmick reference; one of kind 2
+// (which never wanders) does not, and a member without a reference is simply taken in.
+TEST_F(PartyFollowersTest, AJoiningMemberSetsTheFollowFlagsOfItsModelsGimmickReference) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    const struct {
+        PARTY_CHARA_TYPE type;
+        bool withRef;
+        uint8_t follow;
+    } cases[] = {{kPartyCharaRegular, true, 1}, {kPartyCharaGuest2, true, 0}, {kPartyCharaRegular, false, 0}};
+    CMapGimmickRef* refs[3] = {};
+    uint32_t handles[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) {
+        handles[i] = AddFollower(i + 1, varo::TVector3(static_cast<float>(i), 0.0f, -1.5f), cases[i].type);
+        static const char* const kNames[3] = {"follower_a", "follower_b", "follower_c"};
+        MDL_CREATE_INFO info;
+        info.name = kNames[i];
+        info.path = "chr/figure.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = kMapObjectModelArea;
+        Object(handles[i]).model = *world->GetModelController().AddModel(info);
+        world->GetModelController().ProcessRequests();
+        Object(handles[i]).loadState = kMapObjectLoadReady;
+        if (cases[i].withRef) {
+            refs[i] = FindOrAddMapGimmickRef(world->GetModelController().GetModelObject(Object(handles[i]).model));
+            ASSERT_NE(refs[i], nullptr) << i;
+        }
+    }
+    Run(1);
+    for (uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(party().FindMemberByHandle(handles[i]), nullptr);
+        if (refs[i] == nullptr) continue;
+        EXPECT_EQ(refs[i]->m_follow[0], cases[i].follow);
+        EXPECT_EQ(refs[i]->m_follow[1], cases[i].follow);
+    }
+    world->GetMapObjects().Reset();
+    world->GetModelController().Term();
+    SetModelController(previousModels);
+}
+
 // An escort takes the party guide's record: its distance bands squared (given ones where above
 // 0), the flags of bits 1 and 2 of its flag word and its route: the first three points of a range
 // (0.3 s each, the last one the end) or its one point. Without a record the defaults and no route;
@@ -405,6 +449,18 @@ TEST_F(PartyFollowersTest, AnEscortTakesTheDistancesFlagsAndRouteOfThePartyGuide
     guideTable.m_guides.Init(guides.data(), static_cast<uint32_t>(guides.size()));
     guideTable.MarkLoaded(nullptr, 0);
     GUIDE_INFO& guide = Party().m_InfoPermanent.guideInfo;
+    // The member stands in map area 0xA0 (a cylinder of radius 10 round the origin).
+    AreaShape area{};
+    area.id = 0x10;
+    area.kind = AreaShape::kCylinder;
+    area.a = 10.0f;
+    MapAreaPathArea areaRecord{0xA0, 0x10};
+    GDSLayoutConfig& areaShapes = *root.Root().GetTable<GDSLayoutConfig>(GameDataSlot::MapAreaPathLayoutConfig);
+    areaShapes.m_shapes.Init(&area, 1);
+    areaShapes.MarkLoaded(nullptr, 0);
+    GDSMapAreaPathConfig& areaPaths = *root.Root().GetTable<GDSMapAreaPathConfig>(GameDataSlot::MapAreaPathConfig);
+    areaPaths.m_areas.Init(&areaRecord, 1);
+    areaPaths.MarkLoaded(nullptr, 0);
 
     const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
     Run(1);
@@ -430,6 +486,7 @@ TEST_F(PartyFollowersTest, AnEscortTakesTheDistancesFlagsAndRouteOfThePartyGuide
         Run(2);  // taken at the end of the first frame, the member's state follows in the next
         const FieldPartyMember& member = *party().FindMemberByHandle(a);
         EXPECT_EQ(member.escortMode, 1);
+        EXPECT_EQ(member.escortArea, 0xA0u);  // handed to the area escort code
         EXPECT_EQ(member.state, kFollowerEscort);
         for (uint32_t i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(member.escort.distances[i], c.bands[i] * c.bands[i]) << i;
         EXPECT_EQ(member.escort.flags[0], c.flags[0]);
@@ -450,6 +507,10 @@ TEST_F(PartyFollowersTest, AnEscortTakesTheDistancesFlagsAndRouteOfThePartyGuide
     EXPECT_NE(party().FindMemberByHandle(a)->state, kFollowerEscort);
     EXPECT_FALSE(party().RequestEscortOn(999));  // not in the party
     guide = GUIDE_INFO{};
+    areaShapes.m_shapes.Clear();
+    areaShapes.ClearLoaded();
+    areaPaths.m_areas.Clear();
+    areaPaths.ClearLoaded();
     guideTable.ClearLists();
     oneplace.m_groupPoints.Clear();
     oneplace.m_groupInfos.Clear();

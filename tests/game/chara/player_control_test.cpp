@@ -1342,6 +1342,8 @@ TEST_F(FieldPlayerCtrlChangeTest, TheChangeGoesToANearMemberOverGroundAndShowsIt
     input.actions[kCmdCharaChangeU].pressed = 1;
     ctrl.weaponSlot = 2;
     ctrl.weaponMember = player;
+    ctrl.weaponPending = 1;  // its switch display still runs
+    ctrl.weaponTimer = 0.5f;
     const uint16_t changes = root.Data().playData.m_Permanent.m_ChangeChara;
     EXPECT_TRUE(ctrl.ChangeChara(*world, input));
     EXPECT_EQ(Controlled(), other);
@@ -1351,6 +1353,8 @@ TEST_F(FieldPlayerCtrlChangeTest, TheChangeGoesToANearMemberOverGroundAndShowsIt
     EXPECT_EQ(ctrl.weaponSlot, -1);
     EXPECT_EQ(ctrl.weaponMember, 0u);
     EXPECT_EQ(GetPlayerWeaponSlot(), 255);
+    EXPECT_EQ(ctrl.weaponPending, 0);
+    EXPECT_EQ(ctrl.weaponTimer, 0.0f);
 
     // Neither key pressed: nothing.
     input.actions[kCmdCharaChangeU].pressed = 0;

@@ -20,6 +20,9 @@
 #include "game/battle/btl_hud_bridge.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
+#include "game/field/player_control.h"
+#include "game/save/inventory_status.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/menu/battle_command_pallet.h"
@@ -35,6 +38,7 @@
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/keyboard_mouse.h"
+#include "tests/support/action_on_jump_key.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -73,6 +77,89 @@ protected:
         for (int i = 0; i < 120 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
     }
 
+    // A field battle of the sample encounter on a map where battles run, led by a hero of the
+    // test's own with the palette skill in slot 0, the heads-up up with both palettes. End puts
+    // the program back as it was.
+    struct Encounter {
+        static constexpr uint32_t kId = 0xB1A0;
+        vesk::CSceneRpg* field = nullptr;
+        vesk::CharaHandle hero;
+        uint8_t shipRiding = 0;
+        vesk::VisitedMap savedMap;
+        vesk::VisitedMap savedPrevious;
+        vesk::CMenuBattle* menu = nullptr;
+        const vesk::BtlCharaWork* chara = nullptr;
+    };
+
+    bool BeginEncounter(Encounter& e) {
+        e.field = EnterField();
+        if (e.field == nullptr) return false;
+        vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+        ChangeFieldState(*e.field, vesk::kFieldStateMoveMain);
+        Frames(2);
+        if (LeadWithTestHero(&e.hero, &e.shipRiding) == nullptr) return false;
+        vesk::LockPlayerControl(false);
+        vesk::SetCharaSkillSlot(e.hero, kSlashSkill, 0);
+        vesk::CPhaseStatus& phase = data->phaseStatus;
+        e.savedMap = phase.m_currentMap;
+        e.savedPrevious = phase.m_previousMap;
+        phase.m_previousMap = vesk::VisitedMap{};
+        phase.m_currentMap = vesk::VisitedMap{vesk::GetScnGameWorld()->GetWorldMapId(), 2};
+        Frames(2);
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        const float centre[3] = {};
+        if (!enemies.PlaceEncounter(Encounter::kId, 0.0f, centre)) return false;
+        enemies.FindEncounter(Encounter::kId)->quota = 1;
+        data->partyStatus.work.battle.encounterId = Encounter::kId;
+        ChangeFieldState(*e.field, vesk::kFieldStateBattle);
+        e.menu = RaiseHud();
+        if (e.menu == nullptr) return false;
+        const vesk::MapObject* member = vesk::FindControlledMember(*vesk::GetScnGameWorld());
+        if (member == nullptr) return false;
+        e.chara = vesk::GetBattleManager()->FindCharaByObject(member->handle);
+        if (e.chara == nullptr) return false;
+        vesk::GetBtlCharaDataTable()->RefreshBtlCharaData(e.chara->dataHandle);
+        return true;
+    }
+
+    // The battle's opening over, the player's hand takes the fight.
+    static bool WaitForPlayersHand() {
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        for (int i = 0; i < 600 && world->GetPlayerCtrl().enabled == 0; ++i) Frames(1);
+        return world->GetPlayerCtrl().enabled == 1;
+    }
+
+    // The encounter's end: the heads-up goes down and the field rests again.
+    static void EndEncounter(Encounter& e) {
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        if (vesk::GENERATE_GROUP_INFO* encounter = enemies.FindEncounter(Encounter::kId)) encounter->quota = 0;
+        vesk::CRpgStateMachine& machine = e.field->GetMachine();
+        for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+        EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+        Frames(2);
+        if (vesk::CMenuBattle* still = vesk::GetBattleMenu())
+            EXPECT_NE(still->skillPallet.state, CMenuBattleCommandPallet::kRunning);
+        vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+        vesk::SetCharaSkillSlot(e.hero, 0, 0);
+        data->partyStatus.work.battle.encounterId = 0;
+        enemies.DropGroup(Encounter::kId);
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        data->phaseStatus.m_currentMap = e.savedMap;
+        data->phaseStatus.m_previousMap = e.savedPrevious;
+        LeaveTestHero(e.hero);
+        vesk::GetScnGameWorld()->GetSceneState().shipRiding = e.shipRiding;
+        SettleField(*e.field);
+    }
+
+    // A key down for one frame, then up for two (the frame samples the keys after its player
+    // step: a key acts in the frame after it goes down).
+    static void Press(char key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(2);
+    }
+
     // A reading of a controlled character that can act and afford every slot's command.
     static vesk::BTL_PALLET_LEADER ActiveLeader() {
         vesk::BTL_PALLET_LEADER leader;
@@ -96,39 +183,12 @@ protected:
 // key (U, slot 0) asks for the command the palette shows there while the palette clicks the slot
 // once; without K the key is not the palette's. The battle's end stops both palettes.
 TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteAndAPressIsAnswered) {
-    constexpr uint32_t kEncounter = 0xB1A0;
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
-    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    Frames(2);
-    // The player leads a hero of the test's own on a map where battles run.
-    vesk::CharaHandle hero;
-    uint8_t shipRiding = 0;
-    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
-    vesk::LockPlayerControl(false);
-    vesk::SetCharaSkillSlot(hero, kSlashSkill, 0);
-    vesk::CPhaseStatus& phase = data->phaseStatus;
-    const vesk::VisitedMap savedMap = phase.m_currentMap;
-    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
-    phase.m_previousMap = vesk::VisitedMap{};
-    phase.m_currentMap = vesk::VisitedMap{vesk::GetScnGameWorld()->GetWorldMapId(), 2};
-    Frames(2);
-    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
-    const float centre[3] = {};
-    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
-    enemies.FindEncounter(kEncounter)->quota = 1;
-    data->partyStatus.work.battle.encounterId = kEncounter;
-    ChangeFieldState(*field, vesk::kFieldStateBattle);
-    vesk::CMenuBattle* menu = RaiseHud();
-    ASSERT_NE(menu, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    Encounter e;
+    ASSERT_TRUE(BeginEncounter(e));
+    vesk::CMenuBattle* menu = e.menu;
+    const vesk::BtlCharaWork* chara = e.chara;
     vesk::CBattleManager* battle = vesk::GetBattleManager();
-    const vesk::MapObject* member = vesk::FindControlledMember(*world);
-    ASSERT_NE(member, nullptr);
-    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(member->handle);
-    ASSERT_NE(chara, nullptr);
-    vesk::GetBtlCharaDataTable()->RefreshBtlCharaData(chara->dataHandle);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
     EXPECT_EQ(menu->skillPallet.state, CMenuBattleCommandPallet::kRunning);
     EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
@@ -177,8 +237,7 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->guideFont, vesk::CMenuBattle::GetSkillGuideCountFont(false));
     EXPECT_TRUE(menu->FindLayerInstance(vesk::CMenuBattle::kDodivGuideLayer, 0)->IsClosed());  // no sub set
 
-    // The battle's opening over, the player's hand takes the fight.
-    for (int i = 0; i < 600 && world->GetPlayerCtrl().enabled == 0; ++i) Frames(1);
+    ASSERT_TRUE(WaitForPlayersHand());
     ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
     plat::input::SetKeyDown('K', true);
     Frames(2);
@@ -190,16 +249,10 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->skillPallet.GetSlotCommand(0), "pallet_slash"_h);
     EXPECT_EQ(vesk::GetBattleCmdPalletCommand(0, 0), "pallet_slash"_h);
     EXPECT_EQ(vesk::GetBattleCmdPalletCommand(1, 0), 0u);  // the style page has none
-    const auto press = [](char key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(1);
-        plat::input::SetKeyDown(key, false);
-        Frames(2);
-    };
     const uint32_t refused = menu->skillPallet.refusedPresses;
     const uint32_t clicks = menu->skillPallet.clickStarts;
     const uint32_t styleRefused = menu->dodivPallet.refusedPresses;
-    press('U');
+    Press('U');
     EXPECT_EQ(menu->skillPallet.clickStarts, clicks + 1);  // once, for the one press
     EXPECT_EQ(menu->skillPallet.refusedPresses, refused);
     EXPECT_EQ(menu->skillPallet.selected, 0u);
@@ -207,26 +260,77 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     plat::input::SetKeyDown('K', false);
     Frames(2);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
-    press('U');
+    Press('U');
     EXPECT_EQ(menu->skillPallet.clickStarts, clicks + 1);  // at rest the key is not the palette's
     EXPECT_EQ(menu->skillPallet.refusedPresses, refused);
 
     // The battle's end takes the heads-up down: the palettes go back to their set-up.
-    enemies.FindEncounter(kEncounter)->quota = 0;
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
-    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EndEncounter(e);
+}
+
+// The command weapon mode over the frames: the hero fights with the blade (weapon kind 2) in set 0
+// and holds the sword (kind 5) in set 1; the palette slash it asks from the palette fights with
+// kind 5. While the sword still charges the hand keeps the blade; once the sword's charge is full
+// the weapon switch takes it up and stores the choice, and only once: the change key then steps
+// on as in the manual mode and the command's kind does not take the sword back.
+TEST_F(BattlePalletFrames, TheCommandWeaponModeTakesUpTheChargedWeaponOfThePaletteCommandsKind) {
+    Encounter e;
+    ASSERT_TRUE(BeginEncounter(e));
+    ASSERT_EQ(vesk::GetBattleCmdWeaponKind("pallet_slash"_h), 5u);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const vesk::ItemHandle blade = data->inventoryStatus.AddItem(3002, 1, nullptr);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(blade);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(e.hero, blade, 0, 0));
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(e.hero, sword, 0, 1));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(e.hero, 0, 0));
+    const auto charge = [&](vesk::ItemHandle item, float value) {
+        vesk::ITEM_STATUS& gauge = data->inventoryStatus.GetEquipmentRecordOfHandle(item)->status;
+        gauge.powerRate[0] = 100;
+        gauge.powerRate[4] = 0;
+        gauge.powerVal = value;
+    };
+    charge(blade, 10.0f);
+    charge(sword, 40.0f);
+    const uint8_t savedMode = vesk::GetPlayerWeaponMode();
+    vesk::SetPlayerWeaponMode(vesk::kWeaponModeCommand);
+    ASSERT_TRUE(WaitForPlayersHand());
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     Frames(2);
-    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) EXPECT_NE(still->skillPallet.state, CMenuBattleCommandPallet::kRunning);
-    vesk::SetCharaSkillSlot(hero, 0, 0);
-    data->partyStatus.work.battle.encounterId = 0;
-    enemies.DropGroup(kEncounter);
-    vesk::GetScnStateTrg().ResetSceneRequests();
-    phase.m_currentMap = savedMap;
-    phase.m_previousMap = savedPrevious;
-    LeaveTestHero(hero);
-    world->GetSceneState().shipRiding = shipRiding;
-    SettleField(*field);
+    ASSERT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
+
+    plat::input::SetKeyDown('K', true);
+    Frames(2);
+    ASSERT_EQ(e.menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeExpanded);
+    Press('U');
+    plat::input::SetKeyDown('K', false);
+    EXPECT_EQ(world->GetPlayerCtrl().weaponCmd, "pallet_slash"_h);  // accepted: it waits for the sword
+    Frames(10);
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);  // still charging
+    EXPECT_EQ(world->GetPlayerCtrl().weaponCmd, "pallet_slash"_h);
+    charge(sword, 100.0f);
+    for (int i = 0; i < 10 && data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0) != 1u; ++i) Frames(1);
+    EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 1u);
+    EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
+    EXPECT_EQ(world->GetPlayerCtrl().weaponCmd, 0u);  // taken once
+
+    // Back on the blade by hand, the sword stays in its set though it is charged and of the kind.
+    {
+        constexpr uint32_t kChangeWeaponMain = 23;  // "CMD_CHANGE_WEAPON_MAIN"
+        const test::ActionOnJumpKey change(kChangeWeaponMain);
+        Press(' ');
+        Frames(2);
+        EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
+        Frames(5);
+        EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(e.hero, 0), 0u);
+    }
+
+    vesk::SetPlayerWeaponMode(savedMode);
+    for (int8_t set = 1; set >= 0; --set) data->charaStatus.UnequipCharaWeaponSet(e.hero, 0, set, false);
+    data->inventoryStatus.RemoveItem(blade, 1);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    EndEncounter(e);
 }
 
 // A slot press by mode and by what stands in its way: at rest nothing, in the second layout the

@@ -11,9 +11,11 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_access.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_queries.h"
+#include "game/save/flag_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "tests/main/menus/main_menu_keys.h"
@@ -40,6 +42,22 @@ protected:
     static bool CommandsOpen() {
         const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
         return commands != nullptr && commands->IsFullyOpen();
+    }
+    // From the party page back to the top page, the party command once more (the leader wears
+    // costume 0 again under `costumeFlag`), then out of the main menu. False when a step does not
+    // come.
+    static bool LeaveThroughCostumeZero(uint32_t costumeFlag) {
+        test::MainMenuKeys::Tap(0x1B);  // back to the top page
+        if (!RunUntil(CommandsOpen, "the top page again")) return false;
+        Frames(10);
+        test::MainMenuKeys::Tap(0x0D);
+        if (!RunUntil([&] { return vesk::GetGlobalByteFlag(&costumeFlag) == 0; }, "and costume 0 again")) return false;
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        if (!RunUntil(CommandsOpen, "the top page once more")) return false;
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        return RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
     }
 };
 
@@ -99,20 +117,52 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
         EXPECT_EQ(PanelText("_text_skill1", skill), "");
         EXPECT_EQ(PanelText("_text_power1", skill), "----") << "a row without a name draws no power";
         EXPECT_EQ(PanelText("_text_lv", skill).substr(0, 1), "-") << "no level";
-        test::MainMenuKeys::Tap(0x1B);  // back to the top page
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page again"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x0D);
-        ASSERT_TRUE(RunUntil([&] { return vesk::GetGlobalByteFlag(&flag) == 0; }, "and costume 0 again"));
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil(CommandsOpen, "the top page once more"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(LeaveThroughCostumeZero(flag));
     }
     formation[30] = kept;
     vesk::FreeCharaStatus(soldier);
+    vesk::SetGlobalByteFlag(&flag, flagBefore);
+    SettleField(*field);
+}
+
+// The party page's skill panel shows a variant of its technique only once the member has learned
+// it: the hero learns the aimed order's two-funya variant (its own skill, kept by its learn flag
+// in the sample's learning table), and the panel's second row names it, with the variant's power
+// (none: "---") and cost (none). The learn flags are put back.
+TEST_F(MainMenuPartyFrames, TheSkillPanelShowsAVariantOnceTheMemberHasLearnedIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    auto& learnt = data->flagStatus.m_Permanent.m_globalSkillLearnFlag;
+    auto& fresh = data->flagStatus.m_Permanent.m_globalSkillNewFlag;
+    const auto learntBefore = learnt;
+    const auto freshBefore = fresh;
+    const uint32_t flag = "hero_costume"_h;
+    const uint8_t flagBefore = vesk::GetGlobalByteFlag(&flag);
+    vesk::SetGlobalByteFlag(&flag, 0);
+    const vesk::CharaHandle hero{data->partyStatus.m_Collection.handles[0].value};
+    ASSERT_NE(vesk::GetCharaStatus(hero), nullptr);
+    ASSERT_EQ(vesk::GetCharaStatus(hero)->status->param_id_crc.value, "para_test_hero"_h) << "the leader";
+    ASSERT_FALSE(vesk::IsCharaTechnicLearned(hero, "funya_aim_f2"_h));
+    ASSERT_TRUE(vesk::LearnCharaSkill(hero, "tech_funya_aim_f2"_h)) << "the sample table gives the hero the variant";
+    ASSERT_TRUE(vesk::IsCharaTechnicLearned(hero, "funya_aim_f2"_h));
+    {
+        const test::MainMenuKeys keys;
+        test::MainMenuKeys::Tap(0x49);  // I
+        ASSERT_TRUE(RunUntil(CommandsOpen, "the main menu's commands open"));
+        Frames(100);
+        test::MainMenuKeys::Tap(0x0D);  // the party command, focused first
+        const uint32_t skill = "member_skill_info"_h;
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_skill0", skill) == "Aimed order"; },
+                             "the skill panel shows the technique"));
+        EXPECT_EQ(PanelText("_text_skill1", skill), "Aimed order II");
+        EXPECT_EQ(PanelText("_text_power1", skill), "---");
+        EXPECT_EQ(PanelText("_text_mp1", skill), "");
+        EXPECT_EQ(PanelText("_text_skill2", skill), "") << "the aimed order has one variant";
+        ASSERT_TRUE(LeaveThroughCostumeZero(flag));
+    }
+    learnt = learntBefore;
+    fresh = freshBefore;
     vesk::SetGlobalByteFlag(&flag, flagBefore);
     SettleField(*field);
 }
