@@ -142,6 +142,7 @@ struct BtlCharaWork {
     BTL_CHARA_ZONE zone{};
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
     uint8_t colMovable = 1;  // its body shapes take part in the collision tests
+    uint8_t flySet = 0;  // its fly set-up is done (btl_chara_fly.h)
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
