@@ -431,8 +431,12 @@ struct BtlCharaWork {
     // ---- The funya absorb range: on, blocked (a character that may not hold funya), the range
     // and height it reaches (a party member's start at "funyaAbsorbRange" and 3.0), the seconds
     // it has been on, the reset mark and the second absorb value a reset clears.
-    uint8_t funyaAbsorbOn = 0;
-    uint8_t funyaAbsorbBlocked = 0;
+    uint8_t funyaAbsorbOn = 0;  // it can hold funya
+    uint8_t funyaAbsorbBlocked = 0;  // held, dead or dying this frame
+    // The engage messages of its absorption went out (while it asked for the absorbed ones too):
+    // the funya are let go once when it stops holding them.
+    uint8_t funyaAbsorbSent = 0;
+    uint8_t funyaAbsorbAsked = 0;
     float funyaAbsorbRange = 0.0f;
     float funyaAbsorbHeight = 0.0f;
     float funyaAbsorbTime = 0.0f;
