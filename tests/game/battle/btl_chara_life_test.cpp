@@ -25,51 +25,27 @@
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-class BtlCharaLifeTest : public varo::test::ObjectPhysicsFixture {
+class BtlCharaLifeTest : public test::BattleWorldFixture {
 protected:
     void SetUp() override {
-        ObjectPhysicsFixture::SetUp();
-        world = std::make_unique<CScnGameWorld>();
-        previous = SetScnGameWorld(world.get());
-        manager = std::make_unique<CBattleManager>();
+        BattleWorldFixture::SetUp();
         ASSERT_TRUE(manager->m_eventList.Create(7, 4, false));
     }
     void TearDown() override {
-        manager.reset();
-        SetScnGameWorld(previous);
-        world.reset();
+        BattleWorldFixture::TearDown();
         SetBattleGlobalParamDefaults();
-        ObjectPhysicsFixture::TearDown();
     }
-    MapObject* Object(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
-    uint32_t MakeObject(const char* name, float x, float y, float z) {
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
-        MapObject* object = Object(handle);
-        object->loadState = kMapObjectLoadNone;
-        object->position = varo::TVector3(x, y, z);
-        return handle;
-    }
-    BtlCharaWork& Chara(uint32_t side, const char* name) {
-        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(MakeObject(name, 0.0f, 0.0f, 0.0f), 0));
-        work->sideFlags = side;
-        return *work;
-    }
+    uint32_t MakeObject(const char* name, float x, float y, float z) { return MakeFieldObject(name, x, y, z); }
     void Run(float seconds, float dt = 0.1f) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) UpdateBtlCharaLifePass(*manager, dt);
     }
-
-    std::unique_ptr<CScnGameWorld> world;
-    CScnGameWorld* previous = nullptr;
-    std::unique_ptr<CBattleManager> manager;
 };
 
 TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDeleted) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
@@ -15,38 +15,22 @@
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
-#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-class BtlCharaUpkeepTest : public varo::test::ObjectPhysicsFixture {
+class BtlCharaUpkeepTest : public test::BattleWorldFixture {
 protected:
     void SetUp() override {
-        ObjectPhysicsFixture::SetUp();
-        world = std::make_unique<CScnGameWorld>();
-        previous = SetScnGameWorld(world.get());
-        manager = std::make_unique<CBattleManager>();
+        BattleWorldFixture::SetUp();
         GetFunyaRequestQueue().Clear();
     }
     void TearDown() override {
         GetFunyaRequestQueue().Clear();
-        manager.reset();
-        SetScnGameWorld(previous);
-        world.reset();
-        ObjectPhysicsFixture::TearDown();
-    }
-    MapObject* Object(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
-    BtlCharaWork& Chara(uint32_t side, const char* name) {
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        const uint32_t object = world->GetMapObjects().CreateMapObject(info);
-        Object(object)->loadState = kMapObjectLoadNone;
-        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(object, 0));
-        work->sideFlags = side;
-        return *work;
+        BattleWorldFixture::TearDown();
     }
     // The waiting funya messages, oldest first (taken from the queue).
     std::vector<FUNYA_REQUEST> TakeMessages() {
@@ -55,10 +39,6 @@ protected:
         while (GetFunyaRequestQueue().Pop(&message)) out.push_back(message);
         return out;
     }
-
-    std::unique_ptr<CScnGameWorld> world;
-    CScnGameWorld* previous = nullptr;
-    std::unique_ptr<CBattleManager> manager;
 };
 
 TEST_F(BtlCharaUpkeepTest, AHeldCharacterLeavesTheCollisionTestsOrItsControllersBlockBitAndIsFunyaBlocked) {
