@@ -275,6 +275,7 @@ struct BtlAiThinkBlock {
     uint8_t enemySide = 0;
     uint8_t aiActive = 0;
     uint8_t choiceAllowed = 0;
+    uint8_t serious = 0;  // its object stands in the serious stance
 };
 
 struct BtlCharaWork;
@@ -303,6 +304,7 @@ struct BtlAiThinkFlags {
     uint8_t choiceAllowed = 0;
     uint8_t movesSuspended = 0;
     uint8_t actionsSuspended = 0;
+    uint8_t serious = 0;
 };
 
 }  // namespace vesk

@@ -33,6 +33,7 @@
 #include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_hate.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_resources.h"
@@ -144,14 +145,17 @@ bool TakeBtlCharaNotice(const BtlCharaWork& chara, float dt) {
     return true;
 }
 
-// Pass 2, the share of the character upkeep built so far: the tracking enemies' distances, battle
-// time of active enemies and of the controlled character (restarted from 0 on the manager's
-// request), the party AI members' special-command stock, then the countdown.
+// Pass 2, the character upkeep: the tracking enemies' distances, the hold of each character,
+// battle time of active enemies and of the controlled character (restarted from 0 on the
+// manager's request), the party AI members' special-command stock, the data timers, the funya
+// messages and absorb range, the FP mode's state bits, then the countdown.
 void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
     bool statusNoticed = false;
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse == 0) continue;
         UpdateBtlTrackedDistance(m, chara);
+        MapObject* object = GetBtlCharaMapObject(chara);
+        UpdateBtlCharaHold(chara, object);
         if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
             if (chara.active != 0) chara.battleTime += dt;
         } else if ((chara.sideFlags & kBtlSideControlled) != 0) {
@@ -164,6 +168,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         }
         if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
         UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
+        UpdateBtlCharaFunya(chara, object, dt);  // what the funya are told, and its absorb range
         RefreshBtlFpMode(m, chara);  // state bits rebuilt from the current FP mode
         if (TakeBtlCharaNotice(chara, dt)) statusNoticed = true;
     }

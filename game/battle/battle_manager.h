@@ -154,6 +154,7 @@ struct BtlCharaWork {
     BTL_CHARA_ZONE zone{};
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
     uint8_t colMovable = 1;  // its body shapes take part in the collision tests
+    uint8_t flySet = 0;  // its fly set-up is done (btl_chara_fly.h)
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
@@ -443,8 +444,12 @@ struct BtlCharaWork {
     // ---- The funya absorb range: on, blocked (a character that may not hold funya), the range
     // and height it reaches (a party member's start at "funyaAbsorbRange" and 3.0), the seconds
     // it has been on, the reset mark and the second absorb value a reset clears.
-    uint8_t funyaAbsorbOn = 0;
-    uint8_t funyaAbsorbBlocked = 0;
+    uint8_t funyaAbsorbOn = 0;  // it can hold funya
+    uint8_t funyaAbsorbBlocked = 0;  // held, dead or dying this frame
+    // The engage messages of its absorption went out (while it asked for the absorbed ones too):
+    // the funya are let go once when it stops holding them.
+    uint8_t funyaAbsorbSent = 0;
+    uint8_t funyaAbsorbAsked = 0;
     float funyaAbsorbRange = 0.0f;
     float funyaAbsorbHeight = 0.0f;
     float funyaAbsorbTime = 0.0f;

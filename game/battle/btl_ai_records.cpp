@@ -436,6 +436,7 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     // 1-2. Activation and difficulty.
     const bool justActivated = active == 0 && flags.aiActive != 0;
     active = flags.aiActive;
+    serious = flags.serious;
     if (flags.aiActive == 0 && AiCurrentDifficulty() != difficultyUsed) SelectThinkSet();
     // 3. Phases and a pending group switch.
     if (flags.aiActive != 0) {
@@ -848,7 +849,8 @@ void BtlAiManager::ReleaseRecord(uint32_t charaHandle) {
 bool BtlAiManager::Think(const BtlAiThinkBlock& block) {
     BtlAiChara* record = Get(block.aiHandle);
     if (record == nullptr) return false;
-    record->Think(block.dt, BtlAiThinkFlags{block.aiActive, block.choiceAllowed, m_movesSuspended, m_actionsSuspended});
+    record->Think(block.dt,
+                  BtlAiThinkFlags{block.aiActive, block.choiceAllowed, m_movesSuspended, m_actionsSuspended, block.serious});
     return true;
 }
 
@@ -1054,8 +1056,12 @@ void UpdateBtlAiPass(CBattleManager& battle, float dt) {
         block.aiHandle = chara.aiHandle;
         block.dt = dt;
         block.enemySide = (chara.sideFlags & kBtlSideEnemyMask) != 0 ? 1 : 0;
-        block.aiActive = chara.active != 0 && battle.aiHold == 0 ? 1 : 0;
+        // While the escape is switched off the characters neither fight nor hold their stance.
+        const bool escapeOn = battle.escapeDisabled == 0;
+        const MapObject* object = GetBtlCharaMapObject(chara);
+        block.aiActive = chara.active != 0 && battle.aiHold == 0 && escapeOn ? 1 : 0;
         block.choiceAllowed = battle.aiHold == 0 ? 1 : 0;
+        block.serious = object != nullptr && object->weaponStance != 0 && escapeOn ? 1 : 0;
         ai.Think(block);
     }
     ai.EndPass();

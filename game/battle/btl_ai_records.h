@@ -72,6 +72,7 @@ public:
     uint8_t phase = 0;
     uint8_t previousPhase = 0;
     uint8_t active = 0;
+    uint8_t serious = 0;  // the last think found its object in the serious stance
     uint8_t thinkSetChangePending = 0;
     uint8_t forcePhaseCheck = 0;
     // Attack tokens (btl_ai_move.cpp): as a target, the token's remaining time and its holder (an

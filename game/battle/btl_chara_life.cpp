@@ -28,6 +28,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/item_grants.h"
 #include "game/save/game_data_container.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
@@ -47,6 +48,8 @@ constexpr int32_t kLifeSurfingStatusId = 45;
 constexpr float kLifeSupportNear = 4.0f;  // how near the leader stands to a support command
 constexpr float kLifeTimerMoment = 1e-6f;
 constexpr uint32_t kLifeAngryMotion = "状態怒り1L"_h;
+constexpr uint32_t kLifeBossPanelSides = kBtlSideBoss | kBtlSideMidRank;  // shown on the boss panel
+constexpr uint32_t kLifeDefeatNotice = 3;  // the field log's notice of a defeated enemy
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -91,6 +94,14 @@ void EndLifeDeath(CBattleManager& manager, BtlCharaWork& work) {
     }
     for (float& hate : work.hate) hate = 0.0f;
     work.deathHandled = 1;
+    if ((work.sideFlags & kBtlSideEnemyMask) != 0) {
+        // A boss that stood for another hands the boss panel to it; the quests that count this
+        // enemy's kind count one more, and the field's log tells of it.
+        if ((work.sideFlags & kLifeBossPanelSides) != 0 && work.tracking != 0 && work.trackedChara != 0)
+            ShowBossTrance(work.trackedChara);
+        UpdateQuestItemProgress(kQuestConditionDefeat, work.charaId, 1);
+        PushWorldInfoMessage(kLifeDefeatNotice, work.charaId, 0);
+    }
     ReportLifeDeath(work);
     // The funya squad an enemy carried joins the party where the enemy fell.
     if ((work.sideFlags & kBtlSideEnemyMask) != 0 && work.deathSummonFunya != 0) {
@@ -367,6 +378,7 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
             if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->SetCharaActive(work.generateId, true);
             if (work.generateId == 0 || GetEnemyGroupState(work.generateId) != kGenerateGroupField) work.active = 1;
         }
+        if ((work.sideFlags & kLifeBossPanelSides) != 0) ShowBossTrance(work.inUse);
         work.appearRequest = 0;
         work.returnRequest = 0;
         work.idleHideTimer = 0.0f;

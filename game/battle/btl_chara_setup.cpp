@@ -12,6 +12,7 @@
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_fly.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_fp_modes.h"
@@ -200,6 +201,9 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
     COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
     for (BtlCharaWork& chara : manager.m_charas) {
         if (chara.inUse == 0 || chara.objectHandle == 0) continue;
+        if (chara.flySet == 0) {
+            if (MapObject* object = GetBtlCharaMapObject(chara)) SetupBtlCharaFly(chara, *object);
+        }
         if (chara.bodyColKey == 0) {
             SetupBtlCharaCollision(manager, chara.inUse);  // its model may be ready now
             continue;

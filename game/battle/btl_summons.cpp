@@ -26,6 +26,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -140,6 +141,9 @@ bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEM
         if (object == nullptr) return false;
         object->position = varo::TVector3(request.position[0], request.position[1], request.position[2]);
         object->rotation.y = request.yaw;
+        // Its model is asked for at once: nothing else builds a summon's body, and without one it
+        // would never be seen nor take up its appearance.
+        UnloadMapObject(*object);
         manager.GetChara(handle)->objectHandle = objectHandle;
         // Without an emergence it may move at once and stands in its battle idle.
         if (request.reserveEmergence == 0) {

@@ -120,6 +120,7 @@ int32_t ReadCharaBase_CHARA_BASE_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) record->defaultSecondCmd = cursor.GetHash();
     if (cursor.HasValue()) record->baseType = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) record->aiFlags = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->flyType = static_cast<uint8_t>(cursor.GetInt());
     return 1;
 }
 int32_t ReadCharaBase_CHARA_BASE_INFO_LIST_END(varo::CParamCursor& cursor) {

@@ -212,17 +212,25 @@ struct CHARA_BASE_INFO {
     // type 3 on a fallen enemy draws three materials) and its AI flag byte; 0 when absent.
     uint8_t baseType;
     uint8_t aiFlags;
+    // Value 28, optional: how the character keeps off the ground in battle: 0 it walks
+    // (also when absent), kCharaFlyAtHeight or kCharaFlyAtHeightHigh it flies at a height of its
+    // parameter's air posture record, kCharaFlyFloat it floats where it is, without gravity.
+    uint8_t flyType;
     const char* iconFolder;  // value 12
     const char* nameString;  // value 16: the name when the text table has no text, null when absent
     const char* voiceNames[2];  // values 18 and 19
     uint32_t nameTextId;  // value 3
     static uint64_t GetKey(const CHARA_BASE_INFO& r) { return r.charaId; }
 };
+inline constexpr uint8_t kCharaFlyAtHeight = 1;
+inline constexpr uint8_t kCharaFlyAtHeightHigh = 2;
+inline constexpr uint8_t kCharaFlyFloat = 3;
 // "AIR_POSTURE_PARAM".
 struct AirPostureParamRecord {
     float value;
 };
-// "AIR_POSTURE_INFO": value 1 and its two positions in the air posture parameters.
+// "AIR_POSTURE_INFO": value 1 (a character parameter id: the record of that parameter) and its
+// two positions in the air posture parameters: the first of its heights and how many follow it.
 struct AirPostureInfoRecord {
     int32_t value1;
     uint8_t params[2];

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/chara_tables.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
@@ -46,6 +47,17 @@ const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId) {
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId) {
     const GDSCharaBase* table = record_lookup_detail::Table<GDSCharaBase>(GameDataSlot::CharaBase);
     return table != nullptr ? table->FindById(charaId) : nullptr;
+}
+
+const AirPostureInfoRecord* GetAirPostureInfo(uint32_t paramId) {
+    const GDSCharaBase* table = record_lookup_detail::Table<GDSCharaBase>(GameDataSlot::CharaBase);
+    return table != nullptr ? table->FindAirPostureInfo(paramId) : nullptr;
+}
+
+const AirPostureParamRecord* GetAirPostureParam(uint32_t index) {
+    const GDSCharaBase* table = record_lookup_detail::Table<GDSCharaBase>(GameDataSlot::CharaBase);
+    if (table == nullptr || !table->IsLoaded() || index >= table->m_airPostureParams.GetCount()) return nullptr;
+    return table->m_airPostureParams.At(index);
 }
 
 const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId) {

@@ -12,6 +12,8 @@ namespace vesk {
 
 struct CHARA_PARAM_INFO;
 struct CHARA_BASE_INFO;
+struct AirPostureInfoRecord;
+struct AirPostureParamRecord;
 struct QuestDataRecord;
 class GDSFlagConfig;
 class GDSTeleSpot;
@@ -24,6 +26,10 @@ struct ItemNoteRangeRecord;
 const char* GetSystemTextString(uint32_t textHash);
 const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId);
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId);
+// A character parameter's air posture record, and the air posture parameter at an index (null
+// past the list).
+const AirPostureInfoRecord* GetAirPostureInfo(uint32_t paramId);
+const AirPostureParamRecord* GetAirPostureParam(uint32_t index);
 // The character's name word: its base record's name entry; of a parameter record, the name of
 // the base record it names. Null when missing.
 const varo::NounInfoRecord* GetCharaBaseName(const uint32_t& charaId);

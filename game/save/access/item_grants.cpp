@@ -272,7 +272,10 @@ void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta
             if (condition == nullptr || condition->kind != kind || condition->id != itemId) continue;
             const int64_t target = condition->amount;
             int64_t value = 0;
-            if (condition->secondId == 0) {
+            if (condition->secondId == 0 && kind == kQuestConditionDefeat) {
+                // A defeat condition without a counter is met by the defeat itself.
+                value = std::clamp<int64_t>(delta, 0, target);
+            } else if (condition->secondId == 0) {
                 value = kind == 12 ? int64_t{data->playData.m_Permanent.m_clearSubQstNum}
                                    : int64_t{data->inventoryStatus.GetItemCount(itemId, true, true)};
                 value = std::clamp<int64_t>(value, 0, target);

@@ -70,10 +70,12 @@ bool HasCursedItem();
 
 // The trigger kind a quest fires when one of its item counts reaches its target.
 inline constexpr uint8_t kQuestTriggerItemReached = 75;
-// The quests in progress whose current purpose counts the item with a condition of `kind` (3
-// items held; 12 cleared sub-quests): a condition without a byte flag takes the count held (not
-// worn by a party member nor kept), one with a flag takes flag + delta into the flag, both within
-// 0..target; a count that reaches its target fires the quest's trigger of kind 75.
+// The quests in progress whose current purpose counts the item with a condition of `kind` (1
+// enemies of a parameter id defeated; 3 items held; 12 cleared sub-quests): a condition without
+// a byte flag takes the count held (not worn by a party member nor kept; for defeats the delta
+// itself), one with a flag takes flag + delta into the flag, all within 0..target; a count that
+// reaches its target fires the quest's trigger of kind 75.
+inline constexpr uint8_t kQuestConditionDefeat = 1;
 void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta);
 // How many music tracks' items are held (their byte flags set), at most 255.
 uint32_t CountObtainedMusic();

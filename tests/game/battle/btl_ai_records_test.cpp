@@ -23,6 +23,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
+#include "game/world/map_object.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -102,6 +103,26 @@ TEST_F(BtlAiRecordsTest, TheAiPassSkipsACharacterTheCameraHolds) {
     UpdateBtlAiPass(*battle, 0.1f);
     ASSERT_EQ(AiFakes::issued.size(), 1u);
     EXPECT_EQ(AiFakes::issued[0].cmdId, 0x53u);
+}
+
+// The AI pass hands each character whether it fights and whether its object stands in the
+// serious stance; with the escape switched off it gets neither.
+TEST_F(BtlAiRecordsTest, TheAiPassGivesActiveAndStanceFlagsOnlyWhileTheEscapeIsOn) {
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->active = 1;
+    MapObject* object = GetBtlCharaMapObject(*battle->GetChara(enemy));
+    ASSERT_NE(object, nullptr);
+    struct Case {
+        uint8_t stance, escapeDisabled, active, serious;
+    };
+    for (const Case& c : {Case{1, 0, 1, 1}, Case{0, 0, 1, 0}, Case{1, 1, 0, 0}, Case{0, 1, 0, 0}}) {
+        object->weaponStance = c.stance;
+        battle->escapeDisabled = c.escapeDisabled;
+        UpdateBtlAiPass(*battle, 0.1f);
+        EXPECT_EQ(Ai(enemy).active, c.active) << int(c.stance) << int(c.escapeDisabled);
+        EXPECT_EQ(Ai(enemy).serious, c.serious) << int(c.stance) << int(c.escapeDisabled);
+    }
+    battle->escapeDisabled = 0;
 }
 
 TEST_F(BtlAiRecordsTest, TheThinkSetStepsDownTheDifficultiesAndPhasesChangeOnlyOnceSettled) {

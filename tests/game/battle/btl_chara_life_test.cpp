@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
@@ -24,52 +26,29 @@
 #include "game/data/battle_cmd_obj.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/map_object.h"
-#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-class BtlCharaLifeTest : public varo::test::ObjectPhysicsFixture {
+class BtlCharaLifeTest : public test::BattleWorldFixture {
 protected:
     void SetUp() override {
-        ObjectPhysicsFixture::SetUp();
-        world = std::make_unique<CScnGameWorld>();
-        previous = SetScnGameWorld(world.get());
-        manager = std::make_unique<CBattleManager>();
+        BattleWorldFixture::SetUp();
         ASSERT_TRUE(manager->m_eventList.Create(7, 4, false));
     }
     void TearDown() override {
-        manager.reset();
-        SetScnGameWorld(previous);
-        world.reset();
+        BattleWorldFixture::TearDown();
         SetBattleGlobalParamDefaults();
-        ObjectPhysicsFixture::TearDown();
     }
-    MapObject* Object(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
-    uint32_t MakeObject(const char* name, float x, float y, float z) {
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
-        MapObject* object = Object(handle);
-        object->loadState = kMapObjectLoadNone;
-        object->position = varo::TVector3(x, y, z);
-        return handle;
-    }
-    BtlCharaWork& Chara(uint32_t side, const char* name) {
-        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(MakeObject(name, 0.0f, 0.0f, 0.0f), 0));
-        work->sideFlags = side;
-        return *work;
-    }
+    uint32_t MakeObject(const char* name, float x, float y, float z) { return MakeFieldObject(name, x, y, z); }
     void Run(float seconds, float dt = 0.1f) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += dt) UpdateBtlCharaLifePass(*manager, dt);
     }
-
-    std::unique_ptr<CScnGameWorld> world;
-    CScnGameWorld* previous = nullptr;
-    std::unique_ptr<CBattleManager> manager;
 };
 
 TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDeleted) {
@@ -106,6 +85,47 @@ TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDele
     removed.deleteRequest = 1;
     Run(0.1f);
     EXPECT_EQ(removed.objectHandle, 0u);
+}
+
+// The field log's queue as a test sees it: every notice it takes, by kind and first value.
+class LoggedNotices final : public CInfoQueueInterface {
+public:
+    bool IsOpen(INFO_QUEUE_ENTRY&) override { return false; }
+    bool KeepShowing(INFO_QUEUE_ENTRY&, bool) override { return false; }
+    bool Show(INFO_QUEUE_ENTRY&, bool) override { return false; }
+    bool Close(INFO_QUEUE_ENTRY&) override { return true; }
+    void Release(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool, bool) override {
+        notices.push_back({entry.kind, static_cast<const ANNOUNCE_LOG_MESSAGE*>(message)->values[0]});
+        return true;
+    }
+    void* GetEntry(uint32_t index) override { return index < kSlotCount ? &slots[index] : nullptr; }
+    void ResetEntry(uint32_t) override {}
+    std::vector<std::pair<uint32_t, uint32_t>> notices;
+    ANNOUNCE_LOG_MESSAGE slots[kSlotCount];
+};
+
+// The end of an enemy's death tells the field log of it (notice 3 with its parameter id); a party
+// member's does not.
+TEST_F(BtlCharaLifeTest, AnEnemysDeathEndTellsTheFieldLogOfItsKind) {
+    LoggedNotices log;
+    InfoQueue& queue = world->GetInfoQueue(kInfoQueueAnnounceLog);
+    BindInfoQueueHandler(queue, &log);
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "logged_enemy");
+    enemy.charaId = "para_logged"_h;
+    enemy.noDisappear = 1;
+    enemy.dying = 1;
+    BtlCharaWork& member = Chara(kBtlSideParty, "logged_member");
+    member.charaId = "para_member"_h;
+    member.dying = 1;
+    Run(0.3f);
+    EXPECT_EQ(enemy.deathHandled, 1);
+    EXPECT_EQ(member.deathHandled, 1);
+    ASSERT_EQ(log.notices.size(), 1u);
+    EXPECT_EQ(log.notices[0].first, 3u);
+    EXPECT_EQ(log.notices[0].second, static_cast<uint32_t>("para_logged"_h));
+    ClearInfoQueue(queue);
+    BindInfoQueueHandler(queue, nullptr);
 }
 
 TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTrackedCharacter) {

@@ -51,7 +51,7 @@ cfgw::Writer EveryTagFile() {
     w.Entry("CHARA_BASE_INFO_LIST_BEG").Int(4);
     BaseEntry(w, 30, 300).Int(13).Int(14).Int(15).Str("Name").Int(17).Str("ja").Str("en").Float(0.5f).Float(2.0f)
         .Int(3).Int(6).Str("cmd_default_attack").Int(0x2C2)  // flag, through rank, the AI's two defaults
-        .Int(3).Int(0x41);  // base type, AI flags
+        .Int(3).Int(0x41).Int(2);  // base type, AI flags, fly type
     BaseEntry(w, 10, 100);  // the shortest form
     BaseEntry(w, 20, 0).Int(0).Int(0).Int(0).Str("N").Int(0).Str("ja_only");  // the fourth takes the third
     BaseEntry(w, 40, 999);  // a text id "CharaText" does not hold
@@ -117,6 +117,7 @@ TEST_F(CharaBaseFileTest, RecordsHoldEveryValueAndResolveTheirNames) {
     EXPECT_EQ(full->defaultSecondCmd, 0x2C2u);
     EXPECT_EQ(full->baseType, 3);
     EXPECT_EQ(full->aiFlags, 0x41);
+    EXPECT_EQ(full->flyType, kCharaFlyAtHeightHigh);
 
     const CHARA_BASE_INFO* shortest = table.FindById(10);
     EXPECT_NE(shortest->nameText, nullptr);
@@ -133,6 +134,7 @@ TEST_F(CharaBaseFileTest, RecordsHoldEveryValueAndResolveTheirNames) {
     EXPECT_EQ(shortest->defaultAttackCmd, 0u);
     EXPECT_EQ(shortest->baseType, 0);
     EXPECT_EQ(shortest->aiFlags, 0);
+    EXPECT_EQ(shortest->flyType, 0);
 
     const CHARA_BASE_INFO* thirdOnly = table.FindById(20);
     EXPECT_EQ(thirdOnly->nameText, nullptr);  // text id 0

@@ -734,9 +734,8 @@ TEST_F(BattleFrames, ATemporaryEnemyThatEmergesHasItsAppearTakenUpOnceItsModelIs
     const uint32_t object = summon->objectHandle;
     vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
     ASSERT_NE(body, nullptr);
-    Frames(5);
+    EXPECT_NE(body->loadState, vesk::kMapObjectLoadNone);  // its model is asked for with it
     EXPECT_EQ(summon->appearRequest, 1);  // no model yet: it waits
-    body->loadState = vesk::kMapObjectLoadRequested;  // its model is asked for
     for (int i = 0; i < 600 && vesk::GetModelObject(body->model) == nullptr; ++i) Frames(1);
     ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
     Frames(2);

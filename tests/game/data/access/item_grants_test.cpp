@@ -225,6 +225,23 @@ TEST_F(QuestItemProgressTest, FlagCountsMoveByTheirDeltaWithinTheTarget) {
     EXPECT_EQ(SongCount(), 0);
 }
 
+// Defeats of a parameter id count one each into their counter; a defeat condition without a
+// counter is met by the defeat.
+TEST_F(QuestItemProgressTest, DefeatsCountIntoTheirCounterOrMeetTheirConditionAtOnce) {
+    m_progress[0] = {"para_slime"_h, 0, 1, 0, 0, kQuestConditionDefeat};
+    m_progress[1] = {"para_bat"_h, static_cast<int32_t>("song_count"_h), 2, 0, 0, kQuestConditionDefeat};
+    UpdateQuestItemProgress(kQuestConditionDefeat, "para_bat"_h, 1);
+    EXPECT_EQ(SongCount(), 1);
+    EXPECT_EQ(Fired(), 0u);
+    UpdateQuestItemProgress(kQuestConditionDefeat, "para_bat"_h, 1);
+    EXPECT_EQ(SongCount(), 2);
+    EXPECT_EQ(Fired(), 1u);
+    UpdateQuestItemProgress(kQuestConditionDefeat, "para_slime"_h, 1);  // no counter, no item count
+    EXPECT_EQ(Fired(), 2u);
+    UpdateQuestItemProgress(3, "para_slime"_h, 1);  // an item condition of that id: none
+    EXPECT_EQ(Fired(), 2u);
+}
+
 TEST_F(QuestItemProgressTest, GrantsAndEquippingRecountHeldItems) {
     ResolveItemGrant("song"_h, 1, nullptr);  // a key item counts by its delta
     EXPECT_EQ(SongCount(), 1);

@@ -1,0 +1,35 @@
+// The character upkeep's share that follows a character's body each frame: whether its action
+// holds it (down, or struck to the ground), what that does to its collision, and what the funya
+// are told of it (they are drawn to a character that absorbs them or that can hold them within
+// its absorb range, and let go of one that cannot hold them any more).
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CBattleManager;
+class CCharaAction;
+struct BtlCharaWork;
+struct MapObject;
+
+// The funya message codes of the upkeep: engage the sender, be thrown off it, end the battle
+// with it (the absorbed ones too).
+inline constexpr uint32_t kBtlFunyaEngage = 10;
+inline constexpr uint32_t kBtlFunyaThrowOff = 11;
+inline constexpr uint32_t kBtlFunyaAbsorbEnd = 14;
+// The bit of a character controller's filter that lets it stand in others' way.
+inline constexpr uint32_t kBtlControllerBlockBit = 0x200;
+
+// Held: the action runs (not suspended, not a script) in its down, down-out or ground-struck
+// damage state.
+bool IsBtlCharaActionHeld(const CCharaAction& action);
+// The hold of one character: party-side characters (any of 0x0F) take part in the collision
+// tests only while not down and alive; enemies and the controlled character keep the block bit
+// of their controller's filter only while not held (the filter written on a change only). The
+// character is funya-blocked while held, dead or dying.
+void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object);
+// The funya messages of one character and its absorb range (after UpdateBtlCharaHold).
+void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt);
+
+}  // namespace vesk

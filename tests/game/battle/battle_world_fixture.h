@@ -1,0 +1,52 @@
+// A field world of the test's own with a battle manager, the world published while the test
+// runs and the previous one given back after it; battle characters stand on new field objects.
+#pragma once
+
+#include <memory>
+
+#include "game/battle/battle_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk::test {
+
+class BattleWorldFixture : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        world = std::make_unique<CScnGameWorld>();
+        previous = SetScnGameWorld(world.get());
+        manager = std::make_unique<CBattleManager>();
+    }
+    void TearDown() override {
+        manager.reset();
+        SetScnGameWorld(previous);
+        world.reset();
+        ObjectPhysicsFixture::TearDown();
+    }
+    MapObject* Object(uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle); }
+    // A field object of that name at the point, with no model asked for.
+    uint32_t MakeFieldObject(const char* name, float x = 0.0f, float y = 0.0f, float z = 0.0f) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        MapObject* object = Object(handle);
+        object->loadState = kMapObjectLoadNone;
+        object->position = varo::TVector3(x, y, z);
+        return handle;
+    }
+    // A battle character of `side` on a new field object at the origin.
+    BtlCharaWork& Chara(uint32_t side, const char* name) {
+        BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(MakeFieldObject(name), 0));
+        work->sideFlags = side;
+        return *work;
+    }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previous = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,148 @@
+// The character upkeep's hold and funya steps, run through the battle frame: what a held (down
+// or ground-struck) character's action does to its collision and funya block, the funya let go
+// once by a character that absorbed them, and the absorb range of a character that holds funya.
+#include "game/battle/btl_chara_upkeep.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/data/battle_global_param.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "tests/game/battle/battle_world_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class BtlCharaUpkeepTest : public test::BattleWorldFixture {
+protected:
+    void SetUp() override {
+        BattleWorldFixture::SetUp();
+        GetFunyaRequestQueue().Clear();
+    }
+    void TearDown() override {
+        GetFunyaRequestQueue().Clear();
+        BattleWorldFixture::TearDown();
+    }
+    // The waiting funya messages, oldest first (taken from the queue).
+    std::vector<FUNYA_REQUEST> TakeMessages() {
+        std::vector<FUNYA_REQUEST> out;
+        FUNYA_REQUEST message;
+        while (GetFunyaRequestQueue().Pop(&message)) out.push_back(message);
+        return out;
+    }
+};
+
+TEST_F(BtlCharaUpkeepTest, AHeldCharacterLeavesTheCollisionTestsOrItsControllersBlockBitAndIsFunyaBlocked) {
+    struct Case {
+        const char* what;
+        uint32_t side;
+        uint8_t actionId, damageStage, mode, dead;
+        uint8_t movable;  // the slot's, for the party side (others keep 1)
+        bool blockBit;  // the controller's, for enemies and the controlled one (others keep 0x101)
+        uint8_t blocked;
+    };
+    const Case cases[] = {
+        {"a member standing", kBtlSideParty, kActIdIdle, 0, kActModePlain, 0, 1, false, 0},
+        {"a member down", kBtlSideParty, kActIdDown, 0, kActModePlain, 0, 0, false, 1},
+        {"a member dead", kBtlSideParty, kActIdIdle, 0, kActModePlain, 1, 0, false, 1},
+        {"an enemy standing", kBtlSideStandard, kActIdIdle, 0, kActModePlain, 0, 1, true, 0},
+        {"an enemy struck to the ground", kBtlSideStandard, kActIdDamage, 4, kActModePlain, 0, 1, false, 1},
+        {"an enemy struck", kBtlSideStandard, kActIdDamage, 2, kActModePlain, 0, 1, true, 0},
+        {"an enemy down in a script", kBtlSideBoss, kActIdDownOut, 0, kActModeScript, 0, 1, true, 0},
+        {"the controlled one down", kBtlSideControlled, kActIdDownOut, 0, kActModePlain, 0, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BtlCharaWork& chara = Chara(c.side, c.what);
+        MapObject& object = *Object(chara.objectHandle);
+        varo::CObject* model = MakeObject(c.what);
+        CCharaAction action;
+        action.CurrentPart().actionId = c.actionId;
+        action.CurrentPart().damageStage = c.damageStage;
+        action.CurrentPart().mode = c.mode;
+        CCharaCollision* body = CreateCharaCollision(model, 7);
+        ASSERT_NE(body, nullptr);
+        body->SetCharaControllerFilter(0x101);
+        object.components.action = &action;
+        object.components.collision = body;
+        chara.dead = c.dead;
+        manager->Update(0.1f);
+        EXPECT_EQ(chara.colMovable, c.movable);
+        const uint32_t own = (c.side & (kBtlSideEnemyMask | kBtlSideControlled)) != 0 ? (c.blockBit ? 0x301u : 0x101u) : 0x101u;
+        EXPECT_EQ(body->GetMaskWord(), own);
+        EXPECT_EQ(chara.funyaAbsorbBlocked, c.blocked);
+        object.components.action = nullptr;
+        object.components.collision = nullptr;
+        manager->DeleteChara(chara.inUse);
+    }
+}
+
+// A character that absorbed funya lets them go once it cannot hold them: thrown off from below
+// its head, or, when it asked for the absorbed ones, ended with them. Nothing more afterwards.
+TEST_F(BtlCharaUpkeepTest, FunyaAbsorbedByACharacterAreLetGoOnceWhenItCanNoLongerHoldThem) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        BtlCharaWork& chara = Chara(kBtlSideControlled, asked ? "absorber_asked" : "absorber");
+        MapObject& object = *Object(chara.objectHandle);
+        object.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+        object.charaSize.valid = 1;
+        object.charaSize.height = 2.0f;
+        chara.absorbStarted = 1;
+        chara.absorbRequest.requested = asked ? 1 : 0;
+        manager->Update(0.1f);
+        EXPECT_EQ(chara.funyaAbsorbSent, 1);
+        TakeMessages();
+        chara.absorbStarted = 0;  // it no longer absorbs and holds none
+        manager->Update(0.1f);
+        const std::vector<FUNYA_REQUEST> messages = TakeMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        const FUNYA_REQUEST& m = messages[0];
+        EXPECT_EQ(m.subjectId, 0u);  // every unit
+        EXPECT_EQ(m.otherId, chara.inUse);
+        EXPECT_EQ(m.count, 3u);
+        EXPECT_EQ(GetCmdParamInt(m.params, "ELEMENT"_h), 6);
+        if (asked) {
+            EXPECT_EQ(m.kind, kBtlFunyaAbsorbEnd);
+            EXPECT_EQ(GetCmdParamInt(m.params, "NO_LEADER_DEL"_h), 1);
+            EXPECT_EQ(GetCmdParamInt(m.params, "ABSORB_RESERV_DEL"_h), 1);
+            EXPECT_EQ(GetCmdParamInt(m.params, "FORCE_DEL"_h), 1);
+        } else {
+            EXPECT_EQ(m.kind, kBtlFunyaThrowOff);
+            const varo::TVector3 at = GetCmdParamVector(m.params, "POS"_h);
+            EXPECT_FLOAT_EQ(at.y, 2.0f + 0.8f * 2.0f);
+            EXPECT_EQ(GetCmdParamInt(m.params, "POW"_h), 4);
+        }
+        EXPECT_EQ(chara.funyaAbsorbSent, 0);
+        manager->Update(0.1f);
+        EXPECT_TRUE(TakeMessages().empty());
+        manager->DeleteChara(chara.inUse);
+    }
+}
+
+// A party member that holds funya widens its absorb range by a tenth of the base each second up
+// to one and a half times it; blocked (or holding none) it falls back to the base at once.
+TEST_F(BtlCharaUpkeepTest, AFunyaHoldersAbsorbRangeGrowsToItsCapAndFallsBackWhenBlocked) {
+    const float base = GetBattleGlobalParam().funyaAbsorbRange;
+    BtlCharaWork& member = Chara(kBtlSideParty, "holder");
+    member.funyaAbsorbOn = 1;
+    member.funyaAbsorbRange = base;
+    for (int i = 0; i < 10; ++i) manager->Update(0.1f);
+    EXPECT_NEAR(member.funyaAbsorbRange, 1.1f * base, 1e-4f);
+    for (int i = 0; i < 100; ++i) manager->Update(0.1f);
+    EXPECT_FLOAT_EQ(member.funyaAbsorbRange, 1.5f * base);
+    member.dying = 1;
+    manager->Update(0.1f);
+    EXPECT_FLOAT_EQ(member.funyaAbsorbRange, base);
+}
+
+}  // namespace
+}  // namespace vesk
