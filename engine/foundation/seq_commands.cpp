@@ -5,6 +5,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq_inline_commands.h"
 
 namespace varo {
 
@@ -611,7 +612,15 @@ static_assert(BuiltinEntriesSorted(), "the built-in table is bisected: keep it i
 
 SequenceCommandTable g_builtinTable{kBuiltinEntries, kBuiltinCount, nullptr};
 
+constexpr SequenceHandlersByNumber MakeHandlersByNumber() {
+    SequenceHandlersByNumber table{};
+    for (const SequenceCommandEntry& entry : kBuiltinEntries) table.handlers[entry.number] = entry.handler;
+    return table;
+}
+
 }  // namespace seq_cmd
+
+extern const SequenceHandlersByNumber g_builtinSequenceHandlers = seq_cmd::MakeHandlersByNumber();
 
 const SequenceCommandTable& GetBuiltinSequenceCommands() {
     return seq_cmd::g_builtinTable;

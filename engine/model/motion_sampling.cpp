@@ -3,6 +3,7 @@
 #include "engine/model/motion_sampling.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/foundation/math.h"
 
@@ -81,7 +82,7 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
 }
 
 // Scale and translation kinds (shared by both pose forms).
-void ApplyVector(TVector4& target, uint8_t kind, bool additive, bool mirror, const CURVE_VALUE& v) {
+[[gnu::always_inline]] inline void ApplyVector(TVector4& target, uint8_t kind, bool additive, bool mirror, const CURVE_VALUE& v) {
     const float w = v.weight;
     const bool scale = kind <= 5;
     if (kind == 5 || kind == 14) {
@@ -140,26 +141,46 @@ void ApplyVector(TVector4& target, uint8_t kind, bool additive, bool mirror, con
     out->fraction = (frame - static_cast<float>(times[k])) / static_cast<float>(times[k + 1] - times[k]);
 }
 
-[[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData,
-                                               const ANIME_CURVE& curve, float scale) {
-    out[0] = out[1] = out[2] = out[3] = 0.0f;
+// The keys of a segment decoded into `a` (and `next`): a curve that interpolates is blended
+// into `a` here, except a rotation, whose spherical blend toward `next` at the fraction is left
+// to the caller (true then).
+[[gnu::always_inline]] inline bool DecodeSegmentKeys(float a[4], float next[4], const KEY_SEGMENT& segment,
+                                                     const uint8_t* keyData, const ANIME_CURVE& curve,
+                                                     float scale) {
+    a[0] = a[1] = a[2] = a[3] = 0.0f;
     const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
-    DecodeAt(out, key, curve, scale);
-    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) return;
-    float next[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    DecodeAt(a, key, curve, scale);
+    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) return false;
+    next[0] = next[1] = next[2] = next[3] = 0.0f;
     DecodeAt(next, key + curve.stride, curve, scale);
     const float t = segment.fraction;
-    if (curve.kind == 9) {
-        const TVector4 q = SlerpQuat(TVector4(out[0], out[1], out[2], out[3]), TVector4(next[0], next[1], next[2], next[3]), t);
-        out[0] = q.x;
-        out[1] = q.y;
-        out[2] = q.z;
-        out[3] = q.w;
-    } else if (curve.components == 1) {
-        out[0] = Lerp(out[0], next[0], t);
+    if (curve.kind == 9) return true;
+    if (curve.components == 1) {
+        a[0] = Lerp(a[0], next[0], t);
     } else {
-        for (int i = 0; i < 4; ++i) out[i] = Lerp(out[i], next[i], t);
+        for (int i = 0; i < 4; ++i) a[i] = Lerp(a[i], next[i], t);
     }
+    return false;
+}
+
+[[gnu::always_inline]] inline void SlerpInto(float a[4], const float next[4], float t) {
+    const TVector4 q =
+        SlerpQuat(TVector4(a[0], a[1], a[2], a[3]), TVector4(next[0], next[1], next[2], next[3]), t);
+    a[0] = q.x;
+    a[1] = q.y;
+    a[2] = q.z;
+    a[3] = q.w;
+}
+
+[[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment,
+                                                 const uint8_t* keyData, const ANIME_CURVE& curve,
+                                                 float scale) {
+    // The keys are decoded into locals and the result leaves in one 16-byte store: the pose step
+    // reads the four values back at once, and scattered stores would stall that read.
+    float a[4];
+    float next[4];
+    if (DecodeSegmentKeys(a, next, segment, keyData, curve, scale)) SlerpInto(a, next, segment.fraction);
+    std::memcpy(out, a, sizeof(a));
 }
 
 bool IsVectorKind(uint8_t kind) {
@@ -212,6 +233,19 @@ void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float f
     }
 }
 
+// A curve of SampleMotion decoded ahead of its pose step.
+struct DecodedCurve {
+    float value[4];
+    float next[4];  // a rotation's second key while its blend is pending
+    float fraction;
+    uint8_t kind;
+    uint8_t components;
+    uint8_t slerp;  // the blend toward `next` is still to be made
+};
+
+// Curves decoded per batch: every curve of a track (at most 255) fits.
+constexpr uint32_t kDecodedBatch = 256;
+
 }  // namespace motion_sampling_detail
 
 using namespace motion_sampling_detail;
@@ -244,44 +278,87 @@ void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, 
 
 void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
                   const SAMPLE_PARAMS& params) {
-    if (pose == nullptr || weights == nullptr || params.map == nullptr || params.motion >= anime.GetMotionCount())
+    if (pose == nullptr || weights == nullptr || params.map == nullptr ||
+        params.motion >= anime.GetMotionCount())
         return;
     const ANIME_MOTION& motion = anime.GetMotion(params.motion);
     float hint = 0.0f;
     const float frame = anime.FramePosition(params.motion, params.frame, &hint);
-    const float* mask = motion.maskIndex < anime.GetMaskCount() ? anime.GetMaskRow(motion.maskIndex) : nullptr;
+    const float* mask =
+        motion.maskIndex < anime.GetMaskCount() ? anime.GetMaskRow(motion.maskIndex) : nullptr;
     const bool additive = motion.IsAdditive();
     const bool mirror = params.mirror != 0;
     const uint32_t first = motion.FirstTrack();
-    for (uint32_t t = 0; t < motion.trackCount; ++t) {
-        const ANIME_TRACK& track = anime.GetTrack(first + t);
-        const uint16_t bone = params.map[track.target];
-        if (bone >= boneCount) continue;
-        float w = params.weight;
-        if (mask != nullptr) {
-            const float m = mask[track.target];
-            if (!(m > 0.0f)) continue;
-            w = m * params.weight;
+    const float* scales = anime.GetScaleTable();
+    // A track is sampled when its target maps to a bone and the mask (if any) lets it through.
+    auto sampled = [&](const ANIME_TRACK& track) {
+        if (params.map[track.target] >= boneCount) return false;
+        return mask == nullptr || mask[track.target] > 0.0f;
+    };
+    // Tracks go in batches: their keys are decoded first, then the rotations' spherical blends
+    // are made one after another (independent of each other, they overlap in the processor
+    // instead of each waiting for the last), then the pose steps run in track order. Decoding
+    // reads only the animation, so every pose step sees exactly what it saw one track at a time.
+    DecodedCurve decoded[kDecodedBatch];
+    uint32_t t = 0;
+    while (t < motion.trackCount) {
+        uint32_t end = t;
+        uint32_t count = 0;
+        for (; end < motion.trackCount; ++end) {
+            const ANIME_TRACK& track = anime.GetTrack(first + end);
+            if (!sampled(track)) continue;
+            if (count + track.curveCount > kDecodedBatch) break;
+            const uint32_t firstCurve = track.FirstCurve();
+            for (uint32_t c = 0; c < track.curveCount; ++c) {
+                const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
+                KEY_SEGMENT segment;
+                if (curve.keyCount >= 2)
+                    FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+                DecodedCurve& d = decoded[count++];
+                d.slerp = DecodeSegmentKeys(d.value, d.next, segment, anime.GetKeyData(curve), curve,
+                                            scales[curve.scaleIndex])
+                              ? 1
+                              : 0;
+                d.fraction = segment.fraction;
+                d.kind = curve.kind;
+                d.components = curve.components;
+            }
         }
-        CURVE_VALUE value;
-        if (params.maxMode == 0 && !additive) {
-            weights[bone] += w;
-            // A contribution of weight 0 onto a bone nobody sampled yet changes nothing.
-            value.weight = weights[bone] != 0.0f ? w / weights[bone] : 0.0f;
-        } else {
-            if (w > weights[bone]) weights[bone] = w;
-            value.weight = w;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (decoded[i].slerp != 0) SlerpInto(decoded[i].value, decoded[i].next, decoded[i].fraction);
         }
-        BONE_POSE& target = pose[bone];
-        SampleTrackCurves(anime, track, frame, hint, target, value, additive, mirror);
-        if (value.rotationPending != 0 && value.weight < 1.0f) {
-            if (!additive) {
-                if (!SameQuat(value.saved, target.rotation))
-                    target.rotation = SlerpQuat(value.saved, target.rotation, value.weight);
-            } else if (SameQuat(target.rotation, GetIdentityQuat())) {
-                target.rotation = value.saved;
+        count = 0;
+        for (; t < end; ++t) {
+            const ANIME_TRACK& track = anime.GetTrack(first + t);
+            if (!sampled(track)) continue;
+            const uint16_t bone = params.map[track.target];
+            const float w = mask != nullptr ? mask[track.target] * params.weight : params.weight;
+            CURVE_VALUE value;
+            if (params.maxMode == 0 && !additive) {
+                weights[bone] += w;
+                // A contribution of weight 0 onto a bone nobody sampled yet changes nothing.
+                value.weight = weights[bone] != 0.0f ? w / weights[bone] : 0.0f;
             } else {
-                target.rotation = SlerpQuat(value.saved, QuatMultiply(value.saved, target.rotation), value.weight);
+                if (w > weights[bone]) weights[bone] = w;
+                value.weight = w;
+            }
+            BONE_POSE& target = pose[bone];
+            for (uint32_t c = 0; c < track.curveCount; ++c) {
+                const DecodedCurve& d = decoded[count++];
+                std::memcpy(value.value, d.value, sizeof(value.value));
+                value.components = d.components;
+                ApplyToPose(target, d.kind, additive, mirror, value);
+            }
+            if (value.rotationPending != 0 && value.weight < 1.0f) {
+                if (!additive) {
+                    if (!SameQuat(value.saved, target.rotation))
+                        target.rotation = SlerpQuat(value.saved, target.rotation, value.weight);
+                } else if (SameQuat(target.rotation, GetIdentityQuat())) {
+                    target.rotation = value.saved;
+                } else {
+                    target.rotation =
+                        SlerpQuat(value.saved, QuatMultiply(value.saved, target.rotation), value.weight);
+                }
             }
         }
     }

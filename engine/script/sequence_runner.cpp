@@ -10,6 +10,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/seq_inline_commands.h"
 
 namespace varo {
 
@@ -108,6 +109,9 @@ int32_t SequenceRun::Step() {
     if (!m_frame.IsActive()) return kSequenceReturn;
     const SequenceProgram* program = m_frame.GetProgram();
     const SequenceFunction* label = m_frame.GetFunction();
+    const SequenceInstruction* instructions = program->instructions;
+    const ExprValue* operands = program->operands;
+    const uint16_t end = label->end;
     for (;;) {
         if (m_pChild != nullptr && m_pChild->IsActive()) {
             const int32_t code = m_pChild->Step();
@@ -119,29 +123,47 @@ int32_t SequenceRun::Step() {
             if (m_stop != 0) return kSequenceEnd;
             continue;
         }
-        const uint16_t next = m_frame.GetNext();
-        if (next >= label->end) return kSequenceReturn;
-        if (m_pOwner != nullptr && !m_pOwner->ConsumeStep()) {
-            RequestStop();
-            return kSequenceEnd;
-        }
-        const SequenceInstruction& command = program->instructions[next];
-        m_frame.SetNext(static_cast<uint16_t>(next + 1));
-        ExprValue* slot = m_frame.GetSlot(command.destination);
+        // Commands run in place never start a call, wait, return or stop the run, so they follow
+        // each other without the checks that handler commands need afterwards.
         int32_t code = kSequenceContinue;
-        if (slot == nullptr) {
-            // A result slot that does not exist skips the command.
-        } else if (command.handler == nullptr) {
-            slot->Clear();
-        } else if (command.isGameCommand != 0) {
-            if (command.handler(slot, m_frame, program->operands + command.firstOperand,
-                                command.operandCount) == 0)
+        // The next instruction stays in a register; the frame's copy is written at every step
+        // (commands and jumps read it) and read back only after something that may move it.
+        uint16_t next = m_frame.GetNext();
+        const bool counted = m_pOwner != nullptr && sequence_runner_detail::g_stepBudget != 0;
+        for (;;) {
+            if (next >= end) return kSequenceReturn;
+            if (counted && !m_pOwner->ConsumeStep()) {
+                RequestStop();
+                return kSequenceEnd;
+            }
+            const SequenceInstruction& command = instructions[next];
+            ++next;
+            m_frame.SetNext(next);
+            ExprValue* slot = m_frame.GetSlot(command.destination);
+            if (slot == nullptr) {
+                // A result slot that does not exist skips the command.
+                break;
+            }
+            if (command.handler == nullptr) {
                 slot->Clear();
-        } else {
-            code = command.handler(slot, m_frame, program->operands + command.firstOperand,
-                                   command.operandCount);
+                break;
+            }
+            const ExprValue* ops = operands + command.firstOperand;
+            if (command.isGameCommand != 0) {
+                if (command.handler(slot, m_frame, ops, command.operandCount) == 0) slot->Clear();
+            } else if (const SequenceInPlace ran = RunSequenceCommandInPlace(command, slot, m_frame, ops);
+                       ran != SequenceInPlace::kNotRun) {
+                // Only a value that points at memory may need its own copy kept.
+                if (slot->IsPointerKind() && m_pOwner != nullptr)
+                    m_pOwner->KeepOwned(slot, command.destination);
+                if (ran == SequenceInPlace::kRanAndJumped) next = m_frame.GetNext();
+                continue;
+            } else {
+                code = command.handler(slot, m_frame, ops, command.operandCount);
+            }
+            if (m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
+            break;
         }
-        if (slot != nullptr && m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
         // A command that started a child lets it run first.
         if (m_pChild != nullptr && m_pChild->IsActive()) {
             if (m_stop != 0) return kSequenceEnd;

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq_inline_commands.h"
 #include "tests/support/expr_values.h"
 #include "tests/support/test_allocator.h"
 
@@ -422,6 +423,128 @@ TEST_F(SeqFrame, FormatWithAFrameReadsTheDataArea) {
     EXPECT_TRUE(eq.Equal(elems[1], Str("txt"), &frame));
     EXPECT_EQ(eq.m_data.i, 1);
     program.data = {};
+}
+
+// Kind word, count, area and payload alike (a number's payload is its low four bytes).
+bool SameValue(const ExprValue& a, const ExprValue& b) {
+    if (a.m_kind != b.m_kind || a.m_count != b.m_count || a.m_allocatorId != b.m_allocatorId) return false;
+    return a.IsPointerKind() ? a.m_data.p == b.m_data.p : a.m_data.u == b.m_data.u;
+}
+
+// The commands the step loop runs in place leave exactly what their handlers leave (result slot,
+// operand slots and next instruction, byte for byte), and refuse whatever they do not handle.
+TEST_F(SeqFrame, CommandsRunInPlaceLeaveWhatTheirHandlersLeave) {
+    const float nan = std::nanf("");
+    struct Case {
+        uint32_t number;
+        ExprValue start;  // the destination, local 2000, before the command
+        std::vector<ExprValue> operands;  // Ref(2001) reads `other`; Ref(2000) the destination
+        ExprValue other;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {100, Int(3), {Int(7)}, {}, true},
+        {100, Int(3), {Ref(2001)}, Flt(2.5f), true},
+        {100, Int(3), {Ref(2000)}, {}, true},  // onto itself
+        {100, Int(3), {Str("s")}, {}, true},  // borrowed text: copied as it is
+        {100, Int(3), {Int(7), Int(0)}, {}, false},  // indexed
+        {100, Int(3), {Ref(2001)}, {}, true},  // a none value
+        {100, Int(3), {Ref(2999)}, {}, true},  // no such slot: the operand itself
+        {250, Int(3), {Int(4)}, {}, true},
+        {250, Int(0x7FFFFFFF), {Int(1)}, {}, true},  // wraps
+        {251, Flt(1.5f), {Flt(0.25f)}, {}, true},
+        {252, Int(-3), {Ref(2000)}, {}, true},  // x *= x
+        {250, Int(3), {Flt(0.5f)}, {}, false},  // mixed kinds
+        {250, Uns(3), {Uns(4)}, {}, false},
+        {250, Str("s"), {Int(1)}, {}, false},
+        {250, Int(3), {}, {}, false},
+        {150, Int(9), {Int(2), Ref(2001)}, Int(40), true},
+        {151, Int(9), {Flt(2.0f), Flt(0.5f)}, {}, true},
+        {152, Int(9), {Ref(2000), Ref(2000)}, {}, true},
+        {150, Int(9), {Int(2), Flt(0.5f)}, {}, false},
+        {150, Int(9), {Int(2)}, {}, false},
+        {130, Int(9), {Int(2), Int(2)}, {}, true},
+        {131, Int(9), {Int(2), Int(3)}, {}, true},
+        {132, Int(9), {Int(-2), Int(3)}, {}, true},
+        {133, Int(9), {Flt(2.0f), Flt(2.0f)}, {}, true},
+        {134, Int(9), {Flt(3.0f), Ref(2001)}, Flt(2.0f), true},
+        {135, Int(9), {Ref(2000), Int(10)}, {}, true},
+        {130, Int(9), {Flt(nan), Flt(1.0f)}, {}, true},  // unordered counts as equal
+        {131, Int(9), {Flt(nan), Flt(1.0f)}, {}, true},
+        {135, Int(9), {Flt(nan), Flt(1.0f)}, {}, true},
+        {132, Int(9), {Flt(1.0f), Flt(nan)}, {}, true},
+        {135, Int(9), {Uns(1), Uns(2)}, {}, false},
+        {135, Int(9), {Str("a"), Str("b")}, {}, false},
+        {240, Int(9), {}, {}, true},
+        {241, Flt(0.5f), {}, {}, true},
+        {240, Int(0x7FFFFFFF), {}, {}, true},
+        {240, Uns(9), {}, {}, false},
+        {240, Int(9), {Int(0)}, {}, false},
+        {32, Int(9), {Str("A"), Int(1)}, {}, true},
+        {32, Int(9), {Str("A"), Flt(0.0f)}, {}, true},
+        {33, Int(9), {Str("B"), Ref(2001)}, Int(0), true},
+        {33, Int(9), {Str("Nowhere"), Int(0)}, {}, true},  // no such label
+        {32, Int(9), {Str("A"), Flt(nan)}, {}, true},
+        {32, Int(9), {Str("A")}, {}, false},  // no condition
+        {32, Int(9), {Str("A"), Str("x")}, {}, false},
+        {11, Int(9), {Int(1)}, {}, false},  // not a command run in place
+        {111, Int(9), {Int(1)}, {}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::vector<ExprValue> ops = c.operands;
+        SequenceInstruction ins{};
+        ins.operandCount = static_cast<uint8_t>(ops.size());
+        ins.destination = 2000;
+        ins.command = static_cast<int16_t>(c.number);
+        ins.handler = SequenceCommandTable::Find(c.number, GetBuiltinSequenceCommands());
+        ASSERT_NE(ins.handler, nullptr) << i;
+
+        auto reset = [&] {
+            *Var(2000) = c.start;
+            *Var(2001) = c.other;
+            frame.SetNext(1);
+        };
+        reset();
+        const int32_t code = ins.handler(Var(2000), frame, ops.data(), ins.operandCount);
+        if (c.inPlace) EXPECT_EQ(code, kSequenceContinue) << i;
+        const ExprValue byHandler[2] = {*Var(2000), *Var(2001)};
+        const uint16_t nextByHandler = frame.GetNext();
+
+        reset();
+        const SequenceInPlace ran = RunSequenceCommandInPlace(ins, Var(2000), frame, ops.data());
+        EXPECT_EQ(ran != SequenceInPlace::kNotRun, c.inPlace) << i;
+        if (ran == SequenceInPlace::kNotRun) {
+            EXPECT_TRUE(SameValue(*Var(2000), c.start)) << i << ": touched when refused";
+            continue;
+        }
+        EXPECT_TRUE(SameValue(*Var(2000), byHandler[0])) << i;
+        EXPECT_TRUE(SameValue(*Var(2001), byHandler[1])) << i;
+        EXPECT_EQ(frame.GetNext(), nextByHandler) << i;
+        EXPECT_EQ(ran == SequenceInPlace::kRanAndJumped, c.number == 32 || c.number == 33) << i;
+    }
+
+    // An owned destination is given back before the number is written (the leak check of the
+    // fixture counts it).
+    ASSERT_TRUE(Var(2000)->MakeString(&frame, "owned"));
+    SequenceInstruction assign{};
+    assign.operandCount = 1;
+    assign.destination = 2000;
+    assign.command = 100;
+    assign.handler = SequenceCommandTable::Find(100, GetBuiltinSequenceCommands());
+    const ExprValue seven = Int(7);
+    EXPECT_EQ(RunSequenceCommandInPlace(assign, Var(2000), frame, &seven), SequenceInPlace::kRan);
+    EXPECT_EQ(Var(2000)->m_kind, kExprInt);
+    // An owned source needs its own copy: left to the handler.
+    ExprValue owned{};
+    ASSERT_TRUE(owned.MakeString(&frame, "copy me"));
+    EXPECT_EQ(RunSequenceCommandInPlace(assign, Var(2000), frame, &owned), SequenceInPlace::kNotRun);
+    owned.Clear();
+    // An instruction bound to some other handler under a built-in number is never run in place.
+    assign.handler = SequenceCommandTable::Find(501, GetBuiltinSequenceCommands());
+    EXPECT_EQ(RunSequenceCommandInPlace(assign, Var(2000), frame, &seven), SequenceInPlace::kNotRun);
+    Var(2000)->Clear();
+    Var(2001)->Clear();
 }
 
 TEST(SequenceCommandTable, BuiltinTableAndLinks) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/math.h"
 #include "engine/model/motion_sampling.h"
@@ -359,6 +361,48 @@ TEST(SampleMotionTest, EulerTracksBlendWithTheSavedRotationOnce) {
     params.weight = 1.0f;
     SampleMotion(additive.anime, pose, weights, 1, params);
     ExpectQuat(pose[0].rotation, euler);
+}
+
+// A motion whose curves are decoded in more than one batch: every bone gets exactly what its
+// track alone gives (rotations between keys, Euler steps onto them, translations), tracks that
+// map to no bone are skipped wherever they fall, and nothing else is touched.
+TEST(SampleMotionTest, ManyTracksGiveEachBoneWhatItsTrackGivesAlone) {
+    constexpr uint16_t kTracks = 150;
+    AnimeMotion motion{.name = "crowd", .start = 0, .end = 60, .rate = 30};
+    for (uint16_t b = 0; b < kTracks; ++b) {
+        AnimeCurve rot{.kind = 9, .encoding = 3, .width = 2, .components = 4};
+        AnimeCurve pos{.kind = 14, .encoding = 3, .width = 2, .components = 3};
+        for (uint16_t k = 0; k < 7; ++k) {
+            const double a = 0.3 * (k + b);
+            rot.times.push_back(static_cast<uint16_t>(10 * k));
+            pos.times.push_back(static_cast<uint16_t>(10 * k));
+            rot.keys.push_back({std::sin(a) * 0.6 * 32767, 0.0, std::sin(a) * 0.8 * 32767, std::cos(a) * 32767});
+            pos.keys.push_back({std::sin(a) * 30000, std::cos(a) * 30000, 1000.0 * (k % 3)});
+        }
+        std::vector<AnimeCurve> curves = {rot, pos};
+        if (b % 7 == 3) curves.push_back({.kind = 7, .times = {0, 60}, .keys = {{0.5}, {-0.5}}});
+        motion.tracks.push_back({"bone" + std::to_string(b), curves});
+    }
+    Anime a(OneMotion(motion));
+    std::vector<uint16_t> map(kTracks);
+    for (uint16_t b = 0; b < kTracks; ++b) map[b] = b % 11 == 5 ? 0xFFFF : b;
+    for (const float frame : {0.0f, 13.7f, 45.25f, 60.0f}) {
+        std::vector<BONE_POSE> pose(kTracks);
+        std::vector<float> weights(kTracks, 0.0f);
+        SAMPLE_PARAMS params;
+        params.map = map.data();
+        params.frame = frame;
+        SampleMotion(a.anime, pose.data(), weights.data(), kTracks, params);
+        for (uint16_t b = 0; b < kTracks; ++b) {
+            BONE_POSE alone;
+            if (map[b] != 0xFFFF) SampleSingleTrack(a.anime, &alone, 0, b, frame);
+            const float* got = &pose[b].scale.x;
+            const float* want = &alone.scale.x;
+            static_assert(sizeof(BONE_POSE) == 3 * sizeof(TVector4));
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(got[i], want[i]) << "bone " << b << " field " << i << " at " << frame;
+            EXPECT_EQ(weights[b], map[b] != 0xFFFF ? 1.0f : 0.0f) << b;
+        }
+    }
 }
 
 TEST(ApplyBoneLayersTest, SeedsTheWeightsOfEachLayer) {
