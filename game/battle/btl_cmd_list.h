@@ -65,6 +65,8 @@ struct BTL_CMD_COMBO {
     // command id it started; its next command's hit block takes them.
     uint32_t bossValues[2] = {};
 };
+// Whether the combo lists `cmdId` among the commands allowed to cut into its step.
+bool CmdComboAllows(const BTL_CMD_COMBO& combo, uint32_t cmdId);
 
 // One running command (see the file comment). The first block is what other battle modules
 // already read: the hit template, three values and a byte its spawned effects carry, the hit

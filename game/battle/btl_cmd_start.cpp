@@ -56,14 +56,6 @@ bool CmdOwnerHasStatus(const BtlCharaWork& owner, int32_t status) {
            statuses->HasStatus(data->addStatusSlot, status);
 }
 
-bool CmdComboAllows(const BTL_CMD_COMBO& combo, uint32_t cmdId) {
-    const uint32_t count = combo.allowedCount < BTL_CMD_COMBO::kAllowedMax ? combo.allowedCount : BTL_CMD_COMBO::kAllowedMax;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (combo.allowedNext[i] == cmdId) return true;
-    }
-    return false;
-}
-
 // An enemy's charged attack (hit attribute bits 0-1) charges by the difficulty's factor.
 float CmdChargeTimeRate(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd) {
     const uint32_t side = owner.sideFlags;
@@ -117,6 +109,14 @@ void StartCmdSkillSlots(const BtlCharaWork& owner, const BTL_CMD_INFO& cmd, bool
 }
 
 }  // namespace btl_cmd_slot_start_detail
+
+bool CmdComboAllows(const BTL_CMD_COMBO& combo, uint32_t cmdId) {
+    const uint32_t count = combo.allowedCount < BTL_CMD_COMBO::kAllowedMax ? combo.allowedCount : BTL_CMD_COMBO::kAllowedMax;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (combo.allowedNext[i] == cmdId) return true;
+    }
+    return false;
+}
 
 using namespace btl_cmd_start_detail;
 

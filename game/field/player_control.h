@@ -10,6 +10,9 @@
 
 namespace vesk {
 
+struct BTL_CMD_INFO;
+struct BtlCharaWork;
+
 class CScnGameWorld;
 
 // What decides whether the controlled member may change now: control flag bit 5, its live map
@@ -80,6 +83,10 @@ int32_t ChooseCommandWeaponSet(const WeaponSetChoice (&sets)[3], uint8_t command
 // Whether the command mode should go on waiting for that kind: a set not in hand holds a weapon
 // of it that is still charging (and the set in hand is of another kind).
 bool IsCommandWeaponCharging(const WeaponSetChoice (&sets)[3], uint8_t commandKind, uint32_t equipped);
+// Whether a palette command may be asked while `running` (null: none) runs for `chara`: only
+// when the running command is a combo step, not ending, whose combo lets the command cut in
+// (the battle's start then interrupts the step with it).
+bool PaletteCommandMayStart(const BtlCharaWork& chara, const BTL_CMD_INFO* running, uint32_t cmdId);
 // The weapon display's time and the world info message that announces a new weapon mode.
 inline constexpr float kWeaponDisplayTime = 1.0f;
 // A held palette command of this kind stops its slot's click animation while it is held.

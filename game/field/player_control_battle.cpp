@@ -537,6 +537,12 @@ int32_t FieldPlayerCtrl::ChoosePaletteSlot(const PlayerInputState& input) {
     return -1;
 }
 
+bool PaletteCommandMayStart(const BtlCharaWork& chara, const BTL_CMD_INFO* running, uint32_t cmdId) {
+    if (running == nullptr) return true;
+    return running->comboStep != 0 && running->endRequested == 0 && chara.combo.present != 0 &&
+           CmdComboAllows(chara.combo, cmdId);
+}
+
 bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input) {
     using namespace player_control_detail;
     CBattleManager* battle = GetBattleManager();
@@ -547,7 +553,7 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     // The command the slot shows: page 1 holds the fighting style's commands, page 0 the
     // character's skills.
     const uint32_t cmd = GetBattleCmdPalletCommand(input.palletPage, static_cast<uint32_t>(slot));
-    if (cmd == 0 || FindRunningBtlCmd(*battle, chara->inUse) != nullptr) return false;
+    if (cmd == 0 || !PaletteCommandMayStart(*chara, FindRunningBtlCmd(*battle, chara->inUse), cmd)) return false;
     if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
         return false;
     if (!RequestPaletteCommand(*battle, *chara, cmd, slot)) return false;

@@ -1007,6 +1007,39 @@ TEST(PlayerControlTest, TheCommandModeTakesTheFirstChargedWeaponOfTheCommandsKin
     }
 }
 
+// A palette command goes in while nothing runs, or into a running combo step whose combo lists
+// it next; never into a step that is ending, into a command that is no combo step, nor for a
+// character whose actions keep no combo.
+TEST(PlayerControlTest, APaletteCommandCutsOnlyIntoAComboStepThatListsIt) {
+    constexpr uint32_t kSkill = "pallet_slash"_h;
+    const struct {
+        const char* name;
+        bool running;
+        uint8_t comboStep;
+        uint8_t ending;
+        uint8_t present;
+        uint32_t listed;
+        bool may;
+    } kCases[] = {
+        {"nothing runs", false, 0, 0, 0, 0, true},
+        {"listed by the step", true, 1, 0, 1, kSkill, true},
+        {"another command listed", true, 1, 0, 1, "normal_attack"_h, false},
+        {"the step is ending", true, 1, 1, 1, kSkill, false},
+        {"no combo step", true, 0, 0, 1, kSkill, false},
+        {"no combo kept", true, 1, 0, 0, kSkill, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        BtlCharaWork chara;
+        chara.combo.present = c.present;
+        if (c.listed != 0) chara.combo.allowedNext[chara.combo.allowedCount++] = c.listed;
+        BTL_CMD_INFO running;
+        running.comboStep = c.comboStep;
+        running.endRequested = c.ending;
+        EXPECT_EQ(PaletteCommandMayStart(chara, c.running ? &running : nullptr, kSkill), c.may);
+    }
+}
+
 TEST(PlayerControlTest, ThePaletteNumberButtonsWinOverTheDirections) {
     constexpr uint32_t kUp = 25, kDown = 26, kLeft = 27, kRight = 28, k01 = 29, k02 = 30, k04 = 32;
     struct Case {
