@@ -220,6 +220,9 @@ struct BtlCharaWork {
     // The seconds an enemy out of the fight keeps its serious stance before it turns back to
     // normal (-1: not counting; the count runs only for a character with an action).
     float stanceLeaveTimer = -1.0f;
+    // An enemy out of the fight waiting to be reset (ParkBtlChara): the seconds still to wait.
+    uint8_t parked = 0;
+    float parkTime = 0.0f;
     // Its entrance: the appear and return requests (its AI plays the appear action, the slot's
     // own command or "ai_emergence_summon" for 0, once its model is ready), and the seconds a
     // tracking character has stood idle in view (hidden at 5).

@@ -391,6 +391,39 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
     work.idleHideTimer = 0.0f;
 }
 
+// A parked enemy whose park time is over comes back as it was before the fight; true in that
+// frame (its stance and look-at wait for the next one).
+bool RunLifeParkReset(CBattleManager& manager, BtlCharaWork& work, MapObject* object, float dt) {
+    if (work.parked == 0) return false;
+    work.parkTime -= dt;
+    if (work.parkTime > 0.0f) return false;
+    if (BtlCharaData* data = GetBtlCharaDataOf(work)) {
+        const uint32_t healed = data->maxHp > data->curHp ? data->maxHp - data->curHp : 0u;
+        SetBtlCharaHpValue(work, data->maxHp);
+        NotifyHpGaugeChange(-static_cast<int32_t>(healed), data->maxHp, data->maxHp, work.inUse);
+    }
+    if (BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work)) {
+        for (const BTL_ADD_STATUS_ENTRY& entry : statuses->entries) {
+            if (entry.handle != 0 && entry.ending == 0) GetBtlAddStatusTable()->MarkEntryEnding(*statuses, entry);
+        }
+    }
+    for (float& hate : work.hate) hate = 0.0f;
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    const GENERATE_CHARA_INFO* slot = generator != nullptr && work.generateId != 0 ? generator->FindChara(work.generateId) : nullptr;
+    if (object != nullptr && slot != nullptr) {
+        object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
+        object->rotation.y = slot->position[3];
+        object->applyPosition = 1;
+    }
+    if (BTL_CMD_INFO* command = LifeLiveCmdOf(manager, work)) manager.m_cmdList.EndCmd(command->handle, 0);
+    if (object != nullptr && object->components.action != nullptr) object->components.action->ResetCharaActionState();
+    if (generator != nullptr && work.generateId != 0) generator->SetCharaActive(work.generateId, false);
+    work.battleTime = 0.0f;
+    work.parked = 0;
+    work.parkTime = 0.0f;
+    return true;
+}
+
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (work.perSecondCounter > 0.0f) {
         work.perSecondAccum += dt;
@@ -413,8 +446,9 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         }
         return;
     }
+    const bool reset = RunLifeParkReset(manager, work, LifeObjectOf(work.objectHandle), dt);
     MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
-    if (object != nullptr && object->components.action != nullptr) {
+    if (!reset && object != nullptr && object->components.action != nullptr) {
         RunLifeStanceLeave(work, *object, *object->components.action, dt);
         RunLifeLookAt(manager, work, *object);
     }
@@ -434,6 +468,14 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
 }  // namespace btl_chara_life_detail
 
 using namespace btl_chara_life_detail;
+
+bool ParkBtlChara(CBattleManager& manager, uint32_t handle, float seconds) {
+    BtlCharaWork* work = manager.GetChara(handle);
+    if (work == nullptr || (work->sideFlags & kBtlSideEnemyMask) == 0) return false;
+    work->parked = 1;
+    work->parkTime = seconds;
+    return true;
+}
 
 bool CBattleManager::IsLeaderNear(const float (&point)[3], float distance) const {
     CScnGameWorld* world = GetScnGameWorld();

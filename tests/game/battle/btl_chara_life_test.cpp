@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_events.h"
@@ -126,6 +127,52 @@ TEST_F(BtlCharaLifeTest, AnEnemysDeathEndTellsTheFieldLogOfItsKind) {
     EXPECT_EQ(log.notices[0].second, static_cast<uint32_t>("para_logged"_h));
     ClearInfoQueue(queue);
     BindInfoQueueHandler(queue, nullptr);
+}
+
+// A parked enemy waits out its park time counting no battle time, then is back at its generate
+// slot's place with full HP, no hate and its generate character inactive. Only enemies park.
+TEST_F(BtlCharaLifeTest, AParkedEnemyIsResetAtItsSlotWithFullHpOnceItsParkTimeIsOver) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
+    SetBtlCharaDataTable(&table);
+    ASSERT_NE(generator.AddGenerateGroup(0x70, kGenerateGroupField), nullptr);
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(0x71, 0x70);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 4.0f;
+    slot->position[2] = 5.0f;
+    slot->position[3] = 1.5f;
+    ASSERT_TRUE(generator.SetCharaActive(0x71, true));
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "parked_enemy");
+    enemy.generateId = 0x71;
+    table.m_slots[9].number = 9;
+    table.m_slots[9].maxHp = 100;
+    table.m_slots[9].curHp = 30;
+    enemy.dataHandle = 9;
+    enemy.hate[3] = 5.0f;
+    enemy.battleTime = 7.0f;
+    enemy.active = 1;
+    BtlCharaWork& member = Chara(kBtlSideParty, "parked_member");
+    EXPECT_FALSE(ParkBtlChara(*manager, member.inUse, 1.0f));
+    EXPECT_FALSE(ParkBtlChara(*manager, 0, 1.0f));
+    ASSERT_TRUE(ParkBtlChara(*manager, enemy.inUse, 1.0f));
+    Run(0.5f);
+    EXPECT_EQ(enemy.parked, 1);
+    EXPECT_EQ(table.m_slots[9].curHp, 30u);
+    Run(0.6f);
+    EXPECT_EQ(enemy.parked, 0);
+    EXPECT_EQ(table.m_slots[9].curHp, 100u);
+    EXPECT_EQ(enemy.hate[3], 0.0f);
+    EXPECT_EQ(enemy.battleTime, 0.0f);
+    const MapObject& body = *Object(enemy.objectHandle);
+    EXPECT_EQ(body.position.x, 4.0f);
+    EXPECT_EQ(body.position.z, 5.0f);
+    EXPECT_EQ(body.rotation.y, 1.5f);
+    EXPECT_EQ(generator.FindChara(0x71)->active, 0);
+    generator.Reset();
+    SetEnemyGenerateManager(previousGenerator);
+    SetBtlCharaDataTable(previousTable);
 }
 
 TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTrackedCharacter) {
