@@ -229,6 +229,10 @@ struct BtlCharaWork {
     uint8_t appearRequest = 0;
     uint8_t returnRequest = 0;
     uint32_t appearCmd = 0;
+    // The entrance effect some characters play before they appear (its play handle while it
+    // plays) and whether it has played for the pending request.
+    uint32_t appearEffect = 0;
+    uint8_t appearEffectDone = 0;
     float idleHideTimer = 0.0f;
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;

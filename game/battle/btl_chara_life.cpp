@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
@@ -360,9 +362,36 @@ void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
 // the field, which engages it itself). Without a request, a tracking character that stands idle
 // in view for 5 seconds is hidden.
 constexpr float kLifeIdleHideTime = 5.0f;
+constexpr uint32_t kLifeAppearEffect = "e3001100021"_h;
+bool HasLifeAppearEffect(uint32_t paramId) {
+    return paramId == "para_ce00900"_h || paramId == "para_ce00910"_h;
+}
+// The entrance effect of the characters that have one, played once at the object for the
+// pending request; true while it still plays (an effect that cannot start is not waited for).
+bool RunLifeAppearEffect(BtlCharaWork& work, const MapObject& object) {
+    if (!HasLifeAppearEffect(work.charaId) || work.appearEffectDone != 0) return false;
+    if (work.appearEffect == 0) {
+        varo::EFFECT_PLAY_PARAM param;
+        varo::InitEffectPlayParam(&param);
+        param.effectId = kLifeAppearEffect;
+        param.position = object.position;
+        param.stages[0] = {"in"_h, 0};
+        param.stages[1] = {"loop"_h, 1};
+        param.stages[2] = {"out"_h, 2};
+        const varo::CEffectObjComponent* effect = varo::CreateEffect(param);
+        work.appearEffect = effect != nullptr ? effect->GetPlayHandle() : 0;
+        if (work.appearEffect != 0) return true;
+    } else if (varo::GetEffectComponent(work.appearEffect) != nullptr) {
+        return true;
+    }
+    work.appearEffect = 0;
+    work.appearEffectDone = 1;
+    return false;
+}
 void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& object, float dt) {
     if (IsMapObjectLoading(object)) return;
     if (work.appearRequest != 0 || work.returnRequest != 0) {
+        if (RunLifeAppearEffect(work, object)) return;
         const CModelController* models = GetModelController();
         if (models == nullptr || !models->IsModelReady(object.model) || object.components.action == nullptr) return;
         BtlAiActionRequest request;
@@ -381,6 +410,7 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
         if ((work.sideFlags & kLifeBossPanelSides) != 0) ShowBossTrance(work.inUse);
         work.appearRequest = 0;
         work.returnRequest = 0;
+        work.appearEffectDone = 0;
         work.idleHideTimer = 0.0f;
         return;
     }

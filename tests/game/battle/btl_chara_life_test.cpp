@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -290,6 +292,55 @@ TEST_F(BtlCharaLifeTest, AnAppearWaitsForItsModelAndAnIdleTrackingCharacterIsHid
     EXPECT_EQ(body.flags0 & kMapObjectShown, 0);
     EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
     body.components.action = nullptr;
+}
+
+// Effects as the appear step sees them: each play recorded and given handle 7, alive while
+// `playing` holds.
+class AppearEffects final : public varo::IEffectController {
+public:
+    AppearEffects() : m_previous(varo::SetEffectController(this)) { m_effect.SetPlayHandle(7); }
+    ~AppearEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        playing = true;
+        return &m_effect;
+    }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        return handle == 7 && playing ? &m_effect : nullptr;
+    }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+    bool playing = false;
+
+private:
+    varo::IEffectController* m_previous;
+    varo::CEffectObjComponent m_effect;
+};
+
+// The two characters with an entrance effect play it once at their object before they appear
+// and wait while it plays; others appear without one.
+TEST_F(BtlCharaLifeTest, AnEntranceEffectPlaysOnceBeforeTheAppearAndIsWaitedFor) {
+    AppearEffects effects;
+    BtlCharaWork& plain = Chara(kBtlSideTemp, "plain_appearing");
+    plain.charaId = "para_enemy_slime"_h;
+    plain.appearRequest = 1;
+    BtlCharaWork& summon = Chara(kBtlSideTemp, "effect_appearing");
+    summon.charaId = "para_ce00910"_h;
+    summon.appearRequest = 1;
+    Object(summon.objectHandle)->position = varo::TVector3(2.0f, 0.0f, 1.0f);
+    Run(0.5f);
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].effectId, static_cast<uint32_t>("e3001100021"_h));
+    EXPECT_EQ(effects.plays[0].position.x, 2.0f);
+    EXPECT_EQ(effects.plays[0].stages[0].motionHash, static_cast<uint32_t>("in"_h));
+    EXPECT_EQ(effects.plays[0].stages[1].motionHash, static_cast<uint32_t>("loop"_h));
+    EXPECT_EQ(effects.plays[0].stages[2].motionHash, static_cast<uint32_t>("out"_h));
+    EXPECT_EQ(summon.appearEffect, 7u);
+    effects.playing = false;
+    Run(0.5f);
+    EXPECT_EQ(summon.appearEffect, 0u);
+    EXPECT_EQ(summon.appearEffectDone, 1);
+    EXPECT_EQ(summon.appearRequest, 1);  // still waiting for its model
+    EXPECT_EQ(effects.plays.size(), 1u);
 }
 
 TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {
