@@ -157,7 +157,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         MapObject* object = GetBtlCharaMapObject(chara);
         UpdateBtlCharaHold(chara, object);
         if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
-            if (chara.active != 0) chara.battleTime += dt;
+            if (chara.active != 0 && chara.parked == 0) chara.battleTime += dt;
         } else if ((chara.sideFlags & kBtlSideControlled) != 0) {
             if (chara.active != 0) chara.battleTime += dt;
             if (m.m_controlledTimeReset != 0) {

@@ -232,12 +232,19 @@ struct BtlCharaWork {
     // The seconds an enemy out of the fight keeps its serious stance before it turns back to
     // normal (-1: not counting; the count runs only for a character with an action).
     float stanceLeaveTimer = -1.0f;
+    // An enemy out of the fight waiting to be reset (ParkBtlChara): the seconds still to wait.
+    uint8_t parked = 0;
+    float parkTime = 0.0f;
     // Its entrance: the appear and return requests (its AI plays the appear action, the slot's
     // own command or "ai_emergence_summon" for 0, once its model is ready), and the seconds a
     // tracking character has stood idle in view (hidden at 5).
     uint8_t appearRequest = 0;
     uint8_t returnRequest = 0;
     uint32_t appearCmd = 0;
+    // The entrance effect some characters play before they appear (its play handle while it
+    // plays) and whether it has played for the pending request.
+    uint32_t appearEffect = 0;
+    uint8_t appearEffectDone = 0;
     float idleHideTimer = 0.0f;
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;

@@ -8,6 +8,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/world/map_object.h"
@@ -43,7 +44,8 @@ bool SetupBtlCharaFly(BtlCharaWork& chara, MapObject& object) {
     const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
     const uint8_t type = base != nullptr ? base->flyType : uint8_t{0};
     if (type == kCharaFlyAtHeight || type == kCharaFlyAtHeightHigh) {
-        CCharaActParam* act = object.components.actParam;
+        // The parameters the object keeps, else the model's own component.
+        CCharaActParam* act = object.components.actParam != nullptr ? object.components.actParam : FindMapObjectActParam(object);
         if (act == nullptr) return false;
         const AirPostureInfoRecord* posture = GetAirPostureInfo(param->paramId);
         float height = 0.0f;
@@ -52,7 +54,7 @@ bool SetupBtlCharaFly(BtlCharaWork& chara, MapObject& object) {
             act->m_fpMode = "FLY_MODE"_h;
         }
     } else if (type == kCharaFlyFloat) {
-        CCharaCollision* body = object.components.collision;
+        CCharaCollision* body = object.components.collision != nullptr ? object.components.collision : FindMapObjectBody(object);
         if (body == nullptr) return false;
         body->SetGravityOn(false);
         body->SetGravityScale(0.0f);

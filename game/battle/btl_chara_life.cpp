@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
@@ -360,9 +362,36 @@ void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
 // the field, which engages it itself). Without a request, a tracking character that stands idle
 // in view for 5 seconds is hidden.
 constexpr float kLifeIdleHideTime = 5.0f;
+constexpr uint32_t kLifeAppearEffect = "e3001100021"_h;
+bool HasLifeAppearEffect(uint32_t paramId) {
+    return paramId == "para_ce00900"_h || paramId == "para_ce00910"_h;
+}
+// The entrance effect of the characters that have one, played once at the object for the
+// pending request; true while it still plays (an effect that cannot start is not waited for).
+bool RunLifeAppearEffect(BtlCharaWork& work, const MapObject& object) {
+    if (!HasLifeAppearEffect(work.charaId) || work.appearEffectDone != 0) return false;
+    if (work.appearEffect == 0) {
+        varo::EFFECT_PLAY_PARAM param;
+        varo::InitEffectPlayParam(&param);
+        param.effectId = kLifeAppearEffect;
+        param.position = object.position;
+        param.stages[0] = {"in"_h, 0};
+        param.stages[1] = {"loop"_h, 1};
+        param.stages[2] = {"out"_h, 2};
+        const varo::CEffectObjComponent* effect = varo::CreateEffect(param);
+        work.appearEffect = effect != nullptr ? effect->GetPlayHandle() : 0;
+        if (work.appearEffect != 0) return true;
+    } else if (varo::GetEffectComponent(work.appearEffect) != nullptr) {
+        return true;
+    }
+    work.appearEffect = 0;
+    work.appearEffectDone = 1;
+    return false;
+}
 void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& object, float dt) {
     if (IsMapObjectLoading(object)) return;
     if (work.appearRequest != 0 || work.returnRequest != 0) {
+        if (RunLifeAppearEffect(work, object)) return;
         const CModelController* models = GetModelController();
         if (models == nullptr || !models->IsModelReady(object.model) || object.components.action == nullptr) return;
         BtlAiActionRequest request;
@@ -381,6 +410,7 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
         if ((work.sideFlags & kLifeBossPanelSides) != 0) ShowBossTrance(work.inUse);
         work.appearRequest = 0;
         work.returnRequest = 0;
+        work.appearEffectDone = 0;
         work.idleHideTimer = 0.0f;
         return;
     }
@@ -389,6 +419,39 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
     if (work.idleHideTimer < kLifeIdleHideTime) return;
     object.flags0 = static_cast<uint8_t>(object.flags0 & ~kMapObjectShown);
     work.idleHideTimer = 0.0f;
+}
+
+// A parked enemy whose park time is over comes back as it was before the fight; true in that
+// frame (its stance and look-at wait for the next one).
+bool RunLifeParkReset(CBattleManager& manager, BtlCharaWork& work, MapObject* object, float dt) {
+    if (work.parked == 0) return false;
+    work.parkTime -= dt;
+    if (work.parkTime > 0.0f) return false;
+    if (BtlCharaData* data = GetBtlCharaDataOf(work)) {
+        const uint32_t healed = data->maxHp > data->curHp ? data->maxHp - data->curHp : 0u;
+        SetBtlCharaHpValue(work, data->maxHp);
+        NotifyHpGaugeChange(-static_cast<int32_t>(healed), data->maxHp, data->maxHp, work.inUse);
+    }
+    if (BTL_ADD_STATUS_CHARA* statuses = LifeStatusesOf(work)) {
+        for (const BTL_ADD_STATUS_ENTRY& entry : statuses->entries) {
+            if (entry.handle != 0 && entry.ending == 0) GetBtlAddStatusTable()->MarkEntryEnding(*statuses, entry);
+        }
+    }
+    for (float& hate : work.hate) hate = 0.0f;
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    const GENERATE_CHARA_INFO* slot = generator != nullptr && work.generateId != 0 ? generator->FindChara(work.generateId) : nullptr;
+    if (object != nullptr && slot != nullptr) {
+        object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
+        object->rotation.y = slot->position[3];
+        object->applyPosition = 1;
+    }
+    if (BTL_CMD_INFO* command = LifeLiveCmdOf(manager, work)) manager.m_cmdList.EndCmd(command->handle, 0);
+    if (object != nullptr && object->components.action != nullptr) object->components.action->ResetCharaActionState();
+    if (generator != nullptr && work.generateId != 0) generator->SetCharaActive(work.generateId, false);
+    work.battleTime = 0.0f;
+    work.parked = 0;
+    work.parkTime = 0.0f;
+    return true;
 }
 
 void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
@@ -413,8 +476,9 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         }
         return;
     }
+    const bool reset = RunLifeParkReset(manager, work, LifeObjectOf(work.objectHandle), dt);
     MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
-    if (object != nullptr && object->components.action != nullptr) {
+    if (!reset && object != nullptr && object->components.action != nullptr) {
         RunLifeStanceLeave(work, *object, *object->components.action, dt);
         RunLifeLookAt(manager, work, *object);
     }
@@ -434,6 +498,14 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
 }  // namespace btl_chara_life_detail
 
 using namespace btl_chara_life_detail;
+
+bool ParkBtlChara(CBattleManager& manager, uint32_t handle, float seconds) {
+    BtlCharaWork* work = manager.GetChara(handle);
+    if (work == nullptr || (work->sideFlags & kBtlSideEnemyMask) == 0) return false;
+    work->parked = 1;
+    work->parkTime = seconds;
+    return true;
+}
 
 bool CBattleManager::IsLeaderNear(const float (&point)[3], float distance) const {
     CScnGameWorld* world = GetScnGameWorld();

@@ -23,6 +23,11 @@ float GetTranceChargeRate(const CBattleManager& manager);
 bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt);
 // Pass 7.
 void UpdateBtlCharaLifePass(CBattleManager& manager, float dt);
+// An enemy is parked for `seconds`: it counts no battle time, and once they are over the life
+// pass resets it (full HP, shown; its statuses ending; no hate; back at its generate slot's
+// place with its running command ended and its action stopped; its generate character
+// inactive). False for a handle naming no enemy.
+bool ParkBtlChara(CBattleManager& manager, uint32_t handle, float seconds);
 // The upkeep's tracking distance (pass 2): an enemy that tracks a live character keeps the
 // ground (x-z) distance between their field objects; it is left as it was while either object
 // is missing.

@@ -9,6 +9,8 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/map_object_collision.h"
+#include "game/model/model_controller.h"
 #include "game/data/battle_global_param.h"
 #include "game/system/seam.h"
 #include "game/world/cmd_args.h"
@@ -88,8 +90,19 @@ bool IsBtlCharaActionHeld(const CCharaAction& action) {
            (part.actionId == kActIdDamage && part.damageStage == 4);
 }
 
+namespace {
+// The object's action and body: the ones it keeps, else its model's own components.
+const CCharaAction* HoldActionOf(const MapObject& object) {
+    if (object.components.action != nullptr) return object.components.action;
+    return object.HasModel() ? FindCharaAction(GetModelObject(object.model)) : nullptr;
+}
+CCharaCollision* HoldBodyOf(const MapObject& object) {
+    return object.components.collision != nullptr ? object.components.collision : FindMapObjectBody(object);
+}
+}  // namespace
+
 void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object) {
-    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    const CCharaAction* action = object != nullptr ? HoldActionOf(*object) : nullptr;
     const bool held = action != nullptr && IsBtlCharaActionHeld(*action);
     if (action != nullptr) {
         if ((chara.sideFlags & kBtlSidePartyMask) != 0) {
@@ -98,7 +111,7 @@ void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object) {
             chara.colMovable = down || chara.dead != 0 || chara.dying != 0 ? 0 : 1;
         }
         const bool own = (chara.sideFlags & kBtlSideEnemyMask) != 0 || (chara.sideFlags & kBtlSideControlled) != 0;
-        if (CCharaCollision* body = own ? object->components.collision : nullptr) {
+        if (CCharaCollision* body = own ? HoldBodyOf(*object) : nullptr) {
             const uint32_t word = body->GetMaskWord();
             const uint32_t wanted = held ? word & ~kBtlControllerBlockBit : word | kBtlControllerBlockBit;
             if (wanted != word) body->SetCharaControllerFilter(wanted);

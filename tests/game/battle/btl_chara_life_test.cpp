@@ -12,7 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_events.h"
@@ -126,6 +129,52 @@ TEST_F(BtlCharaLifeTest, AnEnemysDeathEndTellsTheFieldLogOfItsKind) {
     EXPECT_EQ(log.notices[0].second, static_cast<uint32_t>("para_logged"_h));
     ClearInfoQueue(queue);
     BindInfoQueueHandler(queue, nullptr);
+}
+
+// A parked enemy waits out its park time counting no battle time, then is back at its generate
+// slot's place with full HP, no hate and its generate character inactive. Only enemies park.
+TEST_F(BtlCharaLifeTest, AParkedEnemyIsResetAtItsSlotWithFullHpOnceItsParkTimeIsOver) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
+    SetBtlCharaDataTable(&table);
+    ASSERT_NE(generator.AddGenerateGroup(0x70, kGenerateGroupField), nullptr);
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(0x71, 0x70);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 4.0f;
+    slot->position[2] = 5.0f;
+    slot->position[3] = 1.5f;
+    ASSERT_TRUE(generator.SetCharaActive(0x71, true));
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "parked_enemy");
+    enemy.generateId = 0x71;
+    table.m_slots[9].number = 9;
+    table.m_slots[9].maxHp = 100;
+    table.m_slots[9].curHp = 30;
+    enemy.dataHandle = 9;
+    enemy.hate[3] = 5.0f;
+    enemy.battleTime = 7.0f;
+    enemy.active = 1;
+    BtlCharaWork& member = Chara(kBtlSideParty, "parked_member");
+    EXPECT_FALSE(ParkBtlChara(*manager, member.inUse, 1.0f));
+    EXPECT_FALSE(ParkBtlChara(*manager, 0, 1.0f));
+    ASSERT_TRUE(ParkBtlChara(*manager, enemy.inUse, 1.0f));
+    Run(0.5f);
+    EXPECT_EQ(enemy.parked, 1);
+    EXPECT_EQ(table.m_slots[9].curHp, 30u);
+    Run(0.6f);
+    EXPECT_EQ(enemy.parked, 0);
+    EXPECT_EQ(table.m_slots[9].curHp, 100u);
+    EXPECT_EQ(enemy.hate[3], 0.0f);
+    EXPECT_EQ(enemy.battleTime, 0.0f);
+    const MapObject& body = *Object(enemy.objectHandle);
+    EXPECT_EQ(body.position.x, 4.0f);
+    EXPECT_EQ(body.position.z, 5.0f);
+    EXPECT_EQ(body.rotation.y, 1.5f);
+    EXPECT_EQ(generator.FindChara(0x71)->active, 0);
+    generator.Reset();
+    SetEnemyGenerateManager(previousGenerator);
+    SetBtlCharaDataTable(previousTable);
 }
 
 TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTrackedCharacter) {
@@ -243,6 +292,55 @@ TEST_F(BtlCharaLifeTest, AnAppearWaitsForItsModelAndAnIdleTrackingCharacterIsHid
     EXPECT_EQ(body.flags0 & kMapObjectShown, 0);
     EXPECT_FLOAT_EQ(summon.idleHideTimer, 0.0f);
     body.components.action = nullptr;
+}
+
+// Effects as the appear step sees them: each play recorded and given handle 7, alive while
+// `playing` holds.
+class AppearEffects final : public varo::IEffectController {
+public:
+    AppearEffects() : m_previous(varo::SetEffectController(this)) { m_effect.SetPlayHandle(7); }
+    ~AppearEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        playing = true;
+        return &m_effect;
+    }
+    varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+        return handle == 7 && playing ? &m_effect : nullptr;
+    }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+    bool playing = false;
+
+private:
+    varo::IEffectController* m_previous;
+    varo::CEffectObjComponent m_effect;
+};
+
+// The two characters with an entrance effect play it once at their object before they appear
+// and wait while it plays; others appear without one.
+TEST_F(BtlCharaLifeTest, AnEntranceEffectPlaysOnceBeforeTheAppearAndIsWaitedFor) {
+    AppearEffects effects;
+    BtlCharaWork& plain = Chara(kBtlSideTemp, "plain_appearing");
+    plain.charaId = "para_enemy_slime"_h;
+    plain.appearRequest = 1;
+    BtlCharaWork& summon = Chara(kBtlSideTemp, "effect_appearing");
+    summon.charaId = "para_ce00910"_h;
+    summon.appearRequest = 1;
+    Object(summon.objectHandle)->position = varo::TVector3(2.0f, 0.0f, 1.0f);
+    Run(0.5f);
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].effectId, static_cast<uint32_t>("e3001100021"_h));
+    EXPECT_EQ(effects.plays[0].position.x, 2.0f);
+    EXPECT_EQ(effects.plays[0].stages[0].motionHash, static_cast<uint32_t>("in"_h));
+    EXPECT_EQ(effects.plays[0].stages[1].motionHash, static_cast<uint32_t>("loop"_h));
+    EXPECT_EQ(effects.plays[0].stages[2].motionHash, static_cast<uint32_t>("out"_h));
+    EXPECT_EQ(summon.appearEffect, 7u);
+    effects.playing = false;
+    Run(0.5f);
+    EXPECT_EQ(summon.appearEffect, 0u);
+    EXPECT_EQ(summon.appearEffectDone, 1);
+    EXPECT_EQ(summon.appearRequest, 1);  // still waiting for its model
+    EXPECT_EQ(effects.plays.size(), 1u);
 }
 
 TEST_F(BtlCharaLifeTest, ADelayedRequestCountsDownAndIsIssuedOnce) {

@@ -12,18 +12,15 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
-#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
 
-class BtlEscapeTest : public varo::test::ObjectPhysicsFixture {
+class BtlEscapeTest : public test::BattleWorldFixture {
 protected:
     void SetUp() override {
-        ObjectPhysicsFixture::SetUp();
-        world = std::make_unique<CScnGameWorld>();
-        previous = SetScnGameWorld(world.get());
-        manager = std::make_unique<CBattleManager>();
+        BattleWorldFixture::SetUp();
         MAP_OBJECT_DESC info;
         info.name = "escape_chara";
         objectHandle = world->GetMapObjects().CreateMapObject(info);
@@ -32,11 +29,8 @@ protected:
         manager->areaRadius = 10.0f;
     }
     void TearDown() override {
-        manager.reset();
-        SetScnGameWorld(previous);
-        world.reset();
+        BattleWorldFixture::TearDown();
         SetBattleGlobalParamDefaults();
-        ObjectPhysicsFixture::TearDown();
     }
     // The controlled character at (x, 0, z) facing `yaw`.
     void Place(float x, float z, float yaw) {
@@ -45,9 +39,6 @@ protected:
         object->rotation = varo::TVector3(0.0f, yaw, 0.0f);
     }
 
-    std::unique_ptr<CScnGameWorld> world;
-    CScnGameWorld* previous = nullptr;
-    std::unique_ptr<CBattleManager> manager;
     uint32_t objectHandle = 0;
 };
 

@@ -17,27 +17,21 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "game/battle/battle_player_orders.h"
-#include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
 
-class BtlHateTest : public varo::test::ObjectPhysicsFixture {
+class BtlHateTest : public test::BattleWorldFixture {
 protected:
     void SetUp() override {
-        ObjectPhysicsFixture::SetUp();
-        world = std::make_unique<CScnGameWorld>();
-        previous = SetScnGameWorld(world.get());
-        manager = std::make_unique<CBattleManager>();
+        BattleWorldFixture::SetUp();
         GetBattleGlobalParam().findHate = 10.0f;
         GetBattleGlobalParam().decHate = 1.0f;
     }
     void TearDown() override {
-        manager.reset();
-        SetScnGameWorld(previous);
-        world.reset();
+        BattleWorldFixture::TearDown();
         SetBattleGlobalParamDefaults();
-        ObjectPhysicsFixture::TearDown();
     }
     // A battle character of `side` on a new field object at (x, 0, z), active.
     BtlCharaWork& Add(uint32_t side, float x, float z) {
@@ -53,9 +47,6 @@ protected:
     }
     static uint32_t Slot(const BtlCharaWork& chara) { return chara.inUse & 0xFFFFu; }
 
-    std::unique_ptr<CScnGameWorld> world;
-    CScnGameWorld* previous = nullptr;
-    std::unique_ptr<CBattleManager> manager;
 };
 
 TEST_F(BtlHateTest, AnEnemySpotsThePartyOnceAndItsHateDecaysToOneUntilTheOpponentDies) {
