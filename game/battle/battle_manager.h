@@ -242,9 +242,12 @@ struct BtlCharaWork {
     // steal draws from (normal, rare; 0 none), and the thief's last item, count and done byte.
     uint8_t stolenFrom = 0;
     // From the character base record of its parameter: the base type (three materials for a
-    // fallen enemy from type 3 on) and, for enemies, the AI flag byte.
+    // fallen enemy from type 3 on) and, for enemies, the AI flag byte (a summoned turret's AI
+    // rhythm switches it on and off).
     uint8_t baseType = 0;
     uint8_t aiFlags = 0;
+    // 5.0 for a mid-rank enemy, given with its side; no step reads it yet.
+    float midRankValue = 0.0f;
     uint32_t lastStolenItem = 0;
     uint32_t stealTables[2] = {};
     uint32_t stealCount = 0;

@@ -248,6 +248,7 @@ void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param) {
     const EnemyDropRecord* record = param != nullptr ? param->dropRecord : nullptr;
     const uint8_t rank = record != nullptr ? record->rank : 0;
     chara.sideFlags = rank == 1 ? kBtlSideBoss : (rank == 2 || rank == 3) ? kBtlSideMidRank : kBtlSideStandard;
+    if (chara.sideFlags == kBtlSideMidRank) chara.midRankValue = 5.0f;
     for (uint32_t i = 0; i < 2; ++i) chara.stealTables[i] = record != nullptr ? record->stealTables[i] : 0u;
     chara.stolenFrom = chara.stealTables[0] == 0 && chara.stealTables[1] == 0 ? 1 : 0;
 }

@@ -480,8 +480,8 @@ TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource
     }
 }
 
-// The drop record's rank picks the enemy's side (no record: standard); with neither steal table
-// the enemy counts as already stolen from.
+// The drop record's rank picks the enemy's side (no record: standard), a mid-rank enemy gets its
+// 5.0; with neither steal table the enemy counts as already stolen from.
 TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState) {
     struct Case {
         bool hasRecord;
@@ -509,6 +509,7 @@ TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState
         EXPECT_EQ(chara.sideFlags, c.side) << int(c.rank);
         EXPECT_EQ(chara.stolenFrom, c.stolenFrom) << int(c.rank);
         EXPECT_EQ(chara.stealTables[1], c.hasRecord ? c.steal[1] : 0u);
+        EXPECT_EQ(chara.midRankValue, c.side == kBtlSideMidRank ? 5.0f : 0.0f) << int(c.rank);
     }
 }
 
