@@ -521,8 +521,8 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
 }
 
 // The sample's big slime, brought in by the generator, carries the sample file's part set with
-// the record's named values on each part.
-TEST_F(BattleFrames, TheSampleBigSlimeCarriesItsSamplePartsWithTheirValues) {
+// the record's named values on each part; the sample slime's slot takes its drop record's bytes.
+TEST_F(BattleFrames, TheSampleSlimesCarryTheirPartValuesAndTheirDropBytes) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
@@ -557,6 +557,20 @@ TEST_F(BattleFrames, TheSampleBigSlimeCarriesItsSamplePartsWithTheirValues) {
     EXPECT_EQ(tail->meshBitOn, -1);
     EXPECT_EQ(tail->category, 4);
     EXPECT_EQ(tail->phaseReserve, 0);
+    EXPECT_EQ(battle->GetChara(handle)->dropBytes[0], 4);  // no drop record
+    vesk::GENERATE_CHARA_INFO* small = generator->AddGenerateChara("frames_small_slime"_h, "frames_slime_group"_h);
+    ASSERT_NE(small, nullptr);
+    small->position[0] = 34.0f;
+    small->charaParamId = "para_enemy_slime"_h;
+    small->charaBaseId = 101;
+    const uint32_t smallObject = generator->SpawnChara("frames_small_slime"_h);
+    ASSERT_NE(smallObject, 0u);
+    generator->MarkCharaSpawned("frames_small_slime"_h, smallObject);
+    const vesk::BtlCharaWork* slime = battle->GetChara(generator->FindChara("frames_small_slime"_h)->battleChara);
+    ASSERT_NE(slime, nullptr);
+    EXPECT_EQ(slime->dropBytes[0], 2);
+    EXPECT_EQ(slime->dropBytes[1], 4);  // the record's 0
+    EXPECT_EQ(slime->rankWord, 0u);  // a standard enemy
     generator->DropGroup("frames_slime_group"_h);
     Frames(1);
     EXPECT_EQ(battle->FindCharaPartData(handle, "hit_head"_h), nullptr);
