@@ -64,34 +64,6 @@ std::vector<const vesk::ARMY_BTL_SOLDIER*> SoldiersByUnit(const vesk::CArmyBattl
     return soldiers;
 }
 
-// Each soldier's unit, as the sensors and the hit code read it.
-void BM_GetArmyUnitOfSoldiers(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<const vesk::ARMY_BTL_SOLDIER*> soldiers = SoldiersByUnit(*data);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const vesk::ARMY_BTL_SOLDIER* soldier : soldiers) {
-            if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, soldier->unit)) sum += unit->hp;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_GetArmyUnitOfSoldiers);
-
-void BM_ArmyUnitOfSoldiersByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<const vesk::ARMY_BTL_SOLDIER*> soldiers = SoldiersByUnit(*data);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const vesk::ARMY_BTL_SOLDIER* soldier : soldiers)
-            sum += data->unitTable.units[vesk::ArmySlotHandle{soldier->unit}.Slot()].hp;
-        benchmark::DoNotOptimize(sum);
-    }
-}
-BENCHMARK(BM_ArmyUnitOfSoldiersByIndex);
-
 // The collision contacts of a frame as the sensors get them: each names its owner soldier, and
 // the sensor follows it to the soldier and on to the soldier's unit (the soldier's own record
 // holds that handle).
@@ -106,122 +78,107 @@ std::vector<vesk::ArmyContactEntry> SoldierContacts(const vesk::CArmyBattleData&
     return contacts;
 }
 
-void BM_GetArmySoldierOfContacts(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<vesk::ArmyContactEntry> contacts = SoldierContacts(*data);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const vesk::ArmyContactEntry& other : contacts) {
-            const vesk::ARMY_BTL_SOLDIER* touched = vesk::GetArmySoldier(*data, other.owner);
-            if (touched == nullptr) continue;
-            if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, touched->unit)) sum += unit->hp;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+// The handles (or, for the anchors, the slots) of every record of a table, in the scattered order.
+std::vector<uint32_t> ScatteredHandles(const vesk::CArmyBattleData& data, bool units, bool slotsOnly) {
+    std::vector<uint32_t> handles;
+    for (const uint32_t s : ScatteredSlots(units ? vesk::kArmyUnitSlots : vesk::kArmySoldierSlots))
+        handles.push_back(slotsOnly ? s : units ? data.unitTable.units[s].handle : data.unitTable.soldiers[s].handle);
+    return handles;
 }
-BENCHMARK(BM_GetArmySoldierOfContacts);
 
-void BM_ArmySoldierOfContactsByIndex(benchmark::State& state) {
+// Makes the tables and the walk's inputs, then runs `step` (data, input, sum) over the inputs in
+// each iteration.
+template <class Sum, class Prepare, class Step>
+void RunWalk(benchmark::State& state, Prepare prepare, Step step) {
     vesk::CArmyBattleData* data = FullLookupTables();
     if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<vesk::ArmyContactEntry> contacts = SoldierContacts(*data);
+    const auto inputs = prepare(*data);
     for (auto _ : state) {
-        float sum = 0.0f;
-        for (const vesk::ArmyContactEntry& other : contacts) {
-            const vesk::ARMY_BTL_SOLDIER& touched = data->unitTable.soldiers[vesk::ArmySlotHandle{other.owner}.Slot()];
-            sum += data->unitTable.units[vesk::ArmySlotHandle{touched.unit}.Slot()].hp;
-        }
+        Sum sum{};
+        for (const auto& input : inputs) step(*data, input, sum);
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_ArmySoldierOfContactsByIndex);
+
+// Each soldier's unit, as the sensors and the hit code read it.
+void BM_GetArmyUnitOfSoldiers(benchmark::State& state) {
+    RunWalk<float>(state, SoldiersByUnit, [](vesk::CArmyBattleData& data, const vesk::ARMY_BTL_SOLDIER* soldier, float& sum) {
+        if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, soldier->unit)) sum += unit->hp;
+    });
+}
+BENCHMARK(BM_GetArmyUnitOfSoldiers);
+
+void BM_ArmyUnitOfSoldiersByIndex(benchmark::State& state) {
+    RunWalk<float>(state, SoldiersByUnit, [](vesk::CArmyBattleData& data, const vesk::ARMY_BTL_SOLDIER* soldier, float& sum) {
+        sum += data.unitTable.units[vesk::ArmySlotHandle{soldier->unit}.Slot()].hp;
+    });
+}
+BENCHMARK(BM_ArmyUnitOfSoldiersByIndex);
 
 // Each unit's ten soldiers, units in a scattered order, as the troop frame and the commands walk them.
 void BM_GetArmySoldiersOfUnits(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> units = ScatteredSlots(vesk::kArmyUnitSlots);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t u : units) {
-            for (const uint32_t h : data->unitTable.units[u].soldiers) {
-                if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(*data, h)) sum += soldier->flags;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+                      [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
+                          for (const uint32_t h : data.unitTable.units[u].soldiers) {
+                              if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
+                          }
+                      });
 }
 BENCHMARK(BM_GetArmySoldiersOfUnits);
 
 void BM_ArmySoldiersOfUnitsByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> units = ScatteredSlots(vesk::kArmyUnitSlots);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t u : units) {
-            for (const uint32_t h : data->unitTable.units[u].soldiers)
-                sum += data->unitTable.soldiers[vesk::ArmySlotHandle{h}.Slot()].flags;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+                      [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
+                          for (const uint32_t h : data.unitTable.units[u].soldiers)
+                              sum += data.unitTable.soldiers[vesk::ArmySlotHandle{h}.Slot()].flags;
+                      });
 }
 BENCHMARK(BM_ArmySoldiersOfUnitsByIndex);
 
+// Each contact's owner soldier and that soldier's unit.
+void BM_GetArmySoldierOfContacts(benchmark::State& state) {
+    RunWalk<float>(state, SoldierContacts, [](vesk::CArmyBattleData& data, const vesk::ArmyContactEntry& other, float& sum) {
+        const vesk::ARMY_BTL_SOLDIER* touched = vesk::GetArmySoldier(data, other.owner);
+        if (touched == nullptr) return;
+        if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, touched->unit)) sum += unit->hp;
+    });
+}
+BENCHMARK(BM_GetArmySoldierOfContacts);
+
+void BM_ArmySoldierOfContactsByIndex(benchmark::State& state) {
+    RunWalk<float>(state, SoldierContacts, [](vesk::CArmyBattleData& data, const vesk::ArmyContactEntry& other, float& sum) {
+        const vesk::ARMY_BTL_SOLDIER& touched = data.unitTable.soldiers[vesk::ArmySlotHandle{other.owner}.Slot()];
+        sum += data.unitTable.units[vesk::ArmySlotHandle{touched.unit}.Slot()].hp;
+    });
+}
+BENCHMARK(BM_ArmySoldierOfContactsByIndex);
+
 // The bare rows: a list of handles against a list of indices, nothing else in the loop.
 void BM_GetArmyUnitByHandle(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    std::vector<uint32_t> handles;
-    for (const uint32_t s : ScatteredSlots(vesk::kArmyUnitSlots)) handles.push_back(data->unitTable.units[s].handle);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const uint32_t h : handles) {
-            if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, h)) sum += unit->hp;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<float>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, true, false); },
+                   [](vesk::CArmyBattleData& data, uint32_t h, float& sum) {
+                       if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, h)) sum += unit->hp;
+                   });
 }
 BENCHMARK(BM_GetArmyUnitByHandle);
 
 void BM_ArmyUnitByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> slots = ScatteredSlots(vesk::kArmyUnitSlots);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const uint32_t s : slots) sum += data->unitTable.units[s].hp;
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<float>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, true, true); },
+                   [](vesk::CArmyBattleData& data, uint32_t s, float& sum) { sum += data.unitTable.units[s].hp; });
 }
 BENCHMARK(BM_ArmyUnitByIndex);
 
 void BM_GetArmySoldierByHandle(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    std::vector<uint32_t> handles;
-    for (const uint32_t s : ScatteredSlots(vesk::kArmySoldierSlots))
-        handles.push_back(data->unitTable.soldiers[s].handle);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t h : handles) {
-            if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(*data, h)) sum += soldier->flags;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, false, false); },
+                      [](vesk::CArmyBattleData& data, uint32_t h, uint32_t& sum) {
+                          if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
+                      });
 }
 BENCHMARK(BM_GetArmySoldierByHandle);
 
 void BM_ArmySoldierByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> slots = ScatteredSlots(vesk::kArmySoldierSlots);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t s : slots) sum += data->unitTable.soldiers[s].flags;
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, false, true); },
+                      [](vesk::CArmyBattleData& data, uint32_t s, uint32_t& sum) { sum += data.unitTable.soldiers[s].flags; });
 }
 BENCHMARK(BM_ArmySoldierByIndex);
 

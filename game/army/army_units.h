@@ -52,7 +52,7 @@ inline Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle)
     if (slot >= count) [[unlikely]]
         return nullptr;
     Record* record = records + slot;
-    return (record->handle == handle) & (handle != 0) ? record : nullptr;
+    return ((record->handle == handle) & (handle != 0)) ? record : nullptr;
 }
 
 // Unit types.

@@ -528,15 +528,19 @@ TEST_F(BattleFrames, TheSampleSlimesCarryTheirPartValuesAndTheirDropBytes) {
     vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
     ASSERT_TRUE(battle != nullptr && generator != nullptr);
     ASSERT_NE(generator->AddGenerateGroup("frames_slime_group"_h, vesk::kGenerateGroupField), nullptr);
-    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_big_slime"_h, "frames_slime_group"_h);
-    ASSERT_NE(slot, nullptr);
-    slot->position[0] = 30.0f;
-    slot->charaParamId = "para_sample_slime_big"_h;
-    slot->charaBaseId = 101;
-    const uint32_t object = generator->SpawnChara("frames_big_slime"_h);
-    ASSERT_NE(object, 0u);
-    generator->MarkCharaSpawned("frames_big_slime"_h, object);
-    const uint32_t handle = generator->FindChara("frames_big_slime"_h)->battleChara;
+    // The battle character of a spawned slime of the group (0 when it did not come in).
+    auto spawn = [&](uint32_t id, uint32_t paramId, float x) -> uint32_t {
+        vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara(id, "frames_slime_group"_h);
+        if (slot == nullptr) return 0;
+        slot->position[0] = x;
+        slot->charaParamId = paramId;
+        slot->charaBaseId = 101;
+        const uint32_t object = generator->SpawnChara(id);
+        if (object == 0) return 0;
+        generator->MarkCharaSpawned(id, object);
+        return generator->FindChara(id)->battleChara;
+    };
+    const uint32_t handle = spawn("frames_big_slime"_h, "para_sample_slime_big"_h, 30.0f);
     ASSERT_NE(battle->GetChara(handle), nullptr);
     const vesk::CBattleCharaPartData* head = battle->FindCharaPartData(handle, "hit_head"_h);
     const vesk::CBattleCharaPartData* tail = battle->FindCharaPartData(handle, "hit_tail"_h);
@@ -558,15 +562,7 @@ TEST_F(BattleFrames, TheSampleSlimesCarryTheirPartValuesAndTheirDropBytes) {
     EXPECT_EQ(tail->category, 4);
     EXPECT_EQ(tail->phaseReserve, 0);
     EXPECT_EQ(battle->GetChara(handle)->dropBytes[0], 4);  // no drop record
-    vesk::GENERATE_CHARA_INFO* small = generator->AddGenerateChara("frames_small_slime"_h, "frames_slime_group"_h);
-    ASSERT_NE(small, nullptr);
-    small->position[0] = 34.0f;
-    small->charaParamId = "para_enemy_slime"_h;
-    small->charaBaseId = 101;
-    const uint32_t smallObject = generator->SpawnChara("frames_small_slime"_h);
-    ASSERT_NE(smallObject, 0u);
-    generator->MarkCharaSpawned("frames_small_slime"_h, smallObject);
-    const vesk::BtlCharaWork* slime = battle->GetChara(generator->FindChara("frames_small_slime"_h)->battleChara);
+    const vesk::BtlCharaWork* slime = battle->GetChara(spawn("frames_small_slime"_h, "para_enemy_slime"_h, 34.0f));
     ASSERT_NE(slime, nullptr);
     EXPECT_EQ(slime->dropBytes[0], 2);
     EXPECT_EQ(slime->dropBytes[1], 4);  // the record's 0
