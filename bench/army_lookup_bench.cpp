@@ -1,6 +1,11 @@
-// The army's lookups by slot handle (GetArmyUnit, GetArmySoldier) against reading the same
-// records by index, over every slot of a full battle's tables in a scattered order. The handle
-// lookup is a bounds test and one comparison more: it should stay within about 1.1x.
+// The army's lookups by slot handle (GetArmyUnit, GetArmySoldier) as the battle uses them: the
+// handles are held in other records (a soldier's unit, a unit's ten soldiers) and followed in an
+// order that is not the table's. Each anchor walks the same records and reads the same fields,
+// but takes the held word's slot as a bare array index, with no check. The handle lookup adds a
+// range clamp and one comparison to that: it should stay within about 1.1x.
+//
+// The bare rows (a plain list of handles against a plain list of indices) show the check alone,
+// on a loop that does nothing else; they carry no goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,25 +13,36 @@
 
 #include "engine/foundation/allocator.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_sensors.h"
 #include "bench/support/heap_count.h"
 
 namespace {
 
 varo::bench::CountingAreaAllocator g_armyLookupAllocator;
 
+// A full battle's tables: every unit holds ten soldiers and every soldier its unit, the pairs
+// spread over the tables (soldier k of unit u is slot (u * 10 + k) * 67 mod 452).
 vesk::CArmyBattleData* FullLookupTables() {
     varo::IAllocator* table[varo::kAreaCount] = {};
     for (varo::IAllocator*& e : table) e = &g_armyLookupAllocator;
     varo::InstallAllocatorTable(table);
     if (vesk::GetArmyBattleManager().m_pData == nullptr && !vesk::CreateArmyBattleData()) return nullptr;
     vesk::CArmyBattleData& data = *vesk::GetArmyBattleManager().m_pData;
+    vesk::ArmyUnitTable& t = data.unitTable;
     for (uint32_t u = 0; u < vesk::kArmyUnitSlots; ++u) {
-        data.unitTable.units[u].handle = vesk::ArmySlotHandle::Make(3, u).value;
-        data.unitTable.units[u].hp = static_cast<float>(u);
+        t.units[u].handle = vesk::ArmySlotHandle::Make(static_cast<uint16_t>(3 + u % 5), u).value;
+        t.units[u].hp = static_cast<float>(u);
     }
     for (uint32_t s = 0; s < vesk::kArmySoldierSlots; ++s) {
-        data.unitTable.soldiers[s].handle = vesk::ArmySlotHandle::Make(3, s).value;
-        data.unitTable.soldiers[s].flags = s;
+        t.soldiers[s].handle = vesk::ArmySlotHandle::Make(static_cast<uint16_t>(7 + s % 3), s).value;
+        t.soldiers[s].flags = s;
+    }
+    for (uint32_t u = 0; u < vesk::kArmyUnitSlots; ++u) {
+        for (uint32_t k = 0; k < vesk::kArmyUnitSoldiers; ++k) {
+            const uint32_t s = (u * vesk::kArmyUnitSoldiers + k) * 67 % vesk::kArmySoldierSlots;
+            t.units[u].soldiers[k] = t.soldiers[s].handle;
+            t.soldiers[s].unit = t.units[u].handle;
+        }
     }
     return &data;
 }
@@ -38,58 +54,131 @@ std::vector<uint32_t> ScatteredSlots(uint32_t count) {
     return slots;
 }
 
-void BM_GetArmyUnitByHandle(benchmark::State& state) {
+// The soldiers that belong to units, walked unit by unit (the order the troop frame visits them).
+std::vector<const vesk::ARMY_BTL_SOLDIER*> SoldiersByUnit(const vesk::CArmyBattleData& data) {
+    std::vector<const vesk::ARMY_BTL_SOLDIER*> soldiers;
+    for (const uint32_t u : ScatteredSlots(vesk::kArmyUnitSlots)) {
+        for (const uint32_t h : data.unitTable.units[u].soldiers)
+            soldiers.push_back(&data.unitTable.soldiers[vesk::ArmySlotHandle{h}.Slot()]);
+    }
+    return soldiers;
+}
+
+// The collision contacts of a frame as the sensors get them: each names its owner soldier, and
+// the sensor follows it to the soldier and on to the soldier's unit (the soldier's own record
+// holds that handle).
+std::vector<vesk::ArmyContactEntry> SoldierContacts(const vesk::CArmyBattleData& data) {
+    std::vector<vesk::ArmyContactEntry> contacts;
+    for (const uint32_t s : ScatteredSlots(vesk::kArmySoldierSlots)) {
+        vesk::ArmyContactEntry e;
+        e.owner = data.unitTable.soldiers[s].handle;
+        e.kindMask = vesk::kArmyColOwnerSoldier;
+        contacts.push_back(e);
+    }
+    return contacts;
+}
+
+// The handles (or, for the anchors, the slots) of every record of a table, in the scattered order.
+std::vector<uint32_t> ScatteredHandles(const vesk::CArmyBattleData& data, bool units, bool slotsOnly) {
+    std::vector<uint32_t> handles;
+    for (const uint32_t s : ScatteredSlots(units ? vesk::kArmyUnitSlots : vesk::kArmySoldierSlots))
+        handles.push_back(slotsOnly ? s : units ? data.unitTable.units[s].handle : data.unitTable.soldiers[s].handle);
+    return handles;
+}
+
+// Makes the tables and the walk's inputs, then runs `step` (data, input, sum) over the inputs in
+// each iteration.
+template <class Sum, class Prepare, class Step>
+void RunWalk(benchmark::State& state, Prepare prepare, Step step) {
     vesk::CArmyBattleData* data = FullLookupTables();
     if (data == nullptr) return state.SkipWithError("tables not made");
-    std::vector<uint32_t> handles;
-    for (const uint32_t s : ScatteredSlots(vesk::kArmyUnitSlots)) handles.push_back(data->unitTable.units[s].handle);
+    const auto inputs = prepare(*data);
     for (auto _ : state) {
-        float sum = 0.0f;
-        for (const uint32_t h : handles) {
-            if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, h)) sum += unit->hp;
-        }
+        Sum sum{};
+        for (const auto& input : inputs) step(*data, input, sum);
         benchmark::DoNotOptimize(sum);
     }
+}
+
+// Each soldier's unit, as the sensors and the hit code read it.
+void BM_GetArmyUnitOfSoldiers(benchmark::State& state) {
+    RunWalk<float>(state, SoldiersByUnit, [](vesk::CArmyBattleData& data, const vesk::ARMY_BTL_SOLDIER* soldier, float& sum) {
+        if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, soldier->unit)) sum += unit->hp;
+    });
+}
+BENCHMARK(BM_GetArmyUnitOfSoldiers);
+
+void BM_ArmyUnitOfSoldiersByIndex(benchmark::State& state) {
+    RunWalk<float>(state, SoldiersByUnit, [](vesk::CArmyBattleData& data, const vesk::ARMY_BTL_SOLDIER* soldier, float& sum) {
+        sum += data.unitTable.units[vesk::ArmySlotHandle{soldier->unit}.Slot()].hp;
+    });
+}
+BENCHMARK(BM_ArmyUnitOfSoldiersByIndex);
+
+// Each unit's ten soldiers, units in a scattered order, as the troop frame and the commands walk them.
+void BM_GetArmySoldiersOfUnits(benchmark::State& state) {
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+                      [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
+                          for (const uint32_t h : data.unitTable.units[u].soldiers) {
+                              if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
+                          }
+                      });
+}
+BENCHMARK(BM_GetArmySoldiersOfUnits);
+
+void BM_ArmySoldiersOfUnitsByIndex(benchmark::State& state) {
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+                      [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
+                          for (const uint32_t h : data.unitTable.units[u].soldiers)
+                              sum += data.unitTable.soldiers[vesk::ArmySlotHandle{h}.Slot()].flags;
+                      });
+}
+BENCHMARK(BM_ArmySoldiersOfUnitsByIndex);
+
+// Each contact's owner soldier and that soldier's unit.
+void BM_GetArmySoldierOfContacts(benchmark::State& state) {
+    RunWalk<float>(state, SoldierContacts, [](vesk::CArmyBattleData& data, const vesk::ArmyContactEntry& other, float& sum) {
+        const vesk::ARMY_BTL_SOLDIER* touched = vesk::GetArmySoldier(data, other.owner);
+        if (touched == nullptr) return;
+        if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, touched->unit)) sum += unit->hp;
+    });
+}
+BENCHMARK(BM_GetArmySoldierOfContacts);
+
+void BM_ArmySoldierOfContactsByIndex(benchmark::State& state) {
+    RunWalk<float>(state, SoldierContacts, [](vesk::CArmyBattleData& data, const vesk::ArmyContactEntry& other, float& sum) {
+        const vesk::ARMY_BTL_SOLDIER& touched = data.unitTable.soldiers[vesk::ArmySlotHandle{other.owner}.Slot()];
+        sum += data.unitTable.units[vesk::ArmySlotHandle{touched.unit}.Slot()].hp;
+    });
+}
+BENCHMARK(BM_ArmySoldierOfContactsByIndex);
+
+// The bare rows: a list of handles against a list of indices, nothing else in the loop.
+void BM_GetArmyUnitByHandle(benchmark::State& state) {
+    RunWalk<float>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, true, false); },
+                   [](vesk::CArmyBattleData& data, uint32_t h, float& sum) {
+                       if (const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, h)) sum += unit->hp;
+                   });
 }
 BENCHMARK(BM_GetArmyUnitByHandle);
 
 void BM_ArmyUnitByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> slots = ScatteredSlots(vesk::kArmyUnitSlots);
-    for (auto _ : state) {
-        float sum = 0.0f;
-        for (const uint32_t s : slots) sum += data->unitTable.units[s].hp;
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<float>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, true, true); },
+                   [](vesk::CArmyBattleData& data, uint32_t s, float& sum) { sum += data.unitTable.units[s].hp; });
 }
 BENCHMARK(BM_ArmyUnitByIndex);
 
 void BM_GetArmySoldierByHandle(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    std::vector<uint32_t> handles;
-    for (const uint32_t s : ScatteredSlots(vesk::kArmySoldierSlots))
-        handles.push_back(data->unitTable.soldiers[s].handle);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t h : handles) {
-            if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(*data, h)) sum += soldier->flags;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, false, false); },
+                      [](vesk::CArmyBattleData& data, uint32_t h, uint32_t& sum) {
+                          if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
+                      });
 }
 BENCHMARK(BM_GetArmySoldierByHandle);
 
 void BM_ArmySoldierByIndex(benchmark::State& state) {
-    vesk::CArmyBattleData* data = FullLookupTables();
-    if (data == nullptr) return state.SkipWithError("tables not made");
-    const std::vector<uint32_t> slots = ScatteredSlots(vesk::kArmySoldierSlots);
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (const uint32_t s : slots) sum += data->unitTable.soldiers[s].flags;
-        benchmark::DoNotOptimize(sum);
-    }
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData& data) { return ScatteredHandles(data, false, true); },
+                      [](vesk::CArmyBattleData& data, uint32_t s, uint32_t& sum) { sum += data.unitTable.soldiers[s].flags; });
 }
 BENCHMARK(BM_ArmySoldierByIndex);
 

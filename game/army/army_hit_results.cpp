@@ -592,6 +592,10 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const ARMY_BTL_SOLDIER* soldier =
         hit.attacker.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.attacker.handle) : nullptr;
     if (soldier != nullptr && FindArmyChara(data, soldier->chara) == nullptr) soldier = nullptr;
+    // A hit that names one of the attacking soldier's body parts counts only once that part is
+    // no longer active.
+    if (soldier != nullptr && hit.attacker.part < kArmySoldierPartSlots && GetSoldierPart(*soldier, hit.attacker.part) != nullptr)
+        return;
     const ARMY_BTL_GIMMICK* attackGimmick =
         hit.attacker.kind == kArmyActorGimmick ? GetArmyGimmick(data.gimmicks, hit.attacker.handle) : nullptr;
     if (attackGimmick != nullptr && attackGimmick->destroyed != 0) attackGimmick = nullptr;

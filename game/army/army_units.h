@@ -43,12 +43,17 @@ inline uint16_t NextArmyGeneration(uint16_t& counter) {
 
 // The record of `handle` in a table of `count` slots whose records store their own handle in
 // `handle`; null for 0, a slot out of range or a slot holding another handle.
+//
+// A slot past the table leaves at once (a rare, predicted branch that keeps the record's address
+// off the compare: a clamped, branch-free index measured slower, as the load then waits for the
+// clamp); the found path is one compare of the stored handle, with the zero test folded into it.
 template <class Record>
-Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
+inline Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
     const uint32_t slot = ArmySlotHandle{handle}.Slot();
-    if (slot < count && records[slot].handle == handle && handle != 0) [[likely]]
-        return &records[slot];
-    return nullptr;
+    if (slot >= count) [[unlikely]]
+        return nullptr;
+    Record* record = records + slot;
+    return ((record->handle == handle) & (handle != 0)) ? record : nullptr;
 }
 
 // Unit types.

@@ -230,7 +230,7 @@ void CAttachPlayerComponent::UpdatePose(float dt) {
     CBattleManager* battle = GetBattleManager();
     BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(record->handle) : nullptr;
     if (chara == nullptr) return;
-    StepAiRhythm(&m_aiOn, dt);
+    StepAiRhythm(&chara->aiFlags, dt);  // the character's AI flag byte
     const TurretGauge gauge = FindTurretGauge(*chara);
     uint32_t pose = kTurretPoseNone;
     int32_t poseFlags = 0;

@@ -52,12 +52,12 @@ public:
     // The hover point before the ground check for the aim point, the player and the frame count.
     varo::TVector3 ComputeHoverPoint(const varo::TVector3& aim, const varo::TVector3& player,
                                      uint32_t frame) const;
-    // One step of the AI rhythm on the flag (timers count down by dt).
+    // One step of the AI rhythm on the flag (timers count down by dt); the pose step runs it on
+    // the turret's battle character's AI flag byte (BtlCharaWork::aiFlags).
     void StepAiRhythm(uint8_t* aiOn, float dt);
 
     uint8_t IsReady() const { return m_ready; }
     uint8_t HasSwitchedCamera() const { return m_cameraSwitched; }
-    uint8_t IsAiOn() const { return m_aiOn; }
     uint32_t GetBoneOffsetHandle() const { return m_boneOffset; }
     uint32_t GetFrameCounter() const { return m_frameCounter; }
     float GetStartDelay() const { return m_startDelay; }
@@ -97,9 +97,6 @@ private:
     varo::TVector3 m_aim;
     varo::CResProperty* m_pSavedCameraParams = nullptr;  // the chase camera's set before the switch
     uint8_t m_cameraSwitched = 0;
-    // The represented character's AI switch: the battle side keeps no such flag per character
-    // yet, so the rhythm is kept here for it to read.
-    uint8_t m_aiOn = 0;
 };
 
 bool CompleteAttachPlayerComponentClass();

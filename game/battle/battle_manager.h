@@ -262,9 +262,18 @@ struct BtlCharaWork {
     // steal draws from (normal, rare; 0 none), and the thief's last item, count and done byte.
     uint8_t stolenFrom = 0;
     // From the character base record of its parameter: the base type (three materials for a
-    // fallen enemy from type 3 on) and, for enemies, the AI flag byte.
+    // fallen enemy from type 3 on) and, for enemies, the AI flag byte (a summoned turret's AI
+    // rhythm switches it on and off).
     uint8_t baseType = 0;
     uint8_t aiFlags = 0;
+    // Given with an enemy's side, read by no step yet: 5.0 for a mid-rank enemy, and a word of 0
+    // for a standard enemy, 2 for a boss or mid-rank one.
+    float midRankValue = 0.0f;
+    uint32_t rankWord = 0;
+    // The two bytes of its drop record (4 where the record gives 0 or has none), and the state byte
+    // a mid-rank enemy of drop rank 3 sets; read by no step yet.
+    uint8_t dropBytes[2] = {};
+    uint8_t rank3State = 0;
     uint32_t lastStolenItem = 0;
     uint32_t stealTables[2] = {};
     uint32_t stealCount = 0;

@@ -105,6 +105,22 @@ void FillPartConditions(BTL_PART_CONDITION_LIST& out, const TRecordList<PartsChe
 
 }  // namespace btl_chara_parts_detail
 
+void ApplyPartsParamValues(CBattleCharaPartData& part, const PartsParamData& data) {
+    part.targetPriority = data.targetPriority;
+    const auto meshBit = [](uint32_t byte) { return byte < 64 ? static_cast<int8_t>(byte) : int8_t{-1}; };
+    part.meshBitOn = meshBit(data.meshBits & 0xFFu);
+    part.meshBitOff = meshBit(data.meshBits >> 8);
+    part.phaseGroup = static_cast<uint8_t>(data.phaseGroup & ~kPartsPhaseReserve);
+    part.phaseReserve = (data.phaseGroup & kPartsPhaseReserve) != 0 ? 1 : 0;
+    part.category = data.category;
+    part.damageRate = data.damageRate > 0.0f ? data.damageRate : 0.0f;
+    part.elementResist[0] = 0;
+    for (uint32_t e = 0; e < 5; ++e)
+        part.elementResist[e + 1] = static_cast<uint8_t>(std::clamp(data.elementResists[e], 0, 255));
+    part.mainPart = (data.flags & kBtlPartMain) != 0 ? 1 : 0;
+    part.breakable = (data.flags & kBtlPartBreakable) != 0 ? 1 : 0;
+}
+
 bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) {
     using namespace btl_chara_parts_detail;
     const GDSCharaPartsParam* table = LoadedGameTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
@@ -119,6 +135,7 @@ bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) 
         if (part == nullptr) break;  // the list is full
         part->partId = data->partId;
         part->partFlags = data->flags;
+        ApplyPartsParamValues(*part, *data);
         int32_t rows[8];
         std::copy(data->values2to5, data->values2to5 + 4, rows);
         std::copy(data->values7to10, data->values7to10 + 4, rows + 4);

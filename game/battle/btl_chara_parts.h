@@ -13,6 +13,7 @@ namespace vesk {
 class CBattleManager;
 struct BtlCharaWork;
 struct MapObject;
+struct PartsParamData;
 
 // A part condition: {character slot, the part's parameter block, the part's value} -> passes.
 using BtlPartConditionFn = bool (*)(BtlCharaWork& chara, const void* params, int32_t value);
@@ -104,8 +105,10 @@ inline constexpr uint32_t kBtlPartOneAtATime = 0x20;
 inline constexpr uint32_t kBtlPartHitsArePartHits = 0x10;
 inline constexpr uint32_t kBtlPartArmour = 0x40;
 inline constexpr uint32_t kBtlPartScalesDamage = 0x100;
-// A part that can be broken off by request (BreakPartOfObject).
+// A part that can be broken off, by hits or by request (BreakPartOfObject).
 inline constexpr uint32_t kBtlPartBreakable = 0x80;
+// A main part of its character (its armour flag does not shield it).
+inline constexpr uint32_t kBtlPartMain = 0x08;
 
 class CBtlCharaPartList {
 public:
@@ -132,11 +135,18 @@ private:
 
 // The character's parts from its parameter's part set (the "CharaPartsParam" parts info of its
 // parameter id), one per data record of the run in order, each at the end of the part list: its
-// part id, its flag word as the part flags, its HP (the first of the record's four values at the
-// level, between its level-1 and level-99 values) and its break, mesh and heal conditions (the
-// record's plain, miasma and heal check functions, at most four each). True when a part was added; parts that
-// do not fit the list are left out.
+// part id, its flag word as the part flags (main part and breakable from their bits), its HP (the
+// first of the record's four values at the level, between its level-1 and level-99 values), its
+// target priority, mesh bits, phase group and reserve mark, category, body damage rate and
+// element resistances (ApplyPartsParamValues), and its break, mesh and heal conditions (the
+// record's plain, miasma and heal check functions, at most four each). True when a part was
+// added; parts that do not fit the list are left out.
 bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level);
+// The record's named values on a part: target priority; mesh bits (a byte of 64 or more: none);
+// phase group and reserve mark; category; damage rate (never below 0); resistances of elements
+// 1-5 in percent, clamped to 0-255 (element 0 keeps none); main part and breakable from the flag
+// bits 0x08 and 0x80.
+void ApplyPartsParamValues(CBattleCharaPartData& part, const PartsParamData& data);
 // Registers the collision of every part of the character (set = the part id in its model's
 // collection); a part without such a set stays without collision. Target-only parts are skipped.
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);

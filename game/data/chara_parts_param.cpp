@@ -124,17 +124,17 @@ int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA(varo::CParamCursor& cursor) {
         cursor.Skip();  // value 6 is not kept
         for (int32_t& v : r.values7to10) v = cursor.GetInt();
         cursor.Skip();  // value 11 is not kept
-        r.value12 = static_cast<uint16_t>(cursor.GetInt());
+        r.meshBits = static_cast<uint16_t>(cursor.GetInt());
         for (uint32_t bit = 0; bit < 3; ++bit) PartsSetBit(r.flags, bit, cursor);
-        for (int32_t& v : r.values16to20) v = cursor.GetInt();
-        r.value21 = cursor.GetFloat();
+        for (int32_t& v : r.elementResists) v = cursor.GetInt();
+        r.damageRate = cursor.GetFloat();
         PartsSetBit(r.flags, 3, cursor);
         r.value23 = cursor.GetFloat();
         PartsSetBit(r.flags, 4, cursor);
-        r.value25 = static_cast<uint8_t>(cursor.GetInt());
+        r.category = static_cast<uint8_t>(cursor.GetInt());
         PartsSetBit(r.flags, 5, cursor);
-        r.value27 = static_cast<uint8_t>(cursor.GetInt());
-        r.value28 = static_cast<uint8_t>(cursor.GetInt());
+        r.phaseGroup = static_cast<uint8_t>(cursor.GetInt());
+        r.targetPriority = static_cast<uint8_t>(cursor.GetInt());
         PartsSetBit(r.flags, 6, cursor);
         if (cursor.HasValue()) PartsSetBit(r.flags, 7, cursor);
         if (cursor.HasValue()) PartsSetBit(r.flags, 8, cursor);

@@ -29,27 +29,32 @@ struct PartsParamInfo {
     int32_t count;
     static uint64_t GetKey(const PartsParamInfo& r) { return static_cast<uint32_t>(r.id); }
 };
-// "BTL_PARTS_PARAM_DATA".
+// "BTL_PARTS_PARAM_DATA": one part of a character. The four level values (HP first) are given
+// at level 1 (values 2-5) and level 99 (values 7-10).
 struct PartsParamData {
     int32_t values2to5[4];
     int32_t values7to10[4];
     uint32_t partId;  // never 0
     uint32_t flags;  // bits 0-8: values 13, 14, 15, 22, 24, 26, 29, 30, 31
-    float value21;
-    uint16_t value12;
+    float damageRate;  // value 21: the share of the body damage a part with flag 0x100 lets through
+    // Value 12: the mesh-group bits the part shows, the low byte while it is on, the high byte
+    // after it was on; a byte of 64 or more shows none (data writes 255).
+    uint16_t meshBits;
     uint32_t unused;
-    int32_t values16to20[5];
+    int32_t elementResists[5];  // values 16-20: percent against elements 1-5 (element 0: none)
     int32_t firstFunc;
     int32_t funcCount;
-    float value23;
+    float value23;  // carried; no step reads it
     int32_t firstMiasmaFunc;
     int32_t miasmaFuncCount;
     int32_t firstHealFunc;
     int32_t healFuncCount;
-    uint8_t value27;
-    uint8_t value25;
-    uint8_t value28;
+    uint8_t phaseGroup;  // value 27: the miasma phase group (bits 0-6), bit 7 a reserve part
+    uint8_t category;  // value 25: 1 carries the character in the air, 4 stands it, 0 holds it down
+    uint8_t targetPriority;  // value 28: the higher one is aimed at first; 0 never picked by priority
 };
+// The reserve bit of PartsParamData::phaseGroup.
+inline constexpr uint8_t kPartsPhaseReserve = 0x80;
 // "BTL_MIASMA_PHASE_PARAM_INFO": a run of phase data (first -1 until linked).
 struct MiasmaPhaseInfo {
     int32_t id;

@@ -496,6 +496,9 @@ int32_t ReadCharaParam_ENEMY_DROP_INFO(varo::CParamCursor& cursor) {
     for (uint32_t& steal : record->stealTables) {
         if (cursor.HasValue()) steal = cursor.GetHash();
     }
+    for (uint8_t& byte : record->slotBytes) {
+        if (cursor.HasValue()) byte = static_cast<uint8_t>(cursor.GetInt());
+    }
     CHARA_PARAM_INFO* chara = image->FindChara(record->charaId);
     if (chara != nullptr && chara->dropRecord == nullptr) chara->dropRecord = record;
     return 1;

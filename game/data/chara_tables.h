@@ -125,6 +125,9 @@ struct EnemyDropRecord {
     uint32_t materialTable;  // value 7: its own material table
     float rareRank;  // value 8: the rank boost of its equipment draw (0-255; 0: none)
     uint32_t stealTables[2];  // values 9 and 10: the normal and the rare steal table
+    // Values 11 and 12: two bytes the enemy's battle slot takes (BtlCharaWork::dropBytes; 0 there
+    // gives 4).
+    uint8_t slotBytes[2];
     static uint64_t GetKey(const EnemyDropRecord& r) { return r.charaId; }
 };
 

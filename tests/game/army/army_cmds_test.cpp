@@ -1066,6 +1066,32 @@ TEST_F(ArmyCmdTest, TheTypeBonusFollowsTheRelationOrTheAdvantageStatusAndAnInvul
 
 // A unit withstands a status by its passive for the status's class: 50 halves it, 100 keeps it
 // off, another class is untouched; a unit evades every damaging hit at an evasion of 100.
+// A hit whose attacker names one of the soldier's body parts is dropped while that part is
+// active; the whole soldier (part 8) or a part no longer active deals it.
+TEST_F(ArmyCmdTest, AHitFromAnActivePartOfTheAttackingSoldierIsDropped) {
+    data->run.hitResults = 1;
+    record.values.v5 = 1;
+    record.values.v6 = 2;  // the power itself
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.hp = 100.0f;
+    ARMY_BTL_SOLDIER* attacker = GetArmySoldier(*data, soldier);
+    ASSERT_NE(attacker, nullptr);
+    attacker->parts[3].active = 1;
+    const ARMY_CMD_ACTOR_REF target{enemy.handle, 0, kArmyActorUnit, 8};
+    struct Case {
+        uint32_t part;
+        float hpAfter;
+    };
+    uint32_t hitId = 0x74001;
+    for (const Case c : {Case{3, 100.0f}, Case{2, 90.0f}, Case{8, 80.0f}}) {
+        ApplyHit(ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, c.part}, target, 10.0f, hitId++);
+        EXPECT_FLOAT_EQ(enemy.hp, c.hpAfter) << c.part;
+    }
+    attacker->parts[3].active = 0;
+    ApplyHit(ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 3}, target, 10.0f, hitId++);
+    EXPECT_FLOAT_EQ(enemy.hp, 70.0f);
+}
+
 TEST_F(ArmyCmdTest, AUnitsPassivesResistStatusesOfTheirClassAndEvadeHits) {
     data->run.hitResults = 1;
     record.values.v5 = 1;

@@ -480,8 +480,9 @@ TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource
     }
 }
 
-// The drop record's rank picks the enemy's side (no record: standard); with neither steal table
-// the enemy counts as already stolen from.
+// The drop record's rank picks the enemy's side (no record: standard), a mid-rank enemy gets its
+// 5.0, a boss or mid-rank one its word 2, rank 3 its state byte, every enemy the record's two
+// bytes (0 or no record: 4); with neither steal table the enemy counts as already stolen from.
 TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState) {
     struct Case {
         bool hasRecord;
@@ -500,6 +501,7 @@ TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState
         record.rank = c.rank;
         record.stealTables[0] = c.steal[0];
         record.stealTables[1] = c.steal[1];
+        record.slotBytes[0] = 9;
         CHARA_PARAM_INFO param{};
         param.dropRecord = c.hasRecord ? &record : nullptr;
         BtlCharaWork chara;
@@ -509,6 +511,11 @@ TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState
         EXPECT_EQ(chara.sideFlags, c.side) << int(c.rank);
         EXPECT_EQ(chara.stolenFrom, c.stolenFrom) << int(c.rank);
         EXPECT_EQ(chara.stealTables[1], c.hasRecord ? c.steal[1] : 0u);
+        EXPECT_EQ(chara.midRankValue, c.side == kBtlSideMidRank ? 5.0f : 0.0f) << int(c.rank);
+        EXPECT_EQ(chara.rankWord, c.side == kBtlSideStandard ? 0u : 2u) << int(c.rank);
+        EXPECT_EQ(chara.rank3State, c.hasRecord && c.rank == 3 ? 1 : 0) << int(c.rank);
+        EXPECT_EQ(chara.dropBytes[0], c.hasRecord ? 9 : 4) << int(c.rank);
+        EXPECT_EQ(chara.dropBytes[1], 4) << int(c.rank);  // the record's 0
     }
 }
 

@@ -5,6 +5,7 @@
 // passive, and the field object the winged boss carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -125,6 +126,8 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
     ASSERT_TRUE(horn != nullptr && tail != nullptr);
     EXPECT_EQ(manager.FindCharaPartData(handle, 0x1000), nullptr);  // outside the set's run
     EXPECT_EQ(horn->partFlags, 0x81u);
+    EXPECT_EQ(horn->breakable, 1);  // its 0x80 bit
+    EXPECT_EQ(tail->breakable, 0);
     EXPECT_EQ(horn->hp, 590);  // 100 + 980 x 49 / 98
     EXPECT_EQ(horn->maxHp, 590);
     EXPECT_EQ(tail->hp, 40);
@@ -145,6 +148,53 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
 
 // The base type and AI flag byte come from the base record its parameter names; a parameter
 // whose base record is missing leaves both 0.
+// A part record's named values reach the part: the mesh bits of each byte (64 and above: none),
+// the phase group without its reserve bit, the resistances of elements 1-5 clamped to a byte, a
+// negative damage rate as 0, and the main and breakable bits.
+TEST(BtlPartsParamValues, TheRecordsValuesReachThePart) {
+    struct Case {
+        uint16_t meshBits;
+        uint8_t phaseGroup;
+        int32_t resist[5];
+        float damageRate;
+        uint32_t flags;
+        int8_t on, off;
+        uint8_t group, reserve;
+        uint8_t resistOut[6];
+        float rateOut;
+        uint8_t main, breakable;
+    };
+    const Case cases[] = {
+        {0xFF02, 0x81, {0, 50, 0, 0, 100}, 0.5f, 0x188, 2, -1, 1, 1, {0, 0, 50, 0, 0, 100}, 0.5f, 1, 1},
+        {0x3F00, 0x03, {-5, 300, 7, 0, 0}, -1.0f, 0x000, 0, 63, 3, 0, {0, 0, 255, 7, 0, 0}, 0.0f, 0, 0},
+        {0x4040, 0x80, {}, 1.0f, 0x080, -1, -1, 0, 1, {}, 1.0f, 0, 1},
+    };
+    for (const Case& c : cases) {
+        PartsParamData data{};
+        data.meshBits = c.meshBits;
+        data.phaseGroup = c.phaseGroup;
+        std::copy(c.resist, c.resist + 5, data.elementResists);
+        data.damageRate = c.damageRate;
+        data.flags = c.flags;
+        data.category = 4;
+        data.targetPriority = 9;
+        CBattleCharaPartData part;
+        part.elementResist[0] = 30;  // element 0 keeps none
+        ApplyPartsParamValues(part, data);
+        SCOPED_TRACE(c.meshBits);
+        EXPECT_EQ(part.meshBitOn, c.on);
+        EXPECT_EQ(part.meshBitOff, c.off);
+        EXPECT_EQ(part.phaseGroup, c.group);
+        EXPECT_EQ(part.phaseReserve, c.reserve);
+        for (uint32_t e = 0; e < 6; ++e) EXPECT_EQ(part.elementResist[e], c.resistOut[e]) << e;
+        EXPECT_EQ(part.damageRate, c.rateOut);
+        EXPECT_EQ(part.mainPart, c.main);
+        EXPECT_EQ(part.breakable, c.breakable);
+        EXPECT_EQ(part.category, 4);
+        EXPECT_EQ(part.targetPriority, 9);
+    }
+}
+
 TEST_F(BtlEnemyAddTest, TheBaseRecordGivesItsTypeAndAiFlags) {
     root.SetCharaParams({{kParam, 0x99, nullptr}, {"para_no_base"_h, 0x98, nullptr}});
     std::vector<CHARA_BASE_INFO> bases(1, CHARA_BASE_INFO{});

@@ -257,7 +257,7 @@ TEST_F(CharaParamFileTest, EnemiesLinkToTheirDropRecords) {
     w.Entry("CHARA_PARAM_INFO").Hash("hero").Int(3);
     w.Entry("ENEMY_DROP_INFO_LIST_BEG").Int(4);
     w.Entry("ENEMY_DROP_INFO").Hash("slime").Int(0x102).Int(5).Float(12.5f).Hash("own_items").Hash("own_equip")
-        .Hash("own_mat").Float(40.0f).Hash("steal_n").Hash("steal_r");
+        .Hash("own_mat").Float(40.0f).Hash("steal_n").Hash("steal_r").Int(6).Int(7);
     w.Entry("ENEMY_DROP_INFO").Hash("bat").Int(3);
     w.Entry("ENEMY_DROP_INFO").Hash("slime").Int(1);  // a second of the id: the first stays linked
     w.Entry("ENEMY_DROP_INFO").Hash("ghost").Int(1);  // not a character: taken, unlinked
@@ -277,6 +277,8 @@ TEST_F(CharaParamFileTest, EnemiesLinkToTheirDropRecords) {
     EXPECT_EQ(slime->rareRank, 40.0f);
     EXPECT_EQ(slime->stealTables[0], "steal_n"_h.value);
     EXPECT_EQ(slime->stealTables[1], "steal_r"_h.value);
+    EXPECT_EQ(slime->slotBytes[0], 6);
+    EXPECT_EQ(slime->slotBytes[1], 7);
     const EnemyDropRecord* bat = table.FindById("bat"_h)->dropRecord;
     ASSERT_NE(bat, nullptr);
     EXPECT_EQ(bat->rank, 3);
@@ -284,6 +286,7 @@ TEST_F(CharaParamFileTest, EnemiesLinkToTheirDropRecords) {
     EXPECT_EQ(bat->chancePercent, 0.0f);
     EXPECT_EQ(bat->equipTable, 0u);
     EXPECT_EQ(bat->stealTables[1], 0u);
+    EXPECT_EQ(bat->slotBytes[1], 0);
     EXPECT_EQ(table.m_dropRecords.At(3)->charaId, "ghost"_h.value);
     EXPECT_EQ(table.FindById("hero"_h)->dropRecord, nullptr);
 }

@@ -105,13 +105,13 @@ TEST_F(CharaPartsParamFile, TheChainOfRunsReadsBack) {
     EXPECT_EQ(five, &table.m_data.Data()[0]);  // the refused id 0 left the record to it
     EXPECT_EQ(five->values2to5[3], 5);
     EXPECT_EQ(five->values7to10[0], 7);  // value 6 dropped
-    EXPECT_EQ(five->value12, 12);
-    EXPECT_EQ(five->values16to20[4], 20);
-    EXPECT_EQ(five->value21, 21.5f);
+    EXPECT_EQ(five->meshBits, 12);
+    EXPECT_EQ(five->elementResists[4], 20);
+    EXPECT_EQ(five->damageRate, 21.5f);
     EXPECT_EQ(five->value23, 23.5f);
-    EXPECT_EQ(five->value25, 25);
-    EXPECT_EQ(five->value27, 27);
-    EXPECT_EQ(five->value28, 28);
+    EXPECT_EQ(five->category, 25);
+    EXPECT_EQ(five->phaseGroup, 27);
+    EXPECT_EQ(five->targetPriority, 28);
     EXPECT_EQ(five->flags, 0x1u | 0x4u | 0x8u | 0x20u | 0x40u);
     EXPECT_EQ(six->flags, 0x1u | 0x4u | 0x8u | 0x20u | 0x40u | 0x80u | 0x100u);
     EXPECT_EQ(GDSCharaPartsParam::RunAt(table.m_funcs, five->firstFunc, five->funcCount, 1), &f[2]);

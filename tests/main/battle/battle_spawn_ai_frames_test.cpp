@@ -443,8 +443,14 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     auto* parts = root->GetTable<vesk::GDSCharaPartsParam>(vesk::GameDataSlot::CharaPartsParam);
     auto* modes = root->GetTable<vesk::GDSCharaFpMode>(vesk::GameDataSlot::CharaFpMode);
     ASSERT_TRUE(parts != nullptr && modes != nullptr);
-    ASSERT_FALSE(parts->IsLoaded());  // the sample data has neither: the test's records stand alone
+    // The sample's part sets stand aside while the test's records are in; the sample has no modes.
+    ASSERT_TRUE(parts->IsLoaded());
     ASSERT_FALSE(modes->IsLoaded());
+    vesk::PartsParamInfo* const sampleInfos = parts->m_infos.Data();
+    const uint32_t sampleInfoCount = parts->m_infos.GetCount();
+    const uint8_t sampleInfosSorted = parts->m_infos.m_sorted;
+    vesk::PartsParamData* const sampleData = parts->m_data.Data();
+    const uint32_t sampleDataCount = parts->m_data.GetCount();
     vesk::PartsParamData horn{};
     horn.partId = "frames_mode_horn"_h;
     horn.flags = 0x80;
@@ -452,7 +458,6 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     vesk::PartsParamInfo set{static_cast<int32_t>("para_test_hero"_h), 0, 1};
     parts->m_infos.Init(&set, 1);
     parts->m_data.Init(&horn, 1);
-    parts->MarkLoaded(nullptr, 0);
     vesk::FpModeData rows[2] = {};
     rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
     rows[1].value6 = static_cast<int32_t>("frames_mode_group"_h);
@@ -482,6 +487,7 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->hp, 300);
     EXPECT_EQ(part->partFlags, 0x80u);
+    EXPECT_EQ(part->breakable, 1);
     EXPECT_EQ(foe->fpModeCount, 2);
     EXPECT_EQ(foe->generateGroup, "frames_mode_foe_group"_h);  // the generator's request names its group
 
@@ -506,13 +512,64 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     generator->DropGroup("frames_mode_group"_h);
     generator->DropGroup("frames_mode_foe_group"_h);
     Frames(1);
-    for (vesk::GameDataSlot slotId : {vesk::GameDataSlot::CharaPartsParam, vesk::GameDataSlot::CharaFpMode}) {
-        root->GetSlot(slotId)->ClearLoaded();
-    }
-    parts->m_infos.Clear();
-    parts->m_data.Clear();
+    root->GetSlot(vesk::GameDataSlot::CharaFpMode)->ClearLoaded();
+    parts->m_infos.Init(sampleInfos, sampleInfoCount);
+    parts->m_infos.m_sorted = sampleInfosSorted;
+    parts->m_data.Init(sampleData, sampleDataCount);
     modes->m_infos.Clear();
     modes->m_data.Clear();
+}
+
+// The sample's big slime, brought in by the generator, carries the sample file's part set with
+// the record's named values on each part; the sample slime's slot takes its drop record's bytes.
+TEST_F(BattleFrames, TheSampleSlimesCarryTheirPartValuesAndTheirDropBytes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_TRUE(battle != nullptr && generator != nullptr);
+    ASSERT_NE(generator->AddGenerateGroup("frames_slime_group"_h, vesk::kGenerateGroupField), nullptr);
+    // The battle character of a spawned slime of the group (0 when it did not come in).
+    auto spawn = [&](uint32_t id, uint32_t paramId, float x) -> uint32_t {
+        vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara(id, "frames_slime_group"_h);
+        if (slot == nullptr) return 0;
+        slot->position[0] = x;
+        slot->charaParamId = paramId;
+        slot->charaBaseId = 101;
+        const uint32_t object = generator->SpawnChara(id);
+        if (object == 0) return 0;
+        generator->MarkCharaSpawned(id, object);
+        return generator->FindChara(id)->battleChara;
+    };
+    const uint32_t handle = spawn("frames_big_slime"_h, "para_sample_slime_big"_h, 30.0f);
+    ASSERT_NE(battle->GetChara(handle), nullptr);
+    const vesk::CBattleCharaPartData* head = battle->FindCharaPartData(handle, "hit_head"_h);
+    const vesk::CBattleCharaPartData* tail = battle->FindCharaPartData(handle, "hit_tail"_h);
+    ASSERT_TRUE(head != nullptr && tail != nullptr);
+    EXPECT_GE(head->maxHp, 120);
+    EXPECT_EQ(head->meshBitOn, 2);
+    EXPECT_EQ(head->meshBitOff, -1);
+    EXPECT_EQ(head->mainPart, 1);
+    EXPECT_EQ(head->breakable, 1);
+    EXPECT_EQ(head->phaseGroup, 1);
+    EXPECT_EQ(head->phaseReserve, 1);
+    EXPECT_EQ(head->category, 1);
+    EXPECT_EQ(head->targetPriority, 10);
+    EXPECT_EQ(head->damageRate, 0.5f);
+    EXPECT_EQ(head->elementResist[2], 50);
+    EXPECT_EQ(head->elementResist[5], 100);
+    EXPECT_EQ(tail->breakable, 0);
+    EXPECT_EQ(tail->meshBitOn, -1);
+    EXPECT_EQ(tail->category, 4);
+    EXPECT_EQ(tail->phaseReserve, 0);
+    EXPECT_EQ(battle->GetChara(handle)->dropBytes[0], 4);  // no drop record
+    const vesk::BtlCharaWork* slime = battle->GetChara(spawn("frames_small_slime"_h, "para_enemy_slime"_h, 34.0f));
+    ASSERT_NE(slime, nullptr);
+    EXPECT_EQ(slime->dropBytes[0], 2);
+    EXPECT_EQ(slime->dropBytes[1], 4);  // the record's 0
+    EXPECT_EQ(slime->rankWord, 0u);  // a standard enemy
+    generator->DropGroup("frames_slime_group"_h);
+    Frames(1);
+    EXPECT_EQ(battle->FindCharaPartData(handle, "hit_head"_h), nullptr);
 }
 
 // An enemy the generator spawns during the frames gets its battle data from its parameter row at

@@ -15,6 +15,7 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/attach_player_component.h"
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
@@ -935,6 +936,18 @@ TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowar
     Frames(30);
     EXPECT_EQ(attach->GetFrameCounter(), counted + 30u);  // one step a frame
     EXPECT_LT(away(), start - 1.0f);  // it closes on its place beside the player
+
+    // As a battle character, its AI rhythm switches the character's AI flag byte on at once and
+    // off after the recast time (2 s).
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t turretChara = battle->AddEnemyChara(turretHandle, 0);
+    ASSERT_NE(turretChara, 0u);
+    Frames(1);
+    EXPECT_EQ(battle->GetChara(turretChara)->aiFlags, 1);
+    for (int i = 0; i < 300 && battle->GetChara(turretChara)->aiFlags != 0; ++i) Frames(1);
+    EXPECT_EQ(battle->GetChara(turretChara)->aiFlags, 0);
+    battle->DeleteChara(turretChara);
 
     objects.DeleteMapObject(turretHandle);
     Frames(2);

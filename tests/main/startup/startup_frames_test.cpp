@@ -78,6 +78,7 @@
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_services.h"
 #include "game/data/event_condition.h"
+#include "game/data/chara_parts_param.h"
 #include "game/data/data_groups.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
@@ -396,6 +397,41 @@ TEST_F(StartupFrames, TheSampleItemsAreReadAtStartUp) {
     EXPECT_EQ(blade->header.price, 0);
     EXPECT_EQ(blade->locusId, 0x62u);  // its weapon trail id
     EXPECT_EQ(items->FindItem(2999), nullptr);  // no sample item has that id
+}
+
+// The start-up's data groups load the sample part sets through their reader: the big slime's
+// head and tail with their level values and their named values as the sample file gives them.
+TEST_F(StartupFrames, TheSamplePartSetsAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* parts = root->GetTable<vesk::GDSCharaPartsParam>(vesk::GameDataSlot::CharaPartsParam);
+    for (int i = 0; i < 600 && (parts == nullptr || !parts->IsLoaded()); ++i) {
+        Frames(1);
+        parts = root->GetTable<vesk::GDSCharaPartsParam>(vesk::GameDataSlot::CharaPartsParam);
+    }
+    ASSERT_NE(parts, nullptr);
+    ASSERT_TRUE(parts->IsLoaded());
+    const vesk::PartsParamInfo* set = parts->FindPartsParam("para_sample_slime_big"_h);
+    ASSERT_NE(set, nullptr);
+    const vesk::PartsParamData* head = parts->FindPartsParamData(set, "hit_head"_h);
+    const vesk::PartsParamData* tail = parts->FindPartsParamData(set, "hit_tail"_h);
+    ASSERT_TRUE(head != nullptr && tail != nullptr);
+    EXPECT_EQ(head->values2to5[0], 120);
+    EXPECT_EQ(head->values7to10[0], 960);
+    EXPECT_EQ(head->meshBits, 0xFF02);
+    EXPECT_EQ(head->flags, 0x04u | 0x08u | 0x10u | 0x80u | 0x100u);
+    EXPECT_EQ(head->elementResists[1], 50);
+    EXPECT_EQ(head->elementResists[4], 100);
+    EXPECT_EQ(head->damageRate, 0.5f);
+    EXPECT_EQ(head->category, 1);
+    EXPECT_EQ(head->phaseGroup, 0x81);
+    EXPECT_EQ(head->targetPriority, 10);
+    EXPECT_EQ(tail->meshBits, 0xFFFF);
+    EXPECT_EQ(tail->flags, 0u);
+    EXPECT_EQ(tail->category, 4);
+    EXPECT_EQ(tail->phaseGroup, 1);
+    EXPECT_EQ(tail->targetPriority, 5);
+    EXPECT_EQ(parts->FindPartsParam("para_sample_slime"_h), nullptr);  // the small slime has none
 }
 
 // The start-up makes the navigation manager's path-search queue: three search workers with their
