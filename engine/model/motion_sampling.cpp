@@ -296,9 +296,9 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
         return mask == nullptr || mask[track.target] > 0.0f;
     };
     // Tracks go in batches: their keys are decoded first, then the rotations' spherical blends
-    // are made one after another (independent of each other, they overlap in the processor
-    // instead of each waiting for the last), then the pose steps run in track order. Decoding
-    // reads only the animation, so every pose step sees exactly what it saw one track at a time.
+    // are made together (independent of each other, four at a time), then the pose steps run in
+    // track order. Decoding reads only the animation, so every pose step sees exactly what it saw
+    // one track at a time.
     DecodedCurve decoded[kDecodedBatch];
     uint32_t t = 0;
     while (t < motion.trackCount) {
@@ -324,9 +324,21 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 d.components = curve.components;
             }
         }
+        TVector4 from[kDecodedBatch];
+        TVector4 to[kDecodedBatch];
+        float fractions[kDecodedBatch];
+        uint16_t which[kDecodedBatch];
+        uint32_t blends = 0;
         for (uint32_t i = 0; i < count; ++i) {
-            if (decoded[i].slerp != 0) SlerpInto(decoded[i].value, decoded[i].next, decoded[i].fraction);
+            const DecodedCurve& d = decoded[i];
+            if (d.slerp == 0) continue;
+            std::memcpy(&from[blends].x, d.value, sizeof(d.value));
+            std::memcpy(&to[blends].x, d.next, sizeof(d.next));
+            fractions[blends] = d.fraction;
+            which[blends++] = static_cast<uint16_t>(i);
         }
+        SlerpQuats(from, from, to, fractions, blends);
+        for (uint32_t j = 0; j < blends; ++j) std::memcpy(decoded[which[j]].value, &from[j].x, sizeof(float[4]));
         count = 0;
         for (; t < end; ++t) {
             const ANIME_TRACK& track = anime.GetTrack(first + t);

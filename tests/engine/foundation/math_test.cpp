@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/foundation/math_reference.h"
 
@@ -307,6 +308,39 @@ TEST(MathQuat, SlerpAgreesWithExactAcrossAngles) {
     EXPECT_EQ(at0.w, a.w);
     EXPECT_NEAR(at1.x, near.x, 1e-7);
     EXPECT_NEAR(at1.w, near.w, 1e-7);
+}
+
+// The batched form gives SlerpQuat's own bits for every pair: the arc, the near-linear blend, the
+// short way round, t at and outside the ends or NaN (those go the scalar way), a count that is
+// not a multiple of four, and the result written over its first input.
+TEST(MathQuat, BatchedSlerpGivesTheSameBitsAsOneAtATime) {
+    std::mt19937 rng(41);
+    const float nan = std::nanf("");
+    const float ts[] = {0.0f, 1e-4f, 0.37f, 0.5f, 1.0f, -0.5f, 1.5f, nan, 0.9999f, 0.25f, 0.75f};
+    std::vector<TVector4> a, b;
+    std::vector<float> t;
+    for (int i = 0; i < 103; ++i) {
+        const TVector4 q = test::RandomUnitQuat(rng);
+        TVector4 r = test::RandomUnitQuat(rng);
+        if (i % 5 == 1) r = TVector4(q.x + 1e-4f, q.y, q.z, q.w);  // d above 0.99999: linear
+        if (i % 5 == 2) r = TVector4(-q.x, -q.y, -q.z, -q.w);  // the same rotation the long way
+        if (i % 5 == 3) r = TVector4(-r.x, -r.y, -r.z, -r.w);
+        a.push_back(q);
+        b.push_back(r);
+        t.push_back(ts[i % std::size(ts)]);
+    }
+    const auto same = [](const TVector4& x, const TVector4& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+    for (const uint32_t count : {0u, 3u, 4u, 103u}) {
+        std::vector<TVector4> out(count);
+        SlerpQuats(out.data(), a.data(), b.data(), t.data(), count);
+        std::vector<TVector4> over(a.begin(), a.begin() + count);
+        SlerpQuats(over.data(), over.data(), b.data(), t.data(), count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const TVector4 want = SlerpQuat(a[i], b[i], t[i]);
+            EXPECT_TRUE(same(out[i], want)) << i << " t " << t[i];
+            EXPECT_TRUE(same(over[i], want)) << i;
+        }
+    }
 }
 
 TEST(MathMatrix, ProductsMatchReference) {
