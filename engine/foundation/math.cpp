@@ -673,17 +673,24 @@ inline __m128 Select4(__m128 mask, __m128 yes, __m128 no) {
 }  // namespace math_detail
 #endif
 
-void SlerpQuats(TVector4* out, const TVector4* a, const TVector4* b, const float* t, uint32_t count) {
+void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t, uint32_t count) {
+    const auto one = [&](uint32_t n, const float (&from)[4], const float (&to)[4]) {
+        const TVector4 q = SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), t[n]);
+        out[n][0] = q.x;
+        out[n][1] = q.y;
+        out[n][2] = q.z;
+        out[n][3] = q.w;
+    };
     uint32_t i = 0;
 #if defined(__SSE2__)
     using namespace math_detail;
     for (; i + 4 <= count; i += 4) {
         // Lanes: x, y, z, w of the four pairs, each computed as SlerpQuat computes it.
-        __m128 ax = _mm_loadu_ps(&a[i].x), ay = _mm_loadu_ps(&a[i + 1].x), az = _mm_loadu_ps(&a[i + 2].x),
-               aw = _mm_loadu_ps(&a[i + 3].x);
+        __m128 ax = _mm_loadu_ps(a[i]), ay = _mm_loadu_ps(a[i + 1]), az = _mm_loadu_ps(a[i + 2]),
+               aw = _mm_loadu_ps(a[i + 3]);
         _MM_TRANSPOSE4_PS(ax, ay, az, aw);
-        __m128 bx = _mm_loadu_ps(&b[i].x), by = _mm_loadu_ps(&b[i + 1].x), bz = _mm_loadu_ps(&b[i + 2].x),
-               bw = _mm_loadu_ps(&b[i + 3].x);
+        __m128 bx = _mm_loadu_ps(b[i]), by = _mm_loadu_ps(b[i + 1]), bz = _mm_loadu_ps(b[i + 2]),
+               bw = _mm_loadu_ps(b[i + 3]);
         _MM_TRANSPOSE4_PS(bx, by, bz, bw);
         const __m128 tt = _mm_loadu_ps(t + i);
         __m128 d =
@@ -710,20 +717,28 @@ void SlerpQuats(TVector4* out, const TVector4* a, const TVector4* b, const float
         // A pair outside the polynomials' range (t outside [0, 1], or NaN) takes the scalar path.
         const int scalar = _mm_movemask_ps(
             _mm_andnot_ps(near, _mm_andnot_ps(inRange, _mm_castsi128_ps(_mm_set1_epi32(-1)))));
-        const TVector4 pa[4] = {a[i], a[i + 1], a[i + 2], a[i + 3]};
-        const TVector4 pb[4] = {b[i], b[i + 1], b[i + 2], b[i + 3]};
-        _mm_storeu_ps(&out[i].x, rx);
-        _mm_storeu_ps(&out[i + 1].x, ry);
-        _mm_storeu_ps(&out[i + 2].x, rz);
-        _mm_storeu_ps(&out[i + 3].x, rw);
+        float pa[4][4];
+        float pb[4][4];
+        std::memcpy(pa, a + i, sizeof(pa));
+        std::memcpy(pb, b + i, sizeof(pb));
+        _mm_storeu_ps(out[i], rx);
+        _mm_storeu_ps(out[i + 1], ry);
+        _mm_storeu_ps(out[i + 2], rz);
+        _mm_storeu_ps(out[i + 3], rw);
         if (scalar != 0) {
             for (uint32_t l = 0; l < 4; ++l) {
-                if ((scalar >> l) & 1) out[i + l] = SlerpQuat(pa[l], pb[l], t[i + l]);
+                if ((scalar >> l) & 1) one(i + l, pa[l], pb[l]);
             }
         }
     }
 #endif
-    for (; i < count; ++i) out[i] = SlerpQuat(a[i], b[i], t[i]);
+    for (; i < count; ++i) {
+        float from[4];
+        float to[4];
+        std::memcpy(from, a[i], sizeof(from));
+        std::memcpy(to, b[i], sizeof(to));
+        one(i, from, to);
+    }
 }
 
 TVector4 MatrixToQuat(const TMatrix34& mat) {

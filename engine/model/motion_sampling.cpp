@@ -324,21 +324,21 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 d.components = curve.components;
             }
         }
-        TVector4 from[kDecodedBatch];
-        TVector4 to[kDecodedBatch];
+        float from[kDecodedBatch][4];
+        float to[kDecodedBatch][4];
         float fractions[kDecodedBatch];
         uint16_t which[kDecodedBatch];
         uint32_t blends = 0;
         for (uint32_t i = 0; i < count; ++i) {
             const DecodedCurve& d = decoded[i];
             if (d.slerp == 0) continue;
-            std::memcpy(&from[blends].x, d.value, sizeof(d.value));
-            std::memcpy(&to[blends].x, d.next, sizeof(d.next));
+            std::memcpy(from[blends], d.value, sizeof(d.value));
+            std::memcpy(to[blends], d.next, sizeof(d.next));
             fractions[blends] = d.fraction;
             which[blends++] = static_cast<uint16_t>(i);
         }
         SlerpQuats(from, from, to, fractions, blends);
-        for (uint32_t j = 0; j < blends; ++j) std::memcpy(decoded[which[j]].value, &from[j].x, sizeof(float[4]));
+        for (uint32_t j = 0; j < blends; ++j) std::memcpy(decoded[which[j]].value, from[j], sizeof(from[j]));
         count = 0;
         for (; t < end; ++t) {
             const ANIME_TRACK& track = anime.GetTrack(first + t);

@@ -329,16 +329,25 @@ TEST(MathQuat, BatchedSlerpGivesTheSameBitsAsOneAtATime) {
         b.push_back(r);
         t.push_back(ts[i % std::size(ts)]);
     }
-    const auto same = [](const TVector4& x, const TVector4& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+    using Quat = float[4];
+    const auto quats = [](const std::vector<TVector4>& v) {
+        std::vector<std::array<float, 4>> out;
+        for (const TVector4& q : v) out.push_back({q.x, q.y, q.z, q.w});
+        return out;
+    };
+    const std::vector<std::array<float, 4>> qa = quats(a), qb = quats(b);
+    const auto* pa = reinterpret_cast<const Quat*>(qa.data());
+    const auto* pb = reinterpret_cast<const Quat*>(qb.data());
     for (const uint32_t count : {0u, 3u, 4u, 103u}) {
-        std::vector<TVector4> out(count);
-        SlerpQuats(out.data(), a.data(), b.data(), t.data(), count);
-        std::vector<TVector4> over(a.begin(), a.begin() + count);
-        SlerpQuats(over.data(), over.data(), b.data(), t.data(), count);
+        std::vector<std::array<float, 4>> out(count);
+        SlerpQuats(reinterpret_cast<Quat*>(out.data()), pa, pb, t.data(), count);
+        std::vector<std::array<float, 4>> over(qa.begin(), qa.begin() + count);
+        SlerpQuats(reinterpret_cast<Quat*>(over.data()), reinterpret_cast<Quat*>(over.data()), pb, t.data(), count);
         for (uint32_t i = 0; i < count; ++i) {
-            const TVector4 want = SlerpQuat(a[i], b[i], t[i]);
-            EXPECT_TRUE(same(out[i], want)) << i << " t " << t[i];
-            EXPECT_TRUE(same(over[i], want)) << i;
+            const TVector4 w = SlerpQuat(a[i], b[i], t[i]);
+            const float want[4] = {w.x, w.y, w.z, w.w};
+            EXPECT_EQ(std::memcmp(out[i].data(), want, sizeof(want)), 0) << i << " t " << t[i];
+            EXPECT_EQ(std::memcmp(over[i].data(), want, sizeof(want)), 0) << i;
         }
     }
 }
