@@ -233,17 +233,7 @@ void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float f
     }
 }
 
-// A curve of SampleMotion decoded ahead of its pose step.
-struct DecodedCurve {
-    float value[4];
-    float next[4];  // a rotation's second key while its blend is pending
-    float fraction;
-    uint8_t kind;
-    uint8_t components;
-    uint8_t slerp;  // the blend toward `next` is still to be made
-};
-
-// Curves decoded per batch: every curve of a track (at most 255) fits.
+// Rotation curves decoded per batch of tracks: every curve of a track (at most 255) fits.
 constexpr uint32_t kDecodedBatch = 256;
 
 }  // namespace motion_sampling_detail
@@ -295,15 +285,20 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
         if (params.map[track.target] >= boneCount) return false;
         return mask == nullptr || mask[track.target] > 0.0f;
     };
-    // Tracks go in batches: their keys are decoded first, then the rotations' spherical blends
-    // are made together (independent of each other, four at a time), then the pose steps run in
-    // track order. Decoding reads only the animation, so every pose step sees exactly what it saw
-    // one track at a time.
-    DecodedCurve decoded[kDecodedBatch];
+    // Tracks go in batches: their rotation keys are decoded first, then the spherical blends
+    // between keys are made together (independent of each other, four at a time), then the pose
+    // steps run in track order, decoding the other curves as they go. Decoding reads only the
+    // animation, so every pose step sees exactly what it saw one track at a time.
+    float rotations[kDecodedBatch][4];  // the rotation curves' values, in curve order
+    float from[kDecodedBatch][4];
+    float to[kDecodedBatch][4];
+    float fractions[kDecodedBatch];
+    uint16_t which[kDecodedBatch];  // the rotation each blend belongs to
     uint32_t t = 0;
     while (t < motion.trackCount) {
         uint32_t end = t;
         uint32_t count = 0;
+        uint32_t blends = 0;
         for (; end < motion.trackCount; ++end) {
             const ANIME_TRACK& track = anime.GetTrack(first + end);
             if (!sampled(track)) continue;
@@ -311,34 +306,22 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
             const uint32_t firstCurve = track.FirstCurve();
             for (uint32_t c = 0; c < track.curveCount; ++c) {
                 const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
+                if (curve.kind != 9) continue;
                 KEY_SEGMENT segment;
                 if (curve.keyCount >= 2)
                     FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
-                DecodedCurve& d = decoded[count++];
-                d.slerp = DecodeSegmentKeys(d.value, d.next, segment, anime.GetKeyData(curve), curve,
-                                            scales[curve.scaleIndex])
-                              ? 1
-                              : 0;
-                d.fraction = segment.fraction;
-                d.kind = curve.kind;
-                d.components = curve.components;
+                float a[4];
+                if (DecodeSegmentKeys(a, to[blends], segment, anime.GetKeyData(curve), curve,
+                                      scales[curve.scaleIndex])) {
+                    std::memcpy(from[blends], a, sizeof(a));
+                    fractions[blends] = segment.fraction;
+                    which[blends++] = static_cast<uint16_t>(count);
+                }
+                std::memcpy(rotations[count++], a, sizeof(a));
             }
         }
-        float from[kDecodedBatch][4];
-        float to[kDecodedBatch][4];
-        float fractions[kDecodedBatch];
-        uint16_t which[kDecodedBatch];
-        uint32_t blends = 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            const DecodedCurve& d = decoded[i];
-            if (d.slerp == 0) continue;
-            std::memcpy(from[blends], d.value, sizeof(d.value));
-            std::memcpy(to[blends], d.next, sizeof(d.next));
-            fractions[blends] = d.fraction;
-            which[blends++] = static_cast<uint16_t>(i);
-        }
         SlerpQuats(from, from, to, fractions, blends);
-        for (uint32_t j = 0; j < blends; ++j) std::memcpy(decoded[which[j]].value, from[j], sizeof(from[j]));
+        for (uint32_t j = 0; j < blends; ++j) std::memcpy(rotations[which[j]], from[j], sizeof(from[j]));
         count = 0;
         for (; t < end; ++t) {
             const ANIME_TRACK& track = anime.GetTrack(first + t);
@@ -355,11 +338,19 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 value.weight = w;
             }
             BONE_POSE& target = pose[bone];
+            const uint32_t firstCurve = track.FirstCurve();
             for (uint32_t c = 0; c < track.curveCount; ++c) {
-                const DecodedCurve& d = decoded[count++];
-                std::memcpy(value.value, d.value, sizeof(value.value));
-                value.components = d.components;
-                ApplyToPose(target, d.kind, additive, mirror, value);
+                const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
+                if (curve.kind == 9) {
+                    std::memcpy(value.value, rotations[count++], sizeof(value.value));
+                } else {
+                    KEY_SEGMENT segment;
+                    if (curve.keyCount >= 2)
+                        FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+                    DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+                }
+                value.components = curve.components;
+                ApplyToPose(target, curve.kind, additive, mirror, value);
             }
             if (value.rotationPending != 0 && value.weight < 1.0f) {
                 if (!additive) {
