@@ -674,12 +674,13 @@ inline __m128 Select4(__m128 mask, __m128 yes, __m128 no) {
 #endif
 
 void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t, uint32_t count) {
-    const auto one = [&](uint32_t n, const float (&from)[4], const float (&to)[4]) {
-        const TVector4 q = SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), t[n]);
-        out[n][0] = q.x;
-        out[n][1] = q.y;
-        out[n][2] = q.z;
-        out[n][3] = q.w;
+    const auto one = [](float (&result)[4], const float (&from)[4], const float (&to)[4], float at) {
+        const TVector4 q =
+            SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), at);
+        result[0] = q.x;
+        result[1] = q.y;
+        result[2] = q.z;
+        result[3] = q.w;
     };
     uint32_t i = 0;
 #if defined(__SSE2__)
@@ -717,28 +718,25 @@ void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const
         // A pair outside the polynomials' range (t outside [0, 1], or NaN) takes the scalar path.
         const int scalar = _mm_movemask_ps(
             _mm_andnot_ps(near, _mm_andnot_ps(inRange, _mm_castsi128_ps(_mm_set1_epi32(-1)))));
-        float pa[4][4];
-        float pb[4][4];
-        std::memcpy(pa, a + i, sizeof(pa));
-        std::memcpy(pb, b + i, sizeof(pb));
+        // Those are made before the four results are stored, as out may be a or b.
+        float fallback[4][4];
+        if (scalar != 0) {
+            for (uint32_t l = 0; l < 4; ++l) {
+                if ((scalar >> l) & 1) one(fallback[l], a[i + l], b[i + l], t[i + l]);
+            }
+        }
         _mm_storeu_ps(out[i], rx);
         _mm_storeu_ps(out[i + 1], ry);
         _mm_storeu_ps(out[i + 2], rz);
         _mm_storeu_ps(out[i + 3], rw);
         if (scalar != 0) {
             for (uint32_t l = 0; l < 4; ++l) {
-                if ((scalar >> l) & 1) one(i + l, pa[l], pb[l]);
+                if ((scalar >> l) & 1) std::memcpy(out[i + l], fallback[l], sizeof(fallback[l]));
             }
         }
     }
 #endif
-    for (; i < count; ++i) {
-        float from[4];
-        float to[4];
-        std::memcpy(from, a[i], sizeof(from));
-        std::memcpy(to, b[i], sizeof(to));
-        one(i, from, to);
-    }
+    for (; i < count; ++i) one(out[i], a[i], b[i], t[i]);  // reads a[i] and b[i] before it writes
 }
 
 TVector4 MatrixToQuat(const TMatrix34& mat) {
