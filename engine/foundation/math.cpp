@@ -677,10 +677,7 @@ void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const
     const auto one = [](float (&result)[4], const float (&from)[4], const float (&to)[4], float at) {
         const TVector4 q =
             SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), at);
-        result[0] = q.x;
-        result[1] = q.y;
-        result[2] = q.z;
-        result[3] = q.w;
+        std::memcpy(result, &q.x, sizeof(result));
     };
     uint32_t i = 0;
 #if defined(__SSE2__)
