@@ -172,6 +172,37 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
     a[3] = q.w;
 }
 
+// The segments of one frame across curves. With ascending key times the segment around a frame
+// is the one pair of keys that brackets it, so a curve whose keys at the last segment found hold
+// the same two times has that segment, and its fraction is the same division of the same
+// numbers: the search and the division are skipped (curves of a motion mostly share key times).
+struct SegmentMemo {
+    uint32_t index = 0;
+    uint16_t first = 0;
+    uint16_t second = 0;
+    float fraction = 0.0f;
+    bool valid = false;
+};
+
+[[gnu::always_inline]] inline void FindSegmentMemo(KEY_SEGMENT* out, const uint16_t* times, uint32_t count,
+                                                   float frame, float hint, SegmentMemo& memo) {
+    if (memo.valid && memo.index + 1u < count && times[memo.index] == memo.first &&
+        times[memo.index + 1] == memo.second) {
+        out->index = static_cast<uint16_t>(memo.index);
+        out->fraction = memo.fraction;
+        return;
+    }
+    FindSegment(out, times, count, frame, hint);
+    const uint32_t k = out->index;
+    if (k + 1u < count && static_cast<float>(times[k]) <= frame && frame < static_cast<float>(times[k + 1])) {
+        memo.index = k;
+        memo.first = times[k];
+        memo.second = times[k + 1];
+        memo.fraction = out->fraction;
+        memo.valid = true;
+    }
+}
+
 [[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment,
                                                  const uint8_t* keyData, const ANIME_CURVE& curve,
                                                  float scale) {
@@ -294,6 +325,7 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
     float to[kDecodedBatch][4];
     float fractions[kDecodedBatch];
     uint16_t which[kDecodedBatch];  // the rotation each blend belongs to
+    SegmentMemo memo;
     uint32_t t = 0;
     while (t < motion.trackCount) {
         uint32_t end = t;
@@ -309,7 +341,7 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 if (curve.kind != 9) continue;
                 KEY_SEGMENT segment;
                 if (curve.keyCount >= 2)
-                    FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+                    FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint, memo);
                 float a[4];
                 if (DecodeSegmentKeys(a, to[blends], segment, anime.GetKeyData(curve), curve,
                                       scales[curve.scaleIndex])) {
@@ -346,7 +378,8 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 } else {
                     KEY_SEGMENT segment;
                     if (curve.keyCount >= 2)
-                        FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+                        FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint,
+                                        memo);
                     DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
                 }
                 value.components = curve.components;
