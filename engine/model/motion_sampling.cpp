@@ -363,8 +363,15 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
             CURVE_VALUE value;
             if (params.maxMode == 0 && !additive) {
                 weights[bone] += w;
-                // A contribution of weight 0 onto a bone nobody sampled yet changes nothing.
-                value.weight = weights[bone] != 0.0f ? w / weights[bone] : 0.0f;
+                // A contribution of weight 0 onto a bone nobody sampled yet changes nothing. The
+                // first contribution onto a bone is the whole weight: a finite x / x is exactly 1,
+                // so the division (on the way to every blend of the track) is left out there.
+                const float total = weights[bone];
+                if (total == w && std::isfinite(w) && w != 0.0f) [[likely]] {
+                    value.weight = 1.0f;
+                } else {
+                    value.weight = total != 0.0f ? w / total : 0.0f;
+                }
             } else {
                 if (w > weights[bone]) weights[bone] = w;
                 value.weight = w;
