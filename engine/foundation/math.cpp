@@ -7,6 +7,10 @@
 
 #include "engine/foundation/float_convert.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace varo {
 
 namespace math_detail {
@@ -634,6 +638,102 @@ TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t) {
     }
     wb = wb * k;
     return TVector4(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb);
+}
+
+#if defined(__SSE2__)
+namespace math_detail {
+
+// AcosUnit and SinQuarterTurn on four lanes, the same operations in the same order.
+inline __m128 AcosUnit4(__m128 x) {
+    const __m128 x2 = _mm_mul_ps(x, x);
+    const __m128 x4 = _mm_mul_ps(x2, x2);
+    const __m128 p01 = _mm_sub_ps(_mm_set1_ps(1.5707963050f), _mm_mul_ps(_mm_set1_ps(0.2145988016f), x));
+    const __m128 p23 = _mm_sub_ps(_mm_set1_ps(0.0889789874f), _mm_mul_ps(_mm_set1_ps(0.0501743046f), x));
+    const __m128 p45 = _mm_sub_ps(_mm_set1_ps(0.0308918810f), _mm_mul_ps(_mm_set1_ps(0.0170881256f), x));
+    const __m128 p67 = _mm_sub_ps(_mm_set1_ps(0.0066700901f), _mm_mul_ps(_mm_set1_ps(0.0012624911f), x));
+    const __m128 p = _mm_add_ps(_mm_add_ps(p01, _mm_mul_ps(p23, x2)),
+                                _mm_mul_ps(_mm_add_ps(p45, _mm_mul_ps(p67, x2)), x4));
+    return _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.0f), x)), p);
+}
+
+inline __m128 SinQuarterTurn4(__m128 x) {
+    const __m128 x2 = _mm_mul_ps(x, x);
+    const __m128 x4 = _mm_mul_ps(x2, x2);
+    const __m128 p01 = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(1.6666667e-1f), x2));
+    const __m128 p23 = _mm_sub_ps(_mm_set1_ps(8.3333333e-3f), _mm_mul_ps(_mm_set1_ps(1.9841270e-4f), x2));
+    const __m128 p45 = _mm_sub_ps(_mm_set1_ps(2.7557319e-6f), _mm_mul_ps(_mm_set1_ps(2.5052108e-8f), x2));
+    const __m128 p = _mm_add_ps(p01, _mm_mul_ps(_mm_add_ps(p23, _mm_mul_ps(p45, x4)), x4));
+    return _mm_mul_ps(p, x);
+}
+
+inline __m128 Select4(__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+}  // namespace math_detail
+#endif
+
+void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t, uint32_t count) {
+    const auto one = [](float (&result)[4], const float (&from)[4], const float (&to)[4], float at) {
+        const TVector4 q =
+            SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), at);
+        std::memcpy(result, &q.x, sizeof(result));
+    };
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    using namespace math_detail;
+    for (; i + 4 <= count; i += 4) {
+        // Lanes: x, y, z, w of the four pairs, each computed as SlerpQuat computes it.
+        __m128 ax = _mm_loadu_ps(a[i]), ay = _mm_loadu_ps(a[i + 1]), az = _mm_loadu_ps(a[i + 2]),
+               aw = _mm_loadu_ps(a[i + 3]);
+        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
+        __m128 bx = _mm_loadu_ps(b[i]), by = _mm_loadu_ps(b[i + 1]), bz = _mm_loadu_ps(b[i + 2]),
+               bw = _mm_loadu_ps(b[i + 3]);
+        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
+        const __m128 tt = _mm_loadu_ps(t + i);
+        __m128 d =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz)),
+                       _mm_mul_ps(aw, bw));
+        const __m128 negative = _mm_cmplt_ps(d, _mm_setzero_ps());
+        d = Select4(negative, _mm_xor_ps(d, _mm_set1_ps(-0.0f)), d);
+        const __m128 k = Select4(negative, _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
+        const __m128 near = _mm_cmpgt_ps(d, _mm_set1_ps(0.99999f));
+        const __m128 inRange =
+            _mm_and_ps(_mm_cmpge_ps(tt, _mm_setzero_ps()), _mm_cmple_ps(tt, _mm_set1_ps(1.0f)));
+        const __m128 oneMinusT = _mm_sub_ps(_mm_set1_ps(1.0f), tt);
+        const __m128 theta = AcosUnit4(d);
+        const __m128 sinTheta = SinQuarterTurn4(theta);
+        const __m128 waArc = _mm_div_ps(SinQuarterTurn4(_mm_mul_ps(oneMinusT, theta)), sinTheta);
+        const __m128 wbArc = _mm_div_ps(SinQuarterTurn4(_mm_mul_ps(tt, theta)), sinTheta);
+        const __m128 wa = Select4(near, oneMinusT, waArc);
+        const __m128 wb = _mm_mul_ps(Select4(near, tt, wbArc), k);
+        __m128 rx = _mm_add_ps(_mm_mul_ps(ax, wa), _mm_mul_ps(bx, wb));
+        __m128 ry = _mm_add_ps(_mm_mul_ps(ay, wa), _mm_mul_ps(by, wb));
+        __m128 rz = _mm_add_ps(_mm_mul_ps(az, wa), _mm_mul_ps(bz, wb));
+        __m128 rw = _mm_add_ps(_mm_mul_ps(aw, wa), _mm_mul_ps(bw, wb));
+        _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
+        // A pair outside the polynomials' range (t outside [0, 1], or NaN) takes the scalar path.
+        const int scalar = _mm_movemask_ps(
+            _mm_andnot_ps(near, _mm_andnot_ps(inRange, _mm_castsi128_ps(_mm_set1_epi32(-1)))));
+        // Those are made before the four results are stored, as out may be a or b.
+        float fallback[4][4];
+        if (scalar != 0) {
+            for (uint32_t l = 0; l < 4; ++l) {
+                if ((scalar >> l) & 1) one(fallback[l], a[i + l], b[i + l], t[i + l]);
+            }
+        }
+        _mm_storeu_ps(out[i], rx);
+        _mm_storeu_ps(out[i + 1], ry);
+        _mm_storeu_ps(out[i + 2], rz);
+        _mm_storeu_ps(out[i + 3], rw);
+        if (scalar != 0) {
+            for (uint32_t l = 0; l < 4; ++l) {
+                if ((scalar >> l) & 1) std::memcpy(out[i + l], fallback[l], sizeof(fallback[l]));
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) one(out[i], a[i], b[i], t[i]);  // reads a[i] and b[i] before it writes
 }
 
 TVector4 MatrixToQuat(const TMatrix34& mat) {

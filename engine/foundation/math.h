@@ -151,6 +151,9 @@ bool ClosestPointsOfLines(TVector3& point1, TVector3& point2, float& s, float& u
                           const TVector3& p1, const TVector3& d2, const TVector3& p2);
 
 TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t);  // shorter arc
+// out[i] = SlerpQuat(a[i], b[i], t[i]) for `count` pairs of quaternions held as x, y, z, w, bit
+// for bit, four at a time where the processor allows (out may be a or b).
+void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t, uint32_t count);
 TVector4 MatrixToQuat(const TMatrix34& m);  // rotation of m's 3x3 part
 
 // Angles (x, y, z) with Ry(y)·Rx(x)·Rz(z) = the rotation of r: r is a quaternion, or Euler angles

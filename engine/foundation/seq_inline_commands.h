@@ -72,58 +72,36 @@ enum class Order : uint8_t { kEq, kNe, kGe, kLe, kGt, kLt };
     return false;
 }
 
-// dest = (left order right) as 1 or 0, for two integers or two floats. An unordered float pair
-// (a NaN) counts as equal for equality and fails every ordering test.
+// The order test on two numbers of one type. Written so that an unordered float pair (a NaN)
+// counts as equal for equality and fails every ordering test; for integers it is the plain test.
+template <typename T>
+[[gnu::always_inline]] inline bool Ordered(T a, T b, Order op) {
+    switch (op) {
+        case Order::kEq:
+            return !(a < b) && !(a > b);
+        case Order::kNe:
+            return a < b || a > b;
+        case Order::kGe:
+            return a >= b;
+        case Order::kLe:
+            return a <= b;
+        case Order::kGt:
+            return a > b;
+        case Order::kLt:
+            return a < b;
+    }
+    return false;
+}
+
+// dest = (left order right) as 1 or 0, for two integers or two floats.
 [[gnu::always_inline]] inline bool Compare(ExprValue* dest, const ExprValue& left, const ExprValue& right,
                                            Order op) {
     if (left.m_kind != right.m_kind) return false;
     bool result = false;
     if (left.m_kind == kExprInt) {
-        const int32_t a = left.m_data.i;
-        const int32_t b = right.m_data.i;
-        switch (op) {
-            case Order::kEq:
-                result = a == b;
-                break;
-            case Order::kNe:
-                result = a != b;
-                break;
-            case Order::kGe:
-                result = a >= b;
-                break;
-            case Order::kLe:
-                result = a <= b;
-                break;
-            case Order::kGt:
-                result = a > b;
-                break;
-            case Order::kLt:
-                result = a < b;
-                break;
-        }
+        result = Ordered(left.m_data.i, right.m_data.i, op);
     } else if (left.m_kind == kExprFloat) {
-        const float a = left.m_data.f;
-        const float b = right.m_data.f;
-        switch (op) {
-            case Order::kEq:
-                result = !(a < b) && !(a > b);
-                break;
-            case Order::kNe:
-                result = a < b || a > b;
-                break;
-            case Order::kGe:
-                result = a >= b;
-                break;
-            case Order::kLe:
-                result = a <= b;
-                break;
-            case Order::kGt:
-                result = a > b;
-                break;
-            case Order::kLt:
-                result = a < b;
-                break;
-        }
+        result = Ordered(left.m_data.f, right.m_data.f, op);
     } else {
         return false;
     }

@@ -172,6 +172,37 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
     a[3] = q.w;
 }
 
+// The segments of one frame across curves. With ascending key times the segment around a frame
+// is the one pair of keys that brackets it, so a curve whose keys at the last segment found hold
+// the same two times has that segment, and its fraction is the same division of the same
+// numbers: the search and the division are skipped (curves of a motion mostly share key times).
+struct SegmentMemo {
+    uint32_t index = 0;
+    uint16_t first = 0;
+    uint16_t second = 0;
+    float fraction = 0.0f;
+    bool valid = false;
+};
+
+[[gnu::always_inline]] inline void FindSegmentMemo(KEY_SEGMENT* out, const uint16_t* times, uint32_t count,
+                                                   float frame, float hint, SegmentMemo& memo) {
+    if (memo.valid && memo.index + 1u < count && times[memo.index] == memo.first &&
+        times[memo.index + 1] == memo.second) {
+        out->index = static_cast<uint16_t>(memo.index);
+        out->fraction = memo.fraction;
+        return;
+    }
+    FindSegment(out, times, count, frame, hint);
+    const uint32_t k = out->index;
+    if (k + 1u < count && static_cast<float>(times[k]) <= frame && frame < static_cast<float>(times[k + 1])) {
+        memo.index = k;
+        memo.first = times[k];
+        memo.second = times[k + 1];
+        memo.fraction = out->fraction;
+        memo.valid = true;
+    }
+}
+
 [[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment,
                                                  const uint8_t* keyData, const ANIME_CURVE& curve,
                                                  float scale) {
@@ -233,17 +264,7 @@ void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float f
     }
 }
 
-// A curve of SampleMotion decoded ahead of its pose step.
-struct DecodedCurve {
-    float value[4];
-    float next[4];  // a rotation's second key while its blend is pending
-    float fraction;
-    uint8_t kind;
-    uint8_t components;
-    uint8_t slerp;  // the blend toward `next` is still to be made
-};
-
-// Curves decoded per batch: every curve of a track (at most 255) fits.
+// Rotation curves decoded per batch of tracks: every curve of a track (at most 255) fits.
 constexpr uint32_t kDecodedBatch = 256;
 
 }  // namespace motion_sampling_detail
@@ -295,15 +316,21 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
         if (params.map[track.target] >= boneCount) return false;
         return mask == nullptr || mask[track.target] > 0.0f;
     };
-    // Tracks go in batches: their keys are decoded first, then the rotations' spherical blends
-    // are made one after another (independent of each other, they overlap in the processor
-    // instead of each waiting for the last), then the pose steps run in track order. Decoding
-    // reads only the animation, so every pose step sees exactly what it saw one track at a time.
-    DecodedCurve decoded[kDecodedBatch];
+    // Tracks go in batches: their rotation keys are decoded first, then the spherical blends
+    // between keys are made together (independent of each other, four at a time), then the pose
+    // steps run in track order, decoding the other curves as they go. Decoding reads only the
+    // animation, so every pose step sees exactly what it saw one track at a time.
+    float rotations[kDecodedBatch][4];  // the rotation curves' values, in curve order
+    float from[kDecodedBatch][4];
+    float to[kDecodedBatch][4];
+    float fractions[kDecodedBatch];
+    uint16_t which[kDecodedBatch];  // the rotation each blend belongs to
+    SegmentMemo memo;
     uint32_t t = 0;
     while (t < motion.trackCount) {
         uint32_t end = t;
         uint32_t count = 0;
+        uint32_t blends = 0;
         for (; end < motion.trackCount; ++end) {
             const ANIME_TRACK& track = anime.GetTrack(first + end);
             if (!sampled(track)) continue;
@@ -311,22 +338,22 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
             const uint32_t firstCurve = track.FirstCurve();
             for (uint32_t c = 0; c < track.curveCount; ++c) {
                 const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
+                if (curve.kind != 9) continue;
                 KEY_SEGMENT segment;
                 if (curve.keyCount >= 2)
-                    FindSegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
-                DecodedCurve& d = decoded[count++];
-                d.slerp = DecodeSegmentKeys(d.value, d.next, segment, anime.GetKeyData(curve), curve,
-                                            scales[curve.scaleIndex])
-                              ? 1
-                              : 0;
-                d.fraction = segment.fraction;
-                d.kind = curve.kind;
-                d.components = curve.components;
+                    FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint, memo);
+                float a[4];
+                if (DecodeSegmentKeys(a, to[blends], segment, anime.GetKeyData(curve), curve,
+                                      scales[curve.scaleIndex])) {
+                    std::memcpy(from[blends], a, sizeof(a));
+                    fractions[blends] = segment.fraction;
+                    which[blends++] = static_cast<uint16_t>(count);
+                }
+                std::memcpy(rotations[count++], a, sizeof(a));
             }
         }
-        for (uint32_t i = 0; i < count; ++i) {
-            if (decoded[i].slerp != 0) SlerpInto(decoded[i].value, decoded[i].next, decoded[i].fraction);
-        }
+        SlerpQuats(from, from, to, fractions, blends);
+        for (uint32_t j = 0; j < blends; ++j) std::memcpy(rotations[which[j]], from[j], sizeof(from[j]));
         count = 0;
         for (; t < end; ++t) {
             const ANIME_TRACK& track = anime.GetTrack(first + t);
@@ -336,18 +363,34 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
             CURVE_VALUE value;
             if (params.maxMode == 0 && !additive) {
                 weights[bone] += w;
-                // A contribution of weight 0 onto a bone nobody sampled yet changes nothing.
-                value.weight = weights[bone] != 0.0f ? w / weights[bone] : 0.0f;
+                // A contribution of weight 0 onto a bone nobody sampled yet changes nothing. The
+                // first contribution onto a bone is the whole weight: a finite x / x is exactly 1,
+                // so the division (on the way to every blend of the track) is left out there.
+                const float total = weights[bone];
+                if (total == w && std::isfinite(w) && w != 0.0f) [[likely]] {
+                    value.weight = 1.0f;
+                } else {
+                    value.weight = total != 0.0f ? w / total : 0.0f;
+                }
             } else {
                 if (w > weights[bone]) weights[bone] = w;
                 value.weight = w;
             }
             BONE_POSE& target = pose[bone];
+            const uint32_t firstCurve = track.FirstCurve();
             for (uint32_t c = 0; c < track.curveCount; ++c) {
-                const DecodedCurve& d = decoded[count++];
-                std::memcpy(value.value, d.value, sizeof(value.value));
-                value.components = d.components;
-                ApplyToPose(target, d.kind, additive, mirror, value);
+                const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
+                if (curve.kind == 9) {
+                    std::memcpy(value.value, rotations[count++], sizeof(value.value));
+                } else {
+                    KEY_SEGMENT segment;
+                    if (curve.keyCount >= 2)
+                        FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint,
+                                        memo);
+                    DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+                }
+                value.components = curve.components;
+                ApplyToPose(target, curve.kind, additive, mirror, value);
             }
             if (value.rotationPending != 0 && value.weight < 1.0f) {
                 if (!additive) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/foundation/math_reference.h"
 
@@ -307,6 +308,48 @@ TEST(MathQuat, SlerpAgreesWithExactAcrossAngles) {
     EXPECT_EQ(at0.w, a.w);
     EXPECT_NEAR(at1.x, near.x, 1e-7);
     EXPECT_NEAR(at1.w, near.w, 1e-7);
+}
+
+// The batched form gives SlerpQuat's own bits for every pair: the arc, the near-linear blend, the
+// short way round, t at and outside the ends or NaN (those go the scalar way), a count that is
+// not a multiple of four, and the result written over its first input.
+TEST(MathQuat, BatchedSlerpGivesTheSameBitsAsOneAtATime) {
+    std::mt19937 rng(41);
+    const float nan = std::nanf("");
+    const float ts[] = {0.0f, 1e-4f, 0.37f, 0.5f, 1.0f, -0.5f, 1.5f, nan, 0.9999f, 0.25f, 0.75f};
+    std::vector<TVector4> a, b;
+    std::vector<float> t;
+    for (int i = 0; i < 103; ++i) {
+        const TVector4 q = test::RandomUnitQuat(rng);
+        TVector4 r = test::RandomUnitQuat(rng);
+        if (i % 5 == 1) r = TVector4(q.x + 1e-4f, q.y, q.z, q.w);  // d above 0.99999: linear
+        if (i % 5 == 2) r = TVector4(-q.x, -q.y, -q.z, -q.w);  // the same rotation the long way
+        if (i % 5 == 3) r = TVector4(-r.x, -r.y, -r.z, -r.w);
+        a.push_back(q);
+        b.push_back(r);
+        t.push_back(ts[i % std::size(ts)]);
+    }
+    using Quat = float[4];
+    const auto quats = [](const std::vector<TVector4>& v) {
+        std::vector<std::array<float, 4>> out;
+        for (const TVector4& q : v) out.push_back({q.x, q.y, q.z, q.w});
+        return out;
+    };
+    const std::vector<std::array<float, 4>> qa = quats(a), qb = quats(b);
+    const auto* pa = reinterpret_cast<const Quat*>(qa.data());
+    const auto* pb = reinterpret_cast<const Quat*>(qb.data());
+    for (const uint32_t count : {0u, 3u, 4u, 103u}) {
+        std::vector<std::array<float, 4>> out(count);
+        SlerpQuats(reinterpret_cast<Quat*>(out.data()), pa, pb, t.data(), count);
+        std::vector<std::array<float, 4>> over(qa.begin(), qa.begin() + count);
+        SlerpQuats(reinterpret_cast<Quat*>(over.data()), reinterpret_cast<Quat*>(over.data()), pb, t.data(), count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const TVector4 w = SlerpQuat(a[i], b[i], t[i]);
+            const float want[4] = {w.x, w.y, w.z, w.w};
+            EXPECT_EQ(std::memcmp(out[i].data(), want, sizeof(want)), 0) << i << " t " << t[i];
+            EXPECT_EQ(std::memcmp(over[i].data(), want, sizeof(want)), 0) << i;
+        }
+    }
 }
 
 TEST(MathMatrix, ProductsMatchReference) {

@@ -364,18 +364,22 @@ TEST(SampleMotionTest, EulerTracksBlendWithTheSavedRotationOnce) {
 }
 
 // A motion whose curves are decoded in more than one batch: every bone gets exactly what its
-// track alone gives (rotations between keys, Euler steps onto them, translations), tracks that
-// map to no bone are skipped wherever they fall, and nothing else is touched.
+// track alone gives (rotations between keys, Euler steps onto them, translations keyed alike or
+// apart, frames on and between keys), tracks that map to no bone are skipped wherever they fall,
+// and nothing else is touched.
 TEST(SampleMotionTest, ManyTracksGiveEachBoneWhatItsTrackGivesAlone) {
     constexpr uint16_t kTracks = 150;
     AnimeMotion motion{.name = "crowd", .start = 0, .end = 60, .rate = 30};
     for (uint16_t b = 0; b < kTracks; ++b) {
         AnimeCurve rot{.kind = 9, .encoding = 3, .width = 2, .components = 4};
         AnimeCurve pos{.kind = 14, .encoding = 3, .width = 2, .components = 3};
+        // Most curves share their key times; some tracks' translations are keyed apart (one
+        // key moved, or every key), so a segment found for one curve does not fit the next.
         for (uint16_t k = 0; k < 7; ++k) {
             const double a = 0.3 * (k + b);
             rot.times.push_back(static_cast<uint16_t>(10 * k));
-            pos.times.push_back(static_cast<uint16_t>(10 * k));
+            const uint16_t moved = b % 3 == 1 ? 3 : (b % 3 == 2 && k == 2 ? 4 : 0);
+            pos.times.push_back(static_cast<uint16_t>(k == 6 ? 60 : 10 * k + moved));
             rot.keys.push_back({std::sin(a) * 0.6 * 32767, 0.0, std::sin(a) * 0.8 * 32767, std::cos(a) * 32767});
             pos.keys.push_back({std::sin(a) * 30000, std::cos(a) * 30000, 1000.0 * (k % 3)});
         }
@@ -386,7 +390,7 @@ TEST(SampleMotionTest, ManyTracksGiveEachBoneWhatItsTrackGivesAlone) {
     Anime a(OneMotion(motion));
     std::vector<uint16_t> map(kTracks);
     for (uint16_t b = 0; b < kTracks; ++b) map[b] = b % 11 == 5 ? 0xFFFF : b;
-    for (const float frame : {0.0f, 13.7f, 45.25f, 60.0f}) {
+    for (const float frame : {0.0f, 3.0f, 13.7f, 20.0f, 23.5f, 45.25f, 59.9f, 60.0f}) {
         std::vector<BONE_POSE> pose(kTracks);
         std::vector<float> weights(kTracks, 0.0f);
         SAMPLE_PARAMS params;
