@@ -393,7 +393,7 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
     if (work.appearRequest != 0 || work.returnRequest != 0) {
         if (RunLifeAppearEffect(work, object)) return;
         const CModelController* models = GetModelController();
-        if (models == nullptr || !models->IsModelReady(object.model) || object.components.action == nullptr) return;
+        if (models == nullptr || !models->IsModelReady(object.model) || FindMapObjectAction(object) == nullptr) return;
         BtlAiActionRequest request;
         request.action.id = work.appearCmd != 0 ? work.appearCmd : "ai_emergence_summon"_h;
         request.action.slotIndex = -1;
@@ -446,7 +446,7 @@ bool RunLifeParkReset(CBattleManager& manager, BtlCharaWork& work, MapObject* ob
         object->applyPosition = 1;
     }
     if (BTL_CMD_INFO* command = LifeLiveCmdOf(manager, work)) manager.m_cmdList.EndCmd(command->handle, 0);
-    if (object != nullptr && object->components.action != nullptr) object->components.action->ResetCharaActionState();
+    if (CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr) action->ResetCharaActionState();
     if (generator != nullptr && work.generateId != 0) generator->SetCharaActive(work.generateId, false);
     work.battleTime = 0.0f;
     work.parked = 0;
@@ -468,7 +468,7 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         work.dead = 1;
         // It falls as a fatal blow would fell it (a full queue drops the reaction).
         const MapObject* object = LifeObjectOf(work.objectHandle);
-        if (CCharaAction* action = object != nullptr ? object->components.action : nullptr) {
+        if (CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr) {
             HitReactionRequest fall;
             fall.reactionKind = 1;
             fall.fatal = 1;
@@ -478,8 +478,9 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     }
     const bool reset = RunLifeParkReset(manager, work, LifeObjectOf(work.objectHandle), dt);
     MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
-    if (!reset && object != nullptr && object->components.action != nullptr) {
-        RunLifeStanceLeave(work, *object, *object->components.action, dt);
+    const CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
+    if (!reset && action != nullptr) {
+        RunLifeStanceLeave(work, *object, *action, dt);
         RunLifeLookAt(manager, work, *object);
     }
     RunLifeSummonExpiry(manager, work);
@@ -528,7 +529,7 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
     // A character whose action plays its death (the action's condition says dead) goes on with
     // the sequence at once and ends it with that action; one without waits out the guard
     // before its model fades, and ends as soon as it has faded in.
-    CCharaAction* action = object->components.action;
+    CCharaAction* action = FindMapObjectAction(*object);
     const bool deathAction =
         action != nullptr && action->GetCurrentPart().condition.flags[kActFlagDeath] == kLifeConditionYes;
     if (work.dying == 0 && work.cmdRunMarker == 0 && !deathAction && work.deathTime <= kBtlDeathWaitLimit) {

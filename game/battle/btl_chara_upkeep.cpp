@@ -8,9 +8,9 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
-#include "game/model/model_controller.h"
 #include "game/data/battle_global_param.h"
 #include "game/system/seam.h"
 #include "game/world/cmd_args.h"
@@ -91,18 +91,14 @@ bool IsBtlCharaActionHeld(const CCharaAction& action) {
 }
 
 namespace {
-// The object's action and body: the ones it keeps, else its model's own components.
-const CCharaAction* HoldActionOf(const MapObject& object) {
-    if (object.components.action != nullptr) return object.components.action;
-    return object.HasModel() ? FindCharaAction(GetModelObject(object.model)) : nullptr;
-}
+// The object's body: the one it keeps, else its model's own.
 CCharaCollision* HoldBodyOf(const MapObject& object) {
     return object.components.collision != nullptr ? object.components.collision : FindMapObjectBody(object);
 }
 }  // namespace
 
 void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object) {
-    const CCharaAction* action = object != nullptr ? HoldActionOf(*object) : nullptr;
+    const CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
     const bool held = action != nullptr && IsBtlCharaActionHeld(*action);
     if (action != nullptr) {
         if ((chara.sideFlags & kBtlSidePartyMask) != 0) {

@@ -10,6 +10,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/map_object_collision.h"
@@ -298,6 +299,12 @@ CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* e
 CCharaActParam* FindMapObjectActParam(const MapObject& object) {
     if (object.loadState != kMapObjectLoadReady) return nullptr;
     return FindCharaActParam(GetModelObject(object.model));
+}
+
+CCharaAction* FindMapObjectAction(const MapObject& object) {
+    if (object.components.action != nullptr) return object.components.action;
+    if (object.loadState != kMapObjectLoadReady) return nullptr;
+    return FindCharaAction(GetModelObject(object.model));
 }
 
 void WriteCharaMoveRequest(CCharaActParam& param, const varo::TVector3& position, float yaw,

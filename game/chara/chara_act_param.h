@@ -20,6 +20,7 @@ class CObject;
 namespace vesk {
 
 struct MapObject;
+class CCharaAction;
 class CCharaCollision;
 
 // The move command block: what a move command asks of the movement side.
@@ -461,6 +462,9 @@ CCharaActParam* FindOrAddCharaActParam(varo::CObject* object);
 CCharaActParam* SetupMapObjectActParam(const MapObject& object, varo::CObject* engineObject);
 // The action parameters of a built field character's model, or null.
 CCharaActParam* FindMapObjectActParam(const MapObject& object);
+// A field object's action: the one the record keeps, else its built model's own; null when
+// neither is there.
+CCharaAction* FindMapObjectAction(const MapObject& object);
 
 // A movement request handed to the action parameters: the goal one unit step along the move,
 // the move's unit direction, its length as the speed with `speedRate`, and the facing along the

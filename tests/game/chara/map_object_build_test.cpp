@@ -19,6 +19,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_material_params.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_collision.h"
@@ -352,7 +353,15 @@ TEST_F(MapObjectBuildTest, ACharacterWithActionsGetsItsActionParametersWithItsKi
         Steps(object, 2);
         ASSERT_EQ(object.loadState, kMapObjectLoadReady);
         EXPECT_EQ(FindMapObjectActParam(object), param) << c.name;
+        // The action: the model's own, unless the record keeps one of its own.
+        EXPECT_EQ(FindMapObjectAction(object), FindCharaAction(model)) << c.name;
+        EXPECT_EQ(FindMapObjectAction(object) != nullptr, (c.a & 0x02) != 0) << c.name;  // built with actions
+        CCharaAction kept;
+        object.components.action = &kept;
+        EXPECT_EQ(FindMapObjectAction(object), &kept) << c.name;
+        object.components.action = nullptr;
         ReleaseMapObjectModel(object);
+        EXPECT_EQ(FindMapObjectAction(object), nullptr) << c.name;
     }
 }
 
