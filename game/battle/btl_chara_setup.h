@@ -80,6 +80,9 @@ void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
 // The base type of the character base record the parameter names, and with aiFlags its AI flag
 // byte (0 both without a parameter or base record).
 void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool aiFlags);
+// A temporary summon's six state bytes from its request's three flags: the first flag in bytes
+// 0-3, the first or the second in byte 4, the third in byte 5.
+void SetSummonStateBytes(BtlCharaWork& chara, const uint8_t (&flags)[3]);
 // An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.
