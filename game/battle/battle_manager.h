@@ -410,6 +410,8 @@ struct BtlCharaWork {
     // active and cycle timers and the phase-entered flag (the `miasma` byte above runs it).
     uint8_t summonLevel = 0;
     uint8_t summonFlags[3] = {};
+    // The summon state bytes the flags give (SetSummonStateBytes); read by no step yet.
+    uint8_t summonState[6] = {};
     uint8_t dodivTurretLevel = 0;
     const MiasmaPhaseInfo* miasmaRecord = nullptr;
     int16_t miasmaPhase = -1;

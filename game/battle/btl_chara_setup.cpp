@@ -278,6 +278,12 @@ void SetupBtlCharaWeapons(BtlCharaWork& chara, const CHARA_PARAM_INFO* param) {
     if (chara.weapons.kinds[0] != 0) chara.weapons.flags |= kBtlWeaponSecondHeld;
 }
 
+void SetSummonStateBytes(BtlCharaWork& chara, const uint8_t (&flags)[3]) {
+    for (uint32_t i = 0; i < 4; ++i) chara.summonState[i] = flags[0];
+    chara.summonState[4] = flags[0] != 0 || flags[1] != 0 ? 1 : 0;
+    chara.summonState[5] = flags[2];
+}
+
 uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level) {
     BtlCharaWork* chara = manager.GetChara(handle);
     CBtlCharaDataTable* table = GetBtlCharaDataTable();

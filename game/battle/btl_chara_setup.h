@@ -84,6 +84,9 @@ void CopyCharaBaseBytes(BtlCharaWork& chara, const CHARA_PARAM_INFO* param, bool
 // each code of a weapon gives its slot's kind and flag; no hand is taken yet. Without a
 // parameter it holds none.
 void SetupBtlCharaWeapons(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
+// A temporary summon's six state bytes from its request's three flags: the first flag in bytes
+// 0-3, the first or the second in byte 4, the third in byte 5.
+void SetSummonStateBytes(BtlCharaWork& chara, const uint8_t (&flags)[3]);
 // An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.

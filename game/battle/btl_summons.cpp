@@ -218,6 +218,7 @@ uint32_t CBattleManager::AddTempChara(const BTL_TEMP_CHARA_REQUEST& request) {
     chara->active = 1;
     chara->summonLevel = request.level;
     for (uint32_t i = 0; i < 3; ++i) chara->summonFlags[i] = request.flags[i];
+    SetSummonStateBytes(*chara, request.flags);
     chara->tracking = request.reserveEmergence != 0 ? 1 : 0;
     chara->appearRequest = chara->tracking;  // it enters through its emergence action
     CopyCharaBaseBytes(*chara, GetCharaParam(request.paramId), false);

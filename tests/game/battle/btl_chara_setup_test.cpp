@@ -480,6 +480,28 @@ TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource
     }
 }
 
+// A summon's three request flags fill its six state bytes: the first in four, the first or the
+// second in the fifth, the third in the sixth.
+TEST(SummonStateBytesTest, TheRequestFlagsFillTheSixBytes) {
+    struct Case {
+        uint8_t flags[3];
+        uint8_t state[6];
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {{1, 0, 0}, {1, 1, 1, 1, 1, 0}},
+        {{0, 1, 0}, {0, 0, 0, 0, 1, 0}},
+        {{0, 0, 1}, {0, 0, 0, 0, 0, 1}},
+        {{1, 1, 1}, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork chara;
+        SetSummonStateBytes(chara, c.flags);
+        for (uint32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(chara.summonState[i], c.state[i]) << int(c.flags[0]) << int(c.flags[1]) << int(c.flags[2]) << i;
+    }
+}
+
 // The drop record's rank picks the enemy's side (no record: standard), a mid-rank enemy gets its
 // 5.0, a boss or mid-rank one its word 2, rank 3 its state byte, every enemy the record's two
 // bytes (0 or no record: 4); with neither steal table the enemy counts as already stolen from.

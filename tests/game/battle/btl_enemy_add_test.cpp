@@ -307,10 +307,14 @@ TEST_F(BtlEnemyAddTest, ASummonStandsInItsIdleOrEntersThroughItsEmergence) {
     const BtlAiChara* ai = manager.m_aiTable.GetRecord(standing->inUse);
     ASSERT_NE(ai, nullptr);
     EXPECT_EQ(ai->think.reserved.id, 0u);
+    for (const uint8_t b : standing->summonState) EXPECT_EQ(b, 0);  // no flags
 
     request.reserveEmergence = 1;
+    request.flags[1] = 1;
     const BtlCharaWork* emerging = manager.GetChara(manager.AddTempChara(request));
     ASSERT_NE(emerging, nullptr);
+    EXPECT_EQ(emerging->summonState[0], 0);
+    EXPECT_EQ(emerging->summonState[4], 1);  // the second flag
     const MapObject* shown = world.GetMapObjects().FindMapObjectByHandle(emerging->objectHandle);
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->drive.motionHash, "戦1立ち1L"_h);
