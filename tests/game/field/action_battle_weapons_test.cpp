@@ -102,8 +102,12 @@ protected:
         w.Entry("MOT_NAME").Str("attack");
         w.Entry("SET_ACT_END");
         w.Entry("ACT_LIST_END");
-        m_image = w.Build();
-        m_set = std::make_unique<CActCfg>("weapon_act"_h);
+        return MakeActionOf(w.Build(), "weapon_act"_h);
+    }
+    // The leader's character holding the set of that image.
+    CCharaAction* MakeActionOf(std::vector<uint8_t> image, uint32_t name) {
+        m_image = std::move(image);
+        m_set = std::make_unique<CActCfg>(name);
         m_set->SetAreaId(kWeaponTestArea);
         EXPECT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
         m_set->m_loaded = 1;
@@ -115,6 +119,24 @@ protected:
         EXPECT_TRUE(action->SetActCfg(m_set.get()));
         action->FrameState().position = varo::TVector3(1.0f, 0.0f, 2.0f);
         return action;
+    }
+    // The battle command table of those commands (the records are kept until the test ends).
+    GDSBattleCmd& InstallCommands(std::vector<BtlCmdRecord> commands) {
+        m_commands = std::move(commands);
+        for (BtlCmdRecord& command : m_commands) command.baseIndex = command.firstSteffIndex = command.hitIndex = -1;
+        m_commandIndex.assign(m_commands.size(), 0);
+        GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        table.m_commands.Init(m_commands.data(), static_cast<uint32_t>(m_commands.size()));
+        table.m_commands.AttachBlock(m_commandIndex.data(), static_cast<uint32_t>(m_commandIndex.size()));
+        table.m_commands.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        return table;
+    }
+    static BtlCmdRecord Command(uint32_t id, uint8_t type = 0) {
+        BtlCmdRecord r{};
+        r.cmdId = static_cast<int32_t>(id);
+        r.cmdType = type;
+        return r;
     }
     // The request part asks for a battle command (or, with no handle, to stand).
     static void Ask(CCharaAction& action, uint32_t commandHandle, uint32_t commandName) {
@@ -139,6 +161,8 @@ protected:
     uint32_t bowObject = 0;
     std::unique_ptr<CActCfg> m_set;
     std::vector<uint8_t> m_image;
+    std::vector<BtlCmdRecord> m_commands;
+    std::vector<uint16_t> m_commandIndex;
 };
 
 TEST_F(ActionBattleWeaponsTest, TheMembersWeaponsAreTheModelObjectsOfItsEquippedItems) {
@@ -250,20 +274,9 @@ TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEff
 // action parameters, the second mark not for the front avoid step; the controlled member's, an
 // enemy's, and a command with a follow-up or a release command mark nothing.
 TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
-    std::vector<BtlCmdRecord> commands(3);
-    const uint32_t ids[3] = {"slash"_h, "avoid_step_front"_h, "aimed"_h};
-    for (uint32_t i = 0; i < 3; ++i) {
-        commands[i] = BtlCmdRecord{};
-        commands[i].cmdId = static_cast<int32_t>(ids[i]);
-        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
-    }
-    commands[2].followUpCmd = 7;
-    std::vector<uint16_t> index(commands.size());
-    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
-    table.m_commands.SortIndexBlock();
-    table.MarkLoaded(nullptr, 0);
+    BtlCmdRecord aimed = Command("aimed"_h);
+    aimed.followUpCmd = 7;
+    GDSBattleCmd& table = InstallCommands({Command("slash"_h), Command("avoid_step_front"_h), aimed});
     CCharaAction* action = MakeAction();
     ASSERT_NE(action, nullptr);
     CCharaActParam* param = action->GetActParam();
@@ -499,17 +512,8 @@ TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfThe
     w.Entry("ACT_ATTR").Str("LOOP");
     w.Entry("SET_ACT_END");
     w.Entry("ACT_LIST_END");
-    m_image = w.Build();
-    m_set = std::make_unique<CActCfg>("blend_act"_h);
-    m_set->SetAreaId(kWeaponTestArea);
-    ASSERT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
-    m_set->m_loaded = 1;
-    CompleteCharaActParamClass();
-    CompleteCharaActionClass();
-    CCharaAction* action = FindOrAddCharaAction(Model(body));
+    CCharaAction* action = MakeActionOf(w.Build(), "blend_act"_h);
     ASSERT_NE(action, nullptr);
-    action->Setup();
-    ASSERT_TRUE(action->SetActCfg(m_set.get()));
     varo::gmdCObjPlayAnime* player = varo::FindAnimation(Model(body))->GetPlayer();
     CCharaActParam* param = action->GetActParam();
     ASSERT_NE(param, nullptr);
@@ -625,23 +629,8 @@ TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
 // commands always take kind 4 in the first hand. The first hand's weapon shown outside battle
 // lights its always-on effect; leaving the commands with the other hand puts the first back.
 TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThatWeaponPlaysIt) {
-    std::vector<BtlCmdRecord> commands(4);
-    const struct {
-        uint32_t id;
-        uint8_t type;
-    } kinds[] = {{"slash"_h, 2}, {"shot"_h, 6}, {"plain"_h, 0}, {"cp00050_skill05_01"_h, 6}};
-    for (uint32_t i = 0; i < 4; ++i) {
-        commands[i] = BtlCmdRecord{};
-        commands[i].cmdId = static_cast<int32_t>(kinds[i].id);
-        commands[i].cmdType = kinds[i].type;
-        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
-    }
-    std::vector<uint16_t> index(commands.size());
-    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
-    table.m_commands.SortIndexBlock();
-    table.MarkLoaded(nullptr, 0);
+    GDSBattleCmd& table = InstallCommands(
+        {Command("slash"_h, 2), Command("shot"_h, 6), Command("plain"_h, 0), Command("cp00050_skill05_01"_h, 6)});
     root.SetCharaParams({{.paramId = kFirstChara, .charaBaseId = kFirstBase, .battleParams = &m_params,
                           .weaponKinds = {60, 64}, .weaponsShownOutside = kCharaWeaponShownFirst}});
 
