@@ -132,6 +132,14 @@ protected:
         table.MarkLoaded(nullptr, 0);
         return table;
     }
+    // A running command of the battle character (its handle; 0 when the list is full).
+    uint32_t AddRunningCommand(uint32_t owner) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        const uint32_t command = Battle().m_cmdList.AddCmd(request);
+        if (BTL_CMD_INFO* running = Battle().m_cmdList.FindBtlCmdInfo(command)) running->owner = owner;
+        return command;
+    }
     static BtlCmdRecord Command(uint32_t id, uint8_t type = 0) {
         BtlCmdRecord r{};
         r.cmdId = static_cast<int32_t>(id);
@@ -284,12 +292,9 @@ TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
     const uint32_t fighter = Battle().AddEnemyChara(body, 0);
     BtlCharaWork* chara = Battle().GetChara(fighter);
     ASSERT_NE(chara, nullptr);
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    const uint32_t command = AddRunningCommand(fighter);
     ASSERT_NE(command, 0u);
     BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
-    running.owner = fighter;
     const struct {
         uint32_t side;
         uint32_t id;
@@ -651,12 +656,9 @@ TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThat
     ASSERT_NE(chara, nullptr);
     chara->charaId = kFirstChara;
     SetupBtlCharaWeapons(*chara, GetCharaParam(kFirstChara));
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    const uint32_t command = AddRunningCommand(fighter);
     ASSERT_NE(command, 0u);
     BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
-    running.owner = fighter;
 
     const struct {
         uint32_t id;
