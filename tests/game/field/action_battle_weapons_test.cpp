@@ -568,6 +568,58 @@ TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfThe
     EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
 }
 
+// A battle command's record gives the action player its value byte (the record's second value)
+// and two style flags (bits 15 and 11 of its detail record's flag word), handed on to the action
+// parameters with the next frame; a command without a record, and any change, clear them.
+TEST_F(ActionWeaponMotionTest, ACommandsRecordGivesItsValueByteAndStyleFlags) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    std::vector<BtlCmdBaseRecord> details(2);
+    details[0] = BtlCmdBaseRecord{};
+    details[0].flags = (1u << 15) | (1u << 3);
+    details[1] = BtlCmdBaseRecord{};
+    details[1].flags = 1u << 11;
+    BtlCmdRecord first = Command("styled_a"_h);
+    first.value2 = 7;
+    BtlCmdRecord second = Command("styled_b"_h);
+    second.value2 = 9;
+    GDSBattleCmd& table = InstallCommands({first, second, Command("bare"_h)});
+    m_commands[0].baseIndex = 0;
+    m_commands[1].baseIndex = 1;
+    table.m_bases.Init(details.data(), static_cast<uint32_t>(details.size()));
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const struct {
+        uint32_t id;
+        uint8_t value, flagA, flagB;
+    } cases[] = {{"styled_a"_h, 7, 1, 0}, {"styled_b"_h, 9, 0, 1}, {"bare"_h, 0, 0, 0}, {"unknown"_h, 0, 0, 0}};
+    uint32_t serial = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Ask(*action, 0x00AA0001u, c.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(action->GetCommandValueByte(), c.value);
+        EXPECT_EQ(action->GetCommandStyleFlag(0), c.flagA);
+        EXPECT_EQ(action->GetCommandStyleFlag(1), c.flagB);
+        action->UpdatePhase02();  // the frame hands them on first
+        EXPECT_EQ(param->m_cmdValueByte, c.value);
+        EXPECT_EQ(param->m_cmdStyleFlags[0], c.flagA);
+        EXPECT_EQ(param->m_cmdStyleFlags[1], c.flagB);
+    }
+    Ask(*action, 0x00AA0001u, "styled_a"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    Ask(*action, 0, 0);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(action->GetCommandValueByte(), 0);
+    EXPECT_EQ(action->GetCommandStyleFlag(0), 0);
+    table.m_bases.Clear();
+    table.ClearLists();
+}
+
 // The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
 // the parameter set of the weapon's name.
 TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
