@@ -18,6 +18,8 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
@@ -34,6 +36,8 @@ namespace action_change_detail {
 constexpr float kChangePartySpeed = 3.75f;
 constexpr uint32_t kChangeCfgTurnWalk = 0x8000;
 constexpr uint8_t kChangeSecondMotionTrack = 1;
+constexpr uint32_t kChangeCmdStyleFlagA = 1u << 15;
+constexpr uint32_t kChangeCmdStyleFlagB = 1u << 11;
 bool ChangeFlagYes(uint8_t flag) {
     return flag == 2;
 }
@@ -307,6 +311,7 @@ bool CCharaAction::ChangeAction() {
     cur = req;
     InitActionPart(req);
     m_targetApproach = 0;
+    m_cmdValueByte = m_cmdStyleFlags[0] = m_cmdStyleFlags[1] = 0;
     cur.startPosition = m_frame.position;
     cur.changeRequested = m_changeRequest;
     m_changeRequest = 0;
@@ -329,6 +334,15 @@ void CCharaAction::SetupBattleWeapons() {
     ActionWeaponHolder holder;
     const bool holds = running && battle->GetWeaponHolder(command.battleChara, &holder);
     if (into) {
+        // 1. The command's record: its value byte and the style flags of its detail record.
+        const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        const BtlCmdRecord* record = table != nullptr && cur.battleCommandName != 0 ? table->FindBattleCmdRecord(cur.battleCommandName) : nullptr;
+        if (record != nullptr) {
+            m_cmdValueByte = record->value2;
+            const BtlCmdBaseRecord* detail = table->GetBase(*record);
+            m_cmdStyleFlags[0] = detail != nullptr && (detail->flags & kChangeCmdStyleFlagA) != 0 ? 1 : 0;
+            m_cmdStyleFlags[1] = detail != nullptr && (detail->flags & kChangeCmdStyleFlagB) != 0 ? 1 : 0;
+        }
         // A command whose running record is gone starts without a weapon set-up.
         uint8_t kind = m_battleWeaponKind;
         uint8_t hand = holds ? ChooseWeaponHand(holder, command.weapon, &kind) : 0;

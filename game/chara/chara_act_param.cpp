@@ -174,6 +174,7 @@ void CCharaActParam::InitCharaActParam() {
     m_moveState = 0;
     m_footSide = m_winFlag = m_endBattleRequest = m_ctrlFlag = m_restartFlag = m_oneShotChange = 0;
     m_cmdStartFlags[0] = m_cmdStartFlags[1] = 0;
+    m_cmdValueByte = m_cmdStyleFlags[0] = m_cmdStyleFlags[1] = 0;
     m_flyHeight = m_victoryTimer = 0.0f;
     m_battleCmdHandle = 0;
     m_ctrlMode = kCharaCtrlByRequests;

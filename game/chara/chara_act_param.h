@@ -302,6 +302,10 @@ public:
     // Set when a party member the player does not control starts a battle command that lets no
     // follow-up go (the second not for the front avoid step).
     uint8_t m_cmdStartFlags[2] = {};
+    // The current battle command's value byte and its two style flags (bits 15 and 11 of its
+    // detail record's flag word), handed on by the action player every frame; 0 outside a command.
+    uint8_t m_cmdValueByte = 0;
+    uint8_t m_cmdStyleFlags[2] = {};
     float m_flyHeight = 0.0f;
     float m_victoryTimer = 0.0f;
     uint32_t m_battleCmdHandle = 0;

@@ -311,7 +311,12 @@ void CCharaAction::TakeSnapshot(float dt) {
     f.rotation = varo::TVector3(rot.x, rot.y, rot.z);
     f.previousPosition = f.snapshotTaken != 0 ? f.position : owner->GetLocalPos();
     f.position = owner->GetLocalPos();
-    // 2. Per-frame flags.
+    // 2. Per-frame flags; the command's record values go on to the action parameters.
+    if (p != nullptr) {
+        p->m_cmdValueByte = m_cmdValueByte;
+        p->m_cmdStyleFlags[0] = m_cmdStyleFlags[0];
+        p->m_cmdStyleFlags[1] = m_cmdStyleFlags[1];
+    }
     f.mayChange = 1;
     f.newInput = 0;
     f.startMode = 0;

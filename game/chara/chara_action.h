@@ -626,6 +626,8 @@ public:
     // the weapon and how many commands in a row have since, and whether the weapon plays its bow
     // draw motions.
     uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
+    uint8_t GetCommandValueByte() const { return m_cmdValueByte; }
+    uint8_t GetCommandStyleFlag(uint32_t i) const { return i < 2 ? m_cmdStyleFlags[i] : 0; }
     uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
     bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
     uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }
@@ -804,6 +806,10 @@ private:
     uint8_t m_distanceScaleChanged = 0;
     uint8_t m_lastFoot = 0;
     uint8_t m_jumpAttackCount = 0;
+    // What the current battle command's record says of it (cleared at every change): its value
+    // byte and its two style flags, handed on to the action parameters every frame.
+    uint8_t m_cmdValueByte = 0;
+    uint8_t m_cmdStyleFlags[2] = {};
     uint8_t m_targetApproach = 0;
     varo::TVector3 m_moveGoal;
     float m_rotationSpeedUsed = 0.0f;

@@ -102,8 +102,12 @@ protected:
         w.Entry("MOT_NAME").Str("attack");
         w.Entry("SET_ACT_END");
         w.Entry("ACT_LIST_END");
-        m_image = w.Build();
-        m_set = std::make_unique<CActCfg>("weapon_act"_h);
+        return MakeActionOf(w.Build(), "weapon_act"_h);
+    }
+    // The leader's character holding the set of that image.
+    CCharaAction* MakeActionOf(std::vector<uint8_t> image, uint32_t name) {
+        m_image = std::move(image);
+        m_set = std::make_unique<CActCfg>(name);
         m_set->SetAreaId(kWeaponTestArea);
         EXPECT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
         m_set->m_loaded = 1;
@@ -115,6 +119,32 @@ protected:
         EXPECT_TRUE(action->SetActCfg(m_set.get()));
         action->FrameState().position = varo::TVector3(1.0f, 0.0f, 2.0f);
         return action;
+    }
+    // The battle command table of those commands (the records are kept until the test ends).
+    GDSBattleCmd& InstallCommands(std::vector<BtlCmdRecord> commands) {
+        m_commands = std::move(commands);
+        for (BtlCmdRecord& command : m_commands) command.baseIndex = command.firstSteffIndex = command.hitIndex = -1;
+        m_commandIndex.assign(m_commands.size(), 0);
+        GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        table.m_commands.Init(m_commands.data(), static_cast<uint32_t>(m_commands.size()));
+        table.m_commands.AttachBlock(m_commandIndex.data(), static_cast<uint32_t>(m_commandIndex.size()));
+        table.m_commands.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        return table;
+    }
+    // A running command of the battle character (its handle; 0 when the list is full).
+    uint32_t AddRunningCommand(uint32_t owner) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        const uint32_t command = Battle().m_cmdList.AddCmd(request);
+        if (BTL_CMD_INFO* running = Battle().m_cmdList.FindBtlCmdInfo(command)) running->owner = owner;
+        return command;
+    }
+    static BtlCmdRecord Command(uint32_t id, uint8_t type = 0) {
+        BtlCmdRecord r{};
+        r.cmdId = static_cast<int32_t>(id);
+        r.cmdType = type;
+        return r;
     }
     // The request part asks for a battle command (or, with no handle, to stand).
     static void Ask(CCharaAction& action, uint32_t commandHandle, uint32_t commandName) {
@@ -139,6 +169,8 @@ protected:
     uint32_t bowObject = 0;
     std::unique_ptr<CActCfg> m_set;
     std::vector<uint8_t> m_image;
+    std::vector<BtlCmdRecord> m_commands;
+    std::vector<uint16_t> m_commandIndex;
 };
 
 TEST_F(ActionBattleWeaponsTest, TheMembersWeaponsAreTheModelObjectsOfItsEquippedItems) {
@@ -250,20 +282,9 @@ TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEff
 // action parameters, the second mark not for the front avoid step; the controlled member's, an
 // enemy's, and a command with a follow-up or a release command mark nothing.
 TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
-    std::vector<BtlCmdRecord> commands(3);
-    const uint32_t ids[3] = {"slash"_h, "avoid_step_front"_h, "aimed"_h};
-    for (uint32_t i = 0; i < 3; ++i) {
-        commands[i] = BtlCmdRecord{};
-        commands[i].cmdId = static_cast<int32_t>(ids[i]);
-        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
-    }
-    commands[2].followUpCmd = 7;
-    std::vector<uint16_t> index(commands.size());
-    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
-    table.m_commands.SortIndexBlock();
-    table.MarkLoaded(nullptr, 0);
+    BtlCmdRecord aimed = Command("aimed"_h);
+    aimed.followUpCmd = 7;
+    GDSBattleCmd& table = InstallCommands({Command("slash"_h), Command("avoid_step_front"_h), aimed});
     CCharaAction* action = MakeAction();
     ASSERT_NE(action, nullptr);
     CCharaActParam* param = action->GetActParam();
@@ -271,12 +292,9 @@ TEST_F(ActionBattleWeaponsTest, APartyAiMembersCommandMarksItsStart) {
     const uint32_t fighter = Battle().AddEnemyChara(body, 0);
     BtlCharaWork* chara = Battle().GetChara(fighter);
     ASSERT_NE(chara, nullptr);
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    const uint32_t command = AddRunningCommand(fighter);
     ASSERT_NE(command, 0u);
     BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
-    running.owner = fighter;
     const struct {
         uint32_t side;
         uint32_t id;
@@ -499,17 +517,8 @@ TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfThe
     w.Entry("ACT_ATTR").Str("LOOP");
     w.Entry("SET_ACT_END");
     w.Entry("ACT_LIST_END");
-    m_image = w.Build();
-    m_set = std::make_unique<CActCfg>("blend_act"_h);
-    m_set->SetAreaId(kWeaponTestArea);
-    ASSERT_TRUE(LoadActCfg(m_set.get(), 0, m_image.data(), static_cast<uint32_t>(m_image.size())));
-    m_set->m_loaded = 1;
-    CompleteCharaActParamClass();
-    CompleteCharaActionClass();
-    CCharaAction* action = FindOrAddCharaAction(Model(body));
+    CCharaAction* action = MakeActionOf(w.Build(), "blend_act"_h);
     ASSERT_NE(action, nullptr);
-    action->Setup();
-    ASSERT_TRUE(action->SetActCfg(m_set.get()));
     varo::gmdCObjPlayAnime* player = varo::FindAnimation(Model(body))->GetPlayer();
     CCharaActParam* param = action->GetActParam();
     ASSERT_NE(param, nullptr);
@@ -557,6 +566,58 @@ TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfThe
     EXPECT_FALSE(action->ChangeAction());
     EXPECT_EQ(param->m_oneShotChange, 1);
     EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 0.75f);
+}
+
+// A battle command's record gives the action player its value byte (the record's second value)
+// and two style flags (bits 15 and 11 of its detail record's flag word), handed on to the action
+// parameters with the next frame; a command without a record, and any change, clear them.
+TEST_F(ActionWeaponMotionTest, ACommandsRecordGivesItsValueByteAndStyleFlags) {
+    ASSERT_NE(Animate(body, m_bodyAnime), nullptr);
+    std::vector<BtlCmdBaseRecord> details(2);
+    details[0] = BtlCmdBaseRecord{};
+    details[0].flags = (1u << 15) | (1u << 3);
+    details[1] = BtlCmdBaseRecord{};
+    details[1].flags = 1u << 11;
+    BtlCmdRecord first = Command("styled_a"_h);
+    first.value2 = 7;
+    BtlCmdRecord second = Command("styled_b"_h);
+    second.value2 = 9;
+    GDSBattleCmd& table = InstallCommands({first, second, Command("bare"_h)});
+    m_commands[0].baseIndex = 0;
+    m_commands[1].baseIndex = 1;
+    table.m_bases.Init(details.data(), static_cast<uint32_t>(details.size()));
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const struct {
+        uint32_t id;
+        uint8_t value, flagA, flagB;
+    } cases[] = {{"styled_a"_h, 7, 1, 0}, {"styled_b"_h, 9, 0, 1}, {"bare"_h, 0, 0, 0}, {"unknown"_h, 0, 0, 0}};
+    uint32_t serial = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Ask(*action, 0x00AA0001u, c.id);
+        action->RequestPart().serial = ++serial;
+        ASSERT_TRUE(action->ChangeAction());
+        EXPECT_EQ(action->GetCommandValueByte(), c.value);
+        EXPECT_EQ(action->GetCommandStyleFlag(0), c.flagA);
+        EXPECT_EQ(action->GetCommandStyleFlag(1), c.flagB);
+        action->UpdatePhase02();  // the frame hands them on first
+        EXPECT_EQ(param->m_cmdValueByte, c.value);
+        EXPECT_EQ(param->m_cmdStyleFlags[0], c.flagA);
+        EXPECT_EQ(param->m_cmdStyleFlags[1], c.flagB);
+    }
+    Ask(*action, 0x00AA0001u, "styled_a"_h);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    Ask(*action, 0, 0);
+    action->RequestPart().serial = ++serial;
+    ASSERT_TRUE(action->ChangeAction());
+    EXPECT_EQ(action->GetCommandValueByte(), 0);
+    EXPECT_EQ(action->GetCommandStyleFlag(0), 0);
+    table.m_bases.Clear();
+    table.ClearLists();
 }
 
 // The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
@@ -625,23 +686,8 @@ TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
 // commands always take kind 4 in the first hand. The first hand's weapon shown outside battle
 // lights its always-on effect; leaving the commands with the other hand puts the first back.
 TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThatWeaponPlaysIt) {
-    std::vector<BtlCmdRecord> commands(4);
-    const struct {
-        uint32_t id;
-        uint8_t type;
-    } kinds[] = {{"slash"_h, 2}, {"shot"_h, 6}, {"plain"_h, 0}, {"cp00050_skill05_01"_h, 6}};
-    for (uint32_t i = 0; i < 4; ++i) {
-        commands[i] = BtlCmdRecord{};
-        commands[i].cmdId = static_cast<int32_t>(kinds[i].id);
-        commands[i].cmdType = kinds[i].type;
-        commands[i].baseIndex = commands[i].firstSteffIndex = commands[i].hitIndex = -1;
-    }
-    std::vector<uint16_t> index(commands.size());
-    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-    table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
-    table.m_commands.SortIndexBlock();
-    table.MarkLoaded(nullptr, 0);
+    GDSBattleCmd& table = InstallCommands(
+        {Command("slash"_h, 2), Command("shot"_h, 6), Command("plain"_h, 0), Command("cp00050_skill05_01"_h, 6)});
     root.SetCharaParams({{.paramId = kFirstChara, .charaBaseId = kFirstBase, .battleParams = &m_params,
                           .weaponKinds = {60, 64}, .weaponsShownOutside = kCharaWeaponShownFirst}});
 
@@ -662,12 +708,9 @@ TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThat
     ASSERT_NE(chara, nullptr);
     chara->charaId = kFirstChara;
     SetupBtlCharaWeapons(*chara, GetCharaParam(kFirstChara));
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    const uint32_t command = AddRunningCommand(fighter);
     ASSERT_NE(command, 0u);
     BTL_CMD_INFO& running = *Battle().m_cmdList.FindBtlCmdInfo(command);
-    running.owner = fighter;
 
     const struct {
         uint32_t id;

@@ -187,6 +187,29 @@ protected:
         for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
         return chara->loadState == vesk::kMapObjectLoadReady ? chara : nullptr;
     }
+    // A controlled character with actions, standing, and a second character without, both built
+    // by the field's frames; false when either does not build.
+    struct Pair {
+        vesk::MapObject* objects[2] = {};
+        uint32_t handles[2] = {};
+        CObject* models[2] = {};
+        vesk::CCharaAction* action = nullptr;
+        vesk::CCharaCtrlAction* control = nullptr;
+    };
+    bool BuildPair(vesk::CMapObjectManager& objects, const char* first, const char* second, Pair* out) {
+        for (uint32_t i = 0; i < 2; ++i) {
+            out->objects[i] = BuildActor(objects, i == 0 ? first : second, i == 0 ? 0x03 : 0);
+            if (out->objects[i] == nullptr) return false;
+            out->handles[i] = out->objects[i]->handle;
+            out->models[i] = vesk::GetModelObject(out->objects[i]->model);
+            if (out->models[i] == nullptr) return false;
+        }
+        out->action = vesk::FindCharaAction(out->models[0]);
+        out->control = vesk::FindCharaCtrlAction(out->models[0]);
+        if (out->action == nullptr || out->control == nullptr) return false;
+        for (int i = 0; i < 120 && out->action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+        return true;
+    }
 };
 
 TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
@@ -344,20 +367,13 @@ TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlong
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    vesk::MapObject* attacker = BuildActor(objects, "weapon_command_attacker", 0x03);
-    ASSERT_NE(attacker, nullptr);
-    vesk::MapObject* blade = BuildActor(objects, "weapon_command_blade", 0);
-    ASSERT_NE(blade, nullptr);
-    const uint32_t attackerHandle = attacker->handle;
-    const uint32_t bladeHandle = blade->handle;
-    CObject* model = vesk::GetModelObject(attacker->model);
-    CObject* bladeModel = vesk::GetModelObject(blade->model);
-    vesk::CCharaAction* action = vesk::FindCharaAction(model);
-    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
-    ASSERT_NE(action, nullptr);
-    ASSERT_NE(control, nullptr);
-    ASSERT_NE(bladeModel, nullptr);
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    Pair pair;
+    ASSERT_TRUE(BuildPair(objects, "weapon_command_attacker", "weapon_command_blade", &pair));
+    const uint32_t attackerHandle = pair.handles[0];
+    const uint32_t bladeHandle = pair.handles[1];
+    CObject* bladeModel = pair.models[1];
+    vesk::CCharaAction* action = pair.action;
+    vesk::CCharaCtrlAction* control = pair.control;
     std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_weapon_act"_h);
     ASSERT_NE(set, nullptr);
 
@@ -444,20 +460,15 @@ TEST_F(ActionFrames, ACommandsMotionTurnsByTheShareOfARightAngleItsTargetLiesOff
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    vesk::MapObject* attacker = BuildActor(objects, "turning_attacker", 0x03);
-    ASSERT_NE(attacker, nullptr);
-    vesk::MapObject* target = BuildActor(objects, "turning_target", 0);
-    ASSERT_NE(target, nullptr);
-    const uint32_t attackerHandle = attacker->handle;
-    const uint32_t targetHandle = target->handle;
-    CObject* model = vesk::GetModelObject(attacker->model);
-    CObject* targetModel = vesk::GetModelObject(target->model);
-    vesk::CCharaAction* action = vesk::FindCharaAction(model);
-    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
-    ASSERT_NE(action, nullptr);
-    ASSERT_NE(control, nullptr);
-    ASSERT_NE(targetModel, nullptr);
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    Pair pair;
+    ASSERT_TRUE(BuildPair(objects, "turning_attacker", "turning_target", &pair));
+    vesk::MapObject* attacker = pair.objects[0];
+    vesk::MapObject* target = pair.objects[1];
+    const uint32_t attackerHandle = pair.handles[0];
+    const uint32_t targetHandle = pair.handles[1];
+    CObject* targetModel = pair.models[1];
+    vesk::CCharaAction* action = pair.action;
+    vesk::CCharaCtrlAction* control = pair.control;
     cfgw::Writer w;
     w.Entry("ACT_LIST_BEGIN").Int(3);
     StandEntry(w);
