@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "engine/model/animation.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model.h"
@@ -206,6 +207,18 @@ bool HandCharaMoveToComponents(MapObject& object, varo::CObject* engineObject, b
     }
     // A vehicle's ride controller steers by its rider's input itself.
     return taken;
+}
+
+// A character with actions but no control action of its own stands where its record is, facing
+// its yaw, unless a move request of this frame asks otherwise: a move asked once ends with it.
+void HoldCharaActionGoal(MapObject& object) {
+    const MAP_OBJECT_COMPONENTS& c = object.components;
+    if (c.ctrlAction != nullptr || c.action == nullptr || c.actParam == nullptr || !c.action->IsActive()) return;
+    CCharaActParam* param = c.actParam;
+    param->m_refPosition = object.position;
+    param->m_moveDir = varo::TVector3();
+    param->m_moveRot.y = object.rotation.y;
+    param->m_moveState = kCharaMoveStand;
 }
 
 // The NPC pre-update: what an NPC's own step asked of its character this frame becomes the
@@ -664,6 +677,17 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
     object.clothPaused = animate ? 0 : 1;
 }
 
+// A party member's own point light shines on the member the player controls: it fades in to its
+// full intensity in a third of a second there and out again on the others.
+void FadeMemberPointLight(const MapObject& object, varo::CObject* engineObject, float dt) {
+    if ((object.kind & kMapObjectKindParty) == 0 || !IsCharaObjectActive(engineObject)) return;
+    auto* light = dynamic_cast<varo::CPointLightCtrlChr*>(engineObject->FindProperty("CPointLightCtrlChr"_h, false));
+    if (light == nullptr) return;
+    const float full = light->m_colorRate.w;
+    const float step = (IsLeader(object) ? 3.0f : -3.0f) * full * dt;
+    light->SetLevel(std::fmax(0.0f, std::fmin(full, light->GetLevel() + step)));
+}
+
 void UpdateCharaActor(const MapObject& object) {
     const int32_t actor = object.actorId;
     varo::IMapActorController* actors = varo::GetMapActorController();
@@ -736,6 +760,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     if (active && object.applyScale != 0) engineObject->SetLocalScale(object.scale);
     object.applyPosition = 0;
     object.applyScale = 0;
+    HoldCharaActionGoal(object);
     ApplyCharaMove(object, engineObject, active, frame.dt);
     ApplyCharaRootMotion(object, engineObject);
     if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
@@ -779,7 +804,7 @@ void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     }
     const varo::TVector4& rotation = engineObject->GetLocalRot();
     if (rotation.w == varo::CObject::kEulerMarker) object.rotation = varo::TVector3(rotation.x, rotation.y, rotation.z);
-    (void)frame;
+    FadeMemberPointLight(object, engineObject, frame.dt);
 }
 
 void UpdateFieldCharacters(CMapObjectManager& objects, MapTables& maps, const MAP_OBJECT_FRAME& frame) {
