@@ -1599,15 +1599,13 @@ TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) 
 // The party leader's own point light fades in through the field's frames (its light step syncs
 // the records first) to the light's full intensity, and out again once another member leads.
 TEST_F(CharaFrames, TheLeadersPointLightFadesInThroughTheFramesAndOutWhenItNoLongerLeads) {
-    ASSERT_NE(EnterField(), nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    ASSERT_NE(world, nullptr);
     vesk::CharaHandle hero;
     uint8_t shipRiding = 0;
+    ASSERT_NE(EnterField(), nullptr);
     vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
-    ASSERT_NE(leader, nullptr);
+    ASSERT_TRUE(leader != nullptr && (leader->kind & vesk::kMapObjectKindParty) != 0);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::SetFieldPartyDisplay(*world, true);
-    ASSERT_NE(leader->kind & vesk::kMapObjectKindParty, 0u);
     auto* light = dynamic_cast<varo::CPointLightCtrlChr*>(
         vesk::GetModelObject(leader->model)->FindProperty("CPointLightCtrlChr"_h, false));
     ASSERT_NE(light, nullptr);  // the members' build bits ask for it
