@@ -302,6 +302,14 @@ void ApplyCharaRootMotion(MapObject& object, varo::CObject* engineObject) {
     engineObject->SetLocalPos(varo::AddVec3(engineObject->GetLocalPos(), step));
 }
 
+// An external velocity the action parameters switch on carries the record (and its model).
+void ApplyCharaVelocity(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
+    const CCharaActParam* param = object.components.actParam;
+    if (param == nullptr || param->m_velocityOn == 0 || param->m_moveKind == kCharaMoveKindNoCarry) return;
+    object.position = varo::AddVec3(object.position, varo::ScaleVec3(object.externalVelocity, dt));
+    if (active) engineObject->SetLocalPos(object.position);
+}
+
 // The matrix-cache point a look-at follows on a character: its "HEAD" or "EYE" point, or any
 // other node of its model by name (0: none).
 uint32_t CharaLookAtPoint(MapObject& target, uint32_t name) {
@@ -763,6 +771,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     HoldCharaActionGoal(object);
     ApplyCharaMove(object, engineObject, active, frame.dt);
     ApplyCharaRootMotion(object, engineObject);
+    ApplyCharaVelocity(object, engineObject, active, frame.dt);
     if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
     if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);

@@ -375,6 +375,32 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     EXPECT_EQ(controlled.position.z, 0.0f);
 }
 
+// An external velocity carries record and model while the action parameters switch it on and
+// their move kind is not 4; without parameters nothing carries it.
+TEST_F(MapObjectUpdateTest, AnExternalVelocityCarriesTheCharacterWhileItsParametersSwitchItOn) {
+    CompleteCharaActParamClass();
+    MapObject& bare = Built("unswitched");
+    bare.externalVelocity = varo::TVector3(2.0f, 0.0f, 0.0f);
+    MapObject& carried = Built("carried");
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(carried));
+    ASSERT_NE(param, nullptr);
+    carried.externalVelocity = varo::TVector3(2.0f, 0.0f, -4.0f);
+    const struct {
+        uint8_t on;
+        uint8_t kind;
+        float x;  // after the frame (dt 0.5)
+    } cases[] = {{0, 0, 0.0f}, {1, 0, 1.0f}, {1, kCharaMoveKindNoCarry, 1.0f}, {1, 3, 2.0f}};
+    for (const auto& c : cases) {
+        param->m_velocityOn = c.on;
+        param->m_moveKind = c.kind;
+        Frame();
+        EXPECT_FLOAT_EQ(carried.position.x, c.x) << int(c.on) << " " << int(c.kind);
+        EXPECT_FLOAT_EQ(Model(carried).GetLocalPos().x, c.x);
+    }
+    EXPECT_FLOAT_EQ(carried.position.z, -4.0f);
+    EXPECT_EQ(bare.position.x, 0.0f);
+}
+
 // A warp puts the action player back to its start: what it played belonged to where it stood.
 TEST_F(MapObjectUpdateTest, AWarpResetsTheActionPlayersParts) {
     CompleteCharaActionClass();
