@@ -44,6 +44,8 @@ public:
 
     POINT_LIGHT_HDL GetHandle() const { return m_handle; }
     float GetLevel() const { return m_level; }
+    // The intensity the light shows while "m_isMax" is clear (the field fades it in and out).
+    void SetLevel(float level) { m_level = level; }
     const POINT_LIGHT_DESC& GetDesc() const { return m_desc; }
 
     TVector3 m_offset{0.0f, 1.0f, 0.0f};  // world axes

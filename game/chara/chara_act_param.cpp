@@ -167,6 +167,7 @@ void CCharaActParam::InitCharaActParam() {
     m_limit = 17.0f;
     m_hitImminent = m_hitByte = 0;
     m_fallTimer = 0.0f;
+    m_velocityOn = m_moveKind = 0;
     for (varo::TVector3& v : m_exchangeC) v = varo::TVector3();
     for (float& v : m_exchangeValues) v = 0.0f;
     m_exchangeHalf = 0;

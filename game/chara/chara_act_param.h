@@ -87,6 +87,7 @@ inline constexpr int32_t kCharaEnableNumberedKind5 = 5;
 inline constexpr uint8_t kCharaMoveStand = 1;
 inline constexpr uint8_t kCharaMoveWalk = 2;
 inline constexpr uint8_t kCharaMoveRun = 3;
+inline constexpr uint8_t kCharaMoveKindNoCarry = 4;
 
 // A hide or hold wish of a motion event: asked this key, the flag and the two values the action
 // player reads.
@@ -287,6 +288,10 @@ public:
     uint8_t m_hitImminent = 0;
     uint8_t m_hitByte = 0;
     float m_fallTimer = 0.0f;
+    // The field record's external velocity carries the character while the switch is on, unless
+    // its move kind is kCharaMoveKindNoCarry.
+    uint8_t m_velocityOn = 0;
+    uint8_t m_moveKind = 0;
     // Further exchange fields of the movement side and the action player.
     varo::TVector3 m_exchangeC[3];
     float m_exchangeValues[4] = {};

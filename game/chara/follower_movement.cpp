@@ -670,10 +670,23 @@ void FieldParty::SendMemberOrders(CScnGameWorld& world, FieldPartyMember& member
         TurnFollowerRecord(*object, member, move, moving, dt);
         return;
     }
-    // The action parameters carry the order as the frame's move request.
+    // The order is the frame's move request: the character update hands it to the action
+    // parameters of a character with actions (which stands still on a frame without one); the
+    // parameters of one without take it directly.
     if (CCharaActParam* param = FindMapObjectActParam(*object)) {
-        const float facing = !moving && member.turnOnly != 0 ? member.facingYaw : object->GetYaw();
-        WriteCharaMoveRequest(*param, object->position, facing, move, static_cast<uint8_t>(member.moveClass), 1.0f);
+        const bool turnInPlace = !moving && member.turnOnly != 0;
+        if (object->components.action != nullptr && object->components.actParam == param) {
+            object->moveRequest = 1;
+            object->moveDelta = move;
+            object->moveIsAbsolute = 0;
+            object->moveActionState = static_cast<uint8_t>(member.moveClass);
+            object->moveSpeedRate = 1.0f;
+            object->moveKeepFacing = turnInPlace ? 1 : 0;
+            object->moveTargetYaw = member.facingYaw;
+        } else {
+            const float facing = turnInPlace ? member.facingYaw : object->GetYaw();
+            WriteCharaMoveRequest(*param, object->position, facing, move, static_cast<uint8_t>(member.moveClass), 1.0f);
+        }
         WriteCharaLookAt(*param, drive.lookAtMode, drive.lookAtTarget, drive.lookAtBone, drive.lookAtPoint);
     }
     // The stand-in for the character movement (objects without a control action and a running

@@ -11,6 +11,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "engine/model/animation.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model.h"
@@ -208,6 +209,18 @@ bool HandCharaMoveToComponents(MapObject& object, varo::CObject* engineObject, b
     return taken;
 }
 
+// A character with actions but no control action of its own stands where its record is, facing
+// its yaw, unless a move request of this frame asks otherwise: a move asked once ends with it.
+void HoldCharaActionGoal(MapObject& object) {
+    const MAP_OBJECT_COMPONENTS& c = object.components;
+    if (c.ctrlAction != nullptr || c.action == nullptr || c.actParam == nullptr || !c.action->IsActive()) return;
+    CCharaActParam* param = c.actParam;
+    param->m_refPosition = object.position;
+    param->m_moveDir = varo::TVector3();
+    param->m_moveRot.y = object.rotation.y;
+    param->m_moveState = kCharaMoveStand;
+}
+
 // The NPC pre-update: what an NPC's own step asked of its character this frame becomes the
 // record's move request (a velocity; walking or running by the step's move mode; standing, a zero
 // vector, so the movement stops too), turning to the step's yaw while it turns. A request already
@@ -287,6 +300,14 @@ void ApplyCharaRootMotion(MapObject& object, varo::CObject* engineObject) {
     const varo::TVector3 step = varo::ScaleVec3(turned, distance / varo::LengthVec3(turned));
     object.position = varo::AddVec3(object.position, step);
     engineObject->SetLocalPos(varo::AddVec3(engineObject->GetLocalPos(), step));
+}
+
+// An external velocity the action parameters switch on carries the record (and its model).
+void ApplyCharaVelocity(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
+    const CCharaActParam* param = object.components.actParam;
+    if (param == nullptr || param->m_velocityOn == 0 || param->m_moveKind == kCharaMoveKindNoCarry) return;
+    object.position = varo::AddVec3(object.position, varo::ScaleVec3(object.externalVelocity, dt));
+    if (active) engineObject->SetLocalPos(object.position);
 }
 
 // The matrix-cache point a look-at follows on a character: its "HEAD" or "EYE" point, or any
@@ -664,6 +685,17 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
     object.clothPaused = animate ? 0 : 1;
 }
 
+// A party member's own point light shines on the member the player controls: it fades in to its
+// full intensity in a third of a second there and out again on the others.
+void FadeMemberPointLight(const MapObject& object, varo::CObject* engineObject, float dt) {
+    if ((object.kind & kMapObjectKindParty) == 0 || !IsCharaObjectActive(engineObject)) return;
+    auto* light = dynamic_cast<varo::CPointLightCtrlChr*>(engineObject->FindProperty("CPointLightCtrlChr"_h, false));
+    if (light == nullptr) return;
+    const float full = light->m_colorRate.w;
+    const float step = (IsLeader(object) ? 3.0f : -3.0f) * full * dt;
+    light->SetLevel(std::fmax(0.0f, std::fmin(full, light->GetLevel() + step)));
+}
+
 void UpdateCharaActor(const MapObject& object) {
     const int32_t actor = object.actorId;
     varo::IMapActorController* actors = varo::GetMapActorController();
@@ -736,8 +768,10 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     if (active && object.applyScale != 0) engineObject->SetLocalScale(object.scale);
     object.applyPosition = 0;
     object.applyScale = 0;
+    HoldCharaActionGoal(object);
     ApplyCharaMove(object, engineObject, active, frame.dt);
     ApplyCharaRootMotion(object, engineObject);
+    ApplyCharaVelocity(object, engineObject, active, frame.dt);
     if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
     if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);
@@ -779,7 +813,7 @@ void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     }
     const varo::TVector4& rotation = engineObject->GetLocalRot();
     if (rotation.w == varo::CObject::kEulerMarker) object.rotation = varo::TVector3(rotation.x, rotation.y, rotation.z);
-    (void)frame;
+    FadeMemberPointLight(object, engineObject, frame.dt);
 }
 
 void UpdateFieldCharacters(CMapObjectManager& objects, MapTables& maps, const MAP_OBJECT_FRAME& frame) {

@@ -153,6 +153,7 @@ void ResetMapObject(MapObject& o) {
     o.placedYaw = 0.0f;
     o.moveRequest = 0;
     o.moveDelta = varo::TVector3();
+    o.externalVelocity = varo::TVector3();
     o.contacts = MAP_OBJECT_CONTACTS{};
     for (MAP_OBJECT_MESSAGE& message : o.messages) message = MAP_OBJECT_MESSAGE{};
     o.weaponStance = 0;

@@ -443,6 +443,9 @@ struct MapObject {
     // A displacement the next update applies through the movement controller.
     uint8_t moveRequest;
     varo::TVector3 moveDelta;
+    // A velocity from outside the character's own movement, carried each frame while its action
+    // parameters switch it on (units per second).
+    varo::TVector3 externalVelocity;
     MAP_OBJECT_CONTACTS contacts;
     static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];

@@ -24,6 +24,7 @@
 #include "engine/object/property.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -310,6 +311,17 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     EXPECT_EQ(param->m_moveState, kCharaMoveRun);
     EXPECT_FLOAT_EQ(param->m_moveSpeed, 5.0f);
     EXPECT_FLOAT_EQ(param->m_moveSpeedRate, 0.5f);
+    // The next frame asks nothing: the character stands where its record is, facing its yaw (a
+    // move asked once ends with its frame); the speed stays for the movement to slow from.
+    acting.position = varo::TVector3(2.0f, 0.0f, 3.0f);
+    Frame();
+    EXPECT_EQ(param->m_refPosition.x, 2.0f);
+    EXPECT_EQ(param->m_refPosition.z, 3.0f);
+    EXPECT_EQ(varo::LengthVec3(param->m_moveDir), 0.0f);
+    EXPECT_EQ(param->m_moveRot.y, 0.25f);
+    EXPECT_EQ(param->m_moveState, kCharaMoveStand);
+    EXPECT_FLOAT_EQ(param->m_moveSpeed, 5.0f);
+    acting.position = varo::TVector3(1.0f, 0.0f, 1.0f);
 
     // An action set that forbids moving drops the request.
     actionSet.m_loaded = 1;
@@ -340,6 +352,11 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
         varo::CreateRegisteredObject(&Model(controlled), kMapObjectModelArea, "CCharaCtrlAction"_h));
     ASSERT_NE(control, nullptr);
     control->ClearRequests();
+    // Its control action owns its parameters' goal: a frame without a request leaves it.
+    ASSERT_NE(FindOrAddCharaAction(&Model(controlled)), nullptr);
+    FindCharaActParam(&Model(controlled))->m_moveDir = varo::TVector3(0.0f, 0.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(FindCharaActParam(&Model(controlled))->m_moveDir.z, 1.0f);
     controlled.moveDelta = varo::TVector3(0.0f, 0.0f, 2.0f);
     controlled.moveRequest = 1;
     Frame();
@@ -356,6 +373,32 @@ TEST_F(MapObjectUpdateTest, AMoveRequestGoesToTheControlActionOrTheActionParamet
     EXPECT_EQ(controlled.moveRequest, 0);
     EXPECT_EQ(control->GetRequestCount(), 0u);
     EXPECT_EQ(controlled.position.z, 0.0f);
+}
+
+// An external velocity carries record and model while the action parameters switch it on and
+// their move kind is not 4; without parameters nothing carries it.
+TEST_F(MapObjectUpdateTest, AnExternalVelocityCarriesTheCharacterWhileItsParametersSwitchItOn) {
+    CompleteCharaActParamClass();
+    MapObject& bare = Built("unswitched");
+    bare.externalVelocity = varo::TVector3(2.0f, 0.0f, 0.0f);
+    MapObject& carried = Built("carried");
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(carried));
+    ASSERT_NE(param, nullptr);
+    carried.externalVelocity = varo::TVector3(2.0f, 0.0f, -4.0f);
+    const struct {
+        uint8_t on;
+        uint8_t kind;
+        float x;  // after the frame (dt 0.5)
+    } cases[] = {{0, 0, 0.0f}, {1, 0, 1.0f}, {1, kCharaMoveKindNoCarry, 1.0f}, {1, 3, 2.0f}};
+    for (const auto& c : cases) {
+        param->m_velocityOn = c.on;
+        param->m_moveKind = c.kind;
+        Frame();
+        EXPECT_FLOAT_EQ(carried.position.x, c.x) << int(c.on) << " " << int(c.kind);
+        EXPECT_FLOAT_EQ(Model(carried).GetLocalPos().x, c.x);
+    }
+    EXPECT_FLOAT_EQ(carried.position.z, -4.0f);
+    EXPECT_EQ(bare.position.x, 0.0f);
 }
 
 // A warp puts the action player back to its start: what it played belonged to where it stood.
@@ -1155,6 +1198,39 @@ TEST_F(MapObjectUpdateTest, TheTransformSyncCopiesTheModelBackUnlessTheRecordLea
     EXPECT_EQ(chara.position.x, 6.0f);
     EXPECT_EQ(chara.lastValidPosition.x, 6.0f);
     EXPECT_NE(chara.nearHidden, 7);
+}
+
+// A party member's point light fades with the transform sync: in at three times its full
+// intensity a second on the member the player controls, out on the others, kept within 0 and
+// full; a light on another kind of character is left alone.
+TEST_F(MapObjectUpdateTest, APartyMembersPointLightFadesInOnTheControlledMemberAndOutOnTheOthers) {
+    MapObject& lead = Built("lit_leader");
+    MapObject& other = Built("lit_member");
+    MapObject& prop = Built("lit_prop");
+    lead.kind = other.kind = kMapObjectKindParty;
+    world->GetFieldPartySlot(0).objectHandle = lead.handle;
+    auto light = [this](MapObject& object) {
+        auto* l = dynamic_cast<varo::CPointLightCtrlChr*>(
+            varo::CreateRegisteredObject(&Model(object), kMapObjectModelArea, "CPointLightCtrlChr"_h));
+        if (l != nullptr) l->m_colorRate.w = 0.6f;
+        return l;
+    };
+    varo::CPointLightCtrlChr* leadLight = light(lead);
+    varo::CPointLightCtrlChr* otherLight = light(other);
+    varo::CPointLightCtrlChr* propLight = light(prop);
+    ASSERT_TRUE(leadLight != nullptr && otherLight != nullptr && propLight != nullptr);
+    otherLight->SetLevel(0.6f);
+    propLight->SetLevel(0.3f);
+    frame.dt = 0.1f;
+    const float leadLevels[] = {0.18f, 0.36f, 0.54f, 0.6f};
+    const float otherLevels[] = {0.42f, 0.24f, 0.06f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        for (MapObject* object : {&lead, &other, &prop}) SyncMapObjectTransform(*object, frame);
+        EXPECT_NEAR(leadLight->GetLevel(), leadLevels[i], 1e-5f) << i;
+        EXPECT_NEAR(otherLight->GetLevel(), otherLevels[i], 1e-5f) << i;
+        EXPECT_EQ(propLight->GetLevel(), 0.3f);
+    }
+    world->GetFieldPartySlot(0).objectHandle = player;
 }
 
 }  // namespace

@@ -57,6 +57,7 @@
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
 #include "game/chara/chara_walk_to.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
@@ -1593,6 +1594,37 @@ TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) 
     actor.marker = 1;
     ASSERT_TRUE(world.GetMapObjects().DeleteMapObject(object->handle));
     Frames(2);
+}
+
+// The party leader's own point light fades in through the field's frames (its light step syncs
+// the records first) to the light's full intensity, and out again once another member leads.
+TEST_F(CharaFrames, TheLeadersPointLightFadesInThroughTheFramesAndOutWhenItNoLongerLeads) {
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_TRUE(leader != nullptr && (leader->kind & vesk::kMapObjectKindParty) != 0);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::SetFieldPartyDisplay(*world, true);
+    auto* light = dynamic_cast<varo::CPointLightCtrlChr*>(
+        vesk::GetModelObject(leader->model)->FindProperty("CPointLightCtrlChr"_h, false));
+    ASSERT_NE(light, nullptr);  // the members' build bits ask for it
+    light->SetLevel(0.0f);
+    Frames(2);
+    const float early = light->GetLevel();
+    EXPECT_GT(early, 0.0f);
+    EXPECT_LT(early, light->m_colorRate.w);
+    Frames(60);
+    EXPECT_FLOAT_EQ(light->GetLevel(), light->m_colorRate.w);
+    vesk::FieldPartySlot& slot = world->GetFieldPartySlot(vesk::GetControlledPartySlot(*world));
+    const uint32_t led = slot.objectHandle;
+    slot.objectHandle = 0;  // nobody the player controls
+    Frames(60);
+    EXPECT_EQ(light->GetLevel(), 0.0f);
+    slot.objectHandle = led;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 // A field character's look-at through the field's frames: the record's request aims it at
