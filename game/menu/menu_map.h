@@ -40,6 +40,10 @@ public:
     virtual ~IMenuMapFieldIcons() = default;
     virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
+    // Every shown gimmick icon of a floor (its minimap layer is the floor), at its placed
+    // position with its yaw.
+    using VisitTurned = void (*)(void* context, uint32_t icon, float x, float z, float yaw);
+    virtual void ForEachGimmickIcon(uint32_t floor, VisitTurned visit, void* context) const = 0;
     // The field HUD's quest marks rebuilt, for a floor the map shows (`mapMode`) or back for the
     // field (floor 0, false).
     virtual void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const = 0;

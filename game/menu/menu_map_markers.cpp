@@ -279,7 +279,18 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         auto* v = static_cast<Visit*>(context);
         if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
     };
-    if ((mask & kMarkArea) != 0) AddAreaIcons(drawer, kind);
+    if ((mask & kMarkArea) != 0) {
+        AddAreaIcons(drawer, kind);
+        if (fieldIcons != nullptr && !full()) {
+            fieldIcons->ForEachGimmickIcon(
+                m_shownFloor,
+                [](void* context, uint32_t icon, float x, float z, float yaw) {
+                    auto* v = static_cast<Visit*>(context);
+                    v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, yaw, false);
+                },
+                &visit);
+        }
+    }
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
         fieldIcons->ForEachNpcIcon(revealedIcon, &visit);

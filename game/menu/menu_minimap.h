@@ -24,6 +24,7 @@ namespace vesk {
 class GDSMinimapTypeConfig;
 struct ARMY_MAP_MARK;
 struct MinimapMarkTable;
+struct RPG_INFO_AREA_BLOCK;
 
 inline constexpr const char* kMinimapRenderTargetName = "RT_MINIMAP";
 
@@ -76,8 +77,25 @@ public:
     // One marker into the drawer; false when it is not drawn (not in use, drawing off, beyond the
     // drawn range, full drawer).
     bool DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& marker, float cameraYaw) const;
-    // Every marker, then the player; one-shot markers are freed after. The number drawn.
+    // The model's bones for this frame: the rotation bone back to no turn (its translation
+    // offsets the icons from the target's centre) and the icons' origin on the dummy map bone
+    // moved by that offset; then the rotation bone turned against the camera unless north is
+    // kept up. Nothing without a model with bones.
+    void PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw);
+    // The render target's size from the dummy map bone's first two axes (0 without it).
+    void DummyBoneSize(float* width, float* height) const;
+    // One icon of a type at a world position, turned by `yaw` (and by the camera when the type is
+    // not fixed and north is not kept up); false when the type is unknown, it lies beyond the
+    // drawn range or the drawer is full.
+    bool DrawIcon(varo::CMenuIconDraw& drawer, uint32_t iconType, float x, float z, float yaw, float cameraYaw) const;
+    // Every marker, then the player, the moored ship, the current floor's area icons (records
+    // with an icon type whose condition holds, at their layout point) and its gimmick icons;
+    // one-shot markers are freed after. The number drawn.
     uint32_t DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw);
+    // The info window's map block from the view: map, floor, the world rectangle the texture
+    // covers, the reveal radius (eight tenths of the visible half-width) and the texture size.
+    // Nothing while the map scale or the zoom is not positive.
+    void WriteMapBlock(RPG_INFO_AREA_BLOCK& block) const;
 
     static constexpr uint32_t kNoFloor = 0xFFFF;
     static constexpr float kFallbackMapScale = 2.56f;
@@ -85,9 +103,12 @@ public:
 
     // Shows a map: its "MapConfig" minimap scale, map scale and origin, the player's floor and
     // the map's minimap pack (requested and held; set-up runs again). True at once for the map
-    // already shown; false for a map without a minimap scale (fallback scale, no pack).
+    // already shown; false for a map without a minimap scale (fallback scale, no pack), and false
+    // with nothing changed while the model it sits on has no bones yet (a component on no object
+    // is not refused).
     bool SetMap(uint32_t mapKey);
-    // Gives the pack back and forgets the map.
+    // Gives the pack back, the model's slot "m_swapTargetName" drawing its own texture again,
+    // and forgets the map.
     void ReleaseTexture();
     bool IsTextureLoading() const;
     // The floor of the area the controlled party member stands in becomes current; true when it
@@ -100,6 +121,8 @@ public:
     // entry applied. False while the pack still loads or is missing.
     bool ReloadFloorTexture();
     uint32_t GetMapKey() const { return m_mapKey; }
+    // The map the last SetMap that was not refused asked for (0 before).
+    uint32_t GetAskedMap() const { return m_askedMap; }
     uint32_t GetFloor() const { return m_floor; }
     void SetFloor(uint32_t floor) { m_floor = floor; }
     uint32_t GetTextureEntryHash() const { return m_entryHash; }
@@ -136,6 +159,7 @@ private:
     const GDSMinimapTypeConfig* m_iconTypes = nullptr;
     varo::CResTexture* m_texture = nullptr;
     uint32_t m_mapKey = 0;
+    uint32_t m_askedMap = 0;
     uint32_t m_floor = kNoFloor;
     uint32_t m_entryHash = 0;
     uint32_t m_entryIndex = 0;

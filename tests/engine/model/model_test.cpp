@@ -135,5 +135,22 @@ TEST_F(ModelTest, ABoneMovedAgainstItsParentShowsTheMoveInItsMatrixAtOnce) {
     EXPECT_FALSE(model.SetBoneLocalTranslation(3, TVector3(0.0f, 0.0f, 0.0f)));  // no such bone
 }
 
+// A bone turned against its parent: a quarter turn of the root about the vertical axis carries a
+// child 2 along x onto -z at once; the turn back puts it where it was.
+TEST_F(ModelTest, ABoneTurnedAgainstItsParentCarriesItsChildrenAtOnce) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    gmdCObjModel& model = obj->GetModel();
+    const float half = kPi * 0.25f;
+    ASSERT_TRUE(model.SetBoneLocalRotation(0, TVector4(0.0f, std::sin(half), 0.0f, std::cos(half))));
+    TMatrix34 m;
+    ASSERT_TRUE(model.GetBoneModelMatrix(model.FindBoneIndex("head"_h), m));
+    EXPECT_NEAR(m.m[0][3], 0.0f, 1e-5f);
+    EXPECT_NEAR(m.m[2][3], -2.0f, 1e-5f);
+    ASSERT_TRUE(model.SetBoneLocalRotation(0, TVector4(0.0f, 0.0f, 0.0f, 1.0f)));
+    ASSERT_TRUE(model.GetBoneModelMatrix(model.FindBoneIndex("head"_h), m));
+    EXPECT_NEAR(m.m[0][3], 2.0f, 1e-5f);
+    EXPECT_FALSE(model.SetBoneLocalRotation(3, TVector4(0.0f, 0.0f, 0.0f, 1.0f)));  // no such bone
+}
+
 }  // namespace
 }  // namespace varo::test
