@@ -207,10 +207,16 @@ bool CMenuMinimap::UpdatePlayerFloor() {
     CScnGameWorld* world = GetScnGameWorld();
     varo::IMapActorController* actors = varo::GetMapActorController();
     const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
-    if (player == nullptr || actors == nullptr || player->actorId < 0) return false;
-    const varo::MapActorResult* place = actors->GetActorData(player->actorId);
-    if (place == nullptr || place->floor < 0) return false;
-    const uint32_t floor = static_cast<uint32_t>(place->floor);
+    const varo::MapActorResult* place =
+        player != nullptr && actors != nullptr && player->actorId >= 0 ? actors->GetActorData(player->actorId) : nullptr;
+    int32_t found = place != nullptr ? place->floor : -1;
+    // A leader the map places nowhere stands on the floor the field's HUD shows.
+    if (found < 0) {
+        const MinimapMarkTable* hud = world != nullptr ? GetFieldMinimap() : nullptr;
+        found = hud != nullptr ? hud->floor : -1;
+    }
+    if (found < 0) return false;
+    const uint32_t floor = static_cast<uint32_t>(found);
     if (floor == m_floor) return false;
     m_floor = floor;
     return true;
@@ -393,23 +399,7 @@ uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& ta
         for (const ARMY_MAP_MARK& marker : table.marks) drawn += DrawMarker(drawer, marker, cameraYaw) ? 1 : 0;
     }
     // The player's icon turns with the player, not with the camera.
-    if (m_bIconDrawEnable) {
-        const GDSMinimapTypeConfig* types = IconTypes();
-        if (const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>("mm_player"_h)) : nullptr) {
-            varo::IconDrawEntry entry;
-            entry.textureEntry = static_cast<uint32_t>(type->value2);
-            entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
-            entry.angle = playerYaw + menu_minimap_detail::kMinimapPi;
-            entry.x = m_iconOffsetX;
-            entry.y = -m_iconOffsetY;
-            entry.priority = type->value11;
-            if (type->values8To9[0] > 0.0f && type->values8To9[1] > 0.0f) {
-                entry.width = type->values8To9[0];
-                entry.height = type->values8To9[1];
-            }
-            drawn += drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity ? 1 : 0;
-        }
-    }
+    drawn += DrawIcon(drawer, "mm_player"_h, m_playerX, m_playerZ, playerYaw + menu_minimap_detail::kMinimapPi, 0.0f) ? 1 : 0;
     float ship[3] = {};
     if (GetMooredShipPosition(ship)) drawn += DrawIcon(drawer, "mm_ship"_h, ship[0], ship[2], 0.0f, cameraYaw) ? 1 : 0;
     if (m_floor != kNoFloor) {

@@ -84,7 +84,7 @@ public:
     void PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw);
     // The render target's size from the dummy map bone's first two axes (0 without it).
     void DummyBoneSize(float* width, float* height) const;
-    // One icon of a type at a world position, turned by `yaw` (and by the camera when the type is
+    // One icon of a type at a world position, turned by `yaw` (and by `cameraYaw` when the type is
     // not fixed and north is not kept up); false when the type is unknown, it lies beyond the
     // drawn range or the drawer is full.
     bool DrawIcon(varo::CMenuIconDraw& drawer, uint32_t iconType, float x, float z, float yaw, float cameraYaw) const;
@@ -111,8 +111,8 @@ public:
     // and forgets the map.
     void ReleaseTexture();
     bool IsTextureLoading() const;
-    // The floor of the area the controlled party member stands in becomes current; true when it
-    // changed.
+    // The floor of the area the controlled party member stands in (the floor the field's HUD
+    // shows while the map places the member in none) becomes current; true when it changed.
     bool UpdatePlayerFloor();
     // Picks the current floor's entry ("mmp_<folder>_<floor>", the first when the pack lacks it)
     // of the loaded pack and takes its size; false without a loaded pack.

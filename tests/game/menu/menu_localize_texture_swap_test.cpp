@@ -19,6 +19,7 @@
 #include "engine/render/res_texture.h"
 #include "game/data/text_queries.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/texture_slot_mesh.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/texpack/texture_pack_writer.h"
 
@@ -33,17 +34,7 @@ protected:
     void SetUp() override {
         CustomParamTest::SetUp();
         // Two materials, each sampling a texture of its own: the placeholder and another one.
-        varo::assetwriter::MeshSpec spec;
-        spec.decls = {{0, {{1, 0, 0, 3}}}};
-        spec.textures = {"tex_dummy", "tex_other"};
-        spec.samplerGroups = {{.textureSlot = 0}, {.textureSlot = 1}};
-        spec.materials = {{.name = "mat_a", .firstSamplerGroup = 0, .samplerGroupCount = 1},
-                          {.name = "mat_b", .firstSamplerGroup = 1, .samplerGroupCount = 1}};
-        spec.primitives = {{.name = "p0", .stride = 12, .material = 0}, {.name = "p1", .stride = 12, .material = 1}};
-        spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-        spec.techniques = {"t"};
-        spec.bones = {"root"};
-        m_meshImage = varo::assetwriter::WriteMesh(spec).Emit(false);
+        m_meshImage = varo::test::WriteTextureSlotMesh({"tex_dummy", "tex_other"});
         ASSERT_TRUE(m_ownMesh.Setup(kArea | varo::kResNotOwnedBit, m_meshImage.data(),
                                     static_cast<uint32_t>(m_meshImage.size())));
         m_model = varo::CreateObjectInArea<varo::CModelObject>(kArea, "title_logo", nullptr, 0);
@@ -64,15 +55,7 @@ protected:
     }
     // A loaded pack of 4x4 images under the file name key of `fileName`.
     varo::CResTexture* AddPack(const std::string& fileName, const std::vector<const char*>& names) {
-        varo::test::TexPackWriter writer;
-        for (const char* name : names) writer.AddImage(name, 4, 4);
-        const std::vector<uint8_t> bytes = writer.Build();
-        varo::CResTexture* pack = Textures::GetGlobalList().AddWithKey(varo::FileNameKey(fileName.c_str()));
-        if (pack == nullptr) return nullptr;
-        pack->SetNameHash(varo::FileNameKey(fileName.c_str()));
-        void* data = varo::AllocateFromAllocator(bytes.size(), kArea, {16, 0});
-        std::memcpy(data, bytes.data(), bytes.size());
-        return pack->Setup(kArea, data, static_cast<uint32_t>(bytes.size())) ? pack : nullptr;
+        return varo::test::AddLoadedTexturePack(fileName, names, kArea);
     }
     CMenuLocalizeTextureSwap* MakeSwap(const char* path, uint32_t swap, uint32_t dummy) {
         auto* made = dynamic_cast<CMenuLocalizeTextureSwap*>(

@@ -33,8 +33,7 @@
 #include "engine/model/res_mesh.h"
 #include "game/menu/rpg_info_window.h"
 #include "tests/engine/object/custom_param_fixture.h"
-#include "tools/assetwriter/mesh_writer.h"
-#include "tools/texpack/texture_pack_writer.h"
+#include "tests/support/texture_slot_mesh.h"
 
 namespace vesk {
 namespace {
@@ -326,16 +325,7 @@ protected:
     using Textures = varo::TResListRegistry<varo::CResTexture>;
     void SetUp() override {
         CustomParamTest::SetUp();
-        varo::assetwriter::MeshSpec spec;
-        spec.decls = {{0, {{1, 0, 0, 3}}}};
-        spec.textures = {"sample_tex"};
-        spec.samplerGroups = {{.textureSlot = 0}};
-        spec.materials = {{.name = "frame", .firstSamplerGroup = 0, .samplerGroupCount = 1}};
-        spec.primitives = {{.name = "p0", .stride = 12, .material = 0}};
-        spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-        spec.techniques = {"t"};
-        spec.bones = {"root"};
-        m_meshImage = varo::assetwriter::WriteMesh(spec).Emit(false);
+        m_meshImage = varo::test::WriteTextureSlotMesh({"sample_tex"});
         ASSERT_TRUE(m_ownMesh.Setup(kArea | varo::kResNotOwnedBit, m_meshImage.data(),
                                     static_cast<uint32_t>(m_meshImage.size())));
         m_model = varo::CreateObjectInArea<varo::CModelObject>(kArea, "main_cmd_minimap", nullptr, 0);
@@ -369,18 +359,6 @@ protected:
         Textures::SetCurrentList(m_previousTextures);
         CustomParamTest::TearDown();
     }
-    // A loaded pack of 4x4 images under the file name key of `fileName`.
-    varo::CResTexture* AddPack(const char* fileName, const std::vector<const char*>& names) {
-        varo::test::TexPackWriter writer;
-        for (const char* name : names) writer.AddImage(name, 4, 4);
-        const std::vector<uint8_t> bytes = writer.Build();
-        varo::CResTexture* pack = Textures::GetGlobalList().AddWithKey(varo::FileNameKey(fileName));
-        if (pack == nullptr) return nullptr;
-        pack->SetNameHash(varo::FileNameKey(fileName));
-        void* data = varo::AllocateFromAllocator(bytes.size(), kArea, {16, 0});
-        std::memcpy(data, bytes.data(), bytes.size());
-        return pack->Setup(kArea, data, static_cast<uint32_t>(bytes.size())) ? pack : nullptr;
-    }
     const varo::CTextureView* Drawn() const { return m_model->GetModel().FindMaterialTextureOverride(0, 0); }
 
     test::PlayDataRootFixture m_data;
@@ -398,7 +376,7 @@ protected:
 // floor swaps the entry of the same pack (the first entry for a floor the pack lacks), and
 // letting the map go gives the slot its own texture back.
 TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceTheModelStands) {
-    varo::CResTexture* pack = AddPack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01"});
+    varo::CResTexture* pack = varo::test::AddLoadedTexturePack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01"}, kArea);
     ASSERT_NE(pack, nullptr);
     EXPECT_FALSE(m_minimap->SetMap(10));
     EXPECT_EQ(m_minimap->GetTexture(), nullptr);
