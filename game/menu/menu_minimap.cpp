@@ -25,6 +25,8 @@
 #include "game/menu/menu_map.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/game_data_container.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -508,6 +510,8 @@ void CMenuMinimap::UpdatePhase08() {
 
 void CMenuMinimap::UpdatePhase04() {
     if (!m_initialised) return;
+    // The player's option turns the map with the camera; north stays up otherwise.
+    if (const CSystemSaveData* options = GetSystemSaveDataPart()) m_bNorthLock = !options->m_MinimapRotate;
     varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject());
     MinimapMarkTable* table = GetFieldMinimap();
     if (drawer == nullptr || table == nullptr) return;

@@ -56,7 +56,8 @@ public:
 
     // Releases the render target.
     void Detach() override;
-    // Draws the markers and the player while initialised.
+    // While initialised: north-up from the player's option, the view around the player, the
+    // bones, the map's icons and the info window's map block.
     void UpdatePhase04() override;
     // Set-up while not initialised.
     void UpdatePhase08() override;

@@ -13,6 +13,8 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/rpg_info_window.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/world/game_world.h"
 #include "tests/main/field/field_frames.h"
 
@@ -44,7 +46,7 @@ protected:
 // 4, 8 texels per unit around (16, -32)); the target takes the dummy bone's 272 pixels; frame
 // after frame the info window's map block follows the view; the player and the floor's signpost
 // (the gate's area) are among the icons of the running view around the gate, with a gimmick's
-// icon of the floor.
+// icon of the floor; the map turns with the camera as the player's option says.
 TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     LeaveField();  // a field of its own, on the map the new game starts on
     ASSERT_NE(EnterField(), nullptr);
@@ -70,6 +72,17 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
         EXPECT_FLOAT_EQ(block->originX, record->originX - block->width * 0.5f) << frame;
         EXPECT_GT(block->revealRadius, 0.0f) << frame;
     }
+
+    // The player's option turns the map with the camera; north stays up without it.
+    vesk::CSystemSaveData* options = vesk::GetSystemSaveDataPart();
+    ASSERT_NE(options, nullptr);
+    const bool rotate = options->m_MinimapRotate;
+    for (const bool turn : {true, false}) {
+        options->m_MinimapRotate = turn;
+        Frames(1);
+        EXPECT_EQ(minimap->m_bNorthLock, !turn);
+    }
+    options->m_MinimapRotate = rotate;
 
     // A gimmick's placed icon on the player's floor (and one on another floor) among the map's
     // icons. The frame's draw takes the icons it queued, so the running view is drawn into a
