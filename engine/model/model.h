@@ -184,6 +184,14 @@ public:
     bool ResetMeshPose(uint8_t slot);
     // The slot's UV-transform arrays and parameters made for the mesh and filled with its defaults.
     bool ResetMeshMaterialParams(uint8_t slot);
+    // Texture-coordinate transform `index` of the part takes `parameters` (the part's arrays made
+    // from the mesh's defaults first) and is rebuilt at once. False for a part without
+    // transforms or an index past them.
+    bool SetUvTransform(uint8_t part, uint16_t index, const TexTransform& parameters);
+    // The part's transform of a material (its first), or of a transform name; 0xFFFF when the
+    // mesh has none.
+    uint16_t FindMaterialUvTransform(uint8_t part, uint32_t materialHash) const;
+    uint16_t FindNamedUvTransform(uint8_t part, uint32_t nameHash) const;
     // Slot 0xFFFF: the answer of the last slot whose mesh has the primitive.
     bool IsMeshVisible(uint32_t primitiveHash, uint16_t slot) const;
     // The model's bounding box from the loaded slots and the configured box (model space).

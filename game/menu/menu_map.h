@@ -185,9 +185,12 @@ public:
     void WorldToImage(float x, float z, float* outX, float* outY) const;
     void ScrollToUv(float* u, float* v) const;
     void UvToScroll(float u, float v);
-    // Keeps the visible window inside the bounds (not during a zoom animation) and writes the
-    // clamped window back into the scroll position.
+    // Keeps the visible window inside the bounds (not during a zoom animation), writes the
+    // clamped window back into the scroll position and into the image's texture transform.
     void ClampScroll();
+    // The image model's texture transform "bone_map_img_model": the visible window's scale and
+    // the view's (u, v); false without the image layer's model or that transform.
+    bool WriteImageTransform(float u, float v) const;
     // Whether an image position lies on screen, widened by the draw margins.
     bool IsInsideDrawRange(float x, float y) const;
 

@@ -11,6 +11,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/ref_loop_anime.h"
 #include "engine/object/map_controller.h"
 #include "engine/render/res_texture.h"
 #include "engine/object/component_lookup.h"
@@ -458,6 +459,20 @@ void CMenuMinimap::PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw) {
     }
 }
 
+bool CMenuMinimap::WriteMapUvTransform() {
+    varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    const uint16_t index = model != nullptr && m_mapMaterialName != 0 ? model->FindMaterialUvTransform(0, m_mapMaterialName)
+                                                                      : uint16_t{0xFFFF};
+    if (index == 0xFFFF) return false;
+    const float a = m_fMapPixelMag * m_originX / m_textureW, b = m_fMapPixelMag * m_originZ / m_textureH;
+    varo::TexTransform transform;
+    transform.scaleU = m_zoomX;
+    transform.scaleV = m_zoomY;
+    transform.offsetU = (0.5f - a - m_offsetX) * (1.0f - m_zoomX) + m_offsetX + a;
+    transform.offsetV = (0.5f - b - m_offsetZ) * (1.0f - m_zoomY) + m_offsetZ + b;
+    return model->SetUvTransform(0, index, transform);
+}
+
 void CMenuMinimap::DummyBoneSize(float* width, float* height) const {
     *width = *height = 0.0f;
     const varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
@@ -534,6 +549,7 @@ void CMenuMinimap::UpdatePhase04() {
     drawer->m_rotation = m_bNorthLock ? 0.0f : -cameraYaw;
     drawer->ClearIcons();
     PlaceOnBones(*drawer, cameraYaw);
+    WriteMapUvTransform();
     DrawMap(*drawer, *table, cameraYaw, playerYaw);
     if (RPG_INFO_AREA_BLOCK* block = GetRpgInfoAreaBlock()) WriteMapBlock(*block);
 }

@@ -83,6 +83,10 @@ public:
     // moved by that offset; then the rotation bone turned against the camera unless north is
     // kept up. Nothing without a model with bones.
     void PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw);
+    // The texture transform of the material "m_mapMaterialName" from the view: scale (zx, zy) and
+    // the offset that keeps the player's texel at the centre; false while the model's materials
+    // are not ready or it has no such material.
+    bool WriteMapUvTransform();
     // The render target's size from the dummy map bone's first two axes (0 without it).
     void DummyBoneSize(float* width, float* height) const;
     // One icon of a type at a world position, turned by `yaw` (and by `cameraYaw` when the type is

@@ -1,5 +1,6 @@
 // Test-side texture slots of a model: a mesh image whose material i samples texture i (primitive i
-// draws material i), the placeholders a model's slots swap, and a loaded pack of small images put
+// draws material i) through its transform "uv_<i>", the placeholders a model's slots swap, and a
+// loaded pack of small images put
 // into the global texture list under a file's name key, as a finished load leaves it.
 #pragma once
 
@@ -24,7 +25,9 @@ inline std::vector<uint8_t> WriteTextureSlotMesh(const std::vector<std::string>&
     for (size_t i = 0; i < textures.size(); ++i) {
         const auto n = static_cast<uint8_t>(i);
         spec.samplerGroups.push_back({.textureSlot = n});
-        spec.materials.push_back({.name = "mat_" + std::to_string(i), .firstSamplerGroup = n, .samplerGroupCount = 1});
+        spec.materials.push_back(
+            {.name = "mat_" + std::to_string(i), .firstSamplerGroup = n, .samplerGroupCount = 1, .firstUvTransform = n});
+        spec.uvTransforms.push_back("uv_" + std::to_string(i));
         spec.primitives.push_back({.name = "p" + std::to_string(i), .stride = 12, .material = n});
     }
     spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};

@@ -31,6 +31,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_mesh.h"
+#include "engine/model/ref_loop_anime.h"
 #include "game/menu/rpg_info_window.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/texture_slot_mesh.h"
@@ -400,6 +401,28 @@ TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceThe
     m_minimap->ReleaseTexture();
     EXPECT_EQ(Drawn(), nullptr);
     EXPECT_EQ(m_minimap->GetTexture(), nullptr);
+}
+
+// The plate's material scrolls with the view: scale (zx, zy), and the offset that puts the
+// player's texel, shifted by the map's origin, at the centre. A material the mesh lacks is left.
+TEST_F(MenuMinimapModelTest, ThePlatesMaterialKeepsThePlayersTexelAtTheCentre) {
+    m_minimap->m_fMapScale = 2.0f;
+    m_minimap->m_fMapPixelMag = 4.0f;
+    m_minimap->m_originX = 64.0f;
+    m_minimap->m_originZ = -32.0f;
+    m_minimap->UpdatePlayerView(100.0f, 50.0f, 512.0f, 256.0f);
+    m_minimap->m_mapMaterialName = "none"_h;
+    EXPECT_FALSE(m_minimap->WriteMapUvTransform());
+    m_minimap->m_mapMaterialName = "mat_0"_h;
+    ASSERT_TRUE(m_minimap->WriteMapUvTransform());
+    const varo::TexTransform& t = m_model->GetModel().GetPart(0)->m_pUvParams[0];
+    const float zx = 2.0f * 256.0f / 512.0f, zy = 2.0f;
+    const float ox = -4.0f * 100.0f / 512.0f, oz = 4.0f * 50.0f / 256.0f;
+    const float a = 4.0f * 64.0f / 512.0f, b = 4.0f * -32.0f / 256.0f;
+    EXPECT_FLOAT_EQ(t.scaleU, zx);
+    EXPECT_FLOAT_EQ(t.scaleV, zy);
+    EXPECT_FLOAT_EQ(t.offsetU, (0.5f - a - ox) * (1.0f - zx) + ox + a);
+    EXPECT_FLOAT_EQ(t.offsetV, (0.5f - b - oz) * (1.0f - zy) + oz + b);
 }
 
 // The rotation bone ("arm", 1 right of the root) offsets the icons from the target's centre and

@@ -8,6 +8,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/ref_loop_anime.h"
 #include "game/data/map_config.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_hud_menus.h"
@@ -61,6 +64,16 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     EXPECT_FLOAT_EQ(minimap->m_fMapPixelMag, record->mapScale);
     EXPECT_EQ(minimap->GetRenderTarget().width, 272);
     EXPECT_STREQ(minimap->GetRenderTarget().name, vesk::kMinimapRenderTargetName);
+
+    // The plate's material follows the view: the zoom as its scale.
+    gmdCObjModel* model = GetObjectModel(minimap->GetObject());
+    ASSERT_NE(model, nullptr);
+    const uint16_t uv = model->FindMaterialUvTransform(0, "frame"_h);
+    ASSERT_NE(uv, 0xFFFF);
+    Frames(1);
+    ASSERT_NE(model->GetPart(0)->m_pUvParams, nullptr);
+    EXPECT_FLOAT_EQ(model->GetPart(0)->m_pUvParams[uv].scaleU, minimap->m_zoomX);
+    EXPECT_FLOAT_EQ(model->GetPart(0)->m_pUvParams[uv].scaleV, minimap->m_zoomY);
 
     vesk::RPG_INFO_AREA_BLOCK* block = vesk::GetRpgInfoAreaBlock();
     ASSERT_NE(block, nullptr);

@@ -463,6 +463,38 @@ TEST_F(MapMenuFrames, TheMapViewWritesThePicturesWorldRectangleIntoTheInfoWindow
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
+// The running map view scrolls and zooms the picture through the image model's texture
+// transform "bone_map_img_model": the visible window's scale and the view's offset, frame after
+// frame, following a zoom.
+TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    ASSERT_TRUE(image != nullptr && image->m_pModel != nullptr);
+    gmdCObjModel& model = *image->m_pModel;
+    const uint16_t index = model.FindNamedUvTransform(0, "bone_map_img_model"_h);
+    ASSERT_NE(index, 0xFFFF);
+    const auto expectTransform = [&](const char* when) {
+        const MESH_PART_INFO* part = model.GetPart(0);
+        ASSERT_TRUE(part != nullptr && part->m_pUvParams != nullptr) << when;
+        float u = 0.0f, v = 0.0f;
+        map->ScrollToUv(&u, &v);
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].scaleU, map->m_zoomX / map->m_aspectX) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].scaleV, map->m_zoomY / map->m_aspectY) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].offsetU, u) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].offsetV, v) << when;
+    };
+    Frames(1);
+    expectTransform("opened");
+    ASSERT_TRUE(map->RequestZoom(1));
+    ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == 2 && !map->m_zoomAnimating; }, "the zoom eased in"));
+    Frames(1);
+    expectTransform("zoomed in");
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map view draws the shown floor's area icons from the area records: the sample map's floor
 // (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as long as the view runs.
 TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
