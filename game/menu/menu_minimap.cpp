@@ -346,23 +346,29 @@ bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& 
         else if (arrow) yaw = marker.position.w + kMinimapPi;
         if (marker.iconHash == "mm_quest_main"_h || marker.iconHash == "mm_quest_sub_navi"_h) scale = m_markerPulse;
     }
+    return EmitIcon(drawer, *type, texture, w, h, yaw, scale);
+}
+
+bool CMenuMinimap::EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w,
+                            float h, float yaw, float scale) const {
     varo::IconDrawEntry entry;
     entry.textureEntry = texture;
-    entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+    entry.texturePack = type.value3 != 0 ? static_cast<uint32_t>(type.value3) : static_cast<uint32_t>("minimap"_h);
     entry.angle = yaw;
     entry.scale = scale;
     entry.x = w + m_iconOffsetX;
     entry.y = h - m_iconOffsetY;
-    entry.priority = type->value11;
-    const float width = type->values8To9[0], height = type->values8To9[1];
+    entry.priority = type.value11;
+    const float width = type.values8To9[0], height = type.values8To9[1];
     if (width > 0.0f && height > 0.0f) {
         entry.width = width;
         entry.height = height;
-        if (type->flag5 != 0) {
+        if (type.flag5 != 0) {
             entry.width *= m_renderW / m_textureW * m_zoomX;
             entry.height *= m_renderH / m_textureH * m_zoomY;
         }
     }
+    // Beyond the rim by more than the icon's own size it cannot show.
     if (std::sqrt(w * w + h * h) > std::fmax(entry.width, entry.height) + kRimRadius) return false;
     return drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity;
 }
@@ -376,24 +382,7 @@ bool CMenuMinimap::DrawIcon(varo::CMenuIconDraw& drawer, uint32_t iconType, floa
     float w = 0.0f, h = 0.0f;
     MarkerVector(x, z, false, &w, &h);
     if (type->flag4 == 0 && !m_bNorthLock) yaw += cameraYaw;
-    varo::IconDrawEntry entry;
-    entry.textureEntry = static_cast<uint32_t>(type->value2);
-    entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
-    entry.angle = yaw;
-    entry.x = w + m_iconOffsetX;
-    entry.y = h - m_iconOffsetY;
-    entry.priority = type->value11;
-    const float width = type->values8To9[0], height = type->values8To9[1];
-    if (width > 0.0f && height > 0.0f) {
-        entry.width = width;
-        entry.height = height;
-        if (type->flag5 != 0) {
-            entry.width *= m_renderW / m_textureW * m_zoomX;
-            entry.height *= m_renderH / m_textureH * m_zoomY;
-        }
-    }
-    if (std::sqrt(w * w + h * h) > std::fmax(entry.width, entry.height) + kRimRadius) return false;
-    return drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity;
+    return EmitIcon(drawer, *type, static_cast<uint32_t>(type->value2), w, h, yaw, 1.0f);
 }
 
 uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw) {

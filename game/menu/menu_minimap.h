@@ -22,6 +22,7 @@ class CResTexture;
 namespace vesk {
 
 class GDSMinimapTypeConfig;
+struct MinimapIconRecord;
 struct ARMY_MAP_MARK;
 struct MinimapMarkTable;
 struct RPG_INFO_AREA_BLOCK;
@@ -160,6 +161,10 @@ public:
 
 private:
     const GDSMinimapTypeConfig* IconTypes() const;
+    // The drawer's entry of a type's icon at map vector (w, h): its pack, priority and size
+    // (scaled with the zoom when the type asks), dropped beyond the drawn range.
+    bool EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w, float h,
+                  float yaw, float scale) const;
 
     const GDSMinimapTypeConfig* m_iconTypes = nullptr;
     varo::CResTexture* m_texture = nullptr;
