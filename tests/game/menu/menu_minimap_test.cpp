@@ -34,7 +34,7 @@
 #include "engine/model/ref_loop_anime.h"
 #include "game/menu/rpg_info_window.h"
 #include "tests/engine/object/custom_param_fixture.h"
-#include "tests/support/texture_slot_mesh.h"
+#include "tests/support/texture_slot_model.h"
 
 namespace vesk {
 namespace {
@@ -321,24 +321,14 @@ TEST_F(MenuMinimapTest, TheViewWritesTheInfoWindowsMapBlock) {
 
 // The minimap on a model: its mesh's placeholder texture "sample_tex" is the slot the floor's
 // picture goes into; bones "root", "arm" (1 right of the root) and "head" (2 right).
-class MenuMinimapModelTest : public varo::test::CustomParamTest {
+class MenuMinimapModelTest : public varo::test::TextureSlotModelTest {
 protected:
-    using Textures = varo::TResListRegistry<varo::CResTexture>;
     void SetUp() override {
-        CustomParamTest::SetUp();
-        m_meshImage = varo::test::WriteTextureSlotMesh({"sample_tex"});
-        ASSERT_TRUE(m_ownMesh.Setup(kArea | varo::kResNotOwnedBit, m_meshImage.data(),
-                                    static_cast<uint32_t>(m_meshImage.size())));
-        m_model = varo::CreateObjectInArea<varo::CModelObject>(kArea, "main_cmd_minimap", nullptr, 0);
-        ASSERT_NE(m_model, nullptr);
-        ASSERT_TRUE(m_model->GetModel().AttachMesh(0, &m_ownMesh));
+        MakeSlotModel("main_cmd_minimap", {"sample_tex"});
+        ASSERT_FALSE(HasFatalFailure());
         m_minimap = dynamic_cast<CMenuMinimap*>(varo::CreateRegisteredObject(m_model, kArea, "CMenuMinimap"_h));
         ASSERT_NE(m_minimap, nullptr);
         m_minimap->m_swapTargetName = "sample_tex"_h;
-        ASSERT_TRUE(Textures::CreateResourceList(kArea, 4));
-        m_previousTextures = Textures::GetCurrentList();
-        Textures::RegisterGlobalList();
-        Textures::SetCurrentList(&Textures::GetGlobalList());
         m_maps.resize(1);
         m_maps[0].mapId = 10;
         m_maps[0].code = "b01_town";
@@ -353,23 +343,14 @@ protected:
     }
     void TearDown() override {
         m_data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig)->m_maps.Clear();
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        m_ownMesh.Release();
-        Textures::ReleaseList();
-        Textures::SetCurrentList(m_previousTextures);
-        CustomParamTest::TearDown();
+        TextureSlotModelTest::TearDown();
     }
     const varo::CTextureView* Drawn() const { return m_model->GetModel().FindMaterialTextureOverride(0, 0); }
 
     test::PlayDataRootFixture m_data;
     std::vector<MAP_DATA_INFO> m_maps;
     std::vector<uint16_t> m_index;
-    std::vector<uint8_t> m_meshImage;
-    varo::CResMesh m_ownMesh;
-    varo::CModelObject* m_model = nullptr;
     CMenuMinimap* m_minimap = nullptr;
-    varo::TResList<varo::CResTexture>* m_previousTextures = nullptr;
 };
 
 // A model without bones refuses the map (nothing asked, nothing held); once it stands, the map's
@@ -377,7 +358,7 @@ protected:
 // floor swaps the entry of the same pack (the first entry for a floor the pack lacks), and
 // letting the map go gives the slot its own texture back.
 TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceTheModelStands) {
-    varo::CResTexture* pack = varo::test::AddLoadedTexturePack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01"}, kArea);
+    varo::CResTexture* pack = AddPack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01"});
     ASSERT_NE(pack, nullptr);
     EXPECT_FALSE(m_minimap->SetMap(10));
     EXPECT_EQ(m_minimap->GetTexture(), nullptr);
