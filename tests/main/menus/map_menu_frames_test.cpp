@@ -30,6 +30,7 @@
 #include "engine/render/res_texture.h"
 #include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
@@ -523,6 +524,44 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
         EXPECT_FLOAT_EQ(y, gateY);
         Frames(1);
     }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The map view draws the placed gimmick icons of the shown floor at their place with their yaw;
+// an icon of another floor is not drawn.
+TEST_F(MapMenuFrames, TheMapViewDrawsTheShownFloorsGimmickIcons) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    vesk::MapGimmickIconList& gimmicks = vesk::GetMapGimmickManager().icons;
+    ASSERT_TRUE(gimmicks.IsCreated());
+    for (const uint32_t layer : {map->m_shownFloor, map->m_shownFloor + 1}) {
+        vesk::MAP_GIMMICK_ICON icon;
+        icon.id = 0x7E571000u + layer;
+        icon.iconType = "mm_signpost"_h;
+        icon.position[0] = 4.0f;
+        icon.position[2] = -6.0f;
+        icon.position[3] = 0.75f;
+        icon.layer = static_cast<uint8_t>(layer);
+        vesk::MAP_GIMMICK_ICON* listed = gimmicks.GetElement(gimmicks.CopyInsert(icon));
+        ASSERT_NE(listed, nullptr);
+        listed->computed = listed->shown = 1;
+    }
+    CMenuIconDraw drawer;
+    map->CollectMarkers(drawer);
+    float x = 0.0f, y = 0.0f;
+    map->WorldToImage(4.0f, -6.0f, &x, &y);
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+        const IconDrawEntry& icon = drawer.GetIcon(i);
+        if (icon.textureEntry != "mm_signpost"_h || icon.angle != 0.75f) continue;
+        ++found;
+        EXPECT_FLOAT_EQ(icon.x, x);
+        EXPECT_FLOAT_EQ(icon.y, y);
+    }
+    EXPECT_EQ(found, 1u);
+    for (const uint32_t layer : {map->m_shownFloor, map->m_shownFloor + 1}) vesk::RemoveMapGimmickIcon(0x7E571000u + layer);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
