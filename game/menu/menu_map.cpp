@@ -369,6 +369,7 @@ void CMenuMap::StepModeMachine() {
         // The picture streams in first; one that failed still opens the view, without it.
         if (IsMapTextureLoading()) break;
         TakeMapTextureSize();
+        PutMapTextureOnImage();
         if (mode == Mode::kMapView) {
             ApplyFloorSettings();
             // An open area info panel must take the map's names first (tried again next frame).
@@ -419,6 +420,8 @@ void CMenuMap::StepModeMachine() {
         // An area panel that opened only after the view was loaded takes the map's names now.
         if (mode == Mode::kMapView && m_group == "map_main"_h && !m_areaInfoNamed && HasOpenAreaInfo())
             m_areaInfoNamed = UpdateAreaInfo();
+        // A picture whose layer's model was not up at the load goes on now.
+        PutMapTextureOnImage();
         // The view moved in this frame's movement step; the icons follow it.
         if (m_iconDraw != nullptr) {
             m_iconDraw->ClearIcons();

@@ -292,8 +292,16 @@ public:
     // The world rectangle the map texture covers (the field info window's map view block).
     void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
     void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }
-    // The image layer's icons emptied and the map picture given back.
+    // The image layer's icons emptied and the map picture given back (its material drawing the
+    // layout's own texture again).
     void ReleaseImage();
+    // Once per load, the loaded picture's entry (the shown floor's; the teleport picture's, else
+    // its first) into the image layer's material "mesh_map_img"; false while it cannot be put yet.
+    bool PutMapTextureOnImage();
+    bool IsMapTextureOnImage() const { return m_textureSwapped; }
+    static constexpr uint32_t kMapImageMaterial = varo::ConstCrc32("mesh_map_img");
+    // The image layer of the mode: "map_image", the teleport map's "map_telespot_image".
+    uint32_t ImageLayerName() const;
     // The shown map's picture asked for (a held one given back first) with the map's scale and
     // origin from its "MapConfig" record; the teleport map takes the world picture of the story
     // phase. A map without a record or picture keeps scale 1 at origin 0 and opens without one.
@@ -410,6 +418,8 @@ public:
     varo::CResTexture* m_mapTexture = nullptr;  // one reference held while shown
     uint32_t m_textureNameHash = 0, m_textureEntryHash = 0;
     bool m_textureSized = false;
+    bool m_textureSwapped = false;  // the picture is in the image layer's material
+    uint32_t m_swappedLayer = 0;  // the image layer that holds it
     float m_zoom = 3.0f;
     float m_zoomX = 1.0f, m_zoomY = 1.0f;
     float m_aspectX = 1.0f, m_aspectY = 1.0f;

@@ -40,6 +40,7 @@
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/world/map_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/menu/menu_map_ctrl.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
@@ -640,6 +641,44 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     Frames(10);
     test::MainMenuKeys::Tap(0x1B);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the map"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The teleport map's picture goes into the teleport image's material "mesh_map_img" once it has
+// loaded (the sample's picture of the story's stage, "w_map00" or "w_map01") and the view takes
+// its size; the map key back to the current map lets the material draw its own texture again.
+TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItCloses) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    // The pack the material draws (or is about to draw) and the entry of it.
+    const auto drawn = [image](uint32_t* entry) -> const CResTexture* {
+        const MENU_TEXTURE_SLOT* slot = image->FindTextureSlot(vesk::CMenuMap::kMapImageMaterial);
+        if (slot == nullptr) return nullptr;
+        *entry = slot->pending != 0 ? slot->textureIndex : slot->currentIndex;
+        return slot->pending != 0 ? slot->resource : slot->current;
+    };
+    uint32_t entry = 0;
+    const CResTexture* picture = drawn(&entry);
+    ASSERT_NE(picture, nullptr);
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::MenuMapTextureNames names =
+        vesk::SelectTeleSpotTextureNames(data->phaseStatus.GetCurrentPhaseNumber(), vesk::GetMinimapPhaseLv3());
+    EXPECT_EQ(picture->GetNameHash(), FileNameKey(names.path.c_str()));
+    EXPECT_EQ(picture->FindTextureIndex(CalcNameHash(names.entryName.c_str())), entry);
+    EXPECT_FLOAT_EQ(map->m_textureW, 4.0f);  // the sample picture's size
+    test::MainMenuKeys::Tap(0x4D);  // M
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    EXPECT_EQ(drawn(&entry), nullptr);
+    EXPECT_FLOAT_EQ(map->m_textureW, 2048.0f) << "the current map has no picture: the default size";
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
