@@ -164,6 +164,15 @@ protected:
         };
         return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
     }
+    // The map screen with its map view running, the teleport-map key tapped: the teleport map
+    // running; null (the test failing) otherwise.
+    static vesk::CMenuMap* OpenRunningTeleSpotMap() {
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        if (map == nullptr) return nullptr;
+        test::MainMenuKeys::Tap(0x4E);  // N
+        const auto running = [map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; };
+        return RunUntil(running, "the teleport map running") ? map : nullptr;
+    }
     // The list view of the screen's list layer once its list is set up; null when it never is.
     vesk::CMenuMapListView* RunningListView() {
         vesk::CMenuMapListView* list = nullptr;
@@ -650,10 +659,8 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
 TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItCloses) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenRunningMapScreen();
+    vesk::CMenuMap* map = OpenRunningTeleSpotMap();
     ASSERT_NE(map, nullptr);
-    test::MainMenuKeys::Tap(0x4E);  // N
-    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
     ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
     const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0);
     ASSERT_NE(image, nullptr);
@@ -688,10 +695,8 @@ TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItClo
 TEST_F(MapMenuFrames, DecideOnTheTeleportMapListsItsGroupsSpotsAndCancelGoesBack) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenRunningMapScreen();
+    vesk::CMenuMap* map = OpenRunningTeleSpotMap();
     ASSERT_NE(map, nullptr);
-    test::MainMenuKeys::Tap(0x4E);  // N
-    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
     test::MainMenuKeys::Tap(0x0D);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list"_h; }, "the spot list's page"));
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kTeleSpot);
