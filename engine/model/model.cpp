@@ -153,6 +153,33 @@ int32_t gmdCObjModel::FindMaterial(uint8_t part, uint32_t hash) const {
     return material < data->materialCount ? material : -1;
 }
 
+bool gmdCObjModel::SetUvTransform(uint8_t part, uint16_t index, const TexTransform& parameters) {
+    MESH_PART_INFO* p = GetPart(part);
+    if (p == nullptr) return false;
+    if (p->m_pUvParams == nullptr && !PrepareTransformArrays(part)) return false;
+    if (p->m_pUvParams == nullptr || index >= p->m_uvTransformCount) return false;
+    p->m_pUvParams[index] = parameters;
+    if (p->m_pUvTransforms != nullptr) MakeUvTransform(&p->m_pUvTransforms[index], parameters);
+    return true;
+}
+
+uint16_t gmdCObjModel::FindMaterialUvTransform(uint8_t part, uint32_t materialHash) const {
+    const int32_t material = FindMaterial(part, materialHash);
+    const MESH_RES_DATA* data = material >= 0 ? m_meshParts[part].m_pMesh->GetMeshData() : nullptr;
+    if (data == nullptr || data->materials == nullptr) return 0xFFFF;
+    const MESH_MATERIAL_INFO& info = data->materials[material];
+    return info.uvTransformCount != 0 && info.firstUvTransform < data->uvTransformCount ? info.firstUvTransform
+                                                                                         : uint16_t{0xFFFF};
+}
+
+uint16_t gmdCObjModel::FindNamedUvTransform(uint8_t part, uint32_t nameHash) const {
+    if (part >= m_meshPartCount || m_meshParts[part].m_pMesh == nullptr || !m_meshParts[part].m_pMesh->IsLoaded())
+        return 0xFFFF;
+    const CResMesh& mesh = *m_meshParts[part].m_pMesh;
+    const uint16_t index = mesh.FindUvTransform(nameHash);
+    return index < mesh.GetUvTransformCount() ? index : uint16_t{0xFFFF};
+}
+
 bool gmdCObjModel::MakeMaterialBuffers(uint8_t part) {
     MESH_PART_INFO* p = GetPart(part);
     if (p == nullptr || p->m_pMesh == nullptr || p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr)

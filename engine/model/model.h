@@ -184,6 +184,14 @@ public:
     bool ResetMeshPose(uint8_t slot);
     // The slot's UV-transform arrays and parameters made for the mesh and filled with its defaults.
     bool ResetMeshMaterialParams(uint8_t slot);
+    // Texture-coordinate transform `index` of the part takes `parameters` (the part's arrays made
+    // from the mesh's defaults first) and is rebuilt at once. False for a part without
+    // transforms or an index past them.
+    bool SetUvTransform(uint8_t part, uint16_t index, const TexTransform& parameters);
+    // The part's transform of a material (its first), or of a transform name; 0xFFFF when the
+    // mesh has none.
+    uint16_t FindMaterialUvTransform(uint8_t part, uint32_t materialHash) const;
+    uint16_t FindNamedUvTransform(uint8_t part, uint32_t nameHash) const;
     // Slot 0xFFFF: the answer of the last slot whose mesh has the primitive.
     bool IsMeshVisible(uint32_t primitiveHash, uint16_t slot) const;
     // The model's bounding box from the loaded slots and the configured box (model space).
@@ -212,6 +220,9 @@ public:
     // until it is replaced or cleared or the model is released. The number of materials changed
     // (0 for a name the mesh lacks, a pack without that index, or a full table).
     uint32_t ReplaceTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index);
+    // The materials that sample that slot draw the mesh's own texture again (their entries
+    // cleared, their references given back); the number of such materials.
+    uint32_t RestoreTextureByName(uint32_t textureName);
     // The texture that replaces the material's for primitive `primitive` of part `part`, or null.
     const CTextureView* FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const;
     // The slice information of the texture a node is drawn with: the first primitive of the part
@@ -239,6 +250,8 @@ public:
     // descendants follow at once, so GetBoneModelMatrix reads the move before the next pose pass.
     // False for a bone the model does not have or when no pose can be made.
     bool SetBoneLocalTranslation(uint16_t bone, const TVector3& translation);
+    // The same for the bone's local rotation (a quaternion x, y, z, w).
+    bool SetBoneLocalRotation(uint16_t bone, const TVector4& rotation);
     // Sets or clears the node's visibility bit in every part whose mesh has the node.
     void SetMeshVisible(uint32_t nodeHash, bool visible);
     // Installs the name hook (null: no part answers to other names); Release removes it.
@@ -409,6 +422,8 @@ private:
     };
     // The entry's pack reference given back when it holds one.
     static void DropOverridePack(MATERIAL_TEXTURE_OVERRIDE& entry);
+    // ReplaceTextureByName's walk; a null pack clears the entries.
+    uint32_t SetTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index);
     bool SetTextureOverrideAt(uint8_t part, uint16_t material, const CResTexture* pack, uint16_t index,
                               bool holdPack);
     static constexpr uint32_t kMaxTextureOverrides = 16;

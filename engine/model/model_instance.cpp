@@ -166,6 +166,13 @@ bool gmdCObjModel::SetBoneLocalTranslation(uint16_t bone, const TVector3& transl
     return true;
 }
 
+bool gmdCObjModel::SetBoneLocalRotation(uint16_t bone, const TVector4& rotation) {
+    if (bone >= m_boneCount || (!IsPoseReady() && !ResetPose(0))) return false;
+    m_pLocalPose[bone].rotation = rotation;
+    m_pSkeleton->UpdateWorldMatrices(m_pBoneMatrices, m_pLocalPose, bone);
+    return true;
+}
+
 bool gmdCObjModel::ResetBoneFlags() {
     if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount)
         return false;
@@ -382,7 +389,16 @@ void gmdCObjModel::ClearMaterialTextureOverrides() {
 }
 
 uint32_t gmdCObjModel::ReplaceTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index) {
-    if (pack == nullptr || !pack->IsLoaded() || index >= pack->GetTextureCount() || m_meshPartCount == 0) return 0;
+    if (pack == nullptr || !pack->IsLoaded() || index >= pack->GetTextureCount()) return 0;
+    return SetTextureByName(textureName, pack, index);
+}
+
+uint32_t gmdCObjModel::RestoreTextureByName(uint32_t textureName) {
+    return SetTextureByName(textureName, nullptr, 0);
+}
+
+uint32_t gmdCObjModel::SetTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index) {
+    if (m_meshPartCount == 0) return 0;
     const CResMesh* mesh = m_meshParts[0].m_pMesh;
     if (mesh == nullptr || !mesh->IsLoaded()) return 0;
     uint32_t slot = mesh->GetTextureSlotCount();

@@ -15,6 +15,7 @@
 #include "game/world/map_object.h"
 #include "game/field/field_hud.h"
 #include "game/field/npc_controller.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
@@ -174,6 +175,15 @@ public:
             if (icon != 0) visit(context, icon, object->position.x, object->position.z);
         }
     }
+    void ForEachGimmickIcon(uint32_t floor, VisitTurned visit, void* context) const override {
+        const MapGimmickIconList& icons = GetMapGimmickManager().icons;
+        if (!icons.IsCreated()) return;
+        // An icon not placed yet has no position to draw at.
+        for (const MAP_GIMMICK_ICON& icon : icons) {
+            if (icon.shown == 0 || icon.computed == 0 || icon.iconType == 0 || icon.layer != floor) continue;
+            visit(context, icon.iconType, icon.position[0], icon.position[2], icon.position[3]);
+        }
+    }
     void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const override {
         if (CScnGameWorld* world = GetScnGameWorld()) UpdateFieldHud(*world, shownFloor, mapMode);
     }
@@ -237,6 +247,12 @@ void UpdateWorldMinimap(float) {
     if (world == nullptr) return;
     RefreshMinimapFloorSwitch(*world);
     UpdateMinimapMarkers(*world);
+    // The HUD's minimap component shows the field's map: asked once per map (a map without a
+    // minimap is not asked again every frame), again while its model still stands up.
+    CMenuRpgInfo* window = GetRpgInfoMenu();
+    CMenuMinimap* component = window != nullptr ? window->GetMinimapComponent() : nullptr;
+    const uint32_t map = world->GetWorldMapId();
+    if (component != nullptr && map != 0 && component->GetAskedMap() != map) component->SetMap(map);
 }
 
 void SetMinimapMap(uint32_t mapId) {

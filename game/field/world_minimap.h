@@ -24,7 +24,8 @@ uint32_t GetNpcMinimapIcon(uint32_t npcId);
 void RefreshMinimapFloorSwitch(CScnGameWorld& world);
 // Markers filed this call.
 uint32_t UpdateMinimapMarkers(CScnGameWorld& world);
-// The field step: the markers and the floor switch of the field world (nothing without one).
+// The field step: the markers and the floor switch of the field world, and the HUD minimap
+// component set to the field's map (nothing without a world).
 void UpdateWorldMinimap(float dt);
 
 // The minimap's map: the map shown with the minimap's current area and floor, its picture read

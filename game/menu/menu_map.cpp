@@ -9,6 +9,8 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
+#include "engine/model/ref_loop_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
@@ -367,6 +369,7 @@ void CMenuMap::StepModeMachine() {
         // The picture streams in first; one that failed still opens the view, without it.
         if (IsMapTextureLoading()) break;
         TakeMapTextureSize();
+        PutMapTextureOnImage();
         if (mode == Mode::kMapView) {
             ApplyFloorSettings();
             // An open area info panel must take the map's names first (tried again next frame).
@@ -417,6 +420,8 @@ void CMenuMap::StepModeMachine() {
         // An area panel that opened only after the view was loaded takes the map's names now.
         if (mode == Mode::kMapView && m_group == "map_main"_h && !m_areaInfoNamed && HasOpenAreaInfo())
             m_areaInfoNamed = UpdateAreaInfo();
+        // A picture whose layer's model was not up at the load goes on now.
+        PutMapTextureOnImage();
         // The view moved in this frame's movement step; the icons follow it.
         if (m_iconDraw != nullptr) {
             m_iconDraw->ClearIcons();
@@ -528,7 +533,12 @@ void CMenuMap::ClampScroll() {
     const float ru = m_zoomX / m_aspectX;
     const float rv = m_zoomY / m_aspectY;
     if (mode == Mode::kTeleSpot || mode == Mode::kIdle || m_zoomAnimating || ru == 0.0f || rv == 0.0f) {
-        if (mode != Mode::kIdle) WriteMapViewBlock();
+        if (mode == Mode::kIdle) return;
+        // The teleport picture is shown whole from its corner; a zooming view is not held in.
+        float u = 0.0f, v = 0.0f;
+        if (mode != Mode::kTeleSpot) ScrollToUv(&u, &v);
+        WriteImageTransform(u, v);
+        WriteMapViewBlock();
         return;
     }
     float u = 0.0f, v = 0.0f;
@@ -552,7 +562,23 @@ void CMenuMap::ClampScroll() {
     UvToScroll(u, v);
     UpdateZoomAxes();
     SyncScrollOffset();
+    WriteImageTransform(u, v);
     WriteMapViewBlock();
+}
+
+bool CMenuMap::WriteImageTransform(float u, float v) const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const uint32_t name = GetMode() == Mode::kTeleSpot ? "map_telespot_image"_h : "map_image"_h;
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(name, 0) : nullptr;
+    varo::gmdCObjModel* model = image != nullptr ? image->m_pModel : nullptr;
+    const uint16_t index = model != nullptr ? model->FindNamedUvTransform(0, "bone_map_img_model"_h) : uint16_t{0xFFFF};
+    if (index == 0xFFFF) return false;
+    varo::TexTransform transform;
+    transform.scaleU = m_aspectX != 0.0f ? m_zoomX / m_aspectX : 0.0f;
+    transform.scaleV = m_aspectY != 0.0f ? m_zoomY / m_aspectY : 0.0f;
+    transform.offsetU = u;
+    transform.offsetV = v;
+    return model->SetUvTransform(0, index, transform);
 }
 
 bool CMenuMap::IsInsideDrawRange(float x, float y) const {

@@ -40,6 +40,10 @@ public:
     virtual ~IMenuMapFieldIcons() = default;
     virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
+    // Every shown gimmick icon of a floor (its minimap layer is the floor), at its placed
+    // position with its yaw.
+    using VisitTurned = void (*)(void* context, uint32_t icon, float x, float z, float yaw);
+    virtual void ForEachGimmickIcon(uint32_t floor, VisitTurned visit, void* context) const = 0;
     // The field HUD's quest marks rebuilt, for a floor the map shows (`mapMode`) or back for the
     // field (floor 0, false).
     virtual void RebuildQuestMarks(uint32_t shownFloor, bool mapMode) const = 0;
@@ -181,9 +185,12 @@ public:
     void WorldToImage(float x, float z, float* outX, float* outY) const;
     void ScrollToUv(float* u, float* v) const;
     void UvToScroll(float u, float v);
-    // Keeps the visible window inside the bounds (not during a zoom animation) and writes the
-    // clamped window back into the scroll position.
+    // Keeps the visible window inside the bounds (not during a zoom animation), writes the
+    // clamped window back into the scroll position and into the image's texture transform.
     void ClampScroll();
+    // The image model's texture transform "bone_map_img_model": the visible window's scale and
+    // the view's (u, v); false without the image layer's model or that transform.
+    bool WriteImageTransform(float u, float v) const;
     // Whether an image position lies on screen, widened by the draw margins.
     bool IsInsideDrawRange(float x, float y) const;
 
@@ -285,8 +292,16 @@ public:
     // The world rectangle the map texture covers (the field info window's map view block).
     void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
     void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }
-    // The image layer's icons emptied and the map picture given back.
+    // The image layer's icons emptied and the map picture given back (its material drawing the
+    // layout's own texture again).
     void ReleaseImage();
+    // Once per load, the loaded picture's entry (the shown floor's; the teleport picture's, else
+    // its first) into the image layer's material "mesh_map_img"; false while it cannot be put yet.
+    bool PutMapTextureOnImage();
+    bool IsMapTextureOnImage() const { return m_textureSwapped; }
+    static constexpr uint32_t kMapImageMaterial = varo::ConstCrc32("mesh_map_img");
+    // The image layer of the mode: "map_image", the teleport map's "map_telespot_image".
+    uint32_t ImageLayerName() const;
     // The shown map's picture asked for (a held one given back first) with the map's scale and
     // origin from its "MapConfig" record; the teleport map takes the world picture of the story
     // phase. A map without a record or picture keeps scale 1 at origin 0 and opens without one.
@@ -403,6 +418,8 @@ public:
     varo::CResTexture* m_mapTexture = nullptr;  // one reference held while shown
     uint32_t m_textureNameHash = 0, m_textureEntryHash = 0;
     bool m_textureSized = false;
+    bool m_textureSwapped = false;  // the picture is in the image layer's material
+    uint32_t m_swappedLayer = 0;  // the image layer that holds it
     float m_zoom = 3.0f;
     float m_zoomX = 1.0f, m_zoomY = 1.0f;
     float m_aspectX = 1.0f, m_aspectY = 1.0f;

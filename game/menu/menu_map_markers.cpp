@@ -163,15 +163,47 @@ CMenuMap::~CMenuMap() {
     ReleaseImage();
 }
 
+uint32_t CMenuMap::ImageLayerName() const {
+    return GetMode() == Mode::kTeleSpot ? "map_telespot_image"_h : "map_image"_h;
+}
+
 void CMenuMap::ReleaseImage() {
     if (m_iconDraw != nullptr) m_iconDraw->ClearIcons();
+    // The picture's material draws the layout's own texture again before the pack goes.
+    // (A screen already gone took the layer's texture slots with it.)
+    if (m_textureSwapped) {
+        varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+        if (varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(m_swappedLayer, 0) : nullptr)
+            image->ReleaseMaterialTexture(kMapImageMaterial);
+        m_textureSwapped = false;
+        m_swappedLayer = 0;
+    }
     if (m_mapTexture != nullptr) m_mapTexture->DecRef();
     m_mapTexture = nullptr;
     m_textureSized = false;
 }
 
+bool CMenuMap::PutMapTextureOnImage() {
+    if (m_textureSwapped) return true;
+    if (m_mapTexture == nullptr || !m_mapTexture->IsLoaded()) return false;
+    // The picture's named entry; the teleport picture's first when it has no such entry.
+    uint32_t index = m_mapTexture->FindTextureIndex(m_textureEntryHash);
+    if (index >= m_mapTexture->GetTextureCount()) {
+        if (GetMode() != Mode::kTeleSpot) return false;
+        index = 0;
+    }
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(ImageLayerName(), 0) : nullptr;
+    if (image == nullptr || !image->SetMaterialTexture(kMapImageMaterial, m_mapTexture, index, false)) return false;
+    m_textureSwapped = true;
+    m_swappedLayer = ImageLayerName();
+    return true;
+}
+
 bool CMenuMap::SelectMapTexture() {
     ReleaseImage();
+    // A picture that does not come opens at the default size, not at the last picture's.
+    m_textureW = m_textureH = 2048.0f;
     const Mode mode = GetMode();
     const GameDataTableSet* data = GetGameDataContainer();
     const uint32_t phase = data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0;
@@ -279,7 +311,18 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         auto* v = static_cast<Visit*>(context);
         if (v->map->IsMapCellRevealed(x, z)) v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, 0.0f, false);
     };
-    if ((mask & kMarkArea) != 0) AddAreaIcons(drawer, kind);
+    if ((mask & kMarkArea) != 0) {
+        AddAreaIcons(drawer, kind);
+        if (fieldIcons != nullptr && !full()) {
+            fieldIcons->ForEachGimmickIcon(
+                m_shownFloor,
+                [](void* context, uint32_t icon, float x, float z, float yaw) {
+                    auto* v = static_cast<Visit*>(context);
+                    v->map->AddMapIcon(*v->drawer, varo::IconDrawEntry{}, icon, x, z, yaw, false);
+                },
+                &visit);
+        }
+    }
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
         fieldIcons->ForEachNpcIcon(revealedIcon, &visit);

@@ -11,23 +11,31 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/ref_loop_anime.h"
 #include "engine/object/map_controller.h"
 #include "engine/render/res_texture.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/loaded_table.h"
+#include "game/data/event_condition.h"
 #include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/save/game_data_container.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
+#include "game/world/world_objects.h"
+#include "game/save/access/area_path_queries.h"
 
 namespace vesk {
 
@@ -138,6 +146,10 @@ void CMenuMinimap::Detach() {
 }
 
 void CMenuMinimap::ReleaseTexture() {
+    // The slot's entry holds its own reference on the pack: cleared, the model lets go of it too.
+    if (m_swapTargetName != 0 && GetObject() != nullptr) {
+        if (varo::gmdCObjModel* model = varo::GetObjectModel(GetObject())) model->RestoreTextureByName(m_swapTargetName);
+    }
     if (m_texture != nullptr) m_texture->DecRef();
     m_texture = nullptr;
     m_mapKey = 0;
@@ -150,6 +162,12 @@ bool CMenuMinimap::IsTextureLoading() const {
 }
 
 bool CMenuMinimap::SetMap(uint32_t mapKey) {
+    // The floor texture goes into the model's slot: nothing is taken before the model stands.
+    if (GetObject() != nullptr) {
+        const varo::gmdCObjModel* model = varo::GetObjectModel(GetObject());
+        if (model == nullptr || model->GetBoneCount() == 0) return false;
+    }
+    m_askedMap = mapKey;
     if (mapKey != 0 && mapKey == m_mapKey) return true;
     ReleaseTexture();
     const MAP_DATA_INFO* record = mapKey != 0 ? FindMapConfigData(mapKey) : nullptr;
@@ -192,10 +210,16 @@ bool CMenuMinimap::UpdatePlayerFloor() {
     CScnGameWorld* world = GetScnGameWorld();
     varo::IMapActorController* actors = varo::GetMapActorController();
     const MapObject* player = world != nullptr ? FindControlledMember(*world) : nullptr;
-    if (player == nullptr || actors == nullptr || player->actorId < 0) return false;
-    const varo::MapActorResult* place = actors->GetActorData(player->actorId);
-    if (place == nullptr || place->floor < 0) return false;
-    const uint32_t floor = static_cast<uint32_t>(place->floor);
+    const varo::MapActorResult* place =
+        player != nullptr && actors != nullptr && player->actorId >= 0 ? actors->GetActorData(player->actorId) : nullptr;
+    int32_t found = place != nullptr ? place->floor : -1;
+    // A leader the map places nowhere stands on the floor the field's HUD shows.
+    if (found < 0) {
+        const MinimapMarkTable* hud = world != nullptr ? GetFieldMinimap() : nullptr;
+        found = hud != nullptr ? hud->floor : -1;
+    }
+    if (found < 0) return false;
+    const uint32_t floor = static_cast<uint32_t>(found);
     if (floor == m_floor) return false;
     m_floor = floor;
     return true;
@@ -291,7 +315,13 @@ bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& 
     if (marker.objectHandle != 0) {
         CScnGameWorld* world = GetScnGameWorld();
         const MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(marker.objectHandle) : nullptr;
-        if (object == nullptr) return false;
+        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) return false;
+        // An object on another floor of the map is not on this minimap.
+        if (m_floor != kNoFloor && object->actorId >= 0) {
+            varo::IMapActorController* actors = varo::GetMapActorController();
+            const varo::MapActorResult* place = actors != nullptr ? actors->GetActorData(object->actorId) : nullptr;
+            if (place != nullptr && place->floor >= 0 && static_cast<uint32_t>(place->floor) != m_floor) return false;
+        }
         x = object->position.x;
         z = object->position.z;
         yaw = 0.0f;
@@ -316,25 +346,43 @@ bool CMenuMinimap::DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& 
         else if (arrow) yaw = marker.position.w + kMinimapPi;
         if (marker.iconHash == "mm_quest_main"_h || marker.iconHash == "mm_quest_sub_navi"_h) scale = m_markerPulse;
     }
+    return EmitIcon(drawer, *type, texture, w, h, yaw, scale);
+}
+
+bool CMenuMinimap::EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w,
+                            float h, float yaw, float scale) const {
     varo::IconDrawEntry entry;
     entry.textureEntry = texture;
-    entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
+    entry.texturePack = type.value3 != 0 ? static_cast<uint32_t>(type.value3) : static_cast<uint32_t>("minimap"_h);
     entry.angle = yaw;
     entry.scale = scale;
     entry.x = w + m_iconOffsetX;
     entry.y = h - m_iconOffsetY;
-    entry.priority = type->value11;
-    const float width = type->values8To9[0], height = type->values8To9[1];
+    entry.priority = type.value11;
+    const float width = type.values8To9[0], height = type.values8To9[1];
     if (width > 0.0f && height > 0.0f) {
         entry.width = width;
         entry.height = height;
-        if (type->flag5 != 0) {
+        if (type.flag5 != 0) {
             entry.width *= m_renderW / m_textureW * m_zoomX;
             entry.height *= m_renderH / m_textureH * m_zoomY;
         }
     }
+    // Beyond the rim by more than the icon's own size it cannot show.
     if (std::sqrt(w * w + h * h) > std::fmax(entry.width, entry.height) + kRimRadius) return false;
     return drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity;
+}
+
+bool CMenuMinimap::DrawIcon(varo::CMenuIconDraw& drawer, uint32_t iconType, float x, float z, float yaw,
+                            float cameraYaw) const {
+    if (!m_bIconDrawEnable) return false;
+    const GDSMinimapTypeConfig* types = IconTypes();
+    const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(iconType)) : nullptr;
+    if (type == nullptr) return false;
+    float w = 0.0f, h = 0.0f;
+    MarkerVector(x, z, false, &w, &h);
+    if (type->flag4 == 0 && !m_bNorthLock) yaw += cameraYaw;
+    return EmitIcon(drawer, *type, static_cast<uint32_t>(type->value2), w, h, yaw, 1.0f);
 }
 
 uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw) {
@@ -342,32 +390,101 @@ uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& ta
     if (table.count != 0) {
         for (const ARMY_MAP_MARK& marker : table.marks) drawn += DrawMarker(drawer, marker, cameraYaw) ? 1 : 0;
     }
-    ARMY_MAP_MARK player;
-    player.used = 1;
-    player.iconHash = "mm_player"_h;
-    player.position = varo::TVector4(m_playerX, 0.0f, m_playerZ, 0.0f);
-    // The player's icon turns with the player, not with the markers' rules.
-    if (m_bIconDrawEnable) {
-        const GDSMinimapTypeConfig* types = IconTypes();
-        if (const MinimapIconRecord* type = types != nullptr ? types->FindIcon(static_cast<int32_t>(player.iconHash)) : nullptr) {
-            varo::IconDrawEntry entry;
-            entry.textureEntry = static_cast<uint32_t>(type->value2);
-            entry.texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
-            entry.angle = playerYaw + menu_minimap_detail::kMinimapPi;
-            entry.x = m_iconOffsetX;
-            entry.y = -m_iconOffsetY;
-            entry.priority = type->value11;
-            if (type->values8To9[0] > 0.0f && type->values8To9[1] > 0.0f) {
-                entry.width = type->values8To9[0];
-                entry.height = type->values8To9[1];
-            }
-            drawn += drawer.AddIcon(entry) < varo::CMenuIconDraw::kIconCapacity ? 1 : 0;
+    // The player's icon turns with the player, not with the camera.
+    drawn += DrawIcon(drawer, "mm_player"_h, m_playerX, m_playerZ, playerYaw + menu_minimap_detail::kMinimapPi, 0.0f) ? 1 : 0;
+    float ship[3] = {};
+    if (GetMooredShipPosition(ship)) drawn += DrawIcon(drawer, "mm_ship"_h, ship[0], ship[2], 0.0f, cameraYaw) ? 1 : 0;
+    if (m_floor != kNoFloor) {
+        const auto* areas = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+        uint32_t count = 0;
+        const OneplaceMinimapDataRecord* records =
+            areas != nullptr ? areas->GetMinimapData(areas->FindMinimapInfo(m_floor), &count) : nullptr;
+        for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+            const OneplaceMinimapDataRecord& area = records[i];
+            if (area.iconType == 0 || (area.condition != nullptr && !EvaluateCondition(area.condition))) continue;
+            if (const LayoutPoint* point = FindLayoutGroup(area.layoutPoint))
+                drawn += DrawIcon(drawer, area.iconType, point->x, point->z, 0.0f, cameraYaw) ? 1 : 0;
+        }
+        if (const IMenuMapFieldIcons* field = Seam<IMenuMapFieldIcons>::Get()) {
+            struct Visit {
+                const CMenuMinimap* minimap;
+                varo::CMenuIconDraw* drawer;
+                float cameraYaw;
+                uint32_t drawn;
+            } visit{this, &drawer, cameraYaw, 0};
+            field->ForEachGimmickIcon(
+                m_floor,
+                [](void* context, uint32_t icon, float x, float z, float yaw) {
+                    auto* v = static_cast<Visit*>(context);
+                    v->drawn += v->minimap->DrawIcon(*v->drawer, icon, x, z, yaw, v->cameraYaw) ? 1 : 0;
+                },
+                &visit);
+            drawn += visit.drawn;
         }
     }
     for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) {
         if (table.marks[i].used != 0 && table.marks[i].oneShot != 0) RemoveMinimapMarkerAt(table, i);
     }
     return drawn;
+}
+
+void CMenuMinimap::PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw) {
+    varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    if (model == nullptr || model->GetBoneCount() == 0) return;
+    const uint16_t rot = m_rotLocateName != 0 ? model->FindBoneIndex(m_rotLocateName) : 0xFFFF;
+    float dx = 0.0f, dy = 0.0f;
+    if (rot != 0xFFFF && model->SetBoneLocalRotation(rot, varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f))) {
+        dx = model->GetLocalPose()[rot].translation.x;
+        dy = model->GetLocalPose()[rot].translation.y;
+    }
+    m_iconOffsetX = m_renderW * 0.5f - dx;
+    m_iconOffsetY = m_renderH * 0.5f + dy;
+    const uint16_t dummy = m_dummyMapBoneName != 0 ? model->FindBoneIndex(m_dummyMapBoneName) : 0xFFFF;
+    varo::TMatrix34 m;
+    if (dummy != 0xFFFF && model->GetBoneModelMatrix(dummy, m)) drawer.SetOrigin(m.m[0][3] + dx, m.m[1][3] + dy, m.m[2][3]);
+    if (rot != 0xFFFF && !m_bNorthLock) {
+        const float half = -cameraYaw * 0.5f;
+        model->SetBoneLocalRotation(rot, varo::TVector4(0.0f, std::sin(half), 0.0f, std::cos(half)));
+    }
+}
+
+bool CMenuMinimap::WriteMapUvTransform() {
+    varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    const uint16_t index = model != nullptr && m_mapMaterialName != 0 ? model->FindMaterialUvTransform(0, m_mapMaterialName)
+                                                                      : uint16_t{0xFFFF};
+    if (index == 0xFFFF) return false;
+    const float a = m_fMapPixelMag * m_originX / m_textureW, b = m_fMapPixelMag * m_originZ / m_textureH;
+    varo::TexTransform transform;
+    transform.scaleU = m_zoomX;
+    transform.scaleV = m_zoomY;
+    transform.offsetU = (0.5f - a - m_offsetX) * (1.0f - m_zoomX) + m_offsetX + a;
+    transform.offsetV = (0.5f - b - m_offsetZ) * (1.0f - m_zoomY) + m_offsetZ + b;
+    return model->SetUvTransform(0, index, transform);
+}
+
+void CMenuMinimap::DummyBoneSize(float* width, float* height) const {
+    *width = *height = 0.0f;
+    const varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    const uint16_t dummy = model != nullptr && m_dummyMapBoneName != 0 ? model->FindBoneIndex(m_dummyMapBoneName) : 0xFFFF;
+    varo::TMatrix34 m;
+    if (dummy == 0xFFFF || !model->GetBoneModelMatrix(dummy, m)) return;
+    *width = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
+    *height = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1] + m.m[2][1] * m.m[2][1]);
+}
+
+void CMenuMinimap::WriteMapBlock(RPG_INFO_AREA_BLOCK& block) const {
+    const float mag = m_fMapPixelMag;
+    if (!(mag > 0.0f) || !(m_zoomX > 0.0f)) return;
+    const float extentX = m_textureW / mag, extentZ = m_textureH / mag;
+    block.mapId = m_mapKey;
+    if (m_floor != kNoFloor) block.floor = static_cast<int16_t>(m_floor);
+    block.width = extentX;
+    block.depth = extentZ;
+    block.originX = m_originX - extentX * 0.5f;
+    block.originZ = -m_originZ - extentZ * 0.5f;
+    block.revealRadius = extentX / (m_zoomX * 2.0f) * 0.8f;
+    block.sizeX = m_textureW;
+    block.sizeZ = m_textureH;
 }
 
 void CMenuMinimap::UpdatePhase08() {
@@ -378,7 +495,9 @@ void CMenuMinimap::UpdatePhase08() {
     }
     if (IsTextureLoading()) return;
     if (MinimapMarkTable* table = GetFieldMinimap()) ClearMinimapMarkers(*table);
-    const bool target = SetupRenderTarget(kDefaultRenderSize, kDefaultRenderSize);
+    float width = 0.0f, height = 0.0f;
+    DummyBoneSize(&width, &height);
+    const bool target = SetupRenderTarget(width, height);
     // The icon layer draws the markers into the minimap's own target, through its two masks.
     if (varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject())) {
         varo::CMenuIconDraw::SETUP_INFO setup;
@@ -395,6 +514,8 @@ void CMenuMinimap::UpdatePhase08() {
 
 void CMenuMinimap::UpdatePhase04() {
     if (!m_initialised) return;
+    // The player's option turns the map with the camera; north stays up otherwise.
+    if (const CSystemSaveData* options = GetSystemSaveDataPart()) m_bNorthLock = !options->m_MinimapRotate;
     varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject());
     MinimapMarkTable* table = GetFieldMinimap();
     if (drawer == nullptr || table == nullptr) return;
@@ -416,7 +537,10 @@ void CMenuMinimap::UpdatePhase04() {
     // The whole map turns against the camera unless north is kept up.
     drawer->m_rotation = m_bNorthLock ? 0.0f : -cameraYaw;
     drawer->ClearIcons();
+    PlaceOnBones(*drawer, cameraYaw);
+    WriteMapUvTransform();
     DrawMap(*drawer, *table, cameraYaw, playerYaw);
+    if (RPG_INFO_AREA_BLOCK* block = GetRpgInfoAreaBlock()) WriteMapBlock(*block);
 }
 
 }  // namespace vesk

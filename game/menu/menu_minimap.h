@@ -22,8 +22,10 @@ class CResTexture;
 namespace vesk {
 
 class GDSMinimapTypeConfig;
+struct MinimapIconRecord;
 struct ARMY_MAP_MARK;
 struct MinimapMarkTable;
+struct RPG_INFO_AREA_BLOCK;
 
 inline constexpr const char* kMinimapRenderTargetName = "RT_MINIMAP";
 
@@ -55,7 +57,8 @@ public:
 
     // Releases the render target.
     void Detach() override;
-    // Draws the markers and the player while initialised.
+    // While initialised: north-up from the player's option, the view around the player, the
+    // bones, the map's icons and the info window's map block.
     void UpdatePhase04() override;
     // Set-up while not initialised.
     void UpdatePhase08() override;
@@ -76,8 +79,29 @@ public:
     // One marker into the drawer; false when it is not drawn (not in use, drawing off, beyond the
     // drawn range, full drawer).
     bool DrawMarker(varo::CMenuIconDraw& drawer, const ARMY_MAP_MARK& marker, float cameraYaw) const;
-    // Every marker, then the player; one-shot markers are freed after. The number drawn.
+    // The model's bones for this frame: the rotation bone back to no turn (its translation
+    // offsets the icons from the target's centre) and the icons' origin on the dummy map bone
+    // moved by that offset; then the rotation bone turned against the camera unless north is
+    // kept up. Nothing without a model with bones.
+    void PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw);
+    // The texture transform of the material "m_mapMaterialName" from the view: scale (zx, zy) and
+    // the offset that keeps the player's texel at the centre; false while the model's materials
+    // are not ready or it has no such material.
+    bool WriteMapUvTransform();
+    // The render target's size from the dummy map bone's first two axes (0 without it).
+    void DummyBoneSize(float* width, float* height) const;
+    // One icon of a type at a world position, turned by `yaw` (and by `cameraYaw` when the type is
+    // not fixed and north is not kept up); false when the type is unknown, it lies beyond the
+    // drawn range or the drawer is full.
+    bool DrawIcon(varo::CMenuIconDraw& drawer, uint32_t iconType, float x, float z, float yaw, float cameraYaw) const;
+    // Every marker, then the player, the moored ship, the current floor's area icons (records
+    // with an icon type whose condition holds, at their layout point) and its gimmick icons;
+    // one-shot markers are freed after. The number drawn.
     uint32_t DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& table, float cameraYaw, float playerYaw);
+    // The info window's map block from the view: map, floor, the world rectangle the texture
+    // covers, the reveal radius (eight tenths of the visible half-width) and the texture size.
+    // Nothing while the map scale or the zoom is not positive.
+    void WriteMapBlock(RPG_INFO_AREA_BLOCK& block) const;
 
     static constexpr uint32_t kNoFloor = 0xFFFF;
     static constexpr float kFallbackMapScale = 2.56f;
@@ -85,13 +109,16 @@ public:
 
     // Shows a map: its "MapConfig" minimap scale, map scale and origin, the player's floor and
     // the map's minimap pack (requested and held; set-up runs again). True at once for the map
-    // already shown; false for a map without a minimap scale (fallback scale, no pack).
+    // already shown; false for a map without a minimap scale (fallback scale, no pack), and false
+    // with nothing changed while the model it sits on has no bones yet (a component on no object
+    // is not refused).
     bool SetMap(uint32_t mapKey);
-    // Gives the pack back and forgets the map.
+    // Gives the pack back, the model's slot "m_swapTargetName" drawing its own texture again,
+    // and forgets the map.
     void ReleaseTexture();
     bool IsTextureLoading() const;
-    // The floor of the area the controlled party member stands in becomes current; true when it
-    // changed.
+    // The floor of the area the controlled party member stands in (the floor the field's HUD
+    // shows while the map places the member in none) becomes current; true when it changed.
     bool UpdatePlayerFloor();
     // Picks the current floor's entry ("mmp_<folder>_<floor>", the first when the pack lacks it)
     // of the loaded pack and takes its size; false without a loaded pack.
@@ -100,6 +127,8 @@ public:
     // entry applied. False while the pack still loads or is missing.
     bool ReloadFloorTexture();
     uint32_t GetMapKey() const { return m_mapKey; }
+    // The map the last SetMap that was not refused asked for (0 before).
+    uint32_t GetAskedMap() const { return m_askedMap; }
     uint32_t GetFloor() const { return m_floor; }
     void SetFloor(uint32_t floor) { m_floor = floor; }
     uint32_t GetTextureEntryHash() const { return m_entryHash; }
@@ -132,10 +161,15 @@ public:
 
 private:
     const GDSMinimapTypeConfig* IconTypes() const;
+    // The drawer's entry of a type's icon at map vector (w, h): its pack, priority and size
+    // (scaled with the zoom when the type asks), dropped beyond the drawn range.
+    bool EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w, float h,
+                  float yaw, float scale) const;
 
     const GDSMinimapTypeConfig* m_iconTypes = nullptr;
     varo::CResTexture* m_texture = nullptr;
     uint32_t m_mapKey = 0;
+    uint32_t m_askedMap = 0;
     uint32_t m_floor = kNoFloor;
     uint32_t m_entryHash = 0;
     uint32_t m_entryIndex = 0;

@@ -56,6 +56,7 @@ struct TextPrimitive {
 struct Parser {
     std::string error;
     size_t lineNumber = 0;
+    size_t uvTransformsAtMaterial = 0;  // named transforms before the last material
 
     bool Fail(const std::string& what) {
         error = "line " + std::to_string(lineNumber) + ": " + what;
@@ -185,7 +186,10 @@ struct Parser {
         if (t.size() == 2 && t[0] == "bone") return spec->bones.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "texture") return spec->textures.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "technique") return spec->techniques.push_back(t[1]), true;
-        if (t.size() == 2 && t[0] == "material") return spec->materials.push_back({.name = t[1]}), true;
+        if (t.size() == 2 && t[0] == "material") {
+            uvTransformsAtMaterial = spec->uvTransforms.size();
+            return spec->materials.push_back({.name = t[1]}), true;
+        }
         if (t.size() == 2 && t[0] == "sampler") {
             // A sampler group of the last material: its first texture slot is the named texture.
             if (spec->materials.empty()) return Fail("a sampler needs a material before it");
@@ -197,6 +201,15 @@ struct Parser {
                 return Fail("a material's samplers must follow one another");
             spec->samplerGroups.push_back({.textureSlot = static_cast<uint8_t>(slot - spec->textures.begin())});
             ++material.samplerGroupCount;
+            return true;
+        }
+        if (t.size() == 2 && t[0] == "uvtransform") {
+            // A named texture-coordinate transform of the last material: its transforms follow
+            // one another, one per sampler group, from the first named for it.
+            if (spec->materials.empty()) return Fail("a uvtransform needs a material before it");
+            const auto at = static_cast<uint16_t>(spec->uvTransforms.size());
+            if (at == uvTransformsAtMaterial) spec->materials.back().firstUvTransform = at;
+            spec->uvTransforms.push_back(t[1]);
             return true;
         }
         if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) {

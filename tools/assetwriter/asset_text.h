@@ -7,6 +7,8 @@
 //              track <target> | curve <kind> [enc n] [width n] [comps n] [step] [scale n] keys t:v[,v...] ...
 //   mesh:      bone <name> | texture <name> | technique <name> | material <name> |
 //              sampler <texture name> (the last material samples that texture slot) |
+//              uvtransform <name> (a named texture-coordinate transform; the last material's
+//              transforms start at the first named after it) |
 //              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
 //              primitive <name> [node <bone index>] [material <index>]
 // A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive

@@ -135,5 +135,49 @@ TEST_F(ModelTest, ABoneMovedAgainstItsParentShowsTheMoveInItsMatrixAtOnce) {
     EXPECT_FALSE(model.SetBoneLocalTranslation(3, TVector3(0.0f, 0.0f, 0.0f)));  // no such bone
 }
 
+// A material's texture-coordinate transform set from outside: the part's arrays are made from
+// the mesh's defaults first, the set entry is rebuilt at once and the others keep their defaults;
+// a material or an index the part lacks is refused.
+TEST_F(ModelTest, AMaterialsUvTransformIsSetAndRebuiltAtOnce) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    gmdCObjModel& model = obj->GetModel();
+    const uint16_t cloth = model.FindMaterialUvTransform(0, "cloth"_h);
+    EXPECT_EQ(cloth, 2u);
+    EXPECT_EQ(model.FindMaterialUvTransform(0, "none"_h), 0xFFFFu);
+    EXPECT_EQ(model.FindNamedUvTransform(0, "none"_h), 0xFFFFu);  // a mesh without its file names none
+    TexTransform set;
+    set.scaleU = 2.0f;
+    set.scaleV = 4.0f;
+    set.offsetU = 0.25f;
+    ASSERT_TRUE(model.SetUvTransform(0, cloth, set));
+    const MESH_PART_INFO* part = model.GetPart(0);
+    ASSERT_NE(part->m_pUvParams, nullptr);
+    EXPECT_EQ(part->m_pUvParams[2].scaleV, 4.0f);
+    EXPECT_EQ(part->m_pUvParams[1].offsetU, 0.5f);  // the mesh's default stays
+    UV_TRANSFORM expected;
+    MakeUvTransform(&expected, 2.0f, 4.0f, 0.0f, 0.25f, 0.0f);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(part->m_pUvTransforms[2].m[r][c], expected.m[r][c]);
+    EXPECT_FALSE(model.SetUvTransform(0, 3, set));
+    EXPECT_FALSE(model.SetUvTransform(4, 0, set));
+}
+
+// A bone turned against its parent: a quarter turn of the root about the vertical axis carries a
+// child 2 along x onto -z at once; the turn back puts it where it was.
+TEST_F(ModelTest, ABoneTurnedAgainstItsParentCarriesItsChildrenAtOnce) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    gmdCObjModel& model = obj->GetModel();
+    const float half = kPi * 0.25f;
+    ASSERT_TRUE(model.SetBoneLocalRotation(0, TVector4(0.0f, std::sin(half), 0.0f, std::cos(half))));
+    TMatrix34 m;
+    ASSERT_TRUE(model.GetBoneModelMatrix(model.FindBoneIndex("head"_h), m));
+    EXPECT_NEAR(m.m[0][3], 0.0f, 1e-5f);
+    EXPECT_NEAR(m.m[2][3], -2.0f, 1e-5f);
+    ASSERT_TRUE(model.SetBoneLocalRotation(0, TVector4(0.0f, 0.0f, 0.0f, 1.0f)));
+    ASSERT_TRUE(model.GetBoneModelMatrix(model.FindBoneIndex("head"_h), m));
+    EXPECT_NEAR(m.m[0][3], 2.0f, 1e-5f);
+    EXPECT_FALSE(model.SetBoneLocalRotation(3, TVector4(0.0f, 0.0f, 0.0f, 1.0f)));  // no such bone
+}
+
 }  // namespace
 }  // namespace varo::test

@@ -19,6 +19,7 @@
 #include "engine/render/res_texture.h"
 #include "game/data/text_queries.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/texture_slot_model.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/texpack/texture_pack_writer.h"
 
@@ -28,52 +29,10 @@ namespace {
 using varo::operator""_h;
 using Textures = varo::TResListRegistry<varo::CResTexture>;
 
-class LocalizeTextureSwapTest : public varo::test::CustomParamTest {
+class LocalizeTextureSwapTest : public varo::test::TextureSlotModelTest {
 protected:
-    void SetUp() override {
-        CustomParamTest::SetUp();
-        // Two materials, each sampling a texture of its own: the placeholder and another one.
-        varo::assetwriter::MeshSpec spec;
-        spec.decls = {{0, {{1, 0, 0, 3}}}};
-        spec.textures = {"tex_dummy", "tex_other"};
-        spec.samplerGroups = {{.textureSlot = 0}, {.textureSlot = 1}};
-        spec.materials = {{.name = "mat_a", .firstSamplerGroup = 0, .samplerGroupCount = 1},
-                          {.name = "mat_b", .firstSamplerGroup = 1, .samplerGroupCount = 1}};
-        spec.primitives = {{.name = "p0", .stride = 12, .material = 0}, {.name = "p1", .stride = 12, .material = 1}};
-        spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-        spec.techniques = {"t"};
-        spec.bones = {"root"};
-        m_meshImage = varo::assetwriter::WriteMesh(spec).Emit(false);
-        ASSERT_TRUE(m_ownMesh.Setup(kArea | varo::kResNotOwnedBit, m_meshImage.data(),
-                                    static_cast<uint32_t>(m_meshImage.size())));
-        m_model = varo::CreateObjectInArea<varo::CModelObject>(kArea, "title_logo", nullptr, 0);
-        ASSERT_NE(m_model, nullptr);
-        ASSERT_TRUE(m_model->GetModel().AttachMesh(0, &m_ownMesh));
-        ASSERT_TRUE(Textures::CreateResourceList(kArea, 4));
-        m_previousTextures = Textures::GetCurrentList();
-        Textures::RegisterGlobalList();
-        Textures::SetCurrentList(&Textures::GetGlobalList());
-    }
-    void TearDown() override {
-        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-        varo::FlushPendingDeletes();
-        m_ownMesh.Release();
-        Textures::ReleaseList();
-        Textures::SetCurrentList(m_previousTextures);
-        CustomParamTest::TearDown();
-    }
-    // A loaded pack of 4x4 images under the file name key of `fileName`.
-    varo::CResTexture* AddPack(const std::string& fileName, const std::vector<const char*>& names) {
-        varo::test::TexPackWriter writer;
-        for (const char* name : names) writer.AddImage(name, 4, 4);
-        const std::vector<uint8_t> bytes = writer.Build();
-        varo::CResTexture* pack = Textures::GetGlobalList().AddWithKey(varo::FileNameKey(fileName.c_str()));
-        if (pack == nullptr) return nullptr;
-        pack->SetNameHash(varo::FileNameKey(fileName.c_str()));
-        void* data = varo::AllocateFromAllocator(bytes.size(), kArea, {16, 0});
-        std::memcpy(data, bytes.data(), bytes.size());
-        return pack->Setup(kArea, data, static_cast<uint32_t>(bytes.size())) ? pack : nullptr;
-    }
+    // Two materials, each sampling a texture of its own: the placeholder and another one.
+    void SetUp() override { MakeSlotModel("title_logo", {"tex_dummy", "tex_other"}); }
     CMenuLocalizeTextureSwap* MakeSwap(const char* path, uint32_t swap, uint32_t dummy) {
         auto* made = dynamic_cast<CMenuLocalizeTextureSwap*>(
             varo::CreateRegisteredObject(m_model, kArea, "CMenuLocalizeTextureSwap"_h));
@@ -99,10 +58,6 @@ protected:
         return m_model->GetModel().FindMaterialTextureOverride(0, primitive);
     }
 
-    std::vector<uint8_t> m_meshImage;
-    varo::CResMesh m_ownMesh;
-    varo::CModelObject* m_model = nullptr;
-    varo::TResList<varo::CResTexture>* m_previousTextures = nullptr;
 };
 
 // The path's language tag names the pack; its wanted texture goes over the placeholder's

@@ -28,6 +28,13 @@
 #include "tests/engine/render/render_test_support.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_mesh.h"
+#include "engine/model/ref_loop_anime.h"
+#include "game/menu/rpg_info_window.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/texture_slot_model.h"
 
 namespace vesk {
 namespace {
@@ -283,6 +290,146 @@ TEST(MenuMinimapMapTest, SetMapTakesTheRecordsScalesOriginAndPack) {
     param = saved;
     varo::TResListRegistry<varo::CResTexture>::ReleaseList();
     varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
+}
+
+
+// The info window's map block from the view: the world rectangle the texture covers around the
+// map's origin, the reveal radius (eight tenths of the visible half-width) and the texture size;
+// a view without a pixel magnification leaves the block alone.
+TEST_F(MenuMinimapTest, TheViewWritesTheInfoWindowsMapBlock) {
+    m_minimap.m_fMapPixelMag = 2.0f;
+    m_minimap.m_originX = 16.0f;
+    m_minimap.m_originZ = -32.0f;
+    m_minimap.SetFloor(3);
+    m_minimap.UpdatePlayerView(0.0f, 0.0f, 256.0f, 128.0f);  // zoom x: 1 * 128 / 256
+    RPG_INFO_AREA_BLOCK block;
+    m_minimap.WriteMapBlock(block);
+    EXPECT_FLOAT_EQ(block.width, 128.0f);
+    EXPECT_FLOAT_EQ(block.depth, 64.0f);
+    EXPECT_FLOAT_EQ(block.originX, 16.0f - 64.0f);
+    EXPECT_FLOAT_EQ(block.originZ, 32.0f - 32.0f);
+    EXPECT_FLOAT_EQ(block.revealRadius, 128.0f / (0.5f * 2.0f) * 0.8f);
+    EXPECT_FLOAT_EQ(block.sizeX, 256.0f);
+    EXPECT_FLOAT_EQ(block.sizeZ, 128.0f);
+    EXPECT_EQ(block.floor, 3);
+    RPG_INFO_AREA_BLOCK untouched;
+    untouched.width = 7.0f;
+    m_minimap.m_fMapPixelMag = 0.0f;
+    m_minimap.WriteMapBlock(untouched);
+    EXPECT_FLOAT_EQ(untouched.width, 7.0f);
+}
+
+// The minimap on a model: its mesh's placeholder texture "sample_tex" is the slot the floor's
+// picture goes into; bones "root", "arm" (1 right of the root) and "head" (2 right).
+class MenuMinimapModelTest : public varo::test::TextureSlotModelTest {
+protected:
+    void SetUp() override {
+        MakeSlotModel("main_cmd_minimap", {"sample_tex"});
+        ASSERT_FALSE(HasFatalFailure());
+        m_minimap = dynamic_cast<CMenuMinimap*>(varo::CreateRegisteredObject(m_model, kArea, "CMenuMinimap"_h));
+        ASSERT_NE(m_minimap, nullptr);
+        m_minimap->m_swapTargetName = "sample_tex"_h;
+        m_maps.resize(1);
+        m_maps[0].mapId = 10;
+        m_maps[0].code = "b01_town";
+        m_maps[0].minimapScale = 4.0f;
+        m_maps[0].mapScale = 8.0f;
+        m_index.resize(1);
+        GDSMapConfig& table = *m_data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+        table.m_maps.Init(m_maps.data(), 1);
+        table.m_maps.AttachBlock(m_index.data(), 1);
+        table.m_maps.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        m_data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig)->m_maps.Clear();
+        TextureSlotModelTest::TearDown();
+    }
+    const varo::CTextureView* Drawn() const { return m_model->GetModel().FindMaterialTextureOverride(0, 0); }
+
+    test::PlayDataRootFixture m_data;
+    std::vector<MAP_DATA_INFO> m_maps;
+    std::vector<uint16_t> m_index;
+    CMenuMinimap* m_minimap = nullptr;
+};
+
+// A model without bones refuses the map (nothing asked, nothing held); once it stands, the map's
+// loaded pack is held and its floor's entry goes into the model's slot. Walking onto another
+// floor swaps the entry of the same pack (the first entry for a floor the pack lacks), and
+// letting the map go gives the slot its own texture back.
+TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceTheModelStands) {
+    varo::CResTexture* pack = AddPack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01"});
+    ASSERT_NE(pack, nullptr);
+    EXPECT_FALSE(m_minimap->SetMap(10));
+    EXPECT_EQ(m_minimap->GetTexture(), nullptr);
+    EXPECT_EQ(m_minimap->GetAskedMap(), 0u);
+    m_model->GetModel().SetSkeleton(&m_skeleton);
+    ASSERT_TRUE(m_minimap->SetMap(10));
+    EXPECT_EQ(m_minimap->GetTexture(), pack);
+    EXPECT_EQ(m_minimap->GetAskedMap(), 10u);
+
+    m_minimap->SetFloor(1);
+    ASSERT_TRUE(m_minimap->ApplyFloorTexture());
+    const uint32_t first = pack->FindTextureIndex("mmp_b01_01"_h);
+    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), first);
+    EXPECT_EQ(Drawn(), pack->GetTexture(first));
+    m_minimap->SetFloor(5);  // no "mmp_b01_05"
+    ASSERT_TRUE(m_minimap->ReloadFloorTexture());
+    EXPECT_EQ(m_minimap->GetTexture(), pack) << "the same pack, not reloaded";
+    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), 0u);
+    EXPECT_EQ(Drawn(), pack->GetTexture(0));
+
+    m_minimap->ReleaseTexture();
+    EXPECT_EQ(Drawn(), nullptr);
+    EXPECT_EQ(m_minimap->GetTexture(), nullptr);
+}
+
+// The plate's material scrolls with the view: scale (zx, zy), and the offset that puts the
+// player's texel, shifted by the map's origin, at the centre. A material the mesh lacks is left.
+TEST_F(MenuMinimapModelTest, ThePlatesMaterialKeepsThePlayersTexelAtTheCentre) {
+    m_minimap->m_fMapScale = 2.0f;
+    m_minimap->m_fMapPixelMag = 4.0f;
+    m_minimap->m_originX = 64.0f;
+    m_minimap->m_originZ = -32.0f;
+    m_minimap->UpdatePlayerView(100.0f, 50.0f, 512.0f, 256.0f);
+    m_minimap->m_mapMaterialName = "none"_h;
+    EXPECT_FALSE(m_minimap->WriteMapUvTransform());
+    m_minimap->m_mapMaterialName = "mat_0"_h;
+    ASSERT_TRUE(m_minimap->WriteMapUvTransform());
+    const varo::TexTransform& t = m_model->GetModel().GetPart(0)->m_pUvParams[0];
+    const float zx = 2.0f * 256.0f / 512.0f, zy = 2.0f;
+    const float ox = -4.0f * 100.0f / 512.0f, oz = 4.0f * 50.0f / 256.0f;
+    const float a = 4.0f * 64.0f / 512.0f, b = 4.0f * -32.0f / 256.0f;
+    EXPECT_FLOAT_EQ(t.scaleU, zx);
+    EXPECT_FLOAT_EQ(t.scaleV, zy);
+    EXPECT_FLOAT_EQ(t.offsetU, (0.5f - a - ox) * (1.0f - zx) + ox + a);
+    EXPECT_FLOAT_EQ(t.offsetV, (0.5f - b - oz) * (1.0f - zy) + oz + b);
+}
+
+// The rotation bone ("arm", 1 right of the root) offsets the icons from the target's centre and
+// their origin on the dummy bone ("head", 2 right); it turns against the camera, and stays
+// unturned with north kept up.
+TEST_F(MenuMinimapModelTest, TheRotationBoneTurnsAgainstTheCameraAndPlacesTheIcons) {
+    m_model->GetModel().SetSkeleton(&m_skeleton);
+    m_minimap->m_rotLocateName = "arm"_h;
+    m_minimap->m_dummyMapBoneName = "head"_h;
+    m_minimap->m_renderW = m_minimap->m_renderH = 272.0f;
+    varo::CMenuIconDraw drawer;
+    const uint16_t arm = m_model->GetModel().FindBoneIndex("arm"_h);
+    const float yaw = 1.0f;
+    m_minimap->PlaceOnBones(drawer, yaw);
+    EXPECT_FLOAT_EQ(m_minimap->m_iconOffsetX, 136.0f - 1.0f);
+    EXPECT_FLOAT_EQ(m_minimap->m_iconOffsetY, 136.0f);
+    EXPECT_FLOAT_EQ(drawer.m_originX, 3.0f);
+    const varo::TVector4& turned = m_model->GetModel().GetLocalPose()[arm].rotation;
+    EXPECT_NEAR(turned.y, std::sin(-yaw * 0.5f), 1e-6f);
+    EXPECT_NEAR(turned.w, std::cos(-yaw * 0.5f), 1e-6f);
+    m_minimap->m_bNorthLock = true;
+    m_minimap->PlaceOnBones(drawer, yaw);
+    EXPECT_FLOAT_EQ(m_model->GetModel().GetLocalPose()[arm].rotation.w, 1.0f);
+    float w = 0.0f, h = 0.0f;
+    m_minimap->DummyBoneSize(&w, &h);
+    EXPECT_FLOAT_EQ(w, 1.0f);  // the bone's own scale
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_map.h"
@@ -27,6 +29,27 @@ using varo::operator""_h;
 class ArmyHudFrames : public ProgramFrames {
 public:
     ArmyHudFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+// The enemy troop marks in the info window's minimap as its frames' components start (phase 0x2):
+// the fight files them each frame as one-shot marks, which the minimap frees once it has drawn
+// them (phase 0x4), so they are counted before it draws.
+class ArmyMinimapMarkProbe final : public TComponent<ArmyMinimapMarkProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZArmyMinimapMarkProbe", kPhase02);
+        return &s_type;
+    }
+    void UpdatePhase02() override {
+        const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+        m_enemyMarks = m_marks = 0;
+        if (minimap == nullptr) return;
+        m_marks = minimap->count;
+        for (const vesk::ARMY_MAP_MARK& mark : minimap->marks)
+            m_enemyMarks += mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h);
+    }
+    uint32_t m_enemyMarks = 0;
+    uint32_t m_marks = 0;
 };
 
 // Whether one of the screen's enemy icons follows the unit.
@@ -78,17 +101,17 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     }
     EXPECT_GT(placedEnemies, 0u);
     // The fight's frames mark the enemy troops on the minimap.
-    Frames(1);
-    const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
-    ASSERT_NE(minimap, nullptr);
-    uint32_t enemyMarks = 0;
-    for (const vesk::ARMY_MAP_MARK& mark : minimap->marks)
-        enemyMarks += mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h);
-    EXPECT_GT(enemyMarks, 0u);
+    CObject* probeOwner = CreateObjectInArea<CObject>(23, "army_minimap_probe", nullptr, 0);
+    ASSERT_NE(probeOwner, nullptr);
+    auto* probe = AddUnlistedProperty<ArmyMinimapMarkProbe>(probeOwner, "ZArmyMinimapMarkProbe");
+    ASSERT_NE(probe, nullptr);
+    Frames(2);
+    EXPECT_GT(probe->m_enemyMarks, 0u);
     // Each frame puts its marks in place of the last frame's: they never pile up.
-    const uint32_t marks = minimap->count;
+    const uint32_t marks = probe->m_marks;
     Frames(4);
-    EXPECT_EQ(minimap->count, marks);
+    EXPECT_EQ(probe->m_marks, marks);
+    CObject::Delete(probeOwner);
 
     // A briefing map made now draws the enemy troops on its own running frames.
     {

@@ -30,6 +30,7 @@
 #include "engine/render/res_texture.h"
 #include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
@@ -39,6 +40,7 @@
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/world/map_queries.h"
+#include "game/save/game_data_container.h"
 #include "game/menu/menu_map_ctrl.h"
 #include "game/menu/menu_map_list_view.h"
 #include "game/world/map_object_manager.h"
@@ -161,6 +163,15 @@ protected:
             return map != nullptr && map->m_mapState == vesk::CMenuMap::kStateRunning;
         };
         return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
+    }
+    // The map screen with its map view running, the teleport-map key tapped: the teleport map
+    // running; null (the test failing) otherwise.
+    static vesk::CMenuMap* OpenRunningTeleSpotMap() {
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        if (map == nullptr) return nullptr;
+        test::MainMenuKeys::Tap(0x4E);  // N
+        const auto running = [map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; };
+        return RunUntil(running, "the teleport map running") ? map : nullptr;
     }
     // The list view of the screen's list layer once its list is set up; null when it never is.
     vesk::CMenuMapListView* RunningListView() {
@@ -463,6 +474,38 @@ TEST_F(MapMenuFrames, TheMapViewWritesThePicturesWorldRectangleIntoTheInfoWindow
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
+// The running map view scrolls and zooms the picture through the image model's texture
+// transform "bone_map_img_model": the visible window's scale and the view's offset, frame after
+// frame, following a zoom.
+TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    ASSERT_TRUE(image != nullptr && image->m_pModel != nullptr);
+    gmdCObjModel& model = *image->m_pModel;
+    const uint16_t index = model.FindNamedUvTransform(0, "bone_map_img_model"_h);
+    ASSERT_NE(index, 0xFFFF);
+    const auto expectTransform = [&](const char* when) {
+        const MESH_PART_INFO* part = model.GetPart(0);
+        ASSERT_TRUE(part != nullptr && part->m_pUvParams != nullptr) << when;
+        float u = 0.0f, v = 0.0f;
+        map->ScrollToUv(&u, &v);
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].scaleU, map->m_zoomX / map->m_aspectX) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].scaleV, map->m_zoomY / map->m_aspectY) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].offsetU, u) << when;
+        EXPECT_FLOAT_EQ(part->m_pUvParams[index].offsetV, v) << when;
+    };
+    Frames(1);
+    expectTransform("opened");
+    ASSERT_TRUE(map->RequestZoom(1));
+    ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == 2 && !map->m_zoomAnimating; }, "the zoom eased in"));
+    Frames(1);
+    expectTransform("zoomed in");
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map view draws the shown floor's area icons from the area records: the sample map's floor
 // (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as long as the view runs.
 TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
@@ -491,6 +534,44 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
         EXPECT_FLOAT_EQ(y, gateY);
         Frames(1);
     }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The map view draws the placed gimmick icons of the shown floor at their place with their yaw;
+// an icon of another floor is not drawn.
+TEST_F(MapMenuFrames, TheMapViewDrawsTheShownFloorsGimmickIcons) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    vesk::MapGimmickIconList& gimmicks = vesk::GetMapGimmickManager().icons;
+    ASSERT_TRUE(gimmicks.IsCreated());
+    for (const uint32_t layer : {map->m_shownFloor, map->m_shownFloor + 1}) {
+        vesk::MAP_GIMMICK_ICON icon;
+        icon.id = 0x7E571000u + layer;
+        icon.iconType = "mm_signpost"_h;
+        icon.position[0] = 4.0f;
+        icon.position[2] = -6.0f;
+        icon.position[3] = 0.75f;
+        icon.layer = static_cast<uint8_t>(layer);
+        vesk::MAP_GIMMICK_ICON* listed = gimmicks.GetElement(gimmicks.CopyInsert(icon));
+        ASSERT_NE(listed, nullptr);
+        listed->computed = listed->shown = 1;
+    }
+    CMenuIconDraw drawer;
+    map->CollectMarkers(drawer);
+    float x = 0.0f, y = 0.0f;
+    map->WorldToImage(4.0f, -6.0f, &x, &y);
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+        const IconDrawEntry& icon = drawer.GetIcon(i);
+        if (icon.textureEntry != "mm_signpost"_h || icon.angle != 0.75f) continue;
+        ++found;
+        EXPECT_FLOAT_EQ(icon.x, x);
+        EXPECT_FLOAT_EQ(icon.y, y);
+    }
+    EXPECT_EQ(found, 1u);
+    for (const uint32_t layer : {map->m_shownFloor, map->m_shownFloor + 1}) vesk::RemoveMapGimmickIcon(0x7E571000u + layer);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
@@ -572,16 +653,50 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The teleport map's picture goes into the teleport image's material "mesh_map_img" once it has
+// loaded (the sample's picture of the story's stage, "w_map00" or "w_map01") and the view takes
+// its size; the map key back to the current map lets the material draw its own texture again.
+TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItCloses) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningTeleSpotMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    // The pack the material draws (or is about to draw) and the entry of it.
+    const auto drawn = [image](uint32_t* entry) -> const CResTexture* {
+        const MENU_TEXTURE_SLOT* slot = image->FindTextureSlot(vesk::CMenuMap::kMapImageMaterial);
+        if (slot == nullptr) return nullptr;
+        *entry = slot->pending != 0 ? slot->textureIndex : slot->currentIndex;
+        return slot->pending != 0 ? slot->resource : slot->current;
+    };
+    uint32_t entry = 0;
+    const CResTexture* picture = drawn(&entry);
+    ASSERT_NE(picture, nullptr);
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::MenuMapTextureNames names =
+        vesk::SelectTeleSpotTextureNames(data->phaseStatus.GetCurrentPhaseNumber(), vesk::GetMinimapPhaseLv3());
+    EXPECT_EQ(picture->GetNameHash(), FileNameKey(names.path.c_str()));
+    EXPECT_EQ(picture->FindTextureIndex(CalcNameHash(names.entryName.c_str())), entry);
+    EXPECT_FLOAT_EQ(map->m_textureW, 4.0f);  // the sample picture's size
+    test::MainMenuKeys::Tap(0x4D);  // M
+    ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
+    EXPECT_EQ(drawn(&entry), nullptr);
+    EXPECT_FLOAT_EQ(map->m_textureW, 2048.0f) << "the current map has no picture: the default size";
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // Decide on the teleport map's title lists the chosen group's spots over it ("map_list"): the same
 // list layers, named by the same script as the exit list, set up for the teleport map; cancel goes
 // back to the teleport map.
 TEST_F(MapMenuFrames, DecideOnTheTeleportMapListsItsGroupsSpotsAndCancelGoesBack) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenRunningMapScreen();
+    vesk::CMenuMap* map = OpenRunningTeleSpotMap();
     ASSERT_NE(map, nullptr);
-    test::MainMenuKeys::Tap(0x4E);  // N
-    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
     test::MainMenuKeys::Tap(0x0D);
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_list"_h; }, "the spot list's page"));
     EXPECT_EQ(map->GetMode(), vesk::CMenuMap::Mode::kTeleSpot);

@@ -153,6 +153,29 @@ TEST(AssetTextTest, ASamplerStatementPointsTheLastMaterialAtItsTexture) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// A uvtransform statement names a texture-coordinate transform of the last material: a
+// material's transforms start at the first named after it, and a model finds them by name.
+TEST(AssetTextTest, AUvTransformStatementNamesTheLastMaterialsTransforms) {
+    const char* text =
+        "mesh\nbone root\ntexture sample_tex\nmaterial frame\nsampler sample_tex\nuvtransform frame_uv\n"
+        "material picture\nsampler sample_tex\nuvtransform picture_uv\n"
+        "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 0 1 2\n";
+    assetwriter::TextAsset file = CompileAssetText(text, false);
+    ASSERT_EQ(file.error, "");
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, file.file.data(), static_cast<uint32_t>(file.file.size())));
+    ASSERT_EQ(mesh.GetUvTransformCount(), 2u);
+    EXPECT_EQ(mesh.GetMaterial(0).firstUvTransform, 0u);
+    EXPECT_EQ(mesh.GetMaterial(1).firstUvTransform, 1u);
+    EXPECT_EQ(mesh.FindUvTransform("frame_uv"_h), 0u);
+    EXPECT_EQ(mesh.FindUvTransform("picture_uv"_h), 1u);
+    EXPECT_GE(mesh.FindUvTransform("none"_h), 2u);
+    mesh.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
 TEST(AssetTextTest, BadStatementsNameTheirLine) {
     struct Case {
         const char* text;
@@ -177,6 +200,7 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
         {"mesh\nbone a\nprimitive p node\n", "line 3: bad primitive field node"},
         {"mesh\nbone a\ntexture t\nsampler t\n", "line 4: a sampler needs a material before it"},
         {"mesh\nbone a\nmaterial m\nsampler t\n", "line 4: the sampler's texture t is not there"},
+        {"mesh\nbone a\nuvtransform u\n", "line 3: a uvtransform needs a material before it"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
 }
