@@ -325,22 +325,31 @@ bool IsMenuLayerReady(const varo::CMenuLayerObject* layer) {
            layer->m_model != nullptr;
 }
 
-bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
+const uint32_t* GetInventorySortCaptionList(uint32_t kind, uint32_t* count) {
     static constexpr uint32_t kItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h, "inventory_sort_07"_h};
     static constexpr uint32_t kEquipment[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
                                               "inventory_sort_07"_h, "inventory_sort_01"_h, "inventory_sort_02"_h};
     static constexpr uint32_t kKeyItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h};
     static constexpr uint32_t kAccessories[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_07"_h,
                                                 "inventory_sort_01"_h, "inventory_sort_02"_h};
+    static constexpr uint32_t kEquipList[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
+                                              "inventory_sort_07"_h, "inventory_sort_02"_h};
     struct Captions {
         const uint32_t* ids;
         uint32_t count;
     };
-    static constexpr Captions kKinds[] = {{kItems, 3}, {kEquipment, 6}, {kKeyItems, 2}, {kAccessories, 5}};
-    if (listKind >= std::size(kKinds)) return false;
-    const Captions& captions = kKinds[listKind];
-    for (uint32_t i = 0; i < captions.count; ++i) sort.entryValues[i] = captions.ids[i];
-    sort.entryCount = captions.count;
+    static constexpr Captions kKinds[] = {{kItems, 3}, {kEquipment, 6}, {kKeyItems, 2}, {kAccessories, 5}, {kEquipList, 5}};
+    const bool known = kind < std::size(kKinds);
+    if (count != nullptr) *count = known ? kKinds[kind].count : 0u;
+    return known ? kKinds[kind].ids : nullptr;
+}
+
+bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
+    uint32_t count = 0;
+    const uint32_t* captions = listKind <= kInventorySortAccessories ? GetInventorySortCaptionList(listKind, &count) : nullptr;
+    if (captions == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = captions[i];
+    sort.entryCount = count;
     sort.head.values[6] = "main_menu"_h;
     return true;
 }

@@ -23,6 +23,10 @@ inline constexpr uint32_t kInventorySortEquipment = 1;
 inline constexpr uint32_t kInventorySortKeyItems = 2;
 inline constexpr uint32_t kInventorySortAccessories = 3;
 bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind);
+// The captions of those four lists and of a fifth, kind 4: the equipment list's ("equip_list"),
+// which leaves out the table order. Null, count 0, for other kinds.
+inline constexpr uint32_t kInventorySortEquipList = 4;
+const uint32_t* GetInventorySortCaptionList(uint32_t kind, uint32_t* count);
 
 inline constexpr uint32_t kMaterialPanelRows = 5;
 
