@@ -49,6 +49,15 @@ protected:
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
     }
+    // The sample item shop's goods asked for and run until loaded; false when they do not come.
+    static bool LoadShopGoods() {
+        vesk::TextTagArgs tags;
+        vesk::InitTextTagArgs(tags);
+        tags.Add("SHOP"_h, "shop_item_01");
+        if (!vesk::RequestGameDataShop(&tags)) return false;
+        return RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
+                        "the shop's goods loaded");
+    }
     static bool IsNumber(const std::string& text) {
         if (text.empty()) return false;
         for (char c : text)
@@ -67,12 +76,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
     ASSERT_TRUE(potions);
     const uint32_t held = potionsBefore + 2;
 
-    vesk::TextTagArgs tags;
-    vesk::InitTextTagArgs(tags);
-    tags.Add("SHOP"_h, "shop_item_01");
-    ASSERT_TRUE(vesk::RequestGameDataShop(&tags));
-    ASSERT_TRUE(RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
-                         "the shop's goods loaded"));
+    ASSERT_TRUE(LoadShopGoods());
     {
         const test::MainMenuKeys keys;
         ASSERT_TRUE(vesk::CreateMenuScreen("shop_menu"_h, "shop_buy"_h, false));
@@ -146,12 +150,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
 TEST_F(ShopPanelsFrames, ADishsPanelNamesItsMealsSkillAndTime) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::TextTagArgs tags;
-    vesk::InitTextTagArgs(tags);
-    tags.Add("SHOP"_h, "shop_item_01");
-    ASSERT_TRUE(vesk::RequestGameDataShop(&tags));
-    ASSERT_TRUE(RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
-                         "the shop's goods loaded"));
+    ASSERT_TRUE(LoadShopGoods());
     {
         const test::MainMenuKeys keys;
         ASSERT_TRUE(vesk::CreateMenuScreen("shop_menu"_h, "shop_buy"_h, false));
