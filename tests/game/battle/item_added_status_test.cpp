@@ -11,6 +11,7 @@
 #include "game/data/battle_cmd.h"
 #include "game/menu/material_panel.h"
 #include "game/save/game_data_container.h"
+#include "tests/support/battle_cmd_commands.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -55,11 +56,8 @@ protected:
             record.steffCount = count[i];
             commands.push_back(record);
         }
-        index.assign(commands.size(), 0);
         GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        cmds.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-        cmds.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(commands.size()));
-        cmds.m_commands.SortIndexBlock();
+        test::InitBattleCmdCommands(cmds, commands, index);
         cmds.m_steffs.Init(steffs.data(), static_cast<uint32_t>(steffs.size()));
         cmds.MarkLoaded(nullptr, 0);
 
