@@ -287,15 +287,15 @@ bool LoadFontStyles() {
     }
     ReleaseFontStyleFile(&holder);
 
-    // 3. The glyph cache and one system font per style (or the default font).
+    // 3 and 4. The glyph cache, the extra glyph sets (earlier ones discarded) and one system font
+    // per style (or the default font); the sets come before the fonts, as the font list takes
+    // both.
     const uint32_t cacheEntries =
         GetGlyphCacheOverride() != 0 ? GetGlyphCacheOverride() : kDefaultGlyphCacheEntries;
     if (!CreateGlyphCache(cacheEntries, kFontObjectAreaId)) return false;
+    CreateSystemGaiji(kFontFileAreaId);
     CreateSystemFonts(styleCount != 0 ? styleCount : 1);
     for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetTextConverter(&CapitaliseText, "Cap", "/Cap");
-
-    // 4. The extra glyph sets (earlier ones discarded).
-    CreateSystemGaiji(kFontFileAreaId);
 
     // 5. Every font takes the glyph sets and its style; the style fonts take the menu colours.
     const SystemGaijiTable gaiji = GetSystemGaijiTable();

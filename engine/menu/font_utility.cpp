@@ -27,12 +27,17 @@ uint32_t g_fontGlyphCacheOverride = 0;
 FontStyleRecord* g_fontSetStyles = nullptr;
 uint32_t g_fontSetStyleCount = 0;
 CSystemFont* g_systemFonts = nullptr;
-// The font list: the system fonts by default, any slot replaceable (SetFontAt); one slot per font.
-constexpr uint32_t kFontListCapacity = 64;
-CSystemFont* g_fontList[kFontListCapacity] = {};
 uint32_t g_systemFontCount = 0;
 CSystemGaiji* g_systemGaiji = nullptr;
 uint32_t g_systemGaijiCount = 0;
+// The font list (InitFontList to TermFontList): the fonts it was given, any slot replaceable
+// (SetFontAt), the extra glyph sets it was given and the glyph data every font shares.
+constexpr uint32_t kFontListCapacity = 64;
+CSystemFont* g_fontList[kFontListCapacity] = {};
+uint32_t g_fontListCount = 0;
+CSystemGaiji* g_gaijiList = nullptr;
+uint32_t g_gaijiListCount = 0;
+const void* g_sharedGlyphData = nullptr;
 uint32_t g_fontLayoutValue = kFontLayoutCommon;
 uint16_t g_fontStringSerial = 0;  // shared by every entry; skips 0
 
@@ -89,8 +94,27 @@ constexpr GaijiRow kGaijiRows[kSystemGaijiCount] = {
     {"gaiji_ic", "#/font/gaiji_ic.q7tx", "#/font/gaiji_ic.q7tg"},
 };
 
-void DestroySystemFonts() {
+void EmptyFontList() {
     for (CSystemFont*& slot : g_fontList) slot = nullptr;
+    g_fontListCount = 0;
+}
+
+void EmptyGaijiList() {
+    g_gaijiList = nullptr;
+    g_gaijiListCount = 0;
+}
+
+// The font the list falls back on when the start-up configured none; made once, never destroyed
+// (it holds no resource until it is set up).
+CSystemFont* BuiltInSystemFont() {
+    alignas(CSystemFont) static unsigned char storage[sizeof(CSystemFont)];
+    static CSystemFont* const font = new (storage) CSystemFont();
+    return font;
+}
+
+void DestroySystemFonts() {
+    // The list must not name fonts that are gone.
+    EmptyFontList();
     for (uint32_t i = 0; i < g_systemFontCount; ++i) g_systemFonts[i].~CSystemFont();
     if (g_systemFonts != nullptr) FreeToAllocator(g_systemFonts, kFontUtilityAreaId);
     g_systemFonts = nullptr;
@@ -98,6 +122,7 @@ void DestroySystemFonts() {
 }
 
 void DestroySystemGaiji() {
+    if (g_gaijiList == g_systemGaiji) EmptyGaijiList();
     for (uint32_t i = 0; i < g_systemGaijiCount; ++i) g_systemGaiji[i].~CSystemGaiji();
     if (g_systemGaiji != nullptr) FreeToAllocator(g_systemGaiji, kFontUtilityAreaId);
     g_systemGaiji = nullptr;
@@ -280,9 +305,47 @@ bool CreateSystemFonts(uint32_t count) {
     if (block == nullptr) return false;
     g_systemFonts = static_cast<CSystemFont*>(block);
     for (uint32_t i = 0; i < count; ++i) new (&g_systemFonts[i]) CSystemFont();
-    for (uint32_t i = 0; i < count && i < kFontListCapacity; ++i) g_fontList[i] = &g_systemFonts[i];
     g_systemFontCount = count;
-    return true;
+    return InitFontList(g_systemFonts, count, g_systemGaiji, g_systemGaijiCount);
+}
+
+bool InitFontList(CSystemFont* fonts, uint32_t fontCount, CSystemGaiji* gaiji, uint32_t gaijiCount) {
+    using namespace font_utility_detail;
+    EmptyFontList();
+    if (fonts != nullptr && fontCount != 0) {
+        g_fontListCount = fontCount < kFontListCapacity ? fontCount : kFontListCapacity;
+        for (uint32_t i = 0; i < g_fontListCount; ++i) g_fontList[i] = &fonts[i];
+    } else {
+        g_fontList[0] = BuiltInSystemFont();
+        g_fontListCount = 1;
+    }
+    g_sharedGlyphData = &g_fontGlyphCache;
+    g_gaijiList = gaijiCount != 0 ? gaiji : nullptr;
+    g_gaijiListCount = g_gaijiList != nullptr ? gaijiCount : 0;
+    return g_fontList[0] != nullptr;
+}
+
+void TermFontList() {
+    using namespace font_utility_detail;
+    for (uint32_t i = 0; i < g_gaijiListCount; ++i) g_gaijiList[i].Release();
+    EmptyGaijiList();
+    // Fonts end while their entries and the list they live in still exist.
+    for (uint32_t i = 0; i < g_fontListCount; ++i)
+        if (g_fontList[i] != nullptr) g_fontList[i]->Term();
+    EmptyFontList();
+    g_sharedGlyphData = nullptr;
+}
+
+uint32_t UpdateFontList() {
+    using namespace font_utility_detail;
+    for (uint32_t i = 0; i < g_fontListCount; ++i)
+        if (g_fontList[i] != nullptr) g_fontList[i]->Update();
+    return g_fontListCount;
+}
+
+const void* GetSharedGlyphData() {
+    using namespace font_utility_detail;
+    return g_sharedGlyphData;
 }
 
 uint32_t GetSystemFontCount() {
@@ -297,7 +360,7 @@ CSystemFont* GetSystemFont(uint32_t index) {
 
 uint32_t GetFontCount() {
     using namespace font_utility_detail;
-    return g_systemFontCount < kFontListCapacity ? g_systemFontCount : kFontListCapacity;
+    return g_fontListCount;
 }
 
 CSystemFont* GetFontAt(uint32_t index) {
@@ -314,11 +377,12 @@ bool SetFontAt(uint32_t index, CSystemFont* font) {
 
 CGaiji* GetGaijiAt(uint32_t index) {
     using namespace font_utility_detail;
-    return index < g_systemGaijiCount ? &g_systemGaiji[index] : nullptr;
+    return index < g_gaijiListCount ? &g_gaijiList[index] : nullptr;
 }
 
 bool DrawGaijiIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) {
-    return DrawGaijiIconsWith(GetSystemGaijiTable(), context, entries, count);
+    using namespace font_utility_detail;
+    return DrawGaijiIconsWith(SystemGaijiTable{g_gaijiList, g_gaijiListCount}, context, entries, count);
 }
 
 bool DrawGaijiIconsWith(const SystemGaijiTable& sets, CDrawContext* context, FONT_ICON_ENTRY* entries,
@@ -366,8 +430,10 @@ SystemGaijiTable GetSystemGaijiTable() {
 
 CSystemGaiji* FindGaiji(uint32_t nameHash) {
     using namespace font_utility_detail;
-    for (uint32_t i = 0; i < g_systemGaijiCount; ++i) {
-        if (g_systemGaiji[i].GetNameHash() == nameHash) return &g_systemGaiji[i];
+    for (uint32_t i = 0; i < g_gaijiListCount; ++i) {
+        uint32_t id = 0;
+        g_gaijiList[i].GetId(&id);
+        if (id == nameHash) return &g_gaijiList[i];
     }
     return nullptr;
 }
@@ -391,9 +457,7 @@ uint32_t GetFontLayoutValue() {
 
 void ReleaseFontUtility() {
     using namespace font_utility_detail;
-    // Fonts end while their entries and the list they live in still exist.
-    for (CSystemFont* font : g_fontList)
-        if (font != nullptr) font->Term();
+    TermFontList();
     ReleaseFontSetStyles();
     ReleaseGlyphCache();
     ReleaseFontTextPool();

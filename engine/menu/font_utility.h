@@ -59,13 +59,26 @@ FontStyleRecord* AllocFontStyleRecords(uint32_t count);
 FontStyleRecord* GetFontStyleRecords(uint32_t* count);
 
 // ---- System fonts ----
-// The table: one font per style, constructed in area 7 (earlier fonts destroyed first). False
-// when the memory cannot be had.
+// The table: one font per style, constructed in area 7 (earlier fonts destroyed first), made the
+// font list with the extra glyph sets built so far (InitFontList). False for 0 fonts or when the
+// memory cannot be had; the list is then empty.
 bool CreateSystemFonts(uint32_t count);
 // The published table; with no styles it is the one default font.
 uint32_t GetSystemFontCount();
 CSystemFont* GetSystemFont(uint32_t index);
-// The font list: the system fonts in order unless a slot was replaced. Out of range: null, false.
+// ---- The font list ----
+// The list takes the configured fonts (up to 64; without any, the one built-in system font) and
+// extra glyph sets, and points the shared glyph data at the glyph cache's record. False when the
+// list's first font is null.
+bool InitFontList(CSystemFont* fonts, uint32_t fontCount, CSystemGaiji* gaiji, uint32_t gaijiCount);
+// Releases every extra glyph set's texture and ends every font of the list (CFont::Term), then
+// empties both lists and clears the shared glyph data. The fonts themselves are not destroyed.
+void TermFontList();
+// The per-frame step (CFont::Update) of every font of the list; the font count.
+uint32_t UpdateFontList();
+// The glyph data the listed fonts share; null outside InitFontList .. TermFontList.
+const void* GetSharedGlyphData();
+// The fonts in order unless a slot was replaced. Out of range: null, false.
 uint32_t GetFontCount();
 CSystemFont* GetFontAt(uint32_t index);
 bool SetFontAt(uint32_t index, CSystemFont* font);
@@ -77,6 +90,7 @@ CSystemFont* FindFont(uint32_t fontId);
 // "gaiji_ic"), each requesting its texture. False when a set cannot be made.
 bool CreateSystemGaiji(uint8_t textureAllocatorId);
 SystemGaijiTable GetSystemGaijiTable();
+// The built sets (what a font is set up with); the list's sets are those InitFontList took.
 // The extra glyph set at `index` of the list, null outside it.
 CGaiji* GetGaijiAt(uint32_t index);
 // Offers the icon entries to every set in list order until all are drawn; true when any was.
@@ -91,7 +105,7 @@ bool SetGaijiEnabled(uint32_t nameHash, bool enable);
 void SetFontLayoutValue(uint32_t value);
 uint32_t GetFontLayoutValue();
 
-// Teardown: ends every font of the list (CFont::Term), drops the font set's references and frees its records, releases the string list and
+// Teardown: TermFontList, then drops the font set's references and frees its records, releases the string list and
 // the text pool, destroys the system fonts and the extra glyph sets.
 void ReleaseFontUtility();
 

@@ -317,8 +317,8 @@ void RecalcBtlCharaStatusLayer(CBtlCharaDataTable& table, uint32_t id) {
             for (uint32_t p = 0; p < entry.group->paramCount && count < 2; ++p) {
                 const AddStatusParam& row = entry.group->params[p];
                 if (row.value1 != static_cast<uint32_t>(kMealStatus)) continue;
-                if (const PassiveSkillRecord* passive = PassiveRow(row.value7)) {
-                    ids[count] = row.value7;
+                if (const PassiveSkillRecord* passive = PassiveRow(row.passiveSkillId)) {
+                    ids[count] = row.passiveSkillId;
                     rows[count++] = passive;
                 }
             }

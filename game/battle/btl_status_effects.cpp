@@ -20,7 +20,9 @@
 #include "game/chara/chara_action.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
+#include "game/menu/material_panel.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -474,5 +476,45 @@ int32_t BtlStDodiv02Attack(void* result, const void* context) {
 }
 
 #undef VESK_STEFF_ARGS
+
+namespace btl_steff_marks_detail {
+
+// The item panel's dish: the first entry of the item's command that BtlStEffAddStatus runs names
+// the status (parameter 0) and its own time (parameter 2, 0: the status row's).
+class CItemAddedStatusLookup final : public IItemAddedStatusLookup {
+public:
+    bool FindItemAddedStatus(uint32_t itemId, ITEM_ADDED_STATUS& out) const override {
+        BtlHitParam block;
+        SetBtlHitParamCommand(block, itemId);
+        for (uint16_t i = 0; block.steffs != nullptr && i < block.steffCount; ++i) {
+            const BtlCmdSteffRecord& entry = block.steffs[i];
+            if (entry.steffId == 0 || LookupBtlSteffHandler(static_cast<uint32_t>(entry.steffId)) != &BtlStEffAddStatus)
+                continue;
+            const uint32_t key = static_cast<uint32_t>(ReadSteffParamInt(entry, 0));
+            const AddStatusRecord* status = FindSteffAddStatus(key);
+            if (status == nullptr || status->params == nullptr || status->paramCount == 0) return false;
+            // The meal row that names a passive skill, else the first row.
+            const AddStatusParam* row = &status->params[0];
+            for (uint8_t p = 0; p < status->paramCount; ++p) {
+                const AddStatusParam& candidate = status->params[p];
+                if (candidate.value1 == kAddStatusMeal && candidate.passiveSkillId != 0) {
+                    row = &candidate;
+                    break;
+                }
+            }
+            const int32_t time = entry.paramCount > 2 ? ReadSteffParamInt(entry, 2) : 0;
+            out.addStatusId = key;
+            out.passiveSkillId = row->value1 == kAddStatusMeal ? row->passiveSkillId : 0u;
+            out.duration = time > 0 ? static_cast<float>(time) : row->value4;
+            return true;
+        }
+        return false;
+    }
+};
+
+const CItemAddedStatusLookup g_itemAddedStatusLookup;
+const SeamLink<IItemAddedStatusLookup> g_itemAddedStatusLookupLink(g_itemAddedStatusLookup);
+
+}  // namespace btl_steff_marks_detail
 
 }  // namespace vesk

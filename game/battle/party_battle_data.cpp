@@ -29,7 +29,7 @@ void ReadMeal(const BtlCharaData& data, PartyBattleValues& out) {
         if (entry.handle == 0 || entry.ending != 0 || entry.statusId != kMealStatus) continue;
         const TIMER_INFO* timer = statuses->GetTimers().Get(entry.timer);
         out.hasMeal = 1;
-        out.mealPassiveId = entry.param != nullptr ? entry.param->value7 : 0u;
+        out.mealPassiveId = entry.param != nullptr ? entry.param->passiveSkillId : 0u;
         out.mealSeconds = timer != nullptr ? timer->remaining : entry.duration;
         return;
     }

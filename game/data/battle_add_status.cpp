@@ -141,7 +141,7 @@ int32_t ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM(varo::CParamCursor& cursor
     param.value4 = cursor.GetFloat();
     param.value5 = cursor.GetFloat();
     param.value6 = cursor.GetFloat();
-    param.value7 = static_cast<uint32_t>(cursor.GetInt());
+    param.passiveSkillId = static_cast<uint32_t>(cursor.GetInt());
     param.value8 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) param.value9 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) param.flag10 = cursor.GetInt() > 0 ? 1 : 0;

@@ -18,6 +18,9 @@ class CParamCursor;
 
 namespace vesk {
 
+// The status id of a meal's rows: each names the passive skill the meal grants.
+inline constexpr uint32_t kAddStatusMeal = 32;
+
 // Bits of an added status's flag word, by the entry value that sets them.
 enum AddStatusFlag : uint32_t {
     kAddStatusFlag2 = 0x1,
@@ -48,7 +51,7 @@ struct AddStatusParam {
     uint32_t value1;
     float value5;
     float value6;
-    uint32_t value7;
+    uint32_t passiveSkillId;  // the passive skill a meal row grants while it lasts (0: none)
     float value4;
     uint8_t value3;
     uint8_t value2;

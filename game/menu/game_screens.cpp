@@ -280,9 +280,11 @@ void CMenuGeneralReception::Term() {
     m_choiceNum = 0;
     m_choiceState = kChoiceWaitTalk;
     m_endNotified = false;
-    // The desk owns its host: a handle merely dropped would leave the character standing.
-    if (varo::CObject* host = m_charaHandle != 0 ? varo::FindObjectBySearchHandle(m_charaHandle) : nullptr) {
-        host->RequestDelete();
+    // The desk owns its host: a handle merely dropped would leave the character standing, even
+    // one whose component could not be added.
+    if (!ReleaseChara()) {
+        if (varo::CObject* object = m_charaHandle != 0 ? varo::FindObjectBySearchHandle(m_charaHandle) : nullptr)
+            object->RequestDelete();
     }
     m_charaHandle = 0;
     m_hostCharaId = 0;
@@ -295,6 +297,14 @@ void CMenuGeneralReception::Term() {
 CKingdomMenuChara3D* CMenuGeneralReception::GetHost() const {
     varo::CObject* object = m_charaHandle != 0 ? varo::FindObjectBySearchHandle(m_charaHandle) : nullptr;
     return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+}
+
+bool CMenuGeneralReception::ReleaseChara() {
+    CKingdomMenuChara3D* host = GetHost();
+    if (host == nullptr) return false;
+    if (varo::CObject* owner = host->GetObject()) owner->RequestDelete();
+    m_charaHandle = 0;
+    return true;
 }
 
 bool CMenuGeneralReception::PlayHostAction(uint32_t actionId) const {

@@ -153,6 +153,10 @@ public:
     // The desk's 3D character: the CKingdomMenuChara3D of the object `m_charaHandle` names; null
     // for handle 0, an object gone or one without the component.
     CKingdomMenuChara3D* GetHost() const;
+    // Marks the host's object for deletion and forgets its handle; true when it did. With no
+    // object answering to the handle, or one without the component, nothing is marked and the
+    // handle stays.
+    bool ReleaseChara();
     // The host plays its action row of that id, or the first row selected by (text id, variant);
     // false without a host or a row.
     bool PlayHostAction(uint32_t actionId) const;

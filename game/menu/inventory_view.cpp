@@ -53,13 +53,6 @@ void ShowViewLayer(varo::CMenuLayerObject* layer, bool on) {
     if (layer != nullptr) layer->SetHidden(on, kInvViewHiddenBit);
 }
 
-const char* const kInvViewSortItem[] = {"inventory_sort_01", "inventory_sort_02", "inventory_sort_07"};
-const char* const kInvViewSortKey[] = {"inventory_sort_01", "inventory_sort_02"};
-const char* const kInvViewSortAccessory[] = {"inventory_sort_04", "inventory_sort_05", "inventory_sort_07",
-                                             "inventory_sort_01", "inventory_sort_02"};
-const char* const kInvViewSortEquip[] = {"inventory_sort_04", "inventory_sort_05", "inventory_sort_06",
-                                         "inventory_sort_07", "inventory_sort_01", "inventory_sort_02"};
-
 GameDataTableSet* InvViewData() {
     return GetGameDataContainer();
 }
@@ -648,23 +641,20 @@ void CMenuInventoryEquipView::UpdateCountHeader() {
 bool CMenuInventoryEquipView::OpenSortWindow() {
     if (GetItemCount() < 2) return false;
     const bool equipList = m_listKind == InventoryListKind::kEquipList;
-    const uint32_t count = GetInventorySortChoiceCount(m_tab, equipList);
-    const char* const* names = kInvViewSortEquip;
-    if (m_tab == 0 || m_tab == 7) names = kInvViewSortItem;
-    else if (m_tab == 8) names = kInvViewSortKey;
-    else if (m_tab == 5 || m_tab == 6) names = kInvViewSortAccessory;
-    else if (equipList) {
-        static const char* const kEquipListEntries[] = {"inventory_sort_04", "inventory_sort_05", "inventory_sort_06",
-                                                        "inventory_sort_07", "inventory_sort_02"};
-        names = kEquipListEntries;
-    }
+    uint32_t kind = kInventorySortEquipment;
+    if (m_tab == 0 || m_tab == 7) kind = kInventorySortItems;
+    else if (m_tab == 8) kind = kInventorySortKeyItems;
+    else if (m_tab == 5 || m_tab == 6) kind = kInventorySortAccessories;
+    else if (equipList) kind = kInventorySortEquipList;
+    uint32_t count = 0;
+    const uint32_t* captions = GetInventorySortCaptionList(kind, &count);
     GENERAL_WINDOW_SORT sort;
     sort.head.scriptName = "systems_subwindow_head_01"_h;
     sort.head.scriptNumber = 2.0f;
     sort.head.values[6] = kMainMenuName;
     sort.head.closeCallback = OnSortWindow;
     sort.head.user = this;
-    for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = varo::CalcNameHash(names[i]);
+    for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = captions[i];
     sort.entryCount = count;
     sort.titleValue = "systems_subwindow_head_01"_h;
     sort.initialSelection = static_cast<int8_t>(m_sortChoice[GetInventorySortSlot(m_tab, equipList)]);

@@ -5,13 +5,18 @@
 #include <iterator>
 
 #include "engine/file/res_text.h"
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/object/object.h"
+#include "game/data/battle_passive_skill.h"
+#include "game/data/game_data_slots.h"
 #include "game/data/item_config.h"
+#include "game/data/loaded_table.h"
+#include "game/data/text_queries.h"
 #include "engine/menu/grammar_text.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/equip_status_panel.h"
@@ -23,6 +28,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/inventory_menu_list.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace {
@@ -154,11 +160,29 @@ void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuL
     if (!varo::ReplaceNamedValues(out, sizeof out, format, values)) out[sizeof out - 1] = '\0';
 }
 
+// A dish: a usable item of sub-kind 3, whose battle command's added status is a meal.
+bool IsDishRecord(const ItemHeader* record) {
+    return record != nullptr && record->kind == kItemConsume && record->category == 3;
+}
+
+// The passive skill's name as a sentence names it; "" without skill or word.
+void FormatPassiveSkillName(char (&out)[kItemNoteTextCapacity], uint32_t passiveId) {
+    out[0] = '\0';
+    const auto* passives = LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill);
+    const PassiveSkillRecord* skill = passives != nullptr && passiveId != 0 ? passives->FindBattlePassiveSkillRecord(passiveId) : nullptr;
+    const uint32_t nameId = skill != nullptr ? passive_fields::NameTextId(*skill) : 0u;
+    const WordEntry word = nameId != 0 ? GetBattleSkillWord(nameId) : nullptr;
+    if (word != nullptr && !varo::FormatNameByGrammar(out, sizeof out, word, nullptr)) out[0] = '\0';
+    out[sizeof out - 1] = '\0';
+}
+
 // The two note lines under the description: the item's first two notes that are not hints (type
 // 3); in the equipment mode (1) a note not known yet stands as "unknown_equip_psv_skill", in the
 // others it is passed over. A line whose note names no text shows `unknown` while the item has
-// notes enough for it, else nothing.
-void FillItemNoteLines(const MenuPanelParts& panel, const ItemHeader* record, uint32_t mode, const char* unknown) {
+// notes enough for it, else nothing. A dish names on line 0 the passive skill its meal grants
+// (`dish`, from the battle) and on line 1 its first note.
+void FillItemNoteLines(const MenuPanelParts& panel, const ItemHeader* record, uint32_t mode, const char* unknown,
+                       const ITEM_ADDED_STATUS* dish) {
     constexpr uint32_t kNotesRead = 16;
     ITEM_NOTE_LINE notes[kNotesRead];
     const uint32_t itemId = record != nullptr ? record->itemId : 0u;
@@ -170,12 +194,20 @@ void FillItemNoteLines(const MenuPanelParts& panel, const ItemHeader* record, ui
         else if (mode == 1) ids[taken++] = "unknown_equip_psv_skill"_h;
     }
     const uint32_t owned = GetItemNoteCount(itemId);
+    char text[kItemNoteTextCapacity];
+    if (dish != nullptr) {
+        FormatPassiveSkillName(text, dish->passiveSkillId);
+        panel.Text("text_subdescinfo"_h, text, 0);
+        if (!FormatItemNoteText(text, sizeof text, ids[0])) std::snprintf(text, sizeof text, "%s", owned > 0 ? unknown : "");
+        panel.Text("text_subdescinfo"_h, text, 1);
+        return;
+    }
     for (uint32_t line = 0; line < 2; ++line) {
-        char text[kItemNoteTextCapacity];
         if (!FormatItemNoteText(text, sizeof text, ids[line])) std::snprintf(text, sizeof text, "%s", owned > line ? unknown : "");
         panel.Text("text_subdescinfo"_h, text, line);
     }
 }
+
 
 }  // namespace item_panel_detail
 
@@ -230,13 +262,17 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& inf
                                               "sysmes_inventory_info_07"_h};
     const char* caption = info.descriptionMode < 3 ? GetSystemTextString(kCaptions[info.descriptionMode]) : nullptr;
     panel.Text("text_subdesc"_h, caption != nullptr ? caption : "");
-    FillItemNoteLines(panel, record, info.descriptionMode, unknown);
+    // A dish's meal, as the battle would give it: named on the note lines, timed below.
+    ITEM_ADDED_STATUS meal;
+    const bool dish = IsDishRecord(record) && FindItemAddedStatus(record->itemId, meal);
+    FillItemNoteLines(panel, record, info.descriptionMode, unknown, dish ? &meal : nullptr);
 
-    // Parts of the equipment panel, and the cooking time (no item of the data has one).
+    // Parts of the equipment panel, and the dish's time.
     panel.Node("mesh_lockicon"_h, false);
     panel.Node("mesh_usefaceicon"_h, false);
-    panel.Text("text_cooktime"_h, "");
-    panel.Node("mesh_cookicon"_h, false);
+    if (dish) FormatCookTime(text, sizeof text, meal.duration);
+    panel.Text("text_cooktime"_h, dish ? text : "");
+    panel.Node("mesh_cookicon"_h, dish);
     if (!varo::IsMenuLayerModelReady(layer)) return true;
 
     // Rarity: no stars without a record or for a kind-20 item.
@@ -274,27 +310,46 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSet
     return FillItemInfoPanel(layer, info, grayed);
 }
 
+void FormatCookTime(char* out, uint32_t capacity, float seconds) {
+    const uint32_t whole = seconds > 0.0f ? varo::TruncToU32(seconds) : 0u;
+    if (out != nullptr && capacity != 0) std::snprintf(out, capacity, "%u:%02u", whole / 60, whole % 60);
+}
+
+bool FindItemAddedStatus(uint32_t itemId, ITEM_ADDED_STATUS& out) {
+    const IItemAddedStatusLookup* battle = Seam<IItemAddedStatusLookup>::Get();
+    return battle != nullptr && itemId != 0 && battle->FindItemAddedStatus(itemId, out);
+}
+
 bool IsMenuLayerReady(const varo::CMenuLayerObject* layer) {
     return layer != nullptr && layer->IsInUse() && !layer->IsSetupPending() && layer->m_closing == 0 &&
            layer->m_model != nullptr;
 }
 
-bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
+const uint32_t* GetInventorySortCaptionList(uint32_t kind, uint32_t* count) {
     static constexpr uint32_t kItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h, "inventory_sort_07"_h};
     static constexpr uint32_t kEquipment[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
                                               "inventory_sort_07"_h, "inventory_sort_01"_h, "inventory_sort_02"_h};
     static constexpr uint32_t kKeyItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h};
     static constexpr uint32_t kAccessories[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_07"_h,
                                                 "inventory_sort_01"_h, "inventory_sort_02"_h};
+    static constexpr uint32_t kEquipList[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
+                                              "inventory_sort_07"_h, "inventory_sort_02"_h};
     struct Captions {
         const uint32_t* ids;
         uint32_t count;
     };
-    static constexpr Captions kKinds[] = {{kItems, 3}, {kEquipment, 6}, {kKeyItems, 2}, {kAccessories, 5}};
-    if (listKind >= std::size(kKinds)) return false;
-    const Captions& captions = kKinds[listKind];
-    for (uint32_t i = 0; i < captions.count; ++i) sort.entryValues[i] = captions.ids[i];
-    sort.entryCount = captions.count;
+    static constexpr Captions kKinds[] = {{kItems, 3}, {kEquipment, 6}, {kKeyItems, 2}, {kAccessories, 5}, {kEquipList, 5}};
+    const bool known = kind < std::size(kKinds);
+    if (count != nullptr) *count = known ? kKinds[kind].count : 0u;
+    return known ? kKinds[kind].ids : nullptr;
+}
+
+bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
+    uint32_t count = 0;
+    const uint32_t* captions = listKind <= kInventorySortAccessories ? GetInventorySortCaptionList(listKind, &count) : nullptr;
+    if (captions == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i) sort.entryValues[i] = captions[i];
+    sort.entryCount = count;
     sort.head.values[6] = "main_menu"_h;
     return true;
 }

@@ -23,6 +23,10 @@ inline constexpr uint32_t kInventorySortEquipment = 1;
 inline constexpr uint32_t kInventorySortKeyItems = 2;
 inline constexpr uint32_t kInventorySortAccessories = 3;
 bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind);
+// The captions of those four lists and of a fifth, kind 4: the equipment list's ("equip_list"),
+// which leaves out the table order. Null, count 0, for other kinds.
+inline constexpr uint32_t kInventorySortEquipList = 4;
+const uint32_t* GetInventorySortCaptionList(uint32_t kind, uint32_t* count);
 
 inline constexpr uint32_t kMaterialPanelRows = 5;
 
@@ -48,6 +52,29 @@ struct ITEM_PANEL_INFO {
     int32_t required = -1;  // below 1 shows nothing; also the shortage threshold of the count
     uint8_t iconFlag = 0;  // the icon's show-when-applied byte
 };
+
+// What the battle code knows of a dish (a usable item of sub-kind 3) for its panel: the added
+// status its battle command's add-status entry gives, the passive skill that status's meal row
+// grants, and how long the status lasts in seconds (the entry's own time, else the row's).
+struct ITEM_ADDED_STATUS {
+    uint32_t addStatusId = 0;
+    uint32_t passiveSkillId = 0;
+    float duration = 0.0f;
+};
+// Answered by the battle module (a seam, game/system/seam.h). False, `out` untouched, when the
+// item's command has no add-status entry or its status is unknown.
+class IItemAddedStatusLookup {
+public:
+    virtual bool FindItemAddedStatus(uint32_t itemId, ITEM_ADDED_STATUS& out) const = 0;
+
+protected:
+    ~IItemAddedStatusLookup() = default;
+};
+// The battle's answer for the item; false without the battle module or an answer.
+bool FindItemAddedStatus(uint32_t itemId, ITEM_ADDED_STATUS& out);
+
+// A meal's time as "%u:%02u" (whole minutes, seconds); "0:00" without time.
+void FormatCookTime(char* out, uint32_t capacity, float seconds);
 
 // One item on a panel or list row: its name in the rarity font, the owned (or remaining) and
 // required counts with the shortage font, icon, description, sub-description caption, the

@@ -14,6 +14,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
@@ -218,6 +219,8 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         if (m_timersRunning) m_timers.UpdateTimers(stepTime);
         DispatchEvents();
         StepAllMenus();
+        // The fonts' own step follows the screens' step that created and changed their strings.
+        varo::UpdateFontList();
     }
     if ((phase & 0x4) != 0) PostStepAllMenus();
     if ((phase & 0x8) != 0) UpdateAllMenuLayers();

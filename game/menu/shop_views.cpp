@@ -22,6 +22,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/menu/menu_format.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/access/item_checks.h"
@@ -576,7 +577,7 @@ bool CMenuShopListView::OnSetupEnd(varo::CMenuLayerObject&) {
 bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
     if (!changed && index != cursor) return false;
-    char text[16];
+    char text[9];  // a row's price: at most 9,999,999, in the row's fixed field
     const ShopItemRecord* goods = GetGoods(index);
     const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* record = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId))
@@ -587,7 +588,7 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
         for (uint32_t node : {"text_itemname"_h, "text_price"_h, "text_money"_h}) SetMenuLayerText(item, node, "");
         return true;
     }
-    std::snprintf(text, sizeof text, "%d", GetUnitPrice(index));
+    FormatFixed(text, "%d", GetUnitPrice(index));
     SetMenuLayerText(item, "text_price"_h, text);
     char currency[kShopTextCapacity] = {};
     if (!IsCoinShop()) ShopWordText(currency, GetSystemText(m_currencyText));

@@ -19,6 +19,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/menu_icon_swap.h"
@@ -98,12 +99,6 @@ void FormatPassiveName(char (&out)[kPanelTextCapacity], const PassiveSkillRecord
     out[sizeof out - 1] = '\0';
 }
 
-// "%u:%02u" of the whole minutes and seconds left; "0:00" without time.
-void FormatCookTime(char (&out)[kPanelTextCapacity], float seconds) {
-    const uint32_t whole = seconds > 0.0f ? varo::TruncToU32(seconds) : 0u;
-    std::snprintf(out, sizeof out, "%u:%02u", whole / 60, whole % 60);
-}
-
 void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuLayerObject& panel,
                      uint32_t panelOffset, const varo::CMenuNamingSetting& naming, uint32_t position,
                      CharaHandle chara, const PartyBattleValues& values, uint32_t iconKind) {
@@ -175,7 +170,7 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
     SetUnitStatusIcons(panel, values.addStatusHandle);
 
     SetNamedVisible(panel, naming, "mesh_cook_time"_h, true);
-    FormatCookTime(text, values.hasMeal != 0 ? values.mealSeconds : 0.0f);
+    FormatCookTime(text, sizeof text, values.hasMeal != 0 ? values.mealSeconds : 0.0f);
     SetNamedText(panel, naming, "text_cooktime"_h, text);
 
     FillWornCostume(screen, panel, naming);

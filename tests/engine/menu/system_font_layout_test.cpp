@@ -387,6 +387,67 @@ TEST_F(FontLayoutTest, StyleSettersChangeOneStringOrTheCurrentStyle) {
     EXPECT_EQ(font.ReleaseString(handle) && font.ReleaseString(later), true);
 }
 
+// The list's life: the configured fonts and glyph sets (or the one built-in font without any
+// fonts), the fonts' frame step, and the end that releases the sets, ends the fonts (their
+// strings go) and leaves both lists empty.
+TEST_F(FontLayoutTest, TheFontListTakesItsFontsAndGlyphSetsAndItsEndEmptiesBoth) {
+    EXPECT_TRUE(InitFontList(nullptr, 0, nullptr, 0));
+    ASSERT_EQ(GetFontCount(), 1u);
+    CSystemFont* builtIn = GetFontAt(0);
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_NE(GetSharedGlyphData(), nullptr);
+    EXPECT_EQ(GetGaijiAt(0), nullptr);
+    TermFontList();
+    EXPECT_EQ(GetFontCount(), 0u);
+    EXPECT_EQ(GetSharedGlyphData(), nullptr);
+
+    // Three fonts, the first two of the same id: the first of them is found.
+    FontStyleRecord style{};
+    InitTextDrawSetting(&style.setting);
+    style.font = &resource;
+    CSystemFont fonts[3];
+    for (uint32_t i = 0; i < 3; ++i) {
+        style.styleNameHash = i < 2 ? "twin"_h : "third"_h;
+        ASSERT_TRUE(fonts[i].Setup(SystemGaijiTable{}, &style));
+    }
+    CSystemGaiji sets[2];
+    ASSERT_TRUE(InitFontList(fonts, 3, sets, 2));
+    EXPECT_EQ(GetFontCount(), 3u);
+    EXPECT_EQ(FindFont("twin"_h), &fonts[0]);
+    EXPECT_EQ(FindFont("third"_h), &fonts[2]);
+    EXPECT_EQ(FindFont("none"_h), nullptr);
+    EXPECT_EQ(GetGaijiAt(1), &sets[1]);
+    EXPECT_EQ(GetGaijiAt(2), nullptr);
+    // Both sets have id 0: the first one answers and is the one switched.
+    EXPECT_EQ(FindGaiji(0), &sets[0]);
+    EXPECT_TRUE(SetGaijiEnabled(0, false));
+    EXPECT_FALSE(sets[0].IsEnabled());
+    EXPECT_TRUE(sets[1].IsEnabled());
+    EXPECT_FALSE(SetGaijiEnabled("none"_h, true));
+
+    // The frame step reaches every font of the list, an empty slot skipped.
+    struct CountingFont : CSystemFont {
+        void Update() override { ++updates; }
+        int updates = 0;
+    } counting;
+    ASSERT_TRUE(SetFontAt(0, &counting));
+    ASSERT_TRUE(SetFontAt(1, nullptr));
+    EXPECT_EQ(UpdateFontList(), 3u);
+    EXPECT_EQ(UpdateFontList(), 3u);
+    EXPECT_EQ(counting.updates, 2);
+
+    const uint32_t handle = fonts[2].CreateString(0.0f, 0.0f, "gone", false);
+    ASSERT_NE(handle, 0u);
+    TermFontList();
+    EXPECT_EQ(fonts[2].FindString(handle), nullptr);
+    EXPECT_FALSE(sets[1].IsEnabled());  // released
+    EXPECT_EQ(GetFontCount(), 0u);
+    EXPECT_EQ(FindFont("third"_h), nullptr);
+    EXPECT_EQ(GetGaijiAt(0), nullptr);
+    EXPECT_EQ(FindGaiji(0), nullptr);
+    EXPECT_EQ(UpdateFontList(), 0u);
+}
+
 TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
     ASSERT_TRUE(CreateSystemFonts(2));
     EXPECT_EQ(GetFontCount(), 2u);

@@ -40,6 +40,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/save/game_data_container.h"
 #include "game/data/sort_index_stack.h"
+#include "tests/support/battle_cmd_commands.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -75,11 +76,8 @@ protected:
     const BtlCharaWork* Owner() { return manager->GetChara(owner); }
     // Loads `commands` (with their STEFF and charge lists) as the command table.
     void Load(std::vector<BtlCmdRecord>& commands) {
-        index.assign(commands.size(), 0);
         GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        cmds.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-        cmds.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(commands.size()));
-        cmds.m_commands.SortIndexBlock();
+        test::InitBattleCmdCommands(cmds, commands, index);
         cmds.m_steffs.Init(steffs.data(), static_cast<uint32_t>(steffs.size()));
         cmds.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
         cmds.m_chargeInfos.Init(chargeInfos.data(), static_cast<uint32_t>(chargeInfos.size()));

@@ -59,7 +59,7 @@ protected:
             row.value2 = kAddStatusStackSeparate;
             row.value5 = r[1];
             row.value6 = 100.0f;
-            row.value7 = r.size() > 2 ? static_cast<uint32_t>(r[2]) : 0u;
+            row.passiveSkillId = r.size() > 2 ? static_cast<uint32_t>(r[2]) : 0u;
             list.push_back(row);
         }
         m_records[id] = AddStatusRecord{id, 0, list.data(), static_cast<uint8_t>(list.size())};

@@ -272,7 +272,7 @@ TEST_F(MainMenuStatusCommands, TheMealShowsItsSkillAndTheTimeLeft) {
     ASSERT_NE(record, 0u);
     battle->m_slots[10].addStatusSlot = record;
     AddStatusParam row{};
-    row.value7 = kSkillA;
+    row.passiveSkillId = kSkillA;
     BTL_ADD_STATUS_ENTRY& meal = statuses->GetChara(record)->entries[0];
     meal.handle = 1;
     meal.statusId = 32;

@@ -82,7 +82,7 @@ TEST_F(AddStatusFile, StatusesParametersAndListsReadBack) {
     EXPECT_EQ(p.value4, 1.5f);
     EXPECT_EQ(p.value5, 2.5f);
     EXPECT_EQ(p.value6, 3.5f);
-    EXPECT_EQ(p.value7, 7u);
+    EXPECT_EQ(p.passiveSkillId, 7u);
     EXPECT_EQ(p.value8, 8u);
     EXPECT_EQ(p.value9, 9u);
     EXPECT_EQ(p.flag10, 1);

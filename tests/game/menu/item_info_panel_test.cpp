@@ -364,9 +364,25 @@ TEST(InventorySortCaptions, EachListKindGetsItsCaptionsFromTheMainMenu) {
     }
     GENERAL_WINDOW_SORT untouched;
     untouched.entryCount = 4;
-    EXPECT_FALSE(SetInventorySortCaptions(untouched, 4));
+    EXPECT_FALSE(SetInventorySortCaptions(untouched, kInventorySortEquipList));
     EXPECT_EQ(untouched.entryCount, 4u);
     EXPECT_EQ(untouched.head.values[6], 0u);
+
+    // The caption lists themselves also know the equipment list's five (no table order); the
+    // four above are the same lists.
+    uint32_t count = 9;
+    const uint32_t* equipList = GetInventorySortCaptionList(kInventorySortEquipList, &count);
+    ASSERT_NE(equipList, nullptr);
+    const char* const expected[] = {"inventory_sort_04", "inventory_sort_05", "inventory_sort_06", "inventory_sort_07",
+                                    "inventory_sort_02"};
+    ASSERT_EQ(count, 5u);
+    for (uint32_t i = 0; i < count; ++i) EXPECT_EQ(equipList[i], varo::CalcNameHash(expected[i])) << i;
+    for (const auto& c : cases) {
+        ASSERT_NE(GetInventorySortCaptionList(c.kind, &count), nullptr);
+        EXPECT_EQ(count, c.captions.size());
+    }
+    EXPECT_EQ(GetInventorySortCaptionList(5, &count), nullptr);
+    EXPECT_EQ(count, 0u);
 }
 
 }  // namespace

@@ -88,5 +88,29 @@ TEST_F(ShopHostReaction, EachShopkeeperAnswersWithItsOwnAction) {
     }
 }
 
+// Releasing the desk's host: an object without the host component, or a handle nothing answers
+// to, marks nothing and keeps the handle; the host's object is marked and the handle forgotten.
+TEST_F(ShopHostReaction, ReleasingTheHostMarksOnlyAHostsObject) {
+    CMenuGeneralReception& desk = controller.desk;
+    EXPECT_FALSE(desk.ReleaseChara());  // handle 0
+    varo::CObject* root = Make("rootObject");
+    varo::CObject* plain = Make("plain_chara_3d", root, 0);
+    desk.m_charaHandle = plain->GetSearchHandle();
+    ASSERT_NE(desk.m_charaHandle, 0u);
+    EXPECT_FALSE(desk.ReleaseChara());
+    EXPECT_EQ(desk.m_charaHandle, plain->GetSearchHandle());
+    EXPECT_FALSE(plain->HasFlag(varo::kObjectPendingDelete));
+    desk.m_charaHandle = 0x7FFF1234u;  // nothing answers to it
+    EXPECT_FALSE(desk.ReleaseChara());
+    EXPECT_EQ(desk.m_charaHandle, 0x7FFF1234u);
+
+    varo::CObject* object = Make("general_reception_chara_3d", root, 0);
+    ASSERT_NE(varo::CreateRegisteredObject(object, kArea, "CKingdomMenuChara3D"_h), nullptr);
+    desk.m_charaHandle = object->GetSearchHandle();
+    EXPECT_TRUE(desk.ReleaseChara());
+    EXPECT_EQ(desk.m_charaHandle, 0u);
+    EXPECT_TRUE(object->HasFlag(varo::kObjectPendingDelete));
+}
+
 }  // namespace
 }  // namespace vesk

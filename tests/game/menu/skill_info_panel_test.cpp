@@ -37,6 +37,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/battle_cmd_commands.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/written_words.h"
@@ -199,11 +200,8 @@ protected:
         bonuses = {{0x601, &bonusInfos[0], 0, 1, 1}, {0x612, &bonusInfos[1], 1, 1, 1}};
         combos = {
             {0x601, static_cast<int32_t>(kFire), 3, {{0x611, 1, 2, 3}, {0x612, 1, 0, 1}, {0x699, 0, 0, 0}}}};
-        index.assign(commands.size(), 0);
         GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
-        table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(commands.size()));
-        table.m_commands.SortIndexBlock();
+        test::InitBattleCmdCommands(table, commands, index);
         table.m_hitAttrs.Init(attrs.data(), static_cast<uint32_t>(attrs.size()));
         table.m_steffs.Init(steffs.data(), static_cast<uint32_t>(steffs.size()));
         table.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));

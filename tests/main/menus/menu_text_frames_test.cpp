@@ -354,5 +354,22 @@ TEST_F(MenuTextFrames, TheGatesEventShowsItsSubtitleLineInTheSubtitleWindow) {
     SettleField(*field);
 }
 
+// The fonts' own step runs once a frame with the menus' step: a font lent to the list's last
+// slot counts its steps over three frames, and the slot gets its own font back.
+TEST_F(MenuTextFrames, EveryListedFontTakesItsStepOnceAFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t count = GetFontCount();
+    ASSERT_GT(count, 0u);
+    struct CountingFont : CSystemFont {
+        void Update() override { ++updates; }
+        int updates = 0;
+    } counting;
+    CSystemFont* own = GetFontAt(count - 1);
+    ASSERT_TRUE(SetFontAt(count - 1, &counting));
+    Frames(3);
+    ASSERT_TRUE(SetFontAt(count - 1, own));
+    EXPECT_EQ(counting.updates, 3);
+}
+
 }  // namespace
 }  // namespace varo

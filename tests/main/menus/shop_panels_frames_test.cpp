@@ -49,6 +49,15 @@ protected:
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
     }
+    // The sample item shop's goods asked for and run until loaded; false when they do not come.
+    static bool LoadShopGoods() {
+        vesk::TextTagArgs tags;
+        vesk::InitTextTagArgs(tags);
+        tags.Add("SHOP"_h, "shop_item_01");
+        if (!vesk::RequestGameDataShop(&tags)) return false;
+        return RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
+                        "the shop's goods loaded");
+    }
     static bool IsNumber(const std::string& text) {
         if (text.empty()) return false;
         for (char c : text)
@@ -67,12 +76,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
     ASSERT_TRUE(potions);
     const uint32_t held = potionsBefore + 2;
 
-    vesk::TextTagArgs tags;
-    vesk::InitTextTagArgs(tags);
-    tags.Add("SHOP"_h, "shop_item_01");
-    ASSERT_TRUE(vesk::RequestGameDataShop(&tags));
-    ASSERT_TRUE(RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
-                         "the shop's goods loaded"));
+    ASSERT_TRUE(LoadShopGoods());
     {
         const test::MainMenuKeys keys;
         ASSERT_TRUE(vesk::CreateMenuScreen("shop_menu"_h, "shop_buy"_h, false));
@@ -92,7 +96,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         auto* shop = dynamic_cast<vesk::CMenuShop*>(GetMenuObject("shop_menu"_h));
         ASSERT_NE(shop, nullptr);
         ASSERT_NE(shop->GetBuyView(), nullptr);
-        EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 3);
+        EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 4);  // the potion, the herb, the sword, the stew
         for (uint32_t r = 0; r < 6; ++r) {
             ASSERT_NE(Panel("shop_party_equip_listitem"_h, r), nullptr) << r;
             EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, 0) << r;
@@ -137,6 +141,37 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
     }
     vesk::ReleaseGameDataShop();
     data->inventoryStatus.RemoveItem(potions, 2);
+    SettleField(*field);
+}
+
+// The stew, last of the goods, is a dish: the item panel names the passive skill its meal grants
+// on the first note line (through its battle command's added status), its own note on the second,
+// and the meal's time (125 s) as minutes and seconds.
+TEST_F(ShopPanelsFrames, ADishsPanelNamesItsMealsSkillAndTime) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(LoadShopGoods());
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(vesk::CreateMenuScreen("shop_menu"_h, "shop_buy"_h, false));
+        ASSERT_TRUE(RunUntil([] { return Panel("shop_info_item"_h) != nullptr && Panel("shop_info_item"_h)->m_visible == 1; },
+                             "the item panel shown"));
+        // The potion first: no time.
+        ASSERT_TRUE(RunUntil([] { return PanelText("shop_info_item"_h, "_text_subdescinfo00") == "Restores a little health."; },
+                             "the potion's notes"));
+        EXPECT_EQ(PanelText("shop_info_item"_h, "_text_cooktime"), "");
+        for (int i = 0; i < 3; ++i) test::MainMenuKeys::Tap(0x28);  // down to the stew
+        ASSERT_TRUE(RunUntil([] { return PanelText("shop_info_item"_h, "_text_cooktime") == "2:05"; }, "the stew's time"));
+        auto* shop = dynamic_cast<vesk::CMenuShop*>(GetMenuObject("shop_menu"_h));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->GetBuyView()->GetCurrentRow(), 3);
+        EXPECT_EQ(Panel("shop_info_item"_h)->m_visible, 1);
+        EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo00"), "Vigour");
+        EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo01"), "A hearty stew of roots.");
+        ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
+        ASSERT_TRUE(RunUntil([] { return GetMenuObject("shop_menu"_h) == nullptr; }, "the shop closed"));
+    }
+    vesk::ReleaseGameDataShop();
     SettleField(*field);
 }
 
