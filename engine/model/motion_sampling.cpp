@@ -15,51 +15,63 @@ constexpr float kInv65535 = 0.000015259022f;
 constexpr float kInv127 = 0.007874016f;
 constexpr float kInv32767 = 0.00003051851f;
 
-// One key's N components into out[0..N-1]. The width and encoding are chosen once per key, not
-// per component; each value is still (code * 1/range) * scale, in that order. A fixed count lets
-// the compiler unroll the loop outright instead of wrapping it in vector prologues.
-template <uint32_t N>
-[[gnu::always_inline]] inline void DecodeComponents(float out[4], const uint8_t* key, const ANIME_CURVE& curve,
-                                                    float scale) {
+// K keys' N components into out[k][0..N-1], key k at `key + k * stride`. The width and encoding
+// are chosen once for the keys, not per component; each value is still (code * 1/range) * scale,
+// in that order. Fixed counts let the compiler unroll the loops outright instead of wrapping
+// them in vector prologues.
+template <uint32_t N, uint32_t K>
+[[gnu::always_inline]] inline void DecodeComponents(float* const (&out)[K], const uint8_t* key,
+                                                    uint32_t stride, const ANIME_CURVE& curve, float scale) {
     const uint32_t width = curve.width;
     if (width >= 3) {
-        std::memcpy(out, key, 4u * N);
+        for (uint32_t k = 0; k < K; ++k) std::memcpy(out[k], key + k * stride, 4u * N);
         return;
     }
     if (width == 1) {
-        if (curve.encoding == 1) {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i]));
-        } else if (curve.encoding == 2) {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(key[i]) * kInv255 * scale;
-        } else {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i])) * kInv127 * scale;
+        for (uint32_t k = 0; k < K; ++k) {
+            const uint8_t* p = key + k * stride;
+            if (curve.encoding == 1) {
+                for (uint32_t i = 0; i < N; ++i) out[k][i] = static_cast<float>(static_cast<int8_t>(p[i]));
+            } else if (curve.encoding == 2) {
+                for (uint32_t i = 0; i < N; ++i) out[k][i] = static_cast<float>(p[i]) * kInv255 * scale;
+            } else {
+                for (uint32_t i = 0; i < N; ++i)
+                    out[k][i] = static_cast<float>(static_cast<int8_t>(p[i])) * kInv127 * scale;
+            }
         }
         return;
     }
-    if (curve.encoding == 1) {
-        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i)));
-    } else if (curve.encoding == 2) {
-        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(LoadU16(key + 2u * i)) * kInv65535 * scale;
-    } else {
-        for (uint32_t i = 0; i < N; ++i)
-            out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i))) * kInv32767 * scale;
+    for (uint32_t k = 0; k < K; ++k) {
+        const uint8_t* p = key + k * stride;
+        if (curve.encoding == 1) {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(static_cast<int16_t>(LoadU16(p + 2u * i)));
+        } else if (curve.encoding == 2) {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(LoadU16(p + 2u * i)) * kInv65535 * scale;
+        } else {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(static_cast<int16_t>(LoadU16(p + 2u * i))) * kInv32767 * scale;
+        }
     }
 }
 
-// One key's components into out[0..components-1] (a count outside 1-4 decodes nothing).
-[[gnu::always_inline]] inline void DecodeAt(float out[4], const uint8_t* key, const ANIME_CURVE& curve, float scale) {
+// K keys' components (see DecodeComponents; a count outside 1-4 decodes nothing).
+template <uint32_t K>
+[[gnu::always_inline]] inline void DecodeAt(float* const (&out)[K], const uint8_t* key, uint32_t stride,
+                                            const ANIME_CURVE& curve, float scale) {
     switch (curve.components) {
         case 1:
-            DecodeComponents<1>(out, key, curve, scale);
+            DecodeComponents<1, K>(out, key, stride, curve, scale);
             break;
         case 2:
-            DecodeComponents<2>(out, key, curve, scale);
+            DecodeComponents<2, K>(out, key, stride, curve, scale);
             break;
         case 3:
-            DecodeComponents<3>(out, key, curve, scale);
+            DecodeComponents<3, K>(out, key, stride, curve, scale);
             break;
         case 4:
-            DecodeComponents<4>(out, key, curve, scale);
+            DecodeComponents<4, K>(out, key, stride, curve, scale);
             break;
         default:
             break;
@@ -149,10 +161,14 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
                                                      float scale) {
     a[0] = a[1] = a[2] = a[3] = 0.0f;
     const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
-    DecodeAt(a, key, curve, scale);
-    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) return false;
+    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) {
+        float* const one[1] = {a};
+        DecodeAt<1>(one, key, curve.stride, curve, scale);
+        return false;
+    }
     next[0] = next[1] = next[2] = next[3] = 0.0f;
-    DecodeAt(next, key + curve.stride, curve, scale);
+    float* const both[2] = {a, next};
+    DecodeAt<2>(both, key, curve.stride, curve, scale);
     const float t = segment.fraction;
     if (curve.kind == 9) return true;
     if (curve.components == 1) {
