@@ -193,28 +193,25 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
 // the same two times has that segment, and its fraction is the same division of the same
 // numbers: the search and the division are skipped (curves of a motion mostly share key times).
 struct SegmentMemo {
-    uint32_t index = 0;
-    uint16_t first = 0;
-    uint16_t second = 0;
-    float fraction = 0.0f;
+    KEY_SEGMENT segment;
+    uint16_t times[2] = {0, 0};  // the keys' times at the segment
     bool valid = false;
 };
 
 [[gnu::always_inline]] inline void FindSegmentMemo(KEY_SEGMENT* out, const uint16_t* times, uint32_t count,
                                                    float frame, float hint, SegmentMemo& memo) {
-    if (memo.valid && memo.index + 1u < count && times[memo.index] == memo.first &&
-        times[memo.index + 1] == memo.second) {
-        out->index = static_cast<uint16_t>(memo.index);
-        out->fraction = memo.fraction;
+    const uint32_t k = memo.segment.index;
+    if (memo.valid && k + 1u < count && times[k] == memo.times[0] && times[k + 1] == memo.times[1]) {
+        *out = memo.segment;
         return;
     }
     FindSegment(out, times, count, frame, hint);
-    const uint32_t k = out->index;
-    if (k + 1u < count && static_cast<float>(times[k]) <= frame && frame < static_cast<float>(times[k + 1])) {
-        memo.index = k;
-        memo.first = times[k];
-        memo.second = times[k + 1];
-        memo.fraction = out->fraction;
+    const uint32_t found = out->index;
+    if (found + 1u < count && static_cast<float>(times[found]) <= frame &&
+        frame < static_cast<float>(times[found + 1])) {
+        memo.segment = *out;
+        memo.times[0] = times[found];
+        memo.times[1] = times[found + 1];
         memo.valid = true;
     }
 }
