@@ -330,7 +330,7 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
         return mask == nullptr || mask[track.target] > 0.0f;
     };
     // Tracks go in batches: their rotation keys are decoded first, then the spherical blends
-    // between keys are made together (independent of each other, four at a time), then the pose
+    // between keys are made together (independent of each other, several at a time), then the pose
     // steps run in track order, decoding the other curves as they go. Decoding reads only the
     // animation, so every pose step sees exactly what it saw one track at a time.
     float rotations[kDecodedBatch][4];  // the rotation curves' values, in curve order
