@@ -8,7 +8,7 @@
 #include "engine/foundation/float_convert.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace varo {
@@ -640,100 +640,152 @@ TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t) {
     return TVector4(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb);
 }
 
+namespace math_detail {
+
+// One pair through SlerpQuat, the result written after both inputs are read.
+inline void SlerpOne(float (&result)[4], const float (&from)[4], const float (&to)[4], float at) {
+    const TVector4 q =
+        SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), at);
+    std::memcpy(result, &q.x, sizeof(result));
+}
+
+}  // namespace math_detail
+
 #if defined(__SSE2__)
 namespace math_detail {
 
-// AcosUnit and SinQuarterTurn on four lanes, the same operations in the same order.
-inline __m128 AcosUnit4(__m128 x) {
-    const __m128 x2 = _mm_mul_ps(x, x);
-    const __m128 x4 = _mm_mul_ps(x2, x2);
-    const __m128 p01 = _mm_sub_ps(_mm_set1_ps(1.5707963050f), _mm_mul_ps(_mm_set1_ps(0.2145988016f), x));
-    const __m128 p23 = _mm_sub_ps(_mm_set1_ps(0.0889789874f), _mm_mul_ps(_mm_set1_ps(0.0501743046f), x));
-    const __m128 p45 = _mm_sub_ps(_mm_set1_ps(0.0308918810f), _mm_mul_ps(_mm_set1_ps(0.0170881256f), x));
-    const __m128 p67 = _mm_sub_ps(_mm_set1_ps(0.0066700901f), _mm_mul_ps(_mm_set1_ps(0.0012624911f), x));
-    const __m128 p = _mm_add_ps(_mm_add_ps(p01, _mm_mul_ps(p23, x2)),
-                                _mm_mul_ps(_mm_add_ps(p45, _mm_mul_ps(p67, x2)), x4));
-    return _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.0f), x)), p);
+// Four quaternions (x, y, z, w each) as one register per component, and back.
+inline void LoadLanes(const float (*q)[4], __m128& x, __m128& y, __m128& z, __m128& w) {
+    x = _mm_loadu_ps(q[0]);
+    y = _mm_loadu_ps(q[1]);
+    z = _mm_loadu_ps(q[2]);
+    w = _mm_loadu_ps(q[3]);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
 }
 
-inline __m128 SinQuarterTurn4(__m128 x) {
-    const __m128 x2 = _mm_mul_ps(x, x);
-    const __m128 x4 = _mm_mul_ps(x2, x2);
-    const __m128 p01 = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(1.6666667e-1f), x2));
-    const __m128 p23 = _mm_sub_ps(_mm_set1_ps(8.3333333e-3f), _mm_mul_ps(_mm_set1_ps(1.9841270e-4f), x2));
-    const __m128 p45 = _mm_sub_ps(_mm_set1_ps(2.7557319e-6f), _mm_mul_ps(_mm_set1_ps(2.5052108e-8f), x2));
-    const __m128 p = _mm_add_ps(p01, _mm_mul_ps(_mm_add_ps(p23, _mm_mul_ps(p45, x4)), x4));
-    return _mm_mul_ps(p, x);
+inline void StoreLanes(float (*q)[4], __m128 x, __m128 y, __m128 z, __m128 w) {
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    _mm_storeu_ps(q[0], x);
+    _mm_storeu_ps(q[1], y);
+    _mm_storeu_ps(q[2], z);
+    _mm_storeu_ps(q[3], w);
 }
 
-inline __m128 Select4(__m128 mask, __m128 yes, __m128 no) {
-    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+#define VARO_AVX __attribute__((target("avx")))
+
+VARO_AVX inline __m256 AcosUnit8(__m256 x) {
+    const __m256 x2 = _mm256_mul_ps(x, x);
+    const __m256 x4 = _mm256_mul_ps(x2, x2);
+    const __m256 p01 =
+        _mm256_sub_ps(_mm256_set1_ps(1.5707963050f), _mm256_mul_ps(_mm256_set1_ps(0.2145988016f), x));
+    const __m256 p23 =
+        _mm256_sub_ps(_mm256_set1_ps(0.0889789874f), _mm256_mul_ps(_mm256_set1_ps(0.0501743046f), x));
+    const __m256 p45 =
+        _mm256_sub_ps(_mm256_set1_ps(0.0308918810f), _mm256_mul_ps(_mm256_set1_ps(0.0170881256f), x));
+    const __m256 p67 =
+        _mm256_sub_ps(_mm256_set1_ps(0.0066700901f), _mm256_mul_ps(_mm256_set1_ps(0.0012624911f), x));
+    const __m256 p = _mm256_add_ps(_mm256_add_ps(p01, _mm256_mul_ps(p23, x2)),
+                                   _mm256_mul_ps(_mm256_add_ps(p45, _mm256_mul_ps(p67, x2)), x4));
+    return _mm256_mul_ps(_mm256_sqrt_ps(_mm256_sub_ps(_mm256_set1_ps(1.0f), x)), p);
 }
+
+VARO_AVX inline __m256 SinQuarterTurn8(__m256 x) {
+    const __m256 x2 = _mm256_mul_ps(x, x);
+    const __m256 x4 = _mm256_mul_ps(x2, x2);
+    const __m256 p01 = _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_set1_ps(1.6666667e-1f), x2));
+    const __m256 p23 =
+        _mm256_sub_ps(_mm256_set1_ps(8.3333333e-3f), _mm256_mul_ps(_mm256_set1_ps(1.9841270e-4f), x2));
+    const __m256 p45 =
+        _mm256_sub_ps(_mm256_set1_ps(2.7557319e-6f), _mm256_mul_ps(_mm256_set1_ps(2.5052108e-8f), x2));
+    const __m256 p = _mm256_add_ps(p01, _mm256_mul_ps(_mm256_add_ps(p23, _mm256_mul_ps(p45, x4)), x4));
+    return _mm256_mul_ps(p, x);
+}
+
+// Eight pairs of SlerpQuats at once, on lanes of the same operations in SlerpQuat's order.
+VARO_AVX void SlerpEight(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t) {
+    __m128 q[4][2][4];  // operand (a, b), half, component
+    LoadLanes(a, q[0][0][0], q[0][0][1], q[0][0][2], q[0][0][3]);
+    LoadLanes(a + 4, q[0][1][0], q[0][1][1], q[0][1][2], q[0][1][3]);
+    LoadLanes(b, q[1][0][0], q[1][0][1], q[1][0][2], q[1][0][3]);
+    LoadLanes(b + 4, q[1][1][0], q[1][1][1], q[1][1][2], q[1][1][3]);
+    __m256 av[4];
+    __m256 bv[4];
+    for (int c = 0; c < 4; ++c) {
+        av[c] = _mm256_set_m128(q[0][1][c], q[0][0][c]);
+        bv[c] = _mm256_set_m128(q[1][1][c], q[1][0][c]);
+    }
+    const __m256 tt = _mm256_loadu_ps(t);
+    __m256 d =
+        _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(av[0], bv[0]), _mm256_mul_ps(av[1], bv[1])),
+                                    _mm256_mul_ps(av[2], bv[2])),
+                      _mm256_mul_ps(av[3], bv[3]));
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 negative = _mm256_cmp_ps(d, zero, _CMP_LT_OQ);
+    d = _mm256_blendv_ps(d, _mm256_xor_ps(d, _mm256_set1_ps(-0.0f)), negative);
+    const __m256 k = _mm256_blendv_ps(_mm256_set1_ps(1.0f), _mm256_set1_ps(-1.0f), negative);
+    const __m256 near = _mm256_cmp_ps(d, _mm256_set1_ps(0.99999f), _CMP_GT_OQ);
+    const __m256 inRange = _mm256_and_ps(_mm256_cmp_ps(tt, zero, _CMP_GE_OQ),
+                                         _mm256_cmp_ps(tt, _mm256_set1_ps(1.0f), _CMP_LE_OQ));
+    const __m256 oneMinusT = _mm256_sub_ps(_mm256_set1_ps(1.0f), tt);
+    const __m256 theta = AcosUnit8(d);
+    const __m256 sinTheta = SinQuarterTurn8(theta);
+    const __m256 waArc = _mm256_div_ps(SinQuarterTurn8(_mm256_mul_ps(oneMinusT, theta)), sinTheta);
+    const __m256 wbArc = _mm256_div_ps(SinQuarterTurn8(_mm256_mul_ps(tt, theta)), sinTheta);
+    const __m256 wa = _mm256_blendv_ps(waArc, oneMinusT, near);
+    const __m256 wb = _mm256_mul_ps(_mm256_blendv_ps(wbArc, tt, near), k);
+    __m256 r[4];
+    for (int c = 0; c < 4; ++c) r[c] = _mm256_add_ps(_mm256_mul_ps(av[c], wa), _mm256_mul_ps(bv[c], wb));
+    // A pair outside the polynomials' range (t outside [0, 1], or NaN) takes the scalar path,
+    // made before the results are stored, as out may be a or b.
+    const int scalar = _mm256_movemask_ps(
+        _mm256_andnot_ps(_mm256_or_ps(near, inRange), _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
+    float fallback[8][4];
+    for (uint32_t l = 0; l < 8; ++l) {
+        if ((scalar >> l) & 1) SlerpOne(fallback[l], a[l], b[l], t[l]);
+    }
+    StoreLanes(out, _mm256_castps256_ps128(r[0]), _mm256_castps256_ps128(r[1]), _mm256_castps256_ps128(r[2]),
+               _mm256_castps256_ps128(r[3]));
+    StoreLanes(out + 4, _mm256_extractf128_ps(r[0], 1), _mm256_extractf128_ps(r[1], 1),
+               _mm256_extractf128_ps(r[2], 1), _mm256_extractf128_ps(r[3], 1));
+    for (uint32_t l = 0; l < 8; ++l) {
+        if ((scalar >> l) & 1) std::memcpy(out[l], fallback[l], sizeof(fallback[l]));
+    }
+}
+
+// SlerpQuats eight pairs at a time; a last group of fewer is padded (lanes are independent).
+VARO_AVX void SlerpQuatsWide(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t,
+                             uint32_t count) {
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) SlerpEight(out + i, a + i, b + i, t + i);
+    if (i == count) return;
+    float pa[8][4] = {};
+    float pb[8][4] = {};
+    float pt[8] = {};
+    float po[8][4];
+    const uint32_t rest = count - i;
+    std::memcpy(pa, a + i, rest * sizeof(pa[0]));
+    std::memcpy(pb, b + i, rest * sizeof(pb[0]));
+    std::memcpy(pt, t + i, rest * sizeof(pt[0]));
+    SlerpEight(po, pa, pb, pt);
+    std::memcpy(out + i, po, rest * sizeof(po[0]));
+}
+
+#undef VARO_AVX
 
 }  // namespace math_detail
 #endif
 
 void SlerpQuats(float (*out)[4], const float (*a)[4], const float (*b)[4], const float* t, uint32_t count) {
-    const auto one = [](float (&result)[4], const float (&from)[4], const float (&to)[4], float at) {
-        const TVector4 q =
-            SlerpQuat(TVector4(from[0], from[1], from[2], from[3]), TVector4(to[0], to[1], to[2], to[3]), at);
-        std::memcpy(result, &q.x, sizeof(result));
-    };
-    uint32_t i = 0;
 #if defined(__SSE2__)
-    using namespace math_detail;
-    for (; i + 4 <= count; i += 4) {
-        // Lanes: x, y, z, w of the four pairs, each computed as SlerpQuat computes it.
-        __m128 ax = _mm_loadu_ps(a[i]), ay = _mm_loadu_ps(a[i + 1]), az = _mm_loadu_ps(a[i + 2]),
-               aw = _mm_loadu_ps(a[i + 3]);
-        _MM_TRANSPOSE4_PS(ax, ay, az, aw);
-        __m128 bx = _mm_loadu_ps(b[i]), by = _mm_loadu_ps(b[i + 1]), bz = _mm_loadu_ps(b[i + 2]),
-               bw = _mm_loadu_ps(b[i + 3]);
-        _MM_TRANSPOSE4_PS(bx, by, bz, bw);
-        const __m128 tt = _mm_loadu_ps(t + i);
-        __m128 d =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)), _mm_mul_ps(az, bz)),
-                       _mm_mul_ps(aw, bw));
-        const __m128 negative = _mm_cmplt_ps(d, _mm_setzero_ps());
-        d = Select4(negative, _mm_xor_ps(d, _mm_set1_ps(-0.0f)), d);
-        const __m128 k = Select4(negative, _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
-        const __m128 near = _mm_cmpgt_ps(d, _mm_set1_ps(0.99999f));
-        const __m128 inRange =
-            _mm_and_ps(_mm_cmpge_ps(tt, _mm_setzero_ps()), _mm_cmple_ps(tt, _mm_set1_ps(1.0f)));
-        const __m128 oneMinusT = _mm_sub_ps(_mm_set1_ps(1.0f), tt);
-        const __m128 theta = AcosUnit4(d);
-        const __m128 sinTheta = SinQuarterTurn4(theta);
-        const __m128 waArc = _mm_div_ps(SinQuarterTurn4(_mm_mul_ps(oneMinusT, theta)), sinTheta);
-        const __m128 wbArc = _mm_div_ps(SinQuarterTurn4(_mm_mul_ps(tt, theta)), sinTheta);
-        const __m128 wa = Select4(near, oneMinusT, waArc);
-        const __m128 wb = _mm_mul_ps(Select4(near, tt, wbArc), k);
-        __m128 rx = _mm_add_ps(_mm_mul_ps(ax, wa), _mm_mul_ps(bx, wb));
-        __m128 ry = _mm_add_ps(_mm_mul_ps(ay, wa), _mm_mul_ps(by, wb));
-        __m128 rz = _mm_add_ps(_mm_mul_ps(az, wa), _mm_mul_ps(bz, wb));
-        __m128 rw = _mm_add_ps(_mm_mul_ps(aw, wa), _mm_mul_ps(bw, wb));
-        _MM_TRANSPOSE4_PS(rx, ry, rz, rw);
-        // A pair outside the polynomials' range (t outside [0, 1], or NaN) takes the scalar path.
-        const int scalar = _mm_movemask_ps(
-            _mm_andnot_ps(near, _mm_andnot_ps(inRange, _mm_castsi128_ps(_mm_set1_epi32(-1)))));
-        // Those are made before the four results are stored, as out may be a or b.
-        float fallback[4][4];
-        if (scalar != 0) {
-            for (uint32_t l = 0; l < 4; ++l) {
-                if ((scalar >> l) & 1) one(fallback[l], a[i + l], b[i + l], t[i + l]);
-            }
-        }
-        _mm_storeu_ps(out[i], rx);
-        _mm_storeu_ps(out[i + 1], ry);
-        _mm_storeu_ps(out[i + 2], rz);
-        _mm_storeu_ps(out[i + 3], rw);
-        if (scalar != 0) {
-            for (uint32_t l = 0; l < 4; ++l) {
-                if ((scalar >> l) & 1) std::memcpy(out[i + l], fallback[l], sizeof(fallback[l]));
-            }
-        }
+    // Eight at a time where the processor has AVX (the same operations on wider registers).
+    static const bool wide = __builtin_cpu_supports("avx");
+    if (wide) {
+        math_detail::SlerpQuatsWide(out, a, b, t, count);
+        return;
     }
 #endif
-    for (; i < count; ++i) one(out[i], a[i], b[i], t[i]);  // reads a[i] and b[i] before it writes
+    for (uint32_t i = 0; i < count; ++i)
+        math_detail::SlerpOne(out[i], a[i], b[i], t[i]);  // reads a[i] and b[i] before it writes
 }
 
 TVector4 MatrixToQuat(const TMatrix34& mat) {

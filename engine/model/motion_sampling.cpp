@@ -15,51 +15,63 @@ constexpr float kInv65535 = 0.000015259022f;
 constexpr float kInv127 = 0.007874016f;
 constexpr float kInv32767 = 0.00003051851f;
 
-// One key's N components into out[0..N-1]. The width and encoding are chosen once per key, not
-// per component; each value is still (code * 1/range) * scale, in that order. A fixed count lets
-// the compiler unroll the loop outright instead of wrapping it in vector prologues.
-template <uint32_t N>
-[[gnu::always_inline]] inline void DecodeComponents(float out[4], const uint8_t* key, const ANIME_CURVE& curve,
-                                                    float scale) {
+// K keys' N components into out[k][0..N-1], key k at `key + k * stride`. The width and encoding
+// are chosen once for the keys, not per component; each value is still (code * 1/range) * scale,
+// in that order. Fixed counts let the compiler unroll the loops outright instead of wrapping
+// them in vector prologues.
+template <uint32_t N, uint32_t K>
+[[gnu::always_inline]] inline void DecodeComponents(float* const (&out)[K], const uint8_t* key,
+                                                    uint32_t stride, const ANIME_CURVE& curve, float scale) {
     const uint32_t width = curve.width;
     if (width >= 3) {
-        std::memcpy(out, key, 4u * N);
+        for (uint32_t k = 0; k < K; ++k) std::memcpy(out[k], key + k * stride, 4u * N);
         return;
     }
     if (width == 1) {
-        if (curve.encoding == 1) {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i]));
-        } else if (curve.encoding == 2) {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(key[i]) * kInv255 * scale;
-        } else {
-            for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int8_t>(key[i])) * kInv127 * scale;
+        for (uint32_t k = 0; k < K; ++k) {
+            const uint8_t* p = key + k * stride;
+            if (curve.encoding == 1) {
+                for (uint32_t i = 0; i < N; ++i) out[k][i] = static_cast<float>(static_cast<int8_t>(p[i]));
+            } else if (curve.encoding == 2) {
+                for (uint32_t i = 0; i < N; ++i) out[k][i] = static_cast<float>(p[i]) * kInv255 * scale;
+            } else {
+                for (uint32_t i = 0; i < N; ++i)
+                    out[k][i] = static_cast<float>(static_cast<int8_t>(p[i])) * kInv127 * scale;
+            }
         }
         return;
     }
-    if (curve.encoding == 1) {
-        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i)));
-    } else if (curve.encoding == 2) {
-        for (uint32_t i = 0; i < N; ++i) out[i] = static_cast<float>(LoadU16(key + 2u * i)) * kInv65535 * scale;
-    } else {
-        for (uint32_t i = 0; i < N; ++i)
-            out[i] = static_cast<float>(static_cast<int16_t>(LoadU16(key + 2u * i))) * kInv32767 * scale;
+    for (uint32_t k = 0; k < K; ++k) {
+        const uint8_t* p = key + k * stride;
+        if (curve.encoding == 1) {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(static_cast<int16_t>(LoadU16(p + 2u * i)));
+        } else if (curve.encoding == 2) {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(LoadU16(p + 2u * i)) * kInv65535 * scale;
+        } else {
+            for (uint32_t i = 0; i < N; ++i)
+                out[k][i] = static_cast<float>(static_cast<int16_t>(LoadU16(p + 2u * i))) * kInv32767 * scale;
+        }
     }
 }
 
-// One key's components into out[0..components-1] (a count outside 1-4 decodes nothing).
-[[gnu::always_inline]] inline void DecodeAt(float out[4], const uint8_t* key, const ANIME_CURVE& curve, float scale) {
+// K keys' components (see DecodeComponents; a count outside 1-4 decodes nothing).
+template <uint32_t K>
+[[gnu::always_inline]] inline void DecodeAt(float* const (&out)[K], const uint8_t* key, uint32_t stride,
+                                            const ANIME_CURVE& curve, float scale) {
     switch (curve.components) {
         case 1:
-            DecodeComponents<1>(out, key, curve, scale);
+            DecodeComponents<1, K>(out, key, stride, curve, scale);
             break;
         case 2:
-            DecodeComponents<2>(out, key, curve, scale);
+            DecodeComponents<2, K>(out, key, stride, curve, scale);
             break;
         case 3:
-            DecodeComponents<3>(out, key, curve, scale);
+            DecodeComponents<3, K>(out, key, stride, curve, scale);
             break;
         case 4:
-            DecodeComponents<4>(out, key, curve, scale);
+            DecodeComponents<4, K>(out, key, stride, curve, scale);
             break;
         default:
             break;
@@ -149,10 +161,14 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
                                                      float scale) {
     a[0] = a[1] = a[2] = a[3] = 0.0f;
     const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
-    DecodeAt(a, key, curve, scale);
-    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) return false;
+    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) {
+        float* const one[1] = {a};
+        DecodeAt<1>(one, key, curve.stride, curve, scale);
+        return false;
+    }
     next[0] = next[1] = next[2] = next[3] = 0.0f;
-    DecodeAt(next, key + curve.stride, curve, scale);
+    float* const both[2] = {a, next};
+    DecodeAt<2>(both, key, curve.stride, curve, scale);
     const float t = segment.fraction;
     if (curve.kind == 9) return true;
     if (curve.components == 1) {
@@ -177,28 +193,25 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
 // the same two times has that segment, and its fraction is the same division of the same
 // numbers: the search and the division are skipped (curves of a motion mostly share key times).
 struct SegmentMemo {
-    uint32_t index = 0;
-    uint16_t first = 0;
-    uint16_t second = 0;
-    float fraction = 0.0f;
+    KEY_SEGMENT segment;
+    uint16_t times[2] = {0, 0};  // the keys' times at the segment
     bool valid = false;
 };
 
 [[gnu::always_inline]] inline void FindSegmentMemo(KEY_SEGMENT* out, const uint16_t* times, uint32_t count,
                                                    float frame, float hint, SegmentMemo& memo) {
-    if (memo.valid && memo.index + 1u < count && times[memo.index] == memo.first &&
-        times[memo.index + 1] == memo.second) {
-        out->index = static_cast<uint16_t>(memo.index);
-        out->fraction = memo.fraction;
+    const uint32_t k = memo.segment.index;
+    if (memo.valid && k + 1u < count && times[k] == memo.times[0] && times[k + 1] == memo.times[1]) {
+        *out = memo.segment;
         return;
     }
     FindSegment(out, times, count, frame, hint);
-    const uint32_t k = out->index;
-    if (k + 1u < count && static_cast<float>(times[k]) <= frame && frame < static_cast<float>(times[k + 1])) {
-        memo.index = k;
-        memo.first = times[k];
-        memo.second = times[k + 1];
-        memo.fraction = out->fraction;
+    const uint32_t found = out->index;
+    if (found + 1u < count && static_cast<float>(times[found]) <= frame &&
+        frame < static_cast<float>(times[found + 1])) {
+        memo.segment = *out;
+        memo.times[0] = times[found];
+        memo.times[1] = times[found + 1];
         memo.valid = true;
     }
 }
@@ -317,7 +330,7 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
         return mask == nullptr || mask[track.target] > 0.0f;
     };
     // Tracks go in batches: their rotation keys are decoded first, then the spherical blends
-    // between keys are made together (independent of each other, four at a time), then the pose
+    // between keys are made together (independent of each other, several at a time), then the pose
     // steps run in track order, decoding the other curves as they go. Decoding reads only the
     // animation, so every pose step sees exactly what it saw one track at a time.
     float rotations[kDecodedBatch][4];  // the rotation curves' values, in curve order

@@ -74,7 +74,7 @@ TEST(KeyDecodeTest, EveryDecoderWithItsScale) {
     };
     for (const Case& c : cases) {
         AnimeCurve curve{.kind = 10, .encoding = c.encoding, .width = c.width, .components = 2, .scaleIndex = 1,
-                         .times = {0}, .keys = {{c.raw, c.raw}}};
+                         .times = {0, 10}, .keys = {{c.raw, c.raw}, {0, 0}}};
         AnimeSpec spec = OneMotion({.name = "m", .end = 10, .tracks = {{"b", {curve}}}});
         spec.scales = {1.0f, 2.0f};
         Anime a(spec);
@@ -84,6 +84,10 @@ TEST(KeyDecodeTest, EveryDecoderWithItsScale) {
         EXPECT_NEAR(out[0], c.expected, 1e-6) << int(c.encoding) << "/" << int(c.width) << " " << c.raw;
         EXPECT_NEAR(out[1], c.expected, 1e-6);
         EXPECT_EQ(out[2], 0.0f);  // beyond the components
+        // Halfway to a second key of code 0: both keys decode alike, one stride apart.
+        DecodeKey(out, KEY_SEGMENT{0, 0.5f}, a.anime.GetKeyData(stored), stored, 2.0f);
+        EXPECT_NEAR(out[0], c.expected / 2, 1e-6) << int(c.encoding) << "/" << int(c.width) << " " << c.raw;
+        EXPECT_NEAR(out[1], c.expected / 2, 1e-6);
     }
 }
 
