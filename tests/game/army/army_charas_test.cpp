@@ -103,6 +103,29 @@ TEST_F(ArmyCharaTest, CreationFillsSlotsInOrderWithTheirFieldObjects) {
     for (uint32_t slot = 3; slot < kArmyCharaSlots; ++slot) data->charas[slot] = ARMY_BTL_CHARA{};
 }
 
+// The field object of an army character carries its side and its own-action mark as kind bits
+// (0x800 the player's side, 0x1000 the enemy's, 0x800000 actions of its own) in the army units'
+// builder group, and the component set its side and actions give as its first word.
+TEST_F(ArmyCharaTest, AnArmyCharactersObjectTellsItsSideAndActionsByItsKindBitsInTheUnitsGroup) {
+    const struct {
+        uint32_t flags;
+        uint32_t kind;
+        uint32_t set;
+    } cases[] = {{0x01, kMapObjectKindArmyPlayerUnit, 110018562u},
+                 {0x04, kMapObjectKindArmyEnemyUnit, 110020610u},
+                 {0x08, kMapObjectKindArmyEnemyUnit | kMapObjectKindArmyOwnAction, 0x800000u},
+                 {0x80 | 0x02, kMapObjectKindArmyPlayerUnit | kMapObjectKindArmyOwnAction, 0x800000u}};
+    uint32_t owner = 61;
+    for (const auto& c : cases) {
+        const ARMY_BTL_CHARA& chara = Make(owner++, c.flags);
+        const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objHandle);
+        ASSERT_NE(object, nullptr) << c.flags;
+        EXPECT_EQ(object->kind, c.kind) << c.flags;
+        EXPECT_EQ(object->group, kArmyUnitGroup) << c.flags;
+        EXPECT_EQ(object->createWords[0], c.set) << c.flags;
+    }
+}
+
 // A summoned creature whose character base names the one specially drawn model asks its field
 // object for it (model flag 4, second flag byte bit 0); the same base on a soldier does not.
 TEST_F(ArmyCharaTest, ASummonedCreatureOfTheSpecialModelMarksItsObject) {

@@ -74,6 +74,11 @@ TEST_F(SceneCharaCommands, ARecordMadeFromTwoArgumentsStandsAtTheOriginWaitingTo
     ASSERT_NE(handle, 0u);
     EXPECT_STREQ(Object(handle).name, "scn_chara_000000ab");
     EXPECT_EQ(Object(handle).loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(Object(handle).kind, 0u);
+    // Kind 1 asks for a character with mesh groups (kind bits 0x60).
+    ASSERT_EQ(Run("CMND_CREATE_SCN_CHARA", ", 172, 1"), 1);
+    EXPECT_EQ(Object(static_cast<uint32_t>(Num(1))).kind, kMapObjectKindMeshGroups);
+    Run("CMND_SCN_CHARA_DELETE", Arg(static_cast<uint32_t>(Num(1))));
     ASSERT_EQ(Run("CMND_GET_SCN_CHARA_POS", Arg(handle)), 4);
     EXPECT_TRUE(Bool(1));
     EXPECT_EQ(Num(2), 0.0);

@@ -864,6 +864,7 @@ TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndRel
     const uint32_t weapon = chara.weaponHandles[0];
     const vesk::MapObject* model = objects.FindMapObjectByHandle(body);
     EXPECT_STREQ(model->name, "main_menu_chara_0");
+    EXPECT_EQ(model->kind, 0x400u);  // a party member's creation flags are its kind bits
     EXPECT_FLOAT_EQ(model->position.x, -1.2f);
     EXPECT_EQ(chara.mainWeaponShown, 1);
     EXPECT_EQ(chara.firstMotionPlayed, 1);
@@ -876,6 +877,7 @@ TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndRel
     char name[32];
     std::snprintf(name, sizeof name, "menu_wp_%08x_w0", leader.value);
     EXPECT_STREQ(held->name, name);
+    EXPECT_EQ(held->kind, vesk::kMapObjectKindMenuWeapon);
     EXPECT_NE(std::string(held->modelFile).find("sample_chara.objb"), std::string::npos);
     EXPECT_EQ(held->attachParent, body);
     EXPECT_EQ(held->attachBone, "r_wph1"_h);
