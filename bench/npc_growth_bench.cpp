@@ -2,12 +2,13 @@
 // does) over a copy of the build's data folder whose NPC table places 1, 16, 64 or 256 villagers
 // on the sample map, each with its own NPC file on a grid beside the map's entrance (tables
 // written as text and compiled with our configuration writer). Reported per count: the frame's
-// wall time and frame-thread CPU (the least of a few runs), the NPCs the field held at its last
-// frame, and the cost of one NPC (the frame-thread CPU above the 1-NPC field's, divided by the
-// NPCs added); the growth row is the cost of one NPC at 16 over that at 256 (1 when an NPC costs
-// the same in a crowd).
+// wall time and frame-thread CPU (medians of interleaved rounds), the NPCs the field held at its
+// last frame, and the cost of one NPC (the frame-thread CPU above the 1-NPC field's of the same
+// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256
+// (1 when an NPC costs the same in a crowd).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -73,49 +74,83 @@ bool WriteNpcData(const std::string& folder, uint32_t count) {
     return true;
 }
 
-varo::bench::FieldRun RunWithNpcs(uint32_t count) {
-    const std::string folder = varo::bench::MakeFieldRunFolder();
-    varo::bench::FieldRun run;
-    if (!folder.empty() && WriteNpcData(folder, count))
-        run = varo::bench::RunFieldProgram(kFieldFrames, folder + "/data", folder);
-    if (!folder.empty()) std::system(("rm -rf " + folder).c_str());
-    return run;
+// The four run folders, written once for the whole program (copying the data folder costs more
+// than the difference being measured) and removed at its end.
+struct NpcRunFolders {
+    std::string folder[4];
+    bool ok = true;
+    NpcRunFolders() {
+        for (uint32_t c = 0; c < 4; ++c) {
+            folder[c] = varo::bench::MakeFieldRunFolder();
+            if (folder[c].empty() || !WriteNpcData(folder[c], kCounts[c])) ok = false;
+        }
+    }
+    ~NpcRunFolders() {
+        for (const std::string& f : folder) {
+            if (!f.empty()) std::system(("rm -rf " + f).c_str());
+        }
+    }
+};
+
+// Each round runs the four counts one after another, and an NPC's cost is taken within a round
+// (its frame-thread CPU above the same round's 1-NPC field): a change of load between rounds then
+// falls on both sides of the difference. The figures are the medians over the rounds, so a round
+// slowed by others on the machine moves none of them.
+constexpr uint32_t kRounds = 7;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
-// Each count runs this many times, interleaved, and keeps its run of least frame-thread CPU per
-// frame: on a shared machine the other runs are the same work slowed by others, and the cost of
-// one NPC among 16 is a small difference that the spread of single runs would swamp.
-constexpr uint32_t kRounds = 3;
-
 void BM_NpcGrowth(benchmark::State& state) {
-    varo::bench::FieldRun runs[4];
+    static NpcRunFolders folders;
+    if (!folders.ok) {
+        state.SkipWithError("the NPC data could not be written");
+        return;
+    }
+    std::vector<double> wall[4], cpu[4], npcs[4], perNpc[4], growth;
     for (auto _ : state) {
         for (uint32_t round = 0; round < kRounds; ++round) {
+            double roundCpu[4] = {};
             for (uint32_t c = 0; c < 4; ++c) {
-                const varo::bench::FieldRun run = RunWithNpcs(kCounts[c]);
+                // Every run starts from an empty save folder, as the first did.
+                std::system(("rm -rf " + folders.folder[c] + "/save/*").c_str());
+                const varo::bench::FieldRun run =
+                    varo::bench::RunFieldProgram(kFieldFrames, folders.folder[c] + "/data", folders.folder[c]);
                 if (!run.ok || run.frames == 0) {
                     state.SkipWithError("the program did not run its field frames");
                     return;
                 }
-                if (round == 0 || run.cpuMs / run.frames < runs[c].cpuMs / runs[c].frames) runs[c] = run;
+                roundCpu[c] = run.cpuMs / run.frames;
+                wall[c].push_back(run.wallMs / run.frames);
+                cpu[c].push_back(roundCpu[c]);
+                npcs[c].push_back(run.npcs);
             }
+            for (uint32_t c = 1; c < 4; ++c) perNpc[c].push_back((roundCpu[c] - roundCpu[0]) / (kCounts[c] - 1));
+            const double at256 = perNpc[3].back();
+            growth.push_back(at256 > 0.0 ? perNpc[1].back() / at256 : 0.0);
         }
     }
-    const double baseCpu = runs[0].cpuMs / runs[0].frames;
-    double perNpc[4] = {};
     for (uint32_t c = 0; c < 4; ++c) {
         const std::string n = std::to_string(kCounts[c]);
-        const double cpu = runs[c].cpuMs / runs[c].frames;
-        state.counters["npcs_" + n] = runs[c].npcs;
-        state.counters["frame_wall_ms_" + n] = runs[c].wallMs / runs[c].frames;
-        state.counters["frame_cpu_ms_" + n] = cpu;
-        if (c > 0) {
-            perNpc[c] = (cpu - baseCpu) / (kCounts[c] - 1);
-            state.counters["cpu_us_per_npc_" + n] = 1000.0 * perNpc[c];
-        }
+        state.counters["npcs_" + n] = Median(npcs[c]);
+        state.counters["frame_wall_ms_" + n] = Median(wall[c]);
+        state.counters["frame_cpu_ms_" + n] = Median(cpu[c]);
+        if (c > 0) state.counters["cpu_us_per_npc_" + n] = 1000.0 * Median(perNpc[c]);
     }
-    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more.
-    state.counters["per_npc_16_over_256"] = perNpc[3] > 0.0 ? perNpc[1] / perNpc[3] : 0.0;
+    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more
+    // (the median of the rounds' own figures).
+    state.counters["per_npc_16_over_256"] = Median(growth);
+    // How far the rounds' figures lie apart (the middle half of them, over their median): a guide
+    // to how much one run of the row can be trusted.
+    std::vector<double> sorted = growth;
+    std::sort(sorted.begin(), sorted.end());
+    const double mid = Median(growth);
+    state.counters["per_npc_16_over_256_spread"] =
+        mid > 0.0 ? (sorted[sorted.size() * 3 / 4] - sorted[sorted.size() / 4]) / mid : 0.0;
 }
 BENCHMARK(BM_NpcGrowth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
