@@ -537,6 +537,45 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The running map view labels the shown floor's areas: the sample gate's teleport-style label on
+// the first copy of its style, named by its system text and standing above the area's icon
+// (half the icon's 32 and half the name part's 24 above the point); the copies left over stay
+// hidden, and the teleport map hides them all.
+TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const auto label = [](uint32_t name, uint32_t copy) { return vesk::FindMenuLayerObject("map_menu"_h, name, copy); };
+    const auto shown = [](const CMenuLayerObject* layer) {
+        return layer != nullptr && (layer->m_drawOffBits & CMenuLayerObject::kBitListHidden) == 0;
+    };
+    const auto text = [](const CMenuLayerObject* layer, const char* node) {
+        const MENU_LAYER_TEXT* entry = layer != nullptr ? FindMenuLayerText(*layer, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* t = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return t != nullptr && t->text != nullptr ? std::string(t->text) : std::string();
+    };
+    const CMenuLayerObject* gate = label("map_areaname_teleport"_h, 0);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return shown(gate) && text(gate, "_text_area_name01") == "Old Gate"; }, "the gate's label"));
+    for (uint32_t frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        float x = 0.0f, y = 0.0f;
+        map->WorldToImage(-10.0f, 0.0f, &x, &y);  // the gate's area
+        ASSERT_NE(gate->m_model, nullptr);
+        EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().x, map->m_screenW * 0.5f + x) << frame;
+        EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().y, y - map->m_screenH * 0.5f + 16.0f + 12.0f) << frame;
+        EXPECT_TRUE(shown(gate)) << frame;
+        EXPECT_FALSE(shown(label("map_areaname_teleport"_h, 1))) << frame;
+        EXPECT_FALSE(shown(label("map_areaname_normal"_h, 0))) << frame;
+    }
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    EXPECT_FALSE(shown(gate));
+    EXPECT_FALSE(shown(label("map_areaname_telespot_map"_h, 0))) << "no cursor layer in the sample";
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map view draws the placed gimmick icons of the shown floor at their place with their yaw;
 // an icon of another floor is not drawn.
 TEST_F(MapMenuFrames, TheMapViewDrawsTheShownFloorsGimmickIcons) {
