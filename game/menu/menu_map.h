@@ -17,6 +17,7 @@ class CComponentType;
 class CResTexture;
 class CMenuIconDraw;
 class CMenuObject;
+class CMenuLayerObject;
 struct IconDrawEntry;
 }  // namespace varo
 
@@ -309,6 +310,8 @@ public:
     // label, the cursor layer or the label's naming.
     bool UpdateCursorAreaLabel();
     const OneplaceMinimapDataRecord* ShownFloorAreas(uint32_t* count) const;
+    // The label's model drawn clipped to the area name rectangle (m_areaNameScissorRect*).
+    void ClipAreaLabel(varo::CMenuLayerObject& label) const;
     bool m_areaLabelsBound = false;
     uint8_t m_areaLabelPassed[kAreaLabelResultCapacity] = {};
 

@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/bone_pose.h"
@@ -130,12 +131,33 @@ uint32_t CMenuMap::UpdateAreaLabels() {
             y += -area.labelOffsetY + iconHeight * 0.5f + LabelPartHeight(*label, parts, part) * 0.5f;
         }
         label->m_model->SetLocalPos(varo::TVector3(x, y, label->m_model->GetLocalPos().z));
+        ClipAreaLabel(*label);
         // On maps with an unexplored-area mask a label shows once its point's cell is revealed.
         if ((kind == 2 || kind == kMapKindWorld) && !IsMapCellRevealed(point->x, point->z)) continue;
         label->SetHidden(true, kHideBit);
         ++shown;
     }
     return shown;
+}
+
+void CMenuMap::ClipAreaLabel(varo::CMenuLayerObject& label) const {
+    // The names are cut at the map's frame, the rectangle in whole pixels; without one they are not.
+    const int32_t x = static_cast<int32_t>(m_areaNameScissorRectX), y = static_cast<int32_t>(m_areaNameScissorRectY);
+    const int32_t w = static_cast<int32_t>(m_areaNameScissorRectW), h = static_cast<int32_t>(m_areaNameScissorRectH);
+    if (w <= 0 || h <= 0) return;
+    if (varo::CDrawSettingCallBackMenuScissor* scissor = varo::GetOrAddScissorCallback(label.m_model)) {
+        scissor->m_x = x;
+        scissor->m_y = y;
+        scissor->m_width = w;
+        scissor->m_height = h;
+        scissor->m_enabled = 1;
+    }
+    varo::MENU_CLIP_RECT rect;
+    rect.x = static_cast<float>(x);
+    rect.y = static_cast<float>(y);
+    rect.w = static_cast<float>(w);
+    rect.h = static_cast<float>(h);
+    varo::ApplyMenuLayerClip(label, rect);
 }
 
 bool CMenuMap::UpdateCursorAreaLabel() {

@@ -16,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_render.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -539,8 +540,8 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
 
 // The running map view labels the shown floor's areas: the sample gate's teleport-style label on
 // the first copy of its style, named by its system text and standing above the area's icon
-// (half the icon's 32 and half the name part's 24 above the point); the copies left over stay
-// hidden, and the teleport map hides them all.
+// (half the icon's 32 and half the name part's 24 above the point) and cut at the map's frame;
+// the copies left over stay hidden, and the teleport map hides them all.
 TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
@@ -566,6 +567,21 @@ TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
         EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().x, map->m_screenW * 0.5f + x) << frame;
         EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().y, y - map->m_screenH * 0.5f + 16.0f + 12.0f) << frame;
         EXPECT_TRUE(shown(gate)) << frame;
+        // Cut at the map's frame, in whole pixels (the sample's 120.5, 60, 1680, 900.9).
+        const auto* scissor = dynamic_cast<const CDrawSettingCallBackMenuScissor*>(
+            gate->m_model->FindProperty("CDrawSettingCallBackMenuScissor"_h, false));
+        ASSERT_NE(scissor, nullptr);
+        EXPECT_EQ(scissor->m_enabled, 1);
+        EXPECT_EQ(scissor->m_x, 120);
+        EXPECT_EQ(scissor->m_y, 60);
+        EXPECT_EQ(scissor->m_width, 1680);
+        EXPECT_EQ(scissor->m_height, 900);
+        const MENU_LAYER_TEXT* name = FindMenuLayerText(*gate, "_text_area_name01"_h);
+        const CMenuTextObject* nameText = name != nullptr ? GetMenuText(name->text) : nullptr;
+        ASSERT_NE(nameText, nullptr);
+        EXPECT_EQ(nameText->clip.enabled, 1);
+        EXPECT_FLOAT_EQ(nameText->clip.x, 120.0f);
+        EXPECT_FLOAT_EQ(nameText->clip.h, 900.0f);
         EXPECT_FALSE(shown(label("map_areaname_teleport"_h, 1))) << frame;
         EXPECT_FALSE(shown(label("map_areaname_normal"_h, 0))) << frame;
     }
