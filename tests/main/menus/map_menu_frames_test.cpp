@@ -541,7 +541,7 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
 // The running map view labels the shown floor's areas: the sample gate's teleport-style label on
 // the first copy of its style, named by its system text and standing above the area's icon
 // (half the icon's 32 and half the name part's 24 above the point) and cut at the map's frame;
-// the copies left over stay hidden, and the teleport map hides them all.
+// the copies left over stay hidden, and the teleport map hides them and labels its cursor.
 TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
@@ -588,7 +588,13 @@ TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
     test::MainMenuKeys::Tap(0x4E);  // N
     ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
     EXPECT_FALSE(shown(gate));
-    EXPECT_FALSE(shown(label("map_areaname_telespot_map"_h, 0))) << "no cursor layer in the sample";
+    // The teleport map's label stands over its cursor (the sample types give "mm_telespot" no
+    // height: half the name part's 24 above it).
+    const CMenuLayerObject* cursorLabel = label("map_areaname_telespot_map"_h, 0);
+    ASSERT_TRUE(RunUntil([&] { return shown(cursorLabel); }, "the cursor's label"));
+    ASSERT_NE(cursorLabel->m_model, nullptr);
+    EXPECT_FLOAT_EQ(cursorLabel->m_model->GetLocalPos().x, map->m_cursorX);
+    EXPECT_FLOAT_EQ(cursorLabel->m_model->GetLocalPos().y, map->m_cursorY + 12.0f);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
