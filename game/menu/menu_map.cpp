@@ -339,6 +339,8 @@ void CMenuMap::StepModeMachine() {
     uint8_t& state = tele ? m_teleState : m_mapState;
     switch (state) {
     case kStateSetup:
+        BindAreaLabelLayers();  // labels only in "map_main"
+        HideAreaLabels();
         if (mode != Mode::kArmy && !LayoutFloorButtons()) break;
         if (!SelectMapTexture() || !SetupImage()) break;
         if (tele) {
@@ -350,6 +352,7 @@ void CMenuMap::StepModeMachine() {
             m_moveSwitch = false;
             const GameDataTableSet* data = GetGameDataContainer();
             PlaceTeleSpotCursor(data != nullptr ? data->phaseStatus.GetCurrentPhaseNumber() : 0);
+            HideAreaLabels();
         } else {
             m_floorCount = mode == Mode::kArmy ? 1 : CountFloors();
             m_zoomLevel = m_targetZoomLevel = mode == Mode::kArmy ? m_armyZoomLevel
@@ -427,6 +430,8 @@ void CMenuMap::StepModeMachine() {
             m_iconDraw->ClearIcons();
             CollectMarkers();
         }
+        if (tele) UpdateCursorAreaLabel();
+        else UpdateAreaLabels();
         break;
     case kStateClosing:
         if (mode != Mode::kMapView || IsImageClosing()) break;

@@ -17,6 +17,7 @@ class CComponentType;
 class CResTexture;
 class CMenuIconDraw;
 class CMenuObject;
+class CMenuLayerObject;
 struct IconDrawEntry;
 }  // namespace varo
 
@@ -30,6 +31,7 @@ struct MapFloorGroup;
 struct MapJumpRequest;
 struct MapListEntry;
 struct MapRunGroup;
+struct OneplaceMinimapDataRecord;
 
 // The field's icons as the map screen draws them (the field installs it through Seam), each with
 // the world x and z of its live field object: every NPC with a minimap icon, and every army flag
@@ -289,6 +291,30 @@ public:
     // Whether the unexplored-area mask shows the cell of a world position; floor 0 and an empty
     // map extent are never revealed.
     bool IsMapCellRevealed(float x, float z) const;
+    // ---- Area labels ----
+    static constexpr uint32_t kAreaLabelCapacity = 64;  // copies of each label style
+    static constexpr uint32_t kAreaLabelResultCapacity = 256;
+    // The label layers of "map_main" (copies of "map_areaname_teleport" and
+    // "map_areaname_normal"; a screen without them shows no labels) and the conditions of the shown
+    // floor's area records, evaluated once (a record without a condition keeps its result).
+    // Always true: set-up never waits for labels.
+    bool BindAreaLabelLayers();
+    // Every label copy and the teleport map's label "map_areaname_telespot_map" hidden.
+    void HideAreaLabels();
+    // The shown floor's labels: kind 1 on the teleport-style copies (its text in part 1, above
+    // its icon, moved by its offset), kind 2 on the plain ones (part 0), from their zoom level on
+    // (or at their exact level), inside the draw range, on revealed cells of masked maps. The
+    // labels shown.
+    uint32_t UpdateAreaLabels();
+    // The teleport map's label over the cursor with the selected entry's title; false without the
+    // label, the cursor layer or the label's naming.
+    bool UpdateCursorAreaLabel();
+    const OneplaceMinimapDataRecord* ShownFloorAreas(uint32_t* count) const;
+    // The label's model drawn clipped to the area name rectangle (m_areaNameScissorRect*).
+    void ClipAreaLabel(varo::CMenuLayerObject& label) const;
+    bool m_areaLabelsBound = false;
+    uint8_t m_areaLabelPassed[kAreaLabelResultCapacity] = {};
+
     // The world rectangle the map texture covers (the field info window's map view block).
     void GetMapViewArea(float* originX, float* originZ, float* extentX, float* extentZ) const;
     void SetIconDrawer(varo::CMenuIconDraw* drawer) { m_iconDraw = drawer; }

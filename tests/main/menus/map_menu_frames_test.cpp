@@ -16,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_render.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -534,6 +535,66 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
         EXPECT_FLOAT_EQ(y, gateY);
         Frames(1);
     }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The running map view labels the shown floor's areas: the sample gate's teleport-style label on
+// the first copy of its style, named by its system text and standing above the area's icon
+// (half the icon's 32 and half the name part's 24 above the point) and cut at the map's frame;
+// the copies left over stay hidden, and the teleport map hides them and labels its cursor.
+TEST_F(MapMenuFrames, TheMapViewLabelsTheShownFloorsAreasOverThePicture) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const auto label = [](uint32_t name, uint32_t copy) { return vesk::FindMenuLayerObject("map_menu"_h, name, copy); };
+    const auto shown = [](const CMenuLayerObject* layer) {
+        return layer != nullptr && (layer->m_drawOffBits & CMenuLayerObject::kBitListHidden) == 0;
+    };
+    const auto text = [](const CMenuLayerObject* layer, const char* node) {
+        const MENU_LAYER_TEXT* entry = layer != nullptr ? FindMenuLayerText(*layer, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* t = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return t != nullptr && t->text != nullptr ? std::string(t->text) : std::string();
+    };
+    const CMenuLayerObject* gate = label("map_areaname_teleport"_h, 0);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return shown(gate) && text(gate, "_text_area_name01") == "Old Gate"; }, "the gate's label"));
+    for (uint32_t frame = 0; frame < 2; ++frame) {
+        Frames(1);
+        float x = 0.0f, y = 0.0f;
+        map->WorldToImage(-10.0f, 0.0f, &x, &y);  // the gate's area
+        ASSERT_NE(gate->m_model, nullptr);
+        EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().x, map->m_screenW * 0.5f + x) << frame;
+        EXPECT_FLOAT_EQ(gate->m_model->GetLocalPos().y, y - map->m_screenH * 0.5f + 16.0f + 12.0f) << frame;
+        EXPECT_TRUE(shown(gate)) << frame;
+        // Cut at the map's frame, in whole pixels (the sample's 120.5, 60, 1680, 900.9).
+        const auto* scissor = dynamic_cast<const CDrawSettingCallBackMenuScissor*>(
+            gate->m_model->FindProperty("CDrawSettingCallBackMenuScissor"_h, false));
+        ASSERT_NE(scissor, nullptr);
+        EXPECT_EQ(scissor->m_enabled, 1);
+        EXPECT_EQ(scissor->m_x, 120);
+        EXPECT_EQ(scissor->m_y, 60);
+        EXPECT_EQ(scissor->m_width, 1680);
+        EXPECT_EQ(scissor->m_height, 900);
+        const MENU_LAYER_TEXT* name = FindMenuLayerText(*gate, "_text_area_name01"_h);
+        const CMenuTextObject* nameText = name != nullptr ? GetMenuText(name->text) : nullptr;
+        ASSERT_NE(nameText, nullptr);
+        EXPECT_EQ(nameText->clip.enabled, 1);
+        EXPECT_FLOAT_EQ(nameText->clip.x, 120.0f);
+        EXPECT_FLOAT_EQ(nameText->clip.h, 900.0f);
+        EXPECT_FALSE(shown(label("map_areaname_teleport"_h, 1))) << frame;
+        EXPECT_FALSE(shown(label("map_areaname_normal"_h, 0))) << frame;
+    }
+    test::MainMenuKeys::Tap(0x4E);  // N
+    ASSERT_TRUE(RunUntil([map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; }, "the teleport map running"));
+    EXPECT_FALSE(shown(gate));
+    // The teleport map's label stands over its cursor (the sample types give "mm_telespot" no
+    // height: half the name part's 24 above it).
+    const CMenuLayerObject* cursorLabel = label("map_areaname_telespot_map"_h, 0);
+    ASSERT_TRUE(RunUntil([&] { return shown(cursorLabel); }, "the cursor's label"));
+    ASSERT_NE(cursorLabel->m_model, nullptr);
+    EXPECT_FLOAT_EQ(cursorLabel->m_model->GetLocalPos().x, map->m_cursorX);
+    EXPECT_FLOAT_EQ(cursorLabel->m_model->GetLocalPos().y, map->m_cursorY + 12.0f);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
