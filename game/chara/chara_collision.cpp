@@ -279,6 +279,11 @@ void CCharaCollision::RequestWarpToOwner() {
     m_warpRequest = 1;
 }
 
+void CCharaCollision::RequestWarpToOwnerKeepingState() {
+    RequestWarpToOwner();
+    m_warpKeepState = 1;
+}
+
 void CCharaCollision::RequestGroundSnap(float depth) {
     m_snapDepth = depth;
     m_snapRequest = 1;
@@ -391,10 +396,13 @@ void CCharaCollision::UpdatePhase02() {
     if (m_warpRequest != 0) {
         m_warpRequest = 0;
         m_warpToOwner = 0;
+        const bool keepState = m_warpKeepState != 0;
+        m_warpKeepState = 0;
         const varo::TVector3 target = snapHit ? snapPoint : fallback;
         WriteOwnerPosition(target);
         varo::SetControllerFootPosition(m_record, target);
         m_prevFootPos = m_warpPosition = target;
+        if (keepState) return;
         if (snapHit) {
             m_charaColState = kCharaColStateGrounded;
             m_collisionFlags = varo::kMoveTouchedBelow;

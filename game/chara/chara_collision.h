@@ -76,6 +76,9 @@ public:
     void SetSkipWallFilter(bool on);
     void RequestWarp(const varo::TVector3& position);
     void RequestWarpToOwner();
+    // A warp to the owner's position that keeps what the body knows of where it stands (ground
+    // state, contacts, ground normal, hit report): the body is only set down at the new place.
+    void RequestWarpToOwnerKeepingState();
     // A negative depth means 50.
     void RequestGroundSnap(float depth);
     void RequestGroundSnapAndPlace();
@@ -93,6 +96,7 @@ public:
     // A warp to a position asked for and not yet carried out, and where to.
     bool IsWarpRequested() const { return m_warpRequest != 0; }
     const varo::TVector3& GetWarpPosition() const { return m_warpPosition; }
+    bool IsWarpKeepingState() const { return m_warpKeepState != 0; }
     bool IsCeilingHit() const { return (m_collisionFlags & varo::kMoveTouchedAbove) != 0; }
     bool IsSideHit() const { return (m_collisionFlags & varo::kMoveTouchedSides) != 0; }
 
@@ -206,6 +210,7 @@ private:
     uint8_t m_liftRising = 0;
     uint8_t m_liftLanded = 0;
     uint8_t m_warpToOwner = 0;
+    uint8_t m_warpKeepState = 0;
     uint8_t m_wallLikeGround = 0;
     uint8_t m_gravityOn = 1;
     uint8_t m_nearestHitValid = 0;

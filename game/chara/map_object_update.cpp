@@ -37,6 +37,7 @@
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/map_object_fade.h"
+#include "game/chara/model_ik.h"
 #include "game/data/act_cfg.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -140,7 +141,10 @@ void ApplyCharaWarp(MapObject& object, varo::CObject* engineObject, bool active)
     if (active) {
         PlaceCharaObject(engineObject, object);
         if (CCharaCollision* body = c.collision) {
-            if (keepController == 0) body->RequestWarpToOwner();
+            // Keeping the controller, the body is set down at the warp target as it is (standing,
+            // falling, its contacts); otherwise it starts afresh there.
+            if (keepController != 0) body->RequestWarpToOwnerKeepingState();
+            else body->RequestWarpToOwner();
             if ((object.buildFlags[3] & kBuildDGroundSnap) != 0 && keepGround == 0) body->RequestGroundSnap(kGroundSnapDepth);
         }
         if (CScnGameWorld* world = GetScnGameWorld()) {
@@ -407,6 +411,8 @@ void ApplyCharaLookAt(MapObject& object) {
 }
 
 // A move command for the action parameters.
+MapObjectNpcHook g_npcPostUpdateHook = nullptr;
+
 void ApplyCharaCommand(MapObject& object) {
     if (object.commandPending == 0) return;
     object.commandPending = 0;
@@ -463,9 +469,14 @@ void ApplyCharaSwitches(MapObject& object) {
         const bool enable = (object.buildFlags[3] & kBuildDLookAtEnabled) != 0;
         if (look->GetEnable() != enable) look->SetEnable(enable);
     }
+    const uint8_t ikSwitch = (object.stateFlags & kStateIk) != 0 ? 1 : 0;
     if (auto* ik = dynamic_cast<varo::CComponent*>(c.ikZozoz)) {
-        const bool enable = (object.stateFlags & kStateIk) != 0;
-        if (ik->GetEnable() != enable) ik->SetEnable(enable);
+        if (ik->GetEnable() != (ikSwitch != 0)) ik->SetEnable(ikSwitch != 0);
+    }
+    // The human IK takes the switch as its chain mask: every chain, or none.
+    if (ikSwitch != object.ikSwitchApplied) {
+        if (auto* ik = dynamic_cast<gmdCObjModelIK*>(c.ikHuman)) ik->SetAllChainsAutomatic(ikSwitch != 0);
+        object.ikSwitchApplied = ikSwitch;
     }
 }
 
@@ -732,6 +743,10 @@ bool IsWayClear(const MapObject& object, const varo::TVector3& to) {
 
 using namespace map_object_update_detail;
 
+void SetMapObjectNpcPostUpdateHook(MapObjectNpcHook hook) { g_npcPostUpdateHook = hook; }
+
+MapObjectNpcHook GetMapObjectNpcPostUpdateHook() { return g_npcPostUpdateHook; }
+
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     TakeNpcMove(object);
     StepObjectElementState(object, frame.dt);
@@ -777,6 +792,7 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);
     ApplyCharaLookAt(object);
     ApplyCharaCommand(object);
+    if (g_npcPostUpdateHook != nullptr && object.drive.isNpc != 0) g_npcPostUpdateHook(object);
     ApplyCharaSwitches(object);
     ApplyCharaEmotions(object, engineObject);
     ApplyCharaAlpha(object, engineObject, frame);

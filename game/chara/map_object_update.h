@@ -4,7 +4,7 @@
 // the alpha fade the scenes and its custom parameters ask for with the near-camera hiding, the
 // display bits), then its pending attachment is made and its map actor follows it. Every pending byte of a record is consumed
 // once; a stale model, a missing component or a missing actor makes that part a no-op. The
-// update keeps no state of its own. Main thread only.
+// update keeps no state of its own but the NPC hook slot below. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,13 @@ struct MAP_OBJECT_FRAME {
 // One record's frame (see the file comment). The model object follows the record's three
 // apply bits: bit 0 while it is wanted visible, bits 1 and 2 while it is also drawn.
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame);
+
+// A step run on the record of each NPC (drive.isNpc) once a frame, after its update has taken its
+// move, look-at and command requests; none is installed as the program starts, and null removes
+// one. The slot is the only state the update keeps.
+using MapObjectNpcHook = void (*)(MapObject& object);
+void SetMapObjectNpcPostUpdateHook(MapObjectNpcHook hook);
+MapObjectNpcHook GetMapObjectNpcPostUpdateHook();
 
 // Copies the model object's transform back into the record (the record's position leads instead
 // while its state bit 6 is set). With the record's wall check on, a way from its last valid

@@ -561,6 +561,9 @@ struct MapObject {
     uint8_t elementState;
     uint8_t elementSwitch;
     float elementTimer;
+    // The IK switch (`stateFlags` bit 0) as the human IK last took it: the field hands it a
+    // change only, so the action player's own choice of chains stands between changes.
+    uint8_t ikSwitchApplied;
 
     // ---- Requests the per-frame update consumes once (game/chara/map_object_update.h) ----
     // The pending warp is `placed` with its position and yaw; what it keeps:

@@ -148,6 +148,31 @@ TEST_F(CharaBodyTest, TheSpawnSnapLandsOnGroundOrLeavesTheCharacterAirborneWhere
     EXPECT_NEAR(Pos(lost).y, 3.0f, 1e-5f);
 }
 
+// A warp that keeps the body's state sets it down at its owner's new place, past a wall it could
+// not have walked through, still standing with its floor contact; a plain warp there without a
+// snap starts it afresh, in the air.
+TEST_F(CharaBodyTest, AWarpKeepingTheStateMovesTheBodyAndLeavesItStanding) {
+    Floor();
+    AddStatic(Geometry::Box({0.5f, 2, 5}), Pose{{2.5f, 2, 0}}, {0x1});  // a wall across x = 2..3
+    for (const bool keep : {true, false}) {
+        CCharaCollision* body = MakeBody(keep ? "kept" : "fresh", TVector3(0, 0.2f, 0), 1);
+        Step(body, 30);
+        ASSERT_EQ(body->GetCharaColState(), kCharaColStateGrounded) << keep;
+        body->GetObject()->SetLocalPos(TVector3(5, Pos(body).y, 0));
+        if (keep) body->RequestWarpToOwnerKeepingState();
+        else body->RequestWarpToOwner();
+        Step(body);
+        EXPECT_EQ(Pos(body).x, 5.0f) << keep;
+        EXPECT_NEAR(body->GetController()->GetFootPosition().x, 5.0, 1e-4) << keep;
+        EXPECT_FALSE(body->IsWarpKeepingState()) << keep;
+        EXPECT_EQ(body->GetCharaColState(), keep ? kCharaColStateGrounded : kCharaColStateAirborne) << keep;
+        EXPECT_EQ(body->GetCollisionFlags(), keep ? varo::kMoveTouchedBelow : 0u) << keep;
+        Step(body, 30);  // and it walks on from there
+        EXPECT_NEAR(Pos(body).x, 5.0f, 1e-3f) << keep;
+        EXPECT_EQ(body->GetCharaColState(), kCharaColStateGrounded) << keep;
+    }
+}
+
 TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrounded) {
     Floor();
     CCharaCollision* body = MakeBody("hero", TVector3(0, 2, 0), 1);

@@ -38,6 +38,7 @@
 #include "game/world/map_entry_table.h"
 #include "game/chara/map_object_attach.h"
 #include "game/chara/map_object_build.h"
+#include "game/chara/model_ik.h"
 #include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
 #include "game/funya/chara_state_rules.h"
@@ -87,6 +88,7 @@ protected:
         frame.camera = varo::GetIdentityMatrix44();
     }
     void TearDown() override {
+        SetMapObjectNpcPostUpdateHook(nullptr);
         world->GetMapObjects().Reset();
         world->GetModelController().Term();
         SetModelController(previousModels);
@@ -857,10 +859,12 @@ TEST_F(MapObjectUpdateTest, ACharacterCloseToTheCameraFadesOutAndBackWithAHalfUn
     EXPECT_FLOAT_EQ(component.m_fadeTarget, 1.0f);
 }
 
-// A warp with keep-controller places the body's owner but asks no placement of the body; one
-// without keep-ground and with the ground snap flag snaps; the part collision hears of it.
+// A warp places the body's owner and asks the body to follow it there: afresh, or keeping what it
+// knows of where it stands with keep-controller; the part collision hears of it.
 TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
     MapObject& chara = Built("warped");
+    CCharaCollision* body = CreateCharaCollision(&Model(chara), 0);
+    ASSERT_NE(body, nullptr);
     PART_COL_ENTRY entry;
     alignas(CColCollection) static unsigned char fakeCollection[sizeof(CColCollection)];
     entry.collection = reinterpret_cast<CColCollection*>(fakeCollection);  // never read here
@@ -876,6 +880,17 @@ TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
     EXPECT_EQ(chara.warpKeepAction, 0);
     EXPECT_EQ(world->GetPartCollisions().Find(chara.colEntry)->warp, 1);
     EXPECT_EQ(Model(chara).GetLocalPos().x, 3.0f);
+    EXPECT_TRUE(body->IsWarpRequested());
+    EXPECT_TRUE(body->IsWarpKeepingState());
+    MapObject& other = Built("warped_fresh");
+    CCharaCollision* fresh = CreateCharaCollision(&Model(other), 0);
+    ASSERT_NE(fresh, nullptr);
+    other.placed = 1;
+    other.placedPosition = varo::TVector3(-2.0f, 0.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(Model(other).GetLocalPos().x, -2.0f);
+    EXPECT_TRUE(fresh->IsWarpRequested());
+    EXPECT_FALSE(fresh->IsWarpKeepingState());
     world->GetPartCollisions().Release(chara.colEntry);
     chara.colEntry = 0;
 }
@@ -1231,6 +1246,92 @@ TEST_F(MapObjectUpdateTest, APartyMembersPointLightFadesInOnTheControlledMemberA
         EXPECT_EQ(propLight->GetLevel(), 0.3f);
     }
     world->GetFieldPartySlot(0).objectHandle = player;
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// The IK switch of the record reaches the human IK as its chain mask (every chain or none) only
+// when it changes, so a character whose switch is never set keeps the chains the action player
+// chose; the Zozoz IK follows it as its enable.
+TEST_F(MapObjectUpdateTest, TheIkSwitchGivesTheHumanIkAllItsChainsOrNoneOnAChange) {
+    CompleteModelIKClass();  // done at start-up; a second call only answers false
+    MapObject& human = Built("ik_human");
+    auto* ik = dynamic_cast<gmdCObjModelIK*>(varo::CreateRegisteredObject(&Model(human), 0, "gmdCObjModelIK"_h));
+    ASSERT_NE(ik, nullptr);
+    ASSERT_TRUE(ik->SetupJointNum(2, 4, 0));
+    ik->SetAllChainsAutomatic(false);  // as an action part without IK leaves it
+    Frame();
+    EXPECT_FALSE(ik->IsChainAutomatic(0));  // the switch never set: untouched
+    ik->SetAllChainsAutomatic(true);
+    Frame();
+    EXPECT_TRUE(ik->IsChainAutomatic(0));
+    struct Case {
+        bool on;
+        bool automatic;
+    } cases[] = {{true, true}, {false, false}, {true, true}};
+    for (const Case& k : cases) {
+        human.stateFlags = static_cast<uint8_t>(k.on ? human.stateFlags | 0x01 : human.stateFlags & ~0x01);
+        ik->SetAllChainsAutomatic(!k.automatic);
+        Frame();
+        EXPECT_EQ(ik->IsChainAutomatic(0), k.automatic) << k.on;
+        EXPECT_EQ(ik->IsChainAutomatic(1), k.automatic) << k.on;
+        EXPECT_FALSE(ik->IsChainAutomatic(2)) << k.on;  // beyond the chain count
+        ik->SetAllChainsAutomatic(!k.automatic);  // the action player's choice between changes
+        Frame();
+        EXPECT_EQ(ik->IsChainAutomatic(0), !k.automatic) << k.on;
+    }
+
+    MapObject& zozoz = Built("ik_zozoz");
+    zozoz.kind = 0x10000u;
+    auto* big = dynamic_cast<gmdCObjModelIK*>(varo::CreateRegisteredObject(&Model(zozoz), 0, "gmdCObjModelIK"_h));
+    ASSERT_NE(big, nullptr);
+    ASSERT_TRUE(big->SetupJointNum(2, 4, 0));
+    zozoz.stateFlags = 0x01;
+    Frame();
+    EXPECT_TRUE(big->GetEnable());
+    EXPECT_TRUE(big->IsChainAutomatic(0));
+    zozoz.stateFlags = 0;
+    Frame();
+    EXPECT_FALSE(big->GetEnable());
+    EXPECT_TRUE(big->IsChainAutomatic(0));  // its chains are not the Zozoz switch
+}
+
+int g_npcHookCalls = 0;
+uint8_t g_npcHookSawCommandPending = 0xFF;
+
+// A hook installed for the NPCs runs once a frame for each NPC, after the frame has taken its
+// command request; none runs for other characters, nor once removed.
+TEST_F(MapObjectUpdateTest, TheNpcPostUpdateHookRunsOnceAFrameAfterTheUpdateForNpcsOnly) {
+    EXPECT_EQ(GetMapObjectNpcPostUpdateHook(), nullptr);
+    MapObject& npc = Built("npc_hooked");
+    npc.drive.isNpc = 1;
+    MapObject& hero = Built("hero_unhooked");
+    g_npcHookCalls = 0;
+    SetMapObjectNpcPostUpdateHook([](MapObject& object) {
+        ++g_npcHookCalls;
+        g_npcHookSawCommandPending = object.commandPending;
+        EXPECT_EQ(object.drive.isNpc, 1);
+    });
+    for (int f = 1; f <= 3; ++f) {
+        npc.commandPending = 1;
+        hero.commandPending = 1;
+        Frame();
+        EXPECT_EQ(g_npcHookCalls, f);
+        EXPECT_EQ(g_npcHookSawCommandPending, 0);  // the request was taken before it
+    }
+    npc.applyFlags = 0;  // hidden: the update stops before the hook
+    Frame();
+    EXPECT_EQ(g_npcHookCalls, 3);
+    npc.applyFlags = kAllApplyBits;
+    SetMapObjectNpcPostUpdateHook(nullptr);
+    Frame();
+    EXPECT_EQ(g_npcHookCalls, 3);
 }
 
 }  // namespace
