@@ -96,7 +96,10 @@ void RunWalk(benchmark::State& state, Prepare prepare, Step step) {
     for (auto _ : state) {
         Sum sum{};
         for (const auto& input : inputs) step(*data, input, sum);
-        benchmark::DoNotOptimize(sum);
+        // A copy goes out, so the running sum never has its address taken: a conditional add to a
+        // sum kept in memory would store on every found record, a cost of this loop alone.
+        Sum result = sum;
+        benchmark::DoNotOptimize(result);
     }
 }
 

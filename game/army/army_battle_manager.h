@@ -198,7 +198,7 @@ struct CArmyBattleData {
     // Each group slot's entered areas, for the groups a generation made (army_areas.h).
     ArmyAreaWatch areaWatch[kArmyGroupSlots];
     uint16_t groupGeneration = 0;
-    ARMY_BTL_CHARA charas[kArmyCharaSlots];
+    ArmySlotTable<ARMY_BTL_CHARA, kArmyCharaSlots> charas;
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
     ARMY_BTL_GIMMICK_AREA gimmicks;
@@ -295,10 +295,10 @@ struct CArmyBattleData {
 // The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
 // only read, so the AI jobs may call them while the main thread waits.
 inline ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle) {
-    return ResolveArmySlot(data.unitTable.units, kArmyUnitSlots, handle);
+    return ResolveArmySlot(data.unitTable.units, handle);
 }
 inline ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle) {
-    return ResolveArmySlot(data.unitTable.soldiers, kArmySoldierSlots, handle);
+    return ResolveArmySlot(data.unitTable.soldiers, handle);
 }
 
 // One entry of the manager's item list: item id 0 is a free entry.

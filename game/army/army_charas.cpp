@@ -605,7 +605,7 @@ void ReleaseAllArmyCharas(CArmyBattleData& data) {
 }
 
 ARMY_BTL_CHARA* FindArmyChara(CArmyBattleData& data, uint32_t handle) {
-    return ResolveArmySlot(data.charas, kArmyCharaSlots, handle);
+    return ResolveArmySlot(data.charas, handle);
 }
 
 uint32_t PlayArmyCharaAction(CArmyBattleData& data, uint32_t* outInstance, uint32_t chara,

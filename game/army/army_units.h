@@ -7,6 +7,7 @@
 // AI jobs, which touch the records of the groups dealt to them.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -41,18 +42,39 @@ inline uint16_t NextArmyGeneration(uint16_t& counter) {
     return counter;
 }
 
-// The record of `handle` in a table of `count` slots whose records store their own handle in
-// `handle`; null for 0, a slot out of range or a slot holding another handle.
+// A table of `Count` records whose storage is padded to a power of two, so that the low bits of
+// a handle pick a record without a bound test. The table's walks and indexes see the first
+// `Count` records only; the padding records keep handle 0 for good, so no nonzero handle ever
+// matches one.
+template <class Record, uint32_t Count>
+struct ArmySlotTable {
+    static constexpr uint32_t kCount = Count;
+    static constexpr uint32_t kMask = std::bit_ceil(Count) - 1;
+    static_assert(kMask <= 0xFFFFu, "a table's slots fit a handle's 16 slot bits");
+
+    Record& operator[](uint32_t slot) { return storage[slot]; }
+    const Record& operator[](uint32_t slot) const { return storage[slot]; }
+    Record* begin() { return storage; }
+    Record* end() { return storage + Count; }
+    const Record* begin() const { return storage; }
+    const Record* end() const { return storage + Count; }
+    static constexpr uint32_t size() { return Count; }
+
+    // The record a handle's slot bits pick: one of the `Count` or a padding record.
+    Record& Probe(uint32_t handle) { return storage[handle & kMask]; }
+
+    Record storage[kMask + 1];
+};
+
+// The record of `handle` in a table whose records store their own handle in `handle`; null for
+// 0, a slot out of range or a slot holding another handle.
 //
-// A slot past the table leaves at once (a rare, predicted branch that keeps the record's address
-// off the compare: a clamped, branch-free index measured slower, as the load then waits for the
-// clamp); the found path is one compare of the stored handle, with the zero test folded into it.
-template <class Record>
-inline Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
-    const uint32_t slot = ArmySlotHandle{handle}.Slot();
-    if (slot >= count) [[unlikely]]
-        return nullptr;
-    Record* record = records + slot;
+// The masked slot stays inside the storage, so the found path is one load and one compare of the
+// whole stored word: a slot past the table lands on a padding record (handle 0) or on a record
+// whose own handle has other slot bits. The zero test only keeps handle 0 off a free slot 0.
+template <class Record, uint32_t Count>
+inline Record* ResolveArmySlot(ArmySlotTable<Record, Count>& table, uint32_t handle) {
+    Record* record = &table.Probe(handle);
     return ((record->handle == handle) & (handle != 0)) ? record : nullptr;
 }
 
@@ -447,8 +469,8 @@ inline constexpr uint32_t kArmySpareUnitEntryCount = 4;
 
 // The units' and soldiers' tables of the data block, with their generation counters.
 struct ArmyUnitTable {
-    ARMY_BTL_UNIT units[kArmyUnitSlots];
-    ARMY_BTL_SOLDIER soldiers[kArmySoldierSlots];
+    ArmySlotTable<ARMY_BTL_UNIT, kArmyUnitSlots> units;
+    ArmySlotTable<ARMY_BTL_SOLDIER, kArmySoldierSlots> soldiers;
     ARMY_BTL_KEPT_UNIT kept[kArmyKeptUnitCount];
     ARMY_BTL_PENDING_UNIT pendingUnits[kArmyPendingUnitCount];
     ARMY_BTL_SPARE_UNIT_ENTRY spare[kArmySpareUnitEntryCount];

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_passive.h"
 #include "game/data/army_passive_skill.h"
@@ -76,6 +78,59 @@ TEST_F(ArmyUnitAccessTest, LookupsAnswerOnlyTheStoredHandleBelowEachCapacity) {
 }
 
 // A reset slot is empty, with its actor references on whole soldiers and no map actor.
+// The tables' storage is padded to a power of two and a handle's low bits pick the record: a slot
+// that aliases a live record under the mask, a slot in the padding and handle 0 over slot 0 all
+// stay absent, in each table.
+TEST_F(ArmyUnitAccessTest, MaskedLookupsAnswerNoAliasPaddingOrZero) {
+    ARMY_BTL_UNIT& unit0 = Unit(0, 0x04);
+    ARMY_BTL_UNIT& unit7 = Unit(7, 0x04);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[3];
+    soldier.handle = ArmySlotHandle::Make(2, 3).value;
+    ARMY_BTL_CHARA& chara = data->charas[9];
+    chara.handle = ArmySlotHandle::Make(5, 9).value;
+    const struct {
+        const char* what;
+        uint32_t handle;
+        const void* unit;
+        const void* soldier;
+        const void* chara;
+    } cases[] = {
+        {"live unit 0", unit0.handle, &unit0, nullptr, nullptr},
+        {"live unit 7", unit7.handle, &unit7, nullptr, nullptr},
+        {"live soldier 3", soldier.handle, nullptr, &soldier, nullptr},
+        {"live chara 9", chara.handle, nullptr, nullptr, &chara},
+        {"zero over a live slot 0", 0, nullptr, nullptr, nullptr},
+        {"generation 0 of slot 7", 7, nullptr, nullptr, nullptr},
+        {"unit 7 aliased by slot 7 + 64", ArmySlotHandle::Make(3, 7 + 64).value, nullptr, nullptr, nullptr},
+        {"soldier 3 aliased by slot 3 + 512", ArmySlotHandle::Make(2, 3 + 512).value, nullptr, nullptr, nullptr},
+        {"chara 9 aliased by slot 9 + 512", ArmySlotHandle::Make(5, 9 + 512).value, nullptr, nullptr, nullptr},
+        {"unit padding slot", ArmySlotHandle::Make(3, kArmyUnitSlots + 3).value, nullptr, nullptr, nullptr},
+        {"soldier padding slot", ArmySlotHandle::Make(2, kArmySoldierSlots + 3).value, nullptr, nullptr, nullptr},
+        {"chara padding slot", ArmySlotHandle::Make(5, kArmyCharaSlots + 3).value, nullptr, nullptr, nullptr},
+        {"the last slot bits", ArmySlotHandle::Make(3, 0xFFFF).value, nullptr, nullptr, nullptr},
+        {"every bit", 0xFFFFFFFFu, nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GetArmyUnit(*data, c.handle), c.unit);
+        EXPECT_EQ(GetArmySoldier(*data, c.handle), c.soldier);
+        EXPECT_EQ(FindArmyChara(*data, c.handle), c.chara);
+    }
+    // A free slot 0 stores 0, and 0 still finds nothing.
+    unit0.handle = 0;
+    data->unitTable.soldiers[0].handle = 0;
+    EXPECT_EQ(GetArmyUnit(*data, 0), nullptr);
+    EXPECT_EQ(GetArmySoldier(*data, 0), nullptr);
+    // The walks see the table's own records, not the padding.
+    uint32_t walked = 0;
+    for (ARMY_BTL_UNIT& u : data->unitTable.units) walked += &u == &unit7;
+    EXPECT_EQ(walked, 1u);
+    EXPECT_EQ(data->unitTable.units.end() - data->unitTable.units.begin(), static_cast<std::ptrdiff_t>(kArmyUnitSlots));
+    EXPECT_EQ(data->unitTable.soldiers.end() - data->unitTable.soldiers.begin(),
+              static_cast<std::ptrdiff_t>(kArmySoldierSlots));
+    EXPECT_EQ(data->charas.end() - data->charas.begin(), static_cast<std::ptrdiff_t>(kArmyCharaSlots));
+}
+
 TEST_F(ArmyUnitAccessTest, AResetUnitIsEmptyWithWholeSoldierReferences) {
     ARMY_BTL_UNIT& unit = data->unitTable.units[3];
     unit.handle = ArmySlotHandle::Make(2, 3).value;
