@@ -206,6 +206,39 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesIt
     }
 }
 
+// With no group open the desk lets its host go at once; the next group open brings a new one.
+TEST_F(KingdomMenuCharaCommands, TheDeskReleasesItsHostWhenNoGroupIsOpenAndChoosesAgainAfter) {
+    Make("rootObject");
+    CMenuGeneralReception desk;
+    desk.m_layerModelHeapId = kArea;
+    desk.UpdateHostInGroup(0);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing) << "nothing to release";
+    desk.UpdateHostInGroup("music_top"_h);
+    varo::CObject* first = varo::FindObjectBySearchHandle(desk.m_charaHandle);
+    ASSERT_NE(first, nullptr);
+    desk.UpdateHostInGroup(0);
+    EXPECT_NE(first->GetFlags() & varo::kObjectPendingDelete, 0);
+    EXPECT_EQ(desk.m_charaHandle, 0u);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing);
+    desk.UpdateHostInGroup("disenchant_top"_h);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(desk.m_hostCharaId, static_cast<uint32_t>("nc00440"_h));
+    varo::CObject* second = varo::FindObjectBySearchHandle(desk.m_charaHandle);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    // A handle whose object lost its host component is kept, and so is the step.
+    varo::CObject* bare = Make("bare_object");
+    ASSERT_NE(bare, nullptr);
+    const uint32_t kept = desk.m_charaHandle = bare->GetSearchHandle();
+    desk.UpdateHostInGroup(0);
+    EXPECT_EQ(desk.m_charaHandle, kept);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(bare->GetFlags() & varo::kObjectPendingDelete, 0);
+    desk.m_charaHandle = second->GetSearchHandle();
+    desk.Term();
+    EXPECT_NE(second->GetFlags() & varo::kObjectPendingDelete, 0);
+}
+
 // The hand-over's facility by group and submenu type; the hand-over's first steps: the end
 // notice with a submenu starts it, the music counter's host fades out before its menu is asked
 // for, a group that names no facility goes back to idle, and the cook counter's type sets the
