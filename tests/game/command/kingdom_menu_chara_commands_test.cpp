@@ -13,6 +13,7 @@
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom_presentations.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
@@ -70,6 +71,23 @@ TEST_F(KingdomMenuCharaCommands, TheNamedObjectsMenuCharacterTakesTheActionRow) 
         {hostName, "false"},                                                            // short
     };
     for (const auto& m : misses) EXPECT_EQ(Run(m.args), m.answer) << m.args;
+}
+
+// The level-up banner's close start fades out the character its user value names, by 0.1 s;
+// a handle of an object without the component, or of none, changes nothing.
+TEST_F(KingdomMenuCharaCommands, TheLevelUpBannersCloseFadesOutTheNamedCharacterOnly) {
+    varo::CObject* root = Make("rootObject");
+    varo::CObject* plain = Make("plain_object", root, 0);
+    varo::CObject* host = Make("menu_host", root, 0);
+    ASSERT_TRUE(plain != nullptr && host != nullptr);
+    CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(host);
+    ASSERT_NE(chara, nullptr);
+    for (uint64_t user : {uint64_t{0}, uint64_t{plain->GetSearchHandle()}, uint64_t{0xFFFFFF}}) {
+        OnKingdomLevelUpTelopCloseStart(user);
+        EXPECT_FLOAT_EQ(chara->m_request.fadeOut, 0.0f) << user;
+    }
+    OnKingdomLevelUpTelopCloseStart(host->GetSearchHandle());
+    EXPECT_FLOAT_EQ(chara->m_request.fadeOut, 0.1f);
 }
 
 class ReceptionHostController final : public varo::IMenuController {
