@@ -230,11 +230,14 @@ void CMenuArmyBattle::ShowAfterEvent() {
 }
 
 void CMenuArmyBattle::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    // The skill panel runs on its own clock before the scripts hear of it, so their opening
+    // animation already plays apart from the battle's slowed time.
+    if (layerHash == kSkillLayer) {
+        varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+        varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+        if (model != nullptr) model->SetFlag(varo::kObjectTimeIndependent, true);
+    }
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
-    if (layerHash != kSkillLayer) return;
-    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
-    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
-    if (model != nullptr) model->SetFlag(varo::kObjectTimeIndependent, true);
 }
 
 void CMenuArmyBattle::Step() {

@@ -479,6 +479,12 @@ void CMenuGeneralReception::UpdateHost() {
 }
 
 void CMenuGeneralReception::UpdateHostInGroup(uint32_t groupHash) {
+    // With the desk's last group closed the host leaves with it instead of standing until the
+    // desk ends; a group opened again chooses a host anew.
+    if (groupHash == 0 && m_hostState != kHostChoosing) {
+        if (ReleaseChara()) m_hostState = kHostChoosing;
+        return;
+    }
     if (m_hostState == kHostLoading) {
         const CKingdomMenuChara3D* host = GetHost();
         if (host == nullptr || host->IsReady()) m_hostState = kHostStanding;

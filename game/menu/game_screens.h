@@ -165,7 +165,7 @@ public:
     bool SetHostAutoLip(bool on) const;
     // The host steps: 0 choosing (by the current layer group and, for "shop_top", the script's
     // "GetShopType"; repeated each frame while no host results), 1 waiting for its model, 2
-    // standing until Term.
+    // standing until Term or until no group is open (then released, and chosen again).
     static constexpr uint8_t kHostChoosing = 0;
     static constexpr uint8_t kHostLoading = 1;
     static constexpr uint8_t kHostStanding = 2;

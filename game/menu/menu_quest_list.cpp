@@ -665,8 +665,7 @@ void CMenuQuestListView::FillInfoLayer(const QuestListEntry& entry) {
     const VS_QUEST_ZADUZORAV_INFO* slot = nullptr;
     if (CGDDQuestStatus* status = entry.recordFlag == 0 ? GetQuestStatus() : nullptr) {
         const bool offered = m_listType == kListBoard && m_boardType == kBoardOrder;
-        if (entry.position < kZaduzoravListSize)
-            slot = offered ? &status->m_Permanent.board[entry.position] : &status->m_Permanent.accept[entry.position];
+        slot = status->GetZaduzoravEntry(offered, entry.position);
     }
     QUEST_PANEL_INFO info;
     BuildQuestPanelInfo(entry.questId, info, slot);
@@ -849,8 +848,10 @@ void CMenuQuestListView::WriteGuideToInfoWindow(uint32_t questId) {
 void CMenuQuestListView::DecideReport(const QuestListEntry& entry) {
     auto* screen = dynamic_cast<CMenuQuest*>(GetOwnerScreen());
     CGDDQuestStatus* status = GetQuestStatus();
-    if (screen == nullptr || entry.recordFlag != 0 || entry.position >= kZaduzoravListSize) return;
-    const VS_QUEST_ZADUZORAV_INFO& slot = status->m_Permanent.accept[entry.position];
+    const VS_QUEST_ZADUZORAV_INFO* entrySlot =
+        status != nullptr ? status->GetZaduzoravEntry(false, entry.position) : nullptr;
+    if (screen == nullptr || entry.recordFlag != 0 || entrySlot == nullptr) return;
+    const VS_QUEST_ZADUZORAV_INFO& slot = *entrySlot;
     QuestListSound("sy0001"_h);
     screen->m_reportSlot = entry.position;
     screen->m_reportPending = 1;
@@ -885,8 +886,10 @@ void CMenuQuestListView::OnReportItemSelected(const uint32_t* itemHandle) {
     }
     auto* screen = dynamic_cast<CMenuQuest*>(GetOwnerScreen());
     CGDDQuestStatus* status = GetQuestStatus();
-    if (screen != nullptr && status != nullptr && screen->m_reportSlot < kZaduzoravListSize) {
-        const uint32_t id = status->m_Permanent.accept[screen->m_reportSlot].orderId;
+    const VS_QUEST_ZADUZORAV_INFO* reported =
+        screen != nullptr && status != nullptr ? status->GetZaduzoravEntry(false, screen->m_reportSlot) : nullptr;
+    if (reported != nullptr) {
+        const uint32_t id = reported->orderId;
         if (id != 0 && status->IsZaduzoravQuestComplete(id)) {
             DeleteItemByHandle(ItemHandle{*itemHandle}, 1);
             FinishReport(id);
@@ -939,8 +942,9 @@ void CMenuQuestListView::CarryOut(Confirm what) {
             break;
         }
         case Confirm::kReport: {
-            if (m_confirmEntry.position >= kZaduzoravListSize) return;
-            const VS_QUEST_ZADUZORAV_INFO& slot = status->m_Permanent.accept[m_confirmEntry.position];
+            const VS_QUEST_ZADUZORAV_INFO* confirmed = status->GetZaduzoravEntry(false, m_confirmEntry.position);
+            if (confirmed == nullptr) return;
+            const VS_QUEST_ZADUZORAV_INFO& slot = *confirmed;
             if (slot.orderId.value != id) return;  // the slot changed under the question
             if (!slot.info.target_id_crc.IsNone()) DeleteItem(slot.info.target_id_crc, slot.info.need_num);
             if (status->IsZaduzoravQuestComplete(id)) FinishReport(id);

@@ -176,6 +176,14 @@ public:
     void RemoveBoardZaduzoravQuest(uint32_t id);
     // Clears the entry and closes the gaps of both lists.
     void RemoveZaduzoravEntry(VS_QUEST_ZADUZORAV_INFO* entry);
+    // Entry n of the board list (board set) or of the accepted list; null past the list's last.
+    VS_QUEST_ZADUZORAV_INFO* GetZaduzoravEntry(bool board, uint32_t n) {
+        if (n >= kZaduzoravListSize) return nullptr;
+        return board ? &m_Permanent.board[n] : &m_Permanent.accept[n];
+    }
+    const VS_QUEST_ZADUZORAV_INFO* GetZaduzoravEntry(bool board, uint32_t n) const {
+        return const_cast<CGDDQuestStatus*>(this)->GetZaduzoravEntry(board, n);
+    }
     uint32_t GetLastRegistSeconds() const;
 
     VS_QUEST_STATUS_P m_Permanent;

@@ -549,6 +549,22 @@ TEST_F(ArmyBattleHudTest, SoldierIconsShowTypeSkillReadinessAndObjectiveAndEnemi
     EXPECT_EQ(enemies[0]->m_visible, 0);
 }
 
+// Only the skill command panel runs on its own clock once opened; the other panels keep the
+// battle's time.
+TEST_F(ArmyBattleHudTest, TheSkillPanelAloneRunsOnItsOwnClockOnceOpened) {
+    varo::CMenuLayerObject* skill = hud.FindLayerInstance(CMenuArmyBattle::kSkillLayer, 0);
+    varo::CMenuLayerObject* gauge = hud.FindLayerInstance(CMenuArmyBattle::kGaugeLayer, 0);
+    ASSERT_TRUE(skill != nullptr && gauge != nullptr);
+    skill->m_model = MakeObject("skill_panel");
+    gauge->m_model = MakeObject("gauge_panel");
+    ASSERT_TRUE(skill->m_model != nullptr && gauge->m_model != nullptr);
+    hud.OnOpenLayer(CMenuArmyBattle::kGaugeLayer, 0);
+    hud.OnOpenLayer(CMenuArmyBattle::kSkillLayer, 0);
+    EXPECT_TRUE(skill->m_model->HasFlag(varo::kObjectTimeIndependent));
+    EXPECT_FALSE(gauge->m_model->HasFlag(varo::kObjectTimeIndependent));
+    skill->m_model = gauge->m_model = nullptr;  // the fixture deletes the objects
+}
+
 TEST(ArmyBattleHudText, GimmickAndTroopPopupsShowASecondAtTheirPlaceAndNoneForAWall) {
     BattlePopupTable& table = GetBattlePopupTable();
     ResetBattlePopups(table);

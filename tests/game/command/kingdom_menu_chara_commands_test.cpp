@@ -13,6 +13,7 @@
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom_presentations.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
@@ -70,6 +71,23 @@ TEST_F(KingdomMenuCharaCommands, TheNamedObjectsMenuCharacterTakesTheActionRow) 
         {hostName, "false"},                                                            // short
     };
     for (const auto& m : misses) EXPECT_EQ(Run(m.args), m.answer) << m.args;
+}
+
+// The level-up banner's close start fades out the character its user value names, by 0.1 s;
+// a handle of an object without the component, or of none, changes nothing.
+TEST_F(KingdomMenuCharaCommands, TheLevelUpBannersCloseFadesOutTheNamedCharacterOnly) {
+    varo::CObject* root = Make("rootObject");
+    varo::CObject* plain = Make("plain_object", root, 0);
+    varo::CObject* host = Make("menu_host", root, 0);
+    ASSERT_TRUE(plain != nullptr && host != nullptr);
+    CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(host);
+    ASSERT_NE(chara, nullptr);
+    for (uint64_t user : {uint64_t{0}, uint64_t{plain->GetSearchHandle()}, uint64_t{0xFFFFFF}}) {
+        OnKingdomLevelUpTelopCloseStart(user);
+        EXPECT_FLOAT_EQ(chara->m_request.fadeOut, 0.0f) << user;
+    }
+    OnKingdomLevelUpTelopCloseStart(host->GetSearchHandle());
+    EXPECT_FLOAT_EQ(chara->m_request.fadeOut, 0.1f);
 }
 
 class ReceptionHostController final : public varo::IMenuController {
@@ -204,6 +222,39 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesIt
         EXPECT_EQ(desk.m_charaHandle, 0u);
         EXPECT_NE(object->GetFlags() & varo::kObjectPendingDelete, 0) << "the desk owns its host";
     }
+}
+
+// With no group open the desk lets its host go at once; the next group open brings a new one.
+TEST_F(KingdomMenuCharaCommands, TheDeskReleasesItsHostWhenNoGroupIsOpenAndChoosesAgainAfter) {
+    Make("rootObject");
+    CMenuGeneralReception desk;
+    desk.m_layerModelHeapId = kArea;
+    desk.UpdateHostInGroup(0);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing) << "nothing to release";
+    desk.UpdateHostInGroup("music_top"_h);
+    varo::CObject* first = varo::FindObjectBySearchHandle(desk.m_charaHandle);
+    ASSERT_NE(first, nullptr);
+    desk.UpdateHostInGroup(0);
+    EXPECT_NE(first->GetFlags() & varo::kObjectPendingDelete, 0);
+    EXPECT_EQ(desk.m_charaHandle, 0u);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing);
+    desk.UpdateHostInGroup("disenchant_top"_h);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(desk.m_hostCharaId, static_cast<uint32_t>("nc00440"_h));
+    varo::CObject* second = varo::FindObjectBySearchHandle(desk.m_charaHandle);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    // A handle whose object lost its host component is kept, and so is the step.
+    varo::CObject* bare = Make("bare_object");
+    ASSERT_NE(bare, nullptr);
+    const uint32_t kept = desk.m_charaHandle = bare->GetSearchHandle();
+    desk.UpdateHostInGroup(0);
+    EXPECT_EQ(desk.m_charaHandle, kept);
+    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(bare->GetFlags() & varo::kObjectPendingDelete, 0);
+    desk.m_charaHandle = second->GetSearchHandle();
+    desk.Term();
+    EXPECT_NE(second->GetFlags() & varo::kObjectPendingDelete, 0);
 }
 
 // The hand-over's facility by group and submenu type; the hand-over's first steps: the end

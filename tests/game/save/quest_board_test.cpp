@@ -209,6 +209,31 @@ TEST_F(QuestBoardTest, RewardsAreBaseTimesRateTimesNeedAndReportingGivesThem) {
     EXPECT_EQ(Q().CountAcceptedZaduzoravQuests(), 0u);
 }
 
+TEST(QuestListEntryTest, AnEntryOfEitherListIsItsOwnAndPastTheTwelfthThereIsNone) {
+    CGDDQuestStatus status{};
+    status.m_Permanent.board[0].orderId = varo::hash32{101};
+    status.m_Permanent.board[11].orderId = varo::hash32{111};
+    status.m_Permanent.accept[0].orderId = varo::hash32{201};
+    status.m_Permanent.accept[11].orderId = varo::hash32{211};
+    struct Case {
+        bool board;
+        uint32_t n;
+        uint32_t orderId;  // 0: no entry
+    };
+    for (const Case& c : {Case{true, 0, 101}, Case{true, 11, 111}, Case{false, 0, 201}, Case{false, 11, 211},
+                          Case{true, 12, 0}, Case{false, 12, 0}, Case{false, 0xFFFFFFFFu, 0}}) {
+        const CGDDQuestStatus& view = status;
+        const VS_QUEST_ZADUZORAV_INFO* entry = view.GetZaduzoravEntry(c.board, c.n);
+        if (c.orderId == 0) {
+            EXPECT_EQ(entry, nullptr) << c.board << " " << c.n;
+        } else {
+            ASSERT_NE(entry, nullptr) << c.board << " " << c.n;
+            EXPECT_EQ(entry->orderId.value, c.orderId) << c.board << " " << c.n;
+            EXPECT_EQ(status.GetZaduzoravEntry(c.board, c.n), entry);
+        }
+    }
+}
+
 TEST_F(QuestBoardTest, NothingHappensWithoutTheTable) {
     Q().m_Permanent.LastRegistTime = {2024, 3, 1, 9, 0, 0, 0};
     Q().RefreshZaduzoravBoard();
