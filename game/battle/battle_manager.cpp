@@ -24,6 +24,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
@@ -132,6 +133,30 @@ void UpdateBtlCmdStock(BtlCharaWork& chara, float dt) {
     }
 }
 
+// The flag word of the base record of the command the character runs, 0 when it runs none.
+uint32_t RunningCmdBaseFlags(CBattleManager& m, const BtlCharaWork& chara) {
+    const uint32_t running = GetBtlCharaRunningCmd(m, chara.inUse);
+    const BTL_CMD_INFO* cmd = running != 0 ? m.GetCmdInfo(running) : nullptr;
+    return cmd != nullptr && cmd->effectEntry != nullptr ? cmd->effectEntry->flags : 0u;
+}
+
+// An enemy under status 29 may not hold funya while its command's base record seals them.
+bool IsBtlEnemyFunyaSealed(CBattleManager& m, const BtlCharaWork& chara) {
+    if ((chara.sideFlags & kBtlSidePartyMask) != 0) return false;
+    if ((RunningCmdBaseFlags(m, chara) & kBtlCmdBaseFunyaSeal) == 0) return false;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return statuses != nullptr && statuses->HasStatus(GetBtlCharaStatusSlot(chara), kBtlFunyaSealStatus);
+}
+
+// The lock state the AI set: 1 lasts one frame; 2 holds until the running command releases it.
+void AdvanceBtlLockState(CBattleManager& m, BtlCharaWork& chara) {
+    if (chara.lockState == 1) {
+        chara.lockState = 0;
+    } else if (chara.lockState == 2 && (RunningCmdBaseFlags(m, chara) & kBtlCmdBaseLockRelease) != 0) {
+        chara.lockState = 3;
+    }
+}
+
 // The notice hold of the character's record counted down; once it has run out a raised notice
 // of a party member is taken (cleared): true then.
 bool TakeBtlCharaNotice(const BtlCharaWork& chara, float dt) {
@@ -147,7 +172,7 @@ bool TakeBtlCharaNotice(const BtlCharaWork& chara, float dt) {
 
 // Pass 2, the character upkeep: the tracking enemies' distances, the hold of each character,
 // battle time of active enemies and of the controlled character (restarted from 0 on the
-// manager's request), the party AI members' special-command stock, the data timers, the funya
+// manager's request), the party AI members' special-command stock (the others' lock state), the data timers, the funya
 // messages and absorb range, the FP mode's state bits, then the countdown.
 void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
     bool statusNoticed = false;
@@ -166,9 +191,14 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
                 m.m_controlledTimeReset = 0;
             }
         }
-        if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
+        if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) {
+            UpdateBtlCmdStock(chara, dt);
+        } else {
+            AdvanceBtlLockState(m, chara);
+        }
         UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
-        UpdateBtlCharaFunya(chara, object, dt);  // what the funya are told, and its absorb range
+        // What the funya are told, and its absorb range.
+        UpdateBtlCharaFunya(chara, object, dt, IsBtlEnemyFunyaSealed(m, chara));
         RefreshBtlFpMode(m, chara);  // state bits rebuilt from the current FP mode
         if (TakeBtlCharaNotice(chara, dt)) statusNoticed = true;
     }

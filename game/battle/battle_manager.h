@@ -148,6 +148,9 @@ struct BtlCharaWork {
     float cmdStockPeriod = 0.0f;
     uint8_t cmdStockMode = 0;
     float cmdStockTimer = 0.0f;
+    // An enemy's lock state as the AI sets it (1, 2 or 3); the upkeep lets 1 fall to 0 and moves
+    // 2 on to 3 once the running command's base record has kBtlCmdBaseLockRelease.
+    uint32_t lockState = 0;
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
     uint8_t dead = 0;
     uint8_t dying = 0;  // set while the death sequence runs

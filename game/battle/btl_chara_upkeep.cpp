@@ -116,10 +116,10 @@ void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object) {
     chara.funyaAbsorbBlocked = held || chara.dead != 0 || chara.dying != 0 ? 1 : 0;
 }
 
-void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt) {
+void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt, bool sealed) {
     const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
     const bool holder = chara.funyaAbsorbOn != 0;
-    const bool blocked = chara.funyaAbsorbBlocked != 0;
+    bool blocked = chara.funyaAbsorbBlocked != 0;
     if (chara.absorbStarted != 0) {
         // Absorbing: every unit is drawn to it.
         if (funya != nullptr) {
@@ -135,6 +135,10 @@ void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt)
         chara.funyaAbsorbSent = 0;
         chara.funyaAbsorbAsked = 0;
         SendRelease(chara, object, endAbsorbed);
+    }
+    if (sealed) {
+        chara.funyaAbsorbBlocked = 1;
+        blocked = true;
     }
     const float base = GetBattleGlobalParam().funyaAbsorbRange;
     if (!holder || blocked) {

@@ -29,7 +29,12 @@ bool IsBtlCharaActionHeld(const CCharaAction& action);
 // of their controller's filter only while not held (the filter written on a change only). The
 // character is funya-blocked while held, dead or dying.
 void UpdateBtlCharaHold(BtlCharaWork& chara, MapObject* object);
-// The funya messages of one character and its absorb range (after UpdateBtlCharaHold).
-void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt);
+// The status that, with a running command whose base record seals funya, keeps an enemy from
+// holding them.
+inline constexpr int32_t kBtlFunyaSealStatus = 29;
+// The funya messages of one character and its absorb range (after UpdateBtlCharaHold). A
+// `sealed` character is funya-blocked from after its messages on: its range falls back, and the
+// later passes of the frame see it blocked.
+void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt, bool sealed = false);
 
 }  // namespace vesk

@@ -96,6 +96,12 @@ inline uint32_t GetBtlCmdAimLevel(uint8_t aimIndex) {
     return kBtlCmdAimLevels[aimIndex < 4 ? aimIndex : 3];
 }
 
+// Bits of a base record's flag word that the battle character upkeep reads of a running command.
+enum BtlCmdBaseFlag : uint32_t {
+    kBtlCmdBaseLockRelease = 0x04,  // an enemy's lock state 2 moves on to 3 while it runs
+    kBtlCmdBaseFunyaSeal = 0x10,  // with status 29 on it, an enemy may not hold funya while it runs
+};
+
 // "BTL_CMD_DATA_BASE": one per command.
 struct BtlCmdBaseRecord {
     uint8_t value2;
@@ -106,7 +112,7 @@ struct BtlCmdBaseRecord {
     uint16_t value7;
     uint16_t value9;
     uint16_t value15;
-    uint32_t flags;  // bits 0 to 17
+    uint32_t flags;  // bits 0 to 17 (BtlCmdBaseFlag)
     uint16_t value11;
     uint8_t cappedByte;  // at most 6
     uint8_t byteD;

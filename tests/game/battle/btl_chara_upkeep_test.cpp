@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/data/battle_cmd.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/data/battle_global_param.h"
@@ -142,6 +145,68 @@ TEST_F(BtlCharaUpkeepTest, AFunyaHoldersAbsorbRangeGrowsToItsCapAndFallsBackWhen
     member.dying = 1;
     manager->Update(0.1f);
     EXPECT_FLOAT_EQ(member.funyaAbsorbRange, base);
+}
+
+// A running command's base record: an enemy's lock state 2 moves on to 3 under a releasing one
+// (1 falls to 0 in any case, party AI members keep theirs), and an enemy under status 29 whose
+// command seals funya is funya-blocked: its absorb range falls back.
+TEST_F(BtlCharaUpkeepTest, ARunningCommandsBaseFlagsReleaseTheLockAndSealAnEnemysFunya) {
+    CBtlCharaDataTable data;
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(&data);
+    BtlAddStatusTable statuses;
+    statuses.Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(&statuses);
+    const float base = GetBattleGlobalParam().funyaAbsorbRange;
+    struct Case {
+        const char* what;
+        uint32_t side;
+        uint32_t flags;  // of the running command's base record
+        bool runs;
+        bool status29;
+        uint32_t lockBefore, lockAfter;
+        bool sealed;
+    } cases[] = {
+        {"a releasing command", kBtlSideStandard, kBtlCmdBaseLockRelease, true, false, 2, 3, false},
+        {"a command that does not release", kBtlSideStandard, kBtlCmdBaseFunyaSeal, true, false, 2, 2, false},
+        {"no command", kBtlSideStandard, 0, false, false, 2, 2, false},
+        {"a one-frame lock", kBtlSideStandard, 0, false, false, 1, 0, false},
+        {"the lock is the enemies' and the leader's", kBtlSideParty, kBtlCmdBaseLockRelease, true, false, 1, 1,
+         false},
+        {"a sealing command under status 29", kBtlSideStandard, kBtlCmdBaseFunyaSeal, true, true, 0, 0, true},
+        {"status 29 without a sealing command", kBtlSideStandard, kBtlCmdBaseLockRelease, true, true, 2, 3, false},
+        {"a sealing command without status 29", kBtlSideStandard, kBtlCmdBaseFunyaSeal, true, false, 0, 0, false},
+        {"a party member is never sealed", kBtlSideControlled, kBtlCmdBaseFunyaSeal, true, true, 0, 0, false},
+    };
+    uint16_t slot = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BtlCharaWork& chara = Chara(c.side, c.what);
+        chara.dataHandle = slot;
+        data.m_slots[slot].number = slot;
+        data.m_slots[slot].addStatusSlot = statuses.AllocChara(slot);
+        ++slot;
+        if (c.status29)
+            statuses.GetChara(data.m_slots[chara.dataHandle].addStatusSlot)->statusSet.word[0] |=
+                uint64_t{1} << kBtlFunyaSealStatus;
+        BtlCmdBaseRecord record{};
+        record.flags = c.flags;
+        if (c.runs) {
+            manager->m_cmds[1] = BTL_CMD_INFO{1, 0x500, chara.inUse};
+            manager->m_cmds[1].effectEntry = &record;
+        }
+        chara.lockState = c.lockBefore;
+        chara.funyaAbsorbOn = 1;
+        chara.funyaAbsorbRange = 1.2f * base;
+        manager->Update(0.1f);
+        EXPECT_EQ(chara.lockState, c.lockAfter);
+        EXPECT_EQ(chara.funyaAbsorbBlocked, c.sealed ? 1 : 0);
+        if (c.sealed) EXPECT_FLOAT_EQ(chara.funyaAbsorbRange, base);
+        manager->m_cmds[1] = BTL_CMD_INFO{};
+        manager->DeleteChara(chara.inUse);
+    }
+    SetBtlAddStatusTable(previousStatuses);
+    statuses.Term();
+    SetBtlCharaDataTable(previousData);
 }
 
 }  // namespace

@@ -563,6 +563,37 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     Frames(1);
 }
 
+// The loaded ogre's smash releases the lock of an enemy that runs it: in the battle frames its
+// lock state 2 moves on to 3, and without a command it stays.
+TEST_F(BattleFrames, AnEnemyRunningTheOgresSmashHasItsLockReleased) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    Frames(2);
+    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(enemy, 0u);
+    vesk::BtlCharaWork* chara = battle->GetChara(enemy);
+    chara->sideFlags = vesk::kBtlSideStandard;
+    chara->lockState = 2;
+    Frames(1);
+    EXPECT_EQ(chara->lockState, 2u) << "no command runs";
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = enemy;
+    request.cmdId = "ogre_smash"_h;
+    const uint32_t cmd = battle->m_cmdList.AddCmd(request);
+    ASSERT_NE(cmd, 0u);
+    const vesk::BTL_CMD_INFO* info = battle->GetCmdInfo(cmd);
+    ASSERT_TRUE(info != nullptr && info->effectEntry != nullptr);
+    EXPECT_EQ(info->effectEntry->flags & (vesk::kBtlCmdBaseLockRelease | vesk::kBtlCmdBaseFunyaSeal),
+              vesk::kBtlCmdBaseLockRelease | vesk::kBtlCmdBaseFunyaSeal);
+    Frames(1);
+    EXPECT_EQ(chara->lockState, 3u);
+    battle->m_cmdList.DeleteCmd(cmd);
+    battle->DeleteChara(enemy);
+    Frames(1);
+}
+
 // A battle lost over the program's field: the game-over request takes the battle into its game
 // over, which stops the music and plays "bg2008" (unless an event music was set meanwhile),
 // darkens the captured picture, opens the game-over caption over the battle, and at the title
