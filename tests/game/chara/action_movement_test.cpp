@@ -2,7 +2,7 @@
 // that stops short of both radii and never passes the character, a fixed target and the drivers'
 // target point, a turn that ends within 3 degrees, the approach value, a forced move that waits on
 // its arrival check, and a route walked leg by leg from points placed by the route's origin; the
-// map's pace of a controlled character's walk and run.
+// drivers' hold time; the map's pace of a controlled character's walk and run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,6 +143,37 @@ TEST_F(ActionMovementTest, TheDriversTargetPointReplacesTheLookedUpOneAndAOneSho
     action->UpdateActionMovement(0.1f);
     EXPECT_EQ(action->m_MoveDir.x, 0.0f);
     EXPECT_EQ(action->m_MoveDir.z, 0.0f);
+}
+
+TEST_F(ActionMovementTest, TheDriversHoldTimeGoesIntoThePartAndTheCountdownComesBackToThem) {
+    const struct {
+        bool toTarget;
+        float first, second;
+        float taken;  // 0: the part takes none
+    } cases[] = {{false, 2.0f, 5.0f, 2.0f}, {true, 2.0f, 5.0f, 5.0f}, {true, 2.0f, 0.0f, 0.0f}, {false, -1.0f, 5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toTarget << " " << c.first);
+        CCharaAction* action = Make(kActIdRun);
+        ActionPart& part = action->CurrentPart();
+        if (c.toTarget) {
+            part.moveToTarget = 1;
+            part.fixedTargetSet = 1;
+            part.fixedTarget = varo::TVector3(0.0f, 0.0f, 10.0f);
+        }
+        param->m_holdTimes[0] = c.first;
+        param->m_holdTimes[1] = c.second;
+        param->m_holdTimeFlag = 1;
+        action->UpdateActionMovement(0.5f);
+        EXPECT_FLOAT_EQ(part.holdTime, c.taken);
+        EXPECT_EQ(part.holdFlag, c.taken > 0.0f ? 1 : 0);
+        // A frame of the action counts it down and writes the rest back where it came from; the
+        // other value is left alone.
+        action->UpdateCurrentAction(0.5f);
+        const float left = c.taken > 0.0f ? c.taken - 0.5f : 0.0f;
+        EXPECT_FLOAT_EQ(part.holdTime, left);
+        EXPECT_FLOAT_EQ(param->m_holdTimes[c.toTarget ? 1 : 0], c.taken > 0.0f ? left : (c.toTarget ? c.second : c.first));
+        EXPECT_FLOAT_EQ(param->m_holdTimes[c.toTarget ? 0 : 1], c.toTarget ? c.first : c.second);
+    }
 }
 
 TEST_F(ActionMovementTest, ATurnEndsWithinThreeDegreesOfItsGoal) {
