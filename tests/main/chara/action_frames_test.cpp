@@ -916,13 +916,18 @@ TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowar
     CObject* player = vesk::GetModelObject(leader->model);
     ASSERT_NE(player, nullptr);
     // The aim is taken inside the frame and compared with the camera after it: the camera must be
-    // at rest first (a camera still easing in from an earlier scene moves in between).
+    // at rest first, its eye and the point it looks at (a camera still easing in from an earlier
+    // scene moves in between; one that followed the player through other frames eases its look
+    // point back to the player long after its eye has stopped).
     for (int i = 0; i < 240; ++i) {
         CCamera* settling = GetCurrentCamera();
         ASSERT_NE(settling, nullptr);
         const TVector3 before = settling->GetGlobalPos();
+        const TVector3 beforeRef = settling->GetGlobalRef();
         Frames(1);
-        if (LengthVec3(SubVec3(settling->GetGlobalPos(), before)) < 1e-4f) break;
+        if (LengthVec3(SubVec3(settling->GetGlobalPos(), before)) < 1e-4f &&
+            LengthVec3(SubVec3(settling->GetGlobalRef(), beforeRef)) < 1e-4f)
+            break;
     }
     // Far from the player to begin with.
     turret->SetLocalPos(AddVec3(player->GetLocalPos(), TVector3(20.0f, 0.0f, 20.0f)));
