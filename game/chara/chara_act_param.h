@@ -310,6 +310,9 @@ public:
     // back here every frame.
     float m_holdTimes[2] = {};
     uint8_t m_holdTimeFlag = 0;
+    // The search handle of the object last hung on this character (0: none); a status that stops
+    // the character at once settles it on its node.
+    uint32_t m_linkedObject = 0;
     float m_flyHeight = 0.0f;
     float m_victoryTimer = 0.0f;
     uint32_t m_battleCmdHandle = 0;
