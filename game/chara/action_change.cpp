@@ -54,6 +54,20 @@ void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
     if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
 }
 
+// The object hung on the character comes to rest on its node at once: no height of its own, its
+// cloth held still, and its trail kept on the node.
+constexpr float kChangeLinkedRestRange = 1.0e-7f;
+void ChangeSettleLinkedObject(uint32_t linked) {
+    varo::CObject* object = linked != 0 ? varo::FindObjectBySearchHandle(linked) : nullptr;
+    if (object == nullptr) return;
+    varo::TVector3 place = object->GetLocalPos();
+    place.y = 0.0f;
+    object->SetLocalPos(place);
+    float still[2] = {0.0f, 0.0f};
+    object->SendEvent("SetMaxDistanceScale"_h, still, 2);
+    if (CAttachInterpComponent* trail = FindAttachInterpComponent(object)) trail->SetNowMaxRange(kChangeLinkedRestRange);
+}
+
 // The character's always-on effects of a weapon shown outside battle, for this frame.
 void ChangeRaiseWeaponOutTag(const varo::CObject* chara) {
     if (chara != nullptr) SetAlwaysEffTagByHandle(chara->GetSearchHandle(), kActWeaponOutTag);
@@ -528,7 +542,10 @@ void CCharaAction::ApplyChangeSetup(bool shifted) {
     if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&
         m_downTime >= prev.actionTime)
         m_downTime -= prev.actionTime + 1.0f;
-    if (cur.actionId == kActIdStatusIn && (cur.condition.state[0] & (0x400 | (1ull << 56))) != 0) UpdateCurrentAction(0.5f);
+    if (cur.actionId == kActIdStatusIn && (cur.condition.state[0] & (0x400 | (1ull << 56))) != 0) {
+        UpdateCurrentAction(0.5f);
+        if (p != nullptr) ChangeSettleLinkedObject(p->m_linkedObject);
+    }
     if (cur.category != kActCategoryBattle && cur.actionId != kActIdJump) m_jumpAttackCount = 0;
     if (p != nullptr) {
         const ActCondition& c = cur.condition;

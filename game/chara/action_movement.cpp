@@ -146,6 +146,8 @@ void CCharaAction::UpdateActionMovement(float dt) {
         }
     }
     if (part.jump != 0 && m_jumpRateTaken != 0 && m_jumpRateSerial == part.serial) m_jumpRate = m_jumpSpeedFactor;
+    // 5. The drivers' hold time.
+    TakeDriversHoldTime(part, p, moveToTarget);
     // 6.-7. The direction.
     bool forcedDone = false;
     bool controllerDriven = false;

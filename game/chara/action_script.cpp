@@ -135,6 +135,7 @@ void CCharaAction::ScriptActionStep(float dt) {
         m_pActParam->m_fpMode = varo::CalcNameHash("FLY_MODE");
         m_pActParam->m_flyHeight = r.flyHeight;
     }
+    TakeDriversHoldTime(part, m_pActParam, false);
     part.noMotionMove = r.noMotionMove;
     part.addMotionMove = r.addMotionMove;
     part.interpForceMove = r.interpForceMove;

@@ -311,6 +311,14 @@ public:
     // detail record's flag word), handed on by the action player every frame; 0 outside a command.
     uint8_t m_cmdValueByte = 0;
     uint8_t m_cmdStyleFlags[2] = {};
+    // A hold time the drivers give the action that plays (the second while it moves to a target),
+    // taken when positive together with its flag; the action counts it down and writes what is left
+    // back here every frame.
+    float m_holdTimes[2] = {};
+    uint8_t m_holdTimeFlag = 0;
+    // The search handle of the object last hung on this character (0: none); a status that stops
+    // the character at once settles it on its node.
+    uint32_t m_linkedObject = 0;
     float m_flyHeight = 0.0f;
     float m_victoryTimer = 0.0f;
     uint32_t m_battleCmdHandle = 0;

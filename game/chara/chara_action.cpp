@@ -82,6 +82,20 @@ void InitActionPart(ActionPart& part) {
     part.stepFlags = kActStepPending;
 }
 
+void TakeDriversHoldTime(ActionPart& part, const CCharaActParam* p, bool movingToTarget) {
+    if (p == nullptr) return;
+    const uint8_t slot = movingToTarget ? 1 : 0;
+    if (!(p->m_holdTimes[slot] > 0.0f)) return;
+    part.holdTime = p->m_holdTimes[slot];
+    part.holdFlag = p->m_holdTimeFlag;
+    part.holdSlot = static_cast<uint8_t>(slot + 1);
+}
+
+void CountDownHoldTime(ActionPart& part, CCharaActParam* p, float dt) {
+    if (part.holdTime > 0.0f) part.holdTime = std::fmax(0.0f, part.holdTime - dt);
+    if (p != nullptr && part.holdSlot != 0) p->m_holdTimes[part.holdSlot - 1] = part.holdTime;
+}
+
 VARO_PROPERTY_TABLE(CCharaAction, varo::CComponent::PropertyTable()){
     VARO_PROP(m_isBattleChara),
     VARO_PROP(m_MoveDir),
@@ -483,7 +497,7 @@ void CCharaAction::TakeSnapshot(float dt) {
 void CCharaAction::UpdateCurrentAction(float dt) {
     ActionPart& part = m_current;
     part.actionTime += dt;
-    if (part.holdTime > 0.0f) part.holdTime = std::fmax(0.0f, part.holdTime - dt);
+    CountDownHoldTime(part, m_pActParam, dt);
     // 3. An update time makes the action cancelable once it has passed.
     if (part.cancelable == 0 && part.actionData != nullptr && (part.actionData->attributes & kActAttrUpdateTime) != 0) {
         // A controlled jump's update time shrinks with a short jump (of this part, or of the jump

@@ -252,7 +252,9 @@ struct ActionPart {
     const CBasicActData* playedData = nullptr;
     uint8_t mode = kActModePlain;
     float actionTime = 0.0f;
-    float holdTime = 0.0f;
+    float holdTime = 0.0f;  // the drivers' hold time taken by the part, counted down
+    uint8_t holdFlag = 0;
+    uint8_t holdSlot = 0;  // 1 or 2: which of the drivers' hold times it took; 0 none
     float sliderBalance = 0.5f;
     uint8_t ikFlags[2] = {1, 1};
     uint8_t betweenMotionDone = 0;
@@ -376,6 +378,12 @@ struct ActionPart {
 
 // Clears a part to its unset state (the values and flags it starts with).
 void InitActionPart(ActionPart& part);
+// A positive hold time of the drivers goes into the part with their flag: the second one while the
+// part moves to a target, else the first.
+void TakeDriversHoldTime(ActionPart& part, const CCharaActParam* p, bool movingToTarget);
+// Counts the part's hold time down by `dt` and writes what is left back to the drivers' value it
+// came from.
+void CountDownHoldTime(ActionPart& part, CCharaActParam* p, float dt);
 
 // Whether action serial `a` was handed out after `b`: serials count up and wrap past the largest
 // 32-bit value (0 skipped), so the order is that of their difference.

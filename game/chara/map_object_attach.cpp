@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/chara/attach_interp_component.h"
+#include "game/chara/chara_act_param.h"
 #include "game/model/model_controller.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
@@ -41,6 +42,9 @@ void ProcessMapObjectAttach(MapObject& object, CMapObjectManager& objects, MapTa
     object.attachPending = 0;
     // A character that trails its node (the builder gave it the component) starts on the node.
     varo::CObject* parentObject = models->GetModelObject(parent);
+    // A character carrying the object knows it by its handle.
+    if (CCharaActParam* carrier = object.attachKind == kMapObjectAttachToObject ? FindCharaActParam(parentObject) : nullptr)
+        carrier->m_linkedObject = models->GetModelObject(object.model)->GetSearchHandle();
     if (CAttachInterpComponent* trail = FindAttachInterpComponent(models->GetModelObject(object.model)))
         CAttachInterpComponent::SetAttachTarget(
             trail, ATTACH_TARGET_INFO{varo::CalcNameHash(parentObject->GetName()), object.attachBone, 0.0f, 0.0f});

@@ -94,6 +94,7 @@ void ProjectionEffectState::Reset() {
     m_matrices.viewProjection = m_matrices.inverseViewProjection = Identity44();
     InitLspsmParams(&m_lspsm);
     m_visible[0] = m_visible[1] = 0;
+    m_footShadowCount = m_footShadowDrawCount = 0;
 }
 
 void ProjectionEffectState::SetLspsmValues(const float values[7]) {
@@ -264,6 +265,18 @@ void ProjectionEffectState::PrepareFootprintFrame(bool enabled) {
     m_drawCount = m_count;
 }
 
+bool ProjectionEffectState::RequestFootShadow(const FOOT_SHADOW_REQUEST& request) {
+    if (m_footShadowCount >= kFootShadowMax) return false;
+    m_footShadows[m_footShadowCount++] = request;
+    return true;
+}
+
+void ProjectionEffectState::PrepareFootShadowFrame() {
+    for (uint32_t i = 0; i < m_footShadowCount; ++i) m_footShadowDraws[i] = m_footShadows[i];
+    m_footShadowDrawCount = m_footShadowCount;
+    m_footShadowCount = 0;
+}
+
 FOOTPRINT_SETTINGS ReadFootprintSettings() {
     FOOTPRINT_SETTINGS settings;
     const varo::CLightData* light = varo::GetCurrentLightData();
@@ -320,6 +333,7 @@ void ProjectionEffectsPhase(uint32_t phase, float dt, const FOOTPRINT_SETTINGS& 
     if (phase == varo::kPhase08) {
         if (camera != nullptr) state.PrepareProjectionFrame(*camera, dt);
         state.PrepareFootprintFrame(settings.enabled);
+        state.PrepareFootShadowFrame();
     }
 }
 

@@ -63,9 +63,22 @@ struct FOOTPRINT_ENTRY {
     uint32_t textureIndex = 0;
 };
 
+// A step's request for a shadow projected under the foot: the shadow's scale, the ground point the
+// foot probe hit with its normal, the foot's own position, the ground's material bits, and
+// whether the character's field record shows it neither visible nor shown.
+struct FOOT_SHADOW_REQUEST {
+    varo::TVector3 scale{1.0f, 1.0f, 1.0f};
+    varo::TVector3 hitPoint;
+    varo::TVector3 normal{0.0f, 1.0f, 0.0f};
+    varo::TVector3 footPosition;
+    uint32_t material = 0;
+    uint8_t unshown = 0;
+};
+
 class ProjectionEffectState {
 public:
     static constexpr uint8_t kFootprintArea = 7;
+    static constexpr uint32_t kFootShadowMax = 64;
 
     static ProjectionEffectState& Get();
 
@@ -105,6 +118,16 @@ public:
                               const varo::TVector3& position, uint32_t mask, uint32_t foot,
                               const varo::CResTexture* pack);
     void ClearFootprints() { m_count = 0; }
+    // Keeps a foot shadow request for this frame; false when the frame already holds
+    // kFootShadowMax (the request is dropped).
+    bool RequestFootShadow(const FOOT_SHADOW_REQUEST& request);
+    uint32_t GetFootShadowRequestCount() const { return m_footShadowCount; }
+    const FOOT_SHADOW_REQUEST* GetFootShadowRequests() const { return m_footShadows; }
+    // The frame's requests become the frame copy the drawing side reads, and the next frame
+    // starts with none.
+    void PrepareFootShadowFrame();
+    uint32_t GetFootShadowDrawCount() const { return m_footShadowDrawCount; }
+    const FOOT_SHADOW_REQUEST* GetFootShadowDraws() const { return m_footShadowDraws; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime
     // of 0 or less keeps no footprints.
     void AgeFootprints(float dt, float lifetime);
@@ -140,6 +163,10 @@ private:
     FOOTPRINT_ENTRY* m_draw = nullptr;
     uint32_t m_drawCount = 0;
     const varo::SHADER_PROGRAM* m_footprintProgram = nullptr;
+    FOOT_SHADOW_REQUEST m_footShadows[kFootShadowMax];
+    FOOT_SHADOW_REQUEST m_footShadowDraws[kFootShadowMax];
+    uint32_t m_footShadowCount = 0;
+    uint32_t m_footShadowDrawCount = 0;
 };
 
 // How far a footprint sits above the ground it was left on.
@@ -176,7 +203,8 @@ void BuildFootprintGeometry(const FOOTPRINT_ENTRY* entries, uint32_t count, cons
                             const varo::CResTexture* pack = nullptr);
 
 // The frame callback of the ground decals: phase 0x4 ages the footprints by dt, phase 0x8 makes
-// this frame's draw copy and, with a camera, the projection frame. Main thread.
+// this frame's draw copies (footprints and foot shadows) and, with a camera, the projection
+// frame. Main thread.
 void ProjectionEffectsPhase(uint32_t phase, float dt, const FOOTPRINT_SETTINGS& settings,
                             const PROJECTION_CAMERA* camera = nullptr);
 // The current camera's record; false without a current camera.

@@ -16,6 +16,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_water_effect.h"
+#include "game/collision/col_collection.h"
 #include "game/data/battle_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
@@ -29,6 +30,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/save/access/chara_appearance.h"
 
 namespace vesk {
@@ -239,6 +241,47 @@ bool LeaveFootprintDecal(varo::CObject* chara, const FootNodes& nodes, const var
         chara->GetLocalScale(), facing, ground, position, material, right ? 1 : 0,
         varo::GetRenderPipeline().GetPack(varo::CRenderPipeline::kPackFoot));
 }
+
+// The scale of the first "foot_shadow_col" entry whose part follows (or ends at) one of the
+// nodes: kind 1 gives one uniform value, kind 8 the x, z and y of its three; false without such
+// an entry.
+bool FindFootShadowScale(varo::CObject* chara, const FootNodes& nodes, varo::TVector3* scale) {
+    CColCollection* collection = FindColCollection(chara);
+    COL_GROUP_INFO* group = collection != nullptr ? collection->FindColSetByName("foot_shadow_col"_h) : nullptr;
+    if (group == nullptr) return false;
+    auto names = [&](uint32_t hash) { return hash != 0 && (hash == nodes.first || hash == nodes.second); };
+    for (uint32_t i = 0; i < group->colInfoNum; ++i) {
+        const COL_GROUP_MEMBER* member = group->GetMember(i);
+        const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
+        if (part == nullptr || !(names(part->nullNameCrc) || names(part->endNullNameCrc))) continue;
+        *scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+        if (part->shapeType == 1) {
+            *scale = varo::TVector3(part->params[0], part->params[0], part->params[0]);
+        } else if (part->shapeType == 8) {
+            *scale = varo::TVector3(part->params[0], part->params[2], part->params[1]);
+        }
+        return true;
+    }
+    return false;
+}
+
+// A step on ground the probe hit asks for a shadow under the foot when the character's
+// collection names that foot among its foot shadows. A character without a field record asks
+// with the unshown flag clear.
+void RequestStepFootShadow(varo::CObject* chara, const FootNodes& nodes, const varo::TVector3& hitPoint,
+                           const varo::TVector3& normal, const varo::TVector3& foot, uint32_t material) {
+    CScnGameWorld* world = GetScnGameWorld();
+    FOOT_SHADOW_REQUEST request;
+    if (world == nullptr || !FindFootShadowScale(chara, nodes, &request.scale)) return;
+    request.hitPoint = hitPoint;
+    request.normal = normal;
+    request.footPosition = foot;
+    request.material = material;
+    if (const MapObject* record = world->GetMapObjects().FindMapObjectById(chara->GetNameCrc())) {
+        request.unshown = (record->flags0 & (kMapObjectVisible | kMapObjectShown)) == 0 ? 1 : 0;
+    }
+    ProjectionEffectState::Get().RequestFootShadow(request);
+}
 }  // namespace chara_foot_effects_detail
 
 varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes, uint32_t motionHash, uint32_t force) {
@@ -275,6 +318,7 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
         ground = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
         // The surface record's first word carries the ground's material bits.
         material = shape.attributeWords[0] & 0xFFFFu;
+        RequestStepFootShadow(chara, nodes, position, ground, foot, material);
     }
     const float scale = RuleScale(chara, "foot_smoke_scale"_h, 1.0f);
 

@@ -2,7 +2,7 @@
 // that stops short of both radii and never passes the character, a fixed target and the drivers'
 // target point, a turn that ends within 3 degrees, the approach value, a forced move that waits on
 // its arrival check, and a route walked leg by leg from points placed by the route's origin; the
-// map's pace of a controlled character's walk and run.
+// drivers' hold time; the object hung on a character settled by a status; the map's pace of a controlled character's walk and run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/foundation/math.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/data/map_config.h"
@@ -41,7 +42,7 @@ protected:
         CompleteCharaActionClass();
         cfgw::Writer w;
         w.Entry("ACT_LIST_BEGIN").Int(4);
-        for (const char* name : {"STAND", "RUN"}) {
+        for (const char* name : {"STAND", "RUN", "STATUS_IN"}) {
             w.Entry("SET_ACT_BEGIN").Str(name);
             w.Entry("MOT_NAME").Str(name);
             w.Entry("SET_ACT_END");
@@ -143,6 +144,72 @@ TEST_F(ActionMovementTest, TheDriversTargetPointReplacesTheLookedUpOneAndAOneSho
     action->UpdateActionMovement(0.1f);
     EXPECT_EQ(action->m_MoveDir.x, 0.0f);
     EXPECT_EQ(action->m_MoveDir.z, 0.0f);
+}
+
+TEST_F(ActionMovementTest, TheDriversHoldTimeGoesIntoThePartAndTheCountdownComesBackToThem) {
+    const struct {
+        bool toTarget;
+        float first, second;
+        float taken;  // 0: the part takes none
+    } cases[] = {{false, 2.0f, 5.0f, 2.0f}, {true, 2.0f, 5.0f, 5.0f}, {true, 2.0f, 0.0f, 0.0f}, {false, -1.0f, 5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toTarget << " " << c.first);
+        CCharaAction* action = Make(kActIdRun);
+        ActionPart& part = action->CurrentPart();
+        if (c.toTarget) {
+            part.moveToTarget = 1;
+            part.fixedTargetSet = 1;
+            part.fixedTarget = varo::TVector3(0.0f, 0.0f, 10.0f);
+        }
+        param->m_holdTimes[0] = c.first;
+        param->m_holdTimes[1] = c.second;
+        param->m_holdTimeFlag = 1;
+        action->UpdateActionMovement(0.5f);
+        EXPECT_FLOAT_EQ(part.holdTime, c.taken);
+        EXPECT_EQ(part.holdFlag, c.taken > 0.0f ? 1 : 0);
+        // A frame of the action counts it down and writes the rest back where it came from; the
+        // other value is left alone.
+        action->UpdateCurrentAction(0.5f);
+        const float left = c.taken > 0.0f ? c.taken - 0.5f : 0.0f;
+        EXPECT_FLOAT_EQ(part.holdTime, left);
+        EXPECT_FLOAT_EQ(param->m_holdTimes[c.toTarget ? 1 : 0], c.taken > 0.0f ? left : (c.toTarget ? c.second : c.first));
+        EXPECT_FLOAT_EQ(param->m_holdTimes[c.toTarget ? 0 : 1], c.toTarget ? c.first : c.second);
+    }
+}
+
+// Entering a status that stops the character at once (state bit 0x400 or bit 56) settles the
+// object hung on it: on its node's height, its trail kept on the node.
+TEST_F(ActionMovementTest, AStatusThatStopsTheCharacterAtOnceSettlesTheObjectHungOnIt) {
+    const struct {
+        uint64_t state;
+        bool settles;
+    } cases[] = {{0x400, true}, {1ull << 56, true}, {0x4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        CCharaAction* action = Make(kActIdStand);
+        ASSERT_NE(action, nullptr);
+        action->CurrentPart().cancelable = 1;
+        varo::CObject* cape = varo::test::ObjectSystemTest::Make(m_names[m_count++ % 8]);
+        CAttachInterpComponent* trail = FindOrAddAttachInterpComponent(cape);
+        ASSERT_NE(trail, nullptr);
+        trail->SetNowMaxRange(2.0f);
+        cape->SetLocalPos(varo::TVector3(1.0f, 0.8f, 0.5f));
+        param->m_linkedObject = cape->GetSearchHandle();
+        action->SetupRequestAction(action->RequestPart(), kActIdStatusIn, 0);
+        action->RequestPart().condition.state[0] = c.state;
+        ASSERT_TRUE(action->ChangeAction());
+        ASSERT_EQ(action->GetCurrentPart().actionId, kActIdStatusIn);
+        EXPECT_FLOAT_EQ(cape->GetLocalPos().y, c.settles ? 0.0f : 0.8f);
+        EXPECT_FLOAT_EQ(cape->GetLocalPos().x, 1.0f);
+        EXPECT_FLOAT_EQ(trail->GetNowMaxRange(), c.settles ? 1.0e-7f : 2.0f);
+    }
+    // A handle whose object is gone settles nothing.
+    CCharaAction* action = Make(kActIdStand);
+    action->CurrentPart().cancelable = 1;
+    param->m_linkedObject = 0x7FFF1234u;
+    action->SetupRequestAction(action->RequestPart(), kActIdStatusIn, 0);
+    action->RequestPart().condition.state[0] = 0x400;
+    EXPECT_TRUE(action->ChangeAction());
 }
 
 TEST_F(ActionMovementTest, ATurnEndsWithinThreeDegreesOfItsGoal) {

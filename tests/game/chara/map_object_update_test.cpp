@@ -754,16 +754,20 @@ TEST_F(MapObjectUpdateTest, APendingAttachmentWaitsForBothModelsAndAGoneTargetCa
     MapObject& body = Built("body");
     MapObject& weapon = Object(AddObject("weapon", varo::TVector3()));
     std::snprintf(weapon.modelFile, sizeof weapon.modelFile, "%s", "chr/weapon.q7sk");
+    CCharaActParam* carrier = FindOrAddCharaActParam(&Model(body));
+    ASSERT_NE(carrier, nullptr);
     ASSERT_TRUE(world->GetMapObjects().AttachMapObject(weapon.handle, body.handle, "bone"_h));
     EXPECT_TRUE(IsMapObjectAttached(weapon));
     Frame();
     EXPECT_EQ(weapon.attachPending, 1);  // no model yet
+    EXPECT_EQ(carrier->m_linkedObject, 0u);
 
     ASSERT_TRUE(RequestMapObjectLoad(weapon));
     Frame();
     EXPECT_EQ(weapon.attachPending, 0);
     EXPECT_EQ(Model(weapon).GetAttachTargetCrc(), body.model.serial);
     EXPECT_EQ(static_cast<uint32_t>(Model(weapon).GetAttachNameCrc()), "bone"_h);
+    EXPECT_EQ(carrier->m_linkedObject, Model(weapon).GetSearchHandle());  // the carrier knows what it holds
 
     // A rebuilt model hangs where the last one hung.
     ReleaseMapObjectModel(weapon);

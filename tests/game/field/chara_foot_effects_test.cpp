@@ -1,7 +1,7 @@
 // Footprints, jumps and landings over a ground box whose surface record carries material bits:
 // the row of the lowest set bit, the defaults of ground without bits, the large characters' row
 // words, the movement test and its force bit, the foot's nodes, the "s11" rule while wading, the
-// event's attach codes, and the motion events that call them.
+// event's attach codes, the motion events that call them, and the foot shadows a step asks for.
 #include "game/field/chara_foot_effects.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +29,11 @@
 #include "game/data/game_data_root.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/collision/col_collection.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "engine/object/component.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -181,6 +186,95 @@ TEST_F(FootEffectsTest, AStepOnSoftGroundLeavesADecalOfItsFootFacingTheCharacter
     EXPECT_EQ(decals.GetCount(), 2u);
     varo::GetRenderPipeline().SetPack(varo::CRenderPipeline::kPackFoot, nullptr);
     decals.Release();
+}
+
+TEST_F(FootEffectsTest, AStepOnGroundAsksForTheShadowItsCollectionNamesForThatFoot) {
+    FootEffects effects;
+    ProjectionEffectState& shadows = ProjectionEffectState::Get();
+    shadows.Reset();
+    auto world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    struct WorldScope {
+        ~WorldScope() { SetScnGameWorld(nullptr); }
+    } worldScope;
+    auto* collection = dynamic_cast<CColCollection*>(chara->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(collection, nullptr);
+    // The left foot's shadow is an ellipse (x, z, y of its three values), the right one's a
+    // sphere of one value; a part following another node comes first and is passed over.
+    // The character's root has no shadow.
+    const struct {
+        uint32_t name, node;
+        uint8_t kind;
+        float params[3];
+    } parts[] = {{"hip_shadow"_h, "c_c2"_h, 1, {9.0f}},
+                 {"l_shadow"_h, "l_l4"_h, 8, {0.3f, 0.4f, 0.5f}},
+                 {"r_shadow"_h, "r_l3"_h, 1, {0.7f}}};
+    COL_GROUP_INFO& group = collection->m_aColGroup[0];
+    group.groupNameCrc = varo::hash32("foot_shadow_col"_h);
+    for (uint32_t i = 0; i < 3; ++i) {
+        COL_PART_INFO& part = collection->m_ColPartInfo[i];
+        part.partNameCrc = varo::hash32(parts[i].name);
+        part.nullNameCrc = varo::hash32(parts[i].node);
+        part.shapeType = parts[i].kind;
+        for (int k = 0; k < 3; ++k) part.params[k] = parts[i].params[k];
+        group.partNameCrc[i] = {varo::hash32(parts[i].name), 0};
+    }
+    collection->SetUp();
+    Ground(0x0002);
+
+    const struct {
+        int32_t limb;
+        TVector3 scale, foot;
+    } steps[] = {{0, TVector3(0.3f, 0.5f, 0.4f), TVector3(0.1f, 0.1f, 0.0f)},
+                 {1, TVector3(0.7f, 0.7f, 0.7f), TVector3(-0.1f, 0.2f, 0.0f)}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.limb);
+        const uint32_t before = shadows.GetFootShadowRequestCount();
+        ASSERT_NE(PlayFootprintEffect(chara, GetLimbFootNodes(step.limb), 0, 1), nullptr);
+        ASSERT_EQ(shadows.GetFootShadowRequestCount(), before + 1);
+        const FOOT_SHADOW_REQUEST& r = shadows.GetFootShadowRequests()[before];
+        EXPECT_NEAR(r.scale.x, step.scale.x, 1e-6f);
+        EXPECT_NEAR(r.scale.y, step.scale.y, 1e-6f);
+        EXPECT_NEAR(r.scale.z, step.scale.z, 1e-6f);
+        EXPECT_NEAR(r.hitPoint.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(r.hitPoint.x, step.foot.x, 1e-4f);
+        EXPECT_NEAR(r.normal.y, 1.0f, 1e-4f);
+        EXPECT_NEAR(r.footPosition.x, step.foot.x, 1e-5f);
+        EXPECT_NEAR(r.footPosition.y, step.foot.y, 1e-5f);
+        EXPECT_EQ(r.material, 0x0002u);
+        EXPECT_EQ(r.unshown, 0);  // no field record
+    }
+    // The character's field record tells whether it is shown (visible or shown bits).
+    MAP_OBJECT_DESC desc;
+    desc.name = "walker";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* record = world->GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(world->GetMapObjects().FindMapObjectById(chara->GetNameCrc()), record);
+    for (const uint8_t flags : {uint8_t{0}, kMapObjectVisible, kMapObjectShown}) {
+        record->flags0 = flags;
+        PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
+        EXPECT_EQ(shadows.GetFootShadowRequests()[shadows.GetFootShadowRequestCount() - 1].unshown, flags == 0 ? 1 : 0);
+    }
+    // The frame hands the requests to its draw copy and starts the next with none.
+    const uint32_t asked = shadows.GetFootShadowRequestCount();
+    ProjectionEffectsPhase(varo::kPhase08, 0.0f, FOOTPRINT_SETTINGS{});
+    EXPECT_EQ(shadows.GetFootShadowDrawCount(), asked);
+    EXPECT_EQ(shadows.GetFootShadowRequestCount(), 0u);
+    // No ground under the probe, a foot the collection does not name, or no field table: none.
+    chara->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));
+    act->m_charaColGroundMat = 0x2;
+    PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
+    chara->SetLocalPos(TVector3(0.0f, 0.0f, 0.0f));
+    PlayFootprintEffect(chara, FootNodes{"root"_h, 0}, 0, 1);
+    SetScnGameWorld(nullptr);
+    PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
+    EXPECT_EQ(shadows.GetFootShadowRequestCount(), 0u);
+    // A full frame drops further requests.
+    for (uint32_t i = 0; i < ProjectionEffectState::kFootShadowMax; ++i) EXPECT_TRUE(shadows.RequestFootShadow({}));
+    EXPECT_FALSE(shadows.RequestFootShadow({}));
+    world->GetMapObjects().Reset();
+    shadows.Reset();
 }
 
 TEST_F(FootEffectsTest, WithoutGroundBelowTheFootprintUsesTheCharactersBitsAtTheFoot) {

@@ -917,16 +917,17 @@ TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowar
     CObject* player = vesk::GetModelObject(leader->model);
     ASSERT_NE(player, nullptr);
     // The aim is taken inside the frame and compared with the camera after it: the camera must be
-    // at rest first (a camera still easing in from an earlier scene moves in between), its place
-    // and the point it looks at both (it may still turn in place).
+    // at rest first, its eye and the point it looks at (a camera still easing in from an earlier
+    // scene moves in between; one that followed the player through other frames eases its look
+    // point back to the player long after its eye has stopped).
     for (int i = 0; i < 240; ++i) {
         CCamera* settling = GetCurrentCamera();
         ASSERT_NE(settling, nullptr);
         const TVector3 before = settling->GetGlobalPos();
-        const TVector3 looked = settling->GetGlobalRef();
+        const TVector3 beforeRef = settling->GetGlobalRef();
         Frames(1);
         if (LengthVec3(SubVec3(settling->GetGlobalPos(), before)) < 1e-4f &&
-            LengthVec3(SubVec3(settling->GetGlobalRef(), looked)) < 1e-4f)
+            LengthVec3(SubVec3(settling->GetGlobalRef(), beforeRef)) < 1e-4f)
             break;
     }
     // Far from the player to begin with.

@@ -2,7 +2,8 @@
 // controller makes the trail between two moving objects, the frames sample it and hand its record
 // to the locus renderer, and once it is no longer fed it removes its object; a character's locus
 // event makes and feeds its weapon trail and plays its element effect. And the start-up
-// makes the ground decals' footprint list, which the frames age and copy for the draw; a
+// makes the ground decals' footprint list, which the frames age and copy for the draw (and each
+// frame's foot shadow requests go to its draw copy); a
 // projected effect standing at the camera's reference point is counted by the frames, hands the
 // pipeline its projection and has the map-after stage queue the screen-space pass.
 #include <gtest/gtest.h>
@@ -243,6 +244,23 @@ TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
     SetFrameStageHooks(installed);
     EXPECT_EQ(state.GetDrawCount(), 0u);
     EXPECT_EQ(s_locusFramesAdded, (std::vector<uint32_t>{1, 0}));
+}
+
+// The foot shadows asked for by the steps of one frame go to that frame's draw copy; the next frame
+// starts with none.
+TEST_F(LocusFrames, EachFrameHandsTheFootShadowsAskedForToItsDrawCopy) {
+    vesk::ProjectionEffectState& state = vesk::ProjectionEffectState::Get();
+    Frames(1);
+    vesk::FOOT_SHADOW_REQUEST request;
+    request.material = 0x2;
+    ASSERT_TRUE(state.RequestFootShadow(request));
+    ASSERT_TRUE(state.RequestFootShadow(request));
+    Frames(1);
+    EXPECT_EQ(state.GetFootShadowRequestCount(), 0u);
+    ASSERT_EQ(state.GetFootShadowDrawCount(), 2u);
+    EXPECT_EQ(state.GetFootShadowDraws()[1].material, 0x2u);
+    Frames(1);
+    EXPECT_EQ(state.GetFootShadowDrawCount(), 0u);
 }
 
 TEST_F(LocusFrames, AProjectedEffectAtTheCameraIsCountedAndLaidOntoTheScene) {
