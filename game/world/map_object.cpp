@@ -223,6 +223,7 @@ void ResetMapObject(MapObject& o) {
     o.elementState = 0;
     o.elementSwitch = 0;
     o.elementTimer = 0.0f;
+    o.battle = MAP_OBJECT_BATTLE{};
     o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;
     o.applyPosition = o.applyScale = 0;
     o.moveKeepFacing = o.moveActionState = o.moveControlOption = o.moveIsAbsolute = 0;
