@@ -180,6 +180,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         if (chara.inUse == 0) continue;
         UpdateBtlTrackedDistance(m, chara);
         MapObject* object = GetBtlCharaMapObject(chara);
+        if (object != nullptr) SyncBtlCharaObject(chara, *object);
         UpdateBtlCharaHold(chara, object);
         if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
             if (chara.active != 0 && chara.parked == 0) chara.battleTime += dt;
@@ -843,6 +844,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     SetupBtlCharaWeapons(chara, param);
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
+    AttachBtlCharaObject(chara);
     return chara.inUse;
 }
 
@@ -858,6 +860,7 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
     chara.generateId = generateId;
     chara.sideFlags = kBtlSideStandard;
     ++m_enemyCount;
+    AttachBtlCharaObject(chara);
     return chara.inUse;
 }
 
@@ -878,6 +881,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     ResetBattleCmdPallets();  // the palettes may show the character's commands
     EndCharaCmds(handle, 0);  // its commands end with the next command update (result 0)
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
+    DetachBtlCharaObject(*chara);
     ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
     ReleaseEnemyAttachObject(*chara);
     const uint32_t index = handle & 0xFFFFu;

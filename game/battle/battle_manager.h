@@ -249,6 +249,8 @@ struct BtlCharaWork {
     uint32_t appearEffect = 0;
     uint8_t appearEffectDone = 0;
     float idleHideTimer = 0.0f;
+    // The one-frame requests its field object's battle block held this frame.
+    uint8_t frameRequests[2] = {};
     uint32_t trackedChara = 0;
     uint32_t linkChara = 0;
     uint8_t linkActive = 0;

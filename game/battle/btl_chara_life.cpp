@@ -16,6 +16,7 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_cmd_list.h"
@@ -418,6 +419,7 @@ void RunLifeAppear(CBattleManager& manager, BtlCharaWork& work, MapObject& objec
     work.idleHideTimer += dt;
     if (work.idleHideTimer < kLifeIdleHideTime) return;
     object.flags0 = static_cast<uint8_t>(object.flags0 & ~kMapObjectShown);
+    object.battle.deleteMark = object.battle.present;
     work.idleHideTimer = 0.0f;
 }
 
@@ -482,6 +484,9 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
     if (!reset && action != nullptr) {
         RunLifeStanceLeave(work, *object, *action, dt);
         RunLifeLookAt(manager, work, *object);
+    }
+    if (MapObject* own = reset ? nullptr : LifeObjectOf(work.objectHandle)) {
+        if (FindMapObjectAction(*own) != nullptr) TakeBtlCharaObjectRequests(work, *own);
     }
     RunLifeSummonExpiry(manager, work);
     EndLifeAvoidCounter(manager, work);

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_act_param.h"
@@ -157,6 +160,55 @@ void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt,
         const float at[3] = {body->position.x, body->position.y, body->position.z};
         if (IsInFunyaAbsorbRange(chara, at)) SendEngage(chara, unit, false);
     }
+}
+
+void AttachBtlCharaObject(const BtlCharaWork& chara) {
+    MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return;
+    object->battle = MAP_OBJECT_BATTLE{};
+    object->battle.present = 1;
+    SyncBtlCharaObject(chara, *object);
+}
+
+void DetachBtlCharaObject(const BtlCharaWork& chara) {
+    if (MapObject* object = GetBtlCharaMapObject(chara)) object->battle = MAP_OBJECT_BATTLE{};
+}
+
+void SyncBtlCharaObject(const BtlCharaWork& chara, MapObject& object) {
+    if (object.battle.present == 0) return;
+    object.battle.paramId = chara.charaId;
+    object.battle.deadOrDying = chara.dead != 0 || chara.dying != 0 ? 1 : 0;
+}
+
+void TakeBtlCharaObjectRequests(BtlCharaWork& chara, MapObject& object) {
+    MAP_OBJECT_BATTLE& block = object.battle;
+    if (block.present == 0) return;
+    for (uint32_t i = 0; i < 2; ++i) {
+        chara.frameRequests[i] = block.frameRequests[i];
+        block.frameRequests[i] = 0;
+    }
+    if (block.deleteMark != 0) {
+        chara.colMovable = 1;
+        object.flags1 = static_cast<uint8_t>(object.flags1 | kMapObjectCollision);
+        block.deleteMark = 0;
+    }
+    // A restore wins over a save asked for in the same frame: it is the later state the field wants.
+    if (block.restoreRequest != 0) {
+        object.flags1 = static_cast<uint8_t>(object.flags1 & ~kMapObjectContact);
+        block.savedPosition = object.position;
+    } else if (block.saveRequest != 0) {
+        object.flags1 = static_cast<uint8_t>(object.flags1 | kMapObjectContact);
+    }
+    block.saveRequest = 0;
+    block.restoreRequest = 0;
+}
+
+void UpdateBtlCharaMpGauge(const BtlCharaWork& chara, bool enabled) {
+    MapObject* object = enabled ? GetBtlCharaMapObject(chara) : nullptr;
+    if (object == nullptr || object->battle.present == 0 || object->battle.gaugeSegments == 0) return;
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    if (data == nullptr) return;
+    object->battle.gaugeValue = GetBtlSegmentedMpGauge(static_cast<uint32_t>(data->curMp), data->maxMp, object->battle.gaugeSegments);
 }
 
 }  // namespace vesk

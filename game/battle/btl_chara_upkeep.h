@@ -37,4 +37,17 @@ inline constexpr int32_t kBtlFunyaSealStatus = 29;
 // later passes of the frame see it blocked.
 void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt, bool sealed = false);
 
+// The battle block of a character's field object (MapObject::battle): made fresh when the
+// character is added, cleared when it goes (nothing for a character without a live object).
+void AttachBtlCharaObject(const BtlCharaWork& chara);
+void DetachBtlCharaObject(const BtlCharaWork& chara);
+// Each frame, before anything reads it: who fights in the block (parameter id, dead or dying).
+// Only for an object that carries the block.
+void SyncBtlCharaObject(const BtlCharaWork& chara, MapObject& object);
+// The requests the field left in the block, taken once: the one-frame requests onto the
+// character, the delete mark (movable and collidable again), the save and restore requests.
+void TakeBtlCharaObjectRequests(BtlCharaWork& chara, MapObject& object);
+// The segmented MP gauge of a character whose object's block has segments, written when enabled.
+void UpdateBtlCharaMpGauge(const BtlCharaWork& chara, bool enabled);
+
 }  // namespace vesk

@@ -16,6 +16,7 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd.h"
@@ -145,6 +146,7 @@ bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEM
         // would never be seen nor take up its appearance.
         UnloadMapObject(*object);
         manager.GetChara(handle)->objectHandle = objectHandle;
+        AttachBtlCharaObject(*manager.GetChara(handle));
         // Without an emergence it may move at once and stands in its battle idle.
         if (request.reserveEmergence == 0) {
             manager.GetChara(handle)->colMovable = 1;

@@ -225,6 +225,7 @@ void ResetMapObject(MapObject& o) {
     o.elementSwitch = 0;
     o.elementTimer = 0.0f;
     o.ikSwitchApplied = 0;
+    o.battle = MAP_OBJECT_BATTLE{};
     o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;
     o.applyPosition = o.applyScale = 0;
     o.moveKeepFacing = o.moveActionState = o.moveControlOption = o.moveIsAbsolute = 0;

@@ -334,6 +334,28 @@ struct MAP_OBJECT_LOOK_AT_REQUEST {
     uint8_t turn = 0;
 };
 
+// The battle's block on a character that fights: made when the object's battle character is
+// added, cleared when that character goes. The battle writes who fights in it each frame and takes
+// the requests the field leaves in it.
+struct MAP_OBJECT_BATTLE {
+    uint8_t present = 0;
+    uint32_t paramId = 0;  // the battle character's parameter id
+    uint8_t deadOrDying = 0;
+    // Requests that live one battle frame: the battle moves them onto its character and clears them.
+    uint8_t frameRequests[2] = {};
+    // Set when the character is hidden away; the next battle frame makes it movable and collidable
+    // again (the mark is taken then).
+    uint8_t deleteMark = 0;
+    // A save request keeps bit 0 of the object's second flag byte, a restore clears it and keeps
+    // the position the object stands at in `savedPosition`; both are taken by the next battle frame.
+    uint8_t saveRequest = 0;
+    uint8_t restoreRequest = 0;
+    varo::TVector3 savedPosition;
+    // The MP gauge shown in segments: their count (0: none) and the gauge value in segments.
+    uint32_t gaugeSegments = 0;
+    float gaugeValue = 0.0f;
+};
+
 // ---- The record ----
 
 struct MapObject {
@@ -564,6 +586,7 @@ struct MapObject {
     // The IK switch (`stateFlags` bit 0) as the human IK last took it: the field hands it a
     // change only, so the action player's own choice of chains stands between changes.
     uint8_t ikSwitchApplied;
+    MAP_OBJECT_BATTLE battle;
 
     // ---- Requests the per-frame update consumes once (game/chara/map_object_update.h) ----
     // The pending warp is `placed` with its position and yaw; what it keeps:

@@ -594,6 +594,52 @@ TEST_F(BattleFrames, AnEnemyRunningTheOgresSmashHasItsLockReleased) {
     Frames(1);
 }
 
+// A fighter's field object carries the battle's block while the fighter lives: the battle frames
+// write who fights in it and take the requests left in it once (the one-frame requests onto the
+// fighter, the delete mark making it movable again, a restore keeping the position it stands at).
+TEST_F(BattleFrames, AFightersObjectCarriesTheBattleBlockWhoseRequestsTheFramesTake) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_TRUE(battle != nullptr && world != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t objectHandle = RequestSampleCharacter(objects, "block_foe");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(objectHandle);
+    ASSERT_NE(object, nullptr);
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    EXPECT_EQ(object->battle.present, 0);
+    const uint32_t handle = battle->AddEnemyChara(objectHandle, 0);
+    vesk::BtlCharaWork* foe = battle->GetChara(handle);
+    ASSERT_NE(foe, nullptr);
+    EXPECT_EQ(object->battle.present, 1);
+    foe->charaId = "para_block_foe"_h;
+    foe->colMovable = 0;
+    object->battle.saveRequest = 1;
+    Frames(1);
+    EXPECT_EQ(object->battle.saveRequest, 1) << "the sample's body has no action: its requests wait";
+    vesk::CCharaAction action;
+    object->components.action = &action;
+    object->battle.frameRequests[0] = 1;
+    object->battle.deleteMark = 1;
+    object->battle.restoreRequest = 1;
+    Frames(1);
+    EXPECT_EQ(object->battle.paramId, "para_block_foe"_h);
+    EXPECT_EQ(foe->frameRequests[0], 1);
+    EXPECT_EQ(foe->colMovable, 1);
+    EXPECT_NE(object->flags1 & vesk::kMapObjectCollision, 0);
+    EXPECT_EQ(object->battle.savedPosition.x, object->position.x);
+    EXPECT_EQ(object->flags1 & vesk::kMapObjectContact, 0) << "the restore is the later wish";
+    EXPECT_EQ(object->battle.frameRequests[0] | object->battle.deleteMark | object->battle.restoreRequest, 0);
+    Frames(1);
+    EXPECT_EQ(foe->frameRequests[0], 0);
+    object->components.action = nullptr;
+    battle->DeleteChara(handle);
+    EXPECT_EQ(object->battle.present, 0);
+    objects.DeleteMapObject(objectHandle);
+    Frames(1);
+}
+
 // A battle lost over the program's field: the game-over request takes the battle into its game
 // over, which stops the music and plays "bg2008" (unless an event music was set meanwhile),
 // darkens the captured picture, opens the game-over caption over the battle, and at the title
