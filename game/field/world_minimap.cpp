@@ -194,7 +194,7 @@ const SeamLink<IMenuMapFieldIcons> kWorldMinimapFieldIconsSeam{kWorldMinimapFiel
 }  // namespace world_minimap_detail
 
 namespace {
-// The field map's own minimap table (floor switch, floor views), null without its data.
+// The field map's own minimap table, null without its data.
 const GDSMapMinimap* MapMinimapConfigOf(CScnGameWorld& world) {
     const MapLayoutSet* layout = world.GetSecondaryMapData();
     return layout != nullptr && layout->config != nullptr ? &layout->config->minimap : nullptr;
@@ -259,10 +259,7 @@ void UpdateWorldMinimap(float) {
     CMenuRpgInfo* window = GetRpgInfoMenu();
     CMenuMinimap* component = window != nullptr ? window->GetMinimapComponent() : nullptr;
     const uint32_t map = world->GetWorldMapId();
-    if (component != nullptr && map != 0 && component->GetAskedMap() != map) {
-        component->SetFloorConfig(MapMinimapConfigOf(*world));
-        component->SetMap(map);
-    }
+    if (component != nullptr && map != 0 && component->GetAskedMap() != map) component->SetMap(map);
 }
 
 void SetMinimapMap(uint32_t mapId) {
@@ -272,11 +269,7 @@ void SetMinimapMap(uint32_t mapId) {
     SetMinimapPictureMap(*minimap, mapId, record != nullptr ? record->code : nullptr, minimap->area, minimap->floor);
     // The HUD's minimap component takes the map's scales and pack too.
     CMenuRpgInfo* window = GetRpgInfoMenu();
-    if (CMenuMinimap* component = window != nullptr ? window->GetMinimapComponent() : nullptr) {
-        CScnGameWorld* world = GetScnGameWorld();
-        component->SetFloorConfig(world != nullptr ? MapMinimapConfigOf(*world) : nullptr);
-        component->SetMap(mapId);
-    }
+    if (CMenuMinimap* component = window != nullptr ? window->GetMinimapComponent() : nullptr) component->SetMap(mapId);
 }
 
 uint8_t GetMinimapState() {

@@ -33,6 +33,8 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
 #include "game/world/world_objects.h"
@@ -180,8 +182,7 @@ bool CMenuMinimap::SetMap(uint32_t mapKey) {
     }
     UpdatePlayerFloor();
     // The player's floor may show its own view of the map.
-    const MinimapFloorInfo* floor =
-        record != nullptr && m_floorConfig != nullptr ? m_floorConfig->FindMinimapFloorInfo(m_floor) : nullptr;
+    const MinimapFloorInfo* floor = record != nullptr ? FloorRecord() : nullptr;
     if (floor != nullptr && floor->hasOverride) {
         m_fMapScale = floor->scale;
         m_fMapPixelMag = floor->pixelMag;
@@ -216,6 +217,16 @@ bool CMenuMinimap::SetMap(uint32_t mapKey) {
     return true;
 }
 
+const MinimapFloorInfo* CMenuMinimap::FloorRecord() const {
+    const GDSMapMinimap* config = m_floorConfig;
+    if (config == nullptr) {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapLayoutSet* layout = world != nullptr ? world->GetSecondaryMapData() : nullptr;
+        config = layout != nullptr && layout->config != nullptr ? &layout->config->minimap : nullptr;
+    }
+    return config != nullptr ? config->FindMinimapFloorInfo(m_floor) : nullptr;
+}
+
 bool CMenuMinimap::UpdatePlayerFloor() {
     CScnGameWorld* world = GetScnGameWorld();
     varo::IMapActorController* actors = varo::GetMapActorController();
@@ -246,7 +257,7 @@ bool CMenuMinimap::ApplyFloorTexture() {
         const uint32_t index = m_texture->FindTextureIndex(m_entryHash);
         m_entryIndex = index < m_texture->GetTextureCount() ? index : 0;
     }
-    const MinimapFloorInfo* floor = m_floorConfig != nullptr ? m_floorConfig->FindMinimapFloorInfo(m_floor) : nullptr;
+    const MinimapFloorInfo* floor = FloorRecord();
     for (uint32_t i = 0; floor != nullptr && i < floor->variantCount; ++i) {
         const MinimapFloorVariant& variant = floor->variants[i];
         if (variant.condition == nullptr || !ConditionHolds(variant.condition)) continue;

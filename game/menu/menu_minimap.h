@@ -22,6 +22,7 @@ class CResTexture;
 namespace vesk {
 
 class GDSMapMinimap;
+struct MinimapFloorInfo;
 class GDSMinimapTypeConfig;
 struct MinimapIconRecord;
 struct ARMY_MAP_MARK;
@@ -159,14 +160,16 @@ public:
     float m_iconOffsetX = 0.0f, m_iconOffsetY = 0.0f;
     float m_markerPulse = 1.0f;
 
-    // The shown map's own minimap table: its floor records override the map's scales and origin
-    // (at SetMap) and pick variant entries (at ApplyFloorTexture). Null: none.
+    // The map's own minimap table whose floor records override the map's scales and origin (at
+    // SetMap) and pick variant entries (at ApplyFloorTexture): the field map's, looked up at each
+    // use (the map's data goes with the map), unless one is set here.
     void SetFloorConfig(const GDSMapMinimap* config) { m_floorConfig = config; }
     // The icon types (the loaded "MenuMinimapTypeConfig" unless set).
     void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
 
 private:
     const GDSMinimapTypeConfig* IconTypes() const;
+    const MinimapFloorInfo* FloorRecord() const;
     // The drawer's entry of a type's icon at map vector (w, h): its pack, priority and size
     // (scaled with the zoom when the type asks), dropped beyond the drawn range.
     bool EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w, float h,
