@@ -124,6 +124,44 @@ int32_t ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END(varo::CParamCursor& cu
     return context != nullptr ? CloseUnguarded(MinimapOf(*context)->m_groups) : 0;
 }
 
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_BEG(varo::CParamCursor& cursor) {
+    MinimapContext* context = ImageOf<MinimapContext>(cursor);
+    return context != nullptr ? OpenList(*context, cursor, MinimapOf(*context)->m_floors, kMinimapOpen) : 0;
+}
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO(varo::CParamCursor& cursor) {
+    MinimapContext* context = ImageOf<MinimapContext>(cursor);
+    MinimapFloorInfo* record = context != nullptr ? NextRecord(context->current, MinimapOf(*context)->m_floors) : nullptr;
+    if (record == nullptr) return 0;
+    *record = {};
+    record->floor = static_cast<uint32_t>(cursor.GetInt());
+    // The override is all four values or none; a floor given alone keeps the map's view.
+    if (cursor.HasValue()) {
+        record->scale = cursor.GetFloat();
+        record->pixelMag = cursor.GetFloat();
+        record->originX = cursor.GetFloat();
+        record->originZ = cursor.GetFloat();
+        record->hasOverride = record->scale > 0.0f && record->pixelMag > 0.0f;
+    }
+    return 1;
+}
+// A variant belongs to the floor read last; one beyond the floor's room is refused.
+int32_t ReadMapMinimap_MINIMAP_FLOOR_VARIANT(varo::CParamCursor& cursor) {
+    MinimapContext* context = ImageOf<MinimapContext>(cursor);
+    MinimapFloorInfo* record = context != nullptr ? LastRecord(context->current, MinimapOf(*context)->m_floors) : nullptr;
+    if (record == nullptr || record->variantCount >= MinimapFloorInfo::kMaxVariants) return 0;
+    MinimapFloorVariant& variant = record->variants[record->variantCount];
+    variant.condition = ReadCondition(*context, cursor);
+    const char* entry = cursor.GetString();
+    if (entry == nullptr || entry[0] == '\0') return 0;
+    variant.entryHash = varo::CalcNameHash(entry);
+    ++record->variantCount;
+    return 1;
+}
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_END(varo::CParamCursor& cursor) {
+    MinimapContext* context = ImageOf<MinimapContext>(cursor);
+    return context != nullptr ? CloseUnguarded(MinimapOf(*context)->m_floors) : 0;
+}
+
 bool LoadMapMinimap(GDSMapMinimap* table, uint8_t areaId, const void* data, uint32_t size) {
     // Conditions are decoded in the string-table copy, which the group keeps.
     return LoadInPlaceTable<MinimapContext>(table, areaId, data, size, GetMapMinimapTagTable(), {true, false});

@@ -24,6 +24,22 @@ struct MapMinimapInfo {
     float values[4];
     static uint64_t GetKey(const MapMinimapInfo& r) { return r.id; }
 };
+// "MINIMAP_FLOOR_INFO": one floor's own view of the minimap. A scale, pixel magnification and
+// origin given after the floor replace the map's for that floor; each "MINIMAP_FLOOR_VARIANT"
+// after it names the pack entry shown while its condition holds (the last holding one wins).
+struct MinimapFloorVariant {
+    const ConditionBuffer* condition;  // null: never holds
+    uint32_t entryHash;  // the pack entry's name hash
+};
+struct MinimapFloorInfo {
+    static constexpr uint32_t kMaxVariants = 4;
+    uint32_t floor;
+    bool hasOverride;
+    float scale, pixelMag, originX, originZ;
+    uint32_t variantCount;
+    MinimapFloorVariant variants[kMaxVariants];
+    static uint64_t GetKey(const MinimapFloorInfo& r) { return r.floor; }
+};
 // "MAP_MINIMAP_OVERWRITE_INFO".
 struct MapMinimapOverwriteInfo {
     int32_t value;
@@ -49,6 +65,7 @@ public:
         m_infos.Clear();
         m_overwrites.Clear();
         m_groups.Clear();
+        m_floors.Clear();
     }
     // By the id's low byte; null for byte 0.
     const MapMinimapInfo* FindMapMinimapInfo(uint32_t id) const {
@@ -62,11 +79,15 @@ public:
     // The value of the last overwrite info of the group's run whose condition text is present and
     // holds; false (and `out` untouched) when none does. Positions outside the list are skipped.
     bool GetOverwriteValue(uint32_t groupId, int32_t* out) const;
+    const MinimapFloorInfo* FindMinimapFloorInfo(uint32_t floor) const {
+        return IsLoaded() ? FindRecordById(m_floors, floor) : nullptr;
+    }
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<MapMinimapInfo> m_infos;  // sorted by id
     TRecordList<MapMinimapOverwriteInfo> m_overwrites;  // file order
     TRecordList<MapMinimapOverwriteGroup> m_groups;  // sorted by id
+    TRecordList<MinimapFloorInfo> m_floors;  // sorted by floor
 };
 
 bool LoadMapMinimap(GDSMapMinimap* table, uint8_t areaId, const void* data, uint32_t size);
@@ -81,6 +102,10 @@ int32_t ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_BEG(varo::CParamCursor& cu
 int32_t ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF(varo::CParamCursor& cursor);
 int32_t ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO(varo::CParamCursor& cursor);
 int32_t ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO(varo::CParamCursor& cursor);
+int32_t ReadMapMinimap_MINIMAP_FLOOR_VARIANT(varo::CParamCursor& cursor);
+int32_t ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_END(varo::CParamCursor& cursor);
 
 // "MAP_TEX_LOAD_VALID_INFO".
 struct MapTexLoadValidInfo {

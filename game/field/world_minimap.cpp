@@ -193,13 +193,20 @@ const SeamLink<IMenuMapFieldIcons> kWorldMinimapFieldIconsSeam{kWorldMinimapFiel
 
 }  // namespace world_minimap_detail
 
+namespace {
+// The field map's own minimap table, null without its data.
+const GDSMapMinimap* MapMinimapConfigOf(CScnGameWorld& world) {
+    const MapLayoutSet* layout = world.GetSecondaryMapData();
+    return layout != nullptr && layout->config != nullptr ? &layout->config->minimap : nullptr;
+}
+}  // namespace
+
 void RefreshMinimapFloorSwitch(CScnGameWorld& world) {
     MinimapMarkTable* minimap = GetFieldMinimap();
     if (minimap == nullptr) return;
-    const MapLayoutSet* layout = world.GetSecondaryMapData();
-    const MapConfigSet* config = layout != nullptr ? layout->config : nullptr;
+    const GDSMapMinimap* config = MapMinimapConfigOf(world);
     const bool open = config != nullptr && (minimap->area & 0xFFu) != 0 &&
-                      world_minimap_detail::IsOtherFloorOpen(config->minimap, minimap->area, minimap->floor);
+                      world_minimap_detail::IsOtherFloorOpen(*config, minimap->area, minimap->floor);
     minimap->floorSwitch = open ? 1 : 0;
 }
 

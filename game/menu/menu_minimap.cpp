@@ -20,6 +20,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/event_condition.h"
 #include "game/data/map_config.h"
+#include "game/data/map_minimap_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -32,6 +33,8 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
 #include "game/world/world_objects.h"
@@ -178,6 +181,14 @@ bool CMenuMinimap::SetMap(uint32_t mapKey) {
         m_originZ = record->originZ;
     }
     UpdatePlayerFloor();
+    // The player's floor may show its own view of the map.
+    const MinimapFloorInfo* floor = record != nullptr ? FloorRecord() : nullptr;
+    if (floor != nullptr && floor->hasOverride) {
+        m_fMapScale = floor->scale;
+        m_fMapPixelMag = floor->pixelMag;
+        m_originX = floor->originX;
+        m_originZ = floor->originZ;
+    }
     m_folder[0] = '\0';
     if (record != nullptr && record->code != nullptr) {
         // The pack's folder is the map's name up to its first "_".
@@ -204,6 +215,16 @@ bool CMenuMinimap::SetMap(uint32_t mapKey) {
     if (m_texture != nullptr) m_texture->AddRef();
     m_initialised = false;
     return true;
+}
+
+const MinimapFloorInfo* CMenuMinimap::FloorRecord() const {
+    const GDSMapMinimap* config = m_floorConfig;
+    if (config == nullptr) {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapLayoutSet* layout = world != nullptr ? world->GetSecondaryMapData() : nullptr;
+        config = layout != nullptr && layout->config != nullptr ? &layout->config->minimap : nullptr;
+    }
+    return config != nullptr ? config->FindMinimapFloorInfo(m_floor) : nullptr;
 }
 
 bool CMenuMinimap::UpdatePlayerFloor() {
@@ -235,6 +256,15 @@ bool CMenuMinimap::ApplyFloorTexture() {
         m_entryHash = varo::CalcNameHash(name);
         const uint32_t index = m_texture->FindTextureIndex(m_entryHash);
         m_entryIndex = index < m_texture->GetTextureCount() ? index : 0;
+    }
+    const MinimapFloorInfo* floor = FloorRecord();
+    for (uint32_t i = 0; floor != nullptr && i < floor->variantCount; ++i) {
+        const MinimapFloorVariant& variant = floor->variants[i];
+        if (variant.condition == nullptr || !ConditionHolds(variant.condition)) continue;
+        const uint32_t index = m_texture->FindTextureIndex(variant.entryHash);
+        if (index >= m_texture->GetTextureCount()) continue;
+        m_entryHash = variant.entryHash;
+        m_entryIndex = index;
     }
     const uint32_t w = m_texture->GetWidth(m_entryIndex), h = m_texture->GetHeight(m_entryIndex);
     m_textureW = w != 0 ? static_cast<float>(w) : 2048.0f;

@@ -21,6 +21,8 @@ class CResTexture;
 
 namespace vesk {
 
+class GDSMapMinimap;
+struct MinimapFloorInfo;
 class GDSMinimapTypeConfig;
 struct MinimapIconRecord;
 struct ARMY_MAP_MARK;
@@ -121,7 +123,9 @@ public:
     // shows while the map places the member in none) becomes current; true when it changed.
     bool UpdatePlayerFloor();
     // Picks the current floor's entry ("mmp_<folder>_<floor>", the first when the pack lacks it)
-    // of the loaded pack and takes its size; false without a loaded pack.
+    // of the loaded pack, then each of the floor's variants whose condition holds (the last one
+    // wins; one naming no entry of the pack is passed over), and takes its size; false without a
+    // loaded pack.
     bool ApplyFloorTexture();
     // After a floor change: once the pack has loaded, the HUD marks are rebuilt and the floor's
     // entry applied. False while the pack still loads or is missing.
@@ -156,17 +160,23 @@ public:
     float m_iconOffsetX = 0.0f, m_iconOffsetY = 0.0f;
     float m_markerPulse = 1.0f;
 
+    // The map's own minimap table whose floor records override the map's scales and origin (at
+    // SetMap) and pick variant entries (at ApplyFloorTexture): the field map's, looked up at each
+    // use (the map's data goes with the map), unless one is set here.
+    void SetFloorConfig(const GDSMapMinimap* config) { m_floorConfig = config; }
     // The icon types (the loaded "MenuMinimapTypeConfig" unless set).
     void SetIconTypes(const GDSMinimapTypeConfig* types) { m_iconTypes = types; }
 
 private:
     const GDSMinimapTypeConfig* IconTypes() const;
+    const MinimapFloorInfo* FloorRecord() const;
     // The drawer's entry of a type's icon at map vector (w, h): its pack, priority and size
     // (scaled with the zoom when the type asks), dropped beyond the drawn range.
     bool EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord& type, uint32_t texture, float w, float h,
                   float yaw, float scale) const;
 
     const GDSMinimapTypeConfig* m_iconTypes = nullptr;
+    const GDSMapMinimap* m_floorConfig = nullptr;
     varo::CResTexture* m_texture = nullptr;
     uint32_t m_mapKey = 0;
     uint32_t m_askedMap = 0;

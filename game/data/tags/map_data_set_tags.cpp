@@ -274,6 +274,10 @@ constinit std::array kMapMinimapRows = varo::SortTagRows(std::to_array<varo::Tag
     {"MAP_MINIMAP_OVERWRITE_REF"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF},
     {"MAP_MINIMAP_OVERWRITE_REF_REF_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO},
     {"MAP_MINIMAP_OVERWRITE_REF_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END},
+    {"MINIMAP_FLOOR_INFO_LIST_BEG"_h, &ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_BEG},
+    {"MINIMAP_FLOOR_INFO"_h, &ReadMapMinimap_MINIMAP_FLOOR_INFO},
+    {"MINIMAP_FLOOR_VARIANT"_h, &ReadMapMinimap_MINIMAP_FLOOR_VARIANT},
+    {"MINIMAP_FLOOR_INFO_LIST_END"_h, &ReadMapMinimap_MINIMAP_FLOOR_INFO_LIST_END},
     {0, nullptr},
 }));
 constinit varo::TagDispatchTable kMapMinimapTable = varo::MakeSortedTagTable(kMapMinimapRows);
@@ -283,6 +287,8 @@ const char* const kMapMinimapTagNames[] = {
     "MAP_MINIMAP_OVERWRITE_INFO",         "MAP_MINIMAP_OVERWRITE_INFO_LIST_END",
     "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG", "MAP_MINIMAP_OVERWRITE_REF",
     "MAP_MINIMAP_OVERWRITE_REF_REF_INFO", "MAP_MINIMAP_OVERWRITE_REF_LIST_END",
+    "MINIMAP_FLOOR_INFO_LIST_BEG",        "MINIMAP_FLOOR_INFO",
+    "MINIMAP_FLOOR_INFO_LIST_END",        "MINIMAP_FLOOR_VARIANT",
 };
 static_assert(std::size(kMapMinimapRows) == std::size(kMapMinimapTagNames) + 1);
 varo::TagCatalogueEntry kMapMinimapEntry{"vesk::GDSMapMinimap", &kMapMinimapTable, kMapMinimapTagNames,

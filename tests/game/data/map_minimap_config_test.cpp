@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -87,6 +88,45 @@ TEST_F(MapMinimapConfigTest, RefusedOpeningsKeepTheList) {
     EXPECT_NE(table.FindMapMinimapInfo(4), nullptr);
     table.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+// Floor records by floor: a full override (scale and magnification positive) or none, and
+// variants that belong to the floor read last, four at most, each naming an entry.
+TEST_F(MapMinimapConfigTest, FloorRecordsCarryTheirOverrideAndVariants) {
+    const std::string holds = test::ConditionTextPushing(1);
+    cfgw::Writer w;
+    w.Entry("MINIMAP_FLOOR_VARIANT").Str(holds).Str("mmp_x");  // no list yet: refused
+    w.Entry("MINIMAP_FLOOR_INFO_LIST_BEG").Int(3);
+    w.Entry("MINIMAP_FLOOR_INFO").Int(2).Float(3).Float(6).Float(10).Float(-20);
+    w.Entry("MINIMAP_FLOOR_INFO").Int(0);  // the map's own view
+    for (const char* entry : {"mmp_a", "", "mmp_b", "mmp_c", "mmp_d", "mmp_e"})
+        w.Entry("MINIMAP_FLOOR_VARIANT").Str(holds).Str(entry);  // "" and the fifth refused
+    w.Entry("MINIMAP_FLOOR_INFO").Int(5).Float(0).Float(6).Float(1).Float(1);  // no scale: no override
+    w.Entry("MINIMAP_FLOOR_INFO_LIST_END");
+    GDSMapMinimap table;
+    ASSERT_TRUE(Load(table, w));
+
+    const MinimapFloorInfo* two = table.FindMinimapFloorInfo(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->hasOverride);
+    EXPECT_FLOAT_EQ(two->scale, 3.0f);
+    EXPECT_FLOAT_EQ(two->pixelMag, 6.0f);
+    EXPECT_FLOAT_EQ(two->originX, 10.0f);
+    EXPECT_FLOAT_EQ(two->originZ, -20.0f);
+    EXPECT_EQ(two->variantCount, 0u);
+    const MinimapFloorInfo* ground = table.FindMinimapFloorInfo(0);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_FALSE(ground->hasOverride);
+    ASSERT_EQ(ground->variantCount, MinimapFloorInfo::kMaxVariants);
+    EXPECT_EQ(ground->variants[0].entryHash, varo::CalcNameHash("mmp_a"));
+    EXPECT_EQ(ground->variants[3].entryHash, varo::CalcNameHash("mmp_d"));
+    EXPECT_TRUE(EvaluateCondition(ground->variants[3].condition));
+    ASSERT_NE(table.FindMinimapFloorInfo(5), nullptr);
+    EXPECT_FALSE(table.FindMinimapFloorInfo(5)->hasOverride);
+    EXPECT_EQ(table.FindMinimapFloorInfo(1), nullptr);
+    table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    EXPECT_EQ(table.FindMinimapFloorInfo(2), nullptr);
 }
 
 TEST_F(MapMinimapConfigTest, ValidityRecordsNumberedByPosition) {

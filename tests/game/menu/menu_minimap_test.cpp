@@ -18,6 +18,8 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_target.h"
 #include "game/data/map_config.h"
+#include "game/data/map_minimap_config.h"
+#include "tests/support/condition_text.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/menu_global_params.h"
 #include "game/menu/menu_map.h"
@@ -382,6 +384,50 @@ TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceThe
     m_minimap->ReleaseTexture();
     EXPECT_EQ(Drawn(), nullptr);
     EXPECT_EQ(m_minimap->GetTexture(), nullptr);
+}
+
+// The map's floor records: the player's floor brings its own scales and origin when the map is
+// set, and of its variants the last whose condition holds and whose entry the pack has is shown.
+TEST_F(MenuMinimapModelTest, TheFloorsRecordOverridesTheViewAndPicksItsVariantEntry) {
+    constexpr uint8_t kFloorArea = 3;  // one of the play data's areas
+    const std::string holds = test::ConditionTextPushing(1), never = test::ConditionTextPushing(0);
+    cfgw::Writer w;
+    w.Entry("MINIMAP_FLOOR_INFO_LIST_BEG").Int(1);
+    w.Entry("MINIMAP_FLOOR_INFO").Int(1).Float(3).Float(6).Float(10).Float(-20);
+    w.Entry("MINIMAP_FLOOR_VARIANT").Str(holds).Str("mmp_b01_alt");
+    w.Entry("MINIMAP_FLOOR_VARIANT").Str(holds).Str("mmp_b01_gone");  // not in the pack: passed over
+    w.Entry("MINIMAP_FLOOR_VARIANT").Str(never).Str("mmp_b01_00");
+    w.Entry("MINIMAP_FLOOR_INFO_LIST_END");
+    std::vector<uint8_t> image = w.Build({});
+    GDSMapMinimap floors;
+    ASSERT_TRUE(GDSMapMinimap::GetLoadCallback()(kFloorArea, &floors, image.data(), static_cast<uint32_t>(image.size())));
+    varo::CResTexture* pack =
+        AddPack("#/menu/minimap/b01/mmp_b01_00.q7tx", {"mmp_b01_00", "mmp_b01_01", "mmp_b01_alt"});
+    ASSERT_NE(pack, nullptr);
+    m_model->GetModel().SetSkeleton(&m_skeleton);
+    m_minimap->SetFloorConfig(&floors);
+    m_minimap->SetFloor(1);
+    ASSERT_TRUE(m_minimap->SetMap(10));
+    EXPECT_FLOAT_EQ(m_minimap->m_fMapScale, 3.0f);
+    EXPECT_FLOAT_EQ(m_minimap->m_fMapPixelMag, 6.0f);
+    EXPECT_FLOAT_EQ(m_minimap->m_originX, 10.0f);
+    EXPECT_FLOAT_EQ(m_minimap->m_originZ, -20.0f);
+    ASSERT_TRUE(m_minimap->ApplyFloorTexture());
+    const uint32_t alt = pack->FindTextureIndex("mmp_b01_alt"_h);
+    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), alt);
+    EXPECT_EQ(Drawn(), pack->GetTexture(alt));
+
+    m_minimap->SetFloor(0);  // no record: the floor's own entry
+    ASSERT_TRUE(m_minimap->ApplyFloorTexture());
+    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), pack->FindTextureIndex("mmp_b01_00"_h));
+    m_minimap->ReleaseTexture();
+    m_minimap->SetFloorConfig(nullptr);
+    m_minimap->SetFloor(0);
+    ASSERT_TRUE(m_minimap->SetMap(10));  // a floor without a record keeps the map's view
+    EXPECT_FLOAT_EQ(m_minimap->m_fMapScale, 4.0f);
+    EXPECT_FLOAT_EQ(m_minimap->m_fMapPixelMag, 8.0f);
+    m_minimap->ReleaseTexture();
+    floors.Release();
 }
 
 // The plate's material scrolls with the view: scale (zx, zy), and the offset that puts the

@@ -19,6 +19,8 @@
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "game/world/game_world.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 #include "tests/main/field/field_frames.h"
 
 namespace varo::test {
@@ -64,6 +66,14 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     EXPECT_FLOAT_EQ(minimap->m_fMapPixelMag, record->mapScale);
     EXPECT_EQ(minimap->GetRenderTarget().width, 272);
     EXPECT_STREQ(minimap->GetRenderTarget().name, vesk::kMinimapRenderTargetName);
+    // The map's own minimap table came with the field's map: its upper floor has a view of its
+    // own, the player's floor keeps the map's.
+    const vesk::MapLayoutSet* layout = world->GetSecondaryMapData();
+    ASSERT_TRUE(layout != nullptr && layout->config != nullptr);
+    const vesk::MinimapFloorInfo* upper = layout->config->minimap.FindMinimapFloorInfo(1);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_TRUE(upper->hasOverride);
+    EXPECT_EQ(minimap->GetFloor(), 0u);
 
     // The plate's material follows the view: the zoom as its scale.
     gmdCObjModel* model = GetObjectModel(minimap->GetObject());

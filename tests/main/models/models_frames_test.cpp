@@ -754,6 +754,7 @@ TEST_F(ModelFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     EXPECT_EQ(set->nameHash, static_cast<uint32_t>("sample_map"_h));
     EXPECT_EQ(set->requested[vesk::kMapConfigColMeshFlag], 1u);
     EXPECT_EQ(set->requested[vesk::kMapConfigValid], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigMinimap], 1u);
     EXPECT_EQ(set->requested[vesk::kMapConfigPlacement], 0u);  // no template: absent
     EXPECT_TRUE(vesk::IsMapConfigSetLoading(*set));
     for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*set); ++i) Frames(1);
@@ -761,6 +762,13 @@ TEST_F(ModelFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     ASSERT_TRUE(set->colMeshFlag.IsLoaded());
     EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
     EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
+    ASSERT_TRUE(set->minimap.IsLoaded());
+    const vesk::MinimapFloorInfo* upper = set->minimap.FindMinimapFloorInfo(1);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_TRUE(upper->hasOverride);
+    EXPECT_FLOAT_EQ(upper->scale, 2.0f);
+    EXPECT_FLOAT_EQ(upper->originZ, -8.0f);
+    EXPECT_EQ(set->minimap.FindMinimapFloorInfo(0), nullptr);
     vesk::ReleaseMapConfigSet(*set);
     EXPECT_FALSE(set->colMeshFlag.IsLoaded());
     EXPECT_STREQ(set->folderName, "");

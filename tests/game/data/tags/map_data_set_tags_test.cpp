@@ -24,12 +24,12 @@ const varo::test::ExpectedTagTable kMapDataSetTables[] = {
      R"("OP_POS" (list), "OP_SOUND" (list), "OP_SOUND_REF_POS", "OP_SOUND_NEW" (list), "OP_SOUND_NEW_SE_LIST_BEG", "OP_SOUND_NEW_SE")"},
     {"vesk::GDSMapValidConfig", &GetMapValidConfigTagTable, 9,
      R"("MAP_TEX_LOAD_VALID_INFO" (list), "MAP_TEX_VALID_INFO" (list), "MAP_FP_VALID_INFO" (list))"},
-    {"vesk::GDSMapMinimap", &GetMapMinimapTagTable, 10,
-     R"("MAP_MINIMAP_INFO" (list), "MAP_MINIMAP_OVERWRITE_INFO" (list), "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG", "MAP_MINIMAP_OVERWRITE_REF", "MAP_MINIMAP_OVERWRITE_REF_REF_INFO", "MAP_MINIMAP_OVERWRITE_REF_LIST_END")"},
+    {"vesk::GDSMapMinimap", &GetMapMinimapTagTable, 14,
+     R"("MAP_MINIMAP_INFO" (list), "MAP_MINIMAP_OVERWRITE_INFO" (list), "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG", "MAP_MINIMAP_OVERWRITE_REF", "MAP_MINIMAP_OVERWRITE_REF_REF_INFO", "MAP_MINIMAP_OVERWRITE_REF_LIST_END", "MINIMAP_FLOOR_INFO" (list), "MINIMAP_FLOOR_VARIANT")"},
 };
 
 TEST(MapDataSetTagTablesTest, CataloguedOnceInBindingOrder) {
-    EXPECT_EQ(varo::test::TotalTagCount(kMapDataSetTables), 82u);
+    EXPECT_EQ(varo::test::TotalTagCount(kMapDataSetTables), 86u);
     for (const auto& table : kMapDataSetTables) EXPECT_TRUE(varo::test::CheckCatalogued(table));
 }
 
