@@ -275,7 +275,6 @@ void ClearSceneWords(CBattleManager& m) {
     m.m_superModeActive = 0;
     m.m_countdown = 0.0f;
     m.m_controlledTimeReset = 0;
-    m.m_dropRequestCount = 0;
     m.ClearSummonRegistry();
 }
 // One generation for every record the managers hand out; never 0 when used.
@@ -912,12 +911,8 @@ BtlCharaWork* CBattleManager::FindCharaByObject(uint32_t objectHandle) {
 }
 
 bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, uint32_t kind, uint32_t itemId) {
-    if (manager == nullptr || chara == nullptr || manager->m_dropRequestCount >= CBattleManager::kDropRequestCount) {
-        return false;
-    }
-    manager->m_dropRequests[manager->m_dropRequestCount++] =
-        BTL_DROP_REQUEST{++manager->m_dropRequestSerial, kind, chara->charaId, itemId};
-    return true;
+    if (manager == nullptr || chara == nullptr || chara->inUse == 0) return false;
+    return PostBtlEvent(*manager, kind, chara->inUse, 0, BTL_EVENT_VALUE{itemId, varo::kParamInt, 1});
 }
 
 namespace battle_manager_detail {

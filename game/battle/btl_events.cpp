@@ -7,6 +7,7 @@
 #include "engine/object/param_value.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_hit_param.h"
@@ -19,6 +20,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_defeat_drops.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
@@ -27,6 +29,7 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/access/money_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -65,6 +68,45 @@ void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
                                   : nullptr;
     if (object == nullptr) return;
     ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, DefeatDropBonuses{});
+}
+
+// A regeneration hit of the character on itself: `amount` percent of its maximum, carried as the
+// hit's heal rate.
+void RegisterRegeneHit(CBattleManager& manager, uint32_t chara, uint32_t hitName, float amount) {
+    BtlHitRequest hit;
+    InitBtlHitReq(hit);
+    hit.cmdId = hitName;
+    hit.attacker = chara;
+    hit.targetId = chara;
+    hit.targetKind = kHitTargetChara;
+    hit.hitParam.healRateOverride = amount;
+    BuildBtlHitParam(hitName, hit.hitParam, hit.hitParam);
+    manager.m_hitManager.RegisterBtlHit(hit);
+}
+
+// A nice ball: every placed squad 1-4 counts one more funya (two when its leader's double chance
+// wins the draw), the funya follow the grown squads, and the collector regenerates by what its
+// passives give a nice ball. The summoned squad (5) is not counted.
+void HandleNiceBallEvent(CBattleManager& manager, const BtlEventData& event) {
+    if (const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get()) {
+        bool rose = false;
+        for (int16_t squad = 1; squad <= 4; ++squad) {
+            float chance = 0.0f;
+            if (!funya->GetPlacedSquad(squad, chance)) continue;
+            uint32_t steps = 1;
+            if (chance > 0.0f) {
+                varo::IRand* rand = varo::GetRandomChannel(0);
+                const float r = rand != nullptr ? rand->RandFloat() : 1.0f;
+                if (r <= chance) steps = 2;
+            }
+            for (uint32_t step = 0; step < steps; ++step) rose = funya->CountSquadFunya(squad) || rose;
+        }
+        if (rose) funya->SyncPartySquads();
+    }
+    const BtlCharaData* data = EventCharaData(manager.GetChara(event.chara));
+    if (data == nullptr) return;
+    if (data->totals.regeneHp > 0.0f) RegisterRegeneHit(manager, event.chara, "regene_hp"_h, data->totals.regeneHp);
+    if (data->totals.regeneMp > 0.0f) RegisterRegeneHit(manager, event.chara, "regene_mp"_h, data->totals.regeneMp);
 }
 
 // Experience for a living character's battle data.
@@ -205,6 +247,9 @@ bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event
 // True when the event is done with (removed); false keeps it for a later frame.
 bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event, bool& actedOn) {
     switch (event.type) {
+        case kBtlEventNiceBall:
+            HandleNiceBallEvent(manager, event);
+            return true;
         case kBtlEventItemDrop:
         case kBtlEventGoldenBall:
             return HandlePickUpCmdEvent(manager, event, actedOn);
@@ -223,8 +268,7 @@ bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event, bool& ac
             HandleCmdEffectEvent(manager, event);
             return true;
         default:
-            // Flags, unknown types and the kinds whose consumers are not built are done with at
-            // once: a kept event would wait for ever.
+            // Flags and unknown types are done with at once: a kept event would wait for ever.
             return true;
     }
 }
