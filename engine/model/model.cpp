@@ -172,6 +172,12 @@ uint16_t gmdCObjModel::FindMaterialUvTransform(uint8_t part, uint32_t materialHa
                                                                                          : uint16_t{0xFFFF};
 }
 
+bool gmdCObjModel::FindMaterialFloat(uint8_t part, uint32_t materialHash, uint32_t nameHash, float* value) const {
+    const int32_t material = FindMaterial(part, materialHash);
+    const MESH_RES_DATA* data = material >= 0 ? m_meshParts[part].m_pMesh->GetMeshData() : nullptr;
+    return data != nullptr && varo::FindMaterialFloat(*data, static_cast<uint16_t>(material), nameHash, value);
+}
+
 uint16_t gmdCObjModel::FindNamedUvTransform(uint8_t part, uint32_t nameHash) const {
     if (part >= m_meshPartCount || m_meshParts[part].m_pMesh == nullptr || !m_meshParts[part].m_pMesh->IsLoaded())
         return 0xFFFF;

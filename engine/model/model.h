@@ -192,6 +192,9 @@ public:
     // mesh has none.
     uint16_t FindMaterialUvTransform(uint8_t part, uint32_t materialHash) const;
     uint16_t FindNamedUvTransform(uint8_t part, uint32_t nameHash) const;
+    // The named value `nameHash` of the part's material `materialHash`; false, leaving `value`
+    // alone, when the part, the material or the value is not there.
+    bool FindMaterialFloat(uint8_t part, uint32_t materialHash, uint32_t nameHash, float* value) const;
     // Slot 0xFFFF: the answer of the last slot whose mesh has the primitive.
     bool IsMeshVisible(uint32_t primitiveHash, uint16_t slot) const;
     // The model's bounding box from the loaded slots and the configured box (model space).

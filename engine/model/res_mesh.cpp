@@ -19,7 +19,7 @@ namespace res_mesh_detail {
 
 // Positions (from the file start) and extents of the sections a mesh header names.
 struct MeshTables {
-    uint32_t p = 0, mt = 0, b = 0, dc = 0, tx = 0, tq = 0, u = 0;
+    uint32_t p = 0, mt = 0, b = 0, dc = 0, tx = 0, tq = 0, u = 0, mf = 0;
     uint64_t d = 0;
     uint64_t decls = 0, declBytes = 0;
     uint32_t matrixCount = 0, paramCount = 0, renderPairs = 0, groupCount = 0, samplerPairs = 0, paletteLength = 0;
@@ -49,6 +49,15 @@ bool ReadTables(const AssetReader& r, const AssetHead& head, MeshTables* t) {
     }
     if (r.U16(0x88) != 0 && !inside(0x88, 32ull * t->u)) return false;
     if (r.U16(0x8A) != 0 && !inside(0x8A, 20ull * t->u)) return false;
+    // Named material values (absent from older files: count 0), each of a material that exists.
+    t->mf = r.U16(0x8C);
+    if (t->mf != 0) {
+        if (!inside(0x8E, 12ull * t->mf)) return false;
+        const uint64_t values = SectionAt(r, d, 0x8E);
+        for (uint32_t i = 0; i < t->mf; ++i) {
+            if (r.U16(values + 12ull * i) >= t->mt) return false;
+        }
+    }
 
     // Declarations: variable-length records, each technique index inside the technique ids.
     t->decls = SectionAt(r, d, 0x62);
@@ -130,13 +139,13 @@ bool RewrittenSectionsApart(const AssetReader& r, const MeshTables& t, bool swap
         {0x78, 4ull * t.tq},          {0x7A, 4ull * t.u},            {0x7C, 2ull * t.p},
         {0x7E, 2ull * t.mt},          {0x80, 2ull * t.u},            {0x82, 2ull * t.paletteLength},
         {0x84, 2ull * t.p},           {0x86, 2ull * t.mt},           {0x88, 32ull * t.u},
-        {0x8A, 20ull * t.u},
+        {0x8A, 20ull * t.u},          {0x8E, 12ull * t.mf},
     };
     constexpr uint32_t kCount = sizeof(sections) / sizeof(sections[0]);
     Span spans[kCount];
     for (uint32_t i = 0; i < kCount; ++i) {
         const uint32_t field = sections[i].field;
-        const bool absent = (field == 0x88 || field == 0x8A) && r.U16(field) == 0;
+        const bool absent = ((field == 0x88 || field == 0x8A) && r.U16(field) == 0) || (field == 0x8E && t.mf == 0);
         const uint64_t start = SectionAt(r, t.d, field);
         spans[i] = {start, absent ? start : start + sections[i].bytes,
                     swap || field == 0x6C || field == 0x6E || (old && field == 0x60)};
@@ -155,9 +164,9 @@ bool RewrittenSectionsApart(const AssetReader& r, const MeshTables& t, bool swap
 void Convert(uint8_t* image, const MeshTables& t, bool old) {
     SwapAssetHead(image);
     for (uint32_t field : {0x20u, 0x22u, 0x24u, 0x2Au}) SwapU16At(image, field);
-    // Every section position, the two optional UV sections included (their positions are read
-    // like the others).
-    for (uint32_t field = 0x60; field <= 0x8A; field += 2) SwapU16At(image, field);
+    // Every section position, the two optional UV sections and the named values' count and
+    // position included (they are read like the others).
+    for (uint32_t field = 0x60; field <= 0x8E; field += 2) SwapU16At(image, field);
     SwapU32Run(image, 0x30, (0x5C - 0x30) / 4 + 1);
     auto at = [&](uint32_t field) { return t.d + 4ull * LoadU16(image + field); };
     for (uint32_t i = 0; i < t.p; ++i) {
@@ -196,6 +205,11 @@ void Convert(uint8_t* image, const MeshTables& t, bool old) {
     SwapU16Run(image, at(0x86), t.mt);
     if (LoadU16(image + 0x88) != 0) SwapU32Run(image, at(0x88), 8ull * t.u);
     if (LoadU16(image + 0x8A) != 0) SwapU32Run(image, at(0x8A), 5ull * t.u);
+    for (uint32_t i = 0; i < t.mf; ++i) {
+        const uint64_t v = at(0x8E) + 12ull * i;
+        SwapU16At(image, v);
+        SwapU32Run(image, v + 4, 2);
+    }
     // The flag stays set until the companion block has been converted too.
 }
 
@@ -256,6 +270,18 @@ size_t Align16(size_t n) {
 }  // namespace res_mesh_detail
 
 using namespace res_mesh_detail;
+
+bool FindMaterialFloat(const MESH_RES_DATA& data, uint16_t material, uint32_t nameHash, float* value) {
+    if (data.materialFloats == nullptr || value == nullptr) return false;
+    for (uint32_t i = 0; i < data.materialFloatCount; ++i) {
+        const MESH_MATERIAL_FLOAT& f = data.materialFloats[i];
+        if (f.material == material && f.nameHash == nameHash) {
+            *value = f.value;
+            return true;
+        }
+    }
+    return false;
+}
 
 uint16_t CResMesh::GetDefaultTechniqueId() {
     return FindShaderEffect("Error"_h);
@@ -399,6 +425,8 @@ void CResMesh::BuildView() {
     m_view.materials = Section<MESH_MATERIAL_INFO>(0x64);
     CopyMaterialMatrices(nullptr, values);
     m_view.materialValues = values;
+    m_view.materialFloatCount = LoadU16(m_pData + 0x8C);
+    m_view.materialFloats = m_view.materialFloatCount != 0 ? Section<MESH_MATERIAL_FLOAT>(0x8E) : nullptr;
     m_view.uvTransformCount = static_cast<uint16_t>(u);
     CopyUvParamDefaults(uvParams);
     m_view.uvTransforms = uvParams;

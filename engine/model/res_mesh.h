@@ -42,6 +42,16 @@ struct MESH_MATERIAL_INFO {
 };
 static_assert(sizeof(MESH_MATERIAL_INFO) == 16);
 
+// A named value of a material (12 bytes): the optional section whose count is the header's u16
+// at 0x8C and whose position is the u16 at 0x8E (files without it have 0 there).
+struct MESH_MATERIAL_FLOAT {
+    uint16_t material = 0;  // the material's number in the file
+    uint16_t pad = 0;
+    uint32_t nameHash = 0;
+    float value = 0.0f;
+};
+static_assert(sizeof(MESH_MATERIAL_FLOAT) == 12);
+
 // A primitive record of the file (80 bytes).
 struct MESH_FILE_PRIMITIVE {
     uint32_t vertexOffset;  // bytes into the vertex data
@@ -77,12 +87,18 @@ struct MESH_RES_DATA {
     const uint16_t* materialIndex = nullptr;  // material number of each sorted position
     const MESH_MATERIAL_INFO* materials = nullptr;  // per material
     const TVector4* materialValues = nullptr;  // 8 vectors per material (the material's own values)
+    uint16_t materialFloatCount = 0;
+    const MESH_MATERIAL_FLOAT* materialFloats = nullptr;  // named values, any order
     uint16_t uvTransformCount = 0;
     const TexTransform* uvTransforms = nullptr;  // base entries
     uint16_t nodeCount = 0;
     const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitive i is node i), in node order
     MESH_GEOMETRY geometry;  // primitives, declarations, vertex and index data, bones
 };
+
+// The value named `nameHash` of material `material` (its number in the file); false, leaving
+// `value` alone, when the material has no value of that name.
+bool FindMaterialFloat(const MESH_RES_DATA& data, uint16_t material, uint32_t nameHash, float* value);
 
 // A texture slot: the texture found for the slot's name (one reference) and its index there.
 struct MESH_TEXTURE_SLOT {

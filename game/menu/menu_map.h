@@ -375,6 +375,7 @@ public:
     bool m_iconUnderPointer = false;
     float m_cursorX = 0.0f, m_cursorY = 0.0f;
     float m_markerPulse = 1.0f;
+    float m_iconScale = 1.0f;  // from the image model's material "m_mapMaterialName", each frame
     uint32_t m_masyokiIconVisibleScale = 0;
     uint32_t m_armyFlagVisibleScale = 0;
     bool m_armyTypeIconView = false;

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/data/event_condition.h"
@@ -18,6 +19,7 @@
 #include "game/data/quest_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_minimap.h"
 #include "game/menu/quest_info_display.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/save/game_data_container.h"
@@ -118,6 +120,7 @@ bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry
     entry->textureEntry = static_cast<uint32_t>(type->value2);
     entry->texturePack = type->value3 != 0 ? static_cast<uint32_t>(type->value3) : static_cast<uint32_t>("minimap"_h);
     entry->angle = angle;
+    entry->scale *= m_iconScale;
     entry->x += px;
     entry->y += py;
     if (entry->priority == 0) entry->priority = type->value11;
@@ -294,6 +297,10 @@ uint32_t CMenuMap::CollectMarkers() {
 uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     using namespace menu_map_markers_detail;
     const uint32_t before = drawer.GetIconCount();
+    // The image model's material sizes every icon of the frame (the bound image layer's model,
+    // whichever drawer the icons go to).
+    varo::CObject* image = m_iconDraw != nullptr ? m_iconDraw->GetObject() : nullptr;
+    m_iconScale = MenuMaterialIconScale(image != nullptr ? varo::GetObjectModel(image) : nullptr, m_mapMaterialName);
     const uint8_t mask = MarkerMaskOfGroup(m_group, IsOnPlayerFloor());
     const uint8_t kind = m_shownMap != 0 ? GetMapKind(m_shownMap) : 1;
     CScnGameWorld* world = GetScnGameWorld();

@@ -385,7 +385,7 @@ bool CMenuMinimap::EmitIcon(varo::CMenuIconDraw& drawer, const MinimapIconRecord
     entry.textureEntry = texture;
     entry.texturePack = type.value3 != 0 ? static_cast<uint32_t>(type.value3) : static_cast<uint32_t>("minimap"_h);
     entry.angle = yaw;
-    entry.scale = scale;
+    entry.scale = scale * m_iconScale;
     entry.x = w + m_iconOffsetX;
     entry.y = h - m_iconOffsetY;
     entry.priority = type.value11;
@@ -458,8 +458,16 @@ uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& ta
     return drawn;
 }
 
+float MenuMaterialIconScale(const varo::gmdCObjModel* model, uint32_t materialHash) {
+    float scale = 1.0f;
+    if (model == nullptr || materialHash == 0 || !model->FindMaterialFloat(0, materialHash, "scale"_h, &scale))
+        return 1.0f;
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 void CMenuMinimap::PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw) {
     varo::gmdCObjModel* model = GetObject() != nullptr ? varo::GetObjectModel(GetObject()) : nullptr;
+    m_iconScale = MenuMaterialIconScale(model, m_mapMaterialName);
     if (model == nullptr || model->GetBoneCount() == 0) return;
     const uint16_t rot = m_rotLocateName != 0 ? model->FindBoneIndex(m_rotLocateName) : 0xFFFF;
     float dx = 0.0f, dy = 0.0f;

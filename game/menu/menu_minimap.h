@@ -17,6 +17,7 @@ namespace varo {
 class CComponentType;
 class CMenuIconDraw;
 class CResTexture;
+class gmdCObjModel;
 }  // namespace varo
 
 namespace vesk {
@@ -42,6 +43,11 @@ void RemoveMinimapMarkerAt(MinimapMarkTable& table, uint32_t index);
 // The camera's heading for the minimap: atan2 of the horizontal direction from the target to the
 // camera, in [-pi, pi]; a camera straight above its target faces north (z is taken as 0.0001).
 float MinimapCameraYaw(float cameraX, float cameraZ, float targetX, float targetZ);
+
+// The icon scale a menu model's material gives: its named value "scale" on the model's first
+// part; 1 without the model, the material or the value, and for a value that is not a positive
+// number (an icon scaled to nothing or mirrored is never what the data means).
+float MenuMaterialIconScale(const varo::gmdCObjModel* model, uint32_t materialHash);
 
 class CMenuMinimap : public varo::TAddPropertyCreator<CMenuMinimap, varo::TComponent<CMenuMinimap>> {
 public:
@@ -84,7 +90,8 @@ public:
     // The model's bones for this frame: the rotation bone back to no turn (its translation
     // offsets the icons from the target's centre) and the icons' origin on the dummy map bone
     // moved by that offset; then the rotation bone turned against the camera unless north is
-    // kept up. Nothing without a model with bones.
+    // kept up. Nothing without a model with bones. The icon scale is taken first, from the
+    // "scale" value of the material "m_mapMaterialName" (1 without one).
     void PlaceOnBones(varo::CMenuIconDraw& drawer, float cameraYaw);
     // The texture transform of the material "m_mapMaterialName" from the view: scale (zx, zy) and
     // the offset that keeps the player's texel at the centre; false while the model's materials
@@ -159,6 +166,7 @@ public:
     float m_offsetX = 0.0f, m_offsetZ = 0.0f;
     float m_iconOffsetX = 0.0f, m_iconOffsetY = 0.0f;
     float m_markerPulse = 1.0f;
+    float m_iconScale = 1.0f;  // multiplies every icon drawn
 
     // The map's own minimap table whose floor records override the map's scales and origin (at
     // SetMap) and pick variant entries (at ApplyFloorTexture): the field map's, looked up at each

@@ -18,7 +18,9 @@
 
 namespace varo::test {
 
-inline std::vector<uint8_t> WriteTextureSlotMesh(const std::vector<std::string>& textures) {
+// `floats`: named material values the mesh carries.
+inline std::vector<uint8_t> WriteTextureSlotMesh(const std::vector<std::string>& textures,
+                                                 const std::vector<assetwriter::MeshMaterialFloat>& floats = {}) {
     assetwriter::MeshSpec spec;
     spec.decls = {{0, {{1, 0, 0, 3}}}};
     spec.textures = textures;
@@ -33,6 +35,7 @@ inline std::vector<uint8_t> WriteTextureSlotMesh(const std::vector<std::string>&
     spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
     spec.techniques = {"t"};
     spec.bones = {"root"};
+    spec.materialFloats = floats;
     return assetwriter::WriteMesh(spec).Emit(false);
 }
 

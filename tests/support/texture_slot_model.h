@@ -20,10 +20,12 @@ namespace varo::test {
 class TextureSlotModelTest : public CustomParamTest {
 protected:
     using Textures = TResListRegistry<CResTexture>;
-    // The model `name` with one texture slot per name; call from the test's SetUp.
-    void MakeSlotModel(const char* name, const std::vector<std::string>& textures) {
+    // The model `name` with one texture slot per name (and the named material values); call
+    // from the test's SetUp.
+    void MakeSlotModel(const char* name, const std::vector<std::string>& textures,
+                       const std::vector<assetwriter::MeshMaterialFloat>& floats = {}) {
         CustomParamTest::SetUp();
-        m_meshImage = WriteTextureSlotMesh(textures);
+        m_meshImage = WriteTextureSlotMesh(textures, floats);
         ASSERT_TRUE(m_ownMesh.Setup(kArea | kResNotOwnedBit, m_meshImage.data(), static_cast<uint32_t>(m_meshImage.size())));
         m_model = CreateObjectInArea<CModelObject>(kArea, name, nullptr, 0);
         ASSERT_NE(m_model, nullptr);

@@ -212,6 +212,15 @@ struct Parser {
             spec->uvTransforms.push_back(t[1]);
             return true;
         }
+        if (t.size() == 3 && t[0] == "float") {
+            // A named value of the last material.
+            if (spec->materials.empty()) return Fail("a float needs a material before it");
+            if (!Number(t[2], &v)) return Fail("bad float value " + t[2]);
+            spec->materialFloats.push_back({.material = static_cast<uint16_t>(spec->materials.size() - 1),
+                                            .name = t[1],
+                                            .value = static_cast<float>(v)});
+            return true;
+        }
         if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) {
             (primitives->empty() ? *node : primitives->back().node) = static_cast<uint16_t>(v);
             return true;

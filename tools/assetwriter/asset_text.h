@@ -9,6 +9,7 @@
 //              sampler <texture name> (the last material samples that texture slot) |
 //              uvtransform <name> (a named texture-coordinate transform; the last material's
 //              transforms start at the first named after it) |
+//              float <name> <value> (a named value of the last material) |
 //              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
 //              primitive <name> [node <bone index>] [material <index>]
 // A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive

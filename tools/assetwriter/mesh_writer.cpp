@@ -188,6 +188,16 @@ AssetImage WriteMesh(const MeshSpec& spec, MeshLayout* layoutOut) {
         image.U16(0x8A, 0);
     }
     image.Align(4);
+    if (!spec.materialFloats.empty()) {
+        const size_t values = layout.materialFloats = section(0x8E, 12 * spec.materialFloats.size());
+        image.U16(0x8C, static_cast<uint16_t>(spec.materialFloats.size()));
+        for (size_t i = 0; i < spec.materialFloats.size(); ++i) {
+            const MeshMaterialFloat& f = spec.materialFloats[i];
+            image.U16(values + 12 * i, f.material);
+            image.U32(values + 12 * i + 4, NameHash(f.name));
+            image.F32(values + 12 * i + 8, f.value);
+        }
+    }
 
     image.Bytes(0, "Q7MD", 4);
     image.U16(4, 160);

@@ -59,6 +59,13 @@ struct MeshMaterial {
     uint16_t extra = 0;  // the section 0x86 value
 };
 
+// A named value of a material (the optional section at 0x8C/0x8E, written only when there is one).
+struct MeshMaterialFloat {
+    uint16_t material = 0;
+    std::string name{};
+    float value = 0.0f;
+};
+
 struct MeshSamplerGroup {
     uint8_t textureSlot = 0;
     uint8_t pairCount = 0;
@@ -100,6 +107,7 @@ struct MeshSpec {
     bool uvDefaults = false;  // write the two optional UV sections
     std::vector<std::array<float, 8>> uvMatrices{};  // per UV transform when uvDefaults
     std::vector<std::array<float, 5>> uvParams{};  // per UV transform when uvDefaults
+    std::vector<MeshMaterialFloat> materialFloats{};
     // The companion block.
     uint32_t vertexDataSize = 0;
     uint32_t indexDataSize = 0;
@@ -110,7 +118,7 @@ struct MeshSpec {
 
 struct MeshLayout {
     size_t dataStart = 0, primitives = 0, decls = 0, materials = 0, samplerGroups = 0, renderStates = 0,
-           samplerStates = 0, palette = 0;
+           samplerStates = 0, palette = 0, materialFloats = 0;
 };
 
 AssetImage WriteMesh(const MeshSpec& spec, MeshLayout* layout = nullptr);

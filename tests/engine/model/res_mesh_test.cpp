@@ -65,6 +65,7 @@ MeshSpec SampleMesh(uint16_t version = 104) {
     s.uvMatrices = {{1, 0, 0.5f, 0, 0, 1, 0.25f, 0}, {2, 0, 0, 0, 0, 2, 0, 0}};
     s.uvParams = {{1, 1, 0, 0.5f, 0.25f}, {0.5f, 0.5f, 0, 0, 0}};
     s.palette = {0, 1, 2, 1};
+    s.materialFloats = {{1, "scale", 0.5f}, {0, "scale", 2.0f}, {1, "gloss", -3.0f}};
     s.vertexDataSize = 72 + 48;
     s.indexDataSize = 24;
     s.indexDataOffset = 120;
@@ -147,6 +148,17 @@ TEST_F(MeshTest, ReadsTheSameInBothByteOrders) {
         EXPECT_EQ(view->nodeNameHashes[3], "tail"_h);
         EXPECT_EQ(view->materialValues[1].y, 6.0f);
         EXPECT_EQ(view->uvTransforms[0].offsetU, 0.5f);
+        // Named material values: found by material and name, in either order.
+        float value = 9.0f;
+        EXPECT_TRUE(FindMaterialFloat(*view, 1, "scale"_h, &value));
+        EXPECT_EQ(value, 0.5f);
+        EXPECT_TRUE(FindMaterialFloat(*view, 0, "scale"_h, &value));
+        EXPECT_EQ(value, 2.0f);
+        EXPECT_TRUE(FindMaterialFloat(*view, 1, "gloss"_h, &value));
+        EXPECT_EQ(value, -3.0f);
+        value = 9.0f;
+        EXPECT_FALSE(FindMaterialFloat(*view, 0, "gloss"_h, &value));
+        EXPECT_EQ(value, 9.0f);
         const MESH_GEOMETRY& g = view->geometry;
         EXPECT_EQ(g.primitiveCount, 4u);
         EXPECT_EQ(g.primitives[1].indexOffset, 3u);
@@ -228,6 +240,28 @@ TEST_F(MeshTest, OlderFilesAreUpgraded) {
     }
 }
 
+// A file written without named material values (as every older one is) has none: the header's
+// count and position stay 0, it loads as before, and a lookup finds nothing.
+TEST_F(MeshTest, AFileWithoutNamedValuesLoadsWithNone) {
+    MeshSpec spec = SampleMesh();
+    spec.materialFloats.clear();
+    for (const bool swap : {false, true}) {
+        SCOPED_TRACE(swap);
+        const auto bytes = assetwriter::WriteMesh(spec).Emit(swap);
+        EXPECT_EQ(bytes[0x8C] | bytes[0x8D] | bytes[0x8E] | bytes[0x8F], 0);
+        CResMesh mesh;
+        Load(mesh, spec, swap);
+        const MESH_RES_DATA* view = mesh.GetMeshData();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->materialFloatCount, 0u);
+        float value = 9.0f;
+        EXPECT_FALSE(FindMaterialFloat(*view, 1, "scale"_h, &value));
+        EXPECT_EQ(value, 9.0f);
+        EXPECT_EQ(mesh.FindMaterial("cloth"_h), 1u);
+        mesh.Release();
+    }
+}
+
 struct MeshDamage {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const assetwriter::MeshLayout&, bool)> apply;
@@ -243,6 +277,8 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
         {"primitives past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x20, 0x800, s); }},
         {"material section past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x64, 0xFF00, s); }},
         {"UV defaults past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x88, 0xFF00, s); }},
+        {"named values past the end", [](auto& b, auto&, bool s) { PutU16(b, 0x8C, 0x4000, s); }},
+        {"named value's material", [](auto& b, auto& l, bool s) { PutU16(b, l.materialFloats + 12, 2, s); }},
         {"declaration elements past the end", [](auto& b, auto& l, bool) { b[l.decls + 1] = 250; }},
         {"technique index", [](auto& b, auto& l, bool s) { PutU32(b, l.decls + 4, 2, s); }},
         {"primitive declaration", [](auto& b, auto& l, bool) { b[l.primitives + 0x42] = 2; }},

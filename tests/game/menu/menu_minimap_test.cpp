@@ -47,30 +47,40 @@ int32_t MinimapTestHash(const char* name) {
     return static_cast<int32_t>(varo::CalcNameHash(name));
 }
 
+// Icon types "mm_npc", "mm_quest_main", "mm_quest_edge" and the fixed-orientation "mm_fixed",
+// 8 by 8 pixels.
+std::vector<uint8_t> MinimapTestIconTypes() {
+    cfgw::Writer t;
+    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(4);
+    const struct {
+        const char* name;
+        int32_t fixed;
+    } icons[] = {{"mm_npc", 0}, {"mm_quest_main", 0}, {"mm_quest_edge", 0}, {"mm_fixed", 1}};
+    for (const auto& icon : icons) {
+        t.Entry("MENU_MINIMAP_ICON").Int(MinimapTestHash(icon.name)).Int(MinimapTestHash(icon.name)).Int(0)
+            .Int(icon.fixed).Int(0).Int(0).Str("").Float(8).Float(8).Int(0).Int(3);
+    }
+    t.Entry("MENU_MINIMAP_ICON_LIST_END");
+    return t.Build();
+}
+
 // Map scale 1, pixel magnification 1, a 256-pixel target over a 256-texel texture: one world unit
 // is one pixel, the player at the origin.
+void UseUnitView(CMenuMinimap& minimap) {
+    minimap.m_fMapScale = 1.0f;
+    minimap.m_fMapPixelMag = 1.0f;
+    minimap.m_renderW = minimap.m_renderH = 256.0f;
+    minimap.UpdatePlayerView(0.0f, 0.0f, 256.0f, 256.0f);
+}
+
 class MenuMinimapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cfgw::Writer t;
-        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(4);
-        const struct {
-            const char* name;
-            int32_t fixed;
-        } icons[] = {{"mm_npc", 0}, {"mm_quest_main", 0}, {"mm_quest_edge", 0}, {"mm_fixed", 1}};
-        for (const auto& icon : icons) {
-            t.Entry("MENU_MINIMAP_ICON").Int(MinimapTestHash(icon.name)).Int(MinimapTestHash(icon.name)).Int(0)
-                .Int(icon.fixed).Int(0).Int(0).Str("").Float(8).Float(8).Int(0).Int(3);
-        }
-        t.Entry("MENU_MINIMAP_ICON_LIST_END");
-        m_image = t.Build();
+        m_image = MinimapTestIconTypes();
         ASSERT_TRUE(GDSMinimapTypeConfig::GetLoadCallback()(12, &m_types, m_image.data(),
                                                             static_cast<uint32_t>(m_image.size())));
         m_minimap.SetIconTypes(&m_types);
-        m_minimap.m_fMapScale = 1.0f;
-        m_minimap.m_fMapPixelMag = 1.0f;
-        m_minimap.m_renderW = m_minimap.m_renderH = 256.0f;
-        m_minimap.UpdatePlayerView(0.0f, 0.0f, 256.0f, 256.0f);
+        UseUnitView(m_minimap);
     }
     void TearDown() override { m_types.Release(); }
     static ARMY_MAP_MARK Marker(const char* icon, float x, float z, float yaw = 0.0f) {
@@ -476,6 +486,53 @@ TEST_F(MenuMinimapModelTest, TheRotationBoneTurnsAgainstTheCameraAndPlacesTheIco
     float w = 0.0f, h = 0.0f;
     m_minimap->DummyBoneSize(&w, &h);
     EXPECT_FLOAT_EQ(w, 1.0f);  // the bone's own scale
+}
+
+// The plate model's materials size the icons by their "scale" value: "mat_0" halves them,
+// "mat_1" carries a value that is not a positive number and "mat_2" none (both draw at 1), as
+// does a minimap naming no material or one the mesh lacks. The quest pulse multiplies on top.
+class MenuMinimapIconScaleTest : public varo::test::TextureSlotModelTest {
+protected:
+    void SetUp() override {
+        MakeSlotModel("main_cmd_minimap", {"sample_tex", "b", "c"}, {{0, "scale", 0.5f}, {1, "scale", -2.0f}});
+        ASSERT_FALSE(HasFatalFailure());
+        m_minimap = dynamic_cast<CMenuMinimap*>(varo::CreateRegisteredObject(m_model, kArea, "CMenuMinimap"_h));
+        ASSERT_NE(m_minimap, nullptr);
+        m_image = MinimapTestIconTypes();
+        ASSERT_TRUE(GDSMinimapTypeConfig::GetLoadCallback()(kArea, &m_types, m_image.data(),
+                                                            static_cast<uint32_t>(m_image.size())));
+        m_minimap->SetIconTypes(&m_types);
+        UseUnitView(*m_minimap);
+    }
+    void TearDown() override {
+        m_types.Release();
+        TextureSlotModelTest::TearDown();
+    }
+    std::vector<uint8_t> m_image;
+    GDSMinimapTypeConfig m_types;
+    CMenuMinimap* m_minimap = nullptr;
+};
+
+TEST_F(MenuMinimapIconScaleTest, TheMapMaterialsScaleValueSizesEveryIcon) {
+    const struct {
+        uint32_t material;
+        float scale;
+    } cases[] = {{"mat_0"_h, 0.5f}, {"mat_1"_h, 1.0f}, {"mat_2"_h, 1.0f}, {"none"_h, 1.0f}, {0, 1.0f}};
+    for (const auto& c : cases) {
+        m_minimap->m_mapMaterialName = varo::hash32(c.material);
+        varo::CMenuIconDraw drawer;
+        m_minimap->PlaceOnBones(drawer, 0.0f);
+        ASSERT_TRUE(m_minimap->DrawIcon(drawer, "mm_npc"_h, 10.0f, 0.0f, 0.0f, 0.0f));
+        EXPECT_FLOAT_EQ(drawer.GetIcon(0).scale, c.scale) << c.material;
+        EXPECT_FLOAT_EQ(drawer.GetIcon(0).width, 8.0f) << "the type's size stays; the drawer scales it";
+        m_minimap->m_markerPulse = 2.0f;
+        ARMY_MAP_MARK quest;
+        quest.used = 1;
+        quest.iconHash = "mm_quest_main"_h;
+        ASSERT_TRUE(m_minimap->DrawMarker(drawer, quest, 0.0f));
+        EXPECT_FLOAT_EQ(drawer.GetIcon(1).scale, 2.0f * c.scale) << c.material;
+        m_minimap->m_markerPulse = 1.0f;
+    }
 }
 
 }  // namespace

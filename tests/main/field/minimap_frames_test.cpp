@@ -84,6 +84,8 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     ASSERT_NE(model->GetPart(0)->m_pUvParams, nullptr);
     EXPECT_FLOAT_EQ(model->GetPart(0)->m_pUvParams[uv].scaleU, minimap->m_zoomX);
     EXPECT_FLOAT_EQ(model->GetPart(0)->m_pUvParams[uv].scaleV, minimap->m_zoomY);
+    // Its "scale" value (0.75 in the sample) sizes the icons.
+    EXPECT_FLOAT_EQ(minimap->m_iconScale, 0.75f);
 
     vesk::RPG_INFO_AREA_BLOCK* block = vesk::GetRpgInfoAreaBlock();
     ASSERT_NE(block, nullptr);
@@ -132,6 +134,7 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     minimap->DrawMap(drawer, *table, 0.0f, 0.0f);
     uint32_t players = 0, signposts = 0, turned = 0;
     for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+        if (drawer.GetIcon(i).textureEntry == "mm_player"_h) EXPECT_FLOAT_EQ(drawer.GetIcon(i).scale, 0.75f);
         players += drawer.GetIcon(i).textureEntry == "mm_player"_h ? 1 : 0;
         signposts += drawer.GetIcon(i).textureEntry == "mm_signpost"_h ? 1 : 0;
         turned += drawer.GetIcon(i).angle == 0.5f ? 1 : 0;

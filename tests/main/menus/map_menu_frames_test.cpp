@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/res_list.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
@@ -40,6 +42,9 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_minimap.h"
+#include "game/menu/rpg_info_window.h"
+#include "game/world/game_world.h"
 #include "game/world/map_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/menu/menu_map_ctrl.h"
@@ -173,6 +178,15 @@ protected:
         test::MainMenuKeys::Tap(0x4E);  // N
         const auto running = [map] { return map->m_teleState == vesk::CMenuMap::kStateRunning; };
         return RunUntil(running, "the teleport map running") ? map : nullptr;
+    }
+    // The pack the image layer's material "mesh_map_img" draws (or is about to draw) and its
+    // entry; null when the material draws its own texture.
+    static const CResTexture* DrawnPicture(uint32_t layer, uint32_t* entry) {
+        const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, layer, 0);
+        const MENU_TEXTURE_SLOT* slot = image != nullptr ? image->FindTextureSlot(vesk::CMenuMap::kMapImageMaterial) : nullptr;
+        if (slot == nullptr) return nullptr;
+        *entry = slot->pending != 0 ? slot->textureIndex : slot->currentIndex;
+        return slot->pending != 0 ? slot->resource : slot->current;
     }
     // The list view of the screen's list layer once its list is set up; null when it never is.
     vesk::CMenuMapListView* RunningListView() {
@@ -508,7 +522,8 @@ TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
 }
 
 // The map view draws the shown floor's area icons from the area records: the sample map's floor
-// (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as long as the view runs.
+// (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as
+// long as the view runs, sized by the picture material's "scale" (0.9 in the sample).
 TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
@@ -527,6 +542,7 @@ TEST_F(MapMenuFrames, TheMapViewDrawsTheFloorsAreaIconsAtTheirLayoutPoints) {
             ++signposts;
             x = drawer.GetIcon(i).x;
             y = drawer.GetIcon(i).y;
+            EXPECT_FLOAT_EQ(drawer.GetIcon(i).scale, 0.9f) << frame;
         }
         EXPECT_EQ(signposts, 1u) << frame;
         float gateX = 0.0f, gateY = 0.0f;
@@ -723,17 +739,8 @@ TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItClo
     vesk::CMenuMap* map = OpenRunningTeleSpotMap();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
-    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_telespot_image"_h, 0);
-    ASSERT_NE(image, nullptr);
-    // The pack the material draws (or is about to draw) and the entry of it.
-    const auto drawn = [image](uint32_t* entry) -> const CResTexture* {
-        const MENU_TEXTURE_SLOT* slot = image->FindTextureSlot(vesk::CMenuMap::kMapImageMaterial);
-        if (slot == nullptr) return nullptr;
-        *entry = slot->pending != 0 ? slot->textureIndex : slot->currentIndex;
-        return slot->pending != 0 ? slot->resource : slot->current;
-    };
     uint32_t entry = 0;
-    const CResTexture* picture = drawn(&entry);
+    const CResTexture* picture = DrawnPicture("map_telespot_image"_h, &entry);
     ASSERT_NE(picture, nullptr);
     const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
@@ -745,9 +752,90 @@ TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItClo
     test::MainMenuKeys::Tap(0x4D);  // M
     ASSERT_TRUE(RunUntil([map] { return map->GetGroup() == "map_main"_h; }, "back on the current map"));
     ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view again"));
-    EXPECT_EQ(drawn(&entry), nullptr);
+    EXPECT_EQ(DrawnPicture("map_telespot_image"_h, &entry), nullptr);
     EXPECT_FLOAT_EQ(map->m_textureW, 2048.0f) << "the current map has no picture: the default size";
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The current map's own picture: a small pack of the new game's map (entries for its floors 0
+// and 1 of different sizes), put into the program's texture list as a finished load leaves it
+// before the field comes, is what the map view puts into its image's material "mesh_map_img" (the
+// shown floor's entry) and measures, frame after frame, and what the HUD minimap takes too; once
+// the screen and the field are gone the pack goes again (the map's request that found no file
+// stays as it was), so that no other test sees it.
+TEST_F(MapMenuFrames, TheCurrentMapsOwnPictureGoesOntoTheMapViewsImage) {
+    const vesk::CScnGameWorld* world = EnterField() != nullptr ? vesk::GetScnGameWorld() : nullptr;
+    ASSERT_NE(world, nullptr);
+    const uint32_t mapKey = world->GetWorldMapId();
+    const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(mapKey);
+    ASSERT_TRUE(record != nullptr && record->code != nullptr);
+    const std::string code = record->code;
+    const std::string folder = code.substr(0, code.find('_'));
+    const vesk::MenuMapTextureNames names = vesk::SelectMapViewTextureNames(folder.c_str(), 0, 0, 1, 1);
+    const uint32_t key = FileNameKey(names.path.c_str());
+    LeaveField();
+
+    TResList<CResTexture>* textures = TResListRegistry<CResTexture>::GetCurrentList();
+    ASSERT_NE(textures, nullptr);
+    // A request that found no file stays in the list, empty and done: it gives way to the pack.
+    bool hadEmpty = false;
+    if (const CResTexture* empty = textures->FindByHash(key)) {
+        ASSERT_FALSE(empty->IsLoaded());
+        ASSERT_EQ(empty->GetRefCount(), 0u);
+        hadEmpty = textures->RemoveByHash(key);
+    }
+    test::TexPackWriter writer;
+    writer.AddImage(("mmp_" + folder + "_00").c_str(), 64, 32);
+    writer.AddImage(("mmp_" + folder + "_01").c_str(), 32, 64);
+    const std::vector<uint8_t> bytes = writer.Build();
+    CResTexture* pack = textures->AddWithKey(key);
+    ASSERT_NE(pack, nullptr);
+    pack->SetNameHash(key);
+    void* data = AllocateFromAllocator(bytes.size(), kResDefaultDataArea, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    ASSERT_TRUE(pack->Setup(kResDefaultDataArea, data, static_cast<uint32_t>(bytes.size())));
+    pack->AddRef();  // the test's own
+    const auto takePackOut = [&] {
+        pack->DecRef();
+        EXPECT_EQ(pack->GetRefCount(), 0u) << "the map screen and the minimap gave it back";
+        EXPECT_TRUE(textures->RemoveByHash(key));
+        if (hadEmpty) {
+            CResTexture* empty = textures->AddWithKey(key);
+            if (empty != nullptr) empty->SetLoadDone();
+        }
+    };
+
+    world = EnterField() != nullptr ? vesk::GetScnGameWorld() : nullptr;
+    if (world == nullptr || world->GetWorldMapId() != mapKey) {
+        ADD_FAILURE() << "the new game's field is not on the map the pack was made for";
+        LeaveField();
+        takePackOut();
+        return;
+    }
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* map = OpenRunningMapScreen();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
+        const bool upper = map->m_shownFloor == 1;
+        const std::string entryName = vesk::SelectMapViewTextureNames(folder.c_str(), map->m_shownFloor, 0, 1, 1).entryName;
+        for (uint32_t frame = 0; frame < 3; ++frame) {
+            uint32_t entry = 0;
+            EXPECT_EQ(DrawnPicture("map_image"_h, &entry), pack) << frame;
+            EXPECT_EQ(entry, pack->FindTextureIndex(CalcNameHash(entryName.c_str()))) << frame;
+            EXPECT_FLOAT_EQ(map->m_textureW, upper ? 32.0f : 64.0f) << frame;
+            EXPECT_FLOAT_EQ(map->m_textureH, upper ? 64.0f : 32.0f) << frame;
+            Frames(1);
+        }
+        vesk::CMenuRpgInfo* window = vesk::GetRpgInfoMenu();
+        const vesk::CMenuMinimap* minimap = window != nullptr ? window->GetMinimapComponent() : nullptr;
+        if (minimap != nullptr && minimap->GetAskedMap() == mapKey) { EXPECT_EQ(minimap->GetTexture(), pack); }
+        EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+    }
+    LeaveField();
+    takePackOut();
+    ASSERT_NE(EnterField(), nullptr);
 }
 
 // Decide on the teleport map's title lists the chosen group's spots over it ("map_list"): the same

@@ -176,6 +176,32 @@ TEST(AssetTextTest, AUvTransformStatementNamesTheLastMaterialsTransforms) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// A float statement gives the last material a named value, read back through the mesh's view.
+TEST(AssetTextTest, AFloatStatementNamesAValueOfTheLastMaterial) {
+    const char* text =
+        "mesh\nbone root\nmaterial frame\nfloat scale 0.75\nmaterial picture\nfloat scale 2\nfloat tint -1\n"
+        "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 0 1 2\n";
+    for (const bool otherOrder : {false, true}) {
+        assetwriter::TextAsset file = CompileAssetText(text, otherOrder);
+        ASSERT_EQ(file.error, "");
+        TestAllocator alloc;
+        AllocatorTableScope scope(&alloc, {3});
+        CResMesh mesh;
+        ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, file.file.data(), static_cast<uint32_t>(file.file.size())));
+        const MESH_RES_DATA& view = *mesh.GetMeshData();
+        float value = 0.0f;
+        EXPECT_TRUE(FindMaterialFloat(view, mesh.FindMaterial("frame"_h), "scale"_h, &value));
+        EXPECT_EQ(value, 0.75f);
+        EXPECT_TRUE(FindMaterialFloat(view, mesh.FindMaterial("picture"_h), "scale"_h, &value));
+        EXPECT_EQ(value, 2.0f);
+        EXPECT_TRUE(FindMaterialFloat(view, mesh.FindMaterial("picture"_h), "tint"_h, &value));
+        EXPECT_EQ(value, -1.0f);
+        EXPECT_FALSE(FindMaterialFloat(view, mesh.FindMaterial("frame"_h), "tint"_h, &value));
+        mesh.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+}
+
 TEST(AssetTextTest, BadStatementsNameTheirLine) {
     struct Case {
         const char* text;
@@ -201,6 +227,8 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
         {"mesh\nbone a\ntexture t\nsampler t\n", "line 4: a sampler needs a material before it"},
         {"mesh\nbone a\nmaterial m\nsampler t\n", "line 4: the sampler's texture t is not there"},
         {"mesh\nbone a\nuvtransform u\n", "line 3: a uvtransform needs a material before it"},
+        {"mesh\nbone a\nfloat scale 1\n", "line 3: a float needs a material before it"},
+        {"mesh\nbone a\nmaterial m\nfloat scale big\n", "line 4: bad float value big"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
 }
