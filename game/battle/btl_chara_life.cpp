@@ -571,8 +571,8 @@ namespace btl_chara_life_detail {
 // shows another than the one it died in); a body that never moves on lets go after the guard.
 bool IsLifeDyingStageHeld(BtlCharaWork& work, const MapObject& object, float dt) {
     if (work.dying == 0 || work.dead != 0 || object.battle.present == 0) return false;
-    if (object.battle.deathState != work.deathState || work.deathTime > kBtlDeathWaitLimit) return false;
-    work.deathTime += dt;
+    if (object.battle.deathState != work.deathState || work.deathStageWait > kBtlDeathWaitLimit) return false;
+    work.deathStageWait += dt;
     return true;
 }
 }  // namespace btl_chara_life_detail

@@ -301,6 +301,7 @@ TEST_F(BtlCharaLifeTest, ADyingCharacterIsDeadOnceItsBodysDeathMovesOn) {
     Run(0.1f);
     EXPECT_EQ(enemy.dead, 1);
     EXPECT_EQ(enemy.deathFading, 1);
+    EXPECT_FLOAT_EQ(enemy.deathTime, 0.1f);  // the wait is not the sequence's time
 
     BtlCharaWork& deleted = Chara(kBtlSideStandard, "staged_deleted");
     deleted.deleteAtDeathEnd = 1;
