@@ -384,9 +384,7 @@ TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEac
     ASSERT_NE(field, nullptr);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
-    vesk::MAP_OBJECT_DESC info;
-    info.name = "frames_state_bits";
-    const uint32_t object = vesk::GetScnGameWorld()->GetMapObjects().CreateMapObject(info);
+    const uint32_t object = MakeFieldObject("frames_state_bits");
     ASSERT_NE(object, 0u);
     const uint32_t chara = battle->AddEnemyChara(object, 0);
     ASSERT_NE(chara, 0u);
@@ -407,9 +405,7 @@ TEST_F(BattleFrames, TheOgresObjectShowsItsMpInTheSegmentsItsParameterGives) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_TRUE(world != nullptr && battle != nullptr);
-    vesk::MAP_OBJECT_DESC info;
-    info.name = "frames_gauge_ogre";
-    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    const uint32_t object = MakeFieldObject("frames_gauge_ogre");
     vesk::BTL_ENEMY_CHARA_REQUEST request;
     request.objectHandle = object;
     request.paramId = "para_enemy_ogre"_h;
