@@ -180,7 +180,7 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         if (chara.inUse == 0) continue;
         UpdateBtlTrackedDistance(m, chara);
         MapObject* object = GetBtlCharaMapObject(chara);
-        if (object != nullptr) SyncBtlCharaObject(chara, *object);
+        if (object != nullptr) SyncBtlCharaObject(m, chara, *object);
         UpdateBtlCharaHold(chara, object);
         if ((chara.sideFlags & kBtlSideEnemyMask) != 0) {
             if (chara.active != 0 && chara.parked == 0) chara.battleTime += dt;
@@ -200,7 +200,6 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
         // What the funya are told, and its absorb range.
         UpdateBtlCharaFunya(chara, object, dt, IsBtlEnemyFunyaSealed(m, chara));
-        RefreshBtlFpMode(m, chara);  // state bits rebuilt from the current FP mode
         if (TakeBtlCharaNotice(chara, dt)) statusNoticed = true;
     }
     // A party member's points changed by a blow: its panels are drawn again once its hold ended.

@@ -210,6 +210,10 @@ struct BtlCharaWork {
     // the running-command marker: the character goes once no command of it is left in the list.
     uint8_t deleteRequest = 0;
     uint8_t cmdRunMarker = 0;
+    // The death stage its object's battle block showed when its death began (the last one it
+    // showed alive): a dying character is dead once the block shows another.
+    uint32_t deathState = 0;
+    float deathStageWait = 0.0f;  // seconds a dying character has waited for that stage to change
     uint8_t deathHandled = 0;
     uint8_t deleteAtDeathEnd = 0;
     uint8_t noDisappear = 0;

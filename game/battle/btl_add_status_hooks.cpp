@@ -16,6 +16,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
@@ -99,8 +100,12 @@ BtlCharaData* AddStDataOfBattleChara(uint32_t battleHandle) {
     return slot != nullptr && data != nullptr ? data->GetBtlCharaData(slot->dataHandle) : nullptr;
 }
 
+// The giver's MP emptied, and its segmented gauge with it.
 void AddStResetGiverMp(const BTL_ADD_STATUS_ENTRY& entry) {
-    if (BtlCharaData* giver = AddStDataOfBattleChara(entry.giver)) giver->curMp = 0.0f;
+    BtlCharaData* giver = AddStDataOfBattleChara(entry.giver);
+    if (giver == nullptr) return;
+    giver->curMp = 0.0f;
+    UpdateBtlCharaMpGauge(*GetBattleManager()->GetChara(entry.giver), true);
 }
 
 // Slip damage outside battle: a percent of the maximum HP (in double, as data gives it), never

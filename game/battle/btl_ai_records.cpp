@@ -1061,7 +1061,7 @@ void UpdateBtlAiPass(CBattleManager& battle, float dt) {
         const MapObject* object = GetBtlCharaMapObject(chara);
         block.aiActive = chara.active != 0 && battle.aiHold == 0 && escapeOn ? 1 : 0;
         block.choiceAllowed = battle.aiHold == 0 ? 1 : 0;
-        block.serious = object != nullptr && object->weaponStance != 0 && escapeOn ? 1 : 0;
+        block.serious = object != nullptr && object->battle.stance != 0 && escapeOn ? 1 : 0;
         ai.Think(block);
     }
     ai.EndPass();

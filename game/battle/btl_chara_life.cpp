@@ -315,7 +315,7 @@ void RunLifeSurfingPartner(CBattleManager& manager, const BtlCharaWork& work) {
 
 // An enemy's stance follows the fight: out of it, a serious character that stands idle (or only
 // starts an attack) counts its leave time down, half as fast while idle, and turns back to normal
-// when it runs out; anything else holds the count full. The party's members are left to the
+// when it runs out; anything else (the field holding its stance too) holds the count full. The party's members are left to the
 // field party, which turns their battle mode on and off with the battle.
 constexpr float kLifeStanceLeaveTime = 2.5f;
 bool IsLifeStanceOwn(const BtlCharaWork& work) {
@@ -326,7 +326,7 @@ void SetLifeStance(const MapObject& object, bool serious) {
 }
 void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CCharaAction& action, float dt) {
     const uint8_t phase = action.GetAttackPhaseClass();
-    if (work.active == 0 && object.weaponStance != 0 && phase < 2) {
+    if (work.active == 0 && object.battle.stance != 0 && phase < 2 && !(object.battle.stanceHoldTime > 0.0f)) {
         work.stanceLeaveTimer -= phase == 0 ? 0.5f * dt : dt;
         if (work.stanceLeaveTimer < 0.0f) SetLifeStance(object, false);
         return;
@@ -335,12 +335,14 @@ void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CChar
 }
 
 // The model looks at what the character aims at (its body, at the part aimed at), and stops
-// looking once it aims at nothing; only on a change, and not while the object is hidden.
+// looking once it aims at nothing; only when that changes from what the battle last asked (the
+// block's look-at flag), and not while the object is hidden.
 void RunLifeLookAt(CBattleManager& manager, const BtlCharaWork& work, MapObject& object) {
     if ((object.flags0 & kMapObjectVisible) == 0) return;
     const BtlCharaWork* target = work.target.kind == 1 ? manager.GetChara(work.target.handle) : nullptr;
     const MapObject* body = target != nullptr ? LifeObjectOf(target->objectHandle) : nullptr;
-    if ((body != nullptr) == (object.lookAtEnabled != 0)) return;
+    if ((body != nullptr) == (object.battle.lookAt != 0)) return;
+    object.battle.lookAt = body != nullptr ? 1 : 0;
     object.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
     object.lookAtEnabled = body != nullptr ? 1 : 0;
     if (body == nullptr) return;
@@ -351,9 +353,9 @@ void RunLifeLookAt(CBattleManager& manager, const BtlCharaWork& work, MapObject&
 
 // Into the fight the serious stance; out of it, with no leave count running, back to normal.
 void RunLifeStanceSwitch(const BtlCharaWork& work, const MapObject& object) {
-    if (work.active != 0 && object.weaponStance == 0) {
+    if (work.active != 0 && object.battle.stance == 0) {
         SetLifeStance(object, true);
-    } else if (work.active == 0 && object.weaponStance != 0 && work.stanceLeaveTimer < 0.0f) {
+    } else if (work.active == 0 && object.battle.stance != 0 && work.stanceLeaveTimer < 0.0f) {
         SetLifeStance(object, false);
     }
 }
@@ -479,15 +481,15 @@ void UpdateLivingChara(CBattleManager& manager, BtlCharaWork& work, float dt) {
         return;
     }
     const bool reset = RunLifeParkReset(manager, work, LifeObjectOf(work.objectHandle), dt);
-    MapObject* object = IsLifeStanceOwn(work) ? LifeObjectOf(work.objectHandle) : nullptr;
-    const CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
-    if (!reset && action != nullptr) {
-        RunLifeStanceLeave(work, *object, *action, dt);
+    // The stance, the look-at and the field's requests need the object's action and its block.
+    MapObject* own = LifeObjectOf(work.objectHandle);
+    const bool blocked = own != nullptr && own->battle.present != 0 && FindMapObjectAction(*own) != nullptr;
+    MapObject* object = IsLifeStanceOwn(work) ? own : nullptr;
+    if (!reset && object != nullptr && blocked) {
+        RunLifeStanceLeave(work, *object, *FindMapObjectAction(*object), dt);
         RunLifeLookAt(manager, work, *object);
     }
-    if (MapObject* own = reset ? nullptr : LifeObjectOf(work.objectHandle)) {
-        if (FindMapObjectAction(*own) != nullptr) TakeBtlCharaObjectRequests(work, *own);
-    }
+    if (!reset && blocked) TakeBtlCharaObjectRequests(work, *own);
     RunLifeSummonExpiry(manager, work);
     EndLifeAvoidCounter(manager, work);
     RunLifeFinder(manager, work);
@@ -564,11 +566,28 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
     return true;
 }
 
+namespace btl_chara_life_detail {
+// A dying character waits for its body's death to move on a stage (its object's battle block
+// shows another than the one it died in); a body that never moves on lets go after the guard.
+bool IsLifeDyingStageHeld(BtlCharaWork& work, const MapObject& object, float dt) {
+    if (work.dying == 0 || work.dead != 0 || object.battle.present == 0) return false;
+    if (object.battle.deathState != work.deathState || work.deathStageWait > kBtlDeathWaitLimit) return false;
+    work.deathStageWait += dt;
+    return true;
+}
+}  // namespace btl_chara_life_detail
+
 void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
     manager.tranceRange = 0;
     manager.surfingPartnerOn = 0;
     for (BtlCharaWork& work : manager.m_charas) {
-        if (work.inUse == 0 || LifeObjectOf(work.objectHandle) == nullptr) continue;
+        const MapObject* object = work.inUse != 0 ? LifeObjectOf(work.objectHandle) : nullptr;
+        if (object == nullptr) continue;
+        const bool stageHeld = IsLifeDyingStageHeld(work, *object, dt);
+        if (work.dying != 0 && work.dead == 0 && !stageHeld) {
+            work.dead = 1;
+            if (work.deleteAtDeathEnd != 0) work.deleteRequest = 1;
+        }
         if (work.cmdRunMarker != 0 && manager.m_cmdList.FindCmdOfChara(work.inUse) == nullptr) {
             work.deleteRequest = 1;
             work.dead = 1;
@@ -579,6 +598,7 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
             continue;
         }
         if (work.dead != 0 || work.dying != 0) {
+            if (stageHeld) continue;
             if (work.deathHandled != 0) {
                 if (work.sideFlags == kBtlSideTemp) manager.DeleteChara(work.inUse);
                 continue;

@@ -14,6 +14,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_fly.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_passives.h"
@@ -356,6 +357,8 @@ uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
         DeleteChara(handle);
         return 0;
     }
+    // Its object's block made again now that it has its parameter (its MP gauge's segments).
+    AttachBtlCharaObject(*chara);
     CBtlCharaDataTable& table = *GetBtlCharaDataTable();
     GiveLabyrinthFloorPassive(table, dataId);
     chara->generateGroup = request.generateGroup;

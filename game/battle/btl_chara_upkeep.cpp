@@ -6,15 +6,19 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/system/seam.h"
 #include "game/world/cmd_args.h"
 #include "game/world/funya_request_queue.h"
@@ -162,22 +166,47 @@ void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt,
     }
 }
 
+namespace {
+// What the battle shows the field of its character: who fights, alive or not, its added
+// statuses and the funya it absorbed.
+void WriteBtlCharaObject(const BtlCharaWork& chara, MAP_OBJECT_BATTLE& block) {
+    block.paramId = chara.charaId;
+    block.deadOrDying = chara.dead != 0 || chara.dying != 0 ? 1 : 0;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const uint32_t slot = GetBtlCharaStatusSlot(chara);
+    block.statusSet = statuses != nullptr && slot != 0 ? statuses->GetStatusSet(slot) : varo::Bits128{};
+    block.absorbedFunya = uint32_t{chara.absorbedFunya[0]} + chara.absorbedFunya[1];
+}
+}  // namespace
+
 void AttachBtlCharaObject(const BtlCharaWork& chara) {
     MapObject* object = GetBtlCharaMapObject(chara);
     if (object == nullptr) return;
-    object->battle = MAP_OBJECT_BATTLE{};
+    ClearMapObjectBattle(object->battle);
     object->battle.present = 1;
-    SyncBtlCharaObject(chara, *object);
+    const CHARA_PARAM_INFO* param = chara.charaId != 0 ? GetCharaParam(chara.charaId) : nullptr;
+    object->battle.gaugeSegments = param != nullptr ? param->mpGaugeSegments : 0u;
+    WriteBtlCharaObject(chara, object->battle);
+    UpdateBtlCharaMpGauge(chara, true);
 }
 
 void DetachBtlCharaObject(const BtlCharaWork& chara) {
-    if (MapObject* object = GetBtlCharaMapObject(chara)) object->battle = MAP_OBJECT_BATTLE{};
+    if (MapObject* object = GetBtlCharaMapObject(chara)) ClearMapObjectBattle(object->battle);
 }
 
-void SyncBtlCharaObject(const BtlCharaWork& chara, MapObject& object) {
-    if (object.battle.present == 0) return;
-    object.battle.paramId = chara.charaId;
-    object.battle.deadOrDying = chara.dead != 0 || chara.dying != 0 ? 1 : 0;
+void SyncBtlCharaObject(CBattleManager& manager, BtlCharaWork& chara, MapObject& object) {
+    MAP_OBJECT_BATTLE& block = object.battle;
+    if (block.present == 0) return;
+    WriteBtlCharaObject(chara, block);
+    chara.down = block.down;
+    chara.hidden = block.hidden;
+    chara.awake = block.awake;
+    chara.unable = block.unable;
+    chara.cmdFlags = block.cmdFlags;
+    // The stage its body's death starts from: the last one it showed alive.
+    if (chara.dead == 0 && chara.dying == 0) chara.deathState = block.deathState;
+    RefreshBtlFpMode(manager, chara);  // state bits rebuilt from the current FP mode
+    UpdateBtlCharaMpGauge(chara, true);
 }
 
 void TakeBtlCharaObjectRequests(BtlCharaWork& chara, MapObject& object) {

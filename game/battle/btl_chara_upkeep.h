@@ -38,12 +38,15 @@ inline constexpr int32_t kBtlFunyaSealStatus = 29;
 void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt, bool sealed = false);
 
 // The battle block of a character's field object (MapObject::battle): made fresh when the
-// character is added, cleared when it goes (nothing for a character without a live object).
+// character is added (its MP gauge segments from its parameter), its battle part cleared when it
+// goes (nothing for a character without a live object).
 void AttachBtlCharaObject(const BtlCharaWork& chara);
 void DetachBtlCharaObject(const BtlCharaWork& chara);
-// Each frame, before anything reads it: who fights in the block (parameter id, dead or dying).
-// Only for an object that carries the block.
-void SyncBtlCharaObject(const BtlCharaWork& chara, MapObject& object);
+// Each frame, before anything reads it, for an object that carries the block: who fights in it
+// (parameter id, dead or dying, added statuses, absorbed funya) written, what the field tells of
+// the body (down, hidden, awake, unable, command flags) taken onto the character, the state bits
+// rebuilt from the FP mode its action parameters hold, and the MP gauge written.
+void SyncBtlCharaObject(CBattleManager& manager, BtlCharaWork& chara, MapObject& object);
 // The requests the field left in the block, taken once: the one-frame requests onto the
 // character, the delete mark (movable and collidable again), the save and restore requests.
 void TakeBtlCharaObjectRequests(BtlCharaWork& chara, MapObject& object);

@@ -119,8 +119,11 @@ void CEnemyMandla::UpdatePhase02() {
         }
     }
     if (param->m_fpMode == kMandlaUnderground) return;
+    // Its MP in gauge segments, as the battle shows it on its field object.
+    const MapObject* body = GetBtlCharaMapObject(*chara);
+    const float gauge = body != nullptr && body->battle.present != 0 ? body->battle.gaugeValue : 0.0f;
     for (uint32_t i = 0; i < std::size(kMandlaFireThresholds); ++i) {
-        if (kMandlaFireThresholds[i] <= param->m_mpGaugeValue) KeepOrStartFire(i, owner);
+        if (kMandlaFireThresholds[i] <= gauge) KeepOrStartFire(i, owner);
     }
 }
 

@@ -424,8 +424,6 @@ public:
     uint8_t m_vacuumOn = 0;
     uint8_t m_suicideGaugeSegment = 0;
     float m_suicideGaugeFraction = 0.0f;
-    // The current MP measured in the gauge's stocks (0 to the stock count), written by the battle.
-    float m_mpGaugeValue = 0.0f;
 
     // What character scripts set directly: the share of the down time a down lasts (1 and above:
     // all of it), the hit registration wish, the map area (0-based bytes), where the character

@@ -158,6 +158,9 @@ struct CHARA_PARAM_INFO {
     // Value 7, optional: which of its weapons the character shows outside battle once a battle
     // command took it up (bit 0 the first weapon slot's, bit 1 the other's); 0 when absent.
     uint8_t weaponsShownOutside;
+    // Value 8, optional: the segments its MP gauge is shown in (the gauge counts MP in them);
+    // 0 when absent: no segmented gauge.
+    uint8_t mpGaugeSegments;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 inline constexpr uint8_t kCharaDeathBurst = 1;

@@ -134,7 +134,7 @@ bool SwitchMemberWeapon(CScnGameWorld& world, uint32_t objectHandle) {
     const CharaListEntry* chara = work != nullptr ? GetCharaStatus(work->handle) : nullptr;
     // Only a member holding a weapon of its main sets has one to switch to.
     if (body == nullptr || chara == nullptr || GetMemberWeaponMode(work->handle, 0) > 2) return false;
-    ApplyPartyWeaponStance(world, objectHandle, body->weaponStance != 0, 0, false, false, 0, false);
+    ApplyPartyWeaponStance(world, objectHandle, body->battle.stance != 0, 0, false, false, 0, false);
     const uint32_t current = chara->status->equip_hadle[0].value;
     for (const PartyMemberWork::Pair& equip : work->pairs) {
         if (equip.other.value != current) continue;
@@ -149,7 +149,7 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
                          uint32_t applyArgument, uint32_t messageArgument) {
     MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     if (object == nullptr) return false;
-    if ((object->weaponStance != 0) != serious) {
+    if ((object->battle.stance != 0) != serious) {
         for (MAP_OBJECT_MESSAGE& message : object->messages) {
             if (message.kind != 0) continue;
             message.kind = kStanceMessage;
@@ -160,7 +160,7 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
         SetFacialExpression(*object, serious ? "SERIOUS"_h : "NORMAL"_h, 1.0f);
         // The stance asked for is the character's from now on: nothing else takes the message
         // up yet, and with the old stance kept the face could never turn back.
-        object->weaponStance = serious ? 1 : 0;
+        object->battle.stance = serious ? 1 : 0;
     }
     ApplyPartyWeaponStance(world, handle, serious, applyArgument, false, false, 0, false);
     return true;

@@ -450,7 +450,7 @@ void RefreshPartyCharas(CScnGameWorld& world) {
     for (const PartyMemberWork& work : party->work.members) {
         const MapObject* object = work.handle ? MemberObject(world, work) : nullptr;
         if (object == nullptr) continue;
-        ApplyPartyWeaponStance(world, object->handle, object->weaponStance != 0, 0, false, false, 0, false);
+        ApplyPartyWeaponStance(world, object->handle, object->battle.stance != 0, 0, false, false, 0, false);
     }
 }
 

@@ -156,7 +156,6 @@ void ResetMapObject(MapObject& o) {
     o.externalVelocity = varo::TVector3();
     o.contacts = MAP_OBJECT_CONTACTS{};
     for (MAP_OBJECT_MESSAGE& message : o.messages) message = MAP_OBJECT_MESSAGE{};
-    o.weaponStance = 0;
     o.displayRequest[0] = o.displayRequest[1] = o.displayRequest[2] = 0.0f;
     o.displayRequestSet = 0;
     o.fade = MAP_OBJECT_FADE{};

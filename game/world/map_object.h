@@ -334,13 +334,35 @@ struct MAP_OBJECT_LOOK_AT_REQUEST {
     uint8_t turn = 0;
 };
 
-// The battle's block on a character that fights: made when the object's battle character is
-// added, cleared when that character goes. The battle writes who fights in it each frame and takes
-// the requests the field leaves in it.
+// The battle's block on a character's object. The battle part is made when the object's battle
+// character is added and cleared when that character goes: the battle writes who fights in it each
+// frame and takes the requests the field leaves in it. The stance is the object's own (a field
+// character draws its weapons outside battle too) and outlives the battle part.
 struct MAP_OBJECT_BATTLE {
     uint8_t present = 0;
+    // 1 while the character holds its weapons drawn (the serious stance).
+    uint8_t stance = 0;
     uint32_t paramId = 0;  // the battle character's parameter id
     uint8_t deadOrDying = 0;
+    // What the battle shows the field of its character each frame: the ids of its added statuses
+    // (bit n: status id n) and the funya it has absorbed (its two counts summed).
+    varo::Bits128 statusSet;
+    uint32_t absorbedFunya = 0;
+    // What the field tells the battle of its character's body each frame: down, hidden, awake,
+    // held by a state that keeps it from acting, and its command flags (any set one blocks the
+    // golden ball's pick-up).
+    uint8_t down = 0;
+    uint8_t hidden = 0;
+    uint8_t awake = 0;
+    uint8_t unable = 0;
+    uint8_t cmdFlags = 0;
+    // Seconds the field keeps the serious stance held although the character left the fight.
+    float stanceHoldTime = 0.0f;
+    // The battle's look-at at its character's target is in force.
+    uint8_t lookAt = 0;
+    // The stage of the body's death as the field plays it; a dying character is dead once the stage
+    // moves on from the one it died in.
+    uint32_t deathState = 0;
     // Requests that live one battle frame: the battle moves them onto its character and clears them.
     uint8_t frameRequests[2] = {};
     // Set when the character is hidden away; the next battle frame makes it movable and collidable
@@ -351,10 +373,18 @@ struct MAP_OBJECT_BATTLE {
     uint8_t saveRequest = 0;
     uint8_t restoreRequest = 0;
     varo::TVector3 savedPosition;
-    // The MP gauge shown in segments: their count (0: none) and the gauge value in segments.
+    // The MP gauge shown in segments: their count (0: none; the character parameter's) and the
+    // gauge value in segments.
     uint32_t gaugeSegments = 0;
     float gaugeValue = 0.0f;
 };
+
+// The battle part of the block back to its defaults; the object's stance stays.
+inline void ClearMapObjectBattle(MAP_OBJECT_BATTLE& block) {
+    const uint8_t stance = block.stance;
+    block = MAP_OBJECT_BATTLE{};
+    block.stance = stance;
+}
 
 // ---- The record ----
 
@@ -471,7 +501,6 @@ struct MapObject {
     MAP_OBJECT_CONTACTS contacts;
     static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];
-    uint8_t weaponStance;  // 1 while the character holds its weapons drawn
     // A display request the next update consumes (three values and its byte).
     float displayRequest[3];
     uint8_t displayRequestSet;

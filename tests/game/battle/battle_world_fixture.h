@@ -4,13 +4,35 @@
 
 #include <memory>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk::test {
+
+// A battle character data table and an added-status table of the test's own, published while it
+// lives; the previous ones given back after it.
+struct BattleDataTables {
+    BattleDataTables() : previousData(SetBtlCharaDataTable(&data)) {
+        statuses.Init();
+        previousStatuses = SetBtlAddStatusTable(&statuses);
+    }
+    ~BattleDataTables() {
+        SetBtlAddStatusTable(previousStatuses);
+        statuses.Term();
+        SetBtlCharaDataTable(previousData);
+    }
+    BattleDataTables(const BattleDataTables&) = delete;
+    BattleDataTables& operator=(const BattleDataTables&) = delete;
+    CBtlCharaDataTable data;
+    CBtlCharaDataTable* previousData;
+    BtlAddStatusTable statuses;
+    BtlAddStatusTable* previousStatuses = nullptr;
+};
 
 class BattleWorldFixture : public varo::test::ObjectPhysicsFixture {
 protected:
@@ -42,6 +64,12 @@ protected:
         BtlCharaWork* work = manager->GetChara(manager->AddEnemyChara(MakeFieldObject(name), 0));
         work->sideFlags = side;
         return *work;
+    }
+    // The character is dying and its body's death has moved on a stage (as the field shows it in
+    // the object's battle block): the battle takes it as dead from its next frame.
+    void BodyDies(BtlCharaWork& chara) {
+        chara.dying = 1;
+        if (MapObject* object = Object(chara.objectHandle)) object->battle.deathState = chara.deathState + 1;
     }
 
     std::unique_ptr<CScnGameWorld> world;

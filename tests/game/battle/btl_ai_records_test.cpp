@@ -116,7 +116,7 @@ TEST_F(BtlAiRecordsTest, TheAiPassGivesActiveAndStanceFlagsOnlyWhileTheEscapeIsO
         uint8_t stance, escapeDisabled, active, serious;
     };
     for (const Case& c : {Case{1, 0, 1, 1}, Case{0, 0, 1, 0}, Case{1, 1, 0, 0}, Case{0, 1, 0, 0}}) {
-        object->weaponStance = c.stance;
+        object->battle.stance = c.stance;
         battle->escapeDisabled = c.escapeDisabled;
         UpdateBtlAiPass(*battle, 0.1f);
         EXPECT_EQ(Ai(enemy).active, c.active) << int(c.stance) << int(c.escapeDisabled);

@@ -61,8 +61,8 @@ TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDele
     BtlCharaWork& summon = Chara(kBtlSideTemp, "summon");
     const uint32_t summonHandle = summon.inUse;
     enemy.dead = 1;
-    dying.dying = 1;
-    summon.dying = 1;
+    BodyDies(dying);
+    BodyDies(summon);
     Run(0.2f);
     EXPECT_EQ(dying.deathHandled, 1);  // dying: faded and ended without the wait
     EXPECT_EQ(dying.objectHandle, 0u);
@@ -79,7 +79,7 @@ TEST_F(BtlCharaLifeTest, ADefeatedEnemyWaitsFadesAndIsHandedBackAndASummonIsDele
 
     // A delete request hands a character back at once; one that stays in the world keeps its object.
     BtlCharaWork& stays = Chara(kBtlSideStandard, "stays");
-    stays.dying = 1;
+    BodyDies(stays);
     stays.noDisappear = 1;
     Run(0.1f);
     EXPECT_EQ(stays.deathHandled, 1);
@@ -117,10 +117,10 @@ TEST_F(BtlCharaLifeTest, AnEnemysDeathEndTellsTheFieldLogOfItsKind) {
     BtlCharaWork& enemy = Chara(kBtlSideStandard, "logged_enemy");
     enemy.charaId = "para_logged"_h;
     enemy.noDisappear = 1;
-    enemy.dying = 1;
+    BodyDies(enemy);
     BtlCharaWork& member = Chara(kBtlSideParty, "logged_member");
     member.charaId = "para_member"_h;
-    member.dying = 1;
+    BodyDies(member);
     Run(0.3f);
     EXPECT_EQ(enemy.deathHandled, 1);
     EXPECT_EQ(member.deathHandled, 1);
@@ -193,7 +193,7 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     EXPECT_EQ(b.dead, 0);
     CCharaAction action;
     Object(b.objectHandle)->components.action = &action;
-    tracked.dying = 1;
+    BodyDies(tracked);
     Run(0.1f);
     EXPECT_EQ(b.dead, 1);
     ASSERT_EQ(action.GetHitReactionCount(), 1u);  // it falls as a fatal blow fells
@@ -214,10 +214,10 @@ TEST_F(BtlCharaLifeTest, ABoundDeathEndsWithTheDeathOfTheOneItIsBoundTo) {
         w->trackedChara = leader.inUse;
         w->waitDeathCmd = 1;  // no burst record: it would wait out the guard
         w->noDisappear = 1;
-        w->dying = 1;
+        BodyDies(*w);
     }
     bound.bound = 1;
-    leader.dying = 1;
+    BodyDies(leader);
     Run(0.3f);
     EXPECT_EQ(leader.deathHandled, 1);
     EXPECT_EQ(bound.deathFinish, 1);
@@ -242,8 +242,8 @@ TEST_F(BtlCharaLifeTest, AnEnemysStanceFollowsTheFightAndItsModelLooksAtItsTarge
     enemy.active = 1;
     foe.active = 1;
     Run(0.1f);
-    EXPECT_EQ(body.weaponStance, 1);
-    EXPECT_EQ(Object(foe.objectHandle)->weaponStance, 0);  // the field party's own
+    EXPECT_EQ(body.battle.stance, 1);
+    EXPECT_EQ(Object(foe.objectHandle)->battle.stance, 0);  // the field party's own
     EXPECT_EQ(body.lookAtEnabled, 0);  // no target
     enemy.target = BTL_CHARA_TARGET{foe.inUse, 0x44, 1};
     Run(0.1f);
@@ -254,21 +254,69 @@ TEST_F(BtlCharaLifeTest, AnEnemysStanceFollowsTheFightAndItsModelLooksAtItsTarge
     enemy.target = BTL_CHARA_TARGET{};
     Run(0.1f);
     EXPECT_EQ(body.lookAtEnabled, 0);
+    EXPECT_EQ(body.battle.lookAt, 0);
+    // A look-at someone else switched on stands: the battle asks only when its own changes.
+    body.lookAtEnabled = 1;
+    Run(0.1f);
+    EXPECT_EQ(body.lookAtEnabled, 1);
+    body.lookAtEnabled = 0;
+    // While the field holds the stance the leave time stays full.
     enemy.active = 0;
+    body.battle.stanceHoldTime = 1.0f;
+    Run(6.0f);
+    EXPECT_EQ(body.battle.stance, 1);
+    EXPECT_FLOAT_EQ(enemy.stanceLeaveTimer, 2.5f);
+    body.battle.stanceHoldTime = 0.0f;
     Run(4.8f);  // 2.5 s of leave time at half speed: 5 s
-    EXPECT_EQ(body.weaponStance, 1);
+    EXPECT_EQ(body.battle.stance, 1);
     Run(0.4f);
-    EXPECT_EQ(body.weaponStance, 0);
+    EXPECT_EQ(body.battle.stance, 0);
     // Without an action nothing counts: out of the fight it turns back at once.
     enemy.active = 1;
     Run(0.1f);
-    EXPECT_EQ(body.weaponStance, 1);
+    EXPECT_EQ(body.battle.stance, 1);
     body.components.action = nullptr;
     enemy.active = 0;
     enemy.stanceLeaveTimer = -1.0f;
     Run(0.1f);
-    EXPECT_EQ(body.weaponStance, 0);
+    EXPECT_EQ(body.battle.stance, 0);
     Object(foe.objectHandle)->components.action = nullptr;
+}
+
+// A dying character waits for its body's death to move on a stage: then it is dead (handed back at
+// once when it is to be deleted at its death's end); a body that never moves on lets go after the
+// guard.
+TEST_F(BtlCharaLifeTest, ADyingCharacterIsDeadOnceItsBodysDeathMovesOn) {
+    BtlCharaWork& enemy = Chara(kBtlSideStandard, "staged");
+    MapObject& body = *Object(enemy.objectHandle);
+    body.battle.deathState = 3;
+    Run(0.1f);  // alive: the stage it would die in is kept
+    EXPECT_EQ(enemy.deathState, 0u);  // the upkeep keeps it, not the life pass
+    enemy.deathState = 3;
+    enemy.dying = 1;
+    Run(2.0f);
+    EXPECT_EQ(enemy.dead, 0);
+    EXPECT_EQ(enemy.deathFading, 0);  // its death sequence waits too
+    body.battle.deathState = 4;
+    Run(0.1f);
+    EXPECT_EQ(enemy.dead, 1);
+    EXPECT_EQ(enemy.deathFading, 1);
+    EXPECT_FLOAT_EQ(enemy.deathTime, 0.1f);  // the wait is not the sequence's time
+
+    BtlCharaWork& deleted = Chara(kBtlSideStandard, "staged_deleted");
+    deleted.deleteAtDeathEnd = 1;
+    BodyDies(deleted);
+    Run(0.1f);
+    EXPECT_EQ(deleted.dead, 1);
+    EXPECT_EQ(deleted.objectHandle, 0u);  // handed back to its generator in that frame
+    EXPECT_EQ(deleted.deathHandled, 0);
+
+    BtlCharaWork& stuck = Chara(kBtlSideStandard, "staged_stuck");
+    stuck.dying = 1;
+    Run(kBtlDeathWaitLimit - 0.5f);
+    EXPECT_EQ(stuck.dead, 0);
+    Run(1.0f);
+    EXPECT_EQ(stuck.dead, 1);
 }
 
 // An appear request waits for a ready model; a tracking character standing idle in view is
@@ -429,7 +477,7 @@ const CmdObjDefineRecord* BurstDefine(uint32_t id) {
 
 TEST_F(BtlCharaLifeTest, ADeathThatWaitsForItsBurstAsksEachFrameAndGivesUpOnceAfterTheGuard) {
     BtlCharaWork& boss = Chara(kBtlSideBoss, "burster");
-    boss.dying = 1;
+    BodyDies(boss);
     boss.waitDeathCmd = 1;
     const uint32_t reports = varo::GetBadDataReportCount();
     Run(kBtlDeathWaitLimit - 0.5f);
@@ -442,7 +490,7 @@ TEST_F(BtlCharaLifeTest, ADeathThatWaitsForItsBurstAsksEachFrameAndGivesUpOnceAf
 
     // A burst being built holds the death; once past its build the death ends.
     BtlCharaWork& other = Chara(kBtlSideBoss, "other");
-    other.dying = 1;
+    BodyDies(other);
     other.waitDeathCmd = 1;
     BTL_CMD_OBJ* burst = manager->m_cmdObjList.Add();
     ASSERT_NE(burst, nullptr);
@@ -456,7 +504,7 @@ TEST_F(BtlCharaLifeTest, ADeathThatWaitsForItsBurstAsksEachFrameAndGivesUpOnceAf
 
     // A bound character with its finish byte ends at once, without the fade.
     BtlCharaWork& bound = Chara(kBtlSideStandard, "finished");
-    bound.dying = 1;
+    BodyDies(bound);
     bound.trackedChara = boss.inUse;
     bound.deathFinish = 1;
     Run(0.1f);

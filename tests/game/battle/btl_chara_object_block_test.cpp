@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/foundation/hash.h"
+
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/chara_action.h"
 #include "game/world/map_object.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 class BtlCharaObjectBlockTest : public test::BattleWorldFixture {};
 
@@ -42,6 +48,47 @@ TEST_F(BtlCharaObjectBlockTest, TheBlockIsMadeWithTheCharacterKeptInStepAndClear
     EXPECT_EQ(Object(plain)->battle.present, 0);
     EXPECT_EQ(Object(plain)->battle.paramId, 0u);
     EXPECT_TRUE(manager->DeleteChara(bodiless));
+}
+
+// Each frame the block shows the character's added statuses and its absorbed funya, and the
+// character takes what the block tells of its body; the stance is the object's and stays when
+// the character goes.
+TEST_F(BtlCharaObjectBlockTest, TheFrameShowsStatusesAndFunyaAndTakesTheBodysBytes) {
+    test::BattleDataTables tables;
+    CBtlCharaDataTable& data = tables.data;
+    BtlAddStatusTable& statuses = tables.statuses;
+    BtlCharaWork& chara = Chara(kBtlSideStandard, "shown");
+    MapObject& object = *Object(chara.objectHandle);
+    chara.dataHandle = 2;
+    data.m_slots[2].number = 2;
+    data.m_slots[2].addStatusSlot = statuses.AllocChara(2);
+    BTL_ADD_STATUS_CHARA& record = *statuses.GetChara(data.m_slots[2].addStatusSlot);
+    record.statusSet.word[0] = uint64_t{1} << 3;
+    record.statusSet.word[1] = uint64_t{1} << (70 - 64);
+    chara.absorbedFunya[0] = 200;
+    chara.absorbedFunya[1] = 100;  // summed past a byte
+    object.battle.down = 1;
+    object.battle.unable = 1;
+    object.battle.cmdFlags = 0x20;
+    object.battle.stance = 1;
+    chara.active = 1;  // in the fight: it keeps its serious stance
+    manager->Update(0.1f);
+    EXPECT_EQ(object.battle.statusSet.word[0], uint64_t{1} << 3);
+    EXPECT_EQ(object.battle.statusSet.word[1], uint64_t{1} << 6);
+    EXPECT_EQ(object.battle.absorbedFunya, 300u);
+    EXPECT_EQ(chara.down, 1);
+    EXPECT_EQ(chara.unable, 1);
+    EXPECT_EQ(chara.cmdFlags, 0x20);
+    EXPECT_EQ(chara.hidden | chara.awake, 0);
+    object.battle.down = 0;
+    object.battle.hidden = 1;
+    manager->Update(0.1f);
+    EXPECT_EQ(chara.down, 0);
+    EXPECT_EQ(chara.hidden, 1);
+    ASSERT_TRUE(manager->DeleteChara(chara.inUse));
+    EXPECT_EQ(object.battle.present, 0);
+    EXPECT_EQ(object.battle.hidden, 0);
+    EXPECT_EQ(object.battle.stance, 1);
 }
 
 TEST_F(BtlCharaObjectBlockTest, TheFrameTakesTheBlocksRequestsOnce) {
@@ -136,8 +183,26 @@ TEST_F(BtlCharaObjectBlockTest, TheMpGaugeShowsMpInSegments) {
         UpdateBtlCharaMpGauge(chara, c.enabled);
         EXPECT_FLOAT_EQ(object.battle.gaugeValue, c.gauge);
     }
+    // A status that empties its giver's MP empties the giver's gauge with it.
+    BtlAddStatusTable statuses;
+    statuses.Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(&statuses);
+    CBattleManager* previousBattle = SetBattleManager(manager.get());
+    object.battle.gaugeSegments = 4;
+    table.m_slots[4].curMp = 100.0f;
+    UpdateBtlCharaMpGauge(chara, true);
+    ASSERT_FLOAT_EQ(object.battle.gaugeValue, 4.0f);
+    BTL_ADD_STATUS_ENTRY entry;
+    entry.giver = chara.inUse;
+    const AddStatusHookArgs args{};
+    ASSERT_TRUE(FindStatusStartHook("MpReset"_h)(statuses.AllocChara(4), entry, args));
+    EXPECT_FLOAT_EQ(table.m_slots[4].curMp, 0.0f);
+    EXPECT_FLOAT_EQ(object.battle.gaugeValue, 0.0f);
+    SetBattleManager(previousBattle);
+    SetBtlAddStatusTable(previousStatuses);
+    statuses.Term();
     // A character whose object carries no block is left alone.
-    object.battle = MAP_OBJECT_BATTLE{};
+    ClearMapObjectBattle(object.battle);
     object.battle.gaugeSegments = 4;
     UpdateBtlCharaMpGauge(chara, true);
     EXPECT_EQ(object.battle.gaugeValue, 0.0f);

@@ -151,11 +151,9 @@ TEST_F(BtlCharaUpkeepTest, AFunyaHoldersAbsorbRangeGrowsToItsCapAndFallsBackWhen
 // (1 falls to 0 in any case, party AI members keep theirs), and an enemy under status 29 whose
 // command seals funya is funya-blocked: its absorb range falls back.
 TEST_F(BtlCharaUpkeepTest, ARunningCommandsBaseFlagsReleaseTheLockAndSealAnEnemysFunya) {
-    CBtlCharaDataTable data;
-    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(&data);
-    BtlAddStatusTable statuses;
-    statuses.Init();
-    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(&statuses);
+    test::BattleDataTables tables;
+    CBtlCharaDataTable& data = tables.data;
+    BtlAddStatusTable& statuses = tables.statuses;
     const float base = GetBattleGlobalParam().funyaAbsorbRange;
     struct Case {
         const char* what;
@@ -204,9 +202,6 @@ TEST_F(BtlCharaUpkeepTest, ARunningCommandsBaseFlagsReleaseTheLockAndSealAnEnemy
         manager->m_cmds[1] = BTL_CMD_INFO{};
         manager->DeleteChara(chara.inUse);
     }
-    SetBtlAddStatusTable(previousStatuses);
-    statuses.Term();
-    SetBtlCharaDataTable(previousData);
 }
 
 }  // namespace

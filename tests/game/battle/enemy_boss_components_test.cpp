@@ -253,7 +253,9 @@ protected:
         param = FindOrAddCharaActParam(owner);
         drums = FindOrAddEnemyMandla(owner);
         ASSERT_NE(drums, nullptr);
-        drums->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_e30017000"_h, 0, battle->AddEnemyChara(0, 0)});
+        const uint32_t body = AddObject("drum_boss_body", varo::TVector3());
+        drums->Setup(ENEMY_COMPONENT_IDENTITY{"mdl_e30017000"_h, body, battle->AddEnemyChara(body, 0)});
+        gauge = &Object(body).battle.gaugeValue;
     }
     void TearDown() override {
         root.Unload(GameDataSlot::CmdEffConfig);
@@ -278,18 +280,19 @@ protected:
     varo::CObject* owner = nullptr;
     CCharaActParam* param = nullptr;
     CEnemyMandla* drums = nullptr;
+    float* gauge = nullptr;  // the MP gauge the battle shows on the boss's field object
     CBattleManager* previousBattle = nullptr;
     BtlAddStatusTable* previousStatuses = nullptr;
 };
 
 TEST_F(EnemyDrumFiresTest, TheFiresFollowTheMpGaugeAndGoOutUnderground) {
-    param->m_mpGaugeValue = 0.05f;
+    *gauge = 0.05f;
     EXPECT_EQ(Frame(), 0u);
-    param->m_mpGaugeValue = 0.5f;
+    *gauge = 0.5f;
     EXPECT_EQ(Frame(), 4u);  // fires 0 to 3
     EXPECT_EQ(Frame(), 0u);  // kept, not played again
     EXPECT_EQ(effects.plays.back(), "e30017030a1"_h);
-    param->m_mpGaugeValue = 1.0f;
+    *gauge = 1.0f;
     EXPECT_EQ(Frame(), 3u);
     EXPECT_NE(drums->GetFire(6), 0u);
     EXPECT_EQ(drums->GetFire(7), 0u);

@@ -88,7 +88,7 @@ TEST_F(FieldPartyModelsTest, WeaponsShowForTheStanceAndAKeptWeaponAlways) {
     EXPECT_FALSE(Shown(first) || Shown(second));
     // The member's drawn state decides when the party's characters are refreshed.
     Party().m_InfoPermanent.partyList.m_buffer[0].subInfo_isAlwaysDrawWeapon = false;
-    Object(body).weaponStance = 1;
+    Object(body).battle.stance = 1;
     RefreshPartyCharas(*world);
     EXPECT_TRUE(Shown(first));
     EXPECT_EQ(GetWeaponBone(0, false), "r_wph1"_h);
@@ -102,7 +102,7 @@ TEST_F(FieldPartyModelsTest, SwitchingAWeaponRehangsItForTheStanceAndMakesTheCur
     const uint32_t second = Hold(1, bow);
     EXPECT_FALSE(SwitchMemberWeapon(*world, 777));
     for (uint32_t h : {first, second}) Object(h).flags0 = static_cast<uint8_t>(Object(h).flags0 & ~kMapObjectVisible);
-    Object(body).weaponStance = 1;
+    Object(body).battle.stance = 1;
     ASSERT_TRUE(SwitchMemberWeapon(*world, body));
     EXPECT_TRUE(Shown(first));
     EXPECT_NE(Object(first).flags0 & kMapObjectVisible, 0);

@@ -243,7 +243,7 @@ TEST_F(FieldPartyTest, TheSeriousFacePostsItsStanceMessageOnlyOnAChange) {
     EXPECT_EQ(body.facial.expression, "SERIOUS"_h);
     EXPECT_EQ(body.facial.active, 1);
     // The stance already serious: no message, no face change.
-    body.weaponStance = 1;
+    body.battle.stance = 1;
     body.facial.active = 0;
     EXPECT_TRUE(SetCharaSeriousMode(*world, lead, true, 3, 1, 9));
     EXPECT_EQ(body.messages[1].kind, 0u);
@@ -265,10 +265,10 @@ TEST_F(FieldPartyTest, AMembersStanceWordIsKeptAndAppliedToItsFieldCharacter) {
     EXPECT_EQ(GetPartyMemberStance(first), 0u);
     EXPECT_TRUE(SetPartyMemberStance(*world, first, 2));
     EXPECT_EQ(GetPartyMemberStance(first), 2u);
-    EXPECT_EQ(body.weaponStance, 1);
+    EXPECT_EQ(body.battle.stance, 1);
     EXPECT_EQ(body.facial.expression, "SERIOUS"_h);
     EXPECT_TRUE(SetPartyMemberStance(*world, first, 0));
-    EXPECT_EQ(body.weaponStance, 0);
+    EXPECT_EQ(body.battle.stance, 0);
     EXPECT_EQ(body.facial.expression, "NORMAL"_h);
     EXPECT_TRUE(SetPartyMemberStance(*world, second, 5));  // kept without a character to show it
     EXPECT_EQ(GetPartyMemberStance(second), 5u);

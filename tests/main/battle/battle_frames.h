@@ -7,6 +7,9 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_cmd.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -14,6 +17,12 @@ namespace varo::test {
 class BattleFrames : public ProgramFrames {
 protected:
     BattleFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // A new field object of that name in the running field world (no model asked for).
+    static uint32_t MakeFieldObject(const char* name) {
+        vesk::MAP_OBJECT_DESC info;
+        info.name = name;
+        return vesk::GetScnGameWorld()->GetMapObjects().CreateMapObject(info);
+    }
 };
 
 // The damage entry the hit tests land: status effect 1000 at full rate on the attacker's enemies.

@@ -377,13 +377,16 @@ TEST_F(BattleFrames, TheMainSceneMixesThePadVibrationsOfTheFieldsBattleCommands)
 }
 
 // The battle frames' character upkeep rebuilds the state bits from the current FP mode: bits set
-// on a character without a mode set are gone after the next frame.
+// on a character without a mode set are gone after the next frame (for a character standing on a
+// field object, whose battle block the upkeep keeps in step).
 TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEachFrame) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
-    const uint32_t chara = battle->AddEnemyChara(0, 0);
+    const uint32_t object = MakeFieldObject("frames_state_bits");
+    ASSERT_NE(object, 0u);
+    const uint32_t chara = battle->AddEnemyChara(object, 0);
     ASSERT_NE(chara, 0u);
     vesk::SetBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitA | vesk::kBtlStateBitC);
     EXPECT_TRUE(vesk::TestBtlCharaStateBits(*battle->GetChara(chara), vesk::kBtlStateBitC));
@@ -391,6 +394,36 @@ TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEac
     ASSERT_NE(battle->GetChara(chara), nullptr);
     EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
     battle->DeleteChara(chara);
+    vesk::GetScnGameWorld()->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
+// The sample ogre's parameter shows its MP in three segments: its field object's battle block
+// takes the count when the ogre joins, and each battle frame writes its MP into the gauge.
+TEST_F(BattleFrames, TheOgresObjectShowsItsMpInTheSegmentsItsParameterGives) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    const uint32_t object = MakeFieldObject("frames_gauge_ogre");
+    vesk::BTL_ENEMY_CHARA_REQUEST request;
+    request.objectHandle = object;
+    request.paramId = "para_enemy_ogre"_h;
+    const uint32_t handle = battle->AddEnemyChara(request);
+    ASSERT_NE(battle->GetChara(handle), nullptr);
+    vesk::BtlCharaData* data = vesk::GetBtlCharaDataOf(*battle->GetChara(handle));
+    ASSERT_NE(data, nullptr);
+    const vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(object);
+    EXPECT_EQ(body.battle.gaugeSegments, 3u);
+    data->maxMp = 90;
+    data->curMp = 60.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body.battle.gaugeValue, 2.0f);  // the second segment, full
+    data->curMp = 0.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(body.battle.gaugeValue, 0.0f);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
     Frames(1);
 }
 

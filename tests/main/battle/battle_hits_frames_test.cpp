@@ -528,6 +528,7 @@ TEST_F(BattleFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFram
     vesk::BtlCharaWork* enemy = battle->GetChara(handle);
     ASSERT_NE(enemy, nullptr);
     enemy->dying = 1;
+    world->GetMapObjects().FindMapObjectByHandle(object)->battle.deathState = 1;  // its body's death moved on
     for (int i = 0; i < 5 && enemy->deathHandled == 0; ++i) Frames(1);
     EXPECT_EQ(enemy->deathHandled, 1);
     EXPECT_EQ(enemy->deathFading, 1);
@@ -691,6 +692,7 @@ TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
     EXPECT_EQ(enemy->keepModel, 0);
     enemy->noDisappear = 1;  // it stays, so its slot can be read afterwards
     enemy->dying = 1;
+    body->battle.deathState = 1;  // its body's death moved on a stage
     const uint32_t reports = GetBadDataReportCount();
     const uint32_t key = vesk::MakeCmdObjKey("cmdObjDeath%08x%08x", enemy->generateId, enemy->inUse);
     int frames = 0;
@@ -896,6 +898,7 @@ TEST_F(BattleFrames, AnEnemysDeathInTheBattleFrameStartsItsDelayedTrigger) {
     const vesk::TimerList& timers = battle->GetTimers();
     const uint32_t before = timers.CountById("EnemyDeadDelayTriggerTimer"_h);
     enemy->dying = 1;
+    world->GetMapObjects().FindMapObjectByHandle(object)->battle.deathState = 1;  // its body's death moved on
     for (int i = 0; i < 5 && enemy->deathHandled == 0; ++i) Frames(1);
     ASSERT_EQ(enemy->deathHandled, 1);
     EXPECT_EQ(timers.CountById("EnemyDeadDelayTriggerTimer"_h), before + 1);

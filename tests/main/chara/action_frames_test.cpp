@@ -879,15 +879,15 @@ TEST_F(ActionFrames, AfterItsVictoryACharacterStandsAtEaseAgain) {
     ASSERT_NE(action, nullptr);
     std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, WinSet(), "frames_win_act"_h);
     ASSERT_NE(set, nullptr);
-    chara->weaponStance = 1;  // serious, as after a fight
+    chara->battle.stance = 1;  // serious, as after a fight
 
     action->RequestNamedAction("WIN"_h, true, false);
     for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdWin; ++i) Frames(1);
     ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWin);
-    EXPECT_EQ(chara->weaponStance, 1);
+    EXPECT_EQ(chara->battle.stance, 1);
     for (int i = 0; i < 300 && action->GetCurrentPart().actionId == vesk::kActIdWin; ++i) Frames(1);
     ASSERT_NE(action->GetCurrentPart().actionId, vesk::kActIdWin);
-    EXPECT_EQ(chara->weaponStance, 0);
+    EXPECT_EQ(chara->battle.stance, 0);
     EXPECT_EQ(action->GetActParam()->m_winFlag, 0);
 
     objects.DeleteMapObject(handle);

@@ -288,9 +288,9 @@ TEST_F(GimmickCharaFrames, AFieldObjectsFadeAndStance) {
     Run("GimGetCharaMotionRate", h);
     EXPECT_TRUE(lua_gettop(L) == 1 && lua_isboolean(L, 1));  // true alone
     // Out of attack mode: the stance message is posted and the stance taken.
-    chara->weaponStance = 1;
+    chara->battle.stance = 1;
     EXPECT_EQ(Run("GimEndAttackMode", h), 1.0);
-    EXPECT_EQ(chara->weaponStance, 0u);
+    EXPECT_EQ(chara->battle.stance, 0u);
     objects.DeleteMapObject(handle);
     EXPECT_EQ(Run("GimSetCharaEffFade", ", true" + h), 0.0);  // gone: false
     EXPECT_EQ(Run("GimGetCharaIsDown", h), 1.0);  // true alone without a character

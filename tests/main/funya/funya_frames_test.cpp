@@ -337,6 +337,7 @@ TEST_F(FunyaFrames, TheSquadADefeatedEnemyCarriedJoinsThePartyWhereItFell) {
     enemy->noDisappear = 1;
     enemy->deathSummonFunya = "para_test_hero"_h;
     enemy->dying = 1;
+    world->GetMapObjects().FindMapObjectByHandle(object)->battle.deathState = 1;  // its body's death moved on
     for (int i = 0; i < 10 && enemy->deathHandled == 0; ++i) Frames(1);
     ASSERT_EQ(enemy->deathHandled, 1);
     const vesk::FUNYA_SQUAD& squad = *funya->GetSquad(vesk::kFunyaSummonSlot);
