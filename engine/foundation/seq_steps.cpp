@@ -57,41 +57,21 @@ SequenceStep Decode(const SequenceProgram& program, const SequenceFunction& func
     const ExprValue* a = nullptr;
     const ExprValue* b = nullptr;
     const ExprValue* label = nullptr;
-    switch (ins.command) {
-        case 31:
-            if (count == 1) op = kStepJump, label = &ops[0];
-            break;
-        case 32:
-        case 33:
-            if (count >= 2) op = ins.command == 32 ? kStepJumpTrue : kStepJumpFalse, label = &ops[0], a = &ops[1];
-            break;
-        case 100:
-            if (count == 1) op = kStepAssign, a = &ops[0];
-            break;
-        case 130:
-        case 131:
-        case 132:
-        case 133:
-        case 134:
-        case 135:
-            if (count >= 2) op = static_cast<uint8_t>(kStepEq + (ins.command - 130)), a = &ops[0], b = &ops[1];
-            break;
-        case 150:
-        case 151:
-        case 152:
-            if (count >= 2) op = static_cast<uint8_t>(kStepAdd + (ins.command - 150)), a = &ops[0], b = &ops[1];
-            break;
-        case 240:
-        case 241:
-            if (count == 0) op = ins.command == 240 ? kStepIncrement : kStepDecrement;
-            break;
-        case 250:
-        case 251:
-        case 252:
-            if (count == 1) op = static_cast<uint8_t>(kStepAddTo + (ins.command - 250)), a = &ops[0];
-            break;
-        default:
-            break;
+    const int32_t command = ins.command;
+    if (command >= 130 && command <= 135) {  // comparisons
+        if (count >= 2) op = static_cast<uint8_t>(kStepEq + (command - 130)), a = &ops[0], b = &ops[1];
+    } else if (command >= 150 && command <= 152) {  // add, subtract, multiply
+        if (count >= 2) op = static_cast<uint8_t>(kStepAdd + (command - 150)), a = &ops[0], b = &ops[1];
+    } else if (command >= 250 && command <= 252) {  // the same into the result slot
+        if (count == 1) op = static_cast<uint8_t>(kStepAddTo + (command - 250)), a = &ops[0];
+    } else if (command == 240 || command == 241) {
+        if (count == 0) op = command == 240 ? kStepIncrement : kStepDecrement;
+    } else if (command == 100) {
+        if (count == 1) op = kStepAssign, a = &ops[0];
+    } else if (command == 31) {
+        if (count == 1) op = kStepJump, label = &ops[0];
+    } else if (command == 32 || command == 33) {
+        if (count >= 2) op = command == 32 ? kStepJumpTrue : kStepJumpFalse, label = &ops[0], a = &ops[1];
     }
     if (op == kStepInstruction) return step;
     uint8_t bits = 0;
