@@ -696,7 +696,10 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
         EXPECT_EQ(c.checkedValue < 0 ? obj.GetResult().ToInt() : obj.GetInt(static_cast<uint32_t>(c.checkedValue)),
                   c.expected)
             << c.name;
-        // The program values carry on from the first round, alike in both.
+        // Without a budget the loop runs uncounted (as in a release build); only a program known
+        // to end is run so.
+        if (!HasFailure()) compare(pair, c.name, 0);
+        // The program values carry on from the first rounds, alike in both.
         for (uint32_t budget : {1u, 3u, 7u, 40u}) compare(pair, c.name, budget);
         obj.Clear();
         other.Clear();
