@@ -157,8 +157,8 @@ uint32_t ExprContext::LabelKey(const ExprValue& value, const SequenceDataArea* a
     return 0;
 }
 
-bool ExprContext::FindJumpTarget(const SequenceProgram& program, const SequenceFunction& function, uint32_t key,
-                                 uint16_t* target) {
+bool ExprContext::FindJumpTarget(const SequenceProgram& program, const SequenceFunction& function,
+                                 uint32_t key, uint16_t* target) {
     if (key == 0 || program.labels == nullptr) return false;
     const uint32_t first = function.firstLabel;
     const uint32_t count = function.labelCount;

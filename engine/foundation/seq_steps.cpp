@@ -32,7 +32,8 @@ Place PlaceOf(const SequenceProgram& program, const SequenceFunction& function, 
 }
 
 // Where an operand's value is read: the variable a reference names, or the operand itself.
-Place OperandPlace(const SequenceProgram& program, const SequenceFunction& function, const ExprValue& operand) {
+Place OperandPlace(const SequenceProgram& program, const SequenceFunction& function,
+                   const ExprValue& operand) {
     if (operand.m_kind != kExprReference) return {Place::kAddress, reinterpret_cast<uintptr_t>(&operand)};
     const Place place = PlaceOf(program, function, operand.m_data.i);
     if (place.kind == Place::kNowhere) return {Place::kAddress, reinterpret_cast<uintptr_t>(&operand)};
@@ -80,15 +81,18 @@ SequenceStep Decode(const SequenceProgram& program, const SequenceFunction& func
         if (operands[i] == nullptr) continue;
         const Place place = OperandPlace(program, function, *operands[i]);
         if (place.kind == Place::kAtRunTime) return step;
-        if (place.kind == Place::kBlock) bits = static_cast<uint8_t>(bits | (i == 0 ? kStepOperandABlock : kStepOperandBBlock));
+        if (place.kind == Place::kBlock)
+            bits = static_cast<uint8_t>(bits | (i == 0 ? kStepOperandABlock : kStepOperandBBlock));
         step.at[1 + i] = place.at;
     }
     if (label != nullptr) {
         // A label held in a variable is read when the jump runs.
-        if (label->m_kind == kExprReference && PlaceOf(program, function, label->m_data.i).kind != Place::kNowhere)
+        if (label->m_kind == kExprReference &&
+            PlaceOf(program, function, label->m_data.i).kind != Place::kNowhere)
             return step;
         uint16_t target = 0;
-        if (ExprContext::FindJumpTarget(program, function, ExprContext::LabelKey(*label, &program.data), &target)) {
+        if (ExprContext::FindJumpTarget(program, function, ExprContext::LabelKey(*label, &program.data),
+                                        &target)) {
             step.hasTarget = 1;
             step.target = static_cast<uint16_t>(target - function.start);
         }

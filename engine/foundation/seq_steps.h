@@ -56,8 +56,10 @@ static_assert(sizeof(SequenceStep) == 32);
 // Byte offset of a function's slot in the frame's slot block (see ExprContext::GetSlotBlock):
 // space 0 temporaries, 1 locals, 2 arguments.
 inline uintptr_t SequenceStepSlotOffset(const SequenceFunction& function, uint32_t space, uint32_t index) {
-    const uint32_t before = space == 2 ? 0u : (space == 1 ? function.argumentCount
-                                                          : uint32_t{function.argumentCount} + function.localCount);
+    const uint32_t before =
+        space == 2
+            ? 0u
+            : (space == 1 ? function.argumentCount : uint32_t{function.argumentCount} + function.localCount);
     return (uintptr_t{before} + index) * sizeof(ExprValue);
 }
 
@@ -69,7 +71,8 @@ uint64_t SequenceStepsSize(const SequenceProgram& program);
 void DecodeSequenceSteps(SequenceProgram& program, void* memory);
 // The steps of a function of the program (its first instruction first, its end step last), or
 // null when the program is not decoded or the function is not one of its own.
-inline const SequenceStep* FindSequenceSteps(const SequenceProgram& program, const SequenceFunction* function) {
+inline const SequenceStep* FindSequenceSteps(const SequenceProgram& program,
+                                             const SequenceFunction* function) {
     if (program.steps == nullptr || function < program.functions ||
         function >= program.functions + program.functionCount)
         return nullptr;
@@ -79,7 +82,8 @@ inline const SequenceStep* FindSequenceSteps(const SequenceProgram& program, con
 namespace seq_steps {
 
 template <uint8_t kCode>
-[[gnu::always_inline]] inline const ExprValue& OperandOf(const SequenceStep& step, uintptr_t block, int which) {
+[[gnu::always_inline]] inline const ExprValue& OperandOf(const SequenceStep& step, uintptr_t block,
+                                                         int which) {
     const bool inBlock = (kCode & (which == 1 ? kStepOperandABlock : kStepOperandBBlock)) != 0;
     return *reinterpret_cast<const ExprValue*>(step.at[which] + (inBlock ? block : 0));
 }
@@ -91,7 +95,8 @@ template <uint8_t kCode>
 // code; the end, skip and instruction steps are the loop's own.
 template <uint8_t kCode>
 [[gnu::always_inline]] inline const SequenceStep* RunSequenceStep(const SequenceStep* step,
-                                                                  const SequenceStep* steps, uintptr_t block) {
+                                                                  const SequenceStep* steps,
+                                                                  uintptr_t block) {
     using namespace seq_inline;
     constexpr uint8_t kOp = kCode >> 2;
     ExprValue* dest = reinterpret_cast<ExprValue*>(step->at[0] + block);
@@ -99,7 +104,8 @@ template <uint8_t kCode>
     if constexpr (kOp == kStepAssign) {
         const ExprValue& source = seq_steps::OperandOf<kCode>(*step, block, 1);
         if (&source == dest) return next;
-        if (source.IsPointerKind() && (source.Form() == kExprOwned || source.Form() == kExprAreaCopy)) return nullptr;
+        if (source.IsPointerKind() && (source.Form() == kExprOwned || source.Form() == kExprAreaCopy))
+            return nullptr;
         const ExprValue built = source;
         dest->Clear();
         *dest = built;
@@ -110,13 +116,14 @@ template <uint8_t kCode>
                    ? next
                    : nullptr;
     } else if constexpr (kOp >= kStepEq && kOp <= kStepLt) {
-        return Compare(dest, seq_steps::OperandOf<kCode>(*step, block, 1), seq_steps::OperandOf<kCode>(*step, block, 2),
-                       static_cast<Order>(kOp - kStepEq))
+        return Compare(dest, seq_steps::OperandOf<kCode>(*step, block, 1),
+                       seq_steps::OperandOf<kCode>(*step, block, 2), static_cast<Order>(kOp - kStepEq))
                    ? next
                    : nullptr;
     } else if constexpr (kOp == kStepIncrement || kOp == kStepDecrement) {
         if (dest->m_kind == kExprInt) {
-            StoreInt(dest, static_cast<int32_t>(kOp == kStepIncrement ? dest->m_data.u + 1u : dest->m_data.u - 1u));
+            StoreInt(dest,
+                     static_cast<int32_t>(kOp == kStepIncrement ? dest->m_data.u + 1u : dest->m_data.u - 1u));
             return next;
         }
         if (dest->m_kind == kExprFloat) {

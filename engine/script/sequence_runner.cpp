@@ -105,8 +105,8 @@ void SequenceRun::RequestStop() {
     for (SequenceRun* run = this; run != nullptr && run->IsActive(); run = run->m_pChild) run->m_stop = 1;
 }
 
-bool SequenceRun::RunInstruction(const SequenceInstruction& command, const ExprValue* operands, uint16_t& next,
-                                 int32_t& code) {
+bool SequenceRun::RunInstruction(const SequenceInstruction& command, const ExprValue* operands,
+                                 uint16_t& next, int32_t& code) {
     ExprValue* slot = m_frame.GetSlot(command.destination);
     if (slot == nullptr) {
         // A result slot that does not exist skips the command.
@@ -153,12 +153,12 @@ int32_t SequenceRun::RunInstructions(bool counted, int32_t& code) {
 }
 
 // One case per step code the loop runs itself.
-#define VARO_SEQ_STEP_CASE(op, bits)                                                                  \
-    case (op) << 2 | (bits):                                                                          \
-        if (const SequenceStep* after = RunSequenceStep<(op) << 2 | (bits)>(step, steps, block)) {    \
-            step = after;                                                                             \
-            continue;                                                                                 \
-        }                                                                                             \
+#define VARO_SEQ_STEP_CASE(op, bits)                                                               \
+    case (op) << 2 | (bits):                                                                       \
+        if (const SequenceStep* after = RunSequenceStep<(op) << 2 | (bits)>(step, steps, block)) { \
+            step = after;                                                                          \
+            continue;                                                                              \
+        }                                                                                          \
         break;
 #define VARO_SEQ_STEP_CASES(op) \
     VARO_SEQ_STEP_CASE(op, 0) VARO_SEQ_STEP_CASE(op, 1) VARO_SEQ_STEP_CASE(op, 2) VARO_SEQ_STEP_CASE(op, 3)
@@ -193,24 +193,24 @@ int32_t SequenceRun::RunSteps(const SequenceStep* steps, int32_t& code) {
             case kStepSkip << 2:
                 ++step;
                 continue;
-            VARO_SEQ_STEP_CASES(kStepAssign)
-            VARO_SEQ_STEP_CASES(kStepAdd)
-            VARO_SEQ_STEP_CASES(kStepSub)
-            VARO_SEQ_STEP_CASES(kStepMul)
-            VARO_SEQ_STEP_CASES(kStepEq)
-            VARO_SEQ_STEP_CASES(kStepNe)
-            VARO_SEQ_STEP_CASES(kStepGe)
-            VARO_SEQ_STEP_CASES(kStepLe)
-            VARO_SEQ_STEP_CASES(kStepGt)
-            VARO_SEQ_STEP_CASES(kStepLt)
-            VARO_SEQ_STEP_CASE(kStepIncrement, 0)
-            VARO_SEQ_STEP_CASE(kStepDecrement, 0)
-            VARO_SEQ_STEP_CASES(kStepAddTo)
-            VARO_SEQ_STEP_CASES(kStepSubTo)
-            VARO_SEQ_STEP_CASES(kStepMulTo)
-            VARO_SEQ_STEP_CASE(kStepJump, 0)
-            VARO_SEQ_STEP_CASES(kStepJumpTrue)
-            VARO_SEQ_STEP_CASES(kStepJumpFalse)
+                VARO_SEQ_STEP_CASES(kStepAssign)
+                VARO_SEQ_STEP_CASES(kStepAdd)
+                VARO_SEQ_STEP_CASES(kStepSub)
+                VARO_SEQ_STEP_CASES(kStepMul)
+                VARO_SEQ_STEP_CASES(kStepEq)
+                VARO_SEQ_STEP_CASES(kStepNe)
+                VARO_SEQ_STEP_CASES(kStepGe)
+                VARO_SEQ_STEP_CASES(kStepLe)
+                VARO_SEQ_STEP_CASES(kStepGt)
+                VARO_SEQ_STEP_CASES(kStepLt)
+                VARO_SEQ_STEP_CASE(kStepIncrement, 0)
+                VARO_SEQ_STEP_CASE(kStepDecrement, 0)
+                VARO_SEQ_STEP_CASES(kStepAddTo)
+                VARO_SEQ_STEP_CASES(kStepSubTo)
+                VARO_SEQ_STEP_CASES(kStepMulTo)
+                VARO_SEQ_STEP_CASE(kStepJump, 0)
+                VARO_SEQ_STEP_CASES(kStepJumpTrue)
+                VARO_SEQ_STEP_CASES(kStepJumpFalse)
             default:
                 break;
         }
@@ -251,7 +251,7 @@ int32_t SequenceRun::Step() {
         // A handler may move the next instruction anywhere; outside the function's steps the
         // instructions run as they stand.
         const bool decoded = steps != nullptr && next >= label->start && next <= label->end;
-        const int32_t left = !decoded ? RunInstructions(counted, code)
+        const int32_t left = !decoded  ? RunInstructions(counted, code)
                              : counted ? RunSteps<true>(steps, code)
                                        : RunSteps<false>(steps, code);
         if (left != kRunOn) return left;

@@ -477,9 +477,11 @@ bool SameValue(const ExprValue& a, const ExprValue& b) {
     if (!a.IsPointerKind()) return a.m_data.u == b.m_data.u;
     if ((a.m_data.p == nullptr) != (b.m_data.p == nullptr)) return false;
     if (a.m_data.p == nullptr || a.Form() == kExprDataOffset) return a.m_data.u == b.m_data.u;
-    if (a.Kind() != kExprArray) return std::strcmp(static_cast<const char*>(a.m_data.p), static_cast<const char*>(b.m_data.p)) == 0;
+    if (a.Kind() != kExprArray)
+        return std::strcmp(static_cast<const char*>(a.m_data.p), static_cast<const char*>(b.m_data.p)) == 0;
     for (uint32_t i = 0; i < a.m_count; ++i) {
-        if (!SameValue(static_cast<const ExprValue*>(a.m_data.p)[i], static_cast<const ExprValue*>(b.m_data.p)[i]))
+        if (!SameValue(static_cast<const ExprValue*>(a.m_data.p)[i],
+                       static_cast<const ExprValue*>(b.m_data.p)[i]))
             return false;
     }
     return true;
@@ -657,7 +659,8 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
         pair.plain->GetProgram().functionSteps = nullptr;
         obj.Clear();
         other.Clear();
-        return obj.Init(2) && obj.AddResource("steps.seq"_h) && other.Init(2) && other.AddResource("plain.seq"_h);
+        return obj.Init(2) && obj.AddResource("steps.seq"_h) && other.Init(2) &&
+               other.AddResource("plain.seq"_h);
     };
     auto compare = [&](const Pair& pair, const char* name, uint32_t budget) {
         SCOPED_TRACE(testing::Message() << name << ", budget " << budget);
@@ -675,7 +678,8 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
             const bool b = other.Run();
             EXPECT_EQ(a, b) << "run " << run;
             if (!a || !b) break;
-            EXPECT_EQ(obj.GetTopRun().GetFrame().GetNext(), other.GetTopRun().GetFrame().GetNext()) << "run " << run;
+            EXPECT_EQ(obj.GetTopRun().GetFrame().GetNext(), other.GetTopRun().GetFrame().GetNext())
+                << "run " << run;
         }
         const uint32_t stopsTaken = vrqCSequence_Obj::GetBudgetStopCount() - stops;
         EXPECT_EQ(stopsTaken % 2, 0u);
@@ -684,7 +688,8 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
             EXPECT_TRUE(SameValue(obj.GetValues()[i], other.GetValues()[i])) << "value " << i;
         EXPECT_TRUE(SameValue(obj.GetResult(), other.GetResult()));
         for (uint32_t i = 0; i < pair.steps->GetValueCount(); ++i)
-            EXPECT_TRUE(SameValue(pair.steps->GetValues()[i], pair.plain->GetValues()[i])) << "program value " << i;
+            EXPECT_TRUE(SameValue(pair.steps->GetValues()[i], pair.plain->GetValues()[i]))
+                << "program value " << i;
         vrqCSequence_Obj::SetStepBudget(previous);
     };
     for (const Case& c : cases) {
@@ -693,8 +698,9 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
         Pair pair{};
         ASSERT_TRUE(load(program, pair)) << c.name;
         compare(pair, c.name, kEnough);
-        EXPECT_EQ(c.checkedValue < 0 ? obj.GetResult().ToInt() : obj.GetInt(static_cast<uint32_t>(c.checkedValue)),
-                  c.expected)
+        EXPECT_EQ(
+            c.checkedValue < 0 ? obj.GetResult().ToInt() : obj.GetInt(static_cast<uint32_t>(c.checkedValue)),
+            c.expected)
             << c.name;
         // Without a budget the loop runs uncounted (as in a release build); only a program known
         // to end is run so.
@@ -723,7 +729,8 @@ TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
     moved.Emit(32, kTemp0 + 1, {moved.Data("top"), ARef(kTemp0)});
     const std::vector<uint8_t> image = test::BuildSequenceImage(moved);
     obj.Clear();
-    ASSERT_TRUE(pair.steps->Parse(vrqCSequence_Obj::kObjectAreaId, image.data(), static_cast<uint32_t>(image.size()), &link));
+    ASSERT_TRUE(pair.steps->Parse(vrqCSequence_Obj::kObjectAreaId, image.data(),
+                                  static_cast<uint32_t>(image.size()), &link));
     ASSERT_NE(pair.steps->GetProgram().steps, nullptr);
     ASSERT_TRUE(obj.Init(2) && obj.AddResource("steps.seq"_h));
     ASSERT_TRUE(obj.Start("F"_h));
