@@ -134,9 +134,8 @@ void vrqCSequence_Res::Release() {
         FreeToAllocator(m_pBuffer, m_allocatorId & kAreaIdMask);
     }
     m_pBuffer = nullptr;
-    if (m_pSteps != nullptr && (m_allocatorId & kResNotOwnedBit) == 0) {
-        FreeToAllocator(m_pSteps, m_allocatorId & kAreaIdMask);
-    }
+    // The steps are this resource's own whoever owns the file bytes.
+    if (m_pSteps != nullptr) FreeToAllocator(m_pSteps, m_allocatorId & kAreaIdMask);
     m_pSteps = nullptr;
     m_bufferSize = 0;
     m_allocatorId = 0;
