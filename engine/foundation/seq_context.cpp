@@ -34,7 +34,9 @@ bool ExprContext::Init(uint8_t areaId, ISequenceRunner* runner, const SequencePr
     m_pSlotBlock = block;
     m_slotAreaId = areaId;
     m_pArguments = block;
-    m_pLocals = block + argumentCount;
+    // Arguments past the declared ones are never copied nor reachable, so the locals follow the
+    // declared ones: every slot of the function then sits at an offset known from the function.
+    m_pLocals = block + function->argumentCount;
     m_pTemporaries = m_pLocals + function->localCount;
     m_pResult = result;
     m_next = function->start;
@@ -138,14 +140,7 @@ bool ExprContext::JumpToLabel(const ExprValue& label) {
             }
         }
     }
-    uint32_t key = 0;
-    if (value.m_kind == kExprUnsigned) {
-        key = value.m_data.u;
-    } else if (value.Kind() == kExprString || value.Kind() == kExprText) {
-        const auto* chars = static_cast<const char*>(value.GetPointer(GetDataArea()));
-        key = chars ? CalcNameHash(chars) : 0;
-    }
-    if (!JumpToKey(key)) return false;
+    if (!JumpToKey(LabelKey(value, GetDataArea()))) return false;
     if (text != nullptr) {
         m_labelJumps[m_nextLabelJump] = LabelJump{text, m_next};
         m_nextLabelJump = static_cast<uint8_t>((m_nextLabelJump + 1u) % kLabelJumpCache);
@@ -153,21 +148,35 @@ bool ExprContext::JumpToLabel(const ExprValue& label) {
     return true;
 }
 
-bool ExprContext::JumpToKey(uint32_t key) {
-    if (key == 0 || m_pFunction == nullptr || m_pProgram == nullptr || m_pProgram->labels == nullptr)
-        return false;
-    const uint32_t first = m_pFunction->firstLabel;
-    const uint32_t count = m_pFunction->labelCount;
-    if (count == 0 || first + count > m_pProgram->labelCount) return false;
-    const SequenceLabel* begin = m_pProgram->labels + first;
+uint32_t ExprContext::LabelKey(const ExprValue& value, const SequenceDataArea* area) {
+    if (value.m_kind == kExprUnsigned) return value.m_data.u;
+    if (value.Kind() == kExprString || value.Kind() == kExprText) {
+        const auto* chars = static_cast<const char*>(value.GetPointer(area));
+        return chars ? CalcNameHash(chars) : 0;
+    }
+    return 0;
+}
+
+bool ExprContext::FindJumpTarget(const SequenceProgram& program, const SequenceFunction& function,
+                                 uint32_t key, uint16_t* target) {
+    if (key == 0 || program.labels == nullptr) return false;
+    const uint32_t first = function.firstLabel;
+    const uint32_t count = function.labelCount;
+    if (count == 0 || first + count > program.labelCount) return false;
+    const SequenceLabel* begin = program.labels + first;
     const SequenceLabel* end = begin + count;
     const SequenceLabel* it =
         std::lower_bound(begin, end, key, [](const SequenceLabel& l, uint32_t k) { return l.key < k; });
     if (it == end || it->key != key) return false;
     // A target outside the function would run another function's code in this frame.
-    if (it->target < m_pFunction->start || it->target > m_pFunction->end) return false;
-    m_next = it->target;
+    if (it->target < function.start || it->target > function.end) return false;
+    *target = it->target;
     return true;
+}
+
+bool ExprContext::JumpToKey(uint32_t key) {
+    if (m_pFunction == nullptr || m_pProgram == nullptr) return false;
+    return FindJumpTarget(*m_pProgram, *m_pFunction, key, &m_next);
 }
 
 uint32_t ExprContext::CopyOperands(ExprValue* destination, const ExprValue* operands, uint32_t count) const {

@@ -61,6 +61,13 @@ public:
     }
     bool JumpToLabel(const ExprValue& label);
     bool JumpToKey(uint32_t key);
+    // The key a label value names: an unsigned by its bits, a string or text (its pointer taken
+    // against `area`) by its name hash; 0, which names no label, for anything else.
+    static uint32_t LabelKey(const ExprValue& value, const SequenceDataArea* area);
+    // The instruction the function's jump target with that key leads to; false when the key is
+    // 0, the function has no such target, or the target lies outside the function.
+    static bool FindJumpTarget(const SequenceProgram& program, const SequenceFunction& function, uint32_t key,
+                               uint16_t* target);
     uint32_t CopyOperands(ExprValue* destination, const ExprValue* operands, uint32_t count) const;
 
     bool IsActive() const { return m_pFunction != nullptr; }
@@ -77,6 +84,9 @@ public:
     }
     void SetAllocatorId(uint8_t id) { m_allocatorId = id; }
     const SequenceDataArea* GetDataArea() const { return m_pProgram ? &m_pProgram->data : nullptr; }
+    // The function's slots in one block: its declared arguments first, then its locals, then its
+    // temporaries (see SequenceStepSlotOffset).
+    ExprValue* GetSlotBlock() const { return m_pSlotBlock; }
 
 private:
     // A label operand the frame has already jumped through: the address of its text in the

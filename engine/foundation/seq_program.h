@@ -11,6 +11,7 @@
 namespace varo {
 
 class ExprContext;
+struct SequenceStep;
 
 // A built-in command handler returns a result code (kSequenceContinue ... kSequenceEnd); a game
 // command handler (numbers 1000 and above) returns 1 for success and 0 for failure.
@@ -70,6 +71,11 @@ struct SequenceProgram {
     uint16_t variableCount = 0;
     const SequenceFunction* functions = nullptr;  // sorted by key
     uint32_t functionCount = 0;
+    // The functions decoded for the step loop (see engine/foundation/seq_steps.h); null when the
+    // program runs from its instructions alone. Instructions and operands stay as loaded while
+    // these are set.
+    const SequenceStep* steps = nullptr;
+    const uint32_t* functionSteps = nullptr;  // per function, the index of its first step
 
     // The first function with that key (0 finds nothing), or null.
     const SequenceFunction* FindFunction(uint32_t key) const;

@@ -14,6 +14,7 @@
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_talk_win_text.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
 #include "engine/object/class_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/model/model.h"

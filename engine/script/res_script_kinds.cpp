@@ -16,6 +16,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq_steps.h"
 #include "engine/script/sequence_program_loader.h"
 
 namespace varo {
@@ -133,6 +134,9 @@ void vrqCSequence_Res::Release() {
         FreeToAllocator(m_pBuffer, m_allocatorId & kAreaIdMask);
     }
     m_pBuffer = nullptr;
+    // The steps are this resource's own whoever owns the file bytes.
+    if (m_pSteps != nullptr) FreeToAllocator(m_pSteps, m_allocatorId & kAreaIdMask);
+    m_pSteps = nullptr;
     m_bufferSize = 0;
     m_allocatorId = 0;
 }
@@ -222,6 +226,12 @@ bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fil
             reinterpret_cast<uintptr_t>(program.data.StringAt(static_cast<uint32_t>(labels[i].name)));
     }
 
+    // The functions decoded for the step loop; without the memory the program runs from its
+    // instructions, with the same results.
+    if (const uint64_t stepBytes = SequenceStepsSize(program); stepBytes != 0 && stepBytes <= 0xFFFFFFFFu) {
+        m_pSteps = AllocateFromAllocator(stepBytes, areaId, {16, 0});
+        if (m_pSteps != nullptr) DecodeSequenceSteps(program, m_pSteps);
+    }
     m_allocatorId = allocatorId;
     m_pBuffer = buffer;
     m_bufferSize = static_cast<uint32_t>(bufferSize);

@@ -90,6 +90,7 @@ private:
     ExprValue* m_pConstants = nullptr;
     ExprValue* m_pValues = nullptr;
     uint8_t* m_pBuffer = nullptr;
+    void* m_pSteps = nullptr;  // the program's decoded steps (same area as the image)
     uint32_t m_bufferSize = 0;
     uint16_t m_valueCount = 0;
     SequenceProgram m_program;

@@ -11,6 +11,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_inline_commands.h"
+#include "engine/foundation/seq_steps.h"
 
 namespace varo {
 
@@ -104,14 +105,131 @@ void SequenceRun::RequestStop() {
     for (SequenceRun* run = this; run != nullptr && run->IsActive(); run = run->m_pChild) run->m_stop = 1;
 }
 
+bool SequenceRun::RunInstruction(const SequenceInstruction& command, const ExprValue* operands,
+                                 uint16_t& next, int32_t& code) {
+    ExprValue* slot = m_frame.GetSlot(command.destination);
+    if (slot == nullptr) {
+        // A result slot that does not exist skips the command.
+        return false;
+    }
+    if (command.handler == nullptr) {
+        slot->Clear();
+        return false;
+    }
+    const ExprValue* ops = operands + command.firstOperand;
+    if (command.isGameCommand != 0) {
+        if (command.handler(slot, m_frame, ops, command.operandCount) == 0) slot->Clear();
+    } else if (const SequenceInPlace ran = RunSequenceCommandInPlace(command, slot, m_frame, ops);
+               ran != SequenceInPlace::kNotRun) {
+        // Only a value that points at memory may need its own copy kept.
+        if (slot->IsPointerKind() && m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
+        if (ran == SequenceInPlace::kRanAndJumped) next = m_frame.GetNext();
+        return true;
+    } else {
+        code = command.handler(slot, m_frame, ops, command.operandCount);
+    }
+    if (m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
+    return false;
+}
+
+int32_t SequenceRun::RunInstructions(bool counted, int32_t& code) {
+    const SequenceProgram* program = m_frame.GetProgram();
+    const SequenceInstruction* instructions = program->instructions;
+    const uint16_t end = m_frame.GetFunction()->end;
+    // The next instruction stays in a register; the frame's copy is written at every step
+    // (commands and jumps read it) and read back only after something that may move it.
+    uint16_t next = m_frame.GetNext();
+    for (;;) {
+        if (next >= end) return kSequenceReturn;
+        if (counted && !m_pOwner->ConsumeStep()) {
+            RequestStop();
+            return kSequenceEnd;
+        }
+        const SequenceInstruction& command = instructions[next];
+        ++next;
+        m_frame.SetNext(next);
+        if (!RunInstruction(command, program->operands, next, code)) return kRunOn;
+    }
+}
+
+// One case per step code the loop runs itself.
+#define VARO_SEQ_STEP_CASE(op, bits)                                                               \
+    case (op) << 2 | (bits):                                                                       \
+        if (const SequenceStep* after = RunSequenceStep<(op) << 2 | (bits)>(step, steps, block)) { \
+            step = after;                                                                          \
+            continue;                                                                              \
+        }                                                                                          \
+        break;
+#define VARO_SEQ_STEP_CASES(op) \
+    VARO_SEQ_STEP_CASE(op, 0) VARO_SEQ_STEP_CASE(op, 1) VARO_SEQ_STEP_CASE(op, 2) VARO_SEQ_STEP_CASE(op, 3)
+
+template <bool kCounted>
+int32_t SequenceRun::RunSteps(const SequenceStep* steps, int32_t& code) {
+    const SequenceProgram* program = m_frame.GetProgram();
+    const uint16_t start = m_frame.GetFunction()->start;
+    const uint16_t end = m_frame.GetFunction()->end;
+    // The frame's slot block does not move while its label runs, and no command here writes the
+    // frame: everything the loop needs stays in registers, and the frame's next instruction is
+    // written only when the loop hands over or leaves.
+    const uintptr_t block = reinterpret_cast<uintptr_t>(m_frame.GetSlotBlock());
+    const SequenceStep* step = steps + (m_frame.GetNext() - start);
+    for (;;) {
+        if constexpr (kCounted) {
+            // The label's end is reached without using a step.
+            if (step->code == kStepEnd << 2) {
+                m_frame.SetNext(end);
+                return kSequenceReturn;
+            }
+            if (!m_pOwner->ConsumeStep()) {
+                m_frame.SetNext(static_cast<uint16_t>(start + (step - steps)));
+                RequestStop();
+                return kSequenceEnd;
+            }
+        }
+        switch (step->code) {
+            case kStepEnd << 2:
+                m_frame.SetNext(end);
+                return kSequenceReturn;
+            case kStepSkip << 2:
+                ++step;
+                continue;
+                VARO_SEQ_STEP_CASES(kStepAssign)
+                VARO_SEQ_STEP_CASES(kStepAdd)
+                VARO_SEQ_STEP_CASES(kStepSub)
+                VARO_SEQ_STEP_CASES(kStepMul)
+                VARO_SEQ_STEP_CASES(kStepEq)
+                VARO_SEQ_STEP_CASES(kStepNe)
+                VARO_SEQ_STEP_CASES(kStepGe)
+                VARO_SEQ_STEP_CASES(kStepLe)
+                VARO_SEQ_STEP_CASES(kStepGt)
+                VARO_SEQ_STEP_CASES(kStepLt)
+                VARO_SEQ_STEP_CASE(kStepIncrement, 0)
+                VARO_SEQ_STEP_CASE(kStepDecrement, 0)
+                VARO_SEQ_STEP_CASES(kStepAddTo)
+                VARO_SEQ_STEP_CASES(kStepSubTo)
+                VARO_SEQ_STEP_CASES(kStepMulTo)
+                VARO_SEQ_STEP_CASE(kStepJump, 0)
+                VARO_SEQ_STEP_CASES(kStepJumpTrue)
+                VARO_SEQ_STEP_CASES(kStepJumpFalse)
+            default:
+                break;
+        }
+        // The instruction itself runs: its handler, or in place through all of its checks.
+        const uint16_t index = static_cast<uint16_t>(start + (step - steps));
+        uint16_t next = static_cast<uint16_t>(index + 1u);
+        m_frame.SetNext(next);
+        if (!RunInstruction(program->instructions[index], program->operands, next, code)) return kRunOn;
+        // In place jumps land inside the function (its end included).
+        step = steps + (next - start);
+    }
+}
+
+#undef VARO_SEQ_STEP_CASES
+#undef VARO_SEQ_STEP_CASE
+
 int32_t SequenceRun::Step() {
     if (m_stop != 0) return kSequenceEnd;
     if (!m_frame.IsActive()) return kSequenceReturn;
-    const SequenceProgram* program = m_frame.GetProgram();
-    const SequenceFunction* label = m_frame.GetFunction();
-    const SequenceInstruction* instructions = program->instructions;
-    const ExprValue* operands = program->operands;
-    const uint16_t end = label->end;
     for (;;) {
         if (m_pChild != nullptr && m_pChild->IsActive()) {
             const int32_t code = m_pChild->Step();
@@ -126,44 +244,17 @@ int32_t SequenceRun::Step() {
         // Commands run in place never start a call, wait, return or stop the run, so they follow
         // each other without the checks that handler commands need afterwards.
         int32_t code = kSequenceContinue;
-        // The next instruction stays in a register; the frame's copy is written at every step
-        // (commands and jumps read it) and read back only after something that may move it.
-        uint16_t next = m_frame.GetNext();
         const bool counted = m_pOwner != nullptr && sequence_runner_detail::g_stepBudget != 0;
-        for (;;) {
-            if (next >= end) return kSequenceReturn;
-            if (counted && !m_pOwner->ConsumeStep()) {
-                RequestStop();
-                return kSequenceEnd;
-            }
-            const SequenceInstruction& command = instructions[next];
-            ++next;
-            m_frame.SetNext(next);
-            ExprValue* slot = m_frame.GetSlot(command.destination);
-            if (slot == nullptr) {
-                // A result slot that does not exist skips the command.
-                break;
-            }
-            if (command.handler == nullptr) {
-                slot->Clear();
-                break;
-            }
-            const ExprValue* ops = operands + command.firstOperand;
-            if (command.isGameCommand != 0) {
-                if (command.handler(slot, m_frame, ops, command.operandCount) == 0) slot->Clear();
-            } else if (const SequenceInPlace ran = RunSequenceCommandInPlace(command, slot, m_frame, ops);
-                       ran != SequenceInPlace::kNotRun) {
-                // Only a value that points at memory may need its own copy kept.
-                if (slot->IsPointerKind() && m_pOwner != nullptr)
-                    m_pOwner->KeepOwned(slot, command.destination);
-                if (ran == SequenceInPlace::kRanAndJumped) next = m_frame.GetNext();
-                continue;
-            } else {
-                code = command.handler(slot, m_frame, ops, command.operandCount);
-            }
-            if (m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
-            break;
-        }
+        const uint16_t next = m_frame.GetNext();
+        const SequenceFunction* label = m_frame.GetFunction();
+        const SequenceStep* steps = FindSequenceSteps(*m_frame.GetProgram(), label);
+        // A handler may move the next instruction anywhere; outside the function's steps the
+        // instructions run as they stand.
+        const bool decoded = steps != nullptr && next >= label->start && next <= label->end;
+        const int32_t left = !decoded  ? RunInstructions(counted, code)
+                             : counted ? RunSteps<true>(steps, code)
+                                       : RunSteps<false>(steps, code);
+        if (left != kRunOn) return left;
         // A command that started a child lets it run first.
         if (m_pChild != nullptr && m_pChild->IsActive()) {
             if (m_stop != 0) return kSequenceEnd;

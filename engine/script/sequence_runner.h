@@ -62,6 +62,18 @@ public:
                    ExprContext& caller, const ExprValue& key) override;
 
 private:
+    // What the step loops answer when the run goes on after the command they stopped at (its
+    // code in `code`); any other answer is the step's own.
+    static constexpr int32_t kRunOn = -1;
+
+    // Runs one instruction, the frame's next instruction already past it: true when it ran in
+    // place (the run goes on at `next`), false when its handler ran or it was skipped.
+    bool RunInstruction(const SequenceInstruction& command, const ExprValue* operands, uint16_t& next,
+                        int32_t& code);
+    // The step loop over the function's instructions, and over its decoded steps.
+    int32_t RunInstructions(bool counted, int32_t& code);
+    template <bool kCounted>
+    int32_t RunSteps(const SequenceStep* steps, int32_t& code);
     bool StartFrame(const vrqCSequence_Res* resource, const SequenceFunction* label, ExprValue* result,
                     ExprValue* const* arguments, uint32_t argumentCount);
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/file/res_list.h"
+#include "engine/foundation/seq_steps.h"
 #include "engine/script/sequence_program_loader.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
@@ -24,6 +27,8 @@ constexpr int16_t kResult = 1000;
 constexpr int16_t kTemp0 = 1001;
 constexpr int16_t kLocal0 = 2000;
 constexpr int16_t kLocal1 = 2001;
+constexpr int16_t kLocal2 = 2002;
+constexpr int16_t kLocal3 = 2003;
 constexpr int16_t kArg0 = 3000;
 constexpr int16_t kArg1 = 3001;
 
@@ -463,6 +468,310 @@ TEST_F(SequenceRunner, TextsKeptBeyondTheirLabelOutliveTheirProgram) {
     EXPECT_EQ(TResListRegistry<vrqCSequence_Res>::SweepUnreferenced(), 1u);  // its image is freed
     EXPECT_EQ(Steps("Read"_h), 1);
     EXPECT_EQ(obj.GetInt(2), 1);  // the kept text named the label to call
+}
+
+// Two values alike: kind word, count and area, numbers by their payload, texts by their bytes
+// (each program has its own image) and arrays element by element.
+bool SameValue(const ExprValue& a, const ExprValue& b) {
+    if (a.m_kind != b.m_kind || a.m_count != b.m_count || a.m_allocatorId != b.m_allocatorId) return false;
+    if (!a.IsPointerKind()) return a.m_data.u == b.m_data.u;
+    if ((a.m_data.p == nullptr) != (b.m_data.p == nullptr)) return false;
+    if (a.m_data.p == nullptr || a.Form() == kExprDataOffset) return a.m_data.u == b.m_data.u;
+    if (a.Kind() != kExprArray)
+        return std::strcmp(static_cast<const char*>(a.m_data.p), static_cast<const char*>(b.m_data.p)) == 0;
+    for (uint32_t i = 0; i < a.m_count; ++i) {
+        if (!SameValue(static_cast<const ExprValue*>(a.m_data.p)[i],
+                       static_cast<const ExprValue*>(b.m_data.p)[i]))
+            return false;
+    }
+    return true;
+}
+
+// Every program runs twice, from its decoded steps and from its instructions alone, on objects
+// that start alike: each Run answers alike and leaves the same values, result and program values
+// behind, with and without a step budget, and after the program is loaded anew.
+TEST_F(SequenceRunner, DecodedStepsLeaveWhatTheInstructionsLeave) {
+    static const float nan = std::nanf("");
+    using Build = void (*)(test::SequenceAsm&);
+    struct Case {
+        const char* name;
+        Build build;
+        int32_t checkedValue;  // an object value (-1: the result) the program is known to leave
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"jumps back, across, to the end and nowhere",
+         [](test::SequenceAsm& p) {
+             p.Function("F");
+             p.Emit(100, kLocal0, {AInt(0)});
+             p.Emit(100, kLocal1, {AFlt(0.0f)});
+             p.Label("top");
+             p.Emit(250, kLocal0, {AInt(1)});
+             p.Emit(135, kTemp0, {ARef(kLocal0), AInt(5)});
+             p.Emit(150, kLocal1, {ARef(kLocal1), AFlt(0.5f)});
+             p.Emit(32, kTemp0 + 1, {p.Data("top"), ARef(kTemp0)});
+             p.Emit(31, 0, {p.Data("over")});  // into an object value: the instruction runs
+             p.Emit(100, 1, {AInt(111)});  // jumped over
+             p.Label("over");
+             p.Emit(31, kTemp0 + 1, {p.Data("over2")});
+             p.Emit(100, 1, {AInt(112)});  // jumped over
+             p.Label("over2");
+             p.Emit(33, kTemp0 + 2, {p.Data("missing"), AInt(0)});  // no such label: 0, goes on
+             p.Emit(32, kTemp0 + 3, {AUns(HashName("tail")), AInt(1)});  // label by its hash
+             p.Emit(100, 2, {AInt(222)});  // jumped over
+             p.Label("tail");
+             p.Emit(32, kLocal2, {p.Data("end"), AFlt(nan)});  // NaN is false
+             p.Emit(33, kLocal3, {p.Data("end"), AInt(0)});
+             p.Emit(100, 3, {AInt(333)});  // jumped over
+             p.Label("end");
+             p.Emit(100, 4, {ARef(kLocal0)});
+             p.Emit(100, 5, {ARef(kLocal1)});
+             p.Emit(100, 6, {ARef(kLocal2)});
+             p.Emit(100, 7, {ARef(kLocal3)});
+             p.Emit(100, 8, {ARef(kTemp0 + 2)});
+             p.Emit(31, kTemp0, {p.Data("last")});
+             p.Emit(100, 9, {AInt(9)});  // jumped over
+             p.Label("last");  // at the function's end: the label returns
+         },
+         4, 5},
+        {"labels held in values, conditions that are not numbers",
+         [](test::SequenceAsm& p) {
+             p.Function("F");
+             p.Emit(100, 4000, {AInt(0)});
+             p.Emit(100, kLocal2, {p.Data("there")});
+             p.Emit(31, kTemp0, {ARef(kLocal2)});
+             p.Emit(100, 1, {AInt(1)});  // jumped over
+             p.Label("there");
+             p.Emit(135, kTemp0 + 2, {ARef(4000), AInt(3)});
+             p.Emit(33, kTemp0, {p.Data("done"), ARef(kTemp0 + 2)});
+             p.Emit(32, kTemp0, {ARef(kLocal2 + 40), AInt(1)});  // a slot that does not exist
+             p.Emit(32, kTemp0 + 1, {p.Data("back"), p.Data("text")});  // the handler judges a text
+             p.Emit(100, 2, {ARef(kTemp0)});
+             p.Emit(100, 3, {ARef(kTemp0 + 1)});
+             p.Emit(33, kTemp0, {p.Data("done"), ARef(4000)});  // a program value
+             p.Emit(100, 5, {AInt(5)});
+             p.Label("back");
+             p.Emit(240, 4000);
+             p.Emit(31, kTemp0, {ARef(kLocal2)});
+             p.Label("done");
+             p.Emit(100, 4, {ARef(4000)});
+         },
+         4, 3},
+        {"places out of range and outside the function",
+         [](test::SequenceAsm& p) {
+             p.Function("F", 2, 2, 0);
+             p.Emit(100, kTemp0 + 2, {AInt(5)});  // no such temporary: skipped
+             p.Emit(150, kLocal0, {ARef(kTemp0 + 7), AInt(1)});  // the reference itself
+             p.Emit(100, kLocal1, {ARef(kTemp0 + 7)});
+             p.Emit(100, 0, {ARef(kLocal1)});
+             p.Emit(100, kLocal0, {ARef(-3)});
+             p.Emit(100, 1, {ARef(kLocal0)});
+             p.Emit(100, kLocal0, {ARef(4000 + 9)});  // past the program's values
+             p.Emit(100, 2, {ARef(kLocal0)});
+             p.Emit(150, kLocal0, {ARef(0), ARef(kResult)});  // object value and result slot
+             p.Emit(100, 3, {ARef(kLocal0)});
+             p.Emit(150, kResult, {AInt(2), AInt(3)});
+             p.Emit(152, 4001, {AInt(4), ARef(4001)});
+             p.Emit(100, 4002, {ARef(kLocal0 + 9)});
+             p.Emit(100, 7, {ARef(3000)});  // no arguments declared
+             p.Emit(240, 2000 + 5);  // skipped
+             p.Emit(240, 900);  // no such object value: skipped
+         },
+         -1, 5},
+        {"kinds the steps leave to the handlers",
+         [](test::SequenceAsm& p) {
+             p.Function("F");
+             p.Emit(150, kLocal0, {AInt(2), AFlt(0.5f)});
+             p.Emit(100, 0, {ARef(kLocal0)});
+             p.Emit(150, kLocal0, {AUns(2), AUns(7)});
+             p.Emit(100, 1, {ARef(kLocal0)});
+             p.Emit(250, kLocal0, {AInt(1)});  // unsigned += int
+             p.Emit(100, 2, {ARef(kLocal0)});
+             p.Emit(240, kLocal0);
+             p.Emit(100, 3, {ARef(kLocal0)});
+             p.Emit(130, kLocal1, {p.Data("a"), p.Data("a")});
+             p.Emit(100, 4, {ARef(kLocal1)});
+             p.Emit(130, kLocal1, {AFlt(nan), AFlt(nan)});
+             p.Emit(131, kLocal2, {AFlt(nan), AFlt(1.0f)});
+             p.Emit(100, 5, {ARef(kLocal1)});
+             p.Emit(100, 6, {ARef(kLocal2)});
+             p.Emit(100, kLocal1, {AInt(0x7FFFFFFF)});
+             p.Emit(240, kLocal1);
+             p.Emit(252, kLocal1, {ARef(kLocal1)});
+             p.Emit(100, 7, {ARef(kLocal1)});
+             p.Emit(100, kLocal2, {AFlt(1.5f)});
+             p.Emit(241, kLocal2);
+             p.Emit(251, kLocal2, {AFlt(0.25f)});
+             p.Emit(100, kLocal2, {ARef(kLocal2)});  // onto itself
+             p.Emit(100, 8, {ARef(kLocal2)});
+             p.Emit(1600, kLocal3);  // an owned text
+             p.Emit(100, kTemp0, {ARef(kLocal3)});  // copied by the handler
+             p.Emit(100, kLocal3, {AInt(4)});  // the owned text is given back
+             p.Emit(100, 9, {ARef(kTemp0)});
+             p.Emit(100, 4000, {p.Data("kept")});  // a program value keeps its own copy
+             p.Emit(100, kTemp0 + 1, {p.Data("borrowed")});
+             p.Emit(100, 10, {ARef(kTemp0 + 1)});
+             p.Emit(100, kLocal0, {AInt(1), AInt(2)});  // two operands: the handler's
+             p.Emit(100, 11, {ARef(kLocal0)});
+             p.Emit(135, kLocal0, {AInt(1)});  // one operand
+             p.Emit(100, 12, {ARef(kLocal0)});
+         },
+         3, 11},
+        {"calls, waits and handlers that move the next instruction",
+         [](test::SequenceAsm& p) {
+             p.Function("F");
+             p.Emit(100, kLocal0, {AInt(3)});
+             p.Emit(100, kLocal2, {AInt(0)});
+             p.Label("again");
+             p.Emit(20, kLocal1, {p.Data("Sum"), ARef(kLocal0), AInt(10), AInt(99)});  // one too many
+             p.Emit(250, kLocal2, {ARef(kLocal1)});
+             p.Emit(241, kLocal0);
+             p.Emit(134, kTemp0, {ARef(kLocal0), AInt(0)});
+             p.Emit(30, kTemp0 + 1, {p.Data("again"), ARef(kTemp0)});  // jumps and waits
+             p.Emit(100, 0, {ARef(kLocal2)});
+             p.Emit(100, 1, {ARef(kTemp0 + 1)});  // temporaries were cleared at the waits
+             p.Emit(10, kTemp0);
+             p.Emit(11, kResult, {ARef(kLocal2)});
+             p.Emit(100, 2, {AInt(2)});  // after the return: never runs
+             p.Function("Sum", 2, 2, 2);
+             p.Emit(150, kLocal0, {ARef(kArg0), ARef(kArg1)});
+             p.Emit(250, kLocal0, {ARef(kArg0)});
+             p.Emit(100, kLocal1, {ARef(kArg0 + 2)});  // the extra argument is not the function's
+             p.Emit(32, kTemp0, {p.Data("out"), ARef(kLocal1)});
+             p.Emit(250, kLocal0, {AInt(1000)});
+             p.Label("out");
+             p.Emit(11, kResult, {ARef(kLocal0)});
+         },
+         0, 42},
+    };
+    struct Pair {
+        vrqCSequence_Res* steps;
+        vrqCSequence_Res* plain;
+    };
+    vrqCSequence_Obj other;
+    constexpr uint32_t kEnough = 100000;  // steps no case takes in one run
+    auto load = [&](test::SequenceAsm& program, Pair& pair) {
+        pair.steps = AddProgram("steps.seq", &program);
+        pair.plain = AddProgram("plain.seq", &program);
+        if (pair.steps == nullptr || pair.plain == nullptr) return false;
+        if (pair.steps->GetProgram().steps == nullptr) return false;
+        pair.plain->GetProgram().steps = nullptr;
+        pair.plain->GetProgram().functionSteps = nullptr;
+        obj.Clear();
+        other.Clear();
+        return obj.Init(2) && obj.AddResource("steps.seq"_h) && other.Init(2) &&
+               other.AddResource("plain.seq"_h);
+    };
+    auto compare = [&](const Pair& pair, const char* name, uint32_t budget) {
+        SCOPED_TRACE(testing::Message() << name << ", budget " << budget);
+        const uint32_t previous = vrqCSequence_Obj::SetStepBudget(budget);
+        for (vrqCSequence_Obj* o : {&obj, &other}) {
+            o->SetInt(0, 7);
+            o->SetFloat(1, 2.5f);
+            o->SetUInt(2, 9);
+        }
+        const uint32_t stops = vrqCSequence_Obj::GetBudgetStopCount();
+        ASSERT_TRUE(obj.Start("F"_h));
+        ASSERT_TRUE(other.Start("F"_h));
+        for (int run = 0; run < 50; ++run) {
+            const bool a = obj.Run();
+            const bool b = other.Run();
+            EXPECT_EQ(a, b) << "run " << run;
+            if (!a || !b) break;
+            EXPECT_EQ(obj.GetTopRun().GetFrame().GetNext(), other.GetTopRun().GetFrame().GetNext())
+                << "run " << run;
+        }
+        const uint32_t stopsTaken = vrqCSequence_Obj::GetBudgetStopCount() - stops;
+        EXPECT_EQ(stopsTaken % 2, 0u);
+        if (budget >= kEnough) EXPECT_EQ(stopsTaken, 0u) << "the program never ends";
+        for (uint32_t i = 0; i < vrqCSequence_Obj::kValueCount; ++i)
+            EXPECT_TRUE(SameValue(obj.GetValues()[i], other.GetValues()[i])) << "value " << i;
+        EXPECT_TRUE(SameValue(obj.GetResult(), other.GetResult()));
+        for (uint32_t i = 0; i < pair.steps->GetValueCount(); ++i)
+            EXPECT_TRUE(SameValue(pair.steps->GetValues()[i], pair.plain->GetValues()[i]))
+                << "program value " << i;
+        vrqCSequence_Obj::SetStepBudget(previous);
+    };
+    for (const Case& c : cases) {
+        test::SequenceAsm program;
+        c.build(program);
+        Pair pair{};
+        ASSERT_TRUE(load(program, pair)) << c.name;
+        compare(pair, c.name, kEnough);
+        EXPECT_EQ(
+            c.checkedValue < 0 ? obj.GetResult().ToInt() : obj.GetInt(static_cast<uint32_t>(c.checkedValue)),
+            c.expected)
+            << c.name;
+        // Without a budget the loop runs uncounted (as in a release build); only a program known
+        // to end is run so.
+        if (!HasFailure()) compare(pair, c.name, 0);
+        // The program values carry on from the first rounds, alike in both.
+        for (uint32_t budget : {1u, 3u, 7u, 40u}) compare(pair, c.name, budget);
+        obj.Clear();
+        other.Clear();
+        TResListRegistry<vrqCSequence_Res>::ReleaseList();
+        ASSERT_TRUE(TResListRegistry<vrqCSequence_Res>::CreateResourceList(kAreaConstant, 8));
+    }
+
+    // A resource loaded anew decodes the new program: its jumps land on the new labels.
+    test::SequenceAsm first;
+    cases[0].build(first);
+    Pair pair{};
+    ASSERT_TRUE(load(first, pair));
+    compare(pair, "before loading anew", kEnough);
+    test::SequenceAsm moved;
+    moved.Function("F");
+    moved.Emit(100, 0, {AInt(0)});
+    moved.Label("top");
+    moved.Emit(250, 0, {AInt(3)});
+    moved.Emit(100, kLocal0, {ARef(0)});
+    moved.Emit(135, kTemp0, {ARef(kLocal0), AInt(20)});
+    moved.Emit(32, kTemp0 + 1, {moved.Data("top"), ARef(kTemp0)});
+    const std::vector<uint8_t> image = test::BuildSequenceImage(moved);
+    obj.Clear();
+    ASSERT_TRUE(pair.steps->Parse(vrqCSequence_Obj::kObjectAreaId, image.data(),
+                                  static_cast<uint32_t>(image.size()), &link));
+    ASSERT_NE(pair.steps->GetProgram().steps, nullptr);
+    ASSERT_TRUE(obj.Init(2) && obj.AddResource("steps.seq"_h));
+    ASSERT_TRUE(obj.Start("F"_h));
+    EXPECT_FALSE(obj.Run());
+    EXPECT_EQ(obj.GetInt(0), 21);
+    other.Clear();
+}
+
+// Functions may share instructions: each is decoded on its own, unless so many share them that
+// the steps would outgrow the program; such a program runs from its instructions.
+TEST_F(SequenceRunner, FunctionsSharingTheirInstructionsRunAsTheirOwn) {
+    as.Function("A");
+    as.Emit(240, 0);
+    as.Emit(240, 0);
+    as.Function("B");
+    as.Emit(240, 0);
+    as.Emit(240, 0);
+    as.Emit(240, 0);
+    as.Emit(240, 0);
+    test::SequenceAsm crowded = as;
+    as.Functions()[1].start = 0;  // B's range takes A's instructions in
+    for (const char* name : {"C", "D", "E"}) {
+        crowded.Function(name);
+        crowded.Functions().back().start = 0;
+        crowded.Functions().back().end = 6;
+    }
+    ASSERT_NE(AddProgram("shared.seq", &as), nullptr);
+    ASSERT_NE(AddProgram("crowded.seq", &crowded), nullptr);
+    ASSERT_TRUE(obj.Init(2));
+    ASSERT_TRUE(obj.AddResource("shared.seq"_h));
+    EXPECT_NE(Program().steps, nullptr);
+    obj.SetInt(0, 0);
+    EXPECT_EQ(Steps("A"_h), 1);
+    EXPECT_EQ(Steps("B"_h), 1);
+    EXPECT_EQ(obj.GetInt(0), 8);
+    obj.RemoveResource("shared.seq"_h);
+    ASSERT_TRUE(obj.AddResource("crowded.seq"_h));
+    EXPECT_EQ(Program().steps, nullptr);
+    obj.SetInt(0, 0);
+    EXPECT_EQ(Steps("D"_h), 1);
+    EXPECT_EQ(obj.GetInt(0), 6);
 }
 
 TEST_F(SequenceRunner, TakingAProgramAwayEndsARunThroughItsLabels) {
