@@ -567,11 +567,17 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
 }
 
 namespace btl_chara_life_detail {
-// A dying character waits for its body's death to move on a stage (its object's battle block
-// shows another than the one it died in); a body that never moves on lets go after the guard.
+// A dying character stays dying until its body's death moves on a stage (its object's battle
+// block shows another than the one it died in) or the death delay its felling command gave runs
+// out; without a delay, a body that never moves on lets go after the guard.
 bool IsLifeDyingStageHeld(BtlCharaWork& work, const MapObject& object, float dt) {
-    if (work.dying == 0 || work.dead != 0 || object.battle.present == 0) return false;
-    if (object.battle.deathState != work.deathState || work.deathStageWait > kBtlDeathWaitLimit) return false;
+    if (work.dying == 0 || work.dead != 0) return false;
+    if (object.battle.present != 0 && object.battle.deathState != work.deathState) return false;
+    if (work.dyingDelay > 0.0f) {
+        work.dyingDelay = std::fmax(work.dyingDelay - dt, 0.0f);
+        return work.dyingDelay > 0.0f;
+    }
+    if (object.battle.present == 0 || work.deathStageWait > kBtlDeathWaitLimit) return false;
     work.deathStageWait += dt;
     return true;
 }

@@ -391,6 +391,11 @@ bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
     return kind == 2 || kind == 4 || info->noCost != 0;
 }
 
+float GetBtlCmdDeathDelay(uint32_t cmdId) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    return record != nullptr ? record->deathDelay : 0.0f;
+}
+
 bool LookupBtlCmdData(uint32_t cmdId, BTL_CMD_DATA_LOOKUP& out) {
     const GDSBattleCmd* table = QueryCmdTable();
     const BtlCmdRecord* record = QueryCmdRecord(cmdId);

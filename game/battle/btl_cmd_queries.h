@@ -213,6 +213,9 @@ struct BTL_CMD_DATA_LOOKUP {
     float firstFloat = 0.0f;
     int32_t second = 0;
 };
+// The seconds a character the command fells by its own self-destruct or erase stays dying before
+// it is dead; 0 for command 0, one the table lacks or one without a delay.
+float GetBtlCmdDeathDelay(uint32_t cmdId);
 // False, `out` as it was, for command 0, a command the table lacks or one without effect entries.
 bool LookupBtlCmdData(uint32_t cmdId, BTL_CMD_DATA_LOOKUP& out);
 // The battle character's current MP (truncated), 0 without battle data.

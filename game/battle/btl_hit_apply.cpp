@@ -115,6 +115,20 @@ void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t 
     AddBattlePopup(kPopupDamage, popup);
 }
 
+// An erase ends its character at once, or, when the erase asks for it and the command has a death
+// delay, leaves it dying for that long (a character already dead stays dead).
+void ApplyBtlHitErase(const BTL_DAMAGE_RESULT& r, BtlCharaWork& target, uint32_t cmdHash) {
+    if (r.erase == 0) return;
+    const float delay = r.eraseParam != 0 && target.dead == 0 ? GetBtlCmdDeathDelay(cmdHash) : 0.0f;
+    if (delay > 0.0f) {
+        if (target.dying == 0) target.dyingDelay = delay;
+        target.dying = 1;
+    } else {
+        target.dead = 1;
+        target.erased = 1;
+    }
+}
+
 void RequestHitRumble(uint8_t level) {
     if (level >= 5) return;
     GetPadVibrationRequests().Add({kRumbleDurations[level], level == 4 ? 0.7f : 0.0f, 1.0f, 0});
@@ -481,6 +495,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             request.guarded = 1;
             QueueBtlReactionRequest(queue, request);
         }
+        ApplyBtlHitErase(r, *target, cmdHash);  // an erase needs no damage
         return;
     }
 
@@ -544,11 +559,18 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         data->noticeTimer = kBtlCharaNoticeHold;
     }
     if (r.heal == 0) WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);  // a heal is no blow
-    // Death (commands carry no death delay yet, so a self-destruct dies at once too).
+    // Death. A self-destruct without a delay of its own leaves its character dying for the
+    // command's death delay, when the command has one; every other death is at once.
     if ((data->curHp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {
-        target->dead = 1;
-        // The announce log names a fallen party member.
-        if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+        const float delay = r.selfDestruct != 0 && r.selfDestructDelay == 0 ? GetBtlCmdDeathDelay(cmdHash) : 0.0f;
+        if (delay > 0.0f) {
+            target->dying = 1;
+            target->dyingDelay = delay;
+        } else {
+            target->dead = 1;
+            // The announce log names a fallen party member.
+            if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+        }
         // The blow that fells the last member standing defeats the party: the world's flag, which
         // the scenes' defeat check files the game over from (kept until the next visit).
         if (partyTarget && IsPartyWipedOut(manager)) {
@@ -656,10 +678,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         ApplyBtlHitStop(attacker, block, cmdHash, r.reactionLevel, attr != nullptr ? attr->hitStopLevel : 0, !partyTarget);
     }
     // 34. Erase.
-    if (r.erase != 0) {
-        target->dead = 1;
-        target->erased = 1;
-    }
+    ApplyBtlHitErase(r, *target, cmdHash);
     // 35. The break gauge takes the reaction value.
     if (r.reactValue > 0 && target->breakGaugeActive != 0) {
         const float left = target->breakGauge - static_cast<float>(r.reactValue);

@@ -176,6 +176,11 @@ void CmdReadCommandValue(varo::CParamCursor& cursor, BtlCmdRecord& r, int32_t va
         }
         case 28: r.releaseCmd = cursor.GetInt(); break;
         case 29: r.releaseHighlight = cursor.GetInt() != 0 ? 1 : 0; break;
+        case 30: {
+            const float delay = cursor.GetFloat();
+            r.deathDelay = delay > 0.0f ? delay : 0.0f;  // a negative or NaN delay is none
+            break;
+        }
         default: break;
     }
 }
@@ -252,7 +257,7 @@ int32_t ReadBattleCmd_BTL_CMD_DATA(varo::CParamCursor& cursor) {
         const int32_t second = cursor.GetInt();
         r.secondId = second != 0 ? second : r.cmdId;
         if (cursor.GetCount() > 5) r.funyaEffectId = cursor.GetInt();
-        for (int32_t value = 7; value <= 29 && cursor.HasValue(); ++value) CmdReadCommandValue(cursor, r, value);
+        for (int32_t value = 7; value <= 30 && cursor.HasValue(); ++value) CmdReadCommandValue(cursor, r, value);
     });
 }
 

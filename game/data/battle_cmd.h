@@ -87,6 +87,9 @@ struct BtlCmdRecord {
     uint8_t aimIndex;
     int32_t releaseCmd;
     uint8_t releaseHighlight;
+    // Value 30 (read only when given): the seconds a character this command fells by its own
+    // self-destruct or erase stays dying before it is dead (0: none, it is dead at once).
+    float deathDelay;
     static uint64_t GetKey(const BtlCmdRecord& r) { return static_cast<uint32_t>(r.cmdId); }
 };
 

@@ -317,6 +317,25 @@ TEST_F(BtlCharaLifeTest, ADyingCharacterIsDeadOnceItsBodysDeathMovesOn) {
     EXPECT_EQ(stuck.dead, 0);
     Run(1.0f);
     EXPECT_EQ(stuck.dead, 1);
+
+    // A death delay ends the dying state once it runs out, however still the body stands, and
+    // before the guard; a body whose death moves on ends it sooner.
+    BtlCharaWork& delayed = Chara(kBtlSideStandard, "staged_delayed");
+    delayed.dying = 1;
+    delayed.dyingDelay = 1.0f;
+    Run(0.6f);
+    EXPECT_EQ(delayed.dead, 0);
+    EXPECT_FLOAT_EQ(delayed.dyingDelay, 0.4f);
+    Run(0.4f);
+    EXPECT_EQ(delayed.dead, 1);
+    EXPECT_EQ(delayed.deathFading, 1);  // its death sequence goes on in the same frame
+    BtlCharaWork& early = Chara(kBtlSideStandard, "staged_early");
+    early.dying = 1;
+    early.dyingDelay = 30.0f;
+    Run(0.1f);
+    BodyDies(early);
+    Run(0.1f);
+    EXPECT_EQ(early.dead, 1);
 }
 
 // An appear request waits for a ready model; a tracking character standing idle in view is

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
@@ -26,6 +27,7 @@
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
+#include "game/battle/btl_status_effects.h"
 #include "game/data/battle_cmd.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
@@ -35,6 +37,7 @@
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/battle_cmd_commands.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -53,6 +56,8 @@ int32_t HealFifty(void* result, const void*) {
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
     if (id == 1000) return &BtlStEffHpDamage;
     if (id == 1500) return &HealFifty;
+    if (id == 1600) return &BtlStEffSuicideAtk;
+    if (id == 1601) return &BtlStEffErase;
     return nullptr;
 }
 
@@ -783,6 +788,65 @@ TEST_F(BtlHitRecordTest, ABlowRaisesTheNoticeAndTheFrameTakesAPartyMembersAfterI
     ClearBtlCharaData(enemy);
     EXPECT_EQ(enemy.notice, 0);
     EXPECT_FLOAT_EQ(enemy.noticeTimer, 0.0f);
+}
+
+// A character that ends itself by its own command: a self-destruct without a delay of its own
+// leaves it dying for its command's death delay when the command has one, else dead; an erase
+// asking for the delay leaves it dying for it, else dead and erased. The death is handled once,
+// as it begins.
+TEST_F(BtlHitRecordTest, SelfDestructAndEraseLeaveTheCharacterDyingForTheCommandsDeathDelay) {
+    std::vector<BtlCmdRecord> commands(2);
+    std::vector<uint16_t> index;
+    commands[0].cmdId = 77;
+    commands[0].deathDelay = 2.5f;
+    commands[1].cmdId = 78;  // no delay
+    for (BtlCmdRecord& c : commands) c.baseIndex = c.firstSteffIndex = c.hitIndex = -1;
+    GDSBattleCmd& cmds = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    test::InitBattleCmdCommands(cmds, commands, index);
+    cmds.MarkLoaded(nullptr, 0);
+    struct Case {
+        int32_t steff;  // 1600 self-destruct, 1601 erase
+        int32_t param;  // its first parameter: the delay of its own / the erase's delay wish
+        uint32_t cmd;
+        uint8_t dying, dead, erased;
+        float delay;
+    };
+    const Case cases[] = {
+        {1600, 0, 77, 1, 0, 0, 2.5f},
+        {1600, 0, 78, 0, 1, 0, 0.0f},
+        {1600, 1, 77, 0, 1, 0, 0.0f},  // a delay of its own: dead at once
+        {1601, 1, 77, 1, 0, 0, 2.5f},
+        {1601, 0, 77, 0, 1, 1, 0.0f},
+        {1601, 1, 78, 0, 1, 1, 0.0f},
+        {1601, 1, 0, 0, 1, 1, 0.0f},  // no command
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork& self = *manager.GetChara(target);
+        self.dead = self.dying = self.erased = 0;
+        self.dyingDelay = 0.0f;
+        table.m_slots[2].curHp = 1000;
+        manager.enemiesDefeated = 0;
+        BtlCmdSteffRecord own{};
+        own.steffId = c.steff;
+        own.byteValue = 1;  // on the attacker itself
+        own.params[0].i = c.param;
+        own.paramCount = 1;
+        hit.hitParam.steffs = &own;
+        hit.attacker = target;
+        hit.cmdId = c.cmd;
+        Apply();
+        const std::string where = std::to_string(c.steff) + " " + std::to_string(c.param) + " " + std::to_string(c.cmd);
+        EXPECT_EQ(self.dying, c.dying) << where;
+        EXPECT_EQ(self.dead, c.dead) << where;
+        EXPECT_EQ(self.erased, c.erased) << where;
+        EXPECT_FLOAT_EQ(self.dyingDelay, c.delay) << where;
+        if (c.steff == 1600) {
+            EXPECT_EQ(manager.enemiesDefeated, 1) << where;  // handled as its death began
+            Apply();  // a dying or dead character takes no second death
+            EXPECT_EQ(manager.enemiesDefeated, 1) << where;
+        }
+    }
+    data.Unload(GameDataSlot::BattleCmd);
 }
 
 TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt) {

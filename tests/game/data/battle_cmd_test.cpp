@@ -59,10 +59,10 @@ cfgw::Writer Commands() {
     w.Entry("BTL_CMD_DATA_STEFF").Int(2).Int(8).Int(5).Float(0.5f);  // 4 values: 2 parameters
     w.Entry("BTL_CMD_DATA_STEFF").Int(3).Int(9).Str("skipped").Int(6).Int(7).Int(8).Int(9).Int(10);  // cut to 4
     w.Entry("BTL_CMD_DATA_HIT").Int(7).Int(1).Int(5).Int(0).Int(2).Int(6);
-    // All 29 values (an aim index past 3 is held at 3).
+    // All 30 values (an aim index past 3 is held at 3).
     auto& full = w.Entry("BTL_CMD_DATA").Int(10).Int(1).Int(1).Int(1).Int(11).Int(42).Int(6).Int(8).Float(2.5f);
     full.Int(100).Float(3.5f).Float(4.5f).Int(13).Int(14).Int(15).Int(16).Int(17).Float(18.5f).Int(1).Int(2).Int(21)
-        .Int(5).Int(65536 + 23).Int(24).Float(0.75f).Int(0x600).Int(9).Int(0x700).Int(1);
+        .Int(5).Int(65536 + 23).Int(24).Float(0.75f).Int(0x600).Int(9).Int(0x700).Int(1).Float(2.5f);
     w.Entry("BTL_CMD_DATA_BASE").Int(0).Int(1).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
         .Float(0).Int(0).Int(0).Int(1).Int(1).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(261);  // STEFF id 0
     w.Entry("BTL_CMD_DATA").Int(20).Int(1).Int(1).Int(1).Int(0).Int(99);  // Funya effect 99 is not there
@@ -170,6 +170,7 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(a.value25, 0.2f);
     EXPECT_EQ(a.followUpCmd, 0);  // values not given: no follow-up, no release
     EXPECT_EQ(a.releaseCmd, 0);
+    EXPECT_EQ(a.deathDelay, 0.0f);  // no death delay: a self-destruct is dead at once
     EXPECT_EQ(a.hitIndex, 0);
     EXPECT_EQ(a.tranceIndex, 0);
 
@@ -237,6 +238,7 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(b.aimIndex, 3);
     EXPECT_EQ(b.releaseCmd, 0x700);
     EXPECT_EQ(b.releaseHighlight, 1);
+    EXPECT_EQ(b.deathDelay, 2.5f);
     EXPECT_EQ(b.steffCount, 0);  // its base names STEFF id 0
     EXPECT_EQ(b.firstSteffIndex, -1);
     EXPECT_EQ(table.GetBase(b)->cappedByte, 5);  // 261: low byte 5

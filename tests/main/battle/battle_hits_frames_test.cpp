@@ -541,6 +541,65 @@ TEST_F(BattleFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFram
     Frames(1);
 }
 
+// The sample slime's burst fells its own user through the dying state: the hit of its command
+// leaves the slime dying for the command's death delay while its body's death stands still, the
+// battle frames then make it dead (not the guard of a body that never moves on), and its death
+// sequence hands it back; its death was handled once, as it began.
+TEST_F(BattleFrames, TheSlimesBurstLeavesItDyingForItsCommandsDeathDelayThenDeadOnTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_TRUE(world != nullptr && battle != nullptr && table != nullptr);
+    const uint32_t object = MakeFieldObject("frames_bursting_slime");
+    ASSERT_NE(object, 0u);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* slime = battle->GetChara(handle);
+    ASSERT_NE(slime, nullptr);
+    slime->sideFlags = vesk::kBtlSideStandard;
+    slime->dataHandle = 251;
+    ResetDuelSlots(*table);
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = handle;
+    request.cmdId = "slime_burst"_h;
+    const uint32_t cmd = battle->m_cmdList.AddCmd(request);
+    const vesk::BTL_CMD_INFO* info = battle->GetCmdInfo(cmd);
+    ASSERT_TRUE(info != nullptr && info->hitParam.steffs != nullptr);
+    vesk::BTL_HIT_INFO hit;
+    hit.cmdId = info->cmdId;
+    hit.cmdHandle = cmd;
+    hit.hitParam = info->hitParam;
+    hit.attacker = handle;
+    hit.targetId = handle;
+    hit.targetKind = vesk::kHitTargetChara;
+    const int16_t defeated = battle->enemiesDefeated;
+    const uint32_t stage = world->GetMapObjects().FindMapObjectByHandle(object)->battle.deathState;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    for (int i = 0; i < 5 && slime->dying == 0; ++i) Frames(1);
+    ASSERT_EQ(slime->dying, 1);
+    EXPECT_EQ(slime->dead, 0);
+    EXPECT_GT(slime->dyingDelay, 0.0f);
+    EXPECT_LE(slime->dyingDelay, 1.5f);
+    EXPECT_EQ(battle->enemiesDefeated, defeated + 1);
+    battle->m_cmdList.DeleteCmd(cmd);
+    Frames(1);
+    EXPECT_EQ(slime->dead, 0) << "still dying";
+    for (int i = 0; i < 600 && slime->dead == 0; ++i) Frames(1);
+    EXPECT_EQ(slime->dead, 1);
+    EXPECT_FLOAT_EQ(slime->dyingDelay, 0.0f);
+    EXPECT_FLOAT_EQ(slime->deathStageWait, 0.0f);  // the delay ended it, not the guard
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(object)->battle.deathState, stage);
+    for (int i = 0; i < 5 && slime->objectHandle != 0; ++i) Frames(1);
+    EXPECT_EQ(slime->objectHandle, 0u);  // its death sequence handed it back
+    EXPECT_EQ(battle->enemiesDefeated, defeated + 1);
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    Frames(1);
+}
+
 // The eraser's burst of a death starts as the stand-in object the test gives (others do not start).
 CObject* g_eraserBurst = nullptr;
 uint32_t StartEraserBurst(uint32_t nameHash, const float (&)[3]) {
