@@ -266,12 +266,8 @@ void CMenuMap::Detach() {
 }
 
 void CMenuMap::UpdatePhase02() {
-    // The icons are placed on the real screen, whatever size it has this frame.
-    const varo::ScreenLayoutTarget screen = varo::GetScreenLayoutTarget(varo::GetMainRenderTarget());
-    if (screen.width > 0 && screen.height > 0) {
-        m_screenW = static_cast<float>(screen.width);
-        m_screenH = static_cast<float>(screen.height);
-    }
+    // The icons are placed on the screen the menus are laid out for, whatever size it has this frame.
+    MapScreenSize(varo::GetScreenLayoutTarget(varo::GetMainRenderTarget()), &m_screenW, &m_screenH);
     varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
     if (menu != nullptr) {
         m_group = menu->GetTopGroup();

@@ -19,6 +19,7 @@ class CMenuIconDraw;
 class CMenuObject;
 class CMenuLayerObject;
 struct IconDrawEntry;
+struct ScreenLayoutTarget;
 }  // namespace varo
 
 namespace vesk {
@@ -70,6 +71,12 @@ bool IsTownMapKey(uint32_t mapKey);
 // centred, so the bars on the long side are taken off before scaling. Sizes of 0 pass it through.
 void MapWindowToLayout(float windowX, float windowY, float windowW, float windowH, float layoutW, float layoutH,
                        float* outX, float* outY);
+
+// The screen the map lays its icons out on: the logical size the menus are authored for when the
+// target has one, else its pixel size; nothing for a target without size.
+void MapScreenSize(const varo::ScreenLayoutTarget& screen, float* outW, float* outH);
+// A pointer position in the target's pixels as pixels of that logical screen (MapWindowToLayout).
+void MapPointerToLayout(const varo::ScreenLayoutTarget& screen, float x, float y, float* outX, float* outY);
 
 // The files of a map texture: the pack path, the pack's name and the entry shown.
 struct MenuMapTextureNames {
@@ -358,11 +365,14 @@ public:
     // The screen's decide ("OnEnter") on the teleport image layer; false without the screen.
     bool DecideTeleSpotImage();
     // Files the jump to the selected spot (teleport) or the selected group's exit, then fades to
-    // black; the screen closes once the fade is complete. Everything is checked before the
-    // control layers are turned off, so a refused jump changes nothing.
+    // black, counts the jump in the play data, marks an exit by ship to arrive aboard and an
+    // ordinary destination map to autosave; the screen closes once the fade is complete.
+    // Everything is checked before the control layers are turned off, so a refused jump changes
+    // nothing.
     bool ExecuteMapJump(bool confirmed, bool teleport);
-    // The request ExecuteMapJump would file; false when the spot, its layout or the exit is missing.
-    bool BuildMapJump(bool teleport, MapJumpRequest* request) const;
+    // The request ExecuteMapJump would file, and whether its exit arrives by ship; false when the
+    // spot, its layout or the exit is missing.
+    bool BuildMapJump(bool teleport, MapJumpRequest* request, bool* shipArrival = nullptr) const;
     void StepMapJumpClose();
 
     uint32_t m_selectedGroup = 0;
