@@ -399,6 +399,7 @@ void CMenuMap::StepModeMachine() {
         ClampScroll();
         SetIconDrawEnable(true);
         state = kStateRunning;
+        if (tele) OpenTeleSpotLayers();
         // The road trace tells which map the view shows, the map table's group it found for it
         // and the floor it framed.
         if (mode == Mode::kMapView && IsRoadTraceOn())
@@ -406,8 +407,8 @@ void CMenuMap::StepModeMachine() {
                       m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
-        if (!tele && IsImageClosing()) {
-            // The army map lets go at once; the map view waits for the animation's end.
+        if (IsImageClosing()) {
+            // The army map lets go at once; the map views wait for the animation's end.
             if (mode == Mode::kArmy) {
                 ReleaseImage();
                 state = kStateIdle;
@@ -430,15 +431,35 @@ void CMenuMap::StepModeMachine() {
         else UpdateAreaLabels();
         break;
     case kStateClosing:
-        if (mode != Mode::kMapView || IsImageClosing()) break;
+        if (mode == Mode::kArmy || IsImageClosing()) break;
         RebuildHudMarks(false);
         ReleaseImage();
-        ResetFloorButtons();
+        if (tele) {
+            HideAreaLabels();
+            PlayTeleSpotLabelClose();
+        } else {
+            ResetFloorButtons();
+        }
         state = kStateIdle;
         break;
     default:
         break;
     }
+}
+
+void CMenuMap::OpenTeleSpotLayers() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return;
+    menu->NotifyOpenLayerAll("map_bg"_h);
+    menu->NotifyOpenLayerAll("map_cursor"_h);
+    if (const varo::CMenuLayerObject* image = menu->FindLayerObject("map_telespot_image"_h, 0))
+        menu->NotifyOpenLayer(*image);
+}
+
+void CMenuMap::PlayTeleSpotLabelClose() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    varo::CMenuLayerObject* label = menu != nullptr ? menu->FindLayerObject("map_areaname_telespot_map"_h, 0) : nullptr;
+    if (label != nullptr && label->GetMenuAnimation() != nullptr) label->PlayAnimationByIndex(2, 2, "Default"_h);
 }
 
 void CMenuMap::RebuildHudMarks(bool mapMode) {

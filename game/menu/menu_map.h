@@ -174,6 +174,11 @@ public:
     void RebuildHudMarks(bool mapMode);
     // The image layer plays its closing animation (animation 0 of "Default" on track 2).
     bool IsImageClosing() const;
+    // The teleport map's backdrop "map_bg", its cursor and its picture told to open once the
+    // picture is in.
+    void OpenTeleSpotLayers();
+    // The teleport map's cursor label plays its closing animation (2 of "Default" on track 2).
+    void PlayTeleSpotLabelClose();
 
     // The mode of a layer-group hash.
     static Mode ModeOfGroup(uint32_t groupHash);

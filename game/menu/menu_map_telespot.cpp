@@ -362,6 +362,7 @@ bool CMenuMap::OpenTeleSpotMap() {
 bool CMenuMap::OpenCurrentMap() {
     if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
         menu->ClearGroupStack();
+        PlayTeleSpotLabelClose();
         menu->OpenGroup("map_main"_h);
         menu->SetCtrlLayerEnable("map_areainfo"_h, true);
         menu->SetCtrlLayerEnable("map_floorbtn"_h, true);
