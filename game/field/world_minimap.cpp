@@ -38,6 +38,19 @@ uint32_t GetNpcMinimapIcon(uint32_t npcId) {
 
 namespace world_minimap_detail {
 
+// The one walk of the NPCs the minimap and the map screen mark: every NPC with a field object
+// that is not hidden from the minimap and whose icon is known, with its object handle and icon.
+template <class Visit>
+void ForEachMarkedNpc(CScnGameWorld& world, CCharaNpcController& npcs, Visit&& visit) {
+    for (const CNpcData& npc : npcs.GetNpcs()) {
+        const MapObject* object =
+            npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
+        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
+        const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
+        if (icon != 0) visit(npc.mapObjectHandle, icon, *object);
+    }
+}
+
 // Files markers into the table: the marker of an object is kept when it is there, else a new
 // one goes into the first free entry. The table is read once, when the filer is made (the used
 // objects into a small hash set, the first free entry noted), so a frame filing a marker for each
@@ -155,14 +168,9 @@ public:
         CScnGameWorld* world = GetScnGameWorld();
         CCharaNpcController* npcs = GetNpcController();
         if (world == nullptr || npcs == nullptr) return;
-        for (const CNpcData& npc : npcs->GetNpcs()) {
-            if (npc.mapObjectHandle == 0) continue;
-            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
-            const uint32_t icon = object != nullptr && (object->mapFlags & kMapObjectMinimapHidden) == 0
-                                      ? GetNpcMinimapIcon(npc.npcId)
-                                      : 0;
-            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
-        }
+        ForEachMarkedNpc(*world, *npcs, [&](uint32_t, uint32_t icon, const MapObject& object) {
+            visit(context, icon, object.position.x, object.position.z);
+        });
     }
     void ForEachArmyFlagIcon(Visit visit, void* context) const override {
         CScnGameWorld* world = GetScnGameWorld();
@@ -216,14 +224,9 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
     world_minimap_detail::MinimapMarkFiler filer(*minimap);
-    for (const CNpcData& npc : npcs->GetNpcs()) {
-        const MapObject* object =
-            npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
-        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
-        const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
-        if (icon == 0) continue;
-        if (filer.File(npc.mapObjectHandle, icon)) ++filed;
-    }
+    world_minimap_detail::ForEachMarkedNpc(world, *npcs, [&](uint32_t handle, uint32_t icon, const MapObject&) {
+        if (filer.File(handle, icon)) ++filed;
+    });
     // The enemies on the map, by their field characters' map actors (none on maps of kind 3).
     const MapObjectTables* objects = world.GetMapObjects().GetTables();
     const MapTables* maps = GetMapTables();
