@@ -2,6 +2,7 @@
 #include "game/menu/menu_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -313,7 +314,46 @@ uint32_t CMenuMap::IconDrawPriority() const {
     }
 }
 
+varo::gmdCObjModel* CMenuMap::ImageModel(bool* hasLayer) const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(ImageLayerName(), 0) : nullptr;
+    if (hasLayer != nullptr) *hasLayer = image != nullptr;
+    return image != nullptr ? image->m_pModel : nullptr;
+}
+
+void CMenuMap::MeasureImage() {
+    m_imageW = 1920.0f;
+    m_imageH = 1080.0f;
+    const varo::gmdCObjModel* model = ImageModel();
+    const uint16_t bone = model != nullptr ? model->FindBoneIndex(kImageBone) : uint16_t{0xFFFF};
+    varo::TMatrix34 m;
+    if (bone == 0xFFFF || !model->GetBoneModelMatrix(bone, m)) return;
+    const float w = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
+    const float h = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1] + m.m[2][1] * m.m[2][1]);
+    // A flat or broken bone keeps the default rather than a picture of no size.
+    if (std::isfinite(w) && std::isfinite(h) && w > 0.0f && h > 0.0f) {
+        m_imageW = w;
+        m_imageH = h;
+    }
+}
+
+bool CMenuMap::PlaceIconOrigin(varo::CMenuIconDraw& drawer) const {
+    bool hasLayer = false;
+    varo::gmdCObjModel* model = ImageModel(&hasLayer);
+    if (!hasLayer) return true;  // a map without its screen's picture has nothing to follow
+    if (model == nullptr || model->GetBoneCount() == 0 || model->GetLocalPose() == nullptr) return false;
+    const uint16_t bone = model->FindBoneIndex(kImageBone);
+    varo::TMatrix34 m;
+    if (bone == 0xFFFF || !model->GetBoneModelMatrix(bone, m)) return true;  // the model's own origin
+    const varo::BONE_POSE& local = model->GetLocalPose()[bone];
+    drawer.SetOrigin(m.m[0][3] - local.translation.x, m.m[1][3] - local.translation.y, m.m[2][3]);
+    return true;
+}
+
 bool CMenuMap::SetupImage() {
+    bool hasLayer = false;
+    if (ImageModel(&hasLayer) == nullptr && hasLayer) return false;  // the picture's model still loads
+    MeasureImage();
     if (m_iconDraw == nullptr) return true;
     varo::CMenuIconDraw::SETUP_INFO setup;
     setup.textureA = m_iconDraw->FindModelTexture("map_bg_msk00"_h);

@@ -18,6 +18,7 @@ class CResTexture;
 class CMenuIconDraw;
 class CMenuObject;
 class CMenuLayerObject;
+class gmdCObjModel;
 struct IconDrawEntry;
 struct ScreenLayoutTarget;
 }  // namespace varo
@@ -166,6 +167,16 @@ public:
     // "chr_msk00" (from its texture pack) and the icon draw priority of the mode's group. False,
     // to be tried again next frame, while the image model is loading.
     bool SetupImage();
+    // The image layer's model, null while it has none (`hasLayer`: whether the layer is there).
+    varo::gmdCObjModel* ImageModel(bool* hasLayer = nullptr) const;
+    // The picture's size: the lengths of the first two axes of the image model's bone
+    // "bone_map_img_model" (1920 x 1080 without it).
+    void MeasureImage();
+    // The icons' origin follows the image model: the image bone's model-space translation less
+    // its own local offset. False while the screen's picture has no model with a pose (nothing is
+    // drawn then); a map without its screen's picture keeps the drawer's origin.
+    bool PlaceIconOrigin(varo::CMenuIconDraw& drawer) const;
+    static constexpr uint32_t kImageBone = varo::ConstCrc32("bone_map_img_model");
     uint32_t IconDrawPriority() const;
     void StepMovement();
     void StepModeMachine();

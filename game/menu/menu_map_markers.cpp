@@ -291,7 +291,8 @@ void CMenuMap::AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind) {
 }
 
 uint32_t CMenuMap::CollectMarkers() {
-    return m_iconDraw != nullptr && m_active ? CollectMarkers(*m_iconDraw) : 0;
+    if (m_iconDraw == nullptr || !m_active || !PlaceIconOrigin(*m_iconDraw)) return 0;
+    return CollectMarkers(*m_iconDraw);
 }
 
 uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {

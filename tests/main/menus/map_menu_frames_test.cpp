@@ -521,6 +521,28 @@ TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The picture's frame bone sizes the view and places its icons: the sample's frame is 1200 by
+// 1080 (a wide picture, so the view's horizontal divisor is its aspect) and sits 5, 5 off a
+// locator at (12, -8), which is where the icon drawer's origin stays, frame after frame.
+TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIcons) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->m_imageW, 1200.0f);
+    EXPECT_FLOAT_EQ(map->m_imageH, 1080.0f);
+    EXPECT_FLOAT_EQ(map->m_aspectX, 1200.0f / 1080.0f);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    const CMenuIconDraw* drawer = image != nullptr ? FindComponent<CMenuIconDraw>(image->GetModelObject()) : nullptr;
+    ASSERT_NE(drawer, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_NEAR(drawer->m_originX, 12.0f, 1e-4f) << frame;
+        EXPECT_NEAR(drawer->m_originY, -8.0f, 1e-4f) << frame;
+    }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The map view draws the shown floor's area icons from the area records: the sample map's floor
 // (the one the field counts, 0) has a signpost at the gate's area, which stands on the map for as
 // long as the view runs, sized by the picture material's "scale" (0.9 in the sample).
