@@ -146,5 +146,34 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     for (const uint32_t layer : {minimap->GetFloor(), minimap->GetFloor() + 1}) vesk::RemoveMapGimmickIcon(0x7E570000u + layer);
 }
 
+// A hidden minimap is not stepped: a one-shot marker filed while the minimap's object is not
+// shown waits, and goes after the first frame that draws it once the object shows again.
+TEST_F(MinimapFrames, AHiddenMinimapWaitsAndItsOneShotMarkGoesAfterTheNextShownFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuMinimap* minimap = RunningMinimap();
+    ASSERT_NE(minimap, nullptr);
+    CObject* object = minimap->GetObject();
+    vesk::MinimapMarkTable* table = vesk::GetFieldMinimap();
+    ASSERT_TRUE(object != nullptr && table != nullptr);
+    ASSERT_TRUE(minimap->IsShown());
+    vesk::ARMY_MAP_MARK mark;
+    mark.iconHash = "mm_npc"_h;
+    mark.targetId = 0xC0FFEEu;
+    mark.oneShot = 1;
+    const auto markLeft = [table] {
+        for (const vesk::ARMY_MAP_MARK& m : table->marks) {
+            if (m.used != 0 && m.targetId == 0xC0FFEEu) return true;
+        }
+        return false;
+    };
+    object->SetFlag(kObjectDisplay, false);
+    EXPECT_FALSE(minimap->IsShown());
+    ASSERT_TRUE(vesk::AddMinimapMarker(*table, mark, false, false));
+    Frames(3);
+    EXPECT_TRUE(markLeft()) << "nothing drew it";
+    object->SetFlag(kObjectDisplay, true);
+    EXPECT_TRUE(RunUntil([&] { return !markLeft(); }, "the mark drawn once and freed"));
+}
+
 }  // namespace
 }  // namespace varo::test
