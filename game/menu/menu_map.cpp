@@ -29,6 +29,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_map_hide_property.h"
 #include "game/save/game_data_container.h"
 #include "game/system/run_trace.h"
 #include "game/system/seam.h"
@@ -426,8 +427,10 @@ void CMenuMap::StepModeMachine() {
             }
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
+            SetUnexploredMask(true);
         } else if (mode == Mode::kArmy) {
             ApplyArmySettings();
+            SetUnexploredMask(false);
             // The army map opens on the player.
             float playerX = 0.0f, playerZ = 0.0f;
             if (PlayerPosition(&playerX, &playerZ)) {
@@ -485,6 +488,17 @@ void CMenuMap::StepModeMachine() {
     default:
         break;
     }
+}
+
+bool CMenuMap::SetUnexploredMask(bool on) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(ImageLayerName(), 0) : nullptr;
+    varo::CObject* model = image != nullptr ? image->GetModelObject() : nullptr;
+    auto* mask = model != nullptr ? dynamic_cast<CMenuMapHideProperty*>(model->FindProperty("CMenuMapHideProperty"_h))
+                                  : nullptr;
+    if (mask == nullptr) return false;
+    mask->m_isEnable = on;
+    return true;
 }
 
 void CMenuMap::OpenTeleSpotLayers() {

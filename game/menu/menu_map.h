@@ -185,6 +185,9 @@ public:
     void RebuildHudMarks(bool mapMode);
     // The image layer plays its closing animation (animation 0 of "Default" on track 2).
     bool IsImageClosing() const;
+    // The picture's unexplored-area cover (a CMenuMapHideProperty on the image model) switched on
+    // or off; false when the picture has none.
+    bool SetUnexploredMask(bool on);
     // The teleport map's backdrop "map_bg", its cursor and its picture told to open once the
     // picture is in.
     void OpenTeleSpotLayers();

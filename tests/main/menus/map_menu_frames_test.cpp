@@ -42,6 +42,7 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_hide_property.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/world/game_world.h"
@@ -540,6 +541,25 @@ TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIcons) {
         EXPECT_NEAR(drawer->m_originX, 12.0f, 1e-4f) << frame;
         EXPECT_NEAR(drawer->m_originY, -8.0f, 1e-4f) << frame;
     }
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The map view switches its picture's unexplored-area cover on as it opens: a cover put on the
+// running view's picture, switched off, is on again once the view has been set up anew.
+TEST_F(MapMenuFrames, TheMapViewSwitchesItsPicturesUnexploredCoverOn) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    ASSERT_TRUE(image != nullptr && image->GetModelObject() != nullptr);
+    auto* cover = dynamic_cast<vesk::CMenuMapHideProperty*>(
+        CreateRegisteredObject(image->GetModelObject(), kAreaMenuObj, "CMenuMapHideProperty"_h));
+    ASSERT_NE(cover, nullptr);
+    cover->m_isEnable = false;
+    map->m_mapState = vesk::CMenuMap::kStateSetup;  // as a floor change rebuilds the view
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the view again"));
+    EXPECT_TRUE(cover->m_isEnable);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
