@@ -2,6 +2,7 @@
 #include "game/field/world_minimap.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/world/map_queries.h"
@@ -164,12 +165,19 @@ bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor)
 // The map screen's field icons: the same NPCs, army flags and icons the minimap marks.
 class WorldMinimapFieldIcons final : public IMenuMapFieldIcons {
 public:
-    void ForEachNpcIcon(Visit visit, void* context) const override {
+    void ForEachNpcIcon(uint32_t floor, Visit visit, void* context) const override {
         CScnGameWorld* world = GetScnGameWorld();
         CCharaNpcController* npcs = GetNpcController();
         if (world == nullptr || npcs == nullptr) return;
+        varo::IMapActorController* actors = varo::GetMapActorController();
+        const MinimapMarkTable* hud = GetFieldMinimap();
         ForEachMarkedNpc(*world, *npcs, [&](uint32_t, uint32_t icon, const MapObject& object) {
-            visit(context, icon, object.position.x, object.position.z);
+            // The floor of the area the NPC stands in; one the map places nowhere stands on the
+            // floor the field's HUD shows.
+            const varo::MapActorResult* place =
+                actors != nullptr && object.actorId >= 0 ? actors->GetActorData(object.actorId) : nullptr;
+            const int32_t at = place != nullptr && place->floor >= 0 ? place->floor : (hud != nullptr ? hud->floor : -1);
+            if (at >= 0 && static_cast<uint32_t>(at) == floor) visit(context, icon, object.position.x, object.position.z);
         });
     }
     void ForEachArmyFlagIcon(Visit visit, void* context) const override {

@@ -36,13 +36,15 @@ struct MapRunGroup;
 struct OneplaceMinimapDataRecord;
 
 // The field's icons as the map screen draws them (the field installs it through Seam), each with
-// the world x and z of its live field object: every NPC with a minimap icon, and every army flag
+// the world x and z of its live field object: every NPC with a minimap icon on the floor asked
+// for, and every army flag
 // standing on the map ("mm_army_flag", "mm_army_flag_clear" once its mission is cleared).
 class IMenuMapFieldIcons {
 public:
     using Visit = void (*)(void* context, uint32_t icon, float x, float z);
     virtual ~IMenuMapFieldIcons() = default;
-    virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
+    // The NPCs standing on a floor (the floor of the area each stands in).
+    virtual void ForEachNpcIcon(uint32_t floor, Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
     // Every shown gimmick icon of a floor (its minimap layer is the floor), at its placed
     // position with its yaw.

@@ -333,7 +333,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     }
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
-        fieldIcons->ForEachNpcIcon(revealedIcon, &visit);
+        fieldIcons->ForEachNpcIcon(m_shownFloor, revealedIcon, &visit);
     if (fieldIcons != nullptr && (mask & kMarkArmyFlags) != 0 && m_targetZoomLevel >= m_armyFlagVisibleScale && !full())
         fieldIcons->ForEachArmyFlagIcon(revealedIcon, &visit);
     if ((mask & kMarkHud) != 0) {

@@ -13,7 +13,9 @@
 #include "engine/model/ref_loop_anime.h"
 #include "game/data/map_config.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/game_save_control.h"
@@ -21,6 +23,9 @@
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/system/seam.h"
 #include "tests/main/field/field_frames.h"
 
 namespace varo::test {
@@ -173,6 +178,46 @@ TEST_F(MinimapFrames, AHiddenMinimapWaitsAndItsOneShotMarkGoesAfterTheNextShownF
     EXPECT_TRUE(markLeft()) << "nothing drew it";
     object->SetFlag(kObjectDisplay, true);
     EXPECT_TRUE(RunUntil([&] { return !markLeft(); }, "the mark drawn once and freed"));
+}
+
+// The map screen's NPC icons are those of the floor it shows: an NPC the map places in no area
+// stands on the floor the field's HUD shows, and is visited for that floor only.
+TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    const vesk::IMenuMapFieldIcons* icons = vesk::Seam<vesk::IMenuMapFieldIcons>::Get();
+    ASSERT_TRUE(world != nullptr && npcs != nullptr && icons != nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    const vesk::MinimapMarkTable* hud = vesk::GetFieldMinimap();
+    ASSERT_NE(hud, nullptr);
+    vesk::MAP_OBJECT_DESC body;
+    body.name = "frames_map_npc";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(body);
+    ASSERT_NE(handle, 0u);
+    vesk::NpcCreateInfo info;
+    info.npcId = "frames_map_npc"_h;
+    info.source.mode = vesk::kNpcSourcePlacement;
+    vesk::CNpcData* npc = npcs->AddNpcData(info);
+    ASSERT_NE(npc, nullptr);
+    npc->mapObjectHandle = handle;
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->actorId = -1;
+    const auto count = [icons](uint32_t floor) {
+        uint32_t n = 0;
+        icons->ForEachNpcIcon(
+            floor, [](void* c, uint32_t icon, float, float) { *static_cast<uint32_t*>(c) += icon == "mm_npc"_h; }, &n);
+        return n;
+    };
+    const uint32_t floor = hud->floor >= 0 ? static_cast<uint32_t>(hud->floor) : 0u;
+    EXPECT_EQ(count(floor), 1u);
+    EXPECT_EQ(count(floor + 1), 0u);
+    npc->mapObjectHandle = 0;
+    npcs->ReleaseNpc(*npc);
+    world->GetMapObjects().DeleteMapObject(handle);
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
 }  // namespace
