@@ -185,23 +185,15 @@ TEST_F(MinimapFrames, AHiddenMinimapWaitsAndItsOneShotMarkGoesAfterTheNextShownF
 TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     const vesk::IMenuMapFieldIcons* icons = vesk::Seam<vesk::IMenuMapFieldIcons>::Get();
-    ASSERT_TRUE(world != nullptr && npcs != nullptr && icons != nullptr);
+    ASSERT_TRUE(world != nullptr && icons != nullptr);
     const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
     const vesk::MinimapMarkTable* hud = vesk::GetFieldMinimap();
     ASSERT_NE(hud, nullptr);
-    vesk::MAP_OBJECT_DESC body;
-    body.name = "frames_map_npc";
-    const uint32_t handle = world->GetMapObjects().CreateMapObject(body);
-    ASSERT_NE(handle, 0u);
-    vesk::NpcCreateInfo info;
-    info.npcId = "frames_map_npc"_h;
-    info.source.mode = vesk::kNpcSourcePlacement;
-    vesk::CNpcData* npc = npcs->AddNpcData(info);
+    uint32_t handle = 0;
+    vesk::CNpcData* npc = AddFieldNpc("frames_map_npc", &handle);
     ASSERT_NE(npc, nullptr);
-    npc->mapObjectHandle = handle;
     vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
     ASSERT_NE(object, nullptr);
     object->actorId = -1;
@@ -214,9 +206,7 @@ TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
     const uint32_t floor = hud->floor >= 0 ? static_cast<uint32_t>(hud->floor) : 0u;
     EXPECT_EQ(count(floor), 1u);
     EXPECT_EQ(count(floor + 1), 0u);
-    npc->mapObjectHandle = 0;
-    npcs->ReleaseNpc(*npc);
-    world->GetMapObjects().DeleteMapObject(handle);
+    RemoveFieldNpc(npc, handle);
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
