@@ -524,8 +524,10 @@ TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
 
 // The picture's frame bone sizes the view and places its icons: the sample's frame is 1200 by
 // 1080 (a wide picture, so the view's horizontal divisor is its aspect) and sits 5, 5 off a
-// locator at (12, -8), which is where the icon drawer's origin stays, frame after frame.
-TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIcons) {
+// locator at (12, -8), which is where the icon drawer's origin stays, frame after frame. The view
+// also switches its picture's unexplored-area cover on as it opens: a cover put on the running
+// view's picture, switched off, is on again once the view has been set up anew.
+TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIconsAndItsCoverGoesOn) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
     vesk::CMenuMap* map = OpenRunningMapScreen();
@@ -541,18 +543,6 @@ TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIcons) {
         EXPECT_NEAR(drawer->m_originX, 12.0f, 1e-4f) << frame;
         EXPECT_NEAR(drawer->m_originY, -8.0f, 1e-4f) << frame;
     }
-    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
-}
-
-// The map view switches its picture's unexplored-area cover on as it opens: a cover put on the
-// running view's picture, switched off, is on again once the view has been set up anew.
-TEST_F(MapMenuFrames, TheMapViewSwitchesItsPicturesUnexploredCoverOn) {
-    ASSERT_NE(EnterField(), nullptr);
-    const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenRunningMapScreen();
-    ASSERT_NE(map, nullptr);
-    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
-    ASSERT_TRUE(image != nullptr && image->GetModelObject() != nullptr);
     auto* cover = dynamic_cast<vesk::CMenuMapHideProperty*>(
         CreateRegisteredObject(image->GetModelObject(), kAreaMenuObj, "CMenuMapHideProperty"_h));
     ASSERT_NE(cover, nullptr);
