@@ -2,6 +2,7 @@
 #include "game/field/world_minimap.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/world/map_queries.h"
@@ -37,6 +38,19 @@ uint32_t GetNpcMinimapIcon(uint32_t npcId) {
 }
 
 namespace world_minimap_detail {
+
+// The one walk of the NPCs the minimap and the map screen mark: every NPC with a field object
+// that is not hidden from the minimap and whose icon is known, with its object handle and icon.
+template <class Visit>
+void ForEachMarkedNpc(CScnGameWorld& world, CCharaNpcController& npcs, Visit&& visit) {
+    for (const CNpcData& npc : npcs.GetNpcs()) {
+        const MapObject* object =
+            npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
+        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
+        const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
+        if (icon != 0) visit(npc.mapObjectHandle, icon, *object);
+    }
+}
 
 // Files markers into the table: the marker of an object is kept when it is there, else a new
 // one goes into the first free entry. The table is read once, when the filer is made (the used
@@ -151,18 +165,20 @@ bool IsOtherFloorOpen(const GDSMapMinimap& config, uint32_t area, int32_t floor)
 // The map screen's field icons: the same NPCs, army flags and icons the minimap marks.
 class WorldMinimapFieldIcons final : public IMenuMapFieldIcons {
 public:
-    void ForEachNpcIcon(Visit visit, void* context) const override {
+    void ForEachNpcIcon(uint32_t floor, Visit visit, void* context) const override {
         CScnGameWorld* world = GetScnGameWorld();
         CCharaNpcController* npcs = GetNpcController();
         if (world == nullptr || npcs == nullptr) return;
-        for (const CNpcData& npc : npcs->GetNpcs()) {
-            if (npc.mapObjectHandle == 0) continue;
-            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle);
-            const uint32_t icon = object != nullptr && (object->mapFlags & kMapObjectMinimapHidden) == 0
-                                      ? GetNpcMinimapIcon(npc.npcId)
-                                      : 0;
-            if (icon != 0) visit(context, icon, object->position.x, object->position.z);
-        }
+        varo::IMapActorController* actors = varo::GetMapActorController();
+        const MinimapMarkTable* hud = GetFieldMinimap();
+        ForEachMarkedNpc(*world, *npcs, [&](uint32_t, uint32_t icon, const MapObject& object) {
+            // The floor of the area the NPC stands in; one the map places nowhere stands on the
+            // floor the field's HUD shows.
+            const varo::MapActorResult* place =
+                actors != nullptr && object.actorId >= 0 ? actors->GetActorData(object.actorId) : nullptr;
+            const int32_t at = place != nullptr && place->floor >= 0 ? place->floor : (hud != nullptr ? hud->floor : -1);
+            if (at >= 0 && static_cast<uint32_t>(at) == floor) visit(context, icon, object.position.x, object.position.z);
+        });
     }
     void ForEachArmyFlagIcon(Visit visit, void* context) const override {
         CScnGameWorld* world = GetScnGameWorld();
@@ -216,14 +232,9 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
     world_minimap_detail::MinimapMarkFiler filer(*minimap);
-    for (const CNpcData& npc : npcs->GetNpcs()) {
-        const MapObject* object =
-            npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
-        if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
-        const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
-        if (icon == 0) continue;
-        if (filer.File(npc.mapObjectHandle, icon)) ++filed;
-    }
+    world_minimap_detail::ForEachMarkedNpc(world, *npcs, [&](uint32_t handle, uint32_t icon, const MapObject&) {
+        if (filer.File(handle, icon)) ++filed;
+    });
     // The enemies on the map, by their field characters' map actors (none on maps of kind 3).
     const MapObjectTables* objects = world.GetMapObjects().GetTables();
     const MapTables* maps = GetMapTables();

@@ -2,6 +2,7 @@
 #include "game/menu/menu_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -28,6 +29,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_map_hide_property.h"
 #include "game/save/game_data_container.h"
 #include "game/system/run_trace.h"
 #include "game/system/seam.h"
@@ -266,12 +268,8 @@ void CMenuMap::Detach() {
 }
 
 void CMenuMap::UpdatePhase02() {
-    // The icons are placed on the real screen, whatever size it has this frame.
-    const varo::ScreenLayoutTarget screen = varo::GetScreenLayoutTarget(varo::GetMainRenderTarget());
-    if (screen.width > 0 && screen.height > 0) {
-        m_screenW = static_cast<float>(screen.width);
-        m_screenH = static_cast<float>(screen.height);
-    }
+    // The icons are placed on the screen the menus are laid out for, whatever size it has this frame.
+    MapScreenSize(varo::GetScreenLayoutTarget(varo::GetMainRenderTarget()), &m_screenW, &m_screenH);
     varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
     if (menu != nullptr) {
         m_group = menu->GetTopGroup();
@@ -317,7 +315,46 @@ uint32_t CMenuMap::IconDrawPriority() const {
     }
 }
 
+varo::gmdCObjModel* CMenuMap::ImageModel(bool* hasLayer) const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(ImageLayerName(), 0) : nullptr;
+    if (hasLayer != nullptr) *hasLayer = image != nullptr;
+    return image != nullptr ? image->m_pModel : nullptr;
+}
+
+void CMenuMap::MeasureImage() {
+    m_imageW = 1920.0f;
+    m_imageH = 1080.0f;
+    const varo::gmdCObjModel* model = ImageModel();
+    const uint16_t bone = model != nullptr ? model->FindBoneIndex(kImageBone) : uint16_t{0xFFFF};
+    varo::TMatrix34 m;
+    if (bone == 0xFFFF || !model->GetBoneModelMatrix(bone, m)) return;
+    const float w = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
+    const float h = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1] + m.m[2][1] * m.m[2][1]);
+    // A flat or broken bone keeps the default rather than a picture of no size.
+    if (std::isfinite(w) && std::isfinite(h) && w > 0.0f && h > 0.0f) {
+        m_imageW = w;
+        m_imageH = h;
+    }
+}
+
+bool CMenuMap::PlaceIconOrigin(varo::CMenuIconDraw& drawer) const {
+    bool hasLayer = false;
+    varo::gmdCObjModel* model = ImageModel(&hasLayer);
+    if (!hasLayer) return true;  // a map without its screen's picture has nothing to follow
+    if (model == nullptr || model->GetBoneCount() == 0 || model->GetLocalPose() == nullptr) return false;
+    const uint16_t bone = model->FindBoneIndex(kImageBone);
+    varo::TMatrix34 m;
+    if (bone == 0xFFFF || !model->GetBoneModelMatrix(bone, m)) return true;  // the model's own origin
+    const varo::BONE_POSE& local = model->GetLocalPose()[bone];
+    drawer.SetOrigin(m.m[0][3] - local.translation.x, m.m[1][3] - local.translation.y, m.m[2][3]);
+    return true;
+}
+
 bool CMenuMap::SetupImage() {
+    bool hasLayer = false;
+    if (ImageModel(&hasLayer) == nullptr && hasLayer) return false;  // the picture's model still loads
+    MeasureImage();
     if (m_iconDraw == nullptr) return true;
     varo::CMenuIconDraw::SETUP_INFO setup;
     setup.textureA = m_iconDraw->FindModelTexture("map_bg_msk00"_h);
@@ -390,8 +427,10 @@ void CMenuMap::StepModeMachine() {
             }
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
+            SetUnexploredMask(true);
         } else if (mode == Mode::kArmy) {
             ApplyArmySettings();
+            SetUnexploredMask(false);
             // The army map opens on the player.
             float playerX = 0.0f, playerZ = 0.0f;
             if (PlayerPosition(&playerX, &playerZ)) {
@@ -403,6 +442,7 @@ void CMenuMap::StepModeMachine() {
         ClampScroll();
         SetIconDrawEnable(true);
         state = kStateRunning;
+        if (tele) OpenTeleSpotLayers();
         // The road trace tells which map the view shows, the map table's group it found for it
         // and the floor it framed.
         if (mode == Mode::kMapView && IsRoadTraceOn())
@@ -410,8 +450,8 @@ void CMenuMap::StepModeMachine() {
                       m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
-        if (!tele && IsImageClosing()) {
-            // The army map lets go at once; the map view waits for the animation's end.
+        if (IsImageClosing()) {
+            // The army map lets go at once; the map views wait for the animation's end.
             if (mode == Mode::kArmy) {
                 ReleaseImage();
                 state = kStateIdle;
@@ -434,15 +474,46 @@ void CMenuMap::StepModeMachine() {
         else UpdateAreaLabels();
         break;
     case kStateClosing:
-        if (mode != Mode::kMapView || IsImageClosing()) break;
+        if (mode == Mode::kArmy || IsImageClosing()) break;
         RebuildHudMarks(false);
         ReleaseImage();
-        ResetFloorButtons();
+        if (tele) {
+            HideAreaLabels();
+            PlayTeleSpotLabelClose();
+        } else {
+            ResetFloorButtons();
+        }
         state = kStateIdle;
         break;
     default:
         break;
     }
+}
+
+bool CMenuMap::SetUnexploredMask(bool on) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const varo::CMenuLayerObject* image = menu != nullptr ? menu->FindLayerObject(ImageLayerName(), 0) : nullptr;
+    varo::CObject* model = image != nullptr ? image->GetModelObject() : nullptr;
+    auto* mask = model != nullptr ? dynamic_cast<CMenuMapHideProperty*>(model->FindProperty("CMenuMapHideProperty"_h))
+                                  : nullptr;
+    if (mask == nullptr) return false;
+    mask->m_isEnable = on;
+    return true;
+}
+
+void CMenuMap::OpenTeleSpotLayers() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return;
+    menu->NotifyOpenLayerAll("map_bg"_h);
+    menu->NotifyOpenLayerAll("map_cursor"_h);
+    if (const varo::CMenuLayerObject* image = menu->FindLayerObject("map_telespot_image"_h, 0))
+        menu->NotifyOpenLayer(*image);
+}
+
+void CMenuMap::PlayTeleSpotLabelClose() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    varo::CMenuLayerObject* label = menu != nullptr ? menu->FindLayerObject("map_areaname_telespot_map"_h, 0) : nullptr;
+    if (label != nullptr && label->GetMenuAnimation() != nullptr) label->PlayAnimationByIndex(2, 2, "Default"_h);
 }
 
 void CMenuMap::RebuildHudMarks(bool mapMode) {

@@ -18,7 +18,9 @@ class CResTexture;
 class CMenuIconDraw;
 class CMenuObject;
 class CMenuLayerObject;
+class gmdCObjModel;
 struct IconDrawEntry;
+struct ScreenLayoutTarget;
 }  // namespace varo
 
 namespace vesk {
@@ -34,13 +36,15 @@ struct MapRunGroup;
 struct OneplaceMinimapDataRecord;
 
 // The field's icons as the map screen draws them (the field installs it through Seam), each with
-// the world x and z of its live field object: every NPC with a minimap icon, and every army flag
+// the world x and z of its live field object: every NPC with a minimap icon on the floor asked
+// for, and every army flag
 // standing on the map ("mm_army_flag", "mm_army_flag_clear" once its mission is cleared).
 class IMenuMapFieldIcons {
 public:
     using Visit = void (*)(void* context, uint32_t icon, float x, float z);
     virtual ~IMenuMapFieldIcons() = default;
-    virtual void ForEachNpcIcon(Visit visit, void* context) const = 0;
+    // The NPCs standing on a floor (the floor of the area each stands in).
+    virtual void ForEachNpcIcon(uint32_t floor, Visit visit, void* context) const = 0;
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
     // Every shown gimmick icon of a floor (its minimap layer is the floor), at its placed
     // position with its yaw.
@@ -70,6 +74,12 @@ bool IsTownMapKey(uint32_t mapKey);
 // centred, so the bars on the long side are taken off before scaling. Sizes of 0 pass it through.
 void MapWindowToLayout(float windowX, float windowY, float windowW, float windowH, float layoutW, float layoutH,
                        float* outX, float* outY);
+
+// The screen the map lays its icons out on: the logical size the menus are authored for when the
+// target has one, else its pixel size; nothing for a target without size.
+void MapScreenSize(const varo::ScreenLayoutTarget& screen, float* outW, float* outH);
+// A pointer position in the target's pixels as pixels of that logical screen (MapWindowToLayout).
+void MapPointerToLayout(const varo::ScreenLayoutTarget& screen, float x, float y, float* outX, float* outY);
 
 // The files of a map texture: the pack path, the pack's name and the entry shown.
 struct MenuMapTextureNames {
@@ -159,6 +169,16 @@ public:
     // "chr_msk00" (from its texture pack) and the icon draw priority of the mode's group. False,
     // to be tried again next frame, while the image model is loading.
     bool SetupImage();
+    // The image layer's model, null while it has none (`hasLayer`: whether the layer is there).
+    varo::gmdCObjModel* ImageModel(bool* hasLayer = nullptr) const;
+    // The picture's size: the lengths of the first two axes of the image model's bone
+    // "bone_map_img_model" (1920 x 1080 without it).
+    void MeasureImage();
+    // The icons' origin follows the image model: the image bone's model-space translation less
+    // its own local offset. False while the screen's picture has no model with a pose (nothing is
+    // drawn then); a map without its screen's picture keeps the drawer's origin.
+    bool PlaceIconOrigin(varo::CMenuIconDraw& drawer) const;
+    static constexpr uint32_t kImageBone = varo::ConstCrc32("bone_map_img_model");
     uint32_t IconDrawPriority() const;
     void StepMovement();
     void StepModeMachine();
@@ -167,6 +187,14 @@ public:
     void RebuildHudMarks(bool mapMode);
     // The image layer plays its closing animation (animation 0 of "Default" on track 2).
     bool IsImageClosing() const;
+    // The picture's unexplored-area cover (a CMenuMapHideProperty on the image model) switched on
+    // or off; false when the picture has none.
+    bool SetUnexploredMask(bool on);
+    // The teleport map's backdrop "map_bg", its cursor and its picture told to open once the
+    // picture is in.
+    void OpenTeleSpotLayers();
+    // The teleport map's cursor label plays its closing animation (2 of "Default" on track 2).
+    void PlayTeleSpotLabelClose();
 
     // The mode of a layer-group hash.
     static Mode ModeOfGroup(uint32_t groupHash);
@@ -358,11 +386,14 @@ public:
     // The screen's decide ("OnEnter") on the teleport image layer; false without the screen.
     bool DecideTeleSpotImage();
     // Files the jump to the selected spot (teleport) or the selected group's exit, then fades to
-    // black; the screen closes once the fade is complete. Everything is checked before the
-    // control layers are turned off, so a refused jump changes nothing.
+    // black, counts the jump in the play data, marks an exit by ship to arrive aboard and an
+    // ordinary destination map to autosave; the screen closes once the fade is complete.
+    // Everything is checked before the control layers are turned off, so a refused jump changes
+    // nothing.
     bool ExecuteMapJump(bool confirmed, bool teleport);
-    // The request ExecuteMapJump would file; false when the spot, its layout or the exit is missing.
-    bool BuildMapJump(bool teleport, MapJumpRequest* request) const;
+    // The request ExecuteMapJump would file, and whether its exit arrives by ship; false when the
+    // spot, its layout or the exit is missing.
+    bool BuildMapJump(bool teleport, MapJumpRequest* request, bool* shipArrival = nullptr) const;
     void StepMapJumpClose();
 
     uint32_t m_selectedGroup = 0;

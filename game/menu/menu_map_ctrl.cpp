@@ -10,6 +10,8 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/render/main_render_target.h"
+#include "engine/render/screen_layout.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_input_glyphs.h"
@@ -117,6 +119,11 @@ void CMenuMapCtrl::UpdatePhase02() {
                            (reading.mouseX != m_pointerX || reading.mouseY != m_pointerY);
     m_pointerX = reading.mouseX;
     m_pointerY = reading.mouseY;
+    // The teleport icons are picked in layout pixels: the window's bars around the fitted screen
+    // are taken off first.
+    if (map->GetGroup() == "map_telespot"_h)
+        MapPointerToLayout(varo::GetScreenLayoutTarget(varo::GetMainRenderTarget()), reading.mouseX, reading.mouseY,
+                           &reading.mouseX, &reading.mouseY);
     UpdatePointer(*map, reading, t);
     // With keyboard and mouse, over the field (its control is there), the map keys switch between
     // the current and the teleport map.

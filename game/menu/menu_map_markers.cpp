@@ -291,7 +291,8 @@ void CMenuMap::AddAreaIcons(varo::CMenuIconDraw& drawer, uint8_t mapKind) {
 }
 
 uint32_t CMenuMap::CollectMarkers() {
-    return m_iconDraw != nullptr && m_active ? CollectMarkers(*m_iconDraw) : 0;
+    if (m_iconDraw == nullptr || !m_active || !PlaceIconOrigin(*m_iconDraw)) return 0;
+    return CollectMarkers(*m_iconDraw);
 }
 
 uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
@@ -332,7 +333,7 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     }
     if (fieldIcons != nullptr && (mask & kMarkNpc) != 0 &&
         !(kind == kMapKindWorld && m_targetZoomLevel < m_masyokiIconVisibleScale))
-        fieldIcons->ForEachNpcIcon(revealedIcon, &visit);
+        fieldIcons->ForEachNpcIcon(m_shownFloor, revealedIcon, &visit);
     if (fieldIcons != nullptr && (mask & kMarkArmyFlags) != 0 && m_targetZoomLevel >= m_armyFlagVisibleScale && !full())
         fieldIcons->ForEachArmyFlagIcon(revealedIcon, &visit);
     if ((mask & kMarkHud) != 0) {

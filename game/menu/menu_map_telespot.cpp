@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/render/screen_layout.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
@@ -14,7 +15,11 @@
 #include "game/data/tele_spot_config.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
+#include "game/world/game_world.h"
 #include "game/world/map_queries.h"
+#include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {
@@ -46,6 +51,20 @@ void MapWindowToLayout(float windowX, float windowY, float windowW, float window
     const float marginY = (windowH - layoutH * scale) * 0.5f;
     *outX = (windowX - marginX) / scale;
     *outY = (windowY - marginY) / scale;
+}
+
+void MapScreenSize(const varo::ScreenLayoutTarget& screen, float* outW, float* outH) {
+    if (screen.width <= 0 || screen.height <= 0) return;
+    const bool logical = screen.referenceWidth > 0 && screen.referenceHeight > 0;
+    *outW = static_cast<float>(logical ? screen.referenceWidth : screen.width);
+    *outH = static_cast<float>(logical ? screen.referenceHeight : screen.height);
+}
+
+void MapPointerToLayout(const varo::ScreenLayoutTarget& screen, float x, float y, float* outX, float* outY) {
+    float layoutW = 0.0f, layoutH = 0.0f;
+    MapScreenSize(screen, &layoutW, &layoutH);
+    MapWindowToLayout(x, y, static_cast<float>(screen.width), static_cast<float>(screen.height), layoutW, layoutH,
+                      outX, outY);
 }
 
 bool CMenuMap::EntryPassed(uint32_t index) const {
@@ -246,8 +265,9 @@ bool CMenuMap::DecideTeleSpotImage() {
     return true;
 }
 
-bool CMenuMap::BuildMapJump(bool teleport, MapJumpRequest* request) const {
+bool CMenuMap::BuildMapJump(bool teleport, MapJumpRequest* request, bool* shipArrival) const {
     ClearMapJumpRequest(request);
+    if (shipArrival != nullptr) *shipArrival = false;
     if (teleport) {
         const auto* spots = LoadedGameTable<GDSTeleSpot>(GameDataSlot::TeleSpot);
         const TELE_SPOT_INFO* spot = spots != nullptr && m_teleSpotId != 0 ? spots->FindTeleSpot(m_teleSpotId) : nullptr;
@@ -285,6 +305,7 @@ bool CMenuMap::BuildMapJump(bool teleport, MapJumpRequest* request) const {
             request->hasPosition = 1;
         }
         if (exit->flag18 == 0 && m_group == "map_list"_h) request->teleSpotId = static_cast<uint32_t>(exit->value19);
+        if (shipArrival != nullptr) *shipArrival = exit->flag18 != 0;
         return true;
     }
     return false;
@@ -293,7 +314,8 @@ bool CMenuMap::BuildMapJump(bool teleport, MapJumpRequest* request) const {
 bool CMenuMap::ExecuteMapJump(bool confirmed, bool teleport) {
     if (!confirmed || m_mapJumpRunning) return false;
     MapJumpRequest request;
-    if (!BuildMapJump(teleport, &request)) return false;
+    bool shipArrival = false;
+    if (!BuildMapJump(teleport, &request, &shipArrival)) return false;
     MapJumpRequest& current = GetScnStateTrg().m_mapJump;
     if (current.state != kRequestNone && current.state != kRequestDone) return false;
     varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
@@ -309,6 +331,13 @@ bool CMenuMap::ExecuteMapJump(bool confirmed, bool teleport) {
     }
     varo::StartBlackFade(varo::GetFadeSlotSet(), 0.0f, 1.0f, 0.5f);
     m_mapJumpRunning = true;
+    if (CGDDPlayData* play = GetPlayData()) CGDDPlayData::AddCappedCount(play->m_Permanent.m_teleportNum, 1);
+    // An exit by ship arrives aboard: the jump's leaving step puts the ship and the player at the
+    // exit and saves the ship's place.
+    if (shipArrival) SetRideFlag(kRideShip);
+    // Arriving on an ordinary map autosaves, as an ordinary map link does.
+    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && IsMapKindNotOf468(request.destinationMap))
+        world->GetSceneState().autosaveMap = request.destinationMap;
     PlayCue("sy0065"_h);
     return true;
 }
@@ -333,6 +362,7 @@ bool CMenuMap::OpenTeleSpotMap() {
 bool CMenuMap::OpenCurrentMap() {
     if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
         menu->ClearGroupStack();
+        PlayTeleSpotLabelClose();
         menu->OpenGroup("map_main"_h);
         menu->SetCtrlLayerEnable("map_areainfo"_h, true);
         menu->SetCtrlLayerEnable("map_floorbtn"_h, true);

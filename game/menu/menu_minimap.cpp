@@ -550,8 +550,18 @@ void CMenuMinimap::UpdatePhase08() {
     m_initialised = true;
 }
 
+bool CMenuMinimap::IsShown() const {
+    const varo::CObject* object = GetObject();
+    if (object == nullptr || !object->IsActiveInHierarchy()) return false;
+    for (const varo::CObject* o = object; o != nullptr; o = o->GetParent()) {
+        if (!o->HasFlag(varo::kObjectDisplay)) return false;
+        if (o->HasFlag(varo::kObjectRoot)) break;
+    }
+    return true;
+}
+
 void CMenuMinimap::UpdatePhase04() {
-    if (!m_initialised) return;
+    if (!m_initialised || !IsShown()) return;
     // The player's option turns the map with the camera; north stays up otherwise.
     if (const CSystemSaveData* options = GetSystemSaveDataPart()) m_bNorthLock = !options->m_MinimapRotate;
     varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject());

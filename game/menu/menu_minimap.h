@@ -77,6 +77,9 @@ public:
     void ReleaseRenderTarget();
     const varo::RenderTarget& GetRenderTarget() const { return m_target; }
     bool IsInitialised() const { return m_initialised; }
+    // The model's object takes part in the frame and is drawn: enabled up to its root and shown
+    // on itself and every ancestor. A hidden minimap is not stepped.
+    bool IsShown() const;
 
     // The view around the player: texture size (2048 when 0), zoom from the map scale and rate,
     // normalised player offset.

@@ -11,12 +11,16 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/render/screen_layout.h"
 #include "game/data/menu_tables.h"
 #include "game/data/phase_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_ctrl.h"
 #include "game/menu/menu_map_list_view.h"
+#include "game/save/flag_queries.h"
+#include "game/save/play_data.h"
+#include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
@@ -56,7 +60,7 @@ protected:
             {"g_x", 0, 0, "mm_unknown", 1500, 900, true, "m05"},
         };
         cfgw::Writer w;
-        w.Entry("MAP_LIST_INFO_CFG_LIST_BEG").Int(static_cast<int32_t>(entries.size() + 2));
+        w.Entry("MAP_LIST_INFO_CFG_LIST_BEG").Int(static_cast<int32_t>(entries.size() + 4));
         for (const MapTravelEntry& e : entries) {
             w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(e.kind).Int(e.spot).Int(MapTravelHash(e.icon)).Float(e.x)
                 .Float(e.y).Str(e.holds ? "" : test::ConditionTextPushing(0)).Int(MapTravelHash(e.mapKey)).Int(0);
@@ -68,13 +72,18 @@ protected:
         w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(3).Int(0).Int(0).Float(0).Float(0).Str(test::ConditionTextPushing(0))
             .Int(0).Int(0).Float(0).Float(0).Int(MapTravelHash("m06")).Int(0).Float(1).Float(2).Float(3).Float(90)
             .Int(0).Int(77);
+        // g_s: a group drawn without an icon whose exit to "m09" arrives by ship.
+        w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(2).Int(0).Int(0).Float(0).Float(0).Str("").Int(MapTravelHash("m08"))
+            .Int(0);
+        w.Entry("MAP_LIST_INFO_CFG").Int(0).Int(3).Int(0).Int(0).Float(0).Float(0).Str("").Int(0).Int(0).Float(0)
+            .Float(0).Int(MapTravelHash("m09")).Int(0).Float(4).Float(5).Float(6).Float(0).Int(1).Int(78);
         w.Entry("MAP_LIST_INFO_CFG_LIST_END");
         const struct {
             const char* name;
             int32_t first, count;
         } groups[] = {{"g_a", 0, 1}, {"g_b", 1, 1}, {"g_c", 2, 1}, {"g_d", 3, 1},
-                      {"g_e", 4, 2}, {"g_x", 6, 2}, {"g_y", 8, 1}};
-        w.Entry("MAP_LIST_INFO_REF_LIST_BEG").Int(7);
+                      {"g_e", 4, 2}, {"g_x", 6, 2}, {"g_y", 8, 1}, {"g_s", 9, 2}};
+        w.Entry("MAP_LIST_INFO_REF_LIST_BEG").Int(8);
         for (const auto& g : groups) {
             w.Entry("MAP_LIST_INFO_REF").Hash(g.name);
             w.Entry("MAP_LIST_INFO_REF_REF_CFG").Int(g.first).Int(g.count);
@@ -294,6 +303,27 @@ TEST_F(MenuMapTravelTest, PointerPicksTheNearestIconThroughTheLetterbox) {
     MapWindowToLayout(1010.0f, 996.0f, 3840.0f, 2160.0f, 1920.0f, 1080.0f, &x, &y);
     EXPECT_FLOAT_EQ(x, 505.0f);
     EXPECT_FLOAT_EQ(y, 498.0f);
+    // The map lays out on the target's logical screen when it has one; the pointer comes in the
+    // target's pixels. A target without a logical size is its own screen.
+    varo::ScreenLayoutTarget target;
+    target.width = 1920;
+    target.height = 1200;
+    target.referenceWidth = 1920;
+    target.referenceHeight = 1080;
+    float w = 0.0f, h = 0.0f;
+    MapScreenSize(target, &w, &h);
+    EXPECT_FLOAT_EQ(w, 1920.0f);
+    EXPECT_FLOAT_EQ(h, 1080.0f);
+    MapPointerToLayout(target, 505.0f, 558.0f, &x, &y);
+    EXPECT_FLOAT_EQ(y, 498.0f);
+    target.referenceWidth = target.referenceHeight = 0;
+    MapScreenSize(target, &w, &h);
+    EXPECT_FLOAT_EQ(h, 1200.0f);
+    MapPointerToLayout(target, 505.0f, 558.0f, &x, &y);
+    EXPECT_FLOAT_EQ(y, 558.0f);
+    MapScreenSize(varo::ScreenLayoutTarget{}, &w, &h);  // no size: the last screen stays
+    EXPECT_FLOAT_EQ(h, 1200.0f);
+    MapWindowToLayout(1010.0f, 996.0f, 3840.0f, 2160.0f, 1920.0f, 1080.0f, &x, &y);
     EXPECT_TRUE(m_map.PickIconAt(x, y));
     EXPECT_EQ(m_map.m_selectedGroup, "g_a"_h);
     EXPECT_EQ(m_map.m_teleSpotId, 11u);
@@ -350,6 +380,33 @@ TEST_F(MenuMapTravelTest, ExitJumpIsCheckedFirstThenFadesAndCloses) {
     m_map.StepMapJumpClose();
     EXPECT_FALSE(m_map.m_mapJumpRunning);
     EXPECT_EQ(m_map.m_mapState, CMenuMap::kStateIdle);
+}
+
+// A filed jump counts in the play data (the count stops at its cap) and an exit by ship marks
+// the ride aboard for the jump's leaving step; any other exit leaves the ride as it is.
+TEST_F(MenuMapTravelTest, AJumpCountsInThePlayDataAndAnExitByShipArrivesAboard) {
+    test::PlayDataRootFixture root;
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"ship_airship_ride_flg", 3}});
+    varo::FADE_SLOT_SET fade;
+    varo::InitFadeSlots(&fade);
+    varo::SetFadeSlotSet(&fade);
+    uint32_t& jumps = root.Data().playData.m_Permanent.m_teleportNum;
+    jumps = kLifetimeMax - 1;
+    MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    m_map.SetGroup("map_list"_h);
+    Select("g_x", 6);
+    ASSERT_TRUE(m_map.ExecuteMapJump(true, false));
+    EXPECT_EQ(jumps, kLifetimeMax);
+    EXPECT_EQ(GetRideFlag(), kRideOnFoot);
+    m_map.m_mapJumpRunning = false;
+    request.state = kRequestDone;
+    Select("g_s", 9);
+    ASSERT_TRUE(m_map.ExecuteMapJump(true, false));
+    EXPECT_EQ(request.destinationMap, "m09"_h);
+    EXPECT_FLOAT_EQ(request.position[0], 4.0f);
+    EXPECT_EQ(request.teleSpotId, 0u) << "an exit by ship takes no teleport spot";
+    EXPECT_EQ(GetRideFlag(), kRideShip);
+    EXPECT_EQ(jumps, kLifetimeMax);
 }
 
 TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {

@@ -410,18 +410,9 @@ TEST_F(FieldFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     Frames(1);
     EXPECT_EQ(vesk::FindBattlePopup(popups, popup), nullptr);
 
-    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
-    ASSERT_NE(npcs, nullptr);
-    vesk::MAP_OBJECT_DESC body;
-    body.name = "frames_minimap_npc";
-    const uint32_t handle = world->GetMapObjects().CreateMapObject(body);
-    ASSERT_NE(handle, 0u);
-    vesk::NpcCreateInfo info;
-    info.npcId = "frames_minimap_npc"_h;
-    info.source.mode = vesk::kNpcSourcePlacement;
-    vesk::CNpcData* npc = npcs->AddNpcData(info);
+    uint32_t handle = 0;
+    vesk::CNpcData* npc = AddFieldNpc("frames_minimap_npc", &handle);
     ASSERT_NE(npc, nullptr);
-    npc->mapObjectHandle = handle;
     const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
     Frames(1);
@@ -434,9 +425,7 @@ TEST_F(FieldFrames, TheFieldsPopupMinimapAndNoticeStepsRunEachFrame) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->iconHash, "mm_npc"_h);
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
-    npc->mapObjectHandle = 0;
-    npcs->ReleaseNpc(*npc);
-    world->GetMapObjects().DeleteMapObject(handle);
+    RemoveFieldNpc(npc, handle);
 
     vesk::CNoticeManager* notices = vesk::GetNoticeManager();
     vesk::CSystemSaveData* options = vesk::GetSystemSaveDataPart();

@@ -13,7 +13,9 @@
 #include "engine/model/ref_loop_anime.h"
 #include "game/data/map_config.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/game_save_control.h"
@@ -21,6 +23,9 @@
 #include "game/world/game_world.h"
 #include "game/world/map_config_set.h"
 #include "game/world/map_layout_set.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/system/seam.h"
 #include "tests/main/field/field_frames.h"
 
 namespace varo::test {
@@ -144,6 +149,65 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     EXPECT_EQ(turned, 1u);
     minimap->m_bNorthLock = false;
     for (const uint32_t layer : {minimap->GetFloor(), minimap->GetFloor() + 1}) vesk::RemoveMapGimmickIcon(0x7E570000u + layer);
+}
+
+// A hidden minimap is not stepped: a one-shot marker filed while the minimap's object is not
+// shown waits, and goes after the first frame that draws it once the object shows again.
+TEST_F(MinimapFrames, AHiddenMinimapWaitsAndItsOneShotMarkGoesAfterTheNextShownFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuMinimap* minimap = RunningMinimap();
+    ASSERT_NE(minimap, nullptr);
+    CObject* object = minimap->GetObject();
+    vesk::MinimapMarkTable* table = vesk::GetFieldMinimap();
+    ASSERT_TRUE(object != nullptr && table != nullptr);
+    ASSERT_TRUE(minimap->IsShown());
+    vesk::ARMY_MAP_MARK mark;
+    mark.iconHash = "mm_npc"_h;
+    mark.targetId = 0xC0FFEEu;
+    mark.oneShot = 1;
+    const auto markLeft = [table] {
+        for (const vesk::ARMY_MAP_MARK& m : table->marks) {
+            if (m.used != 0 && m.targetId == 0xC0FFEEu) return true;
+        }
+        return false;
+    };
+    object->SetFlag(kObjectDisplay, false);
+    EXPECT_FALSE(minimap->IsShown());
+    ASSERT_TRUE(vesk::AddMinimapMarker(*table, mark, false, false));
+    Frames(3);
+    EXPECT_TRUE(markLeft()) << "nothing drew it";
+    object->SetFlag(kObjectDisplay, true);
+    EXPECT_TRUE(RunUntil([&] { return !markLeft(); }, "the mark drawn once and freed"));
+}
+
+// The map screen's NPC icons are those of the floor it shows: an NPC the map places in no area
+// stands on the floor the field's HUD shows, and is visited for that floor only.
+TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const vesk::IMenuMapFieldIcons* icons = vesk::Seam<vesk::IMenuMapFieldIcons>::Get();
+    ASSERT_TRUE(world != nullptr && icons != nullptr);
+    const bool wasOpen = vesk::GetFieldMinimap() != nullptr;
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
+    const vesk::MinimapMarkTable* hud = vesk::GetFieldMinimap();
+    ASSERT_NE(hud, nullptr);
+    uint32_t handle = 0;
+    vesk::CNpcData* npc = AddFieldNpc("frames_map_npc", &handle);
+    ASSERT_NE(npc, nullptr);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->actorId = -1;
+    const auto count = [icons](uint32_t floor) {
+        uint32_t n = 0;
+        icons->ForEachNpcIcon(
+            floor, [](void* c, uint32_t icon, float, float) { *static_cast<uint32_t*>(c) += icon == "mm_npc"_h; }, &n);
+        return n;
+    };
+    const uint32_t floor = hud->floor >= 0 ? static_cast<uint32_t>(hud->floor) : 0u;
+    EXPECT_EQ(count(floor), 1u);
+    EXPECT_EQ(count(floor + 1), 0u);
+    RemoveFieldNpc(npc, handle);
+    if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_hide_property.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/world/game_world.h"
@@ -518,6 +519,37 @@ TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
     ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == 2 && !map->m_zoomAnimating; }, "the zoom eased in"));
     Frames(1);
     expectTransform("zoomed in");
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The picture's frame bone sizes the view and places its icons: the sample's frame is 1200 by
+// 1080 (a wide picture, so the view's horizontal divisor is its aspect) and sits 5, 5 off a
+// locator at (12, -8), which is where the icon drawer's origin stays, frame after frame. The view
+// also switches its picture's unexplored-area cover on as it opens: a cover put on the running
+// view's picture, switched off, is on again once the view has been set up anew.
+TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIconsAndItsCoverGoesOn) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->m_imageW, 1200.0f);
+    EXPECT_FLOAT_EQ(map->m_imageH, 1080.0f);
+    EXPECT_FLOAT_EQ(map->m_aspectX, 1200.0f / 1080.0f);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    const CMenuIconDraw* drawer = image != nullptr ? FindComponent<CMenuIconDraw>(image->GetModelObject()) : nullptr;
+    ASSERT_NE(drawer, nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        EXPECT_NEAR(drawer->m_originX, 12.0f, 1e-4f) << frame;
+        EXPECT_NEAR(drawer->m_originY, -8.0f, 1e-4f) << frame;
+    }
+    auto* cover = dynamic_cast<vesk::CMenuMapHideProperty*>(
+        CreateRegisteredObject(image->GetModelObject(), kAreaMenuObj, "CMenuMapHideProperty"_h));
+    ASSERT_NE(cover, nullptr);
+    cover->m_isEnable = false;
+    map->m_mapState = vesk::CMenuMap::kStateSetup;  // as a floor change rebuilds the view
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the view again"));
+    EXPECT_TRUE(cover->m_isEnable);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
