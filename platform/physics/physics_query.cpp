@@ -564,6 +564,21 @@ void SceneQueries::RunOverlap(const btConvexShape& query, const Pose& pose) {
 bool Scene::Raycast(const Vec3& origin, const Vec3& unitDir, float distance, QueryBuffer& hits, uint32_t hitFlags,
                     const QueryFilterData& filter, QueryFilterCallback* callback, const QueryCache* cache) const {
     m_queryCount.fetch_add(1);
+    return RaycastUncounted(origin, unitDir, distance, hits, hitFlags, filter, callback, cache);
+}
+
+bool Scene::RaycastInRun(uint32_t& runCount, const Vec3& origin, const Vec3& unitDir, float distance,
+                         QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                         QueryFilterCallback* callback, const QueryCache* cache) const {
+    ++runCount;
+    return RaycastUncounted(origin, unitDir, distance, hits, hitFlags, filter, callback, cache);
+}
+
+[[gnu::always_inline]] inline bool Scene::RaycastUncounted(const Vec3& origin, const Vec3& unitDir, float distance,
+                                                           QueryBuffer& hits, uint32_t hitFlags,
+                                                           const QueryFilterData& filter,
+                                                           QueryFilterCallback* callback,
+                                                           const QueryCache* cache) const {
     hits.hasBlock = false;
     hits.nbTouches = 0;
     if (unitDir.IsZero() || !(distance > 0.0f) || !origin.IsFinite() || !unitDir.IsFinite()) return false;
@@ -578,6 +593,25 @@ bool Scene::Sweep(const Geometry& geometry, const Pose& pose, const Vec3& unitDi
                   uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback,
                   const QueryCache* cache, float inflation) const {
     m_queryCount.fetch_add(1);
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache, inflation);
+}
+
+bool Scene::SweepInRun(uint32_t& runCount, const Geometry& geometry, const Pose& pose, const Vec3& unitDir,
+                       float distance, QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                       QueryFilterCallback* callback, const QueryCache* cache, float inflation) const {
+    ++runCount;
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache, inflation);
+}
+
+void Scene::AddQueryCount(uint32_t count) const {
+    if (count != 0) m_queryCount.fetch_add(count);
+}
+
+[[gnu::always_inline]] inline bool Scene::SweepUncounted(const Geometry& geometry, const Pose& pose,
+                                                         const Vec3& unitDir, float distance, QueryBuffer& hits,
+                                                         uint32_t hitFlags, const QueryFilterData& filter,
+                                                         QueryFilterCallback* callback, const QueryCache* cache,
+                                                         float inflation) const {
     hits.hasBlock = false;
     hits.nbTouches = 0;
     if (!geometry.IsValid() || !pose.IsValid() || unitDir.IsZero() || !unitDir.IsFinite() || !(distance >= 0.0f))

@@ -151,7 +151,18 @@ public:
     // blocking when the buffer has no room).
     bool Overlap(const Geometry& geometry, const Pose& pose, QueryBuffer& hits,
                  const QueryFilterData& filter = {}, QueryFilterCallback* callback = nullptr) const;
-    // Queries made so far (for tests of code that must not query).
+    // The same two for a caller that holds the read lock over a run of queries: each is counted
+    // in `runCount`, and the caller adds the run's count with AddQueryCount when it lets the lock
+    // go (a locked increment of the shared count per query costs as much as a sweep that misses).
+    bool RaycastInRun(uint32_t& runCount, const Vec3& origin, const Vec3& unitDir, float distance,
+                      QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                      QueryFilterCallback* callback, const QueryCache* cache) const;
+    bool SweepInRun(uint32_t& runCount, const Geometry& geometry, const Pose& pose, const Vec3& unitDir,
+                    float distance, QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                    QueryFilterCallback* callback, const QueryCache* cache, float inflation) const;
+    void AddQueryCount(uint32_t count) const;
+    // Queries made so far (for tests of code that must not query), without those of a run whose
+    // caller has not yet added them.
     uint32_t GetQueryCount() const { return m_queryCount.load(); }
 
     // ---- the objects' side ----
@@ -177,6 +188,12 @@ private:
         Scene* m_scene;
     };
     void RunStep();
+    bool RaycastUncounted(const Vec3& origin, const Vec3& unitDir, float distance, QueryBuffer& hits,
+                          uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback,
+                          const QueryCache* cache) const;
+    bool SweepUncounted(const Geometry& geometry, const Pose& pose, const Vec3& unitDir, float distance,
+                        QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                        QueryFilterCallback* callback, const QueryCache* cache, float inflation) const;
     void InsertQueryLeaf(Shape& shape);
     void RemoveQueryLeaf(Shape& shape);
     friend class SceneSimulation;
