@@ -113,9 +113,9 @@ namespace ray_query_detail {
 
 // The query itself, under a read lock the caller holds (or none without a scene). With `runScene`
 // (a run of queries resolved it, and no controller world is installed) the query goes straight
-// to that scene and is counted in *runCount.
+// to that scene as a query of the run `run`.
 [[gnu::always_inline]] inline uint32_t RunQueryHeld(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results,
-                                                  uint32_t count, const Scene* runScene, uint32_t* runCount) {
+                                                  uint32_t count, const Scene* runScene, QueryRun* run) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
     const bool sweep = query.sweep == 1;
     QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
@@ -154,13 +154,13 @@ namespace ray_query_detail {
         if (sweep) {
             Pose pose;
             std::memcpy(&pose.p, &query.origin, sizeof pose.p);
-            const bool hit = runScene->SweepInRun(*runCount, Geometry::Sphere(query.sweepRadius), pose, unit,
+            const bool hit = runScene->SweepInRun(*run, Geometry::Sphere(query.sweepRadius), pose, unit,
                                                   query.distance, hits, hitFlags, filterData, filter,
                                                   CacheToUse(query.cache), 0.0f);
             UpdateCache(query.cache, hit, hits);
         } else if (!unit.IsZero() && query.distance != 0.0f) {
             // (A ray of no direction or length asks nothing and leaves the cache alone.)
-            const bool hit = runScene->RaycastInRun(*runCount, at, unit, query.distance, hits, hitFlags, filterData,
+            const bool hit = runScene->RaycastInRun(*run, at, unit, query.distance, hits, hitFlags, filterData,
                                                     filter, CacheToUse(query.cache));
             UpdateCache(query.cache, hit, hits);
         }
@@ -222,17 +222,16 @@ bool CSceneQueryPass::Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
         m_runScene = m_scene != nullptr && GetControllerWorld() == nullptr ? m_scene : nullptr;
         m_held = true;
     }
-    return RunQueryHeld(query, results, count, m_runScene, &m_runCount);
+    return RunQueryHeld(query, results, count, m_runScene, &m_run);
 }
 
 void CSceneQueryPass::Release() {
     if (!m_held) return;
     if (m_scene != nullptr) {
         // The run's queries join the scene's count before the lock goes.
-        m_scene->AddQueryCount(m_runCount);
+        m_scene->FinishQueryRun(m_run);
         m_scene->UnlockRead();
     }
-    m_runCount = 0;
     m_scene = nullptr;
     m_runScene = nullptr;
     m_held = false;

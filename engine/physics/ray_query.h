@@ -126,7 +126,7 @@ private:
 
     plat::physics::Scene* m_scene = nullptr;
     const plat::physics::Scene* m_runScene = nullptr;  // asked directly (no controller world)
-    uint32_t m_runCount = 0;  // the scene queries made under the held lock, added at Release
+    plat::physics::QueryRun m_run;  // the scene queries made under the held lock, counted at Release
     bool m_held = false;
 };
 // The radius when the query is a sweep, else null.
