@@ -8,9 +8,10 @@
 namespace varo::physx_query_detail {
 
 inline plat::physics::QueryFilterData FilterOf(const plat::physics::QueryFilterData* filter) {
-    return filter != nullptr ? *filter
-                             : plat::physics::QueryFilterData{plat::physics::FilterData{},
-                                                              plat::physics::kQueryStatic | plat::physics::kQueryDynamic};
+    return filter != nullptr
+               ? *filter
+               : plat::physics::QueryFilterData{plat::physics::FilterData{},
+                                                plat::physics::kQueryStatic | plat::physics::kQueryDynamic};
 }
 
 inline const plat::physics::QueryCache* CacheToUse(const plat::physics::QueryCache* cache) {

@@ -115,7 +115,7 @@ namespace ray_query_detail {
 // (a run of queries resolved it, and no controller world is installed) the query goes straight
 // to that scene as a query of the run `run`.
 [[gnu::always_inline]] inline uint32_t RunQueryHeld(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results,
-                                                  uint32_t count, const Scene* runScene, QueryRun* run) {
+                                                    uint32_t count, const Scene* runScene, QueryRun* run) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
     const bool sweep = query.sweep == 1;
     QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
@@ -154,14 +154,14 @@ namespace ray_query_detail {
         if (sweep) {
             Pose pose;
             std::memcpy(&pose.p, &query.origin, sizeof pose.p);
-            const bool hit = runScene->SweepInRun(*run, Geometry::Sphere(query.sweepRadius), pose, unit,
-                                                  query.distance, hits, hitFlags, filterData, filter,
-                                                  CacheToUse(query.cache), 0.0f);
+            const bool hit =
+                runScene->SweepInRun(*run, Geometry::Sphere(query.sweepRadius), pose, unit, query.distance,
+                                     hits, hitFlags, filterData, filter, CacheToUse(query.cache), 0.0f);
             UpdateCache(query.cache, hit, hits);
         } else if (!unit.IsZero() && query.distance != 0.0f) {
             // (A ray of no direction or length asks nothing and leaves the cache alone.)
-            const bool hit = runScene->RaycastInRun(*run, at, unit, query.distance, hits, hitFlags, filterData,
-                                                    filter, CacheToUse(query.cache));
+            const bool hit = runScene->RaycastInRun(*run, at, unit, query.distance, hits, hitFlags,
+                                                    filterData, filter, CacheToUse(query.cache));
             UpdateCache(query.cache, hit, hits);
         }
     } else if (sweep) {

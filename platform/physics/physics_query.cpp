@@ -575,9 +575,9 @@ bool Scene::RaycastInRun(QueryRun& run, const Vec3& origin, const Vec3& unitDir,
     return RaycastUncounted(origin, unitDir, distance, hits, hitFlags, filter, callback, cache);
 }
 
-[[gnu::always_inline]] inline bool Scene::RaycastUncounted(const Vec3& origin, const Vec3& unitDir, float distance,
-                                                           QueryBuffer& hits, uint32_t hitFlags,
-                                                           const QueryFilterData& filter,
+[[gnu::always_inline]] inline bool Scene::RaycastUncounted(const Vec3& origin, const Vec3& unitDir,
+                                                           float distance, QueryBuffer& hits,
+                                                           uint32_t hitFlags, const QueryFilterData& filter,
                                                            QueryFilterCallback* callback,
                                                            const QueryCache* cache) const {
     hits.hasBlock = false;
@@ -594,8 +594,8 @@ bool Scene::Sweep(const Geometry& geometry, const Pose& pose, const Vec3& unitDi
                   uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback,
                   const QueryCache* cache, float inflation) const {
     m_queryCount.fetch_add(1);
-    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache, inflation,
-                          nullptr);
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache,
+                          inflation, nullptr);
 }
 
 static_assert(sizeof(btSphereShape) <= QueryRun::kSphereRoom && alignof(btSphereShape) <= 16);
@@ -613,14 +613,15 @@ bool Scene::SweepInRun(QueryRun& run, const Geometry& geometry, const Pose& pose
     const btConvexShape* prepared = nullptr;
     if (geometry.type == GeometryType::kSphere && !(inflation > 0.0f) && geometry.IsValid()) {
         if (run.m_sphereRadius != geometry.radius) {
-            if (run.m_sphereRadius > 0.0f) std::launder(reinterpret_cast<btSphereShape*>(run.m_sphere))->~btSphereShape();
+            if (run.m_sphereRadius > 0.0f)
+                std::launder(reinterpret_cast<btSphereShape*>(run.m_sphere))->~btSphereShape();
             new (run.m_sphere) btSphereShape(geometry.radius + 0.0f);
             run.m_sphereRadius = geometry.radius;
         }
         prepared = std::launder(reinterpret_cast<const btSphereShape*>(run.m_sphere));
     }
-    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache, inflation,
-                          prepared);
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache,
+                          inflation, prepared);
 }
 
 void Scene::FinishQueryRun(QueryRun& run) const {
@@ -628,15 +629,14 @@ void Scene::FinishQueryRun(QueryRun& run) const {
     run.m_count = 0;
 }
 
-[[gnu::always_inline]] inline bool Scene::SweepUncounted(const Geometry& geometry, const Pose& pose,
-                                                         const Vec3& unitDir, float distance, QueryBuffer& hits,
-                                                         uint32_t hitFlags, const QueryFilterData& filter,
-                                                         QueryFilterCallback* callback, const QueryCache* cache,
-                                                         float inflation, const btConvexShape* prepared) const {
+[[gnu::always_inline]] inline bool Scene::SweepUncounted(
+    const Geometry& geometry, const Pose& pose, const Vec3& unitDir, float distance, QueryBuffer& hits,
+    uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback, const QueryCache* cache,
+    float inflation, const btConvexShape* prepared) const {
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if ((prepared == nullptr && !geometry.IsValid()) || !pose.IsValid() || unitDir.IsZero() || !unitDir.IsFinite() ||
-        !(distance >= 0.0f))
+    if ((prepared == nullptr && !geometry.IsValid()) || !pose.IsValid() || unitDir.IsZero() ||
+        !unitDir.IsFinite() || !(distance >= 0.0f))
         return false;
     CastShape castShape;
     const btConvexShape* cast =

@@ -227,8 +227,8 @@ TEST_F(RayQuery, APassAnswersAsTheSingleQueriesAndAddsItsCountAtRelease) {
         const uint32_t words[4] = {c.word0, 0, 0, 0};
         const float n = std::sqrt(c.direction.x * c.direction.x + c.direction.y * c.direction.y +
                                   c.direction.z * c.direction.z);
-        const TVector4 unit = n > 0.0f ? TVector4(c.direction.x / n, c.direction.y / n, c.direction.z / n, 0.0f)
-                                       : c.direction;
+        const TVector4 unit =
+            n > 0.0f ? TVector4(c.direction.x / n, c.direction.y / n, c.direction.z / n, 0.0f) : c.direction;
         InitRaycastQuery(q, c.origin, unit, length, words, c.outputFlags, c.radius);
         q.queryFlags = c.queryFlags;
         q.cache = c.cache;
@@ -267,7 +267,8 @@ TEST_F(RayQuery, APassAnswersAsTheSingleQueriesAndAddsItsCountAtRelease) {
         const Answer held = run(cases[i], &pass);
         EXPECT_EQ(held.found, single[i].found) << i;
         EXPECT_EQ(held.any, single[i].any) << i;
-        for (uint32_t k = 0; k < cases[i].count; ++k) EXPECT_TRUE(SameResult(held.results[k], single[i].results[k])) << i << " " << k;
+        for (uint32_t k = 0; k < cases[i].count; ++k)
+            EXPECT_TRUE(SameResult(held.results[k], single[i].results[k])) << i << " " << k;
         EXPECT_EQ(held.cache.shape, single[i].cache.shape) << i;
         EXPECT_EQ(held.cache.faceIndex, single[i].cache.faceIndex) << i;
     }

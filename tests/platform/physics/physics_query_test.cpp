@@ -245,20 +245,22 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
             QueryHit runTouch[2];
             QueryBuffer single(touch, 2);
             QueryBuffer inRun(runTouch, 2);
-            const bool a = scene.Sweep(c.geometry, Pose{c.origin}, c.dir, 20.0f, single, kHitDefault, filter, nullptr,
-                                       nullptr, c.inflation);
-            const bool b = scene.SweepInRun(run, c.geometry, Pose{c.origin}, c.dir, 20.0f, inRun, kHitDefault, filter,
-                                            nullptr, nullptr, c.inflation);
+            const bool a = scene.Sweep(c.geometry, Pose{c.origin}, c.dir, 20.0f, single, kHitDefault, filter,
+                                       nullptr, nullptr, c.inflation);
+            const bool b = scene.SweepInRun(run, c.geometry, Pose{c.origin}, c.dir, 20.0f, inRun, kHitDefault,
+                                            filter, nullptr, nullptr, c.inflation);
             EXPECT_EQ(a, b) << c.origin.z;
             EXPECT_EQ(single.hasBlock, inRun.hasBlock);
-            if (single.hasBlock && inRun.hasBlock) EXPECT_TRUE(SameHit(single.block, inRun.block)) << c.origin.z;
+            if (single.hasBlock && inRun.hasBlock)
+                EXPECT_TRUE(SameHit(single.block, inRun.block)) << c.origin.z;
             ASSERT_EQ(single.nbTouches, inRun.nbTouches);
             for (uint32_t i = 0; i < single.nbTouches; ++i) EXPECT_TRUE(SameHit(touch[i], runTouch[i]));
         }
         QueryBuffer single;
         QueryBuffer inRun;
-        EXPECT_EQ(scene.Raycast({0, 0, 0}, ahead, 20.0f, single, kHitDefault, filter),
-                  scene.RaycastInRun(run, {0, 0, 0}, ahead, 20.0f, inRun, kHitDefault, filter, nullptr, nullptr));
+        EXPECT_EQ(
+            scene.Raycast({0, 0, 0}, ahead, 20.0f, single, kHitDefault, filter),
+            scene.RaycastInRun(run, {0, 0, 0}, ahead, 20.0f, inRun, kHitDefault, filter, nullptr, nullptr));
         EXPECT_TRUE(SameHit(single.block, inRun.block));
     }
     const uint32_t each = 2 * (std::size(sweeps) + 1);
