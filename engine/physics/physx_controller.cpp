@@ -5,6 +5,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_query_internal.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "platform/physics/physics_scene.h"
 
@@ -16,28 +17,6 @@ using namespace plat::physics;
 CDefaultCCTHitReportCallback g_hitReport;
 CDefaultCCTBehaviorCallback g_behavior;
 CDefaultQueryFilterCallback g_queryFilter;
-
-// The query's filter: the caller's, or everything.
-QueryFilterData FilterOf(const QueryFilterData* filter) {
-    return filter != nullptr ? *filter : QueryFilterData{FilterData{}, kQueryStatic | kQueryDynamic};
-}
-
-const QueryCache* CacheToUse(const QueryCache* cache) {
-    return cache != nullptr && cache->shape != nullptr ? cache : nullptr;
-}
-
-void UpdateCache(QueryCache* cache, bool hit, const QueryBuffer& hits) {
-    if (cache == nullptr) return;
-    if (hit) {
-        // The blocking hit's shape and face; the actor stays as it was.
-        cache->shape = hits.hasBlock ? hits.block.shape : nullptr;
-        cache->faceIndex = hits.hasBlock ? hits.block.faceIndex : 0xFFFFFFFFu;
-    } else {
-        cache->shape = nullptr;
-        cache->actor = nullptr;
-        cache->faceIndex = 0xFFFFFFFFu;
-    }
-}
 
 Vec3 ToVec(const TVector3& v) {
     return {v.x, v.y, v.z};
@@ -52,6 +31,7 @@ IControllerWorld* InstalledWorld() {
 }  // namespace physx_controller_detail
 
 using namespace physx_controller_detail;
+using namespace physx_query_detail;
 
 CDefaultCCTHitReportCallback& GetDefaultCCTHitReport() {
     return g_hitReport;
@@ -110,6 +90,10 @@ void CreateController(ControllerRecord* record, const ControllerSetup& setup, Co
     UnlockPhysXSceneWrite();
     // The controller's shape holds its own reference.
     material->Release();
+}
+
+IControllerWorld* GetControllerWorld() {
+    return InstalledWorld();
 }
 
 IControllerWorld* SetControllerWorld(IControllerWorld* world) {

@@ -101,6 +101,8 @@ public:
 };
 // Installs `world` (null: the scene answers again) and gives back the one installed before.
 IControllerWorld* SetControllerWorld(IControllerWorld* world);
+// The installed world, or null.
+IControllerWorld* GetControllerWorld();
 
 // Clears the record's filter data and makes the controller (null on failure) through the manager.
 void CreateController(ControllerRecord* record, const ControllerSetup& setup,

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
 #include "engine/physics/physx_controller.h"
 #include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_query_internal.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
@@ -109,9 +111,11 @@ using namespace ray_query_detail;
 
 namespace ray_query_detail {
 
-// The query itself, under a read lock the caller holds (or none without a scene).
+// The query itself, under a read lock the caller holds (or none without a scene). With `runScene`
+// (a run of queries resolved it, and no controller world is installed) the query goes straight
+// to that scene as a query of the run `run`.
 [[gnu::always_inline]] inline uint32_t RunQueryHeld(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results,
-                                                  uint32_t count) {
+                                                    uint32_t count, const Scene* runScene, QueryRun* run) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
     const bool sweep = query.sweep == 1;
     QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
@@ -138,7 +142,29 @@ namespace ray_query_detail {
     QueryBuffer hits(touches, count);
     const TVector3 origin{query.origin.x, query.origin.y, query.origin.z};
     const TVector3 dir{query.direction.x, query.direction.y, query.direction.z};
-    if (sweep) {
+    if (runScene != nullptr) {
+        // As SweepHeld and RaycastHeld ask the scene when no controller world is installed.
+        using namespace physx_query_detail;
+        // Copied from the query whole: a point put together field by field on the stack and then
+        // copied whole stalls on its own stores.
+        Vec3 at;
+        Vec3 unit;
+        std::memcpy(&at, &query.origin, sizeof at);
+        std::memcpy(&unit, &query.direction, sizeof unit);
+        if (sweep) {
+            Pose pose;
+            std::memcpy(&pose.p, &query.origin, sizeof pose.p);
+            const bool hit =
+                runScene->SweepInRun(*run, Geometry::Sphere(query.sweepRadius), pose, unit, query.distance,
+                                     hits, hitFlags, filterData, filter, CacheToUse(query.cache), 0.0f);
+            UpdateCache(query.cache, hit, hits);
+        } else if (!unit.IsZero() && query.distance != 0.0f) {
+            // (A ray of no direction or length asks nothing and leaves the cache alone.)
+            const bool hit = runScene->RaycastInRun(*run, at, unit, query.distance, hits, hitFlags,
+                                                    filterData, filter, CacheToUse(query.cache));
+            UpdateCache(query.cache, hit, hits);
+        }
+    } else if (sweep) {
         SweepHeld(hits, Geometry::Sphere(query.sweepRadius), Pose{Vec3{origin.x, origin.y, origin.z}}, dir,
                   query.distance, &filterData, filter, hitFlags, query.cache);
     } else {
@@ -172,29 +198,42 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     if (!QueryRuns(query, count)) return 0;
     // 5. The read lock around the query and the conversion.
     LockPhysXSceneRead();
-    const uint32_t found = RunQueryHeld(query, results, count);
+    const uint32_t found = RunQueryHeld(query, results, count, nullptr, nullptr);
     UnlockPhysXSceneRead();
     return found;
 }
 
 uint32_t CSceneQueryPass::Query(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
+    return QueryInRun(query, results, count);
+}
+
+bool CSceneQueryPass::Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
+    return query.distance > 0.0f && QueryInRun(query, &result, 1) != 0;
+}
+
+[[gnu::always_inline]] inline uint32_t CSceneQueryPass::QueryInRun(const RAY_QUERY_INFO& query,
+                                                                   RAY_HIT_RESULT* results, uint32_t count) {
     if (!QueryRuns(query, count)) return 0;
     if (!m_held) {
         m_scene = GetPhysXScene();
         if (m_scene != nullptr) m_scene->LockRead(nullptr, 0);
+        // A controller world is installed or removed only while no query runs: it stays as
+        // found for the whole run, and when there is none the run asks its scene directly.
+        m_runScene = m_scene != nullptr && GetControllerWorld() == nullptr ? m_scene : nullptr;
         m_held = true;
     }
-    return RunQueryHeld(query, results, count);
-}
-
-bool CSceneQueryPass::Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
-    return query.distance > 0.0f && Query(query, &result, 1) != 0;
+    return RunQueryHeld(query, results, count, m_runScene, &m_run);
 }
 
 void CSceneQueryPass::Release() {
     if (!m_held) return;
-    if (m_scene != nullptr) m_scene->UnlockRead();
+    if (m_scene != nullptr) {
+        // The run's queries join the scene's count before the lock goes.
+        m_scene->FinishQueryRun(m_run);
+        m_scene->UnlockRead();
+    }
     m_scene = nullptr;
+    m_runScene = nullptr;
     m_held = false;
 }
 
@@ -204,12 +243,6 @@ void InitRaycastQueryDefault(RAY_QUERY_INFO& query) {
 
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query) {
     return query.sweep == 1 ? &query.sweepRadius : nullptr;
-}
-
-void InitHitResult(RAY_HIT_RESULT& result) {
-    result.shapeInfo = nullptr;
-    result.triangle = nullptr;
-    ClearHitResult(result);
 }
 
 void ClearHitResult(RAY_HIT_RESULT& result) {

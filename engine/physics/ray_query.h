@@ -78,10 +78,17 @@ inline void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius) {
     query.sweepRadius = radius;
     query.sweep = radius > 0.0f ? 1 : 0;
 }
+// A point stored as one block: the query reads it back whole, and a read of several narrower
+// stores waits for them to reach the cache.
+inline void StoreQueryPoint(TVector4& out, const TVector4& v) {
+    using Whole = float __attribute__((vector_size(16)));
+    const Whole whole = {v.x, v.y, v.z, v.w};
+    std::memcpy(&out, &whole, sizeof whole);
+}
 inline void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction,
                              float distance, const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius) {
-    query.origin = origin;
-    query.direction = direction;
+    StoreQueryPoint(query.origin, origin);
+    StoreQueryPoint(query.direction, direction);
     query.distance = distance;
     // The four words as one block: the query reads them back whole, and four separate stores
     // would stall that read.
@@ -98,8 +105,9 @@ inline void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, cons
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query);
 
 // A run of queries under one read lock of the scene: the lock is taken at the first query and
-// kept until Release, so a caller walking many queries pays for it once. The answers are
-// RaycastQuery's and RaycastAny's. Release before anything that may change the scene (a
+// kept until Release, so a caller walking many queries pays for it once; so does the scene's
+// query count, which gets the run's queries at Release. The answers are RaycastQuery's and
+// RaycastAny's. Release before anything that may change the scene (a
 // callback, a script, a deletion): a write inside the held read is a fault.
 class CSceneQueryPass {
 public:
@@ -114,12 +122,23 @@ public:
     bool IsHeld() const { return m_held; }
 
 private:
+    uint32_t QueryInRun(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count);
+
     plat::physics::Scene* m_scene = nullptr;
+    const plat::physics::Scene* m_runScene = nullptr;  // asked directly (no controller world)
+    plat::physics::QueryRun m_run;  // the scene queries made under the held lock, counted at Release
     bool m_held = false;
 };
 // The radius when the query is a sweep, else null.
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query);
-void InitHitResult(RAY_HIT_RESULT& result);
+// Inline: every query clears its result first, most of them in a loop of queries.
+inline void InitHitResult(RAY_HIT_RESULT& result) {
+    result.distance = 0.0f;
+    result.position = TVector4{};
+    result.normal = TVector4{};
+    result.shapeInfo = nullptr;
+    result.triangle = nullptr;
+}
 void ClearHitResult(RAY_HIT_RESULT& result);
 // True when the distance is above 0 and a one-result query finds something.
 bool RaycastAny(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result);

@@ -180,6 +180,9 @@ public:
     uint8_t m_preShotAttached = 0;
 
 protected:
+    // Step's body; a plain shot makes its own calls directly rather than through the table.
+    template <bool kPlainShot>
+    void StepAs(float dt);
     void HoldOwnerEffect();
     void SetCmdBulletScriptGlobals();
     void CallCmdBulletSlot(uint32_t slot, int32_t intArg, varo::ParamValue* extra);
@@ -188,6 +191,7 @@ protected:
 // Straight and ballistic flight.
 class CCmdBulletShotComponent : public CCmdBulletComponent {
 public:
+    void Step(float dt) override;
     void Move(float dt) override;
     void FaceMoveDir() override;
     // Turns the owner so that its forward axis (0, 0, 1) points along the unit direction.

@@ -223,7 +223,8 @@ void CCmdBulletComponent::HoldOwnerEffect() {
     if (link != nullptr) static_cast<varo::CEffectObjComponent*>(link)->SetHold(0.0f);
 }
 
-void CCmdBulletComponent::Step(float dt) {
+template <bool kPlainShot>
+[[gnu::always_inline]] inline void CCmdBulletComponent::StepAs(float dt) {
     if (m_ended) return;
     if (!(m_lifeTime > m_elapsed)) {
         FinishByTime();
@@ -232,9 +233,20 @@ void CCmdBulletComponent::Step(float dt) {
     HoldOwnerEffect();
     if (!(dt > 0.0f)) return;
     m_progress = m_lifeTime > 0.0f ? m_elapsed / m_lifeTime : 1.0f;
-    Move(dt);
-    FaceMoveDir();
-    AdvanceTime(dt);
+    if constexpr (kPlainShot) {
+        auto& shot = static_cast<CCmdBulletShotComponent&>(*this);
+        shot.CCmdBulletShotComponent::Move(dt);
+        shot.CCmdBulletShotComponent::FaceMoveDir();
+        shot.CCmdBulletComponent::AdvanceTime(dt);
+    } else {
+        Move(dt);
+        FaceMoveDir();
+        AdvanceTime(dt);
+    }
+}
+
+void CCmdBulletComponent::Step(float dt) {
+    StepAs<false>(dt);
 }
 
 void CCmdBulletComponent::AdvanceTime(float dt) {
@@ -417,6 +429,14 @@ void CCmdBulletShotComponent::Move(float dt) {
     SweepWall(next, prev, t_wallPassOpen && IsPlainShot(*this) ? &t_wallPass : nullptr);
     // The setter writes and bumps the transform revisions only on a change.
     owner->SetLocalPos(next);
+}
+
+void CCmdBulletShotComponent::Step(float dt) {
+    if (IsPlainShot(*this)) {
+        StepAs<true>(dt);
+    } else {
+        StepAs<false>(dt);
+    }
 }
 
 float CCmdBulletShotComponent::StepShotSpeed(float dt) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -564,6 +565,21 @@ void SceneQueries::RunOverlap(const btConvexShape& query, const Pose& pose) {
 bool Scene::Raycast(const Vec3& origin, const Vec3& unitDir, float distance, QueryBuffer& hits, uint32_t hitFlags,
                     const QueryFilterData& filter, QueryFilterCallback* callback, const QueryCache* cache) const {
     m_queryCount.fetch_add(1);
+    return RaycastUncounted(origin, unitDir, distance, hits, hitFlags, filter, callback, cache);
+}
+
+bool Scene::RaycastInRun(QueryRun& run, const Vec3& origin, const Vec3& unitDir, float distance,
+                         QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                         QueryFilterCallback* callback, const QueryCache* cache) const {
+    ++run.m_count;
+    return RaycastUncounted(origin, unitDir, distance, hits, hitFlags, filter, callback, cache);
+}
+
+[[gnu::always_inline]] inline bool Scene::RaycastUncounted(const Vec3& origin, const Vec3& unitDir,
+                                                           float distance, QueryBuffer& hits,
+                                                           uint32_t hitFlags, const QueryFilterData& filter,
+                                                           QueryFilterCallback* callback,
+                                                           const QueryCache* cache) const {
     hits.hasBlock = false;
     hits.nbTouches = 0;
     if (unitDir.IsZero() || !(distance > 0.0f) || !origin.IsFinite() || !unitDir.IsFinite()) return false;
@@ -578,12 +594,53 @@ bool Scene::Sweep(const Geometry& geometry, const Pose& pose, const Vec3& unitDi
                   uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback,
                   const QueryCache* cache, float inflation) const {
     m_queryCount.fetch_add(1);
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache,
+                          inflation, nullptr);
+}
+
+static_assert(sizeof(btSphereShape) <= QueryRun::kSphereRoom && alignof(btSphereShape) <= 16);
+
+QueryRun::~QueryRun() {
+    if (m_sphereRadius > 0.0f) std::launder(reinterpret_cast<btSphereShape*>(m_sphere))->~btSphereShape();
+}
+
+bool Scene::SweepInRun(QueryRun& run, const Geometry& geometry, const Pose& pose, const Vec3& unitDir,
+                       float distance, QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                       QueryFilterCallback* callback, const QueryCache* cache, float inflation) const {
+    ++run.m_count;
+    // A valid sphere cast without inflation is the run's kept shape, made again for another
+    // radius; any other geometry makes its own.
+    const btConvexShape* prepared = nullptr;
+    if (geometry.type == GeometryType::kSphere && !(inflation > 0.0f) && geometry.IsValid()) {
+        if (run.m_sphereRadius != geometry.radius) {
+            if (run.m_sphereRadius > 0.0f)
+                std::launder(reinterpret_cast<btSphereShape*>(run.m_sphere))->~btSphereShape();
+            new (run.m_sphere) btSphereShape(geometry.radius + 0.0f);
+            run.m_sphereRadius = geometry.radius;
+        }
+        prepared = std::launder(reinterpret_cast<const btSphereShape*>(run.m_sphere));
+    }
+    return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache,
+                          inflation, prepared);
+}
+
+void Scene::FinishQueryRun(QueryRun& run) const {
+    if (run.m_count != 0) m_queryCount.fetch_add(run.m_count);
+    run.m_count = 0;
+}
+
+[[gnu::always_inline]] inline bool Scene::SweepUncounted(
+    const Geometry& geometry, const Pose& pose, const Vec3& unitDir, float distance, QueryBuffer& hits,
+    uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback, const QueryCache* cache,
+    float inflation, const btConvexShape* prepared) const {
     hits.hasBlock = false;
     hits.nbTouches = 0;
-    if (!geometry.IsValid() || !pose.IsValid() || unitDir.IsZero() || !unitDir.IsFinite() || !(distance >= 0.0f))
+    if ((prepared == nullptr && !geometry.IsValid()) || !pose.IsValid() || unitDir.IsZero() ||
+        !unitDir.IsFinite() || !(distance >= 0.0f))
         return false;
     CastShape castShape;
-    const btConvexShape* cast = castShape.Make(geometry, inflation > 0.0f ? inflation : 0.0f);
+    const btConvexShape* cast =
+        prepared != nullptr ? prepared : castShape.Make(geometry, inflation > 0.0f ? inflation : 0.0f);
     if (cast == nullptr) return false;
     const float maxDist = std::min(distance, 1e9f);
     btVector3 lo0;

@@ -78,6 +78,30 @@ public:
     virtual QueryHitType PostFilter(const FilterData& queryData, const QueryHit& hit) = 0;
 };
 
+// What a run of queries by one caller under its held read lock keeps between them (see
+// Scene::RaycastInRun, SweepInRun and FinishQueryRun): how many it made, added to the scene's
+// count when the run is finished, and the cast shape of its last sphere sweep, made again only
+// for another radius (a run mostly sweeps one radius, and making the shape cost as much as a
+// sweep that meets nothing). One thread's; the shape stays from one run to the next.
+class QueryRun {
+public:
+    QueryRun() = default;
+    ~QueryRun();
+    QueryRun(const QueryRun&) = delete;
+    QueryRun& operator=(const QueryRun&) = delete;
+
+    // Queries made since the run was last finished.
+    uint32_t GetCount() const { return m_count; }
+    // Room for the kept shape.
+    static constexpr uint32_t kSphereRoom = 128;
+
+private:
+    friend class Scene;
+    uint32_t m_count = 0;
+    float m_sphereRadius = 0.0f;  // the radius of the shape made in m_sphere; 0: none made
+    alignas(16) unsigned char m_sphere[kSphereRoom];
+};
+
 // The shape a caller expects to hit first; queries test it first. Results do not depend on it.
 struct QueryCache {
     Shape* shape = nullptr;

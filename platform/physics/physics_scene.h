@@ -31,6 +31,8 @@
 #include "platform/physics/physics_query.h"
 #include "platform/physics/physics_task.h"
 
+class btConvexShape;
+
 namespace plat::physics {
 
 struct SimulateCall {
@@ -151,7 +153,20 @@ public:
     // blocking when the buffer has no room).
     bool Overlap(const Geometry& geometry, const Pose& pose, QueryBuffer& hits,
                  const QueryFilterData& filter = {}, QueryFilterCallback* callback = nullptr) const;
-    // Queries made so far (for tests of code that must not query).
+    // The same two for a caller that holds the read lock over a run of queries (see QueryRun):
+    // each is counted in the run, and the caller finishes the run before it lets the lock go (a
+    // locked increment of the shared count per query costs as much as a sweep that misses).
+    // The answers are Raycast's and Sweep's.
+    bool RaycastInRun(QueryRun& run, const Vec3& origin, const Vec3& unitDir, float distance,
+                      QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                      QueryFilterCallback* callback, const QueryCache* cache) const;
+    bool SweepInRun(QueryRun& run, const Geometry& geometry, const Pose& pose, const Vec3& unitDir,
+                    float distance, QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                    QueryFilterCallback* callback, const QueryCache* cache, float inflation) const;
+    // Adds the run's queries to the scene's count; the run counts from 0 again.
+    void FinishQueryRun(QueryRun& run) const;
+    // Queries made so far (for tests of code that must not query), without those of a run whose
+    // caller has not yet added them.
     uint32_t GetQueryCount() const { return m_queryCount.load(); }
 
     // ---- the objects' side ----
@@ -177,6 +192,14 @@ private:
         Scene* m_scene;
     };
     void RunStep();
+    bool RaycastUncounted(const Vec3& origin, const Vec3& unitDir, float distance, QueryBuffer& hits,
+                          uint32_t hitFlags, const QueryFilterData& filter, QueryFilterCallback* callback,
+                          const QueryCache* cache) const;
+    // `prepared`: the cast shape of a valid geometry, already made (null: made here).
+    bool SweepUncounted(const Geometry& geometry, const Pose& pose, const Vec3& unitDir, float distance,
+                        QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                        QueryFilterCallback* callback, const QueryCache* cache, float inflation,
+                        const btConvexShape* prepared) const;
     void InsertQueryLeaf(Shape& shape);
     void RemoveQueryLeaf(Shape& shape);
     friend class SceneSimulation;

@@ -1,11 +1,17 @@
 // The game's ray and sphere-sweep query: what is never queried, the order and count of results
 // (touches by distance, then the block), what each output flag fills, the distance-0 rules of
-// rays and sweeps, the shape words and the world-space triangle, and the two filters.
+// rays and sweeps, the shape words and the world-space triangle, the two filters, and a held
+// run of queries (CSceneQueryPass) answering exactly as the single queries.
 #include "engine/physics/ray_query.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <vector>
+
 #include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/controller_world_double.h"
 
 namespace varo {
 namespace {
@@ -179,6 +185,116 @@ TEST_F(RayQuery, RecordHelpersAndTheFilters) {
     EXPECT_EQ(RaycastQuery(Ray(0x4, kAll), &r, 1), 1u);  // a nested read lock is fine
     UnlockSceneRead(false);
     UnlockSceneRead(true);
+}
+
+bool SameResult(const RAY_HIT_RESULT& a, const RAY_HIT_RESULT& b) {
+    const auto same4 = [](const TVector4& x, const TVector4& y) {
+        return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w;
+    };
+    return a.distance == b.distance && same4(a.position, b.position) && same4(a.normal, b.normal);
+}
+
+TEST_F(RayQuery, APassAnswersAsTheSingleQueriesAndAddsItsCountAtRelease) {
+    for (float x : {5.0f, 3.0f, 9.0f, 4.0f}) AddStatic(Geometry::Box({0.25f, 1, 1}), Pose{{x, 0, 0}}, {0x1});
+    RigidActor* wall = AddStatic(Geometry::Box({0.25f, 1, 1}), Pose{{7, 0.3f, 0.1f}}, {0x400});
+    AddStatic(Geometry::Sphere(0.5f), Pose{{0.1f, -0.2f, 0.05f}}, {0x400});  // around the origin
+    QueryCache named;
+    named.shape = wall->GetShape(0);
+    QueryCache empty;
+    struct Case {
+        uint32_t word0, outputFlags, queryFlags, count;
+        float radius;
+        TVector4 origin, direction;
+        QueryCache* cache;
+    };
+    const TVector4 ahead{0.6f, 0.01f, -0.02f, 0.0f};
+    const Case cases[] = {
+        {0x400, kAll, 0, 4, 0.0f, {0.7f, 0.05f, 0.1f, 1.0f}, ahead, nullptr},  // touches, then the wall
+        {0x400, kAll, 0, 1, 0.0f, {0.7f, 0.05f, 0.1f, 1.0f}, ahead, nullptr},
+        {0x400, kAll, 0, 4, 0.2f, {0.8f, 0.05f, 0.1f, 1.0f}, ahead, nullptr},  // the same swept
+        {0x400, kAll, 0, 1, 0.2f, {0.8f, 0.05f, 0.1f, 1.0f}, ahead, &named},
+        {0, kRayOutDistance, kRayQueryTouchFilter, 5, 0.0f, {0.7f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, nullptr},
+        {0x400, kAll, kRayQueryInitialOverlap, 1, 0.3f, {0.2f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, nullptr},
+        {0x400, kAll, 0, 1, 0.3f, {0.2f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, &empty},  // starts inside
+        {0x400, kAll, 0, 1, 0.0f, {0.2f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, nullptr},  // a ray from inside
+        {0x400, kAll, 0, 1, 0.25f, {20.0f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, &named},  // a miss
+        {0x400, kAll, 0, 1, 0.0f, {0.7f, 0.0f, 0.0f, 1.0f}, {0, 0, 0, 0}, &named},  // no direction
+        {0x400, 0, 0, 4, 0.0f, {0.7f, 0.05f, 0.1f, 1.0f}, ahead, nullptr},  // nothing to fill
+        {0, kAll, 0, 1, 0.0f, {0.7f, 0.0f, 0.0f, 1.0f}, {1, 0, 0, 0}, nullptr},  // not run
+    };
+    auto make = [](const Case& c, float length) {
+        RAY_QUERY_INFO q;
+        const uint32_t words[4] = {c.word0, 0, 0, 0};
+        const float n = std::sqrt(c.direction.x * c.direction.x + c.direction.y * c.direction.y +
+                                  c.direction.z * c.direction.z);
+        const TVector4 unit =
+            n > 0.0f ? TVector4(c.direction.x / n, c.direction.y / n, c.direction.z / n, 0.0f) : c.direction;
+        InitRaycastQuery(q, c.origin, unit, length, words, c.outputFlags, c.radius);
+        q.queryFlags = c.queryFlags;
+        q.cache = c.cache;
+        return q;
+    };
+    struct Answer {
+        uint32_t found = 0;
+        bool any = false;
+        RAY_HIT_RESULT results[5];
+        QueryCache cache;
+    };
+    auto run = [&](const Case& c, CSceneQueryPass* pass) {
+        Answer a;
+        for (RAY_HIT_RESULT& r : a.results) InitHitResult(r);
+        if (c.cache != nullptr) *c.cache = QueryCache{c.cache == &named ? wall->GetShape(0) : nullptr};
+        const RAY_QUERY_INFO q = make(c, 100.0f);
+        a.found = pass != nullptr ? pass->Query(q, a.results, c.count) : RaycastQuery(q, a.results, c.count);
+        if (c.cache != nullptr) a.cache = *c.cache;
+        RAY_HIT_RESULT one;
+        InitHitResult(one);
+        a.any = pass != nullptr ? pass->Any(make(c, 100.0f), one) : RaycastAny(make(c, 100.0f), one);
+        return a;
+    };
+
+    const uint32_t before = scene->GetQueryCount();
+    std::vector<Answer> single;
+    for (const Case& c : cases) single.push_back(run(c, nullptr));
+    const uint32_t singleCount = scene->GetQueryCount() - before;
+    ASSERT_GT(singleCount, 0u);
+    EXPECT_EQ(single[0].found, 4u);  // three touches and the wall
+    EXPECT_EQ(single[8].found, 0u);
+    EXPECT_EQ(single[11].found, 0u);
+
+    CSceneQueryPass pass;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Answer held = run(cases[i], &pass);
+        EXPECT_EQ(held.found, single[i].found) << i;
+        EXPECT_EQ(held.any, single[i].any) << i;
+        for (uint32_t k = 0; k < cases[i].count; ++k)
+            EXPECT_TRUE(SameResult(held.results[k], single[i].results[k])) << i << " " << k;
+        EXPECT_EQ(held.cache.shape, single[i].cache.shape) << i;
+        EXPECT_EQ(held.cache.faceIndex, single[i].cache.faceIndex) << i;
+    }
+    EXPECT_TRUE(pass.IsHeld());
+    EXPECT_EQ(scene->GetQueryCount(), before + singleCount);  // the run's come at Release
+    pass.Release();
+    EXPECT_EQ(scene->GetQueryCount(), before + 2 * singleCount);
+    pass.Release();
+    EXPECT_EQ(scene->GetQueryCount(), before + 2 * singleCount);
+}
+
+TEST_F(RayQuery, APassAsksAnInstalledControllerWorld) {
+    AddStatic(Geometry::Box({10, 0.5f, 10}), Pose{{0, -0.5f, 0}}, {0x400});
+    test::ControllerWorldDouble world;
+    world.scene.floors.push_back({-3.0f, 0x400});
+    RAY_QUERY_INFO down = Ray(0x400, kAll, 0.25f);
+    down.direction = {0, -1, 0, 0};
+    const uint32_t before = scene->GetQueryCount();
+    CSceneQueryPass pass;
+    RAY_HIT_RESULT r;
+    InitHitResult(r);
+    ASSERT_TRUE(pass.Any(down, r));
+    EXPECT_FLOAT_EQ(r.distance, 3.0f);  // the world's floor, not the scene's
+    pass.Release();
+    EXPECT_EQ(world.scene.queries.size(), 1u);
+    EXPECT_EQ(scene->GetQueryCount(), before);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Scene queries of the physics layer: exact rays against boxes, capsules, spheres, planes and a
 // triangle mesh (faces, attributes, culling), the filter protocol (query flags, filter words,
 // pre and post filters, touches behind the block, the buffer's room), sweeps with and without
-// initial overlaps, overlaps, and many readers at once.
+// initial overlaps, overlaps, many readers at once, and a run of queries answering as the
+// single ones.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -205,6 +207,68 @@ TEST_F(PhysicsQuery, QueriesRunOnManyThreadsAtOnceUnderTheReadLock) {
     for (std::thread& th : threads) th.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(scene.GetQueryCount(), 4u * 200u * 2u);
+}
+
+bool SameHit(const QueryHit& a, const QueryHit& b) {
+    return a.actor == b.actor && a.shape == b.shape && a.faceIndex == b.faceIndex && a.flags == b.flags &&
+           a.position == b.position && a.normal == b.normal && a.distance == b.distance;
+}
+
+TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
+    AddStatic(Geometry::Box({1, 1, 1}), Pose{{0, 0, 10}});
+    AddStatic(Geometry::Sphere(0.5f), Pose{{0.4f, 0.2f, 4}}, FilterData{0x1});
+    TriangleMesh* quad = MakeQuad(20.0f);
+    AddStatic(Geometry::Mesh(quad), Pose{{0, -3, 0}});
+    const Vec3 ahead = Vec3{0.05f, -0.02f, 1.0f}.Normalized();
+    const struct {
+        Geometry geometry;
+        Vec3 origin, dir;
+        float inflation;
+    } sweeps[] = {
+        {Geometry::Sphere(0.5f), {0, 0, 0}, ahead, 0.0f},
+        {Geometry::Sphere(0.5f), {0.1f, 0.1f, 0}, ahead, 0.0f},  // the kept shape again
+        {Geometry::Sphere(0.25f), {0, 0, 0}, ahead, 0.0f},  // another radius: made again
+        {Geometry::Sphere(0.25f), {0, 0, 0}, ahead, 0.5f},  // inflated: its own shape
+        {Geometry::Sphere(0.5f), {2, 0, 2}, {0, -1, 0}, 0.0f},  // onto the mesh
+        {Geometry::Sphere(0.5f), {0, 0, 9.2f}, {1, 0, 0}, 0.0f},  // starting inside
+        {Geometry::Capsule(0.5f, 1.0f), {1.8f, 0, 0}, {0, 0, 1}, 0.0f},
+        {Geometry::Box({0.3f, 0.3f, 0.3f}), {0, 0, 0}, ahead, 0.0f},
+        {Geometry::Sphere(-1.0f), {0, 0, 0}, ahead, 0.0f},  // invalid: nothing, still counted
+        {Geometry::Sphere(0.5f), {0, 0, 0}, {0, 0, 0}, 0.0f},  // no direction
+    };
+    const QueryFilterData words{FilterData{0x1}, kQueryStatic | kQueryDynamic};
+    QueryRun run;
+    const uint32_t before = scene.GetQueryCount();
+    for (const QueryFilterData& filter : {QueryFilterData{}, words}) {
+        for (const auto& c : sweeps) {
+            QueryHit touch[2];
+            QueryHit runTouch[2];
+            QueryBuffer single(touch, 2);
+            QueryBuffer inRun(runTouch, 2);
+            const bool a = scene.Sweep(c.geometry, Pose{c.origin}, c.dir, 20.0f, single, kHitDefault, filter,
+                                       nullptr, nullptr, c.inflation);
+            const bool b = scene.SweepInRun(run, c.geometry, Pose{c.origin}, c.dir, 20.0f, inRun, kHitDefault,
+                                            filter, nullptr, nullptr, c.inflation);
+            EXPECT_EQ(a, b) << c.origin.z;
+            EXPECT_EQ(single.hasBlock, inRun.hasBlock);
+            if (single.hasBlock && inRun.hasBlock)
+                EXPECT_TRUE(SameHit(single.block, inRun.block)) << c.origin.z;
+            ASSERT_EQ(single.nbTouches, inRun.nbTouches);
+            for (uint32_t i = 0; i < single.nbTouches; ++i) EXPECT_TRUE(SameHit(touch[i], runTouch[i]));
+        }
+        QueryBuffer single;
+        QueryBuffer inRun;
+        EXPECT_EQ(
+            scene.Raycast({0, 0, 0}, ahead, 20.0f, single, kHitDefault, filter),
+            scene.RaycastInRun(run, {0, 0, 0}, ahead, 20.0f, inRun, kHitDefault, filter, nullptr, nullptr));
+        EXPECT_TRUE(SameHit(single.block, inRun.block));
+    }
+    const uint32_t each = 2 * (std::size(sweeps) + 1);
+    EXPECT_EQ(run.GetCount(), each);
+    EXPECT_EQ(scene.GetQueryCount(), before + each);  // the singles only, so far
+    scene.FinishQueryRun(run);
+    EXPECT_EQ(run.GetCount(), 0u);
+    EXPECT_EQ(scene.GetQueryCount(), before + 2 * each);
 }
 
 }  // namespace
