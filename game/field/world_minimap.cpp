@@ -52,8 +52,13 @@ public:
         m_free = NextFree(0);
     }
 
+    // False when a marker of the object is kept or the table is full: File would file nothing.
+    bool CanFile(uint32_t objectHandle) const {
+        return m_free < MinimapMarkTable::kCapacity && !Contains(objectHandle);
+    }
+
     bool File(uint32_t objectHandle, uint32_t icon) {
-        if (Contains(objectHandle) || m_free >= MinimapMarkTable::kCapacity) return false;
+        if (!CanFile(objectHandle)) return false;
         ARMY_MAP_MARK& mark = m_table.marks[m_free];
         mark = ARMY_MAP_MARK{};
         mark.iconHash = icon;
@@ -220,6 +225,9 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
         const MapObject* object =
             npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
         if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
+        // The icon (a search of the NPC table) is looked up only for an NPC that gets a marker:
+        // a crowd already marked costs no table search a frame.
+        if (!filer.CanFile(npc.mapObjectHandle)) continue;
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;
         if (filer.File(npc.mapObjectHandle, icon)) ++filed;
