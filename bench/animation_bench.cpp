@@ -113,6 +113,7 @@ void BM_AnimationFrame500Models(benchmark::State& state) {
         CResAnime anime("bench.q7mt"_h);
         skeleton.Setup(kAreaNotOwned, assets.skeletonBytes.data(), static_cast<uint32_t>(assets.skeletonBytes.size()));
         anime.Setup(kAreaNotOwned, assets.animeBytes.data(), static_cast<uint32_t>(assets.animeBytes.size()));
+        anime.DecodeKeysToFloat(kAreaConstant);  // as a loaded resource has its keys
         CObject* root = CreateObjectInArea<CObject>(kAreaConstant, "rootObject", nullptr, 0);
         std::vector<CModelObject*> models;
         for (int i = 0; i < kModels; ++i) {

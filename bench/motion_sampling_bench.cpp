@@ -3,6 +3,8 @@
 // plain linear-interpolation loop over the same key bytes (no segment search, no slerp, no
 // weighting). Divide items_per_second by 10^6 for bones per microsecond. A second motion with the
 // translation curves alone shows how much of the difference is the rotations' spherical blend.
+// The keys are decoded to float once at load, as a loaded resource has them; a third row samples
+// the packed keys themselves.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/model/motion_sampling.h"
+#include "bench/support/heap_count.h"
 #include "tools/assetwriter/anime_writer.h"
 
 namespace {
@@ -20,7 +23,7 @@ constexpr uint16_t kBones = 60;
 constexpr uint16_t kKeys = 31;
 
 struct Rig {
-    explicit Rig(bool rotations) {
+    explicit Rig(bool rotations, bool floatKeys = true) {
         varo::assetwriter::AnimeSpec spec;
         varo::assetwriter::AnimeMotion motion{.name = "bench", .start = 0, .end = 60, .rate = 30};
         for (uint16_t b = 0; b < kBones; ++b) {
@@ -42,6 +45,10 @@ struct Rig {
         spec.motions = {motion};
         bytes = varo::assetwriter::WriteAnime(spec).Emit(false);
         anime.Setup(varo::kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (floatKeys) {
+            varo::bench::InstallCountingAllocators();
+            anime.DecodeKeysToFloat(varo::kAreaConstant);
+        }
         for (uint16_t b = 0; b < kBones; ++b) map[b] = b;
     }
     std::vector<uint8_t> bytes;
@@ -55,8 +62,12 @@ Rig& GetRig(bool rotations = true) {
     return rotations ? full : translations;
 }
 
-void BM_SampleMotion(benchmark::State& state) {
-    Rig& rig = GetRig(state.range(0) != 0);
+Rig& GetPackedRig() {
+    static Rig packed(true, false);
+    return packed;
+}
+
+void SampleFrames(benchmark::State& state, Rig& rig) {
     varo::BONE_POSE pose[kBones];
     float weights[kBones];
     float frame = 0.0f;
@@ -72,7 +83,16 @@ void BM_SampleMotion(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBones);
 }
+
+void BM_SampleMotion(benchmark::State& state) {
+    SampleFrames(state, GetRig(state.range(0) != 0));
+}
 BENCHMARK(BM_SampleMotion)->ArgName("rotations")->Arg(1)->Arg(0);
+
+void BM_SampleMotionPackedKeys(benchmark::State& state) {
+    SampleFrames(state, GetPackedRig());
+}
+BENCHMARK(BM_SampleMotionPackedKeys);
 
 // The same keys read and lerped component by component: the key index from the frame directly.
 void BM_PlainLerpLoop(benchmark::State& state) {

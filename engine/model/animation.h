@@ -27,7 +27,8 @@ class CResBase;
 class CResMotEvent;
 class gmdCShareObjAnimeList;
 
-class gmdCAnimation
+// Final: FindAnimation tells an animation by its exact type.
+class gmdCAnimation final
     : public TAddPropertyCreator<gmdCAnimation, TObjectInterface<CModelObject, TComponent<gmdCAnimation>>> {
 public:
     static constexpr uint32_t kSlotCount = 6;  // "Q7MT", "Q7MA", "Q7TP", "Q7VS", own files, motion events

@@ -127,7 +127,12 @@ void SplitPack(CResPack* pack, uint8_t area) {
             made = SetUpEntry<CResRefAnime>(key, [&](CResRefAnime& r) { return r.Setup(0, asset, size); });
         } else if (TagIs(asset, "Q7CM") || TagIs(asset, "Q7MA") || TagIs(asset, "Q7MT") || TagIs(asset, "Q7TP") ||
                    TagIs(asset, "Q7VS")) {
-            made = SetUpEntry<CResAnime>(key, [&](CResAnime& r) { return r.Setup(0, asset, size); });
+            // The pack owns the image; the keys decoded for sampling live in the pack's area.
+            made = SetUpEntry<CResAnime>(key, [&](CResAnime& r) {
+                if (!r.Setup(0, asset, size)) return false;
+                r.DecodeKeysToFloat(area & kAreaIdMask);
+                return true;
+            });
         } else if (TagIs(asset, "Q7SK")) {
             skeleton = SetUpEntry<CResSkeleton>(key, [&](CResSkeleton& r) { return r.Setup(0, asset, size); });
             made = skeleton;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/foundation/math.h"
 
@@ -56,26 +57,35 @@ template <uint32_t N, uint32_t K>
     }
 }
 
-// K keys' components (see DecodeComponents; a count outside 1-4 decodes nothing).
-template <uint32_t K>
-[[gnu::always_inline]] inline void DecodeAt(float* const (&out)[K], const uint8_t* key, uint32_t stride,
-                                            const ANIME_CURVE& curve, float scale) {
-    switch (curve.components) {
+// Calls fn with the component count 1-4 as a compile-time constant (a count outside 1-4: no call),
+// so each count gets its own unrolled copy.
+template <class Fn>
+[[gnu::always_inline]] inline void WithComponents(uint32_t components, Fn&& fn) {
+    switch (components) {
         case 1:
-            DecodeComponents<1, K>(out, key, stride, curve, scale);
+            fn(std::integral_constant<uint32_t, 1>{});
             break;
         case 2:
-            DecodeComponents<2, K>(out, key, stride, curve, scale);
+            fn(std::integral_constant<uint32_t, 2>{});
             break;
         case 3:
-            DecodeComponents<3, K>(out, key, stride, curve, scale);
+            fn(std::integral_constant<uint32_t, 3>{});
             break;
         case 4:
-            DecodeComponents<4, K>(out, key, stride, curve, scale);
+            fn(std::integral_constant<uint32_t, 4>{});
             break;
         default:
             break;
     }
+}
+
+// K keys' components (see DecodeComponents; a count outside 1-4 decodes nothing).
+template <uint32_t K>
+[[gnu::always_inline]] inline void DecodeAt(float* const (&out)[K], const uint8_t* key, uint32_t stride,
+                                            const ANIME_CURVE& curve, float scale) {
+    WithComponents(curve.components, [&](auto n) __attribute__((always_inline)) {
+        DecodeComponents<decltype(n)::value, K>(out, key, stride, curve, scale);
+    });
 }
 
 float Lerp(float a, float b, float w) {
@@ -153,22 +163,42 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
     out->fraction = (frame - static_cast<float>(times[k])) / static_cast<float>(times[k + 1] - times[k]);
 }
 
+// K keys of `components` floats each, one after the other, into out[k][0..components-1].
+template <uint32_t K>
+[[gnu::always_inline]] inline void CopyFloatKeys(float* const (&out)[K], const float* key, uint32_t components) {
+    WithComponents(components, [&](auto n) __attribute__((always_inline)) {
+        constexpr uint32_t N = decltype(n)::value;
+        for (uint32_t k = 0; k < K; ++k) std::memcpy(out[k], key + k * N, 4u * N);
+    });
+}
+
 // The keys of a segment decoded into `a` (and `next`): a curve that interpolates is blended
 // into `a` here, except a rotation, whose spherical blend toward `next` at the fraction is left
-// to the caller (true then).
+// to the caller (true then). With kFloatKeys the keys are read from the curve's decoded floats
+// (`floatKeys`), which hold what the packed decode gives, so both give the same bits.
+template <bool kFloatKeys = false>
 [[gnu::always_inline]] inline bool DecodeSegmentKeys(float a[4], float next[4], const KEY_SEGMENT& segment,
                                                      const uint8_t* keyData, const ANIME_CURVE& curve,
-                                                     float scale) {
+                                                     float scale, const float* floatKeys = nullptr) {
     a[0] = a[1] = a[2] = a[3] = 0.0f;
     const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
+    const float* floatKey = kFloatKeys ? floatKeys + size_t{segment.index} * curve.components : nullptr;
     if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) {
         float* const one[1] = {a};
-        DecodeAt<1>(one, key, curve.stride, curve, scale);
+        if constexpr (kFloatKeys) {
+            CopyFloatKeys<1>(one, floatKey, curve.components);
+        } else {
+            DecodeAt<1>(one, key, curve.stride, curve, scale);
+        }
         return false;
     }
     next[0] = next[1] = next[2] = next[3] = 0.0f;
     float* const both[2] = {a, next};
-    DecodeAt<2>(both, key, curve.stride, curve, scale);
+    if constexpr (kFloatKeys) {
+        CopyFloatKeys<2>(both, floatKey, curve.components);
+    } else {
+        DecodeAt<2>(both, key, curve.stride, curve, scale);
+    }
     const float t = segment.fraction;
     if (curve.kind == 9) return true;
     if (curve.components == 1) {
@@ -216,14 +246,16 @@ struct SegmentMemo {
     }
 }
 
+template <bool kFloatKeys = false>
 [[gnu::always_inline]] inline void DecodeSegment(float out[4], const KEY_SEGMENT& segment,
                                                  const uint8_t* keyData, const ANIME_CURVE& curve,
-                                                 float scale) {
+                                                 float scale, const float* floatKeys = nullptr) {
     // The keys are decoded into locals and the result leaves in one 16-byte store: the pose step
     // reads the four values back at once, and scattered stores would stall that read.
     float a[4];
     float next[4];
-    if (DecodeSegmentKeys(a, next, segment, keyData, curve, scale)) SlerpInto(a, next, segment.fraction);
+    if (DecodeSegmentKeys<kFloatKeys>(a, next, segment, keyData, curve, scale, floatKeys))
+        SlerpInto(a, next, segment.fraction);
     std::memcpy(out, a, sizeof(a));
 }
 
@@ -310,11 +342,12 @@ void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, 
     }
 }
 
-void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
-                  const SAMPLE_PARAMS& params) {
-    if (pose == nullptr || weights == nullptr || params.map == nullptr ||
-        params.motion >= anime.GetMotionCount())
-        return;
+namespace motion_sampling_detail {
+
+// SampleMotion over the packed keys or, with kFloatKeys, over the keys decoded at load.
+template <bool kFloatKeys>
+void SampleMotionKeys(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
+                      const SAMPLE_PARAMS& params) {
     const ANIME_MOTION& motion = anime.GetMotion(params.motion);
     float hint = 0.0f;
     const float frame = anime.FramePosition(params.motion, params.frame, &hint);
@@ -356,8 +389,9 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 if (curve.keyCount >= 2)
                     FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint, memo);
                 float a[4];
-                if (DecodeSegmentKeys(a, to[blends], segment, anime.GetKeyData(curve), curve,
-                                      scales[curve.scaleIndex])) {
+                const float* floatKeys = kFloatKeys ? anime.GetFloatKeys(firstCurve + c) : nullptr;
+                if (DecodeSegmentKeys<kFloatKeys>(a, to[blends], segment, anime.GetKeyData(curve), curve,
+                                                  scales[curve.scaleIndex], floatKeys)) {
                     std::memcpy(from[blends], a, sizeof(a));
                     fractions[blends] = segment.fraction;
                     which[blends++] = static_cast<uint16_t>(count);
@@ -400,7 +434,9 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                     if (curve.keyCount >= 2)
                         FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint,
                                         memo);
-                    DecodeSegment(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+                    const float* floatKeys = kFloatKeys ? anime.GetFloatKeys(firstCurve + c) : nullptr;
+                    DecodeSegment<kFloatKeys>(value.value, segment, anime.GetKeyData(curve), curve,
+                                              scales[curve.scaleIndex], floatKeys);
                 }
                 value.components = curve.components;
                 ApplyToPose(target, curve.kind, additive, mirror, value);
@@ -417,6 +453,20 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
                 }
             }
         }
+    }
+}
+
+}  // namespace motion_sampling_detail
+
+void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
+                  const SAMPLE_PARAMS& params) {
+    if (pose == nullptr || weights == nullptr || params.map == nullptr ||
+        params.motion >= anime.GetMotionCount())
+        return;
+    if (anime.HasFloatKeys()) {
+        SampleMotionKeys<true>(anime, pose, weights, boneCount, params);
+    } else {
+        SampleMotionKeys<false>(anime, pose, weights, boneCount, params);
     }
 }
 

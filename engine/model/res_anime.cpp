@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include <cstring>
+
 #include "engine/foundation/allocator.h"
+#include "engine/model/motion_sampling.h"
 
 namespace varo {
 namespace res_anime_detail {
@@ -304,7 +307,44 @@ bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size, bool* give
     Upgrade(image, tables, head.version);
     m_allocatorId = allocatorId;
     m_kind = KindOfTag(head.tag);
+    m_usedCurves = tables.usedCurves;
     PointAtImage(image);
+    if ((allocatorId & kResNotOwnedBit) == 0 && (allocatorId & kAreaIdMask) != 0)
+        DecodeKeysToFloat(allocatorId & kAreaIdMask);
+    return true;
+}
+
+bool CResAnime::DecodeKeysToFloat(uint8_t areaId) {
+    areaId &= kAreaIdMask;
+    if (!IsLoaded() || m_pFloatKeyBlock != nullptr || areaId == 0 || m_usedCurves == 0) return false;
+    // Curves read key 0 even when they hold none, so each gets at least one key.
+    auto keysOf = [](const ANIME_CURVE& c) { return uint64_t{c.keyCount > 1 ? c.keyCount : 1u} * c.components; };
+    uint64_t floats = 0;
+    for (uint32_t i = 0; i < m_usedCurves; ++i) floats += keysOf(m_pCurves[i]);
+    const uint64_t startBytes = (4ull * m_usedCurves + 15) & ~uint64_t{15};
+    const uint64_t bytes = startBytes + 4 * floats;
+    if (floats > UINT32_MAX || bytes > UINT32_MAX) return false;
+    void* block = AllocateFromAllocator(bytes, areaId);
+    if (block == nullptr) return false;
+    auto* starts = static_cast<uint32_t*>(block);
+    auto* keys = reinterpret_cast<float*>(static_cast<uint8_t*>(block) + startBytes);
+    uint32_t at = 0;
+    for (uint32_t i = 0; i < m_usedCurves; ++i) {
+        const ANIME_CURVE& curve = m_pCurves[i];
+        starts[i] = at;
+        const uint32_t count = curve.keyCount > 1 ? curve.keyCount : 1u;
+        for (uint32_t k = 0; k < count; ++k) {
+            float value[4];
+            DecodeKey(value, KEY_SEGMENT{static_cast<uint16_t>(k), 0.0f}, GetKeyData(curve), curve,
+                      m_pScales[curve.scaleIndex]);
+            std::memcpy(keys + at, value, 4u * curve.components);
+            at += curve.components;
+        }
+    }
+    m_pFloatKeyBlock = block;
+    m_pFloatKeyStart = starts;
+    m_pFloatKeys = keys;
+    m_floatKeyArea = areaId;
     return true;
 }
 
@@ -326,6 +366,12 @@ void CResAnime::PointAtImage(const uint8_t* image) {
 }
 
 void CResAnime::Release() {
+    if (m_pFloatKeyBlock != nullptr) FreeToAllocator(m_pFloatKeyBlock, m_floatKeyArea);
+    m_pFloatKeyBlock = nullptr;
+    m_pFloatKeyStart = nullptr;
+    m_pFloatKeys = nullptr;
+    m_floatKeyArea = 0;
+    m_usedCurves = 0;
     if (IsLoaded() && m_allocatorId != 0 && (m_allocatorId & kResNotOwnedBit) == 0) {
         FreeToAllocator(m_pData, m_allocatorId & kAreaIdMask);
     }

@@ -86,7 +86,22 @@ public:
     // is none of the six loads with kind 0. A version above 104 is refused and the block given
     // back to an owning area (ids 1..127; `*givenBack` says so); any table, index, key range or
     // name outside the image refuses it untouched (false; the caller keeps the bytes).
+    // An image set up from an owning area also gets its keys decoded to float there (see
+    // DecodeKeysToFloat).
     bool Setup(uint8_t allocatorId, void* data, uint32_t size, bool* givenBack = nullptr);
+
+    // Decodes every key of every curve the motions reach to float once, into one block of area
+    // `areaId` (1..127) given back by Release: the value of each component as the key decoder
+    // gives it, so sampling from these keys gives the same bits as decoding the packed keys. False
+    // when nothing is loaded, the keys are already decoded, or the area does not give the block;
+    // the samplers read the packed keys then.
+    bool DecodeKeysToFloat(uint8_t areaId);
+    // The curve's keys decoded to float (max(1, key count) keys of `components` floats each, one
+    // after the other), or null when the keys are not decoded.
+    const float* GetFloatKeys(uint32_t curve) const {
+        return m_pFloatKeys != nullptr ? m_pFloatKeys + m_pFloatKeyStart[curve] : nullptr;
+    }
+    bool HasFloatKeys() const { return m_pFloatKeys != nullptr; }
 
     void Release() override;
     bool IsLoaded() const override { return m_pData != s_defaultImage.bytes; }
@@ -143,6 +158,12 @@ private:
     const uint8_t* m_pKeyData = nullptr;
     const uint8_t* m_pNames = nullptr;
     const float* m_pMasks = nullptr;
+    uint32_t m_usedCurves = 0;  // curves the motions' tracks reach
+    // The decoded keys: one block holding the curves' first-float indices, then the floats.
+    void* m_pFloatKeyBlock = nullptr;
+    const uint32_t* m_pFloatKeyStart = nullptr;
+    const float* m_pFloatKeys = nullptr;
+    uint8_t m_floatKeyArea = 0;
 };
 
 }  // namespace varo

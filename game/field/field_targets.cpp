@@ -68,33 +68,63 @@ void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32
     menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, owner, iconClass, 0, 1.0f, type));
 }
 
-// The element at a position of a list in its chain order, or null.
+// The elements of a list at positions of its chain order. Positions asked in ascending order
+// continue the walk where the last one stopped (the NPCs come in their layout order), so a frame
+// walks each list once rather than once per NPC; a lower position starts over from the head.
 template <class List>
-const auto* NpcListElementAt(const List& list, int32_t position) {
-    using Element = std::remove_reference_t<decltype(*list.begin())>;
-    if (position < 0 || !list.IsCreated()) return static_cast<const Element*>(nullptr);
-    int32_t index = 0;
-    for (const auto& element : list) {
-        if (index++ == position) return &element;
+class ChainCursor {
+public:
+    using Element = std::remove_reference_t<decltype(*std::declval<const List&>().begin())>;
+
+    explicit ChainCursor(const List* list) : m_list(list) {}
+
+    // The element at `position`, or null (no list, not created, negative or past the end).
+    const Element* At(int32_t position) {
+        if (m_list == nullptr || position < 0 || !m_list->IsCreated()) return nullptr;
+        if (!m_started || position < m_position) {
+            m_at = m_list->begin();
+            m_position = 0;
+            m_started = true;
+        }
+        while (m_at != m_list->end() && m_position < position) {
+            ++m_at;
+            ++m_position;
+        }
+        return m_at != m_list->end() ? &*m_at : nullptr;
     }
-    return static_cast<const Element*>(nullptr);
+
+private:
+    const List* m_list;
+    decltype(std::declval<const List&>().begin()) m_at{};
+    int32_t m_position = 0;
+    bool m_started = false;
+};
+
+// The two lists an NPC's talk range is read from, walked along with the NPCs.
+struct TalkRangeLists {
+    ChainCursor<CGDDKingdomStatus::NpcList> kingdom;
+    ChainCursor<PlayStateList<DATA_EXIST_NPC>> present;
+};
+
+TalkRangeLists MakeTalkRangeLists(uint8_t mapKind) {
+    const CGDDKingdomStatus* kingdom = mapKind == 7 ? GetKingdomStatus() : nullptr;
+    const GameDataTableSet* data = GetGameDataContainer();
+    return {ChainCursor<CGDDKingdomStatus::NpcList>(kingdom != nullptr ? &kingdom->m_npcList : nullptr),
+            ChainCursor<PlayStateList<DATA_EXIST_NPC>>(data != nullptr ? &data->npcLists.present : nullptr)};
 }
 
 // The talk range of an NPC, read at its list index: on kingdom maps (kind 7) the value of the
 // spot its element of the kingdom's character list stands at, when the element has a spot and
 // the value is at least 1.0; otherwise the value of the presence record of its entry in the
 // NPC layout list, when that entry is there; -1 (the target's own reach) without either.
-float NpcTalkRange(const CNpcData& npc, uint8_t mapKind) {
+float NpcTalkRange(const CNpcData& npc, uint8_t mapKind, TalkRangeLists& lists) {
     constexpr float kMinKingdomRange = 1.0f;
     if (mapKind == 7) {
-        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
-        const DATA_EXIST_KINGDOM_NPC* element =
-            kingdom != nullptr ? NpcListElementAt(kingdom->m_npcList, npc.layoutIndex) : nullptr;
+        const DATA_EXIST_KINGDOM_NPC* element = lists.kingdom.At(npc.layoutIndex);
         if (element != nullptr && element->spot != nullptr && element->spot->value >= kMinKingdomRange)
             return element->spot->value;
     }
-    const GameDataTableSet* data = GetGameDataContainer();
-    const DATA_EXIST_NPC* entry = data != nullptr ? NpcListElementAt(data->npcLists.present, npc.layoutIndex) : nullptr;
+    const DATA_EXIST_NPC* entry = lists.present.At(npc.layoutIndex);
     if (entry != nullptr && entry->presence != nullptr) return entry->presence->value;
     return -1.0f;
 }
@@ -102,6 +132,7 @@ float NpcTalkRange(const CNpcData& npc, uint8_t mapKind) {
 void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects, uint8_t mapKind) {
     CCharaNpcController* npcs = GetNpcController();
     if (npcs == nullptr) return;
+    TalkRangeLists lists = MakeTalkRangeLists(mapKind);
     for (const CNpcData& npc : npcs->GetNpcs()) {
         const MapObject* body = objects.FindMapObjectByHandle(npc.mapObjectHandle);
         if (body == nullptr || !IsBuilt(body->loadState)) continue;
@@ -112,7 +143,7 @@ void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects, u
         target.objectHandle = npc.mapObjectHandle;
         target.npcId = npc.npcId;
         target.width = npc.radius * 2.0f;
-        target.talkRange = NpcTalkRange(npc, mapKind);
+        target.talkRange = NpcTalkRange(npc, mapKind, lists);
         NpcIconTypes(npc.npcId, target.iconType, target.keepIconType);
         targets.Register(target);
         if (IsAlwaysShownIcon(target.iconType)) {

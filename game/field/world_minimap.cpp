@@ -40,13 +40,15 @@ uint32_t GetNpcMinimapIcon(uint32_t npcId) {
 namespace world_minimap_detail {
 
 // The one walk of the NPCs the minimap and the map screen mark: every NPC with a field object
-// that is not hidden from the minimap and whose icon is known, with its object handle and icon.
-template <class Visit>
-void ForEachMarkedNpc(CScnGameWorld& world, CCharaNpcController& npcs, Visit&& visit) {
+// that is not hidden from the minimap, that `want` takes (asked before the icon's table search)
+// and whose icon is known, with its object handle and icon.
+template <class Want, class Visit>
+void ForEachMarkedNpc(CScnGameWorld& world, CCharaNpcController& npcs, Want&& want, Visit&& visit) {
     for (const CNpcData& npc : npcs.GetNpcs()) {
         const MapObject* object =
             npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
         if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
+        if (!want(npc.mapObjectHandle)) continue;
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon != 0) visit(npc.mapObjectHandle, icon, *object);
     }
@@ -66,8 +68,13 @@ public:
         m_free = NextFree(0);
     }
 
+    // False when a marker of the object is kept or the table is full: File would file nothing.
+    bool CanFile(uint32_t objectHandle) const {
+        return m_free < MinimapMarkTable::kCapacity && !Contains(objectHandle);
+    }
+
     bool File(uint32_t objectHandle, uint32_t icon) {
-        if (Contains(objectHandle) || m_free >= MinimapMarkTable::kCapacity) return false;
+        if (!CanFile(objectHandle)) return false;
         ARMY_MAP_MARK& mark = m_table.marks[m_free];
         mark = ARMY_MAP_MARK{};
         mark.iconHash = icon;
@@ -171,7 +178,7 @@ public:
         if (world == nullptr || npcs == nullptr) return;
         varo::IMapActorController* actors = varo::GetMapActorController();
         const MinimapMarkTable* hud = GetFieldMinimap();
-        ForEachMarkedNpc(*world, *npcs, [&](uint32_t, uint32_t icon, const MapObject& object) {
+        ForEachMarkedNpc(*world, *npcs, [](uint32_t) { return true; }, [&](uint32_t, uint32_t icon, const MapObject& object) {
             // The floor of the area the NPC stands in; one the map places nowhere stands on the
             // floor the field's HUD shows.
             const varo::MapActorResult* place =
@@ -232,9 +239,13 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
     world_minimap_detail::MinimapMarkFiler filer(*minimap);
-    world_minimap_detail::ForEachMarkedNpc(world, *npcs, [&](uint32_t handle, uint32_t icon, const MapObject&) {
-        if (filer.File(handle, icon)) ++filed;
-    });
+    // The icon (a search of the NPC table) is looked up only for an NPC that gets a marker: a
+    // crowd already marked costs no table search a frame.
+    world_minimap_detail::ForEachMarkedNpc(
+        world, *npcs, [&](uint32_t handle) { return filer.CanFile(handle); },
+        [&](uint32_t handle, uint32_t icon, const MapObject&) {
+            if (filer.File(handle, icon)) ++filed;
+        });
     // The enemies on the map, by their field characters' map actors (none on maps of kind 3).
     const MapObjectTables* objects = world.GetMapObjects().GetTables();
     const MapTables* maps = GetMapTables();

@@ -137,6 +137,24 @@ protected:
     CResMotEvent* m_events = nullptr;
 };
 
+// An object's animation is found among its other links, wherever they stand; an object with
+// none gives null unless asked to make one, which is made once.
+TEST_F(AnimationTest, TheAnimationIsFoundAmongTheObjectsOtherLinks) {
+    CModelObject* object = MakeModel("plain");
+    auto* before = new (AllocateFromAllocator(sizeof(EventLog), kArea, ALLOC_ALIGN{16, 0})) EventLog();
+    before->SetMemHandle(kArea);
+    object->PushProperty(before);
+    EXPECT_EQ(FindAnimation(object), nullptr);
+    gmdCAnimation* made = FindAnimation(object, true);
+    ASSERT_NE(made, nullptr);
+    auto* after = new (AllocateFromAllocator(sizeof(EventLog), kArea, ALLOC_ALIGN{16, 0})) EventLog();
+    after->SetMemHandle(kArea);
+    object->PushProperty(after);
+    EXPECT_EQ(FindAnimation(object), made);
+    EXPECT_EQ(FindAnimation(object, true), made);  // not made twice
+    EXPECT_EQ(FindAnimation(nullptr, true), nullptr);
+}
+
 TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
     struct Case {
         const char* name;

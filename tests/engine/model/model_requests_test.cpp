@@ -68,7 +68,7 @@ assetwriter::MeshSpec Triangle() {
 assetwriter::AnimeSpec OneMotion(const char* tag = "Q7MT") {
     assetwriter::AnimeSpec spec;
     spec.tag = tag;
-    spec.motions = {{.name = "idle", .end = 10}};
+    spec.motions = {{.name = "idle", .end = 10, .tracks = {{"root", {{.kind = 10, .times = {0, 10}, .keys = {{0}, {1}}}}}}}};
     return spec;
 }
 
@@ -297,6 +297,7 @@ TEST_F(RequestTest, AnimationsAreKeyedByTheWholeName) {
     Frames();
     EXPECT_EQ(ac->GetKind(), CResAnime::kKindMotion);
     EXPECT_EQ(c->GetKind(), CResAnime::kKindCamera);
+    EXPECT_TRUE(ac->HasFloatKeys());  // decoded into the file's area
     ac->DecRef();
     c->DecRef();
 }
@@ -370,6 +371,7 @@ TEST_F(RequestTest, PacksSplitIntoTheirEntriesAndFeedTheMeshItsCompanion) {
         auto* idle = dynamic_cast<CResAnime*>(entries[2]);
         ASSERT_NE(idle, nullptr);
         EXPECT_EQ(idle->FindMotion("idle"_h), 0u);
+        EXPECT_TRUE(idle->HasFloatKeys());  // decoded into the pack's area, given back with it
         EXPECT_EQ(dynamic_cast<CResAnime*>(entries[3])->GetKind(), CResAnime::kKindCamera);
         EXPECT_EQ(entries[4], nullptr);
         EXPECT_EQ(skeleton->GetRefCount(), 2u);  // the pack's entry and the mesh's link

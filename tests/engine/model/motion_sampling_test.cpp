@@ -10,6 +10,7 @@
 #include "engine/foundation/math.h"
 #include "engine/model/motion_sampling.h"
 #include "tests/engine/model/asset_test_support.h"
+#include "tests/support/test_allocator.h"
 #include "tools/assetwriter/anime_writer.h"
 
 namespace varo::test {
@@ -411,6 +412,111 @@ TEST(SampleMotionTest, ManyTracksGiveEachBoneWhatItsTrackGivesAlone) {
             EXPECT_EQ(weights[b], map[b] != 0xFFFF ? 1.0f : 0.0f) << b;
         }
     }
+}
+
+// Keys decoded to float at load give every sampled pose and weight the bits the packed keys give:
+// every encoding and width, one to four components, rotations, scales, translations, Euler
+// steps, held and interpolated keys, single keys and shared key bytes, in normal, weighted,
+// additive, mirrored and max-mode sampling.
+TEST(SampleMotionTest, KeysDecodedAtLoadGiveTheBitsOfThePackedKeys) {
+    struct Shape {
+        uint8_t kind, components;
+    };
+    const Shape shapes[] = {{9, 4}, {14, 3}, {5, 3}, {10, 1}, {2, 1}, {8, 1}, {12, 2}, {6, 1}};
+    // The largest code of each encoding at widths 1 and 2 (floats at width 4).
+    auto code = [](uint8_t encoding, uint8_t width, double unit) {
+        if (width == 4) return unit * 3.5;
+        const double top = width == 1 ? 127 : 32767;
+        return encoding == 2 ? (unit * 0.5 + 0.5) * 2 * top : unit * top;
+    };
+    AnimeSpec spec;
+    spec.scales = {1.0f, 0.37f, -2.5f};
+    for (const uint8_t additive : {uint8_t{0}, uint8_t{1}}) {
+        AnimeMotion motion{.name = additive ? "add" : "base", .start = 0, .end = 20, .flags = additive, .rate = 30};
+        uint32_t n = 0;
+        for (const uint8_t encoding : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+            for (const uint8_t width : {uint8_t{1}, uint8_t{2}, uint8_t{4}}) {
+                for (const Shape& shape : shapes) {
+                    AnimeCurve curve{.kind = shape.kind, .encoding = encoding, .interpolate = uint8_t(n % 5 != 2),
+                                     .width = width, .components = shape.components,
+                                     .scaleIndex = uint8_t(n % 3)};
+                    const uint16_t keys = n % 4 == 3 ? 1 : (n % 4 == 1 ? 2 : 6);
+                    for (uint16_t k = 0; k < keys; ++k) {
+                        curve.times.push_back(keys == 2 ? uint16_t(3 + 14 * k) : uint16_t(4 * k));
+                        std::vector<double> key;
+                        for (uint8_t c = 0; c < shape.components; ++c) {
+                            const double v = code(encoding, width, std::sin(0.7 * (n + 1) + 1.3 * k + 2.1 * c));
+                            key.push_back(width == 4 ? v : std::round(v));
+                        }
+                        curve.keys.push_back(key);
+                    }
+                    std::vector<AnimeCurve> curves = {curve};
+                    if (n % 6 == 4) {  // a second curve reading the first one's keys (linked below)
+                        AnimeCurve shared = curve;
+                        shared.kind = shape.components == 4 ? 9 : 11;
+                        curves.push_back(shared);
+                    }
+                    motion.tracks.push_back({"t" + std::to_string(n), curves});
+                    ++n;
+                }
+            }
+        }
+        spec.motions.push_back(motion);
+    }
+    // Curves are numbered in file order: motion by motion, track by track.
+    int curveAt = 0;
+    for (AnimeMotion& motion : spec.motions) {
+        for (auto& track : motion.tracks) {
+            for (size_t c = 0; c < track.curves.size(); ++c, ++curveAt) {
+                if (c == 1) track.curves[c].shareKeysWith = curveAt - 1;
+            }
+        }
+    }
+    const uint16_t tracks = static_cast<uint16_t>(spec.motions[0].tracks.size());
+    Anime packed(spec);
+    Anime decoded(spec);
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {5});
+    ASSERT_TRUE(decoded.anime.DecodeKeysToFloat(5));
+    ASSERT_TRUE(decoded.anime.HasFloatKeys());
+    ASSERT_FALSE(packed.anime.HasFloatKeys());
+    std::vector<uint16_t> map(tracks);
+    for (uint16_t t = 0; t < tracks; ++t) map[t] = t % 13 == 7 ? 0xFFFF : t;
+    struct Mode {
+        uint16_t motion;
+        float weight, preWeight;
+        uint8_t maxMode, mirror;
+    };
+    const Mode modes[] = {{0, 1, 0, 0, 0}, {0, 0.6f, 0.3f, 0, 0}, {0, 1, 0, 0, 1},
+                          {0, 0.4f, 0.7f, 1, 0}, {1, 0.5f, 1, 0, 0}, {1, 1, 1, 0, 1}};
+    for (const Mode& mode : modes) {
+        for (const float frame : {0.0f, 0.5f, 3.3f, 7.0f, 12.75f, 17.0f, 19.99f, 20.0f, 25.0f}) {
+            SCOPED_TRACE(::testing::Message() << "motion " << mode.motion << " weight " << mode.weight << " max "
+                                              << int(mode.maxMode) << " mirror " << int(mode.mirror) << " at " << frame);
+            std::vector<BONE_POSE> poses[2];
+            std::vector<float> weights[2];
+            const Anime* animes[2] = {&packed, &decoded};
+            for (int i = 0; i < 2; ++i) {
+                poses[i].assign(tracks, Start());
+                weights[i].assign(tracks, mode.preWeight);
+                SAMPLE_PARAMS params;
+                params.map = map.data();
+                params.motion = mode.motion;
+                params.frame = frame;
+                params.weight = mode.weight;
+                params.maxMode = mode.maxMode;
+                params.mirror = mode.mirror;
+                SampleMotion(animes[i]->anime, poses[i].data(), weights[i].data(), tracks, params);
+            }
+            for (uint16_t t = 0; t < tracks; ++t) {
+                EXPECT_EQ(std::memcmp(&poses[0][t], &poses[1][t], sizeof(BONE_POSE)), 0) << "track " << t;
+                EXPECT_EQ(std::memcmp(&weights[0][t], &weights[1][t], sizeof(float)), 0) << "track " << t;
+            }
+        }
+    }
+    decoded.anime.Release();
+    EXPECT_FALSE(decoded.anime.HasFloatKeys());
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 TEST(ApplyBoneLayersTest, SeedsTheWeightsOfEachLayer) {

@@ -223,6 +223,43 @@ TEST_F(AnimeTest, ReleaseFreesOwnedImages) {
     EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
 }
 
+// Keys decoded to float: an image set up from an owning area gets them there, one in nobody's
+// area only when asked; once per load, never from area 0 or an area that refuses the block (the
+// packed keys serve then); Release gives the block back.
+TEST_F(AnimeTest, KeysAreDecodedToFloatOnceIntoAnAreaAndGivenBackOnRelease) {
+    const auto bytes = assetwriter::WriteAnime(Sample()).Emit(false);
+    CResAnime owned;
+    ASSERT_TRUE(owned.Setup(kArea, Loaded(bytes), static_cast<uint32_t>(bytes.size())));
+    EXPECT_TRUE(owned.HasFloatKeys());
+    EXPECT_EQ(m_alloc.LiveBlocks(), 2u);  // the image and the decoded keys
+    EXPECT_FALSE(owned.DecodeKeysToFloat(kArea));  // already decoded
+    // Curve 0 holds three keys of three signed bytes at scale 2.5.
+    const float* keys = owned.GetFloatKeys(0);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FLOAT_EQ(keys[0], -2.5f);
+    EXPECT_FLOAT_EQ(keys[2], 2.5f);
+    EXPECT_FLOAT_EQ(keys[8], 6.0f / 127 * 2.5f);
+    owned.Release();
+    EXPECT_FALSE(owned.HasFloatKeys());
+    EXPECT_EQ(owned.GetFloatKeys(0), nullptr);
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+
+    std::vector<uint8_t> copy = bytes;
+    CResAnime borrowed;
+    EXPECT_FALSE(borrowed.DecodeKeysToFloat(kArea));  // nothing loaded
+    ASSERT_TRUE(borrowed.Setup(kAreaNotOwned, copy.data(), static_cast<uint32_t>(copy.size())));
+    EXPECT_FALSE(borrowed.HasFloatKeys());
+    EXPECT_FALSE(borrowed.DecodeKeysToFloat(0));
+    m_alloc.SetFailing(true);
+    EXPECT_FALSE(borrowed.DecodeKeysToFloat(kArea));
+    EXPECT_FALSE(borrowed.HasFloatKeys());
+    m_alloc.SetFailing(false);
+    EXPECT_TRUE(borrowed.DecodeKeysToFloat(kArea));
+    EXPECT_TRUE(borrowed.HasFloatKeys());
+    borrowed.Release();
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+}
+
 struct Damage {
     const char* what;
     std::function<void(std::vector<uint8_t>&, const assetwriter::AnimeLayout&, bool)> apply;

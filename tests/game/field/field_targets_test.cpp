@@ -73,7 +73,8 @@ TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
 
 // The talk range is read at the NPC's list index: on a kingdom map the spot of its element in
 // the kingdom's character list (only from 1.0 up), else the presence record of its layout list
-// entry, else -1; an NPC outside the lists takes -1.
+// entry, else -1; an NPC outside the lists takes -1. NPCs whose indices go back down read the
+// lists from their heads again.
 TEST_F(FieldTargetsTest, AnNpcsTalkRangeComesFromItsListEntry) {
     PlayStateList<DATA_EXIST_NPC>& present = root.Data().npcLists.present;
     ASSERT_TRUE(SetupNpcListCapacity(present, 4));
@@ -83,16 +84,20 @@ TEST_F(FieldTargetsTest, AnNpcsTalkRangeComesFromItsListEntry) {
     AddNpc(1, 1, 0, kMapObjectLoadReady);
     AddNpc(2, 1, 0, kMapObjectLoadReady);
     AddNpc(3, 1, 0, kMapObjectLoadReady);
+    AddNpc(4, 1, 0, kMapObjectLoadReady);
+    AddNpc(5, 1, 0, kMapObjectLoadReady);
     npcs->FindNpcData(1)->layoutIndex = 0;
     npcs->FindNpcData(2)->layoutIndex = 1;
     npcs->FindNpcData(3)->layoutIndex = 7;  // past the list
+    npcs->FindNpcData(4)->layoutIndex = 0;  // back at the head after one past the end
+    npcs->FindNpcData(5)->layoutIndex = -1;
     auto ranges = [&] {
         Collect();
         std::vector<float> out;
         for (int16_t i = 0; i < world->GetTargetManager().GetCount(); ++i) out.push_back(Target<CTargetObjectNPC>(i).talkRange);
         return out;
     };
-    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f}));
+    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f, 3.5f, -1.0f}));
 
     SetWorldMap("k01"_h, 7);
     CGDDKingdomStatus& kingdom = root.Data().kingdomStatus;
@@ -101,9 +106,9 @@ TEST_F(FieldTargetsTest, AnNpcsTalkRangeComesFromItsListEntry) {
     KingdomNpcActFile closeSpot{"close", nullptr, 0.5f, 0, 0};
     kingdom.GetOrAddNpcEntry(11, "spot"_h, 1, false)->spot = &spot;
     kingdom.GetOrAddNpcEntry(12, "close"_h, 1, false)->spot = &closeSpot;
-    EXPECT_EQ(ranges(), (std::vector<float>{2.5f, -1.0f, -1.0f}));  // below 1.0: the layout list's
+    EXPECT_EQ(ranges(), (std::vector<float>{2.5f, -1.0f, -1.0f, 2.5f, -1.0f}));  // below 1.0: the layout list's
     kingdom.FindNpcEntry(11)->spot = nullptr;  // no spot: the layout list decides
-    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f}));
+    EXPECT_EQ(ranges(), (std::vector<float>{3.5f, -1.0f, -1.0f, 3.5f, -1.0f}));
     kingdom.TearDownNpcList();
     present.Release();
 }

@@ -529,6 +529,7 @@ TEST_F(ModelFrames, TheSampleFigurePlaysASampleMotionThroughTheFrames) {
         r->AddRef();
     for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
     ASSERT_TRUE(anime->IsLoaded());
+    EXPECT_TRUE(anime->HasFloatKeys());  // the motion is sampled from its keys decoded at load
 
     CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "anime_figure", nullptr, 0);
     ASSERT_NE(figure, nullptr);
