@@ -302,8 +302,27 @@ void BM_Frame10kComponents(benchmark::State& state) {
             components.push_back(std::move(c));
         }
         RunFrame(1.0f / 60.0f);
-        for (auto _ : state) RunFrame(1.0f / 60.0f);
+        // How many type runs went to the job system (the rest ran on the frame thread), from the
+        // jobs' 16-bit post counts read after each frame.
+        std::vector<uint16_t> seenPosts;
+        for (const auto& t : types) {
+            const CJobManager::JOB* job = jobs.FindJob(t->GetTypeJobId());
+            seenPosts.push_back(job != nullptr ? job->postCount.load() : 0);
+        }
+        uint64_t posted = 0;
+        for (auto _ : state) {
+            RunFrame(1.0f / 60.0f);
+            for (size_t i = 0; i < types.size(); ++i) {
+                const CJobManager::JOB* job = jobs.FindJob(types[i]->GetTypeJobId());
+                if (job == nullptr) continue;
+                const uint16_t now = job->postCount.load(std::memory_order_relaxed);
+                posted += static_cast<uint16_t>(now - seenPosts[i]);
+                seenPosts[i] = now;
+            }
+        }
         JoinTypeJobs();
+        state.counters["posted_share"] = static_cast<double>(posted) /
+            static_cast<double>(std::max<int64_t>(1, state.iterations() * kTypes * kPhaseCount));
         state.counters["time_per_component"] =
             benchmark::Counter(static_cast<double>(kComponents),
                                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -25,6 +25,9 @@ int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
 std::atomic<uint32_t> g_typeJobMinNs{4000};
 TypeJobPause g_typeJobPause;  // the frame thread's alone
+// Types whose posted run the frame thread has not finished, in posting order (its alone).
+CComponentType* g_pFirstPosted = nullptr;
+CComponentType* g_pLastPosted = nullptr;
 
 int64_t SteadyNs(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -192,28 +195,84 @@ void CComponentType::WaitTypeJob() {
     m_pendingIndex = -1;  // a wait for a list change is no measure of the job
 }
 
+void CComponentType::LinkPosted() {
+    using namespace component_type_detail;
+    if (m_inPostedList != 0) return;
+    m_pPrevPosted = g_pLastPosted;
+    m_pNextPosted = nullptr;
+    if (g_pLastPosted != nullptr) {
+        g_pLastPosted->m_pNextPosted = this;
+    } else {
+        g_pFirstPosted = this;
+    }
+    g_pLastPosted = this;
+    m_inPostedList = 1;
+}
+
+void CComponentType::UnlinkPosted() {
+    using namespace component_type_detail;
+    if (m_inPostedList == 0) return;
+    if (m_pPrevPosted != nullptr) {
+        m_pPrevPosted->m_pNextPosted = m_pNextPosted;
+    } else {
+        g_pFirstPosted = m_pNextPosted;
+    }
+    if (m_pNextPosted != nullptr) {
+        m_pNextPosted->m_pPrevPosted = m_pPrevPosted;
+    } else {
+        g_pLastPosted = m_pPrevPosted;
+    }
+    m_pPrevPosted = m_pNextPosted = nullptr;
+    m_inPostedList = 0;
+}
+
+uint64_t CComponentType::RunOthersWhileWaiting() {
+    using namespace component_type_detail;
+    uint64_t spent = 0;
+    // Workers take runs in posting order, so the latest posted are the ones left longest.
+    for (CComponentType* other = g_pLastPosted; other != nullptr; other = other->m_pPrevPosted) {
+        if (m_pController->WaitJob(m_typeJobId, false)) break;
+        if (other == this || other->m_pController == nullptr) continue;
+        const auto start = std::chrono::steady_clock::now();
+        if (!other->m_pController->TryRunJob(other->m_typeJobId)) continue;
+        const uint32_t ran = NanosecondsSince(start);
+        spent += ran;
+        // The run cost the frame thread what it took: the type's own cost, as a run taken back.
+        if (other->m_pendingIndex >= 0) {
+            other->m_pendingCostNs = static_cast<uint32_t>(
+                std::min<uint64_t>(uint64_t{other->m_pendingCostNs} + ran, 0xFFFFFFFEu));
+        }
+    }
+    return spent;
+}
+
 void CComponentType::FinishTypeJob() {
     if (m_typeJobId == 0 || m_pController == nullptr) return;
+    UnlinkPosted();
     if (m_pendingIndex < 0) {
         m_pController->WaitOrRunJob(m_typeJobId);
         return;
     }
     // What the posted run cost this thread: the post, then the wait (or the run, when no worker
-    // had taken it yet).
+    // had taken it yet), without the other types' runs done meanwhile.
     using namespace component_type_detail;
     const auto start = std::chrono::steady_clock::now();
+    uint64_t helped = 0;
+    if (!m_pController->TryRunJob(m_typeJobId)) helped = RunOthersWhileWaiting();
     m_pController->WaitOrRunJob(m_typeJobId);
     const auto end = std::chrono::steady_clock::now();
-    const uint64_t waited = static_cast<uint64_t>(SteadyNs(end) - SteadyNs(start));
+    const uint64_t elapsed = static_cast<uint64_t>(SteadyNs(end) - SteadyNs(start));
+    const uint64_t waited = elapsed > helped ? elapsed - helped : 0;
     const uint64_t cost = std::min<uint64_t>(uint64_t{m_pendingCostNs} + waited, 0xFFFFFFFEu);
     switch (m_timing[m_pendingIndex].NoteJobCost(static_cast<uint32_t>(cost))) {
         case TypeJobTiming::Cost::kStalled:
-            g_typeJobPause.NoteStall(SteadyNs(end));
+            g_typeJobPause.NoteStall(SteadyNs(end), static_cast<int64_t>(cost) - m_timing[m_pendingIndex].runNs);
             g_pausedSeen = g_typeJobPause.Paused(SteadyNs(end));
             g_runsToPauseLook = kPauseLook - 1;
             break;
         case TypeJobTiming::Cost::kPaid:
-            g_typeJobPause.NotePaid();
+            g_typeJobPause.NotePaid((static_cast<int64_t>(m_timing[m_pendingIndex].runNs) -
+                                     m_timing[m_pendingIndex].jobCostNs) * TypeJobTiming::kWindow);
             break;
         default:
             break;
@@ -224,6 +283,7 @@ void CComponentType::FinishTypeJob() {
 void CComponentType::DeleteTypeJob() {
     if (m_typeJobId == 0) return;
     WaitTypeJob();
+    UnlinkPosted();
     if (m_pController != nullptr) m_pController->DeleteJob(m_typeJobId);
     m_typeJobId = 0;
     m_hasTypeJob = 0;
@@ -530,6 +590,7 @@ void CComponentType::RunFramePhase(uint32_t phase) {
         if (m_pController->Post(m_typeJobId, this, 0)) {
             m_pendingIndex = static_cast<int8_t>(index);
             m_pendingCostNs = NanosecondsSince(start);
+            LinkPosted();
             return;
         }
     }

@@ -56,7 +56,9 @@ public:
     void RunFramePhase(uint32_t phase);
     // Waits (blocking) for the type job when there is one.
     void WaitTypeJob();
-    // The frame's wait: a type job that no worker has started yet runs here instead.
+    // The frame's wait: a type job that no worker has started yet runs here instead; while a
+    // worker runs it, other types' posted runs that no worker has started run here meanwhile
+    // (the latest posted first), each counted as that type's own cost of its run.
     void FinishTypeJob();
 
     CComponent* GetFirst() const { return m_pFirst; }
@@ -110,6 +112,12 @@ private:
     bool PostComponentJob(CComponent* c);
     // The step-by-step sort from component `a` on (everything before it is in place).
     void InsertionSortFrom(CComponent* a);
+    // The frame thread's list of types with a posted run it has not finished yet.
+    void LinkPosted();
+    void UnlinkPosted();
+    // While the frame thread waits for this type's run: runs the other listed types' runs that
+    // no worker has started, until this one's is done; the time spent on them.
+    uint64_t RunOthersWhileWaiting();
 
     CComponent* m_pFirst = nullptr;
     CComponent* m_pLast = nullptr;
@@ -142,6 +150,9 @@ private:
     uint8_t m_hasTypeJob = 0;
     CComponentType* m_pPrevType = nullptr;
     CComponentType* m_pNextType = nullptr;
+    CComponentType* m_pPrevPosted = nullptr;
+    CComponentType* m_pNextPosted = nullptr;
+    uint8_t m_inPostedList = 0;
     IJobController* m_pController = nullptr;  // the controller the jobs were made with
 };
 

@@ -6,7 +6,8 @@
 // again, up to kMaxInlineRuns. TypeJobPause (one for all types): a posted run whose wait was
 // far longer than the run itself means a worker lost its core (a machine with more threads
 // than cores); every type then runs on the frame's thread for a while, twice as long after each
-// stall that follows the pause, and a window that pays off starts the pause over.
+// stall that follows the pause, and a window that pays off starts the pause over. A stall that
+// what the posted runs saved lately covers pauses nothing.
 #pragma once
 
 #include <algorithm>
@@ -79,20 +80,33 @@ struct TypeJobTiming {
     }
 };
 
-// Times are a steady clock's nanoseconds.
+// Times are a steady clock's nanoseconds. A stall costs the frame's thread its wait once; a pause
+// costs it what the jobs would have saved over the whole pause. So a stall pauses the jobs only
+// when what the posted runs saved lately (kept up to kMaxBalanceNs) does not cover what the
+// stalls cost.
 struct TypeJobPause {
     static constexpr int64_t kFirstPauseNs = 50'000'000;  // 50 ms
     static constexpr int64_t kMaxPauseNs = 3'200'000'000;
+    static constexpr int64_t kMaxBalanceNs = 2'000'000;
 
     int64_t until = 0;  // no type is posted before this
     int64_t pauseNs = kFirstPauseNs;  // the next stall's pause
+    int64_t balanceNs = 0;  // saved by posted runs, less what stalls cost, since the last pause
     bool Paused(int64_t now) const { return now < until; }
-    void NoteStall(int64_t now) {
+    // lossNs: what the stalled run cost beyond the run itself.
+    void NoteStall(int64_t now, int64_t lossNs = 1) {
         if (Paused(now)) return;  // a run posted before the pause began
+        balanceNs -= lossNs;
+        if (balanceNs >= 0) return;
+        balanceNs = 0;
         until = now + pauseNs;
         pauseNs = std::min(pauseNs * 2, kMaxPauseNs);
     }
-    void NotePaid() { pauseNs = kFirstPauseNs; }
+    // savedNs: what a window of posted runs saved the frame's thread against running them there.
+    void NotePaid(int64_t savedNs = 0) {
+        pauseNs = kFirstPauseNs;
+        balanceNs = std::min(balanceNs + std::max<int64_t>(savedNs, 0), kMaxBalanceNs);
+    }
 };
 
 }  // namespace varo

@@ -62,6 +62,22 @@ template <class Ready>
 bool SpinBriefly(Ready ready) {
     return SpinFor(kSpinTime, ready);
 }
+
+// How long a worker with nothing to do stays awake in all: the gaps between a frame's posts are
+// often longer than the spin, and a worker woken from sleep costs the poster a system call and
+// starts late. Past the spin it gives its core to any other thread that wants it at each look.
+constexpr auto kWorkerAwakeTime = std::chrono::microseconds(20);
+
+template <class Ready>
+bool StayAwakeFor(Ready ready) {
+    if (SpinFor(kSpinTime, ready)) return true;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::yield();
+        if (ready()) return true;
+        if (std::chrono::steady_clock::now() - start > kWorkerAwakeTime) return ready();
+    }
+}
 }  // namespace job_manager_detail
 
 IJobController* g_jobController = nullptr;
@@ -367,14 +383,8 @@ bool CJobManager::WaitOrRunJob(uint32_t id) {
     if (job == nullptr) return false;
     if (job->done.load() != 0 || job->posted.load() == 0) return true;
     JobHandOffScope scope(JobHandOffScope::kWait);
-    // Run here; jobs that waited for this one may go to a worker at once.
     const auto runHere = [this, job] {
-        {
-            JobHandOffWork work;
-            RunJob(*job);
-        }
-        FinishJob(*job);
-        RequestDispatch();
+        RunTakenJob(*job);
         return true;
     };
     if (m_workerCount != 0 && m_run.load() != 0 && (TakeQueuedJob(*job) || TakeAssignedJob(*job))) return runHere();
@@ -389,6 +399,26 @@ bool CJobManager::WaitOrRunJob(uint32_t id) {
         return taken;
     });
     return taken ? runHere() : WaitJob(id, true);
+}
+
+// Jobs that waited for this one may go to a worker at once.
+void CJobManager::RunTakenJob(JOB& job) {
+    {
+        JobHandOffWork work;
+        RunJob(job);
+    }
+    FinishJob(job);
+    RequestDispatch();
+}
+
+bool CJobManager::TryRunJob(uint32_t id) {
+    JOB* job = Find(id);
+    if (job == nullptr || m_workerCount == 0 || m_run.load() == 0) return false;
+    if (job->done.load() != 0 || job->posted.load() == 0) return false;
+    JobHandOffScope scope(JobHandOffScope::kWait);
+    if (!TakeQueuedJob(*job) && !TakeAssignedJob(*job)) return false;
+    RunTakenJob(*job);
+    return true;
 }
 
 void CJobManager::WakeWaiters() {
@@ -603,7 +633,7 @@ void CJobManager::WorkerThreadProc(void* argument) {
     };
     while (self->m_run.load() != 0) {
         if (slot->hasJob.load(std::memory_order_acquire) == 0) {
-            if (!job_manager_detail::SpinBriefly(assigned)) {
+            if (!job_manager_detail::StayAwakeFor(assigned)) {
                 slot->sleeping.store(1);
                 if (slot->hasJob.load() == 0 && self->m_run.load() != 0) WaitEvent(slot->event);
                 slot->sleeping.store(0);

@@ -5,8 +5,9 @@
 // idle worker with a single wake-up. A job id is its slot (low 16 bits) and a serial (high 16 bits, 1..0xFFFE), so 0
 // is never a job and ids of deleted jobs go stale. A full ring refuses the post; no blocking wait
 // outlives the manager. With 0 workers a posted job runs at once on the posting thread.
-// Threads with nothing to do spin for a few microseconds, then sleep until they are woken
-// (waiters on a futex word, workers on their events).
+// Threads with nothing to do spin for a few microseconds (workers then stay awake a little
+// longer, yielding their core at each look), then sleep until they are woken (waiters on a futex
+// word, workers on their events).
 #pragma once
 
 #include <atomic>
@@ -56,6 +57,14 @@ public:
     // yet (queued and runnable, or handed to a worker that has not begun it; allowed on every
     // worker) is taken back and run on the calling thread. The same answers as WaitJob(id, true).
     virtual bool WaitOrRunJob(uint32_t id) { return WaitJob(id, true); }
+    // A caller that waits for one job and has others it may run meanwhile: a posted job that no
+    // worker has started yet (as WaitOrRunJob takes it) runs on the calling thread now. True when
+    // this call ran it; false for 0, stale ids, jobs that are idle, done, running elsewhere, not
+    // yet runnable or bound to some workers, and where the controller has no such runs.
+    virtual bool TryRunJob(uint32_t id) {
+        (void)id;
+        return false;
+    }
     // Marks a job whose body is only a few stores: each post then runs it on the posting thread at
     // once (as with no workers), since waking a worker would cost that thread more than the run.
     // Only for bodies that never wait for other threads. False for 0 and stale ids, and where the
@@ -137,6 +146,7 @@ public:
     uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
                               uint32_t workerMask) override;
     bool WaitOrRunJob(uint32_t id) override;
+    bool TryRunJob(uint32_t id) override;
 
     bool IsCreated() const { return m_pJobs != nullptr; }
     uint32_t GetCapacity() const { return m_jobMax; }
@@ -182,6 +192,8 @@ private:
     bool TakeAssignedJob(JOB& job);
     // Sets done and wakes whoever waits for it.
     void FinishJob(JOB& job);
+    // Runs a job taken back from the ring or a worker on the calling thread, then finishes it.
+    void RunTakenJob(JOB& job);
     // Wakes blocking waiters after a job finished or the manager stopped.
     void WakeWaiters();
     // The first runnable job from `read` on, moved to `read`, and its worker (the worker count for

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
@@ -413,7 +416,125 @@ TEST_P(ComponentJobTest, RunParallelRunsEveryPartOnce) {
     }
 }
 
+// Over many frames of several job types, every component gets every phase once a frame, in the
+// frame's phase order, whoever runs its type's run (a worker, the frame's thread taking its own
+// run back, or the frame's thread running another type's run while it waits).
+TEST_P(ComponentJobTest, EveryComponentGetsEachPhaseOnceAFrameInOrder) {
+    std::vector<std::unique_ptr<CComponentType>> types;
+    const char* names[] = {"TestJobA", "TestJobB", "TestJobC", "TestJobD", "TestJobE", "TestJobF"};
+    for (const char* name : names)
+        types.push_back(std::make_unique<CComponentType>(name, kAllPhases, false, nullptr, kAllPhases, 0, 0, true));
+    CObject* o = Make("o", m_root);
+    std::vector<std::string> componentNames;
+    for (size_t t = 0; t < types.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            componentNames.push_back(std::string(names[t]) + std::to_string(k));
+            Add(componentNames.back().c_str(), types[t].get(), o);
+        }
+    }
+    constexpr int kFrames = 40;
+    for (int frame = 0; frame < kFrames; ++frame) RunFrame(0.016f);
+    JoinTypeJobs();
+    std::vector<std::string> lines = Take();
+    std::string expected = ":on";
+    for (int frame = 0; frame < kFrames; ++frame) {
+        for (uint32_t phase : kFramePhaseOrder) expected += ":" + std::to_string(phase);
+    }
+    for (const std::string& name : componentNames) {
+        std::string seen;
+        for (const std::string& line : lines) {
+            if (line.compare(0, name.size(), name) == 0 && line.size() > name.size() && line[name.size()] == ':')
+                seen += line.substr(name.size());
+        }
+        EXPECT_EQ(seen, expected) << name;
+    }
+    for (auto& t : types) t->DeleteTypeJob();
+    for (Recorder* r : m_recorders) r->Detach();
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, ComponentJobTest, ::testing::Values(0u, 2u));
+
+// A component whose phase 0x4 update says where it ran, and may hold until a gate opens or open it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool open = false;
+};
+class GatedComponent : public CComponent {
+public:
+    GatedComponent(const char* name, CComponentType* type, Log* log, Gate* gate, bool holds)
+        : m_name(name), m_type(type), m_log(log), m_gate(gate), m_holds(holds) {}
+    CComponentType* GetComponentType() override { return m_type; }
+    void UpdatePhase04() override {
+        m_log->Add(m_name + (CJobManager::GetCurrentWorkerIndex() < 0 ? ":here" : ":worker"));
+        std::unique_lock<std::mutex> lock(m_gate->mutex);
+        if (m_holds) {
+            m_gate->started = true;
+            m_gate->changed.notify_all();
+            // Bounded, so a frame thread that never runs the opener fails the test instead of hanging.
+            m_gate->changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_gate->open; });
+        } else if (m_name == "b") {
+            m_gate->open = true;
+            m_gate->changed.notify_all();
+        }
+    }
+    std::string m_name;
+    CComponentType* m_type;
+    Log* m_log;
+    Gate* m_gate;
+    bool m_holds;
+};
+
+// The frame's thread waits for a type whose run a worker has started: meanwhile it runs the other
+// types' posted runs that no worker has started, the latest posted first, each once.
+TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
+    InitThreadSystem();
+    CJobManager jobs;
+    ASSERT_TRUE(jobs.Init(16, 1));
+    IJobController* previous = SetComponentJobController(&jobs);
+    const uint32_t minTime = CComponentType::GetTypeJobMinTime();
+    CComponentType::SetTypeJobMinTime(0);
+    Gate gate;
+    {
+        CComponentType a("TestHeldA", 0x4, false, nullptr, 0x4, 0, 0, true);
+        CComponentType b("TestQueuedB", 0x4, false, nullptr, 0x4, 0, 0, true);
+        CComponentType c("TestQueuedC", 0x4, false, nullptr, 0x4, 0, 0, true);
+        CObject* o = Make("o", m_root);
+        GatedComponent ga("a", &a, &m_log, &gate, true), gb("b", &b, &m_log, &gate, false),
+            gc("c", &c, &m_log, &gate, false);
+        for (GatedComponent* g : {&ga, &gb, &gc}) {
+            g->SetObject(o);
+            g->Register();
+        }
+        a.RunFramePhase(0x4);  // posted: the one worker takes it and holds
+        {
+            std::unique_lock<std::mutex> lock(gate.mutex);
+            gate.changed.wait(lock, [&gate] { return gate.started; });
+        }
+        b.RunFramePhase(0x4);  // queued behind it
+        c.RunFramePhase(0x4);
+        a.FinishTypeJob();  // runs c, then b (which opens the gate), then waits for a
+        EXPECT_EQ(Take(), (Lines{"a:worker", "c:here", "b:here"}));
+        const CJobManager::JOB* jb = jobs.FindJob(b.GetTypeJobId());
+        const CJobManager::JOB* jc = jobs.FindJob(c.GetTypeJobId());
+        ASSERT_NE(jb, nullptr);
+        ASSERT_NE(jc, nullptr);
+        EXPECT_EQ(jb->done.load(), 1u);
+        EXPECT_EQ(jc->done.load(), 1u);
+        b.FinishTypeJob();
+        c.FinishTypeJob();
+        EXPECT_TRUE(Take().empty());  // nothing ran twice
+        a.DeleteTypeJob();
+        b.DeleteTypeJob();
+        c.DeleteTypeJob();
+        for (GatedComponent* g : {&ga, &gb, &gc}) g->Detach();
+    }
+    CComponentType::SetTypeJobMinTime(minTime);
+    SetComponentJobController(previous);
+    jobs.Term();
+    TermThreadSystem();
+}
 
 }  // namespace
 }  // namespace varo::test

@@ -101,5 +101,30 @@ TEST(TypeJobPause, StallsPauseEveryTypeTwiceAsLongEachTime) {
     EXPECT_FALSE(pause.Paused(now + TypeJobPause::kFirstPauseNs));
 }
 
+// What posted runs saved lately covers a stall (it costs the frame's thread once) up to the
+// saving; past it the jobs pause. A pause spends the saving; savings are kept only up to a limit.
+TEST(TypeJobPause, SavingsCoverStallsBeforeAPause) {
+    TypeJobPause pause;
+    pause.NotePaid(300000);
+    pause.NoteStall(1000, 200000);
+    EXPECT_FALSE(pause.Paused(1000));
+    pause.NoteStall(2000, 200000);  // 100 us short
+    EXPECT_TRUE(pause.Paused(2000));
+    EXPECT_FALSE(pause.Paused(2000 + TypeJobPause::kFirstPauseNs));
+    int64_t now = 2000 + TypeJobPause::kFirstPauseNs;
+    pause.NoteStall(now, 1);  // nothing saved since the pause
+    EXPECT_TRUE(pause.Paused(now));
+    now += 4 * TypeJobPause::kFirstPauseNs;
+    pause.NotePaid(-5000);  // a window that saved nothing adds nothing
+    pause.NoteStall(now, 1);
+    EXPECT_TRUE(pause.Paused(now));
+    now += 4 * TypeJobPause::kFirstPauseNs;
+    for (int i = 0; i < 100; ++i) pause.NotePaid(TypeJobPause::kMaxBalanceNs);
+    pause.NoteStall(now, TypeJobPause::kMaxBalanceNs);
+    EXPECT_FALSE(pause.Paused(now));
+    pause.NoteStall(now + 1, 1);
+    EXPECT_TRUE(pause.Paused(now + 1));
+}
+
 }  // namespace
 }  // namespace varo

@@ -279,6 +279,47 @@ TEST_F(JobManagerTest, WaitOrRunTakesBackAQueuedJob) {
     EXPECT_FALSE(m_jobs.WaitOrRunJob(0));
 }
 
+// A caller that waits for one job runs another that no worker has started, once: never a job a
+// worker runs, one already done or idle, one bound to some workers, or anything without workers.
+TEST_F(JobManagerTest, TryRunRunsOnlyAPostedJobNoWorkerStarted) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 2, 16));
+    Gate gate;
+    const uint32_t hold = m_jobs.CreateJob(&Gate::Run, "hold", 0, 1u);
+    const uint32_t holdOther = m_jobs.CreateJob(&Gate::Run, "hold", 0, 2u);
+    const uint32_t queued = m_jobs.CreateJob(&Record, "queued", 0, 0);
+    const uint32_t bound = m_jobs.CreateJob(&Record, "bound", 0, 1u);
+    const uint32_t idle = m_jobs.CreateJob(&Record, "idle", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(hold, gate.Arg(), 0));
+    ASSERT_TRUE(m_jobs.PostJob(holdOther, gate.Arg(), 0));
+    gate.AwaitStarts(2);
+    ASSERT_TRUE(m_jobs.PostJob(queued, 7, 0));
+    ASSERT_TRUE(m_jobs.PostJob(bound, 8, 0));
+    EXPECT_FALSE(m_jobs.TryRunJob(hold));  // a worker runs it
+    EXPECT_FALSE(m_jobs.TryRunJob(bound));  // only its workers may run it
+    EXPECT_FALSE(m_jobs.TryRunJob(idle));
+    EXPECT_FALSE(m_jobs.TryRunJob(0));
+    EXPECT_TRUE(m_jobs.TryRunJob(queued));
+    EXPECT_TRUE(m_jobs.WaitJob(queued, false));  // done when the call answers
+    EXPECT_FALSE(m_jobs.TryRunJob(queued));  // done: not run twice
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{7}));
+    EXPECT_EQ(m_log.workers, (std::vector<int32_t>{-1}));
+    gate.Open();
+    ASSERT_TRUE(m_jobs.WaitJob(bound, true));
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{7, 8}));
+    EXPECT_EQ(m_log.workers.back(), 0);
+    ASSERT_TRUE(m_jobs.WaitJob(hold, true));
+    ASSERT_TRUE(m_jobs.WaitJob(holdOther, true));
+    ASSERT_TRUE(m_jobs.DeleteJob(queued));
+    EXPECT_FALSE(m_jobs.TryRunJob(queued));  // stale
+
+    CJobManager inlineJobs;
+    ASSERT_TRUE(inlineJobs.CreateJobManager(4, 0, 16));
+    const uint32_t ran = inlineJobs.CreateJob(&Record, "inline", 0, 0);
+    ASSERT_TRUE(inlineJobs.PostJob(ran, 9, 0));  // runs at its post
+    EXPECT_FALSE(inlineJobs.TryRunJob(ran));
+    EXPECT_EQ(m_log.labels.size(), 3u);
+}
+
 // Waiters that take back what no worker has started (still queued, or handed to a worker that
 // has not begun it) race the workers on every post: each post still runs exactly once, with its
 // own argument, and is done when the wait returns.
