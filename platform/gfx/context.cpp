@@ -8,18 +8,89 @@
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"
+#include "platform/os/process_barrier.h"
 
 namespace plat::gfx {
 
-// Marks the context busy for one call; a second thread entering meanwhile is refused.
+namespace {
+
+// A nonzero tag per live thread: the address of its own thread-local byte.
+uintptr_t ThreadTag() {
+    static thread_local char tag;
+    return reinterpret_cast<uintptr_t>(&tag);
+}
+
+// Hand-overs that come after fewer calls than this on one thread count as short turns; this
+// many short turns in a row make the context shared.
+constexpr uint64_t kShortTurnCalls = 64;
+constexpr uint32_t kShortTurnsToShare = 16;
+
+}  // namespace
+
+// The owner's way in: its mark, then a second look at the owner. A thread taking over clears the
+// owner, then passes the process-wide barrier and looks at the mark: either it sees the owner's
+// mark (and refuses itself), or the owner's second look sees that it no longer owns.
+inline bool Context::EnterOwned(uintptr_t self) {
+    if (m_owner.load(std::memory_order_relaxed) != self) return false;
+    m_inside.store(self, std::memory_order_relaxed);
+    if (m_barrierAtHandover) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    return m_owner.load(std::memory_order_relaxed) == self;
+}
+
+void Context::DropMark(uintptr_t self) {
+    uintptr_t mine = self;
+    m_inside.compare_exchange_strong(mine, 0, std::memory_order_release, std::memory_order_relaxed);
+}
+
+bool Context::EnterByHandover(uintptr_t self) {
+    if (m_handingOver.exchange(true, std::memory_order_acquire)) {
+        DropMark(self);  // another thread is entering at this very moment
+        return false;
+    }
+    bool entered = false;
+    if (m_shared.load(std::memory_order_relaxed)) {
+        uintptr_t expected = 0;
+        entered = m_inside.compare_exchange_strong(expected, self, std::memory_order_acquire,
+                                                   std::memory_order_relaxed) ||
+                  expected == self;
+    } else {
+        m_owner.store(0, std::memory_order_seq_cst);
+        plat::os::ProcessBarrier();
+        const uintptr_t inside = m_inside.load(std::memory_order_acquire);
+        entered = inside == 0 || inside == self;
+        if (entered) {
+            m_inside.store(self, std::memory_order_relaxed);
+            // Threads that take turns every few calls would pay a barrier at each turn.
+            const uint64_t calls = m_stats.calls;
+            m_shortTurns = calls - m_callsAtHandover < kShortTurnCalls ? m_shortTurns + 1 : 0;
+            m_callsAtHandover = calls;
+            if (m_shortTurns >= kShortTurnsToShare) {
+                m_shared.store(true, std::memory_order_relaxed);
+            } else {
+                m_owner.store(self, std::memory_order_release);
+            }
+        }
+    }
+    if (!entered) DropMark(self);
+    m_handingOver.store(false, std::memory_order_release);
+    return entered;
+}
+
+// One thread inside a context at a time: a call that overlaps another thread's is refused and
+// counted. Threads may take a context in turn between calls.
 class Context::Guard {
 public:
-    explicit Guard(Context* context)
-        : m_context(context), m_owned(!context->m_busy.exchange(true, std::memory_order_acquire)) {
+    explicit Guard(Context* context) : m_context(context) {
+        const uintptr_t self = ThreadTag();
+        m_owned = context->EnterOwned(self) || context->EnterByHandover(self);
         if (!m_owned) context->m_threadViolations.fetch_add(1, std::memory_order_relaxed);
     }
     ~Guard() {
-        if (m_owned) m_context->m_busy.store(false, std::memory_order_release);
+        if (m_owned) m_context->m_inside.store(0, std::memory_order_release);
     }
     bool Owned() const { return m_owned; }
 
@@ -71,7 +142,10 @@ TargetShape ShapeOfTarget(const View& view) {
 }  // namespace
 
 Context::Context(Device* device, bool deferred)
-    : Object(device, ObjectType::kDeferredContext), m_deferred(deferred), m_log(deferred) {}
+    : Object(device, ObjectType::kDeferredContext),
+      m_deferred(deferred),
+      m_barrierAtHandover(plat::os::HasProcessBarrier()),
+      m_log(deferred) {}
 
 Context::~Context() {
     DropMaps();
@@ -676,6 +750,7 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
         if (!restoreState) ResetState();
         return r;
     }
+    m_log.SettleReferences();
     CommandList* list = new CommandList(device, std::move(m_log), GetId());
     m_log = device->TakeSpareLog();
     if (!restoreState) ResetState();
@@ -702,9 +777,11 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     m_borrowing = true;
     const std::span<const LoggedObject> all = recorded.AllObjects();
     for (const Command& original : recorded) {
-        // A draw that names no objects only counts (and is marked when the predicate skips it).
-        if (original.objectCount == 0 && original.dataSize == 0 && original.op >= CommandOp::kDraw &&
-            original.op <= CommandOp::kDrawIndexedInstanced) {
+        // A draw that names no objects (every draw but the indirect one) only counts, and is
+        // marked when the predicate skips it.
+        if (uint32_t{static_cast<uint8_t>(original.op)} - uint32_t{static_cast<uint8_t>(CommandOp::kDraw)} <=
+            uint32_t{static_cast<uint8_t>(CommandOp::kDrawIndexedInstanced)} -
+                uint32_t{static_cast<uint8_t>(CommandOp::kDraw)}) {
             uint8_t flags = original.flags;
             CountDraw(flags);
             ++m_stats.calls;
@@ -720,7 +797,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
              i < stop; ++i) {
             if (all[i].object != nullptr) __builtin_prefetch(all[i].object, 0);
         }
-        m_replayObjects.resize(logged.size());
+        if (m_replayObjects.size() < logged.size()) m_replayObjects.resize(logged.size());
         for (size_t i = 0; i < logged.size(); ++i) m_replayObjects[i] = logged[i].object;
         const std::span<const uint8_t> data = recorded.Data(original);
         if (!Apply(command, m_replayObjects.data(), data.data())) command.flags |= kCommandFailed;

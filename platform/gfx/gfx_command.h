@@ -1,7 +1,9 @@
 // The record of context calls: one Command per call, with the objects it names and any bytes
 // it carries (clear colours, viewports, uploaded data) kept beside it. A deferred context's
 // log holds a reference to every object it names, so its command list can be executed later;
-// the immediate context's log keeps object ids only and never keeps anything alive.
+// the immediate context's log keeps object ids only and never keeps anything alive. A log
+// takes one reference when it first names an object and counts the later namings, which it
+// adds to the object's count in one step when the recording is finished (SettleReferences).
 #pragma once
 
 #include <cstdint>
@@ -106,6 +108,9 @@ public:
 
     // Writing (the contexts).
     void Clear();
+    // Adds the references counted for repeated namings to their objects: from here on the log
+    // holds one reference per naming, and it is no longer written (a finished command list).
+    void SettleReferences();
     void SetLimit(size_t limit) { m_limit = limit; }
     // False (and counted as dropped) when the log is at its limit.
     bool Append(const Command& command, Object* const* objects, uint32_t objectCount, const void* data,
@@ -113,17 +118,22 @@ public:
     // The same for a command that names no objects and carries no bytes (the draws): the
     // command's own fields are written in place, with no record built aside and copied in.
     bool AppendBare(CommandOp op, uint8_t flags, uint32_t source, const uint32_t (&args)[4]) {
-        if (m_commands.size() >= m_limit) {
+        if (m_limit != SIZE_MAX && m_commands.size() >= m_limit) [[unlikely]] {
             ++m_dropped;
             return false;
         }
-        Command& stored = m_commands.emplace_back();
-        stored.op = op;
-        stored.flags = flags;
-        for (int i = 0; i < 4; ++i) stored.args[i] = args[i];
-        stored.objectFirst = static_cast<uint32_t>(m_objects.size());
-        stored.dataOffset = static_cast<uint32_t>(m_data.size());
-        stored.source = source;
+        m_commands.push_back(Command{op,
+                                     Stage::kVertex,
+                                     flags,
+                                     0,
+                                     0,
+                                     0,
+                                     {args[0], args[1], args[2], args[3]},
+                                     static_cast<uint32_t>(m_objects.size()),
+                                     0,
+                                     static_cast<uint32_t>(m_data.size()),
+                                     0,
+                                     source});
         return true;
     }
     void Reserve(size_t commands) { m_commands.reserve(commands); }
@@ -137,12 +147,35 @@ public:
     void Reserve(const Capacity& room) {
         m_commands.reserve(room.commands);
         m_objects.reserve(room.objects);
+        m_held.reserve(room.objects);  // never more than the namings
         m_data.reserve(room.bytes);
     }
 
 private:
+    // An object the log holds: one reference taken, `extra` more namings counted.
+    struct HeldObject {
+        Object* object;
+        uint32_t extra;
+    };
+    // The last object held in each of a few places picked by its address, so that an object
+    // named again and again is found without a search (one missed takes another reference).
+    struct HeldSlot {
+        Object* object = nullptr;
+        uint32_t held = 0;  // its index in m_held
+    };
+    static constexpr size_t kHeldSlots = 32;
+    static size_t HeldSlotOf(const Object* object) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(object);
+        return ((a >> 4) ^ (a >> 10)) & (kHeldSlots - 1);
+    }
+    void Hold(Object* object);
+    void ForgetHeld();
+
     std::vector<Command> m_commands;
     std::vector<LoggedObject> m_objects;
+    std::vector<HeldObject> m_held;
+    HeldSlot m_heldSlots[kHeldSlots];
+    bool m_settled = false;
     std::vector<uint8_t> m_data;
     size_t m_limit = SIZE_MAX;
     uint64_t m_dropped = 0;

@@ -96,13 +96,17 @@ uint32_t Query::GetDataSize() const {
 CommandLog::CommandLog(CommandLog&& other) noexcept
     : m_commands(std::move(other.m_commands)),
       m_objects(std::move(other.m_objects)),
+      m_held(std::move(other.m_held)),
+      m_settled(other.m_settled),
       m_data(std::move(other.m_data)),
       m_limit(other.m_limit),
       m_dropped(other.m_dropped),
       m_holdReferences(other.m_holdReferences) {
+    std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
     other.m_commands.clear();
     other.m_objects.clear();
     other.m_data.clear();
+    other.ForgetHeld();
     other.m_dropped = 0;
 }
 
@@ -111,6 +115,9 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         Clear();
         m_commands = std::move(other.m_commands);
         m_objects = std::move(other.m_objects);
+        m_held = std::move(other.m_held);
+        m_settled = other.m_settled;
+        std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
         m_data = std::move(other.m_data);
         m_limit = other.m_limit;
         m_dropped = other.m_dropped;
@@ -118,9 +125,36 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         other.m_commands.clear();
         other.m_objects.clear();
         other.m_data.clear();
+        other.ForgetHeld();
         other.m_dropped = 0;
     }
     return *this;
+}
+
+void CommandLog::ForgetHeld() {
+    m_held.clear();
+    for (HeldSlot& slot : m_heldSlots) slot = HeldSlot{};
+    m_settled = false;
+}
+
+void CommandLog::Hold(Object* object) {
+    HeldSlot& slot = m_heldSlots[HeldSlotOf(object)];
+    if (slot.object == object) {
+        ++m_held[slot.held].extra;
+        return;
+    }
+    object->AddRef();
+    slot.object = object;
+    slot.held = static_cast<uint32_t>(m_held.size());
+    m_held.push_back({object, 0});
+}
+
+void CommandLog::SettleReferences() {
+    if (m_settled) return;
+    for (const HeldObject& held : m_held) {
+        if (held.extra != 0) held.object->m_refs.fetch_add(held.extra, std::memory_order_relaxed);
+    }
+    m_settled = true;
 }
 
 void CommandLog::Clear() {
@@ -129,20 +163,19 @@ void CommandLog::Clear() {
         // device (a log names one device's objects).
         std::vector<Object*> dying;
         Device* dyingDevice = nullptr;
-        const size_t n = m_objects.size();
+        const size_t n = m_held.size();
         for (size_t i = 0; i < n; ++i) {
             // Objects made on another thread are far from this core: ask for them ahead.
-            if (i + kPrefetchAhead < n && m_objects[i + kPrefetchAhead].object != nullptr)
-                __builtin_prefetch(m_objects[i + kPrefetchAhead].object, 1);
-            Object* object = m_objects[i].object;
-            if (object == nullptr) continue;
+            if (i + kPrefetchAhead < n) __builtin_prefetch(m_held[i + kPrefetchAhead].object, 1);
+            Object* object = m_held[i].object;
+            const uint32_t references = 1 + (m_settled ? m_held[i].extra : 0);
             Device* device = object->GetDevice();
             if (device != nullptr && device->IsTearingDown()) continue;
             if (device == nullptr || (dyingDevice != nullptr && device != dyingDevice)) {
-                object->Release();
+                for (uint32_t r = 0; r < references; ++r) object->Release();
                 continue;
             }
-            if (object->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if (object->m_refs.fetch_sub(references, std::memory_order_acq_rel) == references) {
                 if (dying.empty()) dying.reserve(n - i);
                 dyingDevice = device;
                 dying.push_back(object);
@@ -152,6 +185,7 @@ void CommandLog::Clear() {
     }
     m_commands.clear();
     m_objects.clear();
+    ForgetHeld();
     m_data.clear();
     m_dropped = 0;
 }
@@ -163,26 +197,29 @@ bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t
         return false;
     }
     Command& stored = m_commands.emplace_back(command);
-    stored.objectFirst = static_cast<uint32_t>(m_objects.size());
+    const size_t first = m_objects.size();
+    stored.objectFirst = static_cast<uint32_t>(first);
     stored.objectCount = objectCount;
-    for (uint32_t i = 0; i < objectCount; ++i) {
-        Object* object = objects[i];
-        LoggedObject logged;
-        if (object != nullptr) {
-            logged.id = object->GetId();
-            logged.type = object->GetType();
+    if (objectCount != 0) {
+        m_objects.resize(first + objectCount);
+        LoggedObject* logged = m_objects.data() + first;
+        for (uint32_t i = 0; i < objectCount; ++i) {
+            Object* object = objects[i];
+            if (object == nullptr) continue;
+            logged[i].id = object->GetId();
+            logged[i].type = object->GetType();
             if (m_holdReferences) {
-                object->AddRef();
-                logged.object = object;
+                Hold(object);
+                logged[i].object = object;
             }
         }
-        m_objects.push_back(logged);
     }
-    stored.dataOffset = static_cast<uint32_t>(m_data.size());
+    const size_t offset = m_data.size();
+    stored.dataOffset = static_cast<uint32_t>(offset);
     stored.dataSize = dataSize;
     if (dataSize != 0) {
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        m_data.insert(m_data.end(), bytes, bytes + dataSize);
+        m_data.resize(offset + dataSize);
+        std::memcpy(m_data.data() + offset, data, dataSize);
     }
     return true;
 }

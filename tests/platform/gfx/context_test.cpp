@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/gfx/gfx_test_support.h"
 #include "tests/support/heap_in_use.h"
@@ -340,6 +341,77 @@ TEST_F(GfxContextTest, OneThreadPerContext) {
     EXPECT_EQ(stats.draws + stats.threadViolations, 4000u);
     EXPECT_EQ(pass->GetLog().size(), accepted.load());
     pass->Release();
+}
+
+// A list holds one reference per call that names an object, however many objects it names and
+// in whatever order; releasing the list (or dropping an unfinished recording) gives them back.
+TEST_F(GfxContextTest, ListsHoldAReferencePerNamingOfManyObjects) {
+    constexpr uint32_t kBuffers = 70;  // more than a log finds again without a search
+    std::vector<Ref<Buffer>> buffers;
+    for (uint32_t i = 0; i < kBuffers; ++i) buffers.emplace_back(test::MakeBuffer(device, ConstantDesc(16)));
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    std::vector<uint32_t> namings(kBuffers, 0);
+    for (uint32_t round = 0; round < 5; ++round) {
+        for (uint32_t i = 0; i < kBuffers; i += 1 + round % 3) {
+            const uint32_t at = (i * 7 + round) % kBuffers;
+            Buffer* two[2] = {buffers[at].Get(), buffers[(at + 1) % kBuffers].Get()};
+            ASSERT_EQ(pass->SetConstantBuffers(Stage::kVertex, 0, 2, two), Result::kOk);
+            ++namings[at];
+            ++namings[(at + 1) % kBuffers];
+        }
+    }
+    CommandList* list = nullptr;
+    ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1 + namings[i]) << i;
+    ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+    list->Release();
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1u) << i;
+
+    // An unfinished recording: the log keeps each object alive until it is dropped.
+    for (uint32_t i = 0; i < kBuffers; ++i) {
+        Buffer* one[1] = {buffers[i % 5].Get()};
+        pass->SetConstantBuffers(Stage::kPixel, 1, 1, one);
+    }
+    EXPECT_GE(buffers[0]->GetRefCount(), 2u);
+    pass->ClearLog();
+    pass->ClearState();
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1u) << i;
+    pass->Release();
+}
+
+// Threads that take a context in turn, never overlapping, are never refused: whether they
+// change hands after long runs of calls or after every call (which makes the context shared),
+// each call lands in the log in the order the turns gave.
+TEST_F(GfxContextTest, ThreadsTakingTurnsAreNeverRefused) {
+    for (const uint32_t turn : {1u, 3u, 200u}) {
+        Context* pass = nullptr;
+        ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+        constexpr uint32_t kTurns = 60;
+        std::atomic<uint32_t> next{0};  // the turn now running; even turns are thread 0's
+        auto work = [&](uint32_t who) {
+            for (uint32_t t = who; t < kTurns; t += 2) {
+                while (next.load(std::memory_order_acquire) != t) std::this_thread::yield();
+                for (uint32_t i = 0; i < turn; ++i) EXPECT_EQ(pass->Draw(t, i), Result::kOk);
+                next.store(t + 1, std::memory_order_release);
+            }
+        };
+        std::thread a(work, 0u), b(work, 1u);
+        a.join();
+        b.join();
+        EXPECT_EQ(pass->GetStats().threadViolations, 0u) << turn;
+        const CommandLog& log = pass->GetLog();
+        ASSERT_EQ(log.size(), size_t{kTurns} * turn) << turn;
+        for (size_t k = 0; k < log.size(); ++k) {
+            EXPECT_EQ(log[k].args[0], k / turn) << turn;
+            EXPECT_EQ(log[k].args[1], k % turn) << turn;
+        }
+        // A thread that joins after a long quiet time takes it over as well.
+        std::thread([&] { EXPECT_EQ(pass->Draw(1, 1), Result::kOk); }).join();
+        EXPECT_EQ(pass->Draw(2, 2), Result::kOk);
+        EXPECT_EQ(pass->GetStats().threadViolations, 0u) << turn;
+        pass->Release();
+    }
 }
 
 }  // namespace
