@@ -201,9 +201,9 @@ Result Context::SetConstantBuffers(Stage stage, uint32_t first, uint32_t count, 
     VARO_GFX_GUARD();
     if (!IsStageValue(stage) || uint64_t{first} + count > kConstantBufferSlots)
         return Refuse(Result::kInvalidArg);
-    Object* objects[kConstantBufferSlots] = {};
-    for (uint32_t i = 0; i < count && buffers != nullptr; ++i) {
-        Buffer* buffer = buffers[i];
+    Object* objects[kConstantBufferSlots];  // the first `count` are written
+    for (uint32_t i = 0; i < count; ++i) {
+        Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
             (buffer != nullptr && (buffer->GetBindFlags() & bind::kConstantBuffer) == 0))
             return Refuse(Result::kInvalidArg);
@@ -275,8 +275,8 @@ Result Context::SetVertexBuffers(uint32_t first, uint32_t count, Buffer* const* 
                                  const uint32_t* strides, const uint32_t* offsets) {
     VARO_GFX_GUARD();
     if (uint64_t{first} + count > kVertexBufferSlots) return Refuse(Result::kInvalidArg);
-    Object* objects[kVertexBufferSlots] = {};
-    uint32_t words[kVertexBufferSlots * 2] = {};
+    Object* objects[kVertexBufferSlots];  // the first `count` of each are written
+    uint32_t words[kVertexBufferSlots * 2];
     for (uint32_t i = 0; i < count; ++i) {
         Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
@@ -397,24 +397,24 @@ Result Context::SetRasterizerState(RasterizerState* state) {
 
 Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDraw, {vertexCount, startVertex, 0, 0});
+    return SubmitDraw(CommandOp::kDraw, vertexCount, startVertex, 0, 0);
 }
 
 Result Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexed, {indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0});
+    return SubmitDraw(CommandOp::kDrawIndexed, indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0);
 }
 
 Result Context::DrawInstanced(uint32_t verticesPerInstance, uint32_t instances, uint32_t startVertex,
                               uint32_t startInstance) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawInstanced, {verticesPerInstance, instances, startVertex, startInstance});
+    return SubmitDraw(CommandOp::kDrawInstanced, verticesPerInstance, instances, startVertex, startInstance);
 }
 
 Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                      uint32_t startInstance) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexedInstanced, {indicesPerInstance, instances, startIndex, startInstance});
+    return SubmitDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex, startInstance);
 }
 
 Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {
@@ -776,18 +776,22 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     // stays bound after it: the replay binds without references of its own.
     m_borrowing = true;
     const std::span<const LoggedObject> all = recorded.AllObjects();
-    for (const Command& original : recorded) {
-        // A draw that names no objects (every draw but the indirect one) only counts, and is
-        // marked when the predicate skips it.
-        if (uint32_t{static_cast<uint8_t>(original.op)} - uint32_t{static_cast<uint8_t>(CommandOp::kDraw)} <=
-            uint32_t{static_cast<uint8_t>(CommandOp::kDrawIndexedInstanced)} -
-                uint32_t{static_cast<uint8_t>(CommandOp::kDraw)}) {
-            uint8_t flags = original.flags;
-            CountDraw(flags);
-            ++m_stats.calls;
-            if (m_recording) m_log.AppendBare(original.op, flags, original.source, original.args);
-            continue;
-        }
+    // A run of plain draws between two other commands sees one bound state: it only counts,
+    // and every draw of it is marked when the predicate skips them.
+    size_t drawsDone = 0;
+    const auto replayDraws = [&](size_t until) {
+        const size_t n = until - drawsDone;
+        if (n == 0) return;
+        const bool skipped = PredicateSkips();
+        m_stats.draws += n;
+        m_stats.calls += n;
+        if (skipped) m_stats.skippedDraws += n;
+        if (m_recording) m_log.AppendDraws(recorded.m_draws.data() + drawsDone, n, skipped ? kCommandSkipped : 0);
+        drawsDone = until;
+    };
+    for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
+        replayDraws(recorded.m_drawsBefore[k]);
+        const Command& original = recorded.m_commands[k];
         Command command = original;
         const std::span<const LoggedObject> logged = recorded.Objects(original);
         // The objects a few commands on, which those commands will look at (recorded on
@@ -807,6 +811,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
                          static_cast<uint32_t>(data.size()));
         }
     }
+    replayDraws(recorded.m_draws.size());
     ResetState();
     m_borrowing = false;
     if (restoreState) RestoreState(saved);

@@ -42,14 +42,6 @@ Result Context::Submit(Command& command, Object* const* objects, uint32_t object
     return Result::kOk;
 }
 
-Result Context::SubmitDraw(CommandOp op, const uint32_t (&args)[4]) {
-    uint8_t flags = 0;
-    CountDraw(flags);
-    ++m_stats.calls;
-    if (m_deferred || m_recording) m_log.AppendBare(op, flags, GetId(), args);
-    return Result::kOk;
-}
-
 bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
     StageBindings* stage =
         c.stage <= Stage::kCompute ? &m_state.stages[static_cast<uint32_t>(c.stage)] : nullptr;

@@ -6,8 +6,13 @@
 // adds to the object's count in one step when the recording is finished (SettleReferences).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/gfx_types.h"
@@ -81,6 +86,82 @@ struct LoggedObject {
 // on another thread are usually in another core's cache).
 inline constexpr size_t kPrefetchAhead = 16;
 
+// True for the draws that name no objects and carry no bytes (every draw but the indirect one).
+constexpr bool IsPlainDraw(CommandOp op) {
+    return uint32_t{static_cast<uint8_t>(op)} - uint32_t{static_cast<uint8_t>(CommandOp::kDraw)} <=
+           uint32_t{static_cast<uint8_t>(CommandOp::kDrawIndexedInstanced)} -
+               uint32_t{static_cast<uint8_t>(CommandOp::kDraw)};
+}
+
+// A growable array of plain records whose appends stay inline (no zero fill, no call unless it
+// must grow).
+template <typename T>
+class RecordBuffer {
+public:
+    RecordBuffer() = default;
+    ~RecordBuffer() { std::free(m_data); }
+    RecordBuffer(RecordBuffer&& other) noexcept
+        : m_data(std::exchange(other.m_data, nullptr)),
+          m_size(std::exchange(other.m_size, 0)),
+          m_capacity(std::exchange(other.m_capacity, 0)) {}
+    RecordBuffer& operator=(RecordBuffer&& other) noexcept {
+        if (this != &other) {
+            std::free(m_data);
+            m_data = std::exchange(other.m_data, nullptr);
+            m_size = std::exchange(other.m_size, 0);
+            m_capacity = std::exchange(other.m_capacity, 0);
+        }
+        return *this;
+    }
+    RecordBuffer(const RecordBuffer&) = delete;
+    RecordBuffer& operator=(const RecordBuffer&) = delete;
+
+    size_t size() const { return m_size; }
+    size_t capacity() const { return m_capacity; }
+    bool empty() const { return m_size == 0; }
+    const T* data() const { return m_data; }
+    const T* begin() const { return m_data; }
+    const T* end() const { return m_data + m_size; }
+    const T& operator[](size_t i) const { return m_data[i]; }
+    T& operator[](size_t i) { return m_data[i]; }
+    void clear() { m_size = 0; }
+    void reserve(size_t n) {
+        if (n > m_capacity) Grow(n);
+    }
+    void push_back(const T& record) {
+        if (m_size == m_capacity) [[unlikely]] Grow(m_size + 1);
+        m_data[m_size++] = record;
+    }
+    // Room for n more records at the end, counted as written (the caller fills them).
+    T* extend(size_t n) {
+        if (m_capacity - m_size < n) [[unlikely]] Grow(m_size + n);
+        T* at = m_data + m_size;
+        m_size += n;
+        return at;
+    }
+
+private:
+    static_assert(std::is_trivially_copyable_v<T>);
+    void Grow(size_t atLeast) {
+        size_t next = m_capacity < 16 ? 16 : m_capacity * 2;
+        if (next < atLeast) next = atLeast;
+        T* grown = static_cast<T*>(std::malloc(next * sizeof(T)));
+        if (grown == nullptr) std::abort();
+        if (m_size != 0) std::memcpy(static_cast<void*>(grown), m_data, m_size * sizeof(T));
+        std::free(m_data);
+        m_data = grown;
+        m_capacity = next;
+    }
+    T* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+// The log keeps plain draws apart from the other commands, in records a third the size, with
+// the number of plain draws logged before each other command; a whole run of draws between two
+// other commands replays in one step. Readers see one Command per call in the order of the
+// calls: that view is built when first read (and extended as the log grows), so a log nobody
+// reads never builds it. Readers of one log take turns, as its writers do.
 class CommandLog {
 public:
     explicit CommandLog(bool holdReferences) : m_holdReferences(holdReferences) {}
@@ -90,11 +171,11 @@ public:
     CommandLog(const CommandLog&) = delete;
     CommandLog& operator=(const CommandLog&) = delete;
 
-    size_t size() const { return m_commands.size(); }
-    bool empty() const { return m_commands.empty(); }
-    const Command& operator[](size_t i) const { return m_commands[i]; }
-    auto begin() const { return m_commands.begin(); }
-    auto end() const { return m_commands.end(); }
+    size_t size() const { return m_commands.size() + m_draws.size(); }
+    bool empty() const { return size() == 0; }
+    const Command& operator[](size_t i) const { return View()[i]; }
+    auto begin() const { return View().begin(); }
+    auto end() const { return View().end(); }
     std::span<const LoggedObject> Objects(const Command& command) const;
     // Every command's objects, one after another.
     std::span<const LoggedObject> AllObjects() const { return m_objects; }
@@ -115,43 +196,65 @@ public:
     // False (and counted as dropped) when the log is at its limit.
     bool Append(const Command& command, Object* const* objects, uint32_t objectCount, const void* data,
                 uint32_t dataSize);
-    // The same for a command that names no objects and carries no bytes (the draws): the
-    // command's own fields are written in place, with no record built aside and copied in.
-    bool AppendBare(CommandOp op, uint8_t flags, uint32_t source, const uint32_t (&args)[4]) {
-        if (m_limit != SIZE_MAX && m_commands.size() >= m_limit) [[unlikely]] {
+    // A plain draw (IsPlainDraw): written as a short record.
+    // (The arguments come one by one: a draw's four words are written as they arrive, never
+    // stored aside and read back as one.)
+    bool AppendBare(CommandOp op, uint8_t flags, uint32_t source, uint32_t a0, uint32_t a1, uint32_t a2,
+                    uint32_t a3) {
+        if (m_limit != SIZE_MAX && size() >= m_limit) [[unlikely]] {
             ++m_dropped;
             return false;
         }
-        m_commands.push_back(Command{op,
-                                     Stage::kVertex,
-                                     flags,
-                                     0,
-                                     0,
-                                     0,
-                                     {args[0], args[1], args[2], args[3]},
-                                     static_cast<uint32_t>(m_objects.size()),
-                                     0,
-                                     static_cast<uint32_t>(m_data.size()),
-                                     0,
-                                     source});
+        PlainDraw& draw = *m_draws.extend(1);
+        draw.args[0] = a0;
+        draw.args[1] = a1;
+        draw.args[2] = a2;
+        draw.args[3] = a3;
+        draw.source = source;
+        draw.op = op;
+        draw.flags = flags;
+        draw.unused = 0;
         return true;
     }
-    void Reserve(size_t commands) { m_commands.reserve(commands); }
-    // What the log's buffers hold room for: commands, their objects and their bytes.
+    // What the log's buffers hold room for: calls, their objects and their bytes. A log given
+    // room for n calls takes n of either kind without growing.
     struct Capacity {
         size_t commands = 0;
         size_t objects = 0;
         size_t bytes = 0;
     };
-    Capacity GetCapacity() const { return {m_commands.capacity(), m_objects.capacity(), m_data.capacity()}; }
+    Capacity GetCapacity() const {
+        return {std::max(m_commands.capacity(), m_draws.capacity()), m_objects.capacity(), m_data.capacity()};
+    }
     void Reserve(const Capacity& room) {
         m_commands.reserve(room.commands);
+        m_drawsBefore.reserve(room.commands);
+        m_draws.reserve(room.commands);
         m_objects.reserve(room.objects);
         m_held.reserve(room.objects);  // never more than the namings
         m_data.reserve(room.bytes);
     }
 
 private:
+    friend class Context;  // replays a list from the two kinds of record
+
+    struct PlainDraw {
+        uint32_t args[4];
+        uint32_t source;
+        CommandOp op;
+        uint8_t flags;
+        uint16_t unused;
+    };
+    static_assert(sizeof(PlainDraw) == 24);
+    // Appends the n plain draws from `first` (another log's, replayed), each with `flags` added.
+    // Returns how many were taken before the limit.
+    size_t AppendDraws(const PlainDraw* first, size_t n, uint8_t flags);
+    const std::vector<Command>& View() const {
+        if (m_view.size() != size()) ExtendView();
+        return m_view;
+    }
+    void ExtendView() const;
+
     // An object the log holds: one reference taken, `extra` more namings counted.
     struct HeldObject {
         Object* object;
@@ -171,15 +274,22 @@ private:
     void Hold(Object* object);
     void ForgetHeld();
 
-    std::vector<Command> m_commands;
+    RecordBuffer<Command> m_commands;  // every call but the plain draws
+    RecordBuffer<uint32_t> m_drawsBefore;  // for each of m_commands: plain draws logged before it
+    RecordBuffer<PlainDraw> m_draws;
     std::vector<LoggedObject> m_objects;
     std::vector<HeldObject> m_held;
     HeldSlot m_heldSlots[kHeldSlots];
     bool m_settled = false;
-    std::vector<uint8_t> m_data;
+    RecordBuffer<uint8_t> m_data;
     size_t m_limit = SIZE_MAX;
     uint64_t m_dropped = 0;
     bool m_holdReferences;
+    // The readers' view: every call in order, as far as m_viewCommands of m_commands and
+    // m_viewDraws of m_draws.
+    mutable std::vector<Command> m_view;
+    mutable size_t m_viewCommands = 0;
+    mutable size_t m_viewDraws = 0;
 };
 
 const char* CommandOpName(CommandOp op);

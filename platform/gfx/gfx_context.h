@@ -196,7 +196,13 @@ private:
     }
     // Submit for the draws that name no objects: applied and recorded without building a
     // command record first.
-    Result SubmitDraw(CommandOp op, const uint32_t (&args)[4]);
+    [[gnu::always_inline]] Result SubmitDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+        uint8_t flags = 0;
+        CountDraw(flags);
+        ++m_stats.calls;
+        if (m_deferred || m_recording) m_log.AppendBare(op, flags, GetId(), a0, a1, a2, a3);
+        return Result::kOk;
+    }
     bool Owns(const Object* object) const { return object == nullptr || object->GetDevice() == GetDevice(); }
 
     // One thread at a time (Guard). The owner enters with plain stores and loads; another

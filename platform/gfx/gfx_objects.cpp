@@ -95,25 +95,32 @@ uint32_t Query::GetDataSize() const {
 
 CommandLog::CommandLog(CommandLog&& other) noexcept
     : m_commands(std::move(other.m_commands)),
+      m_drawsBefore(std::move(other.m_drawsBefore)),
+      m_draws(std::move(other.m_draws)),
       m_objects(std::move(other.m_objects)),
       m_held(std::move(other.m_held)),
       m_settled(other.m_settled),
       m_data(std::move(other.m_data)),
       m_limit(other.m_limit),
       m_dropped(other.m_dropped),
-      m_holdReferences(other.m_holdReferences) {
+      m_holdReferences(other.m_holdReferences),
+      m_view(std::move(other.m_view)),
+      m_viewCommands(other.m_viewCommands),
+      m_viewDraws(other.m_viewDraws) {
     std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
-    other.m_commands.clear();
     other.m_objects.clear();
-    other.m_data.clear();
     other.ForgetHeld();
     other.m_dropped = 0;
+    other.m_view.clear();
+    other.m_viewCommands = other.m_viewDraws = 0;
 }
 
 CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
     if (this != &other) {
         Clear();
         m_commands = std::move(other.m_commands);
+        m_drawsBefore = std::move(other.m_drawsBefore);
+        m_draws = std::move(other.m_draws);
         m_objects = std::move(other.m_objects);
         m_held = std::move(other.m_held);
         m_settled = other.m_settled;
@@ -122,11 +129,14 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         m_limit = other.m_limit;
         m_dropped = other.m_dropped;
         m_holdReferences = other.m_holdReferences;
-        other.m_commands.clear();
+        m_view = std::move(other.m_view);
+        m_viewCommands = other.m_viewCommands;
+        m_viewDraws = other.m_viewDraws;
         other.m_objects.clear();
-        other.m_data.clear();
         other.ForgetHeld();
         other.m_dropped = 0;
+        other.m_view.clear();
+        other.m_viewCommands = other.m_viewDraws = 0;
     }
     return *this;
 }
@@ -184,44 +194,107 @@ void CommandLog::Clear() {
         if (!dying.empty()) dyingDevice->DestroyMany(dying.data(), dying.size());
     }
     m_commands.clear();
+    m_drawsBefore.clear();
+    m_draws.clear();
     m_objects.clear();
     ForgetHeld();
     m_data.clear();
     m_dropped = 0;
+    m_view.clear();
+    m_viewCommands = m_viewDraws = 0;
 }
+
+namespace {
+
+// A word read on its own (kept from being merged with its neighbours into one wide read).
+inline uint32_t SingleWord(uint32_t word) {
+    asm("" : "+r"(word));
+    return word;
+}
+
+}  // namespace
 
 bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
                         const void* data, uint32_t dataSize) {
-    if (m_commands.size() >= m_limit) {
+    if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
+        return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
+                          command.args[2], command.args[3]);
+    if (size() >= m_limit) {
         ++m_dropped;
         return false;
     }
-    Command& stored = m_commands.emplace_back(command);
+    // Word by word: the caller has just written the record's fields one by one, and a wide
+    // copy would wait for those small stores to land before it could read them.
+    Command& stored = *m_commands.extend(1);
+    stored.op = command.op;
+    stored.stage = command.stage;
+    stored.flags = command.flags;
+    stored.reserved = command.reserved;
+    stored.slot = SingleWord(command.slot);
+    stored.count = SingleWord(command.count);
+    for (int i = 0; i < 4; ++i) stored.args[i] = SingleWord(command.args[i]);
+    stored.source = SingleWord(command.source);
+    m_drawsBefore.push_back(static_cast<uint32_t>(m_draws.size()));
     const size_t first = m_objects.size();
     stored.objectFirst = static_cast<uint32_t>(first);
     stored.objectCount = objectCount;
-    if (objectCount != 0) {
-        m_objects.resize(first + objectCount);
-        LoggedObject* logged = m_objects.data() + first;
-        for (uint32_t i = 0; i < objectCount; ++i) {
-            Object* object = objects[i];
-            if (object == nullptr) continue;
-            logged[i].id = object->GetId();
-            logged[i].type = object->GetType();
-            if (m_holdReferences) {
-                Hold(object);
-                logged[i].object = object;
-            }
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        Object* object = objects[i];
+        LoggedObject& logged = m_objects.emplace_back();
+        if (object == nullptr) continue;
+        logged.id = object->GetId();
+        logged.type = object->GetType();
+        if (m_holdReferences) {
+            Hold(object);
+            logged.object = object;
         }
     }
-    const size_t offset = m_data.size();
-    stored.dataOffset = static_cast<uint32_t>(offset);
+    stored.dataOffset = static_cast<uint32_t>(m_data.size());
     stored.dataSize = dataSize;
-    if (dataSize != 0) {
-        m_data.resize(offset + dataSize);
-        std::memcpy(m_data.data() + offset, data, dataSize);
-    }
+    if (dataSize != 0) std::memcpy(m_data.extend(dataSize), data, dataSize);
     return true;
+}
+
+size_t CommandLog::AppendDraws(const PlainDraw* first, size_t n, uint8_t flags) {
+    size_t taken = n;
+    if (m_limit != SIZE_MAX) {
+        const size_t room = size() < m_limit ? m_limit - size() : 0;
+        taken = std::min(n, room);
+        m_dropped += n - taken;
+    }
+    PlainDraw* to = m_draws.extend(taken);
+    std::memcpy(static_cast<void*>(to), first, taken * sizeof(PlainDraw));
+    if (flags != 0) {
+        for (size_t i = 0; i < taken; ++i) to[i].flags |= flags;
+    }
+    return taken;
+}
+
+void CommandLog::ExtendView() const {
+    m_view.reserve(size());
+    while (m_viewDraws < m_draws.size() || m_viewCommands < m_commands.size()) {
+        const size_t drawsUntil = m_viewCommands < m_commands.size() ? m_drawsBefore[m_viewCommands] : m_draws.size();
+        if (m_viewDraws < drawsUntil) {
+            // A draw names nothing: its objects and bytes start where the last command's end.
+            uint32_t objectsAt = 0, bytesAt = 0;
+            if (m_viewCommands != 0) {
+                const Command& last = m_commands[m_viewCommands - 1];
+                objectsAt = last.objectFirst + last.objectCount;
+                bytesAt = last.dataOffset + last.dataSize;
+            }
+            for (; m_viewDraws < drawsUntil; ++m_viewDraws) {
+                const PlainDraw& draw = m_draws[m_viewDraws];
+                Command& c = m_view.emplace_back();
+                c.op = draw.op;
+                c.flags = draw.flags;
+                for (int i = 0; i < 4; ++i) c.args[i] = draw.args[i];
+                c.objectFirst = objectsAt;
+                c.dataOffset = bytesAt;
+                c.source = draw.source;
+            }
+        }
+        if (m_viewCommands < m_commands.size()) m_view.push_back(m_commands[m_viewCommands++]);
+    }
 }
 
 std::span<const LoggedObject> CommandLog::Objects(const Command& command) const {
@@ -240,6 +313,10 @@ std::span<const uint8_t> CommandLog::Data(const Command& command) const {
 }
 
 uint32_t CommandLog::Count(CommandOp op) const {
+    if (IsPlainDraw(op)) {
+        return static_cast<uint32_t>(
+            std::count_if(m_draws.begin(), m_draws.end(), [op](const PlainDraw& d) { return d.op == op; }));
+    }
     return static_cast<uint32_t>(
         std::count_if(m_commands.begin(), m_commands.end(), [op](const Command& c) { return c.op == op; }));
 }
