@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/context_apply_internal.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"

@@ -142,7 +142,7 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<T>);
-    void Grow(size_t atLeast) {
+    [[gnu::noinline]] void Grow(size_t atLeast) {
         size_t next = m_capacity < 16 ? 16 : m_capacity * 2;
         if (next < atLeast) next = atLeast;
         T* grown = static_cast<T*>(std::malloc(next * sizeof(T)));
@@ -194,8 +194,8 @@ public:
     void SettleReferences();
     void SetLimit(size_t limit) { m_limit = limit; }
     // False (and counted as dropped) when the log is at its limit.
-    bool Append(const Command& command, Object* const* objects, uint32_t objectCount, const void* data,
-                uint32_t dataSize);
+    [[gnu::always_inline]] bool Append(const Command& command, Object* const* objects, uint32_t objectCount,
+                                       const void* data, uint32_t dataSize);
     // A plain draw (IsPlainDraw): written as a short record.
     // (The arguments come one by one: a draw's four words are written as they arrive, never
     // stored aside and read back as one.)
@@ -271,7 +271,16 @@ private:
         const uintptr_t a = reinterpret_cast<uintptr_t>(object);
         return ((a >> 4) ^ (a >> 10)) & (kHeldSlots - 1);
     }
-    void Hold(Object* object);
+    // An object named once more: found in its slot, or held anew (TakeHold).
+    void Hold(Object* object) {
+        HeldSlot& slot = m_heldSlots[HeldSlotOf(object)];
+        if (slot.object == object) [[likely]] {
+            ++m_held[slot.held].extra;
+            return;
+        }
+        TakeHold(object, slot);
+    }
+    [[gnu::noinline]] void TakeHold(Object* object, HeldSlot& slot);
     void ForgetHeld();
 
     RecordBuffer<Command> m_commands;  // every call but the plain draws

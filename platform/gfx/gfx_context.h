@@ -172,10 +172,11 @@ private:
     Result Refuse(Result result);
     // Applies a checked call to the bound state (and, on the immediate context, to resources
     // and queries), then records it.
-    Result Submit(Command& command, Object* const* objects, uint32_t objectCount, const void* data,
-                  uint32_t dataSize);
+    // (Both are inlined where they are called, so a call keeps only its own command's case.)
+    [[gnu::always_inline]] Result Submit(Command& command, Object* const* objects, uint32_t objectCount,
+                                         const void* data, uint32_t dataSize);
     // Returns false when a replayed call is refused by the immediate context's own checks.
-    bool Apply(Command& command, Object* const* objects, const uint8_t* data);
+    [[gnu::always_inline]] bool Apply(Command& command, Object* const* objects, const uint8_t* data);
     void ApplyResourceWrite(const Command& command, Object* const* objects, const uint8_t* data);
     void DropMaps();
     bool ApplyQuery(Command& command, Query* query);
@@ -210,7 +211,7 @@ private:
     // A context whose threads keep taking turns every few calls is marked shared and from then
     // on every call takes a locked mark.
     bool EnterOwned(uintptr_t self);
-    bool EnterByHandover(uintptr_t self);
+    [[gnu::noinline, gnu::cold]] bool EnterByHandover(uintptr_t self);
     void DropMark(uintptr_t self);
 
     bool m_deferred;

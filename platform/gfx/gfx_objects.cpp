@@ -147,12 +147,7 @@ void CommandLog::ForgetHeld() {
     m_settled = false;
 }
 
-void CommandLog::Hold(Object* object) {
-    HeldSlot& slot = m_heldSlots[HeldSlotOf(object)];
-    if (slot.object == object) {
-        ++m_held[slot.held].extra;
-        return;
-    }
+void CommandLog::TakeHold(Object* object, HeldSlot& slot) {
     object->AddRef();
     slot.object = object;
     slot.held = static_cast<uint32_t>(m_held.size());
@@ -202,57 +197,6 @@ void CommandLog::Clear() {
     m_dropped = 0;
     m_view.clear();
     m_viewCommands = m_viewDraws = 0;
-}
-
-namespace {
-
-// A word read on its own (kept from being merged with its neighbours into one wide read).
-inline uint32_t SingleWord(uint32_t word) {
-    asm("" : "+r"(word));
-    return word;
-}
-
-}  // namespace
-
-bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
-                        const void* data, uint32_t dataSize) {
-    if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
-        return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
-                          command.args[2], command.args[3]);
-    if (size() >= m_limit) {
-        ++m_dropped;
-        return false;
-    }
-    // Word by word: the caller has just written the record's fields one by one, and a wide
-    // copy would wait for those small stores to land before it could read them.
-    Command& stored = *m_commands.extend(1);
-    stored.op = command.op;
-    stored.stage = command.stage;
-    stored.flags = command.flags;
-    stored.reserved = command.reserved;
-    stored.slot = SingleWord(command.slot);
-    stored.count = SingleWord(command.count);
-    for (int i = 0; i < 4; ++i) stored.args[i] = SingleWord(command.args[i]);
-    stored.source = SingleWord(command.source);
-    m_drawsBefore.push_back(static_cast<uint32_t>(m_draws.size()));
-    const size_t first = m_objects.size();
-    stored.objectFirst = static_cast<uint32_t>(first);
-    stored.objectCount = objectCount;
-    for (uint32_t i = 0; i < objectCount; ++i) {
-        Object* object = objects[i];
-        LoggedObject& logged = m_objects.emplace_back();
-        if (object == nullptr) continue;
-        logged.id = object->GetId();
-        logged.type = object->GetType();
-        if (m_holdReferences) {
-            Hold(object);
-            logged.object = object;
-        }
-    }
-    stored.dataOffset = static_cast<uint32_t>(m_data.size());
-    stored.dataSize = dataSize;
-    if (dataSize != 0) std::memcpy(m_data.extend(dataSize), data, dataSize);
-    return true;
 }
 
 size_t CommandLog::AppendDraws(const PlainDraw* first, size_t n, uint8_t flags) {

@@ -57,6 +57,58 @@ private:
     std::string m_name;
 };
 
+// Appending to a log, inlined where the contexts call it.
+namespace command_log_detail {
+
+// A word read on its own (kept from being merged with its neighbours into one wide read).
+inline uint32_t SingleWord(uint32_t word) {
+    asm("" : "+r"(word));
+    return word;
+}
+
+}  // namespace command_log_detail
+
+inline bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
+                        const void* data, uint32_t dataSize) {
+    if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
+        return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
+                          command.args[2], command.args[3]);
+    if (size() >= m_limit) {
+        ++m_dropped;
+        return false;
+    }
+    // Word by word: the caller has just written the record's fields one by one, and a wide
+    // copy would wait for those small stores to land before it could read them.
+    Command& stored = *m_commands.extend(1);
+    stored.op = command.op;
+    stored.stage = command.stage;
+    stored.flags = command.flags;
+    stored.reserved = command.reserved;
+    stored.slot = command_log_detail::SingleWord(command.slot);
+    stored.count = command_log_detail::SingleWord(command.count);
+    for (int i = 0; i < 4; ++i) stored.args[i] = command_log_detail::SingleWord(command.args[i]);
+    stored.source = command_log_detail::SingleWord(command.source);
+    m_drawsBefore.push_back(static_cast<uint32_t>(m_draws.size()));
+    const size_t first = m_objects.size();
+    stored.objectFirst = static_cast<uint32_t>(first);
+    stored.objectCount = objectCount;
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        Object* object = objects[i];
+        LoggedObject& logged = m_objects.emplace_back();
+        if (object == nullptr) continue;
+        logged.id = object->GetId();
+        logged.type = object->GetType();
+        if (m_holdReferences) {
+            Hold(object);
+            logged.object = object;
+        }
+    }
+    stored.dataOffset = static_cast<uint32_t>(m_data.size());
+    stored.dataSize = dataSize;
+    if (dataSize != 0) std::memcpy(m_data.extend(dataSize), data, dataSize);
+    return true;
+}
+
 // Where one subresource's bytes lie in its resource.
 struct SubresourceLayout {
     uint64_t offset = 0;
