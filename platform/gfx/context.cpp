@@ -396,26 +396,40 @@ Result Context::SetRasterizerState(RasterizerState* state) {
     return Submit(c, objects, 1, nullptr, 0);
 }
 
-Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
+// The plain draws. The common one, the owner's draw on a deferred context whose log has room,
+// runs with no call on the way; any other goes through the guard and SubmitDraw out of line.
+[[gnu::always_inline]] inline Result Context::PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                                        uint32_t a3) {
+    if (!m_deferred || !m_log.HasRoomForDraw() || !EnterOwned(ThreadTag())) [[unlikely]]
+        return PlainDrawGuarded(op, a0, a1, a2, a3);
+    ++m_stats.draws;
+    ++m_stats.calls;
+    m_log.WriteDraw(op, 0, GetId(), a0, a1, a2, a3);
+    m_inside.store(0, std::memory_order_release);
+    return Result::kOk;
+}
+
+Result Context::PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDraw, vertexCount, startVertex, 0, 0);
+    return SubmitDraw(op, a0, a1, a2, a3);
+}
+
+Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    return PlainDraw(CommandOp::kDraw, vertexCount, startVertex, 0, 0);
 }
 
 Result Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexed, indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0);
+    return PlainDraw(CommandOp::kDrawIndexed, indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0);
 }
 
 Result Context::DrawInstanced(uint32_t verticesPerInstance, uint32_t instances, uint32_t startVertex,
                               uint32_t startInstance) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawInstanced, verticesPerInstance, instances, startVertex, startInstance);
+    return PlainDraw(CommandOp::kDrawInstanced, verticesPerInstance, instances, startVertex, startInstance);
 }
 
 Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                      uint32_t startInstance) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex, startInstance);
+    return PlainDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex, startInstance);
 }
 
 Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {

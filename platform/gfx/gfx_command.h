@@ -133,6 +133,8 @@ public:
         m_data[m_size++] = record;
     }
     // Room for n more records at the end, counted as written (the caller fills them).
+    // One record more where the caller has seen room for it (size() < capacity()).
+    T* extendInRoom() { return m_data + m_size++; }
     T* extend(size_t n) {
         if (m_capacity - m_size < n) [[unlikely]] Grow(m_size + n);
         T* at = m_data + m_size;
@@ -205,7 +207,16 @@ public:
             ++m_dropped;
             return false;
         }
-        PlainDraw& draw = *m_draws.extend(1);
+        if (m_draws.size() == m_draws.capacity()) [[unlikely]] m_draws.reserve(m_draws.size() + 1);
+        WriteDraw(op, flags, source, a0, a1, a2, a3);
+        return true;
+    }
+    // True when a plain draw can be written at once: no limit, and room in its buffer.
+    bool HasRoomForDraw() const { return m_limit == SIZE_MAX && m_draws.size() != m_draws.capacity(); }
+    // Writes a plain draw where HasRoomForDraw (or AppendBare) found room.
+    void WriteDraw(CommandOp op, uint8_t flags, uint32_t source, uint32_t a0, uint32_t a1, uint32_t a2,
+                   uint32_t a3) {
+        PlainDraw& draw = *m_draws.extendInRoom();
         draw.args[0] = a0;
         draw.args[1] = a1;
         draw.args[2] = a2;
@@ -214,7 +225,6 @@ public:
         draw.op = op;
         draw.flags = flags;
         draw.unused = 0;
-        return true;
     }
     // What the log's buffers hold room for: calls, their objects and their bytes. A log given
     // room for n calls takes n of either kind without growing.

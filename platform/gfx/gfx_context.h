@@ -195,6 +195,8 @@ private:
             ++m_stats.skippedDraws;
         }
     }
+    Result PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
+    [[gnu::noinline]] Result PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
     // Submit for the draws that name no objects: applied and recorded without building a
     // command record first.
     [[gnu::always_inline]] Result SubmitDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
