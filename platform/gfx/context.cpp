@@ -790,13 +790,11 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     // The list holds every object it names until it is released, and nothing the replay binds
     // stays bound after it: the replay binds without references of its own.
     m_borrowing = true;
-    const std::span<const LoggedObject> all = recorded.AllObjects();
     // A run of plain draws between two other commands sees one bound state: it only counts,
     // and every draw of it is marked when the predicate skips them.
     size_t drawsDone = 0;
     const auto replayDraws = [&](size_t until) {
         const size_t n = until - drawsDone;
-        if (n == 0) return;
         const bool skipped = PredicateSkips();
         m_stats.draws += n;
         m_stats.calls += n;
@@ -804,29 +802,25 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         if (m_recording) m_log.AppendDraws(recorded.m_draws.data() + drawsDone, n, skipped ? kCommandSkipped : 0);
         drawsDone = until;
     };
+    Object* const* const held = recorded.m_objectsHeld.data();
+    const size_t heldCount = recorded.m_objectsHeld.size();
+    const uint8_t* const bytes = recorded.m_data.data();
     for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
-        replayDraws(recorded.m_drawsBefore[k]);
-        const Command& original = recorded.m_commands[k];
-        Command command = original;
-        const std::span<const LoggedObject> logged = recorded.Objects(original);
+        if (recorded.m_drawsBefore[k] != drawsDone) replayDraws(recorded.m_drawsBefore[k]);
+        Command command = recorded.m_commands[k];
+        Object* const* objects = held + command.objectFirst;
         // The objects a few commands on, which those commands will look at (recorded on
         // another thread, they are usually in another core's cache).
-        for (uint64_t i = uint64_t{original.objectFirst} + kPrefetchAhead,
-                      stop = std::min<uint64_t>(i + original.objectCount, all.size());
+        for (size_t i = command.objectFirst + kPrefetchAhead, stop = std::min(i + command.objectCount, heldCount);
              i < stop; ++i) {
-            if (all[i].object != nullptr) __builtin_prefetch(all[i].object, 0);
+            if (held[i] != nullptr) __builtin_prefetch(held[i], 0);
         }
-        if (m_replayObjects.size() < logged.size()) m_replayObjects.resize(logged.size());
-        for (size_t i = 0; i < logged.size(); ++i) m_replayObjects[i] = logged[i].object;
-        const std::span<const uint8_t> data = recorded.Data(original);
-        if (!Apply(command, m_replayObjects.data(), data.data())) command.flags |= kCommandFailed;
+        const uint8_t* data = bytes + command.dataOffset;
+        if (!Apply(command, objects, data)) command.flags |= kCommandFailed;
         ++m_stats.calls;
-        if (m_recording) {
-            m_log.Append(command, m_replayObjects.data(), static_cast<uint32_t>(logged.size()), data.data(),
-                         static_cast<uint32_t>(data.size()));
-        }
+        if (m_recording) m_log.Append(command, objects, command.objectCount, data, command.dataSize);
     }
-    replayDraws(recorded.m_draws.size());
+    if (recorded.m_draws.size() != drawsDone) replayDraws(recorded.m_draws.size());
     ResetState();
     m_borrowing = false;
     if (restoreState) RestoreState(saved);

@@ -180,7 +180,7 @@ public:
     auto end() const { return View().end(); }
     std::span<const LoggedObject> Objects(const Command& command) const;
     // Every command's objects, one after another.
-    std::span<const LoggedObject> AllObjects() const { return m_objects; }
+    std::span<const LoggedObject> AllObjects() const { return {m_objects.data(), m_objects.size()}; }
     // The id of the command's i-th object (0 when none or out of range).
     uint32_t ObjectId(const Command& command, uint32_t i) const;
     std::span<const uint8_t> Data(const Command& command) const;
@@ -241,6 +241,7 @@ public:
         m_drawsBefore.reserve(room.commands);
         m_draws.reserve(room.commands);
         m_objects.reserve(room.objects);
+        m_objectsHeld.reserve(room.objects);
         m_held.reserve(room.objects);  // never more than the namings
         m_data.reserve(room.bytes);
     }
@@ -296,7 +297,8 @@ private:
     RecordBuffer<Command> m_commands;  // every call but the plain draws
     RecordBuffer<uint32_t> m_drawsBefore;  // for each of m_commands: plain draws logged before it
     RecordBuffer<PlainDraw> m_draws;
-    std::vector<LoggedObject> m_objects;
+    RecordBuffer<LoggedObject> m_objects;
+    RecordBuffer<Object*> m_objectsHeld;  // m_objects' pointers alone, as a replay passes them on
     std::vector<HeldObject> m_held;
     HeldSlot m_heldSlots[kHeldSlots];
     bool m_settled = false;

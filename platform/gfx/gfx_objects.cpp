@@ -98,6 +98,7 @@ CommandLog::CommandLog(CommandLog&& other) noexcept
       m_drawsBefore(std::move(other.m_drawsBefore)),
       m_draws(std::move(other.m_draws)),
       m_objects(std::move(other.m_objects)),
+      m_objectsHeld(std::move(other.m_objectsHeld)),
       m_held(std::move(other.m_held)),
       m_settled(other.m_settled),
       m_data(std::move(other.m_data)),
@@ -108,7 +109,6 @@ CommandLog::CommandLog(CommandLog&& other) noexcept
       m_viewCommands(other.m_viewCommands),
       m_viewDraws(other.m_viewDraws) {
     std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
-    other.m_objects.clear();
     other.ForgetHeld();
     other.m_dropped = 0;
     other.m_view.clear();
@@ -122,6 +122,7 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         m_drawsBefore = std::move(other.m_drawsBefore);
         m_draws = std::move(other.m_draws);
         m_objects = std::move(other.m_objects);
+        m_objectsHeld = std::move(other.m_objectsHeld);
         m_held = std::move(other.m_held);
         m_settled = other.m_settled;
         std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
@@ -132,7 +133,6 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         m_view = std::move(other.m_view);
         m_viewCommands = other.m_viewCommands;
         m_viewDraws = other.m_viewDraws;
-        other.m_objects.clear();
         other.ForgetHeld();
         other.m_dropped = 0;
         other.m_view.clear();
@@ -192,6 +192,7 @@ void CommandLog::Clear() {
     m_drawsBefore.clear();
     m_draws.clear();
     m_objects.clear();
+    m_objectsHeld.clear();
     ForgetHeld();
     m_data.clear();
     m_dropped = 0;

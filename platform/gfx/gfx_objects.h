@@ -92,16 +92,22 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     const size_t first = m_objects.size();
     stored.objectFirst = static_cast<uint32_t>(first);
     stored.objectCount = objectCount;
+    LoggedObject* logged = m_objects.extend(objectCount);
+    Object** held = m_objectsHeld.extend(objectCount);
     for (uint32_t i = 0; i < objectCount; ++i) {
         Object* object = objects[i];
-        LoggedObject& logged = m_objects.emplace_back();
-        if (object == nullptr) continue;
-        logged.id = object->GetId();
-        logged.type = object->GetType();
+        if (object == nullptr) {
+            logged[i] = LoggedObject{};
+            held[i] = nullptr;
+            continue;
+        }
+        Object* kept = nullptr;
         if (m_holdReferences) {
             Hold(object);
-            logged.object = object;
+            kept = object;
         }
+        logged[i] = LoggedObject{kept, object->GetId(), object->GetType()};
+        held[i] = kept;
     }
     stored.dataOffset = static_cast<uint32_t>(m_data.size());
     stored.dataSize = dataSize;
