@@ -30,15 +30,12 @@ constexpr uint32_t kShortTurnsToShare = 16;
 
 // The owner's way in: its mark, then a second look at the owner. A thread taking over clears the
 // owner, then passes the process-wide barrier and looks at the mark: either it sees the owner's
-// mark (and refuses itself), or the owner's second look sees that it no longer owns.
+// mark (and refuses itself), or the owner's second look sees that it no longer owns. Without the
+// barrier a context is shared from the start and never has an owner.
 inline bool Context::EnterOwned(uintptr_t self) {
     if (m_owner.load(std::memory_order_relaxed) != self) return false;
     m_inside.store(self, std::memory_order_relaxed);
-    if (m_barrierAtHandover) {
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-        std::atomic_thread_fence(std::memory_order_seq_cst);
-    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     return m_owner.load(std::memory_order_relaxed) == self;
 }
 
@@ -66,7 +63,7 @@ bool Context::EnterByHandover(uintptr_t self) {
         if (entered) {
             m_inside.store(self, std::memory_order_relaxed);
             // Threads that take turns every few calls would pay a barrier at each turn.
-            const uint64_t calls = m_stats.calls;
+            const uint64_t calls = m_stats.calls + m_ownerDraws;
             m_shortTurns = calls - m_callsAtHandover < kShortTurnCalls ? m_shortTurns + 1 : 0;
             m_callsAtHandover = calls;
             if (m_shortTurns >= kShortTurnsToShare) {
@@ -145,7 +142,7 @@ TargetShape ShapeOfTarget(const View& view) {
 Context::Context(Device* device, bool deferred)
     : Object(device, ObjectType::kDeferredContext),
       m_deferred(deferred),
-      m_barrierAtHandover(plat::os::HasProcessBarrier()),
+      m_shared(!plat::os::HasProcessBarrier()),
       m_log(deferred) {}
 
 Context::~Context() {
@@ -165,12 +162,15 @@ Result Context::Refuse(Result result) {
 
 ContextStats Context::GetStats() const {
     ContextStats stats = m_stats;
+    stats.calls += m_ownerDraws;
+    stats.draws += m_ownerDraws;
     stats.threadViolations = m_threadViolations.load(std::memory_order_relaxed);
     return stats;
 }
 
 void Context::ResetStats() {
     m_stats = {};
+    m_ownerDraws = 0;
     m_threadViolations.store(0);
 }
 
@@ -402,8 +402,7 @@ Result Context::SetRasterizerState(RasterizerState* state) {
                                                         uint32_t a3) {
     if (!m_deferred || !m_log.HasRoomForDraw() || !EnterOwned(ThreadTag())) [[unlikely]]
         return PlainDrawGuarded(op, a0, a1, a2, a3);
-    ++m_stats.draws;
-    ++m_stats.calls;
+    ++m_ownerDraws;
     m_log.WriteDraw(op, 0, GetId(), a0, a1, a2, a3);
     m_inside.store(0, std::memory_order_release);
     return Result::kOk;

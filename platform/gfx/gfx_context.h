@@ -211,18 +211,18 @@ private:
     // One thread at a time (Guard). The owner enters with plain stores and loads; another
     // thread takes the context over between the owner's calls through a process-wide barrier.
     // A context whose threads keep taking turns every few calls is marked shared and from then
-    // on every call takes a locked mark.
+    // on every call takes a locked mark (so does every context where the system offers no
+    // process-wide barrier).
     bool EnterOwned(uintptr_t self);
     [[gnu::noinline, gnu::cold]] bool EnterByHandover(uintptr_t self);
     void DropMark(uintptr_t self);
 
     bool m_deferred;
-    bool m_barrierAtHandover;  // false: the owner fences each call instead
     std::atomic<uintptr_t> m_owner{0};  // the thread whose calls enter without a locked instruction
     std::atomic<uintptr_t> m_inside{0};  // the thread inside a call, or 0
     std::atomic<bool> m_handingOver{false};  // a thread is in EnterByHandover
     std::atomic<bool> m_shared{false};
-    uint64_t m_callsAtHandover = 0;  // m_stats.calls when the context last changed threads
+    uint64_t m_callsAtHandover = 0;  // calls made when the context last changed threads
     uint32_t m_shortTurns = 0;  // hand-overs in a row that came after only a few calls
     std::atomic<uint64_t> m_threadViolations{0};
     uint32_t m_resourceHighWater[kStageCount] = {};  // one past the highest resource slot bound
@@ -232,6 +232,7 @@ private:
     BoundState m_state;
     CommandLog m_log;
     ContextStats m_stats;
+    uint64_t m_ownerDraws = 0;  // draws of PlainDraw's short way: calls and draws both, for GetStats
     std::vector<PendingMap> m_maps;
 };
 
