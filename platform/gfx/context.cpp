@@ -806,18 +806,23 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     const uint8_t* const bytes = recorded.m_data.data();
     for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
         if (recorded.m_drawsBefore[k] != drawsDone) replayDraws(recorded.m_drawsBefore[k]);
-        Command command = recorded.m_commands[k];
-        Object* const* objects = held + command.objectFirst;
+        const Command& original = recorded.m_commands[k];
+        const uint32_t first = original.objectFirst;
+        Object* const* objects = held + first;
         // The objects a few commands on, which those commands will look at (recorded on
         // another thread, they are usually in another core's cache).
-        for (size_t i = command.objectFirst + kPrefetchAhead, stop = std::min(i + command.objectCount, heldCount);
-             i < stop; ++i) {
+        for (size_t i = first + kPrefetchAhead, stop = std::min(i + original.objectCount, heldCount); i < stop; ++i) {
             if (held[i] != nullptr) __builtin_prefetch(held[i], 0);
         }
-        const uint8_t* data = bytes + command.dataOffset;
-        if (!Apply(command, objects, data)) command.flags |= kCommandFailed;
+        const uint8_t* data = bytes + original.dataOffset;
+        uint8_t flags = original.flags;
+        if (!Apply(original, flags, objects, data)) flags |= kCommandFailed;
         ++m_stats.calls;
-        if (m_recording) m_log.Append(command, objects, command.objectCount, data, command.dataSize);
+        if (m_recording) {
+            Command replayed = original;
+            replayed.flags = flags;
+            m_log.Append(replayed, objects, original.objectCount, data, original.dataSize);
+        }
     }
     if (recorded.m_draws.size() != drawsDone) replayDraws(recorded.m_draws.size());
     ResetState();

@@ -85,13 +85,13 @@ void Context::ApplyResourceWrite(const Command& c, Object* const* objects, const
     }
 }
 
-bool Context::ApplyQuery(Command& c, Query* query) {
+bool Context::ApplyQuery(const Command& c, uint8_t& flags, Query* query) {
     const QueryKind kind = query->GetDesc().kind;
     const bool needsBegin = kind != QueryKind::kTimestamp && kind != QueryKind::kEvent;
     if (c.op == CommandOp::kBegin) {
         if (!needsBegin || query->m_begun) {
             ++m_stats.invalidCalls;
-            c.flags |= kCommandFailed;
+            flags |= kCommandFailed;
             return false;
         }
         query->m_begun = true;
@@ -100,7 +100,7 @@ bool Context::ApplyQuery(Command& c, Query* query) {
     }
     if (needsBegin && !query->m_begun) {
         ++m_stats.invalidCalls;
-        c.flags |= kCommandFailed;
+        flags |= kCommandFailed;
         return false;
     }
     const QueryScript script = query->m_scripted ? query->m_script : GetDevice()->GetQueryDefaults(kind);

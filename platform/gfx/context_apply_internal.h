@@ -32,13 +32,13 @@ void BindHeld(T*& slot, Object* next, bool counted) {
 inline Result Context::Submit(Command& command, Object* const* objects, uint32_t objectCount, const void* data,
                        uint32_t dataSize) {
     command.source = GetId();
-    Apply(command, objects, static_cast<const uint8_t*>(data));
+    Apply(command, command.flags, objects, static_cast<const uint8_t*>(data));
     ++m_stats.calls;
     if (m_deferred || m_recording) m_log.Append(command, objects, objectCount, data, dataSize);
     return Result::kOk;
 }
 
-inline bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
+inline bool Context::Apply(const Command& c, uint8_t& flags, Object* const* objects, const uint8_t* data) {
     StageBindings* stage =
         c.stage <= Stage::kCompute ? &m_state.stages[static_cast<uint32_t>(c.stage)] : nullptr;
     switch (c.op) {
@@ -125,7 +125,7 @@ inline bool Context::Apply(Command& c, Object* const* objects, const uint8_t* da
         case CommandOp::kDrawInstanced:
         case CommandOp::kDrawIndexedInstanced:
         case CommandOp::kDrawIndexedInstancedIndirect:
-            CountDraw(c.flags);
+            CountDraw(flags);
             break;
         case CommandOp::kDispatch:
             ++m_stats.dispatches;
@@ -140,7 +140,7 @@ inline bool Context::Apply(Command& c, Object* const* objects, const uint8_t* da
             break;
         case CommandOp::kBegin:
         case CommandOp::kEnd:
-            if (!m_deferred) return ApplyQuery(c, static_cast<Query*>(objects[0]));
+            if (!m_deferred) return ApplyQuery(c, flags, static_cast<Query*>(objects[0]));
             break;
         case CommandOp::kSetPredication:
             apply_detail::BindHeld(m_state.predicate, objects[0], !m_borrowing);

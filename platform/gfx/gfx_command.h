@@ -276,6 +276,7 @@ private:
     struct HeldSlot {
         Object* object = nullptr;
         uint32_t held = 0;  // its index in m_held
+        uint32_t extra = 0;  // namings counted here, not yet added to m_held[held] (FlushSlot)
     };
     static constexpr size_t kHeldSlots = 32;
     static size_t HeldSlotOf(const Object* object) {
@@ -286,12 +287,16 @@ private:
     void Hold(Object* object) {
         HeldSlot& slot = m_heldSlots[HeldSlotOf(object)];
         if (slot.object == object) [[likely]] {
-            ++m_held[slot.held].extra;
+            ++slot.extra;
             return;
         }
         TakeHold(object, slot);
     }
     [[gnu::noinline]] void TakeHold(Object* object, HeldSlot& slot);
+    void FlushSlot(HeldSlot& slot) {
+        if (slot.object != nullptr) m_held[slot.held].extra += slot.extra;
+        slot.extra = 0;
+    }
     void ForgetHeld();
 
     RecordBuffer<Command> m_commands;  // every call but the plain draws

@@ -176,10 +176,12 @@ private:
     [[gnu::always_inline]] Result Submit(Command& command, Object* const* objects, uint32_t objectCount,
                                          const void* data, uint32_t dataSize);
     // Returns false when a replayed call is refused by the immediate context's own checks.
-    [[gnu::always_inline]] bool Apply(Command& command, Object* const* objects, const uint8_t* data);
+    // `flags` is where the command's flags go (a draw the predicate skips, a refused query).
+    [[gnu::always_inline]] bool Apply(const Command& command, uint8_t& flags, Object* const* objects,
+                                      const uint8_t* data);
     void ApplyResourceWrite(const Command& command, Object* const* objects, const uint8_t* data);
     void DropMaps();
-    bool ApplyQuery(Command& command, Query* query);
+    bool ApplyQuery(const Command& command, uint8_t& flags, Query* query);
     void ApplyTargets(RenderTargetView* const* views, uint32_t count, DepthStencilView* depth);
     void UnbindHazards(const View* target);
     void ResetState();

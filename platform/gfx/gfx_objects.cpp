@@ -148,6 +148,7 @@ void CommandLog::ForgetHeld() {
 }
 
 void CommandLog::TakeHold(Object* object, HeldSlot& slot) {
+    FlushSlot(slot);
     object->AddRef();
     slot.object = object;
     slot.held = static_cast<uint32_t>(m_held.size());
@@ -156,6 +157,7 @@ void CommandLog::TakeHold(Object* object, HeldSlot& slot) {
 
 void CommandLog::SettleReferences() {
     if (m_settled) return;
+    for (HeldSlot& slot : m_heldSlots) FlushSlot(slot);
     for (const HeldObject& held : m_held) {
         if (held.extra != 0) held.object->m_refs.fetch_add(held.extra, std::memory_order_relaxed);
     }
