@@ -111,7 +111,21 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     }
     stored.dataOffset = static_cast<uint32_t>(m_data.size());
     stored.dataSize = dataSize;
-    if (dataSize != 0) std::memcpy(m_data.extend(dataSize), data, dataSize);
+    if (dataSize != 0) {
+        uint8_t* to = m_data.extend(dataSize);
+        const uint8_t* from = static_cast<const uint8_t*>(data);
+        if (dataSize >= 8 && dataSize <= 16) {
+            // The usual few words (strides and offsets, a colour): two overlapping 8-byte moves
+            // in place of a library call.
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + dataSize - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + dataSize - 8, &tail, 8);
+        } else {
+            std::memcpy(to, from, dataSize);
+        }
+    }
     return true;
 }
 
