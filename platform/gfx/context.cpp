@@ -805,8 +805,9 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     const size_t heldCount = recorded.m_objectsHeld.size();
     const uint8_t* const bytes = recorded.m_data.data();
     for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
-        if (recorded.m_drawsBefore[k] != drawsDone) replayDraws(recorded.m_drawsBefore[k]);
-        const Command& original = recorded.m_commands[k];
+        const size_t drawsBefore = recorded.m_commands[k].drawsBefore;
+        if (drawsBefore != drawsDone) replayDraws(drawsBefore);
+        const Command& original = recorded.m_commands[k].command;
         const uint32_t first = original.objectFirst;
         Object* const* objects = held + first;
         // The objects a few commands on, which those commands will look at (recorded on

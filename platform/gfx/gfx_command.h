@@ -238,7 +238,6 @@ public:
     }
     void Reserve(const Capacity& room) {
         m_commands.reserve(room.commands);
-        m_drawsBefore.reserve(room.commands);
         m_draws.reserve(room.commands);
         m_objects.reserve(room.objects);
         m_objectsHeld.reserve(room.objects);
@@ -299,8 +298,12 @@ private:
     }
     void ForgetHeld();
 
-    RecordBuffer<Command> m_commands;  // every call but the plain draws
-    RecordBuffer<uint32_t> m_drawsBefore;  // for each of m_commands: plain draws logged before it
+    // A call other than a plain draw, with the number of plain draws logged before it.
+    struct StoredCommand {
+        Command command;
+        uint32_t drawsBefore;
+    };
+    RecordBuffer<StoredCommand> m_commands;
     RecordBuffer<PlainDraw> m_draws;
     RecordBuffer<LoggedObject> m_objects;
     RecordBuffer<Object*> m_objectsHeld;  // m_objects' pointers alone, as a replay passes them on

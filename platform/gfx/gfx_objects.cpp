@@ -95,7 +95,6 @@ uint32_t Query::GetDataSize() const {
 
 CommandLog::CommandLog(CommandLog&& other) noexcept
     : m_commands(std::move(other.m_commands)),
-      m_drawsBefore(std::move(other.m_drawsBefore)),
       m_draws(std::move(other.m_draws)),
       m_objects(std::move(other.m_objects)),
       m_objectsHeld(std::move(other.m_objectsHeld)),
@@ -119,7 +118,6 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
     if (this != &other) {
         Clear();
         m_commands = std::move(other.m_commands);
-        m_drawsBefore = std::move(other.m_drawsBefore);
         m_draws = std::move(other.m_draws);
         m_objects = std::move(other.m_objects);
         m_objectsHeld = std::move(other.m_objectsHeld);
@@ -191,7 +189,6 @@ void CommandLog::Clear() {
         if (!dying.empty()) dyingDevice->DestroyMany(dying.data(), dying.size());
     }
     m_commands.clear();
-    m_drawsBefore.clear();
     m_draws.clear();
     m_objects.clear();
     m_objectsHeld.clear();
@@ -220,12 +217,13 @@ size_t CommandLog::AppendDraws(const PlainDraw* first, size_t n, uint8_t flags) 
 void CommandLog::ExtendView() const {
     m_view.reserve(size());
     while (m_viewDraws < m_draws.size() || m_viewCommands < m_commands.size()) {
-        const size_t drawsUntil = m_viewCommands < m_commands.size() ? m_drawsBefore[m_viewCommands] : m_draws.size();
+        const size_t drawsUntil =
+            m_viewCommands < m_commands.size() ? m_commands[m_viewCommands].drawsBefore : m_draws.size();
         if (m_viewDraws < drawsUntil) {
             // A draw names nothing: its objects and bytes start where the last command's end.
             uint32_t objectsAt = 0, bytesAt = 0;
             if (m_viewCommands != 0) {
-                const Command& last = m_commands[m_viewCommands - 1];
+                const Command& last = m_commands[m_viewCommands - 1].command;
                 objectsAt = last.objectFirst + last.objectCount;
                 bytesAt = last.dataOffset + last.dataSize;
             }
@@ -240,7 +238,7 @@ void CommandLog::ExtendView() const {
                 c.source = draw.source;
             }
         }
-        if (m_viewCommands < m_commands.size()) m_view.push_back(m_commands[m_viewCommands++]);
+        if (m_viewCommands < m_commands.size()) m_view.push_back(m_commands[m_viewCommands++].command);
     }
 }
 
@@ -265,7 +263,7 @@ uint32_t CommandLog::Count(CommandOp op) const {
             std::count_if(m_draws.begin(), m_draws.end(), [op](const PlainDraw& d) { return d.op == op; }));
     }
     return static_cast<uint32_t>(
-        std::count_if(m_commands.begin(), m_commands.end(), [op](const Command& c) { return c.op == op; }));
+        std::count_if(m_commands.begin(), m_commands.end(), [op](const StoredCommand& c) { return c.command.op == op; }));
 }
 
 const char* CommandOpName(CommandOp op) {

@@ -79,7 +79,9 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     }
     // Word by word: the caller has just written the record's fields one by one, and a wide
     // copy would wait for those small stores to land before it could read them.
-    Command& stored = *m_commands.extend(1);
+    StoredCommand& entry = *m_commands.extend(1);
+    entry.drawsBefore = static_cast<uint32_t>(m_draws.size());
+    Command& stored = entry.command;
     stored.op = command.op;
     stored.stage = command.stage;
     stored.flags = command.flags;
@@ -88,7 +90,6 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     stored.count = command_log_detail::SingleWord(command.count);
     for (int i = 0; i < 4; ++i) stored.args[i] = command_log_detail::SingleWord(command.args[i]);
     stored.source = command_log_detail::SingleWord(command.source);
-    m_drawsBefore.push_back(static_cast<uint32_t>(m_draws.size()));
     const size_t first = m_objects.size();
     stored.objectFirst = static_cast<uint32_t>(first);
     stored.objectCount = objectCount;
