@@ -792,9 +792,9 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     // A run of plain draws between two other commands sees one bound state: it only counts,
     // and every draw of it is marked when the predicate skips them.
     size_t drawsDone = 0;
-    const auto replayDraws = [&](size_t until) {
+    const auto replayDraws = [&](size_t until) __attribute__((always_inline)) {
         const size_t n = until - drawsDone;
-        const bool skipped = PredicateSkips();
+        const bool skipped = m_state.predicate != nullptr && PredicateSkips();
         m_stats.draws += n;
         m_stats.calls += n;
         if (skipped) m_stats.skippedDraws += n;
