@@ -115,14 +115,15 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     if (dataSize != 0) {
         uint8_t* to = m_data.extend(dataSize);
         const uint8_t* from = static_cast<const uint8_t*>(data);
-        if (dataSize >= 8 && dataSize <= 16) {
-            // The usual few words (strides and offsets, a colour): two overlapping 8-byte moves
-            // in place of a library call.
-            uint64_t head, tail;
-            std::memcpy(&head, from, 8);
-            std::memcpy(&tail, from + dataSize - 8, 8);
-            std::memcpy(to, &head, 8);
-            std::memcpy(to + dataSize - 8, &tail, 8);
+        if (dataSize <= 16 && dataSize % 4 == 0) {
+            // The usual few words (strides and offsets, a colour), which the caller has just
+            // written one by one: moved a word at a time, in place of a library call.
+            for (uint32_t at = 0; at < dataSize; at += 4) {
+                uint32_t word;
+                std::memcpy(&word, from + at, 4);
+                word = command_log_detail::SingleWord(word);
+                std::memcpy(to + at, &word, 4);
+            }
         } else {
             std::memcpy(to, from, dataSize);
         }
