@@ -803,6 +803,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     };
     Object* const* const held = recorded.m_objectsHeld.data();
     const size_t heldCount = recorded.m_objectsHeld.size();
+    size_t prefetched = std::min(kPrefetchAhead, heldCount);  // the first few are needed at once: not asked for
     const uint8_t* const bytes = recorded.m_data.data();
     for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
         const size_t drawsBefore = recorded.m_commands[k].drawsBefore;
@@ -811,10 +812,11 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         const uint32_t first = original.objectFirst;
         Object* const* objects = held + first;
         // The objects a few commands on, which those commands will look at (recorded on
-        // another thread, they are usually in another core's cache).
-        for (size_t i = first + kPrefetchAhead, stop = std::min(i + original.objectCount, heldCount); i < stop; ++i) {
-            if (held[i] != nullptr) __builtin_prefetch(held[i], 0);
-        }
+        // another thread, they are usually in another core's cache); a prefetch of a null
+        // pointer is harmless.
+        const size_t prefetchUntil = std::min<size_t>(first + original.objectCount + kPrefetchAhead, heldCount);
+#pragma clang loop unroll(disable)
+        for (; prefetched < prefetchUntil; ++prefetched) __builtin_prefetch(held[prefetched], 0);
         const uint8_t* data = bytes + original.dataOffset;
         uint8_t flags = original.flags;
         if (!Apply(original, flags, objects, data)) flags |= kCommandFailed;
