@@ -428,7 +428,8 @@ Result Context::DrawInstanced(uint32_t verticesPerInstance, uint32_t instances, 
 
 Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                      uint32_t startInstance) {
-    return PlainDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex, startInstance);
+    return PlainDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex,
+                     startInstance);
 }
 
 Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {
@@ -798,12 +799,14 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         m_stats.draws += n;
         m_stats.calls += n;
         if (skipped) m_stats.skippedDraws += n;
-        if (m_recording) m_log.AppendDraws(recorded.m_draws.data() + drawsDone, n, skipped ? kCommandSkipped : 0);
+        if (m_recording)
+            m_log.AppendDraws(recorded.m_draws.data() + drawsDone, n, skipped ? kCommandSkipped : 0);
         drawsDone = until;
     };
     Object* const* const held = recorded.m_objectsHeld.data();
     const size_t heldCount = recorded.m_objectsHeld.size();
-    size_t prefetched = std::min(kPrefetchAhead, heldCount);  // the first few are needed at once: not asked for
+    // The first few objects are needed at once: they are not asked for ahead.
+    size_t prefetched = std::min(kPrefetchAhead, heldCount);
     const uint8_t* const bytes = recorded.m_data.data();
     for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
         const size_t drawsBefore = recorded.m_commands[k].drawsBefore;
@@ -814,7 +817,8 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         // The objects a few commands on, which those commands will look at (recorded on
         // another thread, they are usually in another core's cache); a prefetch of a null
         // pointer is harmless.
-        const size_t prefetchUntil = std::min<size_t>(first + original.objectCount + kPrefetchAhead, heldCount);
+        const size_t prefetchUntil =
+            std::min<size_t>(first + original.objectCount + kPrefetchAhead, heldCount);
 #pragma clang loop unroll(disable)
         for (; prefetched < prefetchUntil; ++prefetched) __builtin_prefetch(held[prefetched], 0);
         const uint8_t* data = bytes + original.dataOffset;

@@ -29,8 +29,8 @@ void BindHeld(T*& slot, Object* next, bool counted) {
 
 }  // namespace apply_detail
 
-inline Result Context::Submit(Command& command, Object* const* objects, uint32_t objectCount, const void* data,
-                       uint32_t dataSize) {
+inline Result Context::Submit(Command& command, Object* const* objects, uint32_t objectCount,
+                              const void* data, uint32_t dataSize) {
     command.source = GetId();
     Apply(command, command.flags, objects, static_cast<const uint8_t*>(data));
     ++m_stats.calls;

@@ -129,14 +129,16 @@ public:
         if (n > m_capacity) Grow(n);
     }
     void push_back(const T& record) {
-        if (m_size == m_capacity) [[unlikely]] Grow(m_size + 1);
+        if (m_size == m_capacity) [[unlikely]]
+            Grow(m_size + 1);
         m_data[m_size++] = record;
     }
-    // Room for n more records at the end, counted as written (the caller fills them).
     // One record more where the caller has seen room for it (size() < capacity()).
     T* extendInRoom() { return m_data + m_size++; }
+    // Room for n more records at the end, counted as written (the caller fills them).
     T* extend(size_t n) {
-        if (m_capacity - m_size < n) [[unlikely]] Grow(m_size + n);
+        if (m_capacity - m_size < n) [[unlikely]]
+            Grow(m_size + n);
         T* at = m_data + m_size;
         m_size += n;
         return at;
@@ -207,7 +209,8 @@ public:
             ++m_dropped;
             return false;
         }
-        if (m_draws.size() == m_draws.capacity()) [[unlikely]] m_draws.reserve(m_draws.size() + 1);
+        if (m_draws.size() == m_draws.capacity()) [[unlikely]]
+            m_draws.reserve(m_draws.size() + 1);
         WriteDraw(op, flags, source, a0, a1, a2, a3);
         return true;
     }

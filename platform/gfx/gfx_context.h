@@ -198,10 +198,12 @@ private:
         }
     }
     Result PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
-    [[gnu::noinline]] Result PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
+    [[gnu::noinline]] Result PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                              uint32_t a3);
     // Submit for the draws that name no objects: applied and recorded without building a
     // command record first.
-    [[gnu::always_inline]] Result SubmitDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+    [[gnu::always_inline]] Result SubmitDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                             uint32_t a3) {
         uint8_t flags = 0;
         CountDraw(flags);
         ++m_stats.calls;

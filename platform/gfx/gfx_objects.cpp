@@ -262,8 +262,8 @@ uint32_t CommandLog::Count(CommandOp op) const {
         return static_cast<uint32_t>(
             std::count_if(m_draws.begin(), m_draws.end(), [op](const PlainDraw& d) { return d.op == op; }));
     }
-    return static_cast<uint32_t>(
-        std::count_if(m_commands.begin(), m_commands.end(), [op](const StoredCommand& c) { return c.command.op == op; }));
+    return static_cast<uint32_t>(std::count_if(m_commands.begin(), m_commands.end(),
+                                               [op](const StoredCommand& c) { return c.command.op == op; }));
 }
 
 const char* CommandOpName(CommandOp op) {

@@ -69,7 +69,7 @@ inline uint32_t SingleWord(uint32_t word) {
 }  // namespace command_log_detail
 
 inline bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
-                        const void* data, uint32_t dataSize) {
+                               const void* data, uint32_t dataSize) {
     if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
         return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
                           command.args[2], command.args[3]);

@@ -393,7 +393,8 @@ TEST_F(GfxContextTest, ALogReadsBackEveryCallInTheOrderMade) {
     Context* pass = nullptr;
     ASSERT_EQ(small.CreateDeferredContext(0, &pass), Result::kOk);
     Ref<Buffer> cb(test::MakeBuffer(small, ConstantDesc(16)));
-    Ref<Buffer> vb(test::MakeBuffer(small, {64, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0}));
+    Ref<Buffer> vb(
+        test::MakeBuffer(small, {64, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0}));
     BufferDesc argsDesc{64, Usage::kDefault, 0, 0, misc::kDrawIndirectArgs, 0};
     Ref<Buffer> indirect(test::MakeBuffer(small, argsDesc));
     Ref<Query> predicate;
