@@ -5,21 +5,90 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gfx/context_apply_internal.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"
+#include "platform/os/process_barrier.h"
 
 namespace plat::gfx {
 
-// Marks the context busy for one call; a second thread entering meanwhile is refused.
+namespace {
+
+// A nonzero tag per live thread: the address of its own thread-local byte.
+uintptr_t ThreadTag() {
+    static thread_local char tag;
+    return reinterpret_cast<uintptr_t>(&tag);
+}
+
+// Hand-overs that come after fewer calls than this on one thread count as short turns; this
+// many short turns in a row make the context shared.
+constexpr uint64_t kShortTurnCalls = 64;
+constexpr uint32_t kShortTurnsToShare = 16;
+
+}  // namespace
+
+// The owner's way in: its mark, then a second look at the owner. A thread taking over clears the
+// owner, then passes the process-wide barrier and looks at the mark: either it sees the owner's
+// mark (and refuses itself), or the owner's second look sees that it no longer owns. Without the
+// barrier a context is shared from the start and never has an owner.
+inline bool Context::EnterOwned(uintptr_t self) {
+    if (m_owner.load(std::memory_order_relaxed) != self) return false;
+    m_inside.store(self, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return m_owner.load(std::memory_order_relaxed) == self;
+}
+
+void Context::DropMark(uintptr_t self) {
+    uintptr_t mine = self;
+    m_inside.compare_exchange_strong(mine, 0, std::memory_order_release, std::memory_order_relaxed);
+}
+
+bool Context::EnterByHandover(uintptr_t self) {
+    if (m_handingOver.exchange(true, std::memory_order_acquire)) {
+        DropMark(self);  // another thread is entering at this very moment
+        return false;
+    }
+    bool entered = false;
+    if (m_shared.load(std::memory_order_relaxed)) {
+        uintptr_t expected = 0;
+        entered = m_inside.compare_exchange_strong(expected, self, std::memory_order_acquire,
+                                                   std::memory_order_relaxed) ||
+                  expected == self;
+    } else {
+        m_owner.store(0, std::memory_order_seq_cst);
+        plat::os::ProcessBarrier();
+        const uintptr_t inside = m_inside.load(std::memory_order_acquire);
+        entered = inside == 0 || inside == self;
+        if (entered) {
+            m_inside.store(self, std::memory_order_relaxed);
+            // Threads that take turns every few calls would pay a barrier at each turn.
+            const uint64_t calls = m_stats.calls + m_ownerDraws;
+            m_shortTurns = calls - m_callsAtHandover < kShortTurnCalls ? m_shortTurns + 1 : 0;
+            m_callsAtHandover = calls;
+            if (m_shortTurns >= kShortTurnsToShare) {
+                m_shared.store(true, std::memory_order_relaxed);
+            } else {
+                m_owner.store(self, std::memory_order_release);
+            }
+        }
+    }
+    if (!entered) DropMark(self);
+    m_handingOver.store(false, std::memory_order_release);
+    return entered;
+}
+
+// One thread inside a context at a time: a call that overlaps another thread's is refused and
+// counted. Threads may take a context in turn between calls.
 class Context::Guard {
 public:
-    explicit Guard(Context* context)
-        : m_context(context), m_owned(!context->m_busy.exchange(true, std::memory_order_acquire)) {
+    explicit Guard(Context* context) : m_context(context) {
+        const uintptr_t self = ThreadTag();
+        m_owned = context->EnterOwned(self) || context->EnterByHandover(self);
         if (!m_owned) context->m_threadViolations.fetch_add(1, std::memory_order_relaxed);
     }
     ~Guard() {
-        if (m_owned) m_context->m_busy.store(false, std::memory_order_release);
+        if (m_owned) m_context->m_inside.store(0, std::memory_order_release);
     }
     bool Owned() const { return m_owned; }
 
@@ -71,7 +140,10 @@ TargetShape ShapeOfTarget(const View& view) {
 }  // namespace
 
 Context::Context(Device* device, bool deferred)
-    : Object(device, ObjectType::kDeferredContext), m_deferred(deferred), m_log(deferred) {}
+    : Object(device, ObjectType::kDeferredContext),
+      m_deferred(deferred),
+      m_shared(!plat::os::HasProcessBarrier()),
+      m_log(deferred) {}
 
 Context::~Context() {
     DropMaps();
@@ -90,12 +162,15 @@ Result Context::Refuse(Result result) {
 
 ContextStats Context::GetStats() const {
     ContextStats stats = m_stats;
+    stats.calls += m_ownerDraws;
+    stats.draws += m_ownerDraws;
     stats.threadViolations = m_threadViolations.load(std::memory_order_relaxed);
     return stats;
 }
 
 void Context::ResetStats() {
     m_stats = {};
+    m_ownerDraws = 0;
     m_threadViolations.store(0);
 }
 
@@ -127,9 +202,9 @@ Result Context::SetConstantBuffers(Stage stage, uint32_t first, uint32_t count, 
     VARO_GFX_GUARD();
     if (!IsStageValue(stage) || uint64_t{first} + count > kConstantBufferSlots)
         return Refuse(Result::kInvalidArg);
-    Object* objects[kConstantBufferSlots] = {};
-    for (uint32_t i = 0; i < count && buffers != nullptr; ++i) {
-        Buffer* buffer = buffers[i];
+    Object* objects[kConstantBufferSlots];  // the first `count` are written
+    for (uint32_t i = 0; i < count; ++i) {
+        Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
             (buffer != nullptr && (buffer->GetBindFlags() & bind::kConstantBuffer) == 0))
             return Refuse(Result::kInvalidArg);
@@ -201,8 +276,8 @@ Result Context::SetVertexBuffers(uint32_t first, uint32_t count, Buffer* const* 
                                  const uint32_t* strides, const uint32_t* offsets) {
     VARO_GFX_GUARD();
     if (uint64_t{first} + count > kVertexBufferSlots) return Refuse(Result::kInvalidArg);
-    Object* objects[kVertexBufferSlots] = {};
-    uint32_t words[kVertexBufferSlots * 2] = {};
+    Object* objects[kVertexBufferSlots];  // the first `count` of each are written
+    uint32_t words[kVertexBufferSlots * 2];
     for (uint32_t i = 0; i < count; ++i) {
         Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
@@ -321,26 +396,40 @@ Result Context::SetRasterizerState(RasterizerState* state) {
     return Submit(c, objects, 1, nullptr, 0);
 }
 
-Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
+// The plain draws. The common one, the owner's draw on a deferred context whose log has room,
+// runs with no call on the way; any other goes through the guard and SubmitDraw out of line.
+[[gnu::always_inline]] inline Result Context::PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                                        uint32_t a3) {
+    if (!m_deferred || !m_log.HasRoomForDraw() || !EnterOwned(ThreadTag())) [[unlikely]]
+        return PlainDrawGuarded(op, a0, a1, a2, a3);
+    ++m_ownerDraws;
+    m_log.WriteDraw(op, 0, GetId(), a0, a1, a2, a3);
+    m_inside.store(0, std::memory_order_release);
+    return Result::kOk;
+}
+
+Result Context::PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
     VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDraw, {vertexCount, startVertex, 0, 0});
+    return SubmitDraw(op, a0, a1, a2, a3);
+}
+
+Result Context::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    return PlainDraw(CommandOp::kDraw, vertexCount, startVertex, 0, 0);
 }
 
 Result Context::DrawIndexed(uint32_t indexCount, uint32_t startIndex, int32_t baseVertex) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexed, {indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0});
+    return PlainDraw(CommandOp::kDrawIndexed, indexCount, startIndex, static_cast<uint32_t>(baseVertex), 0);
 }
 
 Result Context::DrawInstanced(uint32_t verticesPerInstance, uint32_t instances, uint32_t startVertex,
                               uint32_t startInstance) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawInstanced, {verticesPerInstance, instances, startVertex, startInstance});
+    return PlainDraw(CommandOp::kDrawInstanced, verticesPerInstance, instances, startVertex, startInstance);
 }
 
 Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                      uint32_t startInstance) {
-    VARO_GFX_GUARD();
-    return SubmitDraw(CommandOp::kDrawIndexedInstanced, {indicesPerInstance, instances, startIndex, startInstance});
+    return PlainDraw(CommandOp::kDrawIndexedInstanced, indicesPerInstance, instances, startIndex,
+                     startInstance);
 }
 
 Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {
@@ -676,6 +765,7 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
         if (!restoreState) ResetState();
         return r;
     }
+    m_log.SettleReferences();
     CommandList* list = new CommandList(device, std::move(m_log), GetId());
     m_log = device->TakeSpareLog();
     if (!restoreState) ResetState();
@@ -700,36 +790,48 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     // The list holds every object it names until it is released, and nothing the replay binds
     // stays bound after it: the replay binds without references of its own.
     m_borrowing = true;
-    const std::span<const LoggedObject> all = recorded.AllObjects();
-    for (const Command& original : recorded) {
-        // A draw that names no objects only counts (and is marked when the predicate skips it).
-        if (original.objectCount == 0 && original.dataSize == 0 && original.op >= CommandOp::kDraw &&
-            original.op <= CommandOp::kDrawIndexedInstanced) {
-            uint8_t flags = original.flags;
-            CountDraw(flags);
-            ++m_stats.calls;
-            if (m_recording) m_log.AppendBare(original.op, flags, original.source, original.args);
-            continue;
-        }
-        Command command = original;
-        const std::span<const LoggedObject> logged = recorded.Objects(original);
+    // A run of plain draws between two other commands sees one bound state: it only counts,
+    // and every draw of it is marked when the predicate skips them.
+    size_t drawsDone = 0;
+    const auto replayDraws = [&](size_t until) __attribute__((always_inline)) {
+        const size_t n = until - drawsDone;
+        const bool skipped = m_state.predicate != nullptr && PredicateSkips();
+        m_stats.draws += n;
+        m_stats.calls += n;
+        if (skipped) m_stats.skippedDraws += n;
+        if (m_recording)
+            m_log.AppendDraws(recorded.m_draws.data() + drawsDone, n, skipped ? kCommandSkipped : 0);
+        drawsDone = until;
+    };
+    Object* const* const held = recorded.m_objectsHeld.data();
+    const size_t heldCount = recorded.m_objectsHeld.size();
+    // The first few objects are needed at once: they are not asked for ahead.
+    size_t prefetched = std::min(kPrefetchAhead, heldCount);
+    const uint8_t* const bytes = recorded.m_data.data();
+    for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
+        const size_t drawsBefore = recorded.m_commands[k].drawsBefore;
+        if (drawsBefore != drawsDone) replayDraws(drawsBefore);
+        const Command& original = recorded.m_commands[k].command;
+        const uint32_t first = original.objectFirst;
+        Object* const* objects = held + first;
         // The objects a few commands on, which those commands will look at (recorded on
-        // another thread, they are usually in another core's cache).
-        for (uint64_t i = uint64_t{original.objectFirst} + kPrefetchAhead,
-                      stop = std::min<uint64_t>(i + original.objectCount, all.size());
-             i < stop; ++i) {
-            if (all[i].object != nullptr) __builtin_prefetch(all[i].object, 0);
-        }
-        m_replayObjects.resize(logged.size());
-        for (size_t i = 0; i < logged.size(); ++i) m_replayObjects[i] = logged[i].object;
-        const std::span<const uint8_t> data = recorded.Data(original);
-        if (!Apply(command, m_replayObjects.data(), data.data())) command.flags |= kCommandFailed;
+        // another thread, they are usually in another core's cache); a prefetch of a null
+        // pointer is harmless.
+        const size_t prefetchUntil =
+            std::min<size_t>(first + original.objectCount + kPrefetchAhead, heldCount);
+#pragma clang loop unroll(disable)
+        for (; prefetched < prefetchUntil; ++prefetched) __builtin_prefetch(held[prefetched], 0);
+        const uint8_t* data = bytes + original.dataOffset;
+        uint8_t flags = original.flags;
+        if (!Apply(original, flags, objects, data)) flags |= kCommandFailed;
         ++m_stats.calls;
         if (m_recording) {
-            m_log.Append(command, m_replayObjects.data(), static_cast<uint32_t>(logged.size()), data.data(),
-                         static_cast<uint32_t>(data.size()));
+            Command replayed = original;
+            replayed.flags = flags;
+            m_log.Append(replayed, objects, original.objectCount, data, original.dataSize);
         }
     }
+    if (recorded.m_draws.size() != drawsDone) replayDraws(recorded.m_draws.size());
     ResetState();
     m_borrowing = false;
     if (restoreState) RestoreState(saved);

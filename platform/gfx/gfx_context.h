@@ -172,13 +172,16 @@ private:
     Result Refuse(Result result);
     // Applies a checked call to the bound state (and, on the immediate context, to resources
     // and queries), then records it.
-    Result Submit(Command& command, Object* const* objects, uint32_t objectCount, const void* data,
-                  uint32_t dataSize);
+    // (Both are inlined where they are called, so a call keeps only its own command's case.)
+    [[gnu::always_inline]] Result Submit(Command& command, Object* const* objects, uint32_t objectCount,
+                                         const void* data, uint32_t dataSize);
     // Returns false when a replayed call is refused by the immediate context's own checks.
-    bool Apply(Command& command, Object* const* objects, const uint8_t* data);
+    // `flags` is where the command's flags go (a draw the predicate skips, a refused query).
+    [[gnu::always_inline]] bool Apply(const Command& command, uint8_t& flags, Object* const* objects,
+                                      const uint8_t* data);
     void ApplyResourceWrite(const Command& command, Object* const* objects, const uint8_t* data);
     void DropMaps();
-    bool ApplyQuery(Command& command, Query* query);
+    bool ApplyQuery(const Command& command, uint8_t& flags, Query* query);
     void ApplyTargets(RenderTargetView* const* views, uint32_t count, DepthStencilView* depth);
     void UnbindHazards(const View* target);
     void ResetState();
@@ -194,13 +197,37 @@ private:
             ++m_stats.skippedDraws;
         }
     }
+    Result PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
+    [[gnu::noinline]] Result PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                              uint32_t a3);
     // Submit for the draws that name no objects: applied and recorded without building a
     // command record first.
-    Result SubmitDraw(CommandOp op, const uint32_t (&args)[4]);
+    [[gnu::always_inline]] Result SubmitDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                             uint32_t a3) {
+        uint8_t flags = 0;
+        CountDraw(flags);
+        ++m_stats.calls;
+        if (m_deferred || m_recording) m_log.AppendBare(op, flags, GetId(), a0, a1, a2, a3);
+        return Result::kOk;
+    }
     bool Owns(const Object* object) const { return object == nullptr || object->GetDevice() == GetDevice(); }
 
+    // One thread at a time (Guard). The owner enters with plain stores and loads; another
+    // thread takes the context over between the owner's calls through a process-wide barrier.
+    // A context whose threads keep taking turns every few calls is marked shared and from then
+    // on every call takes a locked mark (so does every context where the system offers no
+    // process-wide barrier).
+    bool EnterOwned(uintptr_t self);
+    [[gnu::noinline, gnu::cold]] bool EnterByHandover(uintptr_t self);
+    void DropMark(uintptr_t self);
+
     bool m_deferred;
-    std::atomic<bool> m_busy{false};
+    std::atomic<uintptr_t> m_owner{0};  // the thread whose calls enter without a locked instruction
+    std::atomic<uintptr_t> m_inside{0};  // the thread inside a call, or 0
+    std::atomic<bool> m_handingOver{false};  // a thread is in EnterByHandover
+    std::atomic<bool> m_shared{false};
+    uint64_t m_callsAtHandover = 0;  // calls made when the context last changed threads
+    uint32_t m_shortTurns = 0;  // hand-overs in a row that came after only a few calls
     std::atomic<uint64_t> m_threadViolations{0};
     uint32_t m_resourceHighWater[kStageCount] = {};  // one past the highest resource slot bound
     std::vector<Object*> m_replayObjects;
@@ -209,6 +236,7 @@ private:
     BoundState m_state;
     CommandLog m_log;
     ContextStats m_stats;
+    uint64_t m_ownerDraws = 0;  // draws of PlainDraw's short way: calls and draws both, for GetStats
     std::vector<PendingMap> m_maps;
 };
 

@@ -95,32 +95,71 @@ uint32_t Query::GetDataSize() const {
 
 CommandLog::CommandLog(CommandLog&& other) noexcept
     : m_commands(std::move(other.m_commands)),
+      m_draws(std::move(other.m_draws)),
       m_objects(std::move(other.m_objects)),
+      m_objectsHeld(std::move(other.m_objectsHeld)),
+      m_held(std::move(other.m_held)),
+      m_settled(other.m_settled),
       m_data(std::move(other.m_data)),
       m_limit(other.m_limit),
       m_dropped(other.m_dropped),
-      m_holdReferences(other.m_holdReferences) {
-    other.m_commands.clear();
-    other.m_objects.clear();
-    other.m_data.clear();
+      m_holdReferences(other.m_holdReferences),
+      m_view(std::move(other.m_view)),
+      m_viewCommands(other.m_viewCommands),
+      m_viewDraws(other.m_viewDraws) {
+    std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
+    other.ForgetHeld();
     other.m_dropped = 0;
+    other.m_view.clear();
+    other.m_viewCommands = other.m_viewDraws = 0;
 }
 
 CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
     if (this != &other) {
         Clear();
         m_commands = std::move(other.m_commands);
+        m_draws = std::move(other.m_draws);
         m_objects = std::move(other.m_objects);
+        m_objectsHeld = std::move(other.m_objectsHeld);
+        m_held = std::move(other.m_held);
+        m_settled = other.m_settled;
+        std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
         m_data = std::move(other.m_data);
         m_limit = other.m_limit;
         m_dropped = other.m_dropped;
         m_holdReferences = other.m_holdReferences;
-        other.m_commands.clear();
-        other.m_objects.clear();
-        other.m_data.clear();
+        m_view = std::move(other.m_view);
+        m_viewCommands = other.m_viewCommands;
+        m_viewDraws = other.m_viewDraws;
+        other.ForgetHeld();
         other.m_dropped = 0;
+        other.m_view.clear();
+        other.m_viewCommands = other.m_viewDraws = 0;
     }
     return *this;
+}
+
+void CommandLog::ForgetHeld() {
+    m_held.clear();
+    for (HeldSlot& slot : m_heldSlots) slot = HeldSlot{};
+    m_settled = false;
+}
+
+void CommandLog::TakeHold(Object* object, HeldSlot& slot) {
+    FlushSlot(slot);
+    object->AddRef();
+    slot.object = object;
+    slot.held = static_cast<uint32_t>(m_held.size());
+    m_held.push_back({object, 0});
+}
+
+void CommandLog::SettleReferences() {
+    if (m_settled) return;
+    for (HeldSlot& slot : m_heldSlots) FlushSlot(slot);
+    for (const HeldObject& held : m_held) {
+        if (held.extra != 0) held.object->m_refs.fetch_add(held.extra, std::memory_order_relaxed);
+    }
+    m_settled = true;
 }
 
 void CommandLog::Clear() {
@@ -129,20 +168,19 @@ void CommandLog::Clear() {
         // device (a log names one device's objects).
         std::vector<Object*> dying;
         Device* dyingDevice = nullptr;
-        const size_t n = m_objects.size();
+        const size_t n = m_held.size();
         for (size_t i = 0; i < n; ++i) {
             // Objects made on another thread are far from this core: ask for them ahead.
-            if (i + kPrefetchAhead < n && m_objects[i + kPrefetchAhead].object != nullptr)
-                __builtin_prefetch(m_objects[i + kPrefetchAhead].object, 1);
-            Object* object = m_objects[i].object;
-            if (object == nullptr) continue;
+            if (i + kPrefetchAhead < n) __builtin_prefetch(m_held[i + kPrefetchAhead].object, 1);
+            Object* object = m_held[i].object;
+            const uint32_t references = 1 + (m_settled ? m_held[i].extra : 0);
             Device* device = object->GetDevice();
             if (device != nullptr && device->IsTearingDown()) continue;
             if (device == nullptr || (dyingDevice != nullptr && device != dyingDevice)) {
-                object->Release();
+                for (uint32_t r = 0; r < references; ++r) object->Release();
                 continue;
             }
-            if (object->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            if (object->m_refs.fetch_sub(references, std::memory_order_acq_rel) == references) {
                 if (dying.empty()) dying.reserve(n - i);
                 dyingDevice = device;
                 dying.push_back(object);
@@ -151,40 +189,57 @@ void CommandLog::Clear() {
         if (!dying.empty()) dyingDevice->DestroyMany(dying.data(), dying.size());
     }
     m_commands.clear();
+    m_draws.clear();
     m_objects.clear();
+    m_objectsHeld.clear();
+    ForgetHeld();
     m_data.clear();
     m_dropped = 0;
+    m_view.clear();
+    m_viewCommands = m_viewDraws = 0;
 }
 
-bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
-                        const void* data, uint32_t dataSize) {
-    if (m_commands.size() >= m_limit) {
-        ++m_dropped;
-        return false;
+size_t CommandLog::AppendDraws(const PlainDraw* first, size_t n, uint8_t flags) {
+    size_t taken = n;
+    if (m_limit != SIZE_MAX) {
+        const size_t room = size() < m_limit ? m_limit - size() : 0;
+        taken = std::min(n, room);
+        m_dropped += n - taken;
     }
-    Command& stored = m_commands.emplace_back(command);
-    stored.objectFirst = static_cast<uint32_t>(m_objects.size());
-    stored.objectCount = objectCount;
-    for (uint32_t i = 0; i < objectCount; ++i) {
-        Object* object = objects[i];
-        LoggedObject logged;
-        if (object != nullptr) {
-            logged.id = object->GetId();
-            logged.type = object->GetType();
-            if (m_holdReferences) {
-                object->AddRef();
-                logged.object = object;
+    PlainDraw* to = m_draws.extend(taken);
+    std::memcpy(static_cast<void*>(to), first, taken * sizeof(PlainDraw));
+    if (flags != 0) {
+        for (size_t i = 0; i < taken; ++i) to[i].flags |= flags;
+    }
+    return taken;
+}
+
+void CommandLog::ExtendView() const {
+    m_view.reserve(size());
+    while (m_viewDraws < m_draws.size() || m_viewCommands < m_commands.size()) {
+        const size_t drawsUntil =
+            m_viewCommands < m_commands.size() ? m_commands[m_viewCommands].drawsBefore : m_draws.size();
+        if (m_viewDraws < drawsUntil) {
+            // A draw names nothing: its objects and bytes start where the last command's end.
+            uint32_t objectsAt = 0, bytesAt = 0;
+            if (m_viewCommands != 0) {
+                const Command& last = m_commands[m_viewCommands - 1].command;
+                objectsAt = last.objectFirst + last.objectCount;
+                bytesAt = last.dataOffset + last.dataSize;
+            }
+            for (; m_viewDraws < drawsUntil; ++m_viewDraws) {
+                const PlainDraw& draw = m_draws[m_viewDraws];
+                Command& c = m_view.emplace_back();
+                c.op = draw.op;
+                c.flags = draw.flags;
+                for (int i = 0; i < 4; ++i) c.args[i] = draw.args[i];
+                c.objectFirst = objectsAt;
+                c.dataOffset = bytesAt;
+                c.source = draw.source;
             }
         }
-        m_objects.push_back(logged);
+        if (m_viewCommands < m_commands.size()) m_view.push_back(m_commands[m_viewCommands++].command);
     }
-    stored.dataOffset = static_cast<uint32_t>(m_data.size());
-    stored.dataSize = dataSize;
-    if (dataSize != 0) {
-        const uint8_t* bytes = static_cast<const uint8_t*>(data);
-        m_data.insert(m_data.end(), bytes, bytes + dataSize);
-    }
-    return true;
 }
 
 std::span<const LoggedObject> CommandLog::Objects(const Command& command) const {
@@ -203,8 +258,12 @@ std::span<const uint8_t> CommandLog::Data(const Command& command) const {
 }
 
 uint32_t CommandLog::Count(CommandOp op) const {
-    return static_cast<uint32_t>(
-        std::count_if(m_commands.begin(), m_commands.end(), [op](const Command& c) { return c.op == op; }));
+    if (IsPlainDraw(op)) {
+        return static_cast<uint32_t>(
+            std::count_if(m_draws.begin(), m_draws.end(), [op](const PlainDraw& d) { return d.op == op; }));
+    }
+    return static_cast<uint32_t>(std::count_if(m_commands.begin(), m_commands.end(),
+                                               [op](const StoredCommand& c) { return c.command.op == op; }));
 }
 
 const char* CommandOpName(CommandOp op) {

@@ -57,6 +57,80 @@ private:
     std::string m_name;
 };
 
+// Appending to a log, inlined where the contexts call it.
+namespace command_log_detail {
+
+// A word read on its own (kept from being merged with its neighbours into one wide read).
+inline uint32_t SingleWord(uint32_t word) {
+    asm("" : "+r"(word));
+    return word;
+}
+
+}  // namespace command_log_detail
+
+inline bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
+                               const void* data, uint32_t dataSize) {
+    if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
+        return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
+                          command.args[2], command.args[3]);
+    if (size() >= m_limit) {
+        ++m_dropped;
+        return false;
+    }
+    // Word by word: the caller has just written the record's fields one by one, and a wide
+    // copy would wait for those small stores to land before it could read them.
+    StoredCommand& entry = *m_commands.extend(1);
+    entry.drawsBefore = static_cast<uint32_t>(m_draws.size());
+    Command& stored = entry.command;
+    stored.op = command.op;
+    stored.stage = command.stage;
+    stored.flags = command.flags;
+    stored.reserved = command.reserved;
+    stored.slot = command_log_detail::SingleWord(command.slot);
+    stored.count = command_log_detail::SingleWord(command.count);
+    for (int i = 0; i < 4; ++i) stored.args[i] = command_log_detail::SingleWord(command.args[i]);
+    stored.source = command_log_detail::SingleWord(command.source);
+    const size_t first = m_objects.size();
+    stored.objectFirst = static_cast<uint32_t>(first);
+    stored.objectCount = objectCount;
+    LoggedObject* logged = m_objects.extend(objectCount);
+    Object** held = m_objectsHeld.extend(objectCount);
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        Object* object = objects[i];
+        if (object == nullptr) {
+            logged[i] = LoggedObject{};
+            held[i] = nullptr;
+            continue;
+        }
+        Object* kept = nullptr;
+        if (m_holdReferences) {
+            Hold(object);
+            kept = object;
+        }
+        logged[i] = LoggedObject{kept, object->GetId(), object->GetType()};
+        held[i] = kept;
+    }
+    stored.dataOffset = static_cast<uint32_t>(m_data.size());
+    stored.dataSize = dataSize;
+    if (dataSize != 0) {
+        uint8_t* to = m_data.extend(dataSize);
+        const uint8_t* from = static_cast<const uint8_t*>(data);
+        if (dataSize <= 16 && dataSize % 4 == 0) {
+            // The usual few words (strides and offsets, a colour), which the caller has just
+            // written one by one: moved a word at a time, in place of a library call.
+            for (uint32_t at = 0; at < dataSize; at += 4) {
+                uint32_t word;
+                std::memcpy(&word, from + at, 4);
+                word = command_log_detail::SingleWord(word);
+                std::memcpy(to + at, &word, 4);
+            }
+        } else {
+            std::memcpy(to, from, dataSize);
+        }
+    }
+    return true;
+}
+
 // Where one subresource's bytes lie in its resource.
 struct SubresourceLayout {
     uint64_t offset = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "tests/platform/gfx/gfx_test_support.h"
 #include "tests/support/heap_in_use.h"
@@ -340,6 +342,190 @@ TEST_F(GfxContextTest, OneThreadPerContext) {
     EXPECT_EQ(stats.draws + stats.threadViolations, 4000u);
     EXPECT_EQ(pass->GetLog().size(), accepted.load());
     pass->Release();
+}
+
+// A list holds one reference per call that names an object, however many objects it names and
+// in whatever order; releasing the list (or dropping an unfinished recording) gives them back.
+TEST_F(GfxContextTest, ListsHoldAReferencePerNamingOfManyObjects) {
+    constexpr uint32_t kBuffers = 70;  // more than a log finds again without a search
+    std::vector<Ref<Buffer>> buffers;
+    for (uint32_t i = 0; i < kBuffers; ++i) buffers.emplace_back(test::MakeBuffer(device, ConstantDesc(16)));
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    std::vector<uint32_t> namings(kBuffers, 0);
+    for (uint32_t round = 0; round < 5; ++round) {
+        for (uint32_t i = 0; i < kBuffers; i += 1 + round % 3) {
+            const uint32_t at = (i * 7 + round) % kBuffers;
+            Buffer* two[2] = {buffers[at].Get(), buffers[(at + 1) % kBuffers].Get()};
+            ASSERT_EQ(pass->SetConstantBuffers(Stage::kVertex, 0, 2, two), Result::kOk);
+            ++namings[at];
+            ++namings[(at + 1) % kBuffers];
+        }
+    }
+    CommandList* list = nullptr;
+    ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1 + namings[i]) << i;
+    ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+    list->Release();
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1u) << i;
+
+    // An unfinished recording: the log keeps each object alive until it is dropped.
+    for (uint32_t i = 0; i < kBuffers; ++i) {
+        Buffer* one[1] = {buffers[i % 5].Get()};
+        pass->SetConstantBuffers(Stage::kPixel, 1, 1, one);
+    }
+    EXPECT_GE(buffers[0]->GetRefCount(), 2u);
+    pass->ClearLog();
+    pass->ClearState();
+    for (uint32_t i = 0; i < kBuffers; ++i) EXPECT_EQ(buffers[i]->GetRefCount(), 1u) << i;
+    pass->Release();
+}
+
+// Every call reads back from a log as one command, in the order made, whatever mix of draws
+// and other calls it holds: its op, arguments, source, flags and where its objects and bytes
+// lie; on the immediate context too after a replay (skipped draws marked, the limit cutting a
+// run of draws in its middle), and whether the log was read part way through or only at the end.
+TEST_F(GfxContextTest, ALogReadsBackEveryCallInTheOrderMade) {
+    DeviceSetting setting;
+    setting.immediateLogLimit = 22;  // the marker and 21 calls: the last is a draw with two after it
+    Device small(setting);
+    Context* immediateOf = small.GetImmediateContext();
+    Context* pass = nullptr;
+    ASSERT_EQ(small.CreateDeferredContext(0, &pass), Result::kOk);
+    Ref<Buffer> cb(test::MakeBuffer(small, ConstantDesc(16)));
+    Ref<Buffer> vb(
+        test::MakeBuffer(small, {64, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0}));
+    BufferDesc argsDesc{64, Usage::kDefault, 0, 0, misc::kDrawIndirectArgs, 0};
+    Ref<Buffer> indirect(test::MakeBuffer(small, argsDesc));
+    Ref<Query> predicate;
+    ASSERT_EQ(small.CreatePredicate({QueryKind::kOcclusionPredicate, 0}, predicate.Out()), Result::kOk);
+
+    struct Expected {
+        CommandOp op;
+        uint32_t args[4];
+        uint32_t objects, bytes;
+    };
+    std::vector<Expected> calls;
+    Buffer* cbs[1] = {cb.Get()};
+    Buffer* vbs[1] = {vb.Get()};
+    const uint32_t stride = 16, offset = 0;
+    const auto record = [&](uint32_t round) {
+        pass->Draw(3 + round, 1);
+        calls.push_back({CommandOp::kDraw, {3 + round, 1, 0, 0}, 0, 0});
+        pass->SetConstantBuffers(Stage::kPixel, 2, 1, cbs);
+        calls.push_back({CommandOp::kSetConstantBuffers, {0, 0, 0, 0}, 1, 0});
+        pass->SetVertexBuffers(0, 1, vbs, &stride, &offset);
+        calls.push_back({CommandOp::kSetVertexBuffers, {0, 0, 0, 0}, 1, 8});
+        pass->DrawIndexed(6, 2, -4);
+        calls.push_back({CommandOp::kDrawIndexed, {6, 2, static_cast<uint32_t>(-4), 0}, 0, 0});
+        pass->DrawInstanced(4, 5, 6, 7);
+        calls.push_back({CommandOp::kDrawInstanced, {4, 5, 6, 7}, 0, 0});
+        pass->DrawIndexedInstancedIndirect(indirect.Get(), 4 * round);
+        calls.push_back({CommandOp::kDrawIndexedInstancedIndirect, {4 * round, 0, 0, 0}, 1, 0});
+        pass->DrawIndexedInstanced(8, 9, 10, round);
+        calls.push_back({CommandOp::kDrawIndexedInstanced, {8, 9, 10, round}, 0, 0});
+        pass->SetTopology(Topology::kTriangleList);
+        calls.push_back({CommandOp::kSetTopology, {4, 0, 0, 0}, 0, 0});
+        pass->SetPredication(round == 1 ? predicate.Get() : nullptr, false);
+        calls.push_back({CommandOp::kSetPredication, {0, 0, 0, 0}, 1, 0});
+        pass->Draw(1, round);
+        calls.push_back({CommandOp::kDraw, {1, round, 0, 0}, 0, 0});
+        pass->Draw(2, round);
+        calls.push_back({CommandOp::kDraw, {2, round, 0, 0}, 0, 0});
+    };
+    const auto check = [&](const CommandLog& log, size_t from, size_t n, uint32_t source, const char* what) {
+        ASSERT_GE(log.size(), from + n) << what;
+        uint32_t objects = from == 0 ? 0 : log[from - 1].objectFirst + log[from - 1].objectCount;
+        uint32_t bytes = from == 0 ? 0 : log[from - 1].dataOffset + log[from - 1].dataSize;
+        for (size_t i = 0; i < n; ++i) {
+            const Command& c = log[from + i];
+            const Expected& e = calls[i];
+            EXPECT_EQ(c.op, e.op) << what << " " << i;
+            for (int a = 0; a < 4; ++a) EXPECT_EQ(c.args[a], e.args[a]) << what << " " << i << " arg " << a;
+            EXPECT_EQ(c.objectCount, e.objects) << what << " " << i;
+            EXPECT_EQ(c.dataSize, e.bytes) << what << " " << i;
+            EXPECT_EQ(c.objectFirst, objects) << what << " " << i;
+            EXPECT_EQ(c.dataOffset, bytes) << what << " " << i;
+            EXPECT_EQ(c.source, source) << what << " " << i;
+            objects += c.objectCount;
+            bytes += c.dataSize;
+        }
+    };
+    record(0);
+    check(pass->GetLog(), 0, calls.size(), pass->GetId(), "read part way");
+    record(1);
+    record(2);
+    const CommandLog& recorded = pass->GetLog();
+    check(recorded, 0, calls.size(), pass->GetId(), "recorded");
+    uint32_t draws = 0;
+    for (const Expected& e : calls) draws += e.op == CommandOp::kDraw ? 1 : 0;
+    EXPECT_EQ(recorded.Count(CommandOp::kDraw), draws);
+    EXPECT_EQ(recorded.Count(CommandOp::kSetPredication), 3u);
+    EXPECT_EQ(recorded.ObjectId(recorded[1], 0), cb->GetId());
+
+    // Replayed: the predicate (nothing passed once issued) skips the draws of round 1 after it.
+    immediateOf->Begin(predicate.Get());
+    immediateOf->End(predicate.Get());
+    CommandList* list = nullptr;
+    ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+    immediateOf->ClearLog();
+    ASSERT_EQ(immediateOf->ExecuteCommandList(list, false), Result::kOk);
+    const CommandLog& replayed = immediateOf->GetLog();
+    ASSERT_EQ(replayed.size(), 22u);
+    EXPECT_EQ(replayed.GetDropped(), calls.size() + 1 - 22);
+    EXPECT_EQ(replayed[0].op, CommandOp::kExecuteCommandList);
+    check(replayed, 1, 21, pass->GetId(), "replayed");
+    // Round 1 sets the predicate before its last two draws; round 2 clears it after its fifth.
+    const std::vector<size_t> skipped = {20, 21, 22, 25, 26, 27, 28};
+    for (size_t i = 1; i < replayed.size(); ++i) {
+        const bool skips = std::find(skipped.begin(), skipped.end(), i - 1) != skipped.end();
+        EXPECT_EQ(replayed[i].flags, skips ? kCommandSkipped : 0) << i;
+    }
+    EXPECT_EQ(immediateOf->GetStats().skippedDraws, skipped.size());
+    EXPECT_EQ(immediateOf->GetStats().draws, 3u * 7u);
+    immediateOf->ClearLog();
+    list->Release();
+    pass->Release();
+    immediateOf->ClearState();
+    cb.Reset();
+    vb.Reset();
+    indirect.Reset();
+    predicate.Reset();
+    EXPECT_TRUE(small.Shutdown().empty());
+}
+
+// Threads that take a context in turn, never overlapping, are never refused: whether they
+// change hands after long runs of calls or after every call (which makes the context shared),
+// each call lands in the log in the order the turns gave.
+TEST_F(GfxContextTest, ThreadsTakingTurnsAreNeverRefused) {
+    for (const uint32_t turn : {1u, 3u, 200u}) {
+        Context* pass = nullptr;
+        ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+        constexpr uint32_t kTurns = 60;
+        std::atomic<uint32_t> next{0};  // the turn now running; even turns are thread 0's
+        auto work = [&](uint32_t who) {
+            for (uint32_t t = who; t < kTurns; t += 2) {
+                while (next.load(std::memory_order_acquire) != t) std::this_thread::yield();
+                for (uint32_t i = 0; i < turn; ++i) EXPECT_EQ(pass->Draw(t, i), Result::kOk);
+                next.store(t + 1, std::memory_order_release);
+            }
+        };
+        std::thread a(work, 0u), b(work, 1u);
+        a.join();
+        b.join();
+        EXPECT_EQ(pass->GetStats().threadViolations, 0u) << turn;
+        const CommandLog& log = pass->GetLog();
+        ASSERT_EQ(log.size(), size_t{kTurns} * turn) << turn;
+        for (size_t k = 0; k < log.size(); ++k) {
+            EXPECT_EQ(log[k].args[0], k / turn) << turn;
+            EXPECT_EQ(log[k].args[1], k % turn) << turn;
+        }
+        // A thread that joins after a long quiet time takes it over as well.
+        std::thread([&] { EXPECT_EQ(pass->Draw(1, 1), Result::kOk); }).join();
+        EXPECT_EQ(pass->Draw(2, 2), Result::kOk);
+        EXPECT_EQ(pass->GetStats().threadViolations, 0u) << turn;
+        pass->Release();
+    }
 }
 
 }  // namespace
