@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_events.h"
@@ -25,9 +24,9 @@
 #include "game/menu/menu_access.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/achievement_manager.h"
 #include "game/world/map_object.h"
 #include "tests/game/field/field_party_fixture.h"
+#include "tests/support/accepting_achievements.h"
 
 namespace vesk {
 namespace {
@@ -263,21 +262,6 @@ TEST_F(BtlWeaponPassTest, AGoldenBallWaitsForAnActionAndIsDroppedForTheDead) {
 // character can break into its action: the tension points pay for it, the trance charge empties,
 // and the collectors' achievements that the golden-ball count has reached are asked for.
 TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAchievements) {
-    class AcceptAll final : public varo::IUserAchievementController {
-    public:
-        void Release() override {}
-        void Update() override {}
-        bool Init(const varo::USER_ACHIEVEMENT_INIT&) override { return true; }
-        void Term() override {}
-        uint32_t GetState(uint32_t) override { return varo::kAchievementStateLocked; }
-        bool RequestRefresh() override { return true; }
-        bool RequestUnlock(uint32_t) override { return true; }
-        bool RequestClear(uint32_t) override { return false; }
-        bool IsFinished(uint32_t, uint32_t* errors) override {
-            if (errors != nullptr) *errors = 0;
-            return true;
-        }
-    };
     ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
     InstallPotion();
     auto trophy = [](const char* name, uint16_t kind, int32_t first) {
@@ -294,12 +278,8 @@ TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAch
     trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
     trophies.m_infos.SortOnce();
     trophies.MarkLoaded(nullptr, 0);
-    AcceptAll controller;
-    varo::SetAchievementController(&controller);
-    CAchievementManager& achievements = GetAchievementManager();
-    ASSERT_TRUE(achievements.InitAchievementRequests());
-    ASSERT_TRUE(achievements.InitializeAchievements());
-    for (int i = 0; i < 40 && achievements.GetQueueLength() != 0; ++i) achievements.UpdateAchievements();
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
     root.Data().playData.m_Permanent.m_GetSoulGold = 2;  // counted when it was collected
 
     BtlCharaWork* ai = BattleChara(mate);
@@ -318,15 +298,11 @@ TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAch
     EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);
     EXPECT_EQ(GetTensionPoints(), tension - step);
     EXPECT_EQ(Battle().tranceCharge, 0.0f);
-    std::vector<uint32_t> requested;
-    for (auto* r = achievements.GetQueueHead(); r != nullptr; r = r->next) requested.push_back(r->platformId);
-    EXPECT_EQ(requested, std::vector<uint32_t>{varo::CalcNameHash("two_golden")});
+    EXPECT_EQ(achievements.Requested(), std::vector<uint32_t>{varo::CalcNameHash("two_golden")});
 
     object->components.action = nullptr;
     AddTensionPoints(before - GetTensionPoints());
     root.Data().playData.m_Permanent.m_GetSoulGold = 0;
-    achievements.TermAchievements();
-    varo::SetAchievementController(nullptr);
     trophies.ClearLists();
     trophies.ClearLoaded();
     RemovePotion();
