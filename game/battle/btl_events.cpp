@@ -16,8 +16,10 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_cmd.h"
 #include "game/menu/battle_popups.h"
+#include "game/model/model_controller.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_defeat_drops.h"
 #include "game/battle/btl_hud_bridge.h"
@@ -176,6 +178,16 @@ bool CanActOnPickUp(const BtlCharaWork& chara) {
     return action != nullptr && action->CanControlInterrupt();
 }
 
+// The controlled character can use an item on another now: its object's action exists and does
+// not hold it (down, getting up, struck to the ground) and its model is active.
+bool CanTakePlayerItemCmd(const BtlCharaWork& chara) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    if (action == nullptr || IsBtlCharaActionHeld(*action)) return false;
+    const varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr;
+    return model != nullptr && model->IsActiveInHierarchy();
+}
+
 // A command request of the character on itself, through the command list's door.
 void RequestSelfCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
     BtlCmdRequest request;
@@ -235,7 +247,7 @@ bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bo
 
 // An item command of the controlled character on the event's character: at once as an item hit
 // while the controlled character's add-status flag byte is set, else as its command request. It
-// waits while the controlled character cannot be interrupted.
+// waits while the controlled character is held or its model inactive.
 bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event) {
     BtlCharaWork* controlled = nullptr;
     for (BtlCharaWork& slot : manager.m_charas) {
@@ -245,7 +257,7 @@ bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event
         }
     }
     if (controlled == nullptr) return true;
-    if (!CanActOnPickUp(*controlled)) return false;
+    if (!CanTakePlayerItemCmd(*controlled)) return false;
     const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])));
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     if (command == nullptr || statuses == nullptr) return true;

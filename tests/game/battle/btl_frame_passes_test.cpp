@@ -13,6 +13,7 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/cmd_eff_resources.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/item_config.h"
@@ -22,6 +23,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/world/map_object.h"
@@ -306,6 +308,48 @@ TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAch
     trophies.ClearLists();
     trophies.ClearLoaded();
     RemovePotion();
+}
+
+// The controlled character's item command on another waits while that character has no action,
+// is held by it (down) or its model is inactive, and is taken once it can act.
+TEST_F(BtlWeaponPassTest, AnItemCommandOfTheControlledCharacterWaitsWhileItIsHeld) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    BtlCharaWork* me = BattleChara(leader);
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_TRUE(me != nullptr && ai != nullptr);
+    ASSERT_NE(me->sideFlags & kBtlSideControlled, 0u);
+    MapObject* object = GetBtlCharaMapObject(*me);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MDL_CREATE_INFO info;
+    info.name = "item_cmd_leader";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    object->model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* model = GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventPlayerItemCmd, ai->inUse, 0, BTL_EVENT_VALUE{"potion"_h, varo::kParamInt, 1}));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "no action yet";
+    CCharaAction action;
+    action.CurrentPart().actionId = kActIdDown;
+    object->components.action = &action;
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "down";
+    action.CurrentPart().actionId = kActIdIdle;
+    model->SetFlag(varo::kObjectEnabled, false);
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "model inactive";
+    model->SetFlag(varo::kObjectEnabled, true);
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);
+    object->components.action = nullptr;
+    object->model = MDL_HANDLE{};
+    world->GetModelController().Term();
+    SetModelController(previousModels);
 }
 
 }  // namespace
