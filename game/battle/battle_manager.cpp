@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
@@ -778,6 +779,11 @@ void IdleBattleCharas(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    // A counter still running gives the menus their input back: its timer will not fire now.
+    if (manager.avoidCounter.menuInputSuspended != 0) {
+        SetMenuInputLock(false);
+        manager.avoidCounter.menuInputSuspended = 0;
+    }
     ReviveFallenParty(manager);  // the fallen AI members stand up with 1 HP before it is saved
     SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }

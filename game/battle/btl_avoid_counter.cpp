@@ -10,6 +10,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
@@ -89,6 +90,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
 
     BTL_AVOID_COUNTER_STATE& state = avoidCounter;
     state.menuInputSuspended = 1;
+    SetMenuInputLock(true);  // the open menus take no input until the counter ends
     state.menuCounter = 1;
     if (state.menuCounterFlag == 0) {
         state.menuCounterFlag = 1;

@@ -13,6 +13,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/map/world_services.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
@@ -154,6 +155,7 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     manager.slowModeWord = 0;
     // What the counter's start asked of the menu, sounds, camera and model goes back.
     BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
+    if (state.menuInputSuspended != 0) SetMenuInputLock(false);
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
     const float elapsed = state.elapsed;
     state = BTL_AVOID_COUNTER_STATE{};

@@ -16,6 +16,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "game/world/game_world.h"
@@ -85,7 +86,12 @@ protected:
 };
 
 TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTimerGivesTheWorldBack) {
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    CMenuController* previousMenus = GetMenuController();
+    SetMenuController(&menus);
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, enemy->inUse));
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 1) << "the open menus take no input";
     EXPECT_TRUE(manager->IsAvoidCounterActive(*maid));
     const TIMER_INFO* timer = manager->GetTimers().Get(maid->avoidCounterTimer);
     ASSERT_NE(timer, nullptr);
@@ -116,12 +122,17 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     EXPECT_FLOAT_EQ(varo::UpdateWorldFadeDelay(&world->GetTimeScaleFade(), 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(manager->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_EQ(manager->avoidCounter.menuCounterFlag, 0);
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
 
     // A slow time below 0 gives a timer of 0.
     GetBattleGlobalParam().dodiv01_SlowTime = -1.0f;
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, 0));
     EXPECT_FLOAT_EQ(manager->GetTimers().Get(maid->avoidCounterTimer)->remaining, 0.0f);
     EXPECT_FALSE(manager->StartAvoidCounter(kBtlCharaCount + 5, 0));  // a stale character
+    // A battle closed before its timer fires gives the menus their input back.
+    CloseBattle(*manager);
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
+    SetMenuController(previousMenus);
 }
 
 TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndNoContactIsAHit) {
