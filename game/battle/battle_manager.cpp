@@ -26,6 +26,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_defeat.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
@@ -779,7 +780,11 @@ void IdleBattleCharas(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
-    // A counter still running gives the menus their input back: its timer will not fire now.
+    // A counter still running ends here (its timer will not fire now) and gives the menus their
+    // input back, also when its character is already gone.
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse != 0 && manager.IsAvoidCounterActive(chara)) EndAvoidCounterMode(manager, chara);
+    }
     if (manager.avoidCounter.menuInputSuspended != 0) {
         SetMenuInputLock(false);
         manager.avoidCounter.menuInputSuspended = 0;

@@ -23,6 +23,7 @@
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
 #include "game/menu/battle_popups.h"
+#include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -103,6 +104,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
     const float speed = w > 0.0f ? p / w : 1.0f;
     if (const MapObject* object = GetBtlCharaMapObject(*chara)) {
         state.modelSpeed = speed;
+        if (varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr) model->SetStepScale(speed);
         state.otherSoundVolume = g.dodiv01_SeOtherVolume;
         slowModeWord = 1;
         state.sound = PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000"_h, nullptr);

@@ -15,6 +15,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/map/world_services.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"
@@ -156,6 +157,11 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     // What the counter's start asked of the menu, sounds, camera and model goes back.
     BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
     if (state.menuInputSuspended != 0) SetMenuInputLock(false);
+    if (state.modelSpeed != 1.0f) {
+        const MapObject* object = GetBtlCharaMapObject(work);
+        if (varo::CObject* model = object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr)
+            model->SetStepScale(1.0f);
+    }
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
     const float elapsed = state.elapsed;
     state = BTL_AVOID_COUNTER_STATE{};
