@@ -16,6 +16,7 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_target_property.h"
 #include "game/data/battle_global_param.h"
@@ -857,13 +858,17 @@ void CBattleManager::UpdateTargets(float dt) {
     targets.SetControlledSlot(FindCharaBySide(kBtlSideControlled));
     targets.SetRegisterRange(targetRange > 0.0f ? targetRange : -1.0f);
 
-    // The command objects' guard shapes come first, under the same range as everything else. (A
-    // character's state bit that hides it while such a target is listed is not kept yet.)
-    RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
-        return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
-    });
+    // The command objects' guard shapes come first, under the same range as everything else; a
+    // character whose FP mode gives state bit 0x1 is not aimed at while one of them is listed,
+    // one with state bit 0x2 never.
+    const bool guardListed =
+        RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
+            return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
+        });
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.untargetable != 0) continue;
+        if (TestBtlCharaStateBits(chara, kBtlStateBitB) || (guardListed && TestBtlCharaStateBits(chara, kBtlStateBitA)))
+            continue;
         if ((chara.dead != 0 || chara.dying != 0) && chara.targetableDown == 0) continue;
         // An enemy of a generate group counts once its group has engaged it.
         if (chara.generateId != 0 && chara.active == 0) continue;

@@ -15,6 +15,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/data/chara_tables.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
@@ -402,15 +403,21 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
     EXPECT_EQ(sub, static_cast<uint32_t>("guard_set"_h));
     targets->Clear();
 
-    // The battle's own target update lists the open guard object too (no player place: no range).
+    // The battle's own target update lists the open guard object too (no player place: no range),
+    // and, while it is listed, no enemy whose mode gives state bit 0x1.
+    const uint32_t shy = Chara(0.0f, kBtlSideStandard);
+    manager->GetChara(shy)->stateBits = kBtlStateBitA;
     manager->UpdateTargets(0.0f);
     bool listed = false;
+    bool shyListed = false;
     for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
         uint32_t id = 0;
         static_cast<CTargetObjectBtlBase*>(manager->m_targetManager.GetEntry(i).GetTarget())->GetTargetSubId(&id);
         listed = listed || id == static_cast<uint32_t>("guard_set"_h);
+        shyListed = shyListed || manager->m_targetManager.GetEntry(i).GetTargetHandle() == shy;
     }
     EXPECT_TRUE(listed);
+    EXPECT_FALSE(shyListed);
     manager->m_targetManager.Clear();
 }
 
@@ -440,12 +447,12 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
         int wholes = 0;
         const CTargetObjectBtlChara* first = nullptr;
     };
-    auto listed = [&] {
+    auto listed = [&](uint32_t who) {
         manager->UpdateTargets(0.0f);
         Listed l;
         for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
             auto* t = dynamic_cast<const CTargetObjectBtlChara*>(manager->m_targetManager.GetEntry(i).GetTarget());
-            if (t == nullptr || t->battleHandle != chara) continue;
+            if (t == nullptr || t->battleHandle != who) continue;
             ++l.count;
             if (t->partId == 0) ++l.wholes;
             if (l.first == nullptr) l.first = t;
@@ -456,7 +463,7 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
     part("ghost"_h, 3, 1);  // on, but without a collision set
     part("arm"_h, 1, 1);  // below the floor the ghost raised
     part("arm"_h, 5, 0);  // never on
-    Listed l = listed();
+    Listed l = listed(chara);
     ASSERT_EQ(l.count, 1);
     EXPECT_EQ(l.wholes, 0);
     EXPECT_EQ(l.first->partId, static_cast<uint32_t>("arm"_h));
@@ -467,6 +474,11 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
     manager->DeleteChara(chara);
     const uint32_t other = Chara(0.0f, kBtlSideBoss);
     manager->GetChara(other)->active = 1;
+    manager->GetChara(other)->stateBits = kBtlStateBitB;  // a mode that takes it out of aim
+    EXPECT_EQ(listed(other).count, 0);
+    manager->GetChara(other)->stateBits = kBtlStateBitA;  // only while a guard object is listed
+    EXPECT_EQ(listed(other).count, 1);
+    manager->GetChara(other)->stateBits = 0;
     CBattleCharaPartData* hidden = manager->m_partDataList.Add(other);
     ASSERT_NE(hidden, nullptr);
     hidden->partId = "arm"_h;
