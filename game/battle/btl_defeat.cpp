@@ -163,6 +163,15 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
             model->SetStepScale(1.0f);
     }
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
+    if (const MapObject* object = GetBtlCharaMapObject(work)) {
+        // The counter's closing sound where the character stands.
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(object->position.x, object->position.y, object->position.z, 0.0f);
+        GAME_SOUND_PARAM params;
+        params.points = &point;
+        params.pointCount = 1;
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000_out"_h, &params);
+    }
     const float elapsed = state.elapsed;
     state = BTL_AVOID_COUNTER_STATE{};
     state.elapsed = elapsed;
