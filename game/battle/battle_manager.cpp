@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
@@ -25,6 +26,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_defeat.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
@@ -777,6 +779,15 @@ void IdleBattleCharas(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    // A counter still running ends here (its timer will not fire now) and gives the menus their
+    // input back, also when its character is already gone.
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse != 0 && manager.IsAvoidCounterActive(chara)) EndAvoidCounterMode(manager, chara);
+    }
+    if (manager.avoidCounter.menuInputSuspended != 0) {
+        SetMenuInputLock(false);
+        manager.avoidCounter.menuInputSuspended = 0;
+    }
     ReviveFallenParty(manager);  // the fallen AI members stand up with 1 HP before it is saved
     SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }

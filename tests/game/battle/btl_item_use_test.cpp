@@ -323,6 +323,11 @@ TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
     result.hpDamage = -7;
     ApplyItemHealBonus(result, 25.0f);  // 8.75 truncated
     EXPECT_EQ(result.hpDamage, -8);
+    result.hpDamage = -700;
+    result.mpDamage = -330;
+    ApplyItemHealBonus(result, 30.0f);  // whole results stay exact: 1.3 in single precision lies below it
+    EXPECT_EQ(result.hpDamage, -910);
+    EXPECT_EQ(result.mpDamage, -429);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(BattleFrames, ANiceBallPickedUpInBattleCountsAFunyaForThePlacedSquadAndHe
     Frames(2);
     EXPECT_EQ(vesk::GetCharaStatus(squad)->status->funyaNum, 1) << "one more, at the squad's limit";
     EXPECT_EQ(record.count, 2u) << "the squad took on its new follower";
-    EXPECT_NEAR(static_cast<double>(data.curHp), 600.0, 1.0) << "10 % of 1,000 (the rate's float truncates)";
+    EXPECT_EQ(data.curHp, 600u) << "10 % of 1,000";
     EXPECT_EQ(battle->m_eventList.GetCount(), 0u);
 
     drops->SetParticlesInScene(true);
