@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <typeinfo>
 
 #include "engine/foundation/allocator.h"
 #include "engine/model/anime_context.h"
@@ -313,14 +312,7 @@ bool gmdCAnimation::IsLoading() {
 
 gmdCAnimation* FindAnimation(CObject* object, bool create) {
     if (object == nullptr) return nullptr;
-    // The class is final, so a link is an animation exactly when its dynamic type is the class
-    // itself; its virtual members are defined out of line, so the program holds one type_info
-    // object for it and the comparison is of two addresses. Characters ask this several times a
-    // frame: a cast would walk every link's class tree comparing type names.
-    const std::type_info& animation = typeid(gmdCAnimation);
-    for (CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (&typeid(*link) == &animation) return static_cast<gmdCAnimation*>(link);
-    }
+    if (gmdCAnimation* found = FindLinkOfClass<gmdCAnimation>(object->GetFirstProperty())) return found;
     if (!create) return nullptr;
     return dynamic_cast<gmdCAnimation*>(CreateRegisteredObject(object, 0, "gmdCAnimation"_h));
 }

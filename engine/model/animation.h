@@ -27,7 +27,7 @@ class CResBase;
 class CResMotEvent;
 class gmdCShareObjAnimeList;
 
-// Final: FindAnimation tells an animation by its exact type.
+// Final: FindAnimation tells an animation by its exact type (FindLinkOfClass).
 class gmdCAnimation final
     : public TAddPropertyCreator<gmdCAnimation, TObjectInterface<CModelObject, TComponent<gmdCAnimation>>> {
 public:

@@ -124,9 +124,11 @@ void gmdCAnimation::SendChangeEvents(gmdCObjPlayAnime& player) {
     // Handles first: a receiver may start, change or stop entries while the events go out.
     uint32_t handles[256];
     uint32_t count = 0;
-    for (PLAY_MANAGE_INFO* e = player.FirstEntry(); e != nullptr && count < 256; e = player.NextEntry(e)) {
+    player.WalkEntries([&](PLAY_MANAGE_INFO* e) {
+        if (count >= 256) return false;
         if (e->m_void == 0 && e->m_changed != 0) handles[count++] = player.GetHandle(e);
-    }
+        return true;
+    });
     for (uint32_t i = 0; i < count && owner != nullptr; ++i) {
         PLAY_MANAGE_INFO* e = player.GetEntry(handles[i]);
         if (e == nullptr || e->m_changed == 0) continue;

@@ -136,6 +136,26 @@ public:
     // The chain in order: first, then the next of each (null at the end).
     PLAY_MANAGE_INFO* FirstEntry() const;
     PLAY_MANAGE_INFO* NextEntry(const PLAY_MANAGE_INFO* entry) const;
+    // The chain in the same order as FirstEntry / NextEntry, for walks that add or remove no
+    // entry on the way: one search for the first, then each next is the following key-index
+    // position (NextEntry searches the shared pool's index again for every step). `visit`
+    // returns false to stop.
+    template <class Visit>
+    void WalkEntries(Visit&& visit) const {
+        if (m_pPool == nullptr) return;
+        const uint16_t* index = m_pPool->GetKeyIndex();
+        if (index == nullptr) {
+            for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr; e = NextEntry(e)) {
+                if (!visit(e)) return;
+            }
+            return;
+        }
+        const uint32_t count = m_pPool->GetCount();
+        for (uint32_t p = m_pPool->FindKeyIndexPos(m_key, nullptr, false); p < count; ++p) {
+            PLAY_MANAGE_INFO* e = m_pPool->GetElementAt(index[p]);
+            if (e == nullptr || e->m_poolKey != m_key || !visit(e)) return;
+        }
+    }
     // The entry on (track, motion set), or null.
     PLAY_MANAGE_INFO* FindEntryOn(uint8_t track, uint8_t motionSet) const;
     bool IsBlending() const { return m_fadeElapsed < m_fadeLength; }

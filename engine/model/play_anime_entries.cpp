@@ -255,12 +255,14 @@ bool gmdCObjPlayAnime::SetAnimationNumber(uint32_t entryHandle, uint8_t track, u
 uint32_t gmdCObjPlayAnime::CollectBoundEntries(PLAY_MANAGE_INFO** out, uint32_t maximum,
                                                uint32_t* kindMask) const {
     uint32_t count = 0;
-    for (PLAY_MANAGE_INFO* e = FirstEntry(); e != nullptr && count < maximum; e = NextEntry(e)) {
-        if (e->m_resolvedKinds == 0) continue;
+    WalkEntries([&](PLAY_MANAGE_INFO* e) {
+        if (count >= maximum) return false;
+        if (e->m_resolvedKinds == 0) return true;
         if (out != nullptr) out[count] = e;
         ++count;
         if (kindMask != nullptr) *kindMask |= e->m_resolvedKinds;
-    }
+        return true;
+    });
     return count;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/foundation/dont_copy.h"
 #include "engine/foundation/hash.h"
@@ -100,5 +101,23 @@ requires(std::is_base_of_v<CProperty, T>) struct TypeDescTraits<T*> {
         1,       0,
         0,       kTypePointer | kTypeClass};
 };
+
+// The first link of the chain from `first` whose class is T (the first a cast to T would give).
+// T is final, so a link is a T exactly when its dynamic type is T; a class whose virtual members
+// are defined out of line has one type_info object in the program, so the test is one address
+// compare per link, where a cast walks each link's class tree comparing type names. A chain
+// without such a match is asked again by casts, so a type_info met twice still finds its link.
+template <class T>
+T* FindLinkOfClass(CObjectLink* first) {
+    static_assert(std::is_final_v<T>, "the exact type test finds no derived class");
+    const std::type_info& wanted = typeid(T);
+    for (CObjectLink* link = first; link != nullptr; link = link->GetNextLink()) {
+        if (&typeid(*link) == &wanted) return static_cast<T*>(link);
+    }
+    for (CObjectLink* link = first; link != nullptr; link = link->GetNextLink()) {
+        if (auto* found = dynamic_cast<T*>(link)) return found;
+    }
+    return nullptr;
+}
 
 }  // namespace varo

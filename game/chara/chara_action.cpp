@@ -866,11 +866,7 @@ float CCharaAction::GetTurnLimit() const {
 // ---- class and builder ----
 
 CCharaAction* FindCharaAction(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* action = dynamic_cast<CCharaAction*>(link)) return action;
-    }
-    return nullptr;
+    return object != nullptr ? varo::FindLinkOfClass<CCharaAction>(object->GetFirstProperty()) : nullptr;
 }
 
 CCharaAction* FindOrAddCharaAction(varo::CObject* object) {

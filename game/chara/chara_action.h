@@ -418,7 +418,7 @@ SeqEndCheckFn FindSeqEndCheck(uint32_t nameHash);
 // The step n of a sequence in file order, or null beyond its steps.
 const SEQ_ACT_PART* GetSequenceStep(const CSeqAction* sequence, uint32_t n);
 
-class CCharaAction : public varo::TAddPropertyCreator<CCharaAction, varo::TComponent<CCharaAction>> {
+class CCharaAction final : public varo::TAddPropertyCreator<CCharaAction, varo::TComponent<CCharaAction>> {
 public:
     static constexpr uint32_t kHitReactionCapacity = 16;
     static constexpr uint32_t kExtMotionCapacity = 12;

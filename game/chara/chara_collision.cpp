@@ -739,11 +739,7 @@ bool CCharaCollision::TakeResolvedChange(varo::TVector3* move, float* yaw) {
 }
 
 CCharaCollision* FindCharaCollision(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* collision = dynamic_cast<CCharaCollision*>(link)) return collision;
-    }
-    return nullptr;
+    return object != nullptr ? varo::FindLinkOfClass<CCharaCollision>(object->GetFirstProperty()) : nullptr;
 }
 
 CCharaCollision* CreateCharaCollision(varo::CObject* owner, uint8_t flag) {

@@ -53,7 +53,7 @@ struct CharaPlatformTracker {
     void Update();
 };
 
-class CCharaCollision : public varo::TAddPropertyCreator<CCharaCollision, varo::TComponent<CCharaCollision>> {
+class CCharaCollision final : public varo::TAddPropertyCreator<CCharaCollision, varo::TComponent<CCharaCollision>> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();

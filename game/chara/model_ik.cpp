@@ -489,11 +489,7 @@ bool gmdCObjModelIK::GetPivotFootPosition(varo::TVector3* outPosition, float yaw
 }
 
 gmdCObjModelIK* FindModelIK(varo::CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* ik = dynamic_cast<gmdCObjModelIK*>(link)) return ik;
-    }
-    return nullptr;
+    return object != nullptr ? varo::FindLinkOfClass<gmdCObjModelIK>(object->GetFirstProperty()) : nullptr;
 }
 
 bool CompleteModelIKClass() {

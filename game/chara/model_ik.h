@@ -109,7 +109,7 @@ public:
     uint8_t m_workArea = 0;
 };
 
-class gmdCObjModelIK
+class gmdCObjModelIK final
     : public varo::TAddPropertyCreator<
           gmdCObjModelIK, varo::TObjectInterface<varo::CModelObject, varo::TComponent<gmdCObjModelIK>>> {
 public:

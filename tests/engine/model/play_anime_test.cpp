@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/play_anime.h"
@@ -98,6 +99,45 @@ TEST_F(PlayAnimeTest, PlayRestartsOnlyForAnotherMotionOrTheRestartFlag) {
     const uint32_t g = m_player->Play(nullptr, "idle"_h, 0, 5, 0, 0);  // takes the freed slot
     EXPECT_NE(g, c);
     EXPECT_EQ(m_player->GetEntry(c), nullptr);
+}
+
+// Players sharing the entry pool, their entries added and removed in turns: each player's walk
+// meets its own entries in the order of its chain, and stops when asked.
+TEST_F(PlayAnimeTest, AWalkMeetsAPlayersEntriesInChainOrderInASharedPool) {
+    uint32_t handles[3] = {m_handle, 0, 0};
+    ASSERT_NE(FindOrAddPlayAnime(&Lists().players, &handles[1], 1), 0u);
+    ASSERT_NE(FindOrAddPlayAnime(&Lists().players, &handles[2], 0xFFFFFFF0u), 0u);
+    gmdCObjPlayAnime* players[3];
+    for (int i = 0; i < 3; ++i) players[i] = GetPlayAnime(&Lists().players, handles[i]);
+    auto chain = [](const gmdCObjPlayAnime* p) {
+        std::vector<const PLAY_MANAGE_INFO*> out;
+        for (const PLAY_MANAGE_INFO* e = p->FirstEntry(); e != nullptr; e = p->NextEntry(e)) out.push_back(e);
+        return out;
+    };
+    auto walk = [](const gmdCObjPlayAnime* p, size_t stopAfter = 99) {
+        std::vector<const PLAY_MANAGE_INFO*> out;
+        p->WalkEntries([&](PLAY_MANAGE_INFO* e) {
+            out.push_back(e);
+            return out.size() < stopAfter;
+        });
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(walk(players[i]).empty());
+    const uint32_t first = players[0]->Play(nullptr, "a"_h, 0, 0, 0, 0);
+    players[1]->Play(nullptr, "b"_h, 0, 0, 0, 0);
+    players[0]->Play(nullptr, "c"_h, 0, 1, 0, 0);
+    players[2]->Play(nullptr, "d"_h, 0, 0, 0, 0);
+    players[1]->Play(nullptr, "e"_h, 0, 1, 0, 0);
+    players[0]->Play(nullptr, "f"_h, 0, 2, 0, 0);
+    players[0]->Stop(first, true);
+    players[0]->Play(nullptr, "g"_h, 0, 3, 0, 0);
+    const size_t sizes[3] = {3, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chain(players[i]).size(), sizes[i]);
+        EXPECT_EQ(walk(players[i]), chain(players[i]));
+    }
+    EXPECT_EQ(walk(players[0], 1), std::vector<const PLAY_MANAGE_INFO*>{chain(players[0])[0]});
 }
 
 TEST_F(PlayAnimeTest, AFullPoolRefusesAndRemovingThePlayerEmptiesItsChain) {
