@@ -400,10 +400,18 @@ Result Context::SetRasterizerState(RasterizerState* state) {
 // runs with no call on the way; any other goes through the guard and SubmitDraw out of line.
 [[gnu::always_inline]] inline Result Context::PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
                                                         uint32_t a3) {
-    if (!m_deferred || !m_log.HasRoomForDraw() || !EnterOwned(ThreadTag())) [[unlikely]]
+    if (!m_deferred || !EnterOwned(ThreadTag())) [[unlikely]]
         return PlainDrawGuarded(op, a0, a1, a2, a3);
+    if (!m_log.HasRoomForDraw()) [[unlikely]]
+        return PlainDrawEntered(op, a0, a1, a2, a3);
     ++m_ownerDraws;
     m_log.WriteDraw(op, 0, GetId(), a0, a1, a2, a3);
+    m_inside.store(0, std::memory_order_release);
+    return Result::kOk;
+}
+
+Result Context::PlainDrawEntered(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+    SubmitDraw(op, a0, a1, a2, a3);
     m_inside.store(0, std::memory_order_release);
     return Result::kOk;
 }

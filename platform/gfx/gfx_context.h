@@ -198,6 +198,9 @@ private:
         }
     }
     Result PlainDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
+    // The rest of a plain draw whose caller has entered (EnterOwned) and must leave.
+    [[gnu::noinline]] Result PlainDrawEntered(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
+                                              uint32_t a3);
     [[gnu::noinline]] Result PlainDrawGuarded(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2,
                                               uint32_t a3);
     // Submit for the draws that name no objects: applied and recorded without building a

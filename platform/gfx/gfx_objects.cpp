@@ -206,6 +206,7 @@ size_t CommandLog::AppendDraws(const PlainDraw* first, size_t n, uint8_t flags) 
         taken = std::min(n, room);
         m_dropped += n - taken;
     }
+    if (taken == 0) return 0;
     PlainDraw* to = m_draws.extend(taken);
     std::memcpy(static_cast<void*>(to), first, taken * sizeof(PlainDraw));
     if (flags != 0) {
