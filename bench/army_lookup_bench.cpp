@@ -44,6 +44,7 @@ vesk::CArmyBattleData* FullLookupTables() {
             t.soldiers[s].unit = t.units[u].handle;
         }
     }
+    vesk::MarkArmySoldierLinksChanged(t);  // the links were written here, past the table's own calls
     return &data;
 }
 
@@ -118,13 +119,18 @@ void BM_ArmyUnitOfSoldiersByIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmyUnitOfSoldiersByIndex);
 
-// Each unit's ten soldiers, units in a scattered order, as the troop frame and the commands walk them.
+// Each unit's ten soldiers, units in a scattered order, as the troop frame and the commands walk
+// them: through the records the frame's start checked and kept on each unit (the frame's one
+// resolve pass, measured on its own below).
 void BM_GetArmySoldiersOfUnits(benchmark::State& state) {
-    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+    RunWalk<uint32_t>(state,
+                      [](vesk::CArmyBattleData& data) {
+                          vesk::ResolveArmyUnitSoldiers(data);
+                          return ScatteredSlots(vesk::kArmyUnitSlots);
+                      },
                       [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
-                          for (const uint32_t h : data.unitTable.units[u].soldiers) {
-                              if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
-                          }
+                          vesk::ForEachArmyUnitSoldier(data, data.unitTable.units[u],
+                                                       [&sum](const vesk::ARMY_BTL_SOLDIER& soldier) { sum += soldier.flags; });
                       });
 }
 BENCHMARK(BM_GetArmySoldiersOfUnits);
@@ -137,6 +143,28 @@ void BM_ArmySoldiersOfUnitsByIndex(benchmark::State& state) {
                       });
 }
 BENCHMARK(BM_ArmySoldiersOfUnitsByIndex);
+
+// The same walk with every handle looked up (the path when a link changed since the frame began).
+void BM_GetArmySoldiersOfUnitsLookedUp(benchmark::State& state) {
+    RunWalk<uint32_t>(state, [](const vesk::CArmyBattleData&) { return ScatteredSlots(vesk::kArmyUnitSlots); },
+                      [](vesk::CArmyBattleData& data, uint32_t u, uint32_t& sum) {
+                          for (const uint32_t h : data.unitTable.units[u].soldiers) {
+                              if (const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, h)) sum += soldier->flags;
+                          }
+                      });
+}
+BENCHMARK(BM_GetArmySoldiersOfUnitsLookedUp);
+
+// The frame's resolve pass: every unit's ten handles checked and their records kept.
+void BM_ResolveArmyUnitSoldiers(benchmark::State& state) {
+    vesk::CArmyBattleData* data = FullLookupTables();
+    if (data == nullptr) return state.SkipWithError("tables not made");
+    for (auto _ : state) {
+        vesk::ResolveArmyUnitSoldiers(*data);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ResolveArmyUnitSoldiers);
 
 // Each contact's owner soldier and that soldier's unit.
 void BM_GetArmySoldierOfContacts(benchmark::State& state) {

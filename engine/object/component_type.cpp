@@ -138,18 +138,35 @@ CComponentType::~CComponentType() {
 
 void CComponentType::UnlinkFromTypeList() {
     using namespace component_type_detail;
-    if (m_pPrevType != nullptr) {
-        m_pPrevType->m_pNextType = m_pNextType;
-    } else if (g_pFirstType == this) {
-        g_pFirstType = m_pNextType;
-    }
-    if (m_pNextType != nullptr) {
-        m_pNextType->m_pPrevType = m_pPrevType;
-    } else if (g_pLastType == this) {
-        g_pLastType = m_pPrevType;
-    }
-    m_pPrevType = m_pNextType = nullptr;
+    RemoveFromChain(this, g_pFirstType, g_pLastType, &CComponentType::m_pPrevType, &CComponentType::m_pNextType);
     --g_typeCount;
+}
+
+void CComponentType::AppendToChain(CComponentType* node, CComponentType*& first, CComponentType*& last,
+                                   CComponentType* CComponentType::*prev, CComponentType* CComponentType::*next) {
+    node->*prev = last;
+    node->*next = nullptr;
+    if (last != nullptr) {
+        last->*next = node;
+    } else {
+        first = node;
+    }
+    last = node;
+}
+
+void CComponentType::RemoveFromChain(CComponentType* node, CComponentType*& first, CComponentType*& last,
+                                     CComponentType* CComponentType::*prev, CComponentType* CComponentType::*next) {
+    if (node->*prev != nullptr) {
+        (node->*prev)->*next = node->*next;
+    } else if (first == node) {
+        first = node->*next;
+    }
+    if (node->*next != nullptr) {
+        (node->*next)->*prev = node->*prev;
+    } else if (last == node) {
+        last = node->*prev;
+    }
+    node->*prev = node->*next = nullptr;
 }
 
 void CComponentType::SetOrderRank(int32_t rank) {
@@ -170,13 +187,7 @@ void CComponentType::LinkIntoTypeList() {
         before = before->m_pNextType;
     }
     if (before == nullptr) {
-        m_pPrevType = g_pLastType;
-        if (g_pLastType != nullptr) {
-            g_pLastType->m_pNextType = this;
-        } else {
-            g_pFirstType = this;
-        }
-        g_pLastType = this;
+        AppendToChain(this, g_pFirstType, g_pLastType, &CComponentType::m_pPrevType, &CComponentType::m_pNextType);
     } else {
         m_pNextType = before;
         m_pPrevType = before->m_pPrevType;
@@ -198,31 +209,14 @@ void CComponentType::WaitTypeJob() {
 void CComponentType::LinkPosted() {
     using namespace component_type_detail;
     if (m_inPostedList != 0) return;
-    m_pPrevPosted = g_pLastPosted;
-    m_pNextPosted = nullptr;
-    if (g_pLastPosted != nullptr) {
-        g_pLastPosted->m_pNextPosted = this;
-    } else {
-        g_pFirstPosted = this;
-    }
-    g_pLastPosted = this;
+    AppendToChain(this, g_pFirstPosted, g_pLastPosted, &CComponentType::m_pPrevPosted, &CComponentType::m_pNextPosted);
     m_inPostedList = 1;
 }
 
 void CComponentType::UnlinkPosted() {
     using namespace component_type_detail;
     if (m_inPostedList == 0) return;
-    if (m_pPrevPosted != nullptr) {
-        m_pPrevPosted->m_pNextPosted = m_pNextPosted;
-    } else {
-        g_pFirstPosted = m_pNextPosted;
-    }
-    if (m_pNextPosted != nullptr) {
-        m_pNextPosted->m_pPrevPosted = m_pPrevPosted;
-    } else {
-        g_pLastPosted = m_pPrevPosted;
-    }
-    m_pPrevPosted = m_pNextPosted = nullptr;
+    RemoveFromChain(this, g_pFirstPosted, g_pLastPosted, &CComponentType::m_pPrevPosted, &CComponentType::m_pNextPosted);
     m_inPostedList = 0;
 }
 

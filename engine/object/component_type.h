@@ -112,6 +112,11 @@ private:
     bool PostComponentJob(CComponent* c);
     // The step-by-step sort from component `a` on (everything before it is in place).
     void InsertionSortFrom(CComponent* a);
+    // A chain of types kept through the member pointers `prev` and `next` and its two ends.
+    static void AppendToChain(CComponentType* node, CComponentType*& first, CComponentType*& last,
+                              CComponentType* CComponentType::*prev, CComponentType* CComponentType::*next);
+    static void RemoveFromChain(CComponentType* node, CComponentType*& first, CComponentType*& last,
+                                CComponentType* CComponentType::*prev, CComponentType* CComponentType::*next);
     // The frame thread's list of types with a posted run it has not finished yet.
     void LinkPosted();
     void UnlinkPosted();

@@ -331,9 +331,7 @@ void ResettlePlayerGroupAi(ArmyAiJobBlock& block) {
     for (const uint32_t member : data->groups[slot].members) {
         const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, member);
         if (unit == nullptr) continue;
-        for (const uint32_t handle : unit->soldiers) {
-            if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, handle)) PlaceArmyAiCharaNow(*data, soldier->chara);
-        }
+        ForEachArmyUnitSoldier(*data, *unit, [data](const ARMY_BTL_SOLDIER& soldier) { PlaceArmyAiCharaNow(*data, soldier.chara); });
     }
 }
 

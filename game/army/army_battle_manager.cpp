@@ -766,6 +766,7 @@ void SyncArmyBossLeader(CArmyBattleData& data) {
 
 void StepArmyBattleData(CArmyBattleData& data, float dt) {
     if (data.m_pState == nullptr) return;
+    ResolveArmyUnitSoldiers(data);  // the frame's walks of a unit's soldiers start from it
     SyncArmyBossLeader(data);
     data.m_paused = dt == 0.0f ? 1 : 0;
     ClearArmyCharaMarks(data);

@@ -8,6 +8,8 @@
 // fanfare. Main thread, except the AI jobs (army_ai_jobs.h).
 #pragma once
 
+#include <cassert>
+
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -299,6 +301,25 @@ inline ARMY_BTL_UNIT* GetArmyUnit(CArmyBattleData& data, uint32_t handle) {
 }
 inline ARMY_BTL_SOLDIER* GetArmySoldier(CArmyBattleData& data, uint32_t handle) {
     return ResolveArmySlot(data.unitTable.soldiers, handle);
+}
+
+// Checks every unit's soldier handles once (main thread, no AI job running) and keeps the records
+// found on the unit for the walks below, until a link changes.
+void ResolveArmyUnitSoldiers(CArmyBattleData& data);
+
+// Calls fn(soldier) for each of the unit's soldiers whose handle is live, in list order: the
+// records resolved this frame while no link has changed since, else each handle looked up. Only
+// reads, like the lookups (the AI jobs walk with it); fn may change links: the rest of the walk
+// then looks up.
+template <class Fn>
+inline void ForEachArmyUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, Fn&& fn) {
+    for (uint32_t k = 0; k < kArmyUnitSoldiers; ++k) {
+        ARMY_BTL_SOLDIER* soldier = unit.resolvedEpoch == data.unitTable.linkEpoch
+                                        ? unit.resolvedSoldiers[k]
+                                        : GetArmySoldier(data, unit.soldiers[k]);
+        assert(soldier == GetArmySoldier(data, unit.soldiers[k]) && "a link changed without its epoch");
+        if (soldier != nullptr) fn(*soldier);
+    }
 }
 
 // One entry of the manager's item list: item id 0 is a free entry.

@@ -110,9 +110,8 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         hpSum += unit->hp;
         maxHpSum += unit->maxHp;
         uint32_t alive = 0;
-        for (uint32_t& handle : unit->soldiers) {
-            ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);
-            if (soldier == nullptr) continue;
+        ForEachArmyUnitSoldier(data, *unit, [&](ARMY_BTL_SOLDIER& soldierRecord) {
+            ARMY_BTL_SOLDIER* soldier = &soldierRecord;
             // A hit effect that has ended frees the soldier's slot; a running one counts.
             if (soldier->hitEffect != 0) {
                 if (varo::GetEffectObject(soldier->hitEffect) != nullptr)
@@ -133,7 +132,7 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
                 }
             }
             ++alive;
-        }
+        });
         if (alive != 0) {
             if (leadCandidate == 0) leadCandidate = unit->handle;
             if (firstLiving == 0) firstLiving = unit->handle;
@@ -283,10 +282,9 @@ void EndUnitBuildState(CArmyBattleData& data, uint32_t handle, bool clearFlags) 
     if (unit == nullptr || unit->dead != 0 || (unit->building == 0 && unit->summoning == 0)) return;
     // The mode's action leaves its soldiers' characters.
     const uint32_t modeAction = unit->building != 0 ? "建築中"_h : "召喚中"_h;
-    for (uint32_t soldierHandle : unit->soldiers) {
-        if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
-            RemoveArmyCharaAction(data, soldier->chara, modeAction);
-    }
+    ForEachArmyUnitSoldier(data, *unit, [&](const ARMY_BTL_SOLDIER& soldier) {
+        RemoveArmyCharaAction(data, soldier.chara, modeAction);
+    });
     if (clearFlags) {
         if (unit->summoning != 0) {
             if (ARMY_BTL_PENDING_UNIT* pending = FindPendingUnit(data, handle)) *pending = ARMY_BTL_PENDING_UNIT{};
@@ -377,9 +375,7 @@ void RespawnArmySummonedUnits(CArmyBattleData& data) {
 namespace {
 void MoveUnitSoldiersTo(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t troop) {
     unit.group = troop;
-    for (const uint32_t handle : unit.soldiers) {
-        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle)) soldier->group = troop;
-    }
+    ForEachArmyUnitSoldier(data, unit, [troop](ARMY_BTL_SOLDIER& soldier) { soldier.group = troop; });
 }
 }  // namespace
 
@@ -534,6 +530,7 @@ void ConstructArmyUnitArea(CArmyBattleData& data) {
     DestroyArmyUnitArea(data);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit = ARMY_BTL_UNIT{};
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
+    MarkArmySoldierLinksChanged(data.unitTable);
     for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) kept = ARMY_BTL_KEPT_UNIT{};
     for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};

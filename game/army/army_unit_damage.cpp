@@ -133,6 +133,7 @@ uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& 
         ResetArmySoldierAiState(data.ai, soldier);  // a route the free slot still held goes back
         soldier = ARMY_BTL_SOLDIER{};
         soldier.handle = ArmySlotHandle::Make(NextArmyGeneration(data.unitTable.soldierGeneration), slot).value;
+        MarkArmySoldierLinksChanged(data.unitTable);
         soldier.unit = setup.unit;
         soldier.group = setup.troop;
         soldier.flags = setup.sideFlags;
@@ -158,6 +159,7 @@ void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
     RemoveArmySoldierBodyCol(data, soldier);
     RemoveArmySoldierPartCols(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};
+    MarkArmySoldierLinksChanged(data.unitTable);
 }
 
 void ReleaseArmySoldierAndFigure(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
@@ -170,6 +172,7 @@ void ReleaseArmyUnitSoldiers(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
         if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) ReleaseArmySoldierAndFigure(data, *soldier);
         soldierHandle = 0;
     }
+    unit.resolvedEpoch = 0;
 }
 
 namespace {
@@ -231,6 +234,7 @@ void ReleaseArmyGimmickTroops(CArmyBattleData& data, uint8_t reason, ARMY_BTL_GR
                 KillArmySoldier(data, *soldier, kInPlace, 0, 1);
             handle = 0;
         }
+        unit->resolvedEpoch = 0;
     }
     troop.destroyed = 1;
     troop.destroyReason = reason;
@@ -270,6 +274,7 @@ void ApplyUnitDamage(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_UNIT
         dz *= power;
         const float up = damage.bigBlow != 0 ? tuning.deadBlowPowerBigY : tuning.deadBlowPowerY;
         uint32_t removed = 0;
+        unit.resolvedEpoch = 0;  // the list loses soldiers below
         for (uint32_t& handle : unit.soldiers) {
             if (removed >= toRemove) break;
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);

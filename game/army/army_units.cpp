@@ -57,7 +57,16 @@ void AddUnitSoldier(ARMY_BTL_UNIT& unit, uint32_t soldier) {
     for (uint32_t& slot : unit.soldiers) {
         if (slot != 0) continue;
         slot = soldier;
+        unit.resolvedEpoch = 0;
         return;
+    }
+}
+
+void ResolveArmyUnitSoldiers(CArmyBattleData& data) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        for (uint32_t k = 0; k < kArmyUnitSoldiers; ++k) unit.resolvedSoldiers[k] = GetArmySoldier(data, unit.soldiers[k]);
+        unit.resolvedEpoch = data.unitTable.linkEpoch;
     }
 }
 

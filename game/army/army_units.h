@@ -131,9 +131,15 @@ struct ARMY_UNIT_SKILL_STATE {
     float recastTotal = 0.0f;
 };
 
+struct ARMY_BTL_SOLDIER;
+
 struct ARMY_BTL_UNIT {
     uint32_t handle = 0;
     uint32_t soldiers[kArmyUnitSoldiers] = {};  // the first is the unit's leader
+    // The soldiers' records as ResolveArmyUnitSoldiers found them (null: none), good while the
+    // table's link epoch is still the one kept here (0: never resolved).
+    ARMY_BTL_SOLDIER* resolvedSoldiers[kArmyUnitSoldiers] = {};
+    uint32_t resolvedEpoch = 0;
     uint32_t group = 0;
     uint32_t sideFlags = 0;  // 0x01: a unit of the player's group
     uint32_t unitFlags = 0;
@@ -476,11 +482,20 @@ struct ArmyUnitTable {
     ARMY_BTL_SPARE_UNIT_ENTRY spare[kArmySpareUnitEntryCount];
     uint16_t unitGeneration = 0;
     uint16_t soldierGeneration = 0;
+    // Moved on (never to 0) whenever a soldier record gets or loses its handle or a unit's soldier
+    // list changes: the units' resolved soldiers are good only while it stays.
+    uint32_t linkEpoch = 1;
     uint8_t running = 0;  // the table's run switch
     // The area's scratch buffer, taken afresh at every battle start; null between battles.
     void* workBuffer = nullptr;
 };
 inline constexpr uint32_t kArmyUnitWorkBufferSize = 13312;
+
+// Every unit's resolved soldiers go stale: a soldier record got or lost its handle, or a unit's
+// soldier list changed.
+inline void MarkArmySoldierLinksChanged(ArmyUnitTable& table) {
+    table.linkEpoch = table.linkEpoch == 0xFFFFFFFFu ? 1u : table.linkEpoch + 1u;
+}
 
 // The lookups by handle, GetArmyUnit and GetArmySoldier, are inline in army_battle_manager.h,
 // where the battle data is complete: the AI and the troop frame call them for every unit and

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_passive.h"
+#include "game/army/army_unit_damage.h"
 #include "game/data/army_passive_skill.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
@@ -75,6 +77,72 @@ TEST_F(ArmyUnitAccessTest, LookupsAnswerOnlyTheStoredHandleBelowEachCapacity) {
     EXPECT_EQ(GetPlayerTroopHandle(), 0u);  // no troop in slot 0 yet
     const uint32_t troop = AddArmyGroup(*data, 7, {}, 0.0f);
     EXPECT_EQ(GetPlayerTroopHandle(), troop);
+}
+
+// A walk of a unit's soldiers (the records resolved at the frame's start while no link changed,
+// else each handle looked up) sees what looking up each handle sees, after every kind of change:
+// a soldier released, its slot reused, a soldier joining, one released by the walk's own step,
+// the unit's list emptied.
+TEST_F(ArmyUnitAccessTest, AUnitsSoldierWalkSeesTheLiveHandlesAfterEveryChange) {
+    ARMY_BTL_UNIT& unit = Unit(2, 0x04);
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.unit = unit.handle;
+    uint32_t made[4] = {};
+    for (uint32_t& h : made) {
+        h = CreateArmySoldier(*data, setup);
+        ASSERT_NE(h, 0u);
+        AddUnitSoldier(unit, h);
+    }
+    unit.soldiers[5] = ArmySlotHandle::Make(9, 40).value;  // a handle that was never live
+    using Seen = std::vector<const ARMY_BTL_SOLDIER*>;
+    const auto walked = [&] {
+        Seen seen;
+        ForEachArmyUnitSoldier(*data, unit, [&seen](ARMY_BTL_SOLDIER& s) { seen.push_back(&s); });
+        return seen;
+    };
+    const auto lookedUp = [&] {
+        Seen seen;
+        for (const uint32_t h : unit.soldiers) {
+            if (const ARMY_BTL_SOLDIER* s = GetArmySoldier(*data, h)) seen.push_back(s);
+        }
+        return seen;
+    };
+    EXPECT_EQ(walked(), lookedUp());  // never resolved
+    EXPECT_EQ(walked().size(), 4u);
+    ResolveArmyUnitSoldiers(*data);
+    EXPECT_EQ(unit.resolvedEpoch, data->unitTable.linkEpoch);
+    EXPECT_EQ(walked(), lookedUp());
+
+    ReleaseArmySoldier(*data, *GetArmySoldier(*data, made[1]));
+    EXPECT_NE(unit.resolvedEpoch, data->unitTable.linkEpoch);
+    EXPECT_EQ(walked(), lookedUp());
+    EXPECT_EQ(walked().size(), 3u);
+
+    ResolveArmyUnitSoldiers(*data);
+    const uint32_t reused = CreateArmySoldier(*data, setup);  // the first free slot: the released one
+    ASSERT_EQ(ArmySlotHandle{reused}.Slot(), ArmySlotHandle{made[1]}.Slot());
+    EXPECT_EQ(walked(), lookedUp());
+    EXPECT_EQ(walked().size(), 3u);  // the old handle stays absent
+
+    ResolveArmyUnitSoldiers(*data);
+    AddUnitSoldier(unit, reused);
+    EXPECT_EQ(walked(), lookedUp());
+    EXPECT_EQ(walked().size(), 4u);
+
+    ResolveArmyUnitSoldiers(*data);
+    const ARMY_BTL_SOLDIER* last = GetArmySoldier(*data, made[3]);
+    Seen seen;
+    ForEachArmyUnitSoldier(*data, unit, [&](ARMY_BTL_SOLDIER& s) {
+        seen.push_back(&s);
+        if (seen.size() == 1) ReleaseArmySoldier(*data, *GetArmySoldier(*data, made[3]));
+    });
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), last), 0);
+    EXPECT_EQ(walked(), lookedUp());
+
+    ResolveArmyUnitSoldiers(*data);
+    ReleaseArmyUnitSoldiers(*data, unit);
+    EXPECT_TRUE(walked().empty());
 }
 
 // A reset slot is empty, with its actor references on whole soldiers and no map actor.

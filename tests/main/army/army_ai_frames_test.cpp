@@ -169,6 +169,12 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
     EXPECT_EQ(groups[1]->inBattle, 1);
     EXPECT_EQ(groups[0]->inBattle, 0);
     EXPECT_EQ(groups[0]->nearEnemy, 1);
+    // Each frame starts by checking every unit's soldier handles once: the units hold their
+    // soldier's record for the frame's walks.
+    for (uint32_t i = 0; i < 2; ++i) {
+        EXPECT_NE(data->unitTable.units[20 + i].resolvedEpoch, 0u);
+        EXPECT_EQ(data->unitTable.units[20 + i].resolvedSoldiers[0], &data->unitTable.soldiers[200 + i]);
+    }
 
     // The program as it was: the groups gone, no player unit, the battle lost and over.
     for (uint32_t i = 0; i < 2; ++i) {
