@@ -155,8 +155,8 @@ namespace ray_query_detail {
             Pose pose;
             std::memcpy(&pose.p, &query.origin, sizeof pose.p);
             const bool hit =
-                runScene->SweepInRun(*run, Geometry::Sphere(query.sweepRadius), pose, unit, query.distance,
-                                     hits, hitFlags, filterData, filter, CacheToUse(query.cache), 0.0f);
+                runScene->SphereSweepInRun(*run, query.sweepRadius, pose, unit, query.distance, hits,
+                                           hitFlags, filterData, filter, CacheToUse(query.cache));
             UpdateCache(query.cache, hit, hits);
         } else if (!unit.IsZero() && query.distance != 0.0f) {
             // (A ray of no direction or length asks nothing and leaves the cache alone.)

@@ -617,11 +617,25 @@ bool Scene::SweepInRun(QueryRun& run, const Geometry& geometry, const Pose& pose
                 std::launder(reinterpret_cast<btSphereShape*>(run.m_sphere))->~btSphereShape();
             new (run.m_sphere) btSphereShape(geometry.radius + 0.0f);
             run.m_sphereRadius = geometry.radius;
+            run.m_sphereGeometry = Geometry::Sphere(geometry.radius);
         }
         prepared = std::launder(reinterpret_cast<const btSphereShape*>(run.m_sphere));
     }
     return SweepUncounted(geometry, pose, unitDir, distance, hits, hitFlags, filter, callback, cache,
                           inflation, prepared);
+}
+
+bool Scene::SphereSweepInRun(QueryRun& run, float radius, const Pose& pose, const Vec3& unitDir,
+                             float distance, QueryBuffer& hits, uint32_t hitFlags,
+                             const QueryFilterData& filter, QueryFilterCallback* callback,
+                             const QueryCache* cache) const {
+    // The kept radius was valid when its shape was made, so the same radius needs no test.
+    if (!(run.m_sphereRadius > 0.0f) || run.m_sphereRadius != radius)
+        return SweepInRun(run, Geometry::Sphere(radius), pose, unitDir, distance, hits, hitFlags, filter,
+                          callback, cache, 0.0f);
+    ++run.m_count;
+    return SweepUncounted(run.m_sphereGeometry, pose, unitDir, distance, hits, hitFlags, filter, callback,
+                          cache, 0.0f, std::launder(reinterpret_cast<const btSphereShape*>(run.m_sphere)));
 }
 
 void Scene::FinishQueryRun(QueryRun& run) const {

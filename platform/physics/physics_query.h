@@ -99,6 +99,7 @@ private:
     friend class Scene;
     uint32_t m_count = 0;
     float m_sphereRadius = 0.0f;  // the radius of the shape made in m_sphere; 0: none made
+    Geometry m_sphereGeometry;  // the sphere of m_sphereRadius, once made
     alignas(16) unsigned char m_sphere[kSphereRoom];
 };
 

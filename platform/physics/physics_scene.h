@@ -163,6 +163,11 @@ public:
     bool SweepInRun(QueryRun& run, const Geometry& geometry, const Pose& pose, const Vec3& unitDir,
                     float distance, QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
                     QueryFilterCallback* callback, const QueryCache* cache, float inflation) const;
+    // SweepInRun of a sphere of `radius` without inflation: the run's kept sphere answers without
+    // a geometry record made per query.
+    bool SphereSweepInRun(QueryRun& run, float radius, const Pose& pose, const Vec3& unitDir, float distance,
+                          QueryBuffer& hits, uint32_t hitFlags, const QueryFilterData& filter,
+                          QueryFilterCallback* callback, const QueryCache* cache) const;
     // Adds the run's queries to the scene's count; the run counts from 0 again.
     void FinishQueryRun(QueryRun& run) const;
     // Queries made so far (for tests of code that must not query), without those of a run whose

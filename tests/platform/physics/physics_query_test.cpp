@@ -238,6 +238,8 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
     };
     const QueryFilterData words{FilterData{0x1}, kQueryStatic | kQueryDynamic};
     QueryRun run;
+    QueryRun radiusRun;
+    uint32_t radiusQueries = 0;
     const uint32_t before = scene.GetQueryCount();
     for (const QueryFilterData& filter : {QueryFilterData{}, words}) {
         for (const auto& c : sweeps) {
@@ -255,6 +257,18 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
                 EXPECT_TRUE(SameHit(single.block, inRun.block)) << c.origin.z;
             ASSERT_EQ(single.nbTouches, inRun.nbTouches);
             for (uint32_t i = 0; i < single.nbTouches; ++i) EXPECT_TRUE(SameHit(touch[i], runTouch[i]));
+            if (c.geometry.type != GeometryType::kSphere || c.inflation != 0.0f) continue;
+            // By radius alone, in a run of its own: the same answers.
+            QueryHit radiusTouch[2];
+            QueryBuffer byRadius(radiusTouch, 2);
+            EXPECT_EQ(a, scene.SphereSweepInRun(radiusRun, c.geometry.radius, Pose{c.origin}, c.dir, 20.0f,
+                                                byRadius, kHitDefault, filter, nullptr, nullptr))
+                << c.origin.z;
+            ++radiusQueries;
+            ASSERT_EQ(single.hasBlock, byRadius.hasBlock);
+            if (single.hasBlock) EXPECT_TRUE(SameHit(single.block, byRadius.block)) << c.origin.z;
+            ASSERT_EQ(single.nbTouches, byRadius.nbTouches);
+            for (uint32_t i = 0; i < single.nbTouches; ++i) EXPECT_TRUE(SameHit(touch[i], radiusTouch[i]));
         }
         QueryBuffer single;
         QueryBuffer inRun;
@@ -269,6 +283,8 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
     scene.FinishQueryRun(run);
     EXPECT_EQ(run.GetCount(), 0u);
     EXPECT_EQ(scene.GetQueryCount(), before + 2 * each);
+    EXPECT_EQ(radiusRun.GetCount(), radiusQueries);
+    scene.FinishQueryRun(radiusRun);
 }
 
 }  // namespace
