@@ -159,6 +159,7 @@ struct BtlCharaWork {
     uint8_t colMovable = 1;  // its body shapes take part in the collision tests
     uint8_t flySet = 0;  // its fly set-up is done (btl_chara_fly.h)
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
+    uint8_t spawnEffectStarted = 0;  // its model's appearance fade has been started (once)
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
     float dyingDelay = 0.0f;

@@ -62,8 +62,8 @@ BtlCharaData* EventCharaData(const BtlCharaWork* chara) {
 
 // The rewards of a defeated enemy, thrown from where it fell by its drop record (an enemy without
 // one, or whose record is disabled, throws nothing). The party picks them up (the leader near
-// them, or the stash a won battle carries back to the field), and the pick-up grants them. Where
-// the party keeps its money, equipment and nice-ball bonus words is not known, so they count 0.
+// them, or the stash a won battle carries back to the field), and the pick-up grants them. The
+// party's drop bonuses are read as the enemy falls.
 void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
     if ((GetScriptFlagWord() & kScriptFlagNoDrops) != 0) return;
     CDropItemManager* drops = GetDropItemManager();
@@ -78,7 +78,7 @@ void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
                                   ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
                                   : nullptr;
     if (object == nullptr) return;
-    ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, DefeatDropBonuses{});
+    ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, GetPartyDropBonuses());
 }
 
 // A regeneration hit of the character on itself: `amount` percent of its maximum, carried as the

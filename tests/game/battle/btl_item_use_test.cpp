@@ -274,6 +274,14 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
     }
 }
 
+TEST_F(BtlItemUseTest, AnItemsCommandKindIsItsBattleCommandsCategory) {
+    commands[1].category = 3;
+    EXPECT_EQ(GetItemCmdKind(kPhoenix), 3u);
+    EXPECT_EQ(GetItemCmdKind(kPotion), 0u);
+    EXPECT_EQ(GetItemCmdKind(9999), 0u);  // no command record
+    EXPECT_EQ(GetItemCmdKind(0), 0u);
+}
+
 TEST_F(BtlItemUseTest, RecoveringThePartyFillsEveryMemberWithABattleCharacter) {
     CGDDPartyStatus& party = data.Data().partyStatus;
     const uint32_t member = AddChara(7, 100);
