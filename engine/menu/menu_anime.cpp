@@ -184,6 +184,12 @@ bool CMenuAnimation::FindMotionIndex(uint32_t motionHash, uint16_t* index) {
     return true;
 }
 
+bool CMenuAnimation::HasMotion(uint32_t motionHash) {
+    gmdCAnimation* animation = GetAnimation();
+    const gmdCShareObjAnimeList* list = animation != nullptr ? animation->GetAnimeList(0) : nullptr;
+    return list != nullptr && motionHash != 0 && list->FindMotion(motionHash, 0) != 0;
+}
+
 void CMenuAnimation::UpdatePhase02() {
     gmdCAnimation* animation = GetAnimation();
     if (animation == nullptr || IsBusy()) return;

@@ -60,6 +60,8 @@ public:
     // Position of the motion in the model's motion name table (its size when absent); false
     // without motion data.
     bool FindMotionIndex(uint32_t motionHash, uint16_t* index);
+    // The model's motions hold one of that name.
+    bool HasMotion(uint32_t motionHash);
     uint32_t GetTrackName(uint32_t track) const { return track < 3 ? m_nameMotOpen[track] : 0; }
     // Element `element` of the value named `nameHash` in the owner's parameter group
     // "CMenuAnimation" as an integer (a float truncated, a text parsed); 0 when missing.

@@ -499,6 +499,11 @@ bool CMenuLayerObject::IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHa
     return animation == nullptr || animation->IsEnd(n, track, animation->FindMotionSet(setHash));
 }
 
+bool CMenuLayerObject::HasCloseMotion() const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation != nullptr && animation->HasMotion(animation->GetTrackName(2));
+}
+
 bool CMenuLayerObject::IsAnimationEndAll(uint32_t n, uint32_t setHash) const {
     if (m_loading != 0) return true;
     return IsAnimationEnd(n, 0, setHash) && IsAnimationEnd(n, 1, setHash) && IsAnimationEnd(n, 2, setHash);
@@ -1105,6 +1110,12 @@ void CMenuObject::Update() {
     bool removed = false;
     for (CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse()) continue;
+        // A layer closing with its screen leaves once its close motion has played (or once it
+        // closed, or opened again, some other way).
+        if (layer.m_closeWithScreen != 0 &&
+            (layer.IsClosed() || layer.m_tracks[0].playOut == 0 ||
+             (layer.m_tracks[0].state == MENU_LAYER_TRACK::kPlayingOut && layer.IsAnimationEnd(0, 2, 0))))
+            layer.m_closing = 1;
         if (layer.m_closing != 0) {
             removed = true;
             const uint32_t name = layer.m_nameHash;
@@ -1501,7 +1512,15 @@ void CMenuObject::RegisterControl() {
 
 void CMenuObject::OnCloseMenu() {
     for (CMenuLayerObject& layer : m_layers) {
-        if (layer.IsInUse()) layer.m_closing = 1;
+        if (!layer.IsInUse()) continue;
+        // A shown layer whose layout has a close motion plays it before it leaves (the screen
+        // stays while one plays); the others leave at the next step.
+        if (layer.m_activated != 0 && layer.m_closing == 0 && !layer.IsClosed() && layer.HasCloseMotion()) {
+            CloseLayerOnEvent(layer.m_nameHash, layer.m_instance);
+            layer.m_closeWithScreen = 1;
+            continue;
+        }
+        layer.m_closing = 1;
     }
     ClearGroupStack();
 }

@@ -187,6 +187,9 @@ public:
     // three tracks ended, or the layer still loading.
     bool IsAnimationEnd(uint32_t n, uint32_t track, uint32_t setHash) const;
     bool IsAnimationEndAll(uint32_t n, uint32_t setHash) const;
+    // The layout's animations hold the close motion the layer's close track plays (a layout
+    // without motions closes at once).
+    bool HasCloseMotion() const;
     // The entry of the model's setting table with that hash, or null.
     const ResObjectEntry* FindSetting(uint32_t settingHash) const;
     bool HasModelSettings() const;
@@ -331,6 +334,8 @@ public:
     uint8_t m_preloadFocusPending = 0;
     uint8_t m_common = 0;
     uint8_t m_closedMark = 0;
+    // The screen's close asked this layer to play its close motion; it leaves once that ends.
+    uint8_t m_closeWithScreen = 0;
     uint8_t m_suspended = 0;
     uint8_t m_canSuspend = 1;
     uint8_t m_textsSorted = 0;

@@ -231,7 +231,13 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
         return true;
     }
     if (hash == "CMenuLayerObjectOpenStart"_h) {
-        if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) m_group = menu->GetTopGroup();
+        if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) {
+            m_group = menu->GetTopGroup();
+            // The title layer only carries the map: it is not drawn while the map runs. Its input,
+            // this component and the commands that find the map on it go on.
+            if (varo::CMenuLayerObject* title = menu->FindLayerObject("map_title"_h, 0))
+                title->SetHidden(false, varo::CMenuLayerObject::kBitListHidden);
+        }
         if (m_table == nullptr) m_table = LoadedGameTable<GDSMenuMapConfig>(GameDataSlot::MenuMapConfig);
         const CScnGameWorld* world = GetScnGameWorld();
         const uint32_t fieldMap = world != nullptr ? world->GetWorldMapId() : 0;
@@ -272,7 +278,9 @@ void CMenuMap::UpdatePhase02() {
     MapScreenSize(varo::GetScreenLayoutTarget(varo::GetMainRenderTarget()), &m_screenW, &m_screenH);
     varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
     if (menu != nullptr) {
-        m_group = menu->GetTopGroup();
+        // A closing screen has let go of its groups: the map keeps the mode it ran in, so that
+        // its closing state sees the picture's close through.
+        if (const uint32_t top = menu->GetTopGroup(); top != 0) m_group = top;
         BindImageLayer(*menu);
     }
     StepMovement();

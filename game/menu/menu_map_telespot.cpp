@@ -17,6 +17,7 @@
 #include "game/menu/menu_map.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
 #include "game/world/ride_records.h"
@@ -336,8 +337,15 @@ bool CMenuMap::ExecuteMapJump(bool confirmed, bool teleport) {
     // exit and saves the ship's place.
     if (shipArrival) SetRideFlag(kRideShip);
     // Arriving on an ordinary map autosaves, as an ordinary map link does.
-    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && IsMapKindNotOf468(request.destinationMap))
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && IsMapKindNotOf468(request.destinationMap))
         world->GetSceneState().autosaveMap = request.destinationMap;
+    // What travels with the party beyond its slots stays behind; the party is picked anew.
+    if (world != nullptr && world->GetExtraPartyObject() != 0) {
+        world->GetMapObjects().DeleteMapObject(world->GetExtraPartyObject());
+        world->SetExtraPartyObject(0);
+        SelectFieldPartyMembers(*world);
+    }
     PlayCue("sy0065"_h);
     return true;
 }

@@ -333,6 +333,10 @@ public:
     uint8_t GetRestoreSavedPositions() const { return m_restoreSavedPositions; }
     void SetRestoreSavedPositions(uint8_t value) { m_restoreSavedPositions = value; }
     // Set by every party set-up (SetupFieldParty); its readers clear it.
+    // A field object that travels with the party beyond its four slots (0 for none); a map jump
+    // removes it and reselects the field party.
+    uint32_t GetExtraPartyObject() const { return m_extraPartyObject; }
+    void SetExtraPartyObject(uint32_t handle) { m_extraPartyObject = handle; }
     bool IsPartyRebuilt() const { return m_partyRebuilt != 0; }
     void SetPartyRebuilt(bool on) { m_partyRebuilt = on ? 1 : 0; }
 
@@ -579,6 +583,7 @@ private:
     uint8_t m_sequenceRequestByte = 0;
     uint8_t m_restoreSavedPositions = 0;
     uint8_t m_partyRebuilt = 0;
+    uint32_t m_extraPartyObject = 0;
     uint8_t m_questListChanged = 0;
     uint8_t m_airshipRiding = 0;
     uint8_t m_airshipProbeLock = 0;

@@ -20,6 +20,8 @@
 #include "game/menu/menu_map_list_view.h"
 #include "game/save/flag_queries.h"
 #include "game/save/play_data.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
@@ -407,6 +409,39 @@ TEST_F(MenuMapTravelTest, AJumpCountsInThePlayDataAndAnExitByShipArrivesAboard) 
     EXPECT_EQ(request.teleSpotId, 0u) << "an exit by ship takes no teleport spot";
     EXPECT_EQ(GetRideFlag(), kRideShip);
     EXPECT_EQ(jumps, kLifetimeMax);
+}
+
+// A jump leaves behind the field object that travels with the party beyond its slots: it is
+// deleted, the world's note of it cleared and the field party picked anew; a jump without one
+// deletes nothing.
+TEST_F(MenuMapTravelTest, AJumpRemovesTheWorldsExtraPartyObject) {
+    test::PlayDataRootFixture root;
+    varo::FADE_SLOT_SET fade;
+    varo::InitFadeSlots(&fade);
+    varo::SetFadeSlotSet(&fade);
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    const auto add = [&world](const char* name) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        return world.GetMapObjects().CreateMapObject(info);
+    };
+    const uint32_t member = add("member");
+    const uint32_t extra = add("extra");
+    ASSERT_NE(extra, 0u);
+    world.SetExtraPartyObject(extra);
+    m_map.SetGroup("map_list"_h);
+    Select("g_x", 6);
+    ASSERT_TRUE(m_map.ExecuteMapJump(true, false));
+    EXPECT_EQ(world.GetMapObjects().FindMapObjectByHandle(extra), nullptr);
+    EXPECT_EQ(world.GetExtraPartyObject(), 0u);
+    EXPECT_NE(world.GetMapObjects().FindMapObjectByHandle(member), nullptr);
+    // The next jump has none to remove.
+    m_map.m_mapJumpRunning = false;
+    GetScnStateTrg().m_mapJump.state = kRequestDone;
+    ASSERT_TRUE(m_map.ExecuteMapJump(true, false));
+    EXPECT_NE(world.GetMapObjects().FindMapObjectByHandle(member), nullptr);
+    SetScnGameWorld(nullptr);
 }
 
 TEST_F(MenuMapTravelTest, ListShowsTheGroupsSpotsAndExitsAndYesStartsTheJump) {

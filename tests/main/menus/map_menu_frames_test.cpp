@@ -297,7 +297,8 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
 
 // The main menu's map row opens "map_menu" at its page "map_main": the title layer's model carries
 // the map component, set up for that screen and started by the layer's opening in the map view's
-// mode, its area panel naming the sample map; cancel closes the screen.
+// mode (which stops the title's drawing), its area panel naming the sample map; cancel closes the
+// screen.
 TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCurrentMap) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
@@ -307,6 +308,12 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
     EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+    // The title layer only carries the map: not drawn, still enabled (it takes the screen's input
+    // and the map's control finds the map on it).
+    const CMenuLayerObject* title = vesk::FindMenuLayerObject("map_menu"_h, "map_title"_h, 0);
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->IsDrawn());
+    EXPECT_TRUE(title->IsShown());
     // The area panel names the sample map; its one floor has no floor name.
     auto areaText = [](const char* node) {
         const CMenuLayerObject* panel = vesk::FindMenuLayerObject("map_menu"_h, "map_areainfo"_h, 0);
@@ -787,6 +794,56 @@ TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItClo
     EXPECT_EQ(DrawnPicture("map_telespot_image"_h, &entry), nullptr);
     EXPECT_FLOAT_EQ(map->m_textureW, 2048.0f) << "the current map has no picture: the default size";
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The map screen's pictures close with a motion of a few frames: cancel on the running map view,
+// and on the running teleport map, sends the screen's close; the map component, seeing its
+// picture's close motion play, waits in its closing state until the motion ends, then lets the
+// picture go and idles, and the screen goes once its layers have closed.
+TEST_F(MapMenuFrames, EachMapClosesOverItsPicturesCloseMotionAndThenTheScreenGoes) {
+    ASSERT_NE(EnterField(), nullptr);
+    for (const bool teleport : {false, true}) {
+        SCOPED_TRACE(teleport ? "teleport map" : "map view");
+        const test::MainMenuKeys keys;
+        vesk::CMenuMap* started = teleport ? OpenRunningTeleSpotMap() : OpenRunningMapScreen();
+        ASSERT_NE(started, nullptr);
+        const uint32_t imageName = teleport ? "map_telespot_image"_h : "map_image"_h;
+        // Looked up again each frame: the component goes with the screen.
+        const auto map = [] {
+            const CMenuLayerObject* title = vesk::FindMenuLayerObject("map_menu"_h, "map_title"_h, 0);
+            return title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+        };
+        const auto state = [teleport](const vesk::CMenuMap& m) { return teleport ? m.m_teleState : m.m_mapState; };
+        uint32_t closingFrames = 0, idleAfterClosing = 0, frame = 0;
+        bool pictureHeldWhileClosing = true;
+        plat::input::SetKeyDown(0x1B, true);
+        const bool gone = RunUntil(
+            [&] {
+                if (++frame == 3) plat::input::SetKeyDown(0x1B, false);
+                if (GetMenuObject("map_menu"_h) == nullptr) return true;
+                const vesk::CMenuMap* m = map();
+                const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, imageName, 0);
+                if (m == nullptr || image == nullptr) return false;
+                if (state(*m) == vesk::CMenuMap::kStateClosing) {
+                    ++closingFrames;
+                    pictureHeldWhileClosing &= !image->IsAnimationEnd(0, 2, "Default"_h);
+                } else if (closingFrames != 0 && state(*m) == vesk::CMenuMap::kStateIdle) {
+                    ++idleAfterClosing;
+                    EXPECT_TRUE(image->IsAnimationEnd(0, 2, "Default"_h));
+                    EXPECT_FALSE(m->IsMapTextureOnImage()) << "the picture let go";
+                }
+                return false;
+            },
+            "the map screen closed", 300);
+        plat::input::SetKeyDown(0x1B, false);
+        ASSERT_TRUE(gone);
+        EXPECT_GT(closingFrames, 1u) << "the closing state waited over the picture's close motion";
+        EXPECT_TRUE(pictureHeldWhileClosing);
+        EXPECT_GT(idleAfterClosing, 0u) << "the component idled before the screen went";
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
 }
 
 // The current map's own picture: a small pack of the new game's map (entries for its floors 0
