@@ -1111,11 +1111,15 @@ void CMenuObject::Update() {
     for (CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse()) continue;
         // A layer closing with its screen leaves once its close motion has played (or once it
-        // closed, or opened again, some other way).
-        if (layer.m_closeWithScreen != 0 &&
-            (layer.IsClosed() || layer.m_tracks[0].playOut == 0 ||
-             (layer.m_tracks[0].state == MENU_LAYER_TRACK::kPlayingOut && layer.IsAnimationEnd(0, 2, 0))))
-            layer.m_closing = 1;
+        // closed some other way, or after 254 steps whatever its tracks do, so the screen always
+        // ends); one asked to open again meanwhile stays.
+        if (layer.m_closeWithScreen != 0) {
+            if (layer.IsClosed() || ++layer.m_closeWithScreen == 0xFF ||
+                (layer.m_tracks[0].state == MENU_LAYER_TRACK::kPlayingOut && layer.IsAnimationEnd(0, 2, 0)))
+                layer.m_closing = 1;
+            else if (layer.m_tracks[0].playOut == 0)
+                layer.m_closeWithScreen = 0;
+        }
         if (layer.m_closing != 0) {
             removed = true;
             const uint32_t name = layer.m_nameHash;

@@ -334,7 +334,8 @@ public:
     uint8_t m_preloadFocusPending = 0;
     uint8_t m_common = 0;
     uint8_t m_closedMark = 0;
-    // The screen's close asked this layer to play its close motion; it leaves once that ends.
+    // The screen's close asked this layer to play its close motion (non-zero: 1 + the screen's
+    // steps since); it leaves once that ends.
     uint8_t m_closeWithScreen = 0;
     uint8_t m_suspended = 0;
     uint8_t m_canSuspend = 1;
