@@ -668,11 +668,7 @@ gmdCObjModelComponent* AddModelComponent(CObject* object, uint8_t allocatorId) {
 }
 
 gmdCObjModelComponent* FindModelComponent(CObject* object) {
-    if (object == nullptr) return nullptr;
-    for (CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
-        if (auto* c = dynamic_cast<gmdCObjModelComponent*>(link)) return c;
-    }
-    return nullptr;
+    return object != nullptr ? FindLinkOfClass<gmdCObjModelComponent>(object->GetFirstProperty()) : nullptr;
 }
 
 void UpdateModelComponents() {

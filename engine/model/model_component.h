@@ -37,7 +37,7 @@ public:
     virtual void Remove(gmdCObjModelComponent* component) = 0;
 };
 
-class gmdCObjModelComponent
+class gmdCObjModelComponent final
     : public TAddPropertyCreator<gmdCObjModelComponent,
                                  TObjectInterface<CModelObject, TComponent<gmdCObjModelComponent>>> {
 public:
