@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 
@@ -15,6 +16,7 @@
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/data/battle_global_param.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -30,6 +32,34 @@ const MapObject* BtlTargetObjectOf(uint32_t handle) {
 
 float BtlTargetHalfHeight(const MapObject& object) {
     return object.charaSize.valid != 0 && object.charaSize.height > 0.0f ? object.charaSize.height * 0.5f : 0.5f;
+}
+
+// The model's root node while the object has one, else the object's place.
+const varo::TVector3& BtlTargetRootOf(const MapObject& object) {
+    return object.HasModel() ? object.rootPosition : object.position;
+}
+
+// Whether the player stands within 2 of the target's height.
+bool BtlTargetHeightClose(const varo::TVector3* place, const varo::TVector3& playerPosition) {
+    if (place == nullptr) return false;
+    const float dy = place->y - playerPosition.y;
+    return dy < 2.0f && dy > -2.0f;
+}
+
+// The world place of the model's centre bone; false when the object has no model or the model
+// no such bone.
+bool BtlTargetCentreBone(const MapObject& object, varo::TVector3* out) {
+    using varo::operator""_h;
+    constexpr uint32_t kCentreBone = "c_c2"_h;
+    varo::CObject* model = object.HasModel() ? GetModelObject(object.model) : nullptr;
+    if (model == nullptr) return false;
+    const uint32_t node = model->FindNode(kCentreBone) & 0xFFFFu;
+    if (node == 0 || node == 0xFFFFu) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, kCentreBone);
+    if (m == nullptr) return false;
+    *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
 }
 
 float BtlTargetGroundDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
@@ -56,11 +86,16 @@ float CTargetObjectBtlChara::GetTargetYaw() const {
     return object != nullptr ? object->GetYaw() : 0.0f;
 }
 
+const varo::TVector3* CTargetObjectBtlChara::GetTargetRootPosition() const {
+    if (UsesPart()) return &partPosition;
+    const MapObject* object = BtlTargetObjectOf(objectHandle);
+    if (object == nullptr) return nullptr;
+    m_place = BtlTargetRootOf(*object);
+    return &m_place;
+}
+
 bool CTargetObjectBtlChara::CheckTargetHeight(const varo::TVector3& playerPosition) const {
-    const varo::TVector3* place = GetTargetPosition();
-    if (place == nullptr) return false;
-    const float dy = place->y - playerPosition.y;
-    return dy < 2.0f && dy > -2.0f;
+    return BtlTargetHeightClose(GetTargetPosition(), playerPosition);
 }
 
 varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
@@ -73,6 +108,7 @@ varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
         *out = varo::TVector3();
         return out;
     }
+    if (BtlTargetCentreBone(*object, out)) return out;
     *out = object->position;
     out->y += BtlTargetHalfHeight(*object);
     return out;
@@ -88,6 +124,17 @@ const varo::TVector3* CTargetObjectHitableObj::GetTargetPosition() const {
 float CTargetObjectHitableObj::GetTargetYaw() const {
     const MapObject* object = BtlTargetObjectOf(objectHandle);
     return object != nullptr ? object->GetYaw() : 0.0f;
+}
+
+const varo::TVector3* CTargetObjectHitableObj::GetTargetRootPosition() const {
+    const MapObject* object = BtlTargetObjectOf(objectHandle);
+    if (object == nullptr) return nullptr;
+    m_place = BtlTargetRootOf(*object);
+    return &m_place;
+}
+
+bool CTargetObjectHitableObj::CheckTargetHeight(const varo::TVector3& playerPosition) const {
+    return BtlTargetHeightClose(GetTargetPosition(), playerPosition);
 }
 
 varo::TVector3* CTargetObjectHitableObj::GetAimPoint(varo::TVector3* out) const {
@@ -583,6 +630,7 @@ void CBattleTargetManager::FindScreenNeighbours(uint32_t mainSerial) {
         const varo::TVector3* at = proxy.GetTargetPosition();
         if (proxy.GetTarget() == nullptr || at == nullptr) continue;
         if (proxy.GetTargetHandle() == mainId && BtlTgtSubIdOf(proxy) == mainSub) continue;
+        if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
         if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBTL_TARGET_CANDIDATERangeSq)) continue;
         if (!BtlTgtInFrontOfCamera(view, *at)) continue;
         float x = 0.0f;
@@ -626,6 +674,7 @@ void CBattleTargetManager::BuildMultiLockList(uint32_t mainSerial) {
         const uint32_t id = proxy.GetTargetHandle();
         const uint32_t sub = BtlTgtSubIdOf(proxy);
         if (id == list[0].id && sub == list[0].subId) continue;
+        if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
         const float distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
         if (!(distanceSq < kBTL_TARGET_CANDIDATERangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
         const float length = std::sqrt(distanceSq);

@@ -36,7 +36,9 @@ public:
     uint8_t GetTargetKind() const override { return partId != 0 ? kBtlTargetCharaPart : kBtlTargetChara; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
-    const varo::TVector3* GetTargetRootPosition() const override { return GetTargetPosition(); }
+    // A part not following the character: its stored place; else the model's root node (the
+    // character's place while it has no model).
+    const varo::TVector3* GetTargetRootPosition() const override;
     // 0 locks it (the controlled slot's target record), 6 makes it the automatic target (the
     // slot's second record), 5 and 7 show the main or the multi-lock cursor; 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
@@ -76,11 +78,14 @@ public:
     uint8_t GetTargetKind() const override { return kBtlTargetHitable; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
+    // The object's root node (its place while it has no model).
+    const varo::TVector3* GetTargetRootPosition() const override;
     // 0 and 6 write {id, 0, kind 5} into the controlled slot's target or automatic target
     // record, 5 and 7 show its marker on the battle screen; 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return false; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
+    bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
     bool IsSeeThrough() const override { return false; }
     bool IsAutoExcluded() const override { return false; }
