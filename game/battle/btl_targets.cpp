@@ -152,6 +152,7 @@ constexpr float kBtlTgtNoDistance = 9999.0f;
 constexpr float kBtlTgtMaxHeight = 200.0f;
 constexpr float kBtlTgtMultiLockCosine = 0.76604444f;  // 40 degrees off the main target's direction
 constexpr float kBtlTgtMarkInterval = 0.2f;
+constexpr float kBtlTgtFarCursor = 4.0f;  // a cursor this far off the character's feet is far
 constexpr uint32_t kBtlTgtHideFilter = 0x2002;
 // Only the ratios of the screen matter to the choice (inside or outside, left or right), so a
 // fixed logical screen stands in for the device's.
@@ -408,9 +409,21 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
                                          : BTL_CHARA_TARGET{object->handle, 0, 3};
         return true;
     }
-    case 6:
+    case 6: {
+        CBattleManager* manager = GetBattleManager();
+        if (manager == nullptr) return false;
         slot->counterTarget = BTL_CHARA_TARGET{battleHandle, partId, 1};
+        BtlCharaWork* chara = battleHandle != 0 ? manager->GetChara(battleHandle) : nullptr;
+        const MapObject* object = BtlTargetObjectOf(objectHandle);
+        if (chara != nullptr && chara->targetFarCheck != 0 && object != nullptr) {
+            varo::TVector3 cursor;
+            GetAimPoint(&cursor);
+            const varo::TVector3 off = varo::SubVec3(cursor, object->position);
+            far = varo::DotVec3(off, off) > kBtlTgtFarCursor * kBtlTgtFarCursor ? 1 : 0;
+            if (manager->m_targetManager.GetCurrentId() == 0) chara->targetFar = far;
+        }
         return true;
+    }
     default:
         return false;
     }

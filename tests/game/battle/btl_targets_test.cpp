@@ -351,6 +351,32 @@ TEST_F(BtlTargetsTest, TheEnabledOnlyByteKeepsDisabledTargetsOutOfTheNeighboursA
     }
 }
 
+// Choosing a character as the automatic target writes the controlled slot's second record and,
+// when the character asks, whether its cursor stands more than 4 off its feet.
+TEST_F(BtlTargetsTest, TheAutomaticChoiceMeasuresATallCharactersCursor) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 6.0f);
+    manager->UpdateTargets(0.1f);
+    struct Case {
+        uint8_t asks;
+        float cursorY;
+        uint8_t far;
+    } cases[] = {{1, 4.5f, 1}, {1, 3.5f, 0}, {0, 9.0f, 0}};
+    for (const Case& c : cases) {
+        enemy.targetFarCheck = c.asks;
+        enemy.targetFar = 0;
+        CTargetObjectBtlChara target;
+        target.objectHandle = enemy.objectHandle;
+        target.battleHandle = enemy.inUse;
+        target.partId = 2;
+        target.cursorPosition = varo::TVector3(0.0f, c.cursorY, 6.0f);
+        ASSERT_TRUE(target.DoTargetAction(6)) << c.cursorY;
+        EXPECT_EQ(player->counterTarget.handle, enemy.inUse);
+        EXPECT_EQ(player->counterTarget.part, 2u);
+        EXPECT_EQ(target.far, c.far) << c.cursorY;
+        EXPECT_EQ(enemy.targetFar, c.far) << c.cursorY;
+    }
+}
+
 TEST_F(BtlTargetsTest, WithoutTheControlledSlotNothingIsChosen) {
     Add(kBtlSideStandard, 0.0f, 5.0f);
     manager->UpdateTargets(0.1f);
