@@ -39,6 +39,14 @@ const varo::TVector3& BtlTargetRootOf(const MapObject& object) {
     return object.HasModel() ? object.rootPosition : object.position;
 }
 
+// The object's place (or its root point) copied into `keep`; null when the object is gone.
+const varo::TVector3* BtlTargetPlaceOf(uint32_t handle, bool root, varo::TVector3& keep) {
+    const MapObject* object = BtlTargetObjectOf(handle);
+    if (object == nullptr) return nullptr;
+    keep = root ? BtlTargetRootOf(*object) : object->position;
+    return &keep;
+}
+
 // Whether the player stands within 2 of the target's height.
 bool BtlTargetHeightClose(const varo::TVector3* place, const varo::TVector3& playerPosition) {
     if (place == nullptr) return false;
@@ -74,10 +82,7 @@ using namespace btl_targets_detail;
 
 const varo::TVector3* CTargetObjectBtlChara::GetTargetPosition() const {
     if (UsesPart()) return &partPosition;
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = object->position;
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, false, m_place);
 }
 
 float CTargetObjectBtlChara::GetTargetYaw() const {
@@ -88,10 +93,7 @@ float CTargetObjectBtlChara::GetTargetYaw() const {
 
 const varo::TVector3* CTargetObjectBtlChara::GetTargetRootPosition() const {
     if (UsesPart()) return &partPosition;
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = BtlTargetRootOf(*object);
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, true, m_root);
 }
 
 bool CTargetObjectBtlChara::CheckTargetHeight(const varo::TVector3& playerPosition) const {
@@ -115,10 +117,7 @@ varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
 }
 
 const varo::TVector3* CTargetObjectHitableObj::GetTargetPosition() const {
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = object->position;
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, false, m_place);
 }
 
 float CTargetObjectHitableObj::GetTargetYaw() const {
@@ -127,10 +126,7 @@ float CTargetObjectHitableObj::GetTargetYaw() const {
 }
 
 const varo::TVector3* CTargetObjectHitableObj::GetTargetRootPosition() const {
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = BtlTargetRootOf(*object);
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, true, m_root);
 }
 
 bool CTargetObjectHitableObj::CheckTargetHeight(const varo::TVector3& playerPosition) const {

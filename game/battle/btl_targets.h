@@ -69,6 +69,7 @@ public:
 private:
     bool UsesPart() const { return partId != 0 && followsChara == 0; }
     mutable varo::TVector3 m_place;  // the last place answered
+    mutable varo::TVector3 m_root;   // the last root point answered
 };
 
 // A hitable object of the map, never enabled for the automatic choice.
@@ -99,6 +100,7 @@ public:
 
 private:
     mutable varo::TVector3 m_place;
+    mutable varo::TVector3 m_root;
 };
 
 // One entry of the multi-lock list: the target (serial of this frame and its identity), its
