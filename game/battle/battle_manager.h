@@ -324,6 +324,13 @@ struct BtlCharaWork {
     uint8_t waitingEmerge = 0;
     uint8_t untargetable = 0;
     uint8_t targetableDown = 0;
+    // Set on the controlled character: the lock's screen neighbours and the multi-lock list take
+    // enabled targets only.
+    uint8_t targetEnabledOnly = 0;
+    // Set on a tall character whose cursor stands well off its feet: choosing it as the
+    // automatic target measures that, and with no lock leaves the answer in targetFar.
+    uint8_t targetFarCheck = 0;
+    uint8_t targetFar = 0;
     uint32_t nearestOpponent = 0;
     // How far a summoned tracker stands from the character it follows (trackedChara above;
     // negative while not known).

@@ -22,6 +22,7 @@ public:
     // The model object's place; null when the handle names no live object.
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
+    const varo::TVector3* GetTargetRootPosition() const override { return GetTargetPosition(); }
     bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return enabled != 0; }
     // width / 2 + 1.5 for a positive width, else the default (-1).

@@ -38,6 +38,42 @@ float BtlTargetHalfHeight(const MapObject& object) {
     return object.charaSize.valid != 0 && object.charaSize.height > 0.0f ? object.charaSize.height * 0.5f : 0.5f;
 }
 
+// The model's root node while the object has one, else the object's place.
+const varo::TVector3& BtlTargetRootOf(const MapObject& object) {
+    return object.HasModel() ? object.rootPosition : object.position;
+}
+
+// The object's place (or its root point) copied into `keep`; null when the object is gone.
+const varo::TVector3* BtlTargetPlaceOf(uint32_t handle, bool root, varo::TVector3& keep) {
+    const MapObject* object = BtlTargetObjectOf(handle);
+    if (object == nullptr) return nullptr;
+    keep = root ? BtlTargetRootOf(*object) : object->position;
+    return &keep;
+}
+
+// Whether the player stands within 2 of the target's height.
+bool BtlTargetHeightClose(const varo::TVector3* place, const varo::TVector3& playerPosition) {
+    if (place == nullptr) return false;
+    const float dy = place->y - playerPosition.y;
+    return dy < 2.0f && dy > -2.0f;
+}
+
+// The world place of the model's centre bone; false when the object has no model or the model
+// no such bone.
+bool BtlTargetCentreBone(const MapObject& object, varo::TVector3* out) {
+    using varo::operator""_h;
+    constexpr uint32_t kCentreBone = "c_c2"_h;
+    varo::CObject* model = object.HasModel() ? GetModelObject(object.model) : nullptr;
+    if (model == nullptr) return false;
+    const uint32_t node = model->FindNode(kCentreBone) & 0xFFFFu;
+    if (node == 0 || node == 0xFFFFu) return false;
+    uint32_t cell = 0;
+    const varo::TMatrix34* m = model->GetNodeWorldMatrix(&cell, kCentreBone);
+    if (m == nullptr) return false;
+    *out = varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+    return true;
+}
+
 float BtlTargetGroundDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
     const float dx = a.x - b.x;
     const float dz = a.z - b.z;
@@ -50,10 +86,7 @@ using namespace btl_targets_detail;
 
 const varo::TVector3* CTargetObjectBtlChara::GetTargetPosition() const {
     if (UsesPart()) return &partPosition;
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = object->position;
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, false, m_place);
 }
 
 float CTargetObjectBtlChara::GetTargetYaw() const {
@@ -62,11 +95,13 @@ float CTargetObjectBtlChara::GetTargetYaw() const {
     return object != nullptr ? object->GetYaw() : 0.0f;
 }
 
+const varo::TVector3* CTargetObjectBtlChara::GetTargetRootPosition() const {
+    if (UsesPart()) return &partPosition;
+    return BtlTargetPlaceOf(objectHandle, true, m_root);
+}
+
 bool CTargetObjectBtlChara::CheckTargetHeight(const varo::TVector3& playerPosition) const {
-    const varo::TVector3* place = GetTargetPosition();
-    if (place == nullptr) return false;
-    const float dy = place->y - playerPosition.y;
-    return dy < 2.0f && dy > -2.0f;
+    return BtlTargetHeightClose(GetTargetPosition(), playerPosition);
 }
 
 varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
@@ -79,21 +114,27 @@ varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
         *out = varo::TVector3();
         return out;
     }
+    if (BtlTargetCentreBone(*object, out)) return out;
     *out = object->position;
     out->y += BtlTargetHalfHeight(*object);
     return out;
 }
 
 const varo::TVector3* CTargetObjectHitableObj::GetTargetPosition() const {
-    const MapObject* object = BtlTargetObjectOf(objectHandle);
-    if (object == nullptr) return nullptr;
-    m_place = object->position;
-    return &m_place;
+    return BtlTargetPlaceOf(objectHandle, false, m_place);
 }
 
 float CTargetObjectHitableObj::GetTargetYaw() const {
     const MapObject* object = BtlTargetObjectOf(objectHandle);
     return object != nullptr ? object->GetYaw() : 0.0f;
+}
+
+const varo::TVector3* CTargetObjectHitableObj::GetTargetRootPosition() const {
+    return BtlTargetPlaceOf(objectHandle, true, m_root);
+}
+
+bool CTargetObjectHitableObj::CheckTargetHeight(const varo::TVector3& playerPosition) const {
+    return BtlTargetHeightClose(GetTargetPosition(), playerPosition);
 }
 
 varo::TVector3* CTargetObjectHitableObj::GetAimPoint(varo::TVector3* out) const {
@@ -111,6 +152,7 @@ constexpr float kBtlTgtNoDistance = 9999.0f;
 constexpr float kBtlTgtMaxHeight = 200.0f;
 constexpr float kBtlTgtMultiLockCosine = 0.76604444f;  // 40 degrees off the main target's direction
 constexpr float kBtlTgtMarkInterval = 0.2f;
+constexpr float kBtlTgtFarCursor = 4.0f;  // a cursor this far off the character's feet is far
 constexpr uint32_t kBtlTgtHideFilter = 0x2002;
 // Only the ratios of the screen matter to the choice (inside or outside, left or right), so a
 // fixed logical screen stands in for the device's.
@@ -367,9 +409,21 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
                                          : BTL_CHARA_TARGET{object->handle, 0, 3};
         return true;
     }
-    case 6:
+    case 6: {
+        CBattleManager* manager = GetBattleManager();
+        if (manager == nullptr) return false;
         slot->counterTarget = BTL_CHARA_TARGET{battleHandle, partId, 1};
+        BtlCharaWork* chara = battleHandle != 0 ? manager->GetChara(battleHandle) : nullptr;
+        const MapObject* object = BtlTargetObjectOf(objectHandle);
+        if (chara != nullptr && chara->targetFarCheck != 0 && object != nullptr) {
+            varo::TVector3 cursor;
+            GetAimPoint(&cursor);
+            const varo::TVector3 off = varo::SubVec3(cursor, object->position);
+            far = varo::DotVec3(off, off) > kBtlTgtFarCursor * kBtlTgtFarCursor ? 1 : 0;
+            if (manager->m_targetManager.GetCurrentId() == 0) chara->targetFar = far;
+        }
         return true;
+    }
     default:
         return false;
     }
@@ -589,6 +643,7 @@ void CBattleTargetManager::FindScreenNeighbours(uint32_t mainSerial) {
         const varo::TVector3* at = proxy.GetTargetPosition();
         if (proxy.GetTarget() == nullptr || at == nullptr) continue;
         if (proxy.GetTargetHandle() == mainId && BtlTgtSubIdOf(proxy) == mainSub) continue;
+        if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
         if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBTL_TARGET_CANDIDATERangeSq)) continue;
         if (!BtlTgtInFrontOfCamera(view, *at)) continue;
         float x = 0.0f;
@@ -632,6 +687,7 @@ void CBattleTargetManager::BuildMultiLockList(uint32_t mainSerial) {
         const uint32_t id = proxy.GetTargetHandle();
         const uint32_t sub = BtlTgtSubIdOf(proxy);
         if (id == list[0].id && sub == list[0].subId) continue;
+        if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
         const float distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
         if (!(distanceSq < kBTL_TARGET_CANDIDATERangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
         const float length = std::sqrt(distanceSq);

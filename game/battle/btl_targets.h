@@ -36,7 +36,9 @@ public:
     uint8_t GetTargetKind() const override { return partId != 0 ? kBtlTargetCharaPart : kBtlTargetChara; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
-    const varo::TVector3* GetTargetRootPosition() const override { return GetTargetPosition(); }
+    // A part not following the character: its stored place; else the model's root node (the
+    // character's place while it has no model).
+    const varo::TVector3* GetTargetRootPosition() const override;
     // 0 locks it (the controlled slot's target record), 6 makes it the automatic target (the
     // slot's second record), 5 and 7 show the main or the multi-lock cursor; 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
@@ -67,6 +69,7 @@ public:
 private:
     bool UsesPart() const { return partId != 0 && followsChara == 0; }
     mutable varo::TVector3 m_place;  // the last place answered
+    mutable varo::TVector3 m_root;   // the last root point answered
 };
 
 // A hitable object of the map, never enabled for the automatic choice.
@@ -76,11 +79,14 @@ public:
     uint8_t GetTargetKind() const override { return kBtlTargetHitable; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
+    // The object's root node (its place while it has no model).
+    const varo::TVector3* GetTargetRootPosition() const override;
     // 0 and 6 write {id, 0, kind 5} into the controlled slot's target or automatic target
     // record, 5 and 7 show its marker on the battle screen; 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return false; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }
+    bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
     bool IsSeeThrough() const override { return false; }
     bool IsAutoExcluded() const override { return false; }
@@ -94,6 +100,7 @@ public:
 
 private:
     mutable varo::TVector3 m_place;
+    mutable varo::TVector3 m_root;
 };
 
 // One entry of the multi-lock list: the target (serial of this frame and its identity), its

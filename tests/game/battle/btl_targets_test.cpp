@@ -276,6 +276,107 @@ TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject)
     EXPECT_EQ(Targets().frontTarget, serial);
 }
 
+// Places, root points and the height test of a character, one of its parts and a hitable object;
+// a target whose object is gone answers no place and fails the height test.
+TEST_F(BtlTargetsTest, EachKindAnswersItsPlacesAndItsHeightTest) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 1.0f, 5.0f);
+    MAP_OBJECT_DESC info;
+    info.name = "targets_prop";
+    const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(prop)->position = varo::TVector3(-2.0f, 0.5f, 3.0f);
+    CTargetObjectBtlChara whole;
+    whole.objectHandle = enemy.objectHandle;
+    whole.battleHandle = enemy.inUse;
+    CTargetObjectBtlChara part = whole;
+    part.partId = 3;
+    part.partPosition = varo::TVector3(1.0f, 4.0f, 6.0f);
+    part.cursorPosition = varo::TVector3(1.0f, 4.5f, 6.0f);
+    CTargetObjectBtlChara following = part;
+    following.followsChara = 1;
+    CTargetObjectHitableObj hitable;
+    hitable.objectHandle = prop;
+    CTargetObjectHitableObj gone;
+    gone.objectHandle = prop + 1000;
+    struct Case {
+        const char* name;
+        const CTargetObjectBtlBase* target;
+        bool placed;
+        varo::TVector3 place, cursor;
+        float playerY;
+        bool height;
+    } cases[] = {
+        {"whole character", &whole, true, {1.0f, 0.0f, 5.0f}, {1.0f, 0.5f, 5.0f}, 1.9f, true},
+        {"whole character, 2 below", &whole, true, {1.0f, 0.0f, 5.0f}, {1.0f, 0.5f, 5.0f}, 2.0f, false},
+        {"part", &part, true, {1.0f, 4.0f, 6.0f}, {1.0f, 4.5f, 6.0f}, 3.0f, true},
+        {"part following the character", &following, true, {1.0f, 0.0f, 5.0f}, {1.0f, 4.5f, 6.0f}, 3.0f, false},
+        {"hitable object", &hitable, true, {-2.0f, 0.5f, 3.0f}, {-2.0f, 1.0f, 3.0f}, -1.0f, true},
+        {"hitable object, 2 above", &hitable, true, {-2.0f, 0.5f, 3.0f}, {-2.0f, 1.0f, 3.0f}, 2.5f, false},
+        {"hitable object gone", &gone, false, {}, {}, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        const varo::TVector3* place = c.target->GetTargetPosition();
+        const varo::TVector3* root = c.target->GetTargetRootPosition();
+        ASSERT_EQ(place != nullptr, c.placed) << c.name;
+        ASSERT_EQ(root != nullptr, c.placed) << c.name;
+        EXPECT_EQ(c.target->CheckTargetHeight(varo::TVector3(0.0f, c.playerY, 0.0f)), c.height) << c.name;
+        if (!c.placed) continue;
+        for (const varo::TVector3* at : {place, root}) {
+            EXPECT_FLOAT_EQ(at->x, c.place.x) << c.name;
+            EXPECT_FLOAT_EQ(at->y, c.place.y) << c.name;
+            EXPECT_FLOAT_EQ(at->z, c.place.z) << c.name;
+        }
+        varo::TVector3 cursor;
+        c.target->GetAimPoint(&cursor);
+        EXPECT_FLOAT_EQ(cursor.y, c.cursor.y) << c.name;
+        EXPECT_FLOAT_EQ(cursor.z, c.cursor.z) << c.name;
+    }
+}
+
+// With the controlled character's enabled-only byte, a disabled target is neither a neighbour of
+// the lock nor in the multi-lock list.
+TEST_F(BtlTargetsTest, TheEnabledOnlyByteKeepsDisabledTargetsOutOfTheNeighboursAndTheMultiLock) {
+    BtlCharaWork& screenLeft = Add(kBtlSideStandard, 3.0f, 10.0f);
+    BtlCharaWork& centre = Add(kBtlSideStandard, 0.0f, 10.0f);
+    screenLeft.active = 0;
+    Frame();
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    ASSERT_EQ(Targets().GetCurrentTargetId(), centre.inUse);
+    for (const uint8_t enabledOnly : {0, 1}) {
+        player->targetEnabledOnly = enabledOnly;
+        Frame();
+        EXPECT_EQ(IdOf(Targets().leftTarget), enabledOnly != 0 ? 0u : screenLeft.inUse) << int(enabledOnly);
+        Targets().SetMultiLockLimit(10);
+        ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetMultiLock));
+        EXPECT_EQ(Targets().GetMultiLockCount(), enabledOnly != 0 ? 1u : 2u) << int(enabledOnly);
+    }
+}
+
+// Choosing a character as the automatic target writes the controlled slot's second record and,
+// when the character asks, whether its cursor stands more than 4 off its feet.
+TEST_F(BtlTargetsTest, TheAutomaticChoiceMeasuresATallCharactersCursor) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 6.0f);
+    manager->UpdateTargets(0.1f);
+    struct Case {
+        uint8_t asks;
+        float cursorY;
+        uint8_t far;
+    } cases[] = {{1, 4.5f, 1}, {1, 3.5f, 0}, {0, 9.0f, 0}};
+    for (const Case& c : cases) {
+        enemy.targetFarCheck = c.asks;
+        enemy.targetFar = 0;
+        CTargetObjectBtlChara target;
+        target.objectHandle = enemy.objectHandle;
+        target.battleHandle = enemy.inUse;
+        target.partId = 2;
+        target.cursorPosition = varo::TVector3(0.0f, c.cursorY, 6.0f);
+        ASSERT_TRUE(target.DoTargetAction(6)) << c.cursorY;
+        EXPECT_EQ(player->counterTarget.handle, enemy.inUse);
+        EXPECT_EQ(player->counterTarget.part, 2u);
+        EXPECT_EQ(target.far, c.far) << c.cursorY;
+        EXPECT_EQ(enemy.targetFar, c.far) << c.cursorY;
+    }
+}
+
 TEST_F(BtlTargetsTest, WithoutTheControlledSlotNothingIsChosen) {
     Add(kBtlSideStandard, 0.0f, 5.0f);
     manager->UpdateTargets(0.1f);
