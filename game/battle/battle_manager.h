@@ -160,6 +160,8 @@ struct BtlCharaWork {
     uint8_t flySet = 0;  // its fly set-up is done (btl_chara_fly.h)
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
     uint8_t spawnEffectStarted = 0;  // its model's appearance fade has been started (once)
+    uint8_t farTarget = 0;  // its parts are aimed at as far targets (its parts parameter's)
+    uint8_t miasmaRefresh = 0;  // its "miasma" part was raised whole again by the ghost wall
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
     float dyingDelay = 0.0f;

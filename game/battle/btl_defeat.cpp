@@ -11,6 +11,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -121,6 +122,10 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
             manager.endCamera.active = 1;
             manager.endCamera.focusModel = focus;
             manager.endCamera.defeated = work.inUse;
+            // The battle camera eases slowly onto the shot (undone as the battle ends).
+            using varo::operator""_h;
+            if (auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h)))
+                camera->SetInterpRateOverride(kEndCameraFollowRate);
             StartPlaySlowTimer(manager, 0.4f, 0.2f, 0.2f, 0.5f);
             return false;
         }

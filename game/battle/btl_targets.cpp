@@ -874,6 +874,8 @@ varo::TVector3 PartCursorOffset(const MapObject& object, uint32_t partId) {
 // the first shape of its collision set. A part targetable only while active that is not shown is
 // left out of the automatic choice. True when a part that is not left out qualified: the whole
 // character is then not listed.
+// A part is a far target when its character's parts are (and it is not a near part); an enemy
+// made with an extra word is aimed at through walls, whole or by its parts.
 bool RegisterBtlCharaPartTargets(CBattleManager& m, CBattleTargetManager& targets, const BtlCharaWork& chara,
                                  const MapObject& object) {
     bool found = false;
@@ -901,6 +903,8 @@ bool RegisterBtlCharaPartTargets(CBattleManager& m, CBattleTargetManager& target
         target.enabled = chara.active;
         target.exclude = excluded ? 1 : 0;
         target.followsChara = on ? 0 : 1;
+        target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
+        target.far = chara.farTarget != 0 && part->nearTarget == 0 ? 1 : 0;
         if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
     }
     return found;
@@ -936,6 +940,7 @@ void CBattleManager::UpdateTargets(float dt) {
         target.battleHandle = chara.inUse;
         target.size = -1.0f;
         target.enabled = chara.active;
+        target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
         if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
     }
     // The map's hitable props that stand whole (their intact object) can be aimed at by hand.

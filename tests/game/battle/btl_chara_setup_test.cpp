@@ -459,7 +459,7 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
         }
         return l;
     };
-    part("arm"_h, 2, 1);
+    CBattleCharaPartData* arm = part("arm"_h, 2, 1);
     part("ghost"_h, 3, 1);  // on, but without a collision set
     part("arm"_h, 1, 1);  // below the floor the ghost raised
     part("arm"_h, 5, 0);  // never on
@@ -470,6 +470,20 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
     EXPECT_FLOAT_EQ(l.first->partPosition.y, 2.0f);  // the set's sphere above the character
     EXPECT_EQ(l.first->exclude, 0);
     EXPECT_EQ(l.first->enabled, 1);
+    EXPECT_EQ(l.first->far + l.first->seeThrough, 0);
+    // A character whose parts are far targets, made with an extra word (aimed at through walls):
+    // its part takes both, unless the part is a near one.
+    manager->GetChara(chara)->farTarget = 1;
+    manager->GetChara(chara)->generateExtra = 7;
+    l = listed(chara);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.first->far, 1);
+    EXPECT_EQ(l.first->seeThrough, 1);
+    arm->nearTarget = 1;
+    l = listed(chara);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.first->far, 0);
+    EXPECT_EQ(l.first->seeThrough, 1);
 
     manager->DeleteChara(chara);
     const uint32_t other = Chara(0.0f, kBtlSideBoss);
@@ -484,6 +498,7 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
     hidden->partId = "arm"_h;
     hidden->alwaysActive = 1;
     hidden->targetFlags = 0x08;  // targetable only while shown, and not shown
+    manager->GetChara(other)->generateExtra = 1;
     manager->UpdateTargets(0.0f);
     int parts = 0, wholes = 0;
     for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
@@ -494,6 +509,7 @@ TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWi
             EXPECT_EQ(t->exclude, 1);
         } else {
             ++wholes;
+            EXPECT_EQ(t->seeThrough, 1);
         }
     }
     EXPECT_EQ(parts, 1);
