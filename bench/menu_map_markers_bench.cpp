@@ -1,14 +1,18 @@
-// The map screen's marker frame: the shown floor's 200 area records (each at its layout point)
-// and 256 markers of the info window's minimap, with known icon types, all inside the map,
-// collected into the icon drawer until its cap of 128 stops them, against the same walks
-// (condition, layout point, geometry, range test, type lookup) with the appends replaced by a
-// counter that stops at the same cap. Target: within 1.5x.
+// The map screen's marker frame: the shown floor's 200 area records (each at its layout point),
+// a field world of 512 NPC objects of which the NPC controller's 256 records (its capacity) are
+// the NPCs the field's walk hands the map (spread over the map, on the floor the HUD shows), and
+// 256 markers of the info window's minimap, with known icon types, all inside the map, collected
+// into the icon drawer until its cap of 128 stops them, against the same walks (condition,
+// layout point, the field's NPC walk, revealed test, geometry, range test, type lookup) with the
+// appends replaced by a counter that stops at the same cap. Target: within 1.5x.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -19,10 +23,13 @@
 #include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
 #include "game/data/oneplace_config.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
+#include "game/world/map_object.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -33,6 +40,7 @@ varo::bench::CountingAreaAllocator g_mapMarkerBenchAllocator;
 
 constexpr uint32_t kBenchAreaRecords = 200;
 constexpr uint32_t kBenchFloor = 1;
+constexpr uint32_t kBenchNpcObjects = 512;
 
 struct MapMarkerBenchWorld {
     std::vector<uint8_t> image;
@@ -41,14 +49,13 @@ struct MapMarkerBenchWorld {
     std::vector<vesk::OneplaceMinimapInfoRecord> floors;
     vesk::GDSMinimapTypeConfig types;
     vesk::CMenuMap map;
+    std::unique_ptr<vesk::CScnGameWorld> world;
+    std::unique_ptr<vesk::CCharaNpcController> npcs;
+    uint32_t npcRecords = 0;
     bool ready = false;
 
     MapMarkerBenchWorld() {
-        varo::IAllocator* allocators[varo::kAreaCount] = {};
-        for (varo::IAllocator*& e : allocators) e = &g_mapMarkerBenchAllocator;
-        varo::InstallAllocatorTable(allocators);
-        if (varo::RunStartupRegistration().status != varo::StartupStatus::kOk) return;
-        if (!vesk::SetupGameData()) return;
+        if (!varo::bench::SetUpBenchWorld(g_mapMarkerBenchAllocator, world)) return;
         const char* icons[] = {"mm_quest_main", "mm_quest_sub", "mm_npc", "mm_quest_main_arrow"};
         cfgw::Writer t;
         t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(4);
@@ -97,8 +104,31 @@ struct MapMarkerBenchWorld {
             mark.position = varo::TVector4(static_cast<float>(i % 16) * 40.0f - 300.0f, 0.0f,
                                            static_cast<float>(i / 16) * 40.0f - 300.0f, 0.25f);
         }
+        minimap->floor = static_cast<int32_t>(kBenchFloor);
+        // The field's NPC objects over the map; the first 256 carry the controller's records (an
+        // NPC with no map place stands on the floor the HUD shows).
+        npcs = std::make_unique<vesk::CCharaNpcController>();
+        if (!npcs->InitNpcController()) return;
+        vesk::SetNpcController(npcs.get());
+        for (uint32_t i = 0; i < kBenchNpcObjects; ++i) {
+            vesk::MAP_OBJECT_DESC desc;
+            desc.name = "npc";
+            const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+            if (object == nullptr) return;
+            object->position = varo::TVector3(static_cast<float>(i % 32) * 19.0f - 300.0f, 0.0f,
+                                              static_cast<float>(i / 32) * 38.0f - 300.0f);
+            if (i >= vesk::kNpcListCapacity) continue;
+            vesk::NpcCreateInfo info;
+            info.npcId = 1000 + i;
+            info.source.mode = vesk::kNpcSourcePlacement;
+            vesk::CNpcData* npc = npcs->AddNpcData(info);
+            if (npc == nullptr) return;
+            npc->mapObjectHandle = handle;
+            ++npcRecords;
+        }
         uint32_t count = 0;
-        ready = oneplace.GetMinimapData(oneplace.FindMinimapInfo(kBenchFloor), &count) != nullptr &&
+        ready = npcRecords == vesk::kNpcListCapacity && oneplace.GetMinimapData(oneplace.FindMinimapInfo(kBenchFloor), &count) != nullptr &&
                 count == kBenchAreaRecords && vesk::FindLayoutGroup(points.back().id) != nullptr;
     }
 };
@@ -114,14 +144,22 @@ void BM_CollectMarkers(benchmark::State& state) {
         state.SkipWithError("set-up failed");
         return;
     }
+    // Argument 1: the field's NPCs are there; 0: no NPC controller, so the walk hands none.
+    vesk::SetNpcController(state.range(0) != 0 ? world.npcs.get() : nullptr);
     varo::CMenuIconDraw drawer;
     for (auto _ : state) {
         drawer.ClearIcons();
         benchmark::DoNotOptimize(world.map.CollectMarkers(drawer));
     }
     state.counters["icons"] = static_cast<double>(drawer.GetIconCount());
+    // The NPCs the field's walk hands the shown floor, each one walked every frame.
+    uint32_t walked = 0;
+    if (const vesk::IMenuMapFieldIcons* field = vesk::Seam<vesk::IMenuMapFieldIcons>::Get())
+        field->ForEachNpcIcon(world.map.m_shownFloor, [](void* n, uint32_t, float, float) { ++*static_cast<uint32_t*>(n); },
+                              &walked);
+    state.counters["npcs_walked"] = static_cast<double>(walked);
 }
-BENCHMARK(BM_CollectMarkers);
+BENCHMARK(BM_CollectMarkers)->Arg(1)->Arg(0);
 
 void BM_PlainMarkerCount(benchmark::State& state) {
     MapMarkerBenchWorld& world = MapMarkerBench();
@@ -135,11 +173,23 @@ void BM_PlainMarkerCount(benchmark::State& state) {
     constexpr uint32_t kCap = varo::CMenuIconDraw::kIconCapacity;
     uint32_t counted = 0;
     const auto count = [&world, &counted](uint32_t icon, float wx, float wz) {
+        if (counted >= kCap) return;
         if (world.types.FindIcon(static_cast<int32_t>(icon)) == nullptr) return;
         float x = 0.0f, y = 0.0f;
         world.map.WorldToImage(wx, wz, &x, &y);
         if (world.map.IsInsideDrawRange(x, y)) ++counted;
     };
+    const vesk::IMenuMapFieldIcons* fieldIcons = vesk::Seam<vesk::IMenuMapFieldIcons>::Get();
+    if (fieldIcons == nullptr) {
+        state.SkipWithError("no field icons");
+        return;
+    }
+    using Count = decltype(count);
+    struct NpcVisit {
+        const vesk::CMenuMap* map;
+        const Count* count;
+    } npcVisit{&world.map, &count};
+    vesk::SetNpcController(state.range(0) != 0 ? world.npcs.get() : nullptr);
     for (auto _ : state) {
         counted = 0;
         uint32_t n = 0;
@@ -152,6 +202,13 @@ void BM_PlainMarkerCount(benchmark::State& state) {
             const vesk::LayoutPoint* point = vesk::FindLayoutGroup(area.layoutPoint);
             if (point != nullptr) count(area.iconType, point->x, point->z);
         }
+        fieldIcons->ForEachNpcIcon(
+            world.map.m_shownFloor,
+            [](void* context, uint32_t icon, float x, float z) {
+                auto* visit = static_cast<NpcVisit*>(context);
+                if (visit->map->IsMapCellRevealed(x, z)) (*visit->count)(icon, x, z);
+            },
+            &npcVisit);
         for (const vesk::ARMY_MAP_MARK& mark : minimap->marks) {
             if (counted >= kCap) break;
             if (mark.used != 0) count(mark.iconHash, mark.position.x, mark.position.z);
@@ -160,6 +217,6 @@ void BM_PlainMarkerCount(benchmark::State& state) {
     }
     state.counters["icons"] = static_cast<double>(counted);
 }
-BENCHMARK(BM_PlainMarkerCount);
+BENCHMARK(BM_PlainMarkerCount)->Arg(1)->Arg(0);
 
 }  // namespace
