@@ -1264,5 +1264,57 @@ TEST_F(BattleFrames, ASpawnedEnemyReadsItsOwnAiSettingsAndItsRemovalGivesThemBac
     generator->Reset();
 }
 
+// The sample slime's AI bursts on its own once it is nearly felled: spawned with its parameter
+// (its settings file read as the field reads it), engaged and left at 1 of its hit points, its
+// think cycle picks the burst on itself, which leaves it dying for the command's delay, then dead,
+// counted as defeated once; at full hit points the burst is never its choice.
+TEST_F(BattleFrames, TheSampleSlimesAiBurstsWhenNearlyFelledAndDiesThroughTheDelay) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::BtlAiConfigList* list = vesk::GetBtlAiConfigList();
+    ASSERT_TRUE(battle != nullptr && table != nullptr && generator != nullptr && list != nullptr);
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_gasp_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->alive = 1;
+    group->quota = 1;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_gasp_slime"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_enemy_slime"_h;
+    slot->charaBaseId = 201;
+    const uint32_t object = generator->SpawnChara("frames_gasp_slime"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_gasp_slime"_h, object);
+    const uint32_t handle = generator->FindChara("frames_gasp_slime"_h)->battleChara;
+    vesk::BtlCharaWork* slime = battle->GetChara(handle);
+    ASSERT_NE(slime, nullptr);
+    for (int i = 0; i < 60 && !list->IsAllLoaded(); ++i) Frames(1);
+    ASSERT_TRUE(list->IsAllLoaded());
+    vesk::BtlCharaData* data = table->GetBtlCharaData(slime->dataHandle);
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(generator->SetGroupActive(group->id, true));
+    Frames(120);  // two seconds whole: it thinks, and never of its burst
+    EXPECT_EQ(slime->dying, 0);
+    EXPECT_EQ(slime->dead, 0);
+    const int16_t defeated = battle->enemiesDefeated;
+    data->curHp = 1;
+    for (int i = 0; i < 300 && slime->dying == 0 && slime->dead == 0; ++i) Frames(1);
+    ASSERT_EQ(slime->dying, 1);
+    EXPECT_EQ(slime->dead, 0);
+    EXPECT_GT(slime->dyingDelay, 0.0f);
+    EXPECT_EQ(battle->enemiesDefeated, defeated + 1);
+    for (int i = 0; i < 600 && slime->dead == 0; ++i) Frames(1);
+    EXPECT_EQ(slime->dead, 1);
+    EXPECT_FLOAT_EQ(slime->deathStageWait, 0.0f);  // the delay ended it, not the guard
+    EXPECT_EQ(battle->enemiesDefeated, defeated + 1);
+    generator->SetGroupActive(group->id, false);
+    generator->RemoveChara("frames_gasp_slime"_h);
+    Frames(2);
+    generator->Reset();
+    battle->ResetBattleEscape();
+}
+
 }  // namespace
 }  // namespace varo
