@@ -131,10 +131,11 @@ namespace ray_query_detail {
     filterData.data = {query.filterWords[0], query.filterWords[1], query.filterWords[2], query.filterWords[3]};
     filterData.flags = kQueryStatic | kQueryDynamic | kQueryPostfilter;
     // Room for 16, but only the n entries the query may fill are made: most callers ask for one,
-    // and making all 16 records cost more than a miss itself.
+    // and making all 16 records cost more than a miss itself. The scene asked directly writes
+    // each touch it reports whole, so then none is made beforehand.
     RayQueryTouchRoom room;
     QueryHit* touches = room.hits;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; runScene == nullptr && i < count; ++i) {
         QueryHit* t = std::construct_at(touches + i);
         t->distance = FLT_MAX;
         t->faceIndex = 0xFFFFFFFFu;
