@@ -131,10 +131,11 @@ namespace ray_query_detail {
     filterData.data = {query.filterWords[0], query.filterWords[1], query.filterWords[2], query.filterWords[3]};
     filterData.flags = kQueryStatic | kQueryDynamic | kQueryPostfilter;
     // Room for 16, but only the n entries the query may fill are made: most callers ask for one,
-    // and making all 16 records cost more than a miss itself.
+    // and making all 16 records cost more than a miss itself. The scene asked directly writes
+    // each touch it reports whole, so then none is made beforehand.
     RayQueryTouchRoom room;
     QueryHit* touches = room.hits;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; runScene == nullptr && i < count; ++i) {
         QueryHit* t = std::construct_at(touches + i);
         t->distance = FLT_MAX;
         t->faceIndex = 0xFFFFFFFFu;
@@ -185,10 +186,12 @@ namespace ray_query_detail {
 
 // 1. The filter (for the default one, a word 0), a published physics record, 16 results at most,
 // a ray or a sphere sweep: anything else queries nothing.
-inline bool QueryRuns(const RAY_QUERY_INFO& query, uint32_t count) {
+// `published`: the caller already found the record (a held pass: it is not taken away while a
+// query runs).
+inline bool QueryRuns(const RAY_QUERY_INFO& query, uint32_t count, bool published = false) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
     if (!touchFilter && query.filterWords[0] == 0) return false;
-    if (GetPhysXManager() == nullptr) return false;
+    if (!published && GetPhysXManager() == nullptr) return false;
     return query.sweep <= 1 && count <= kRayQueryMaxResults;
 }
 
@@ -213,7 +216,7 @@ bool CSceneQueryPass::Any(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
 
 [[gnu::always_inline]] inline uint32_t CSceneQueryPass::QueryInRun(const RAY_QUERY_INFO& query,
                                                                    RAY_HIT_RESULT* results, uint32_t count) {
-    if (!QueryRuns(query, count)) return 0;
+    if (!QueryRuns(query, count, m_held)) return 0;
     if (!m_held) {
         m_scene = GetPhysXScene();
         if (m_scene != nullptr) m_scene->LockRead(nullptr, 0);

@@ -146,22 +146,10 @@ public:
                          varo::CObject* targetObject);
 
     CMD_BULLET_CALLBACK m_callbacks[3];  // hit, time-out, effect hit
-    varo::ParamValue m_commonArgs[4] = {varo::ParamValue{}, varo::ParamValue{},
-                                        varo::ParamValue{}, varo::ParamValue{}};
-    float m_lifeTime = 0.0f;
+    varo::ParamValue m_commonArgs[4] = {varo::ParamValue{}, varo::ParamValue{}, varo::ParamValue{},
+                                        varo::ParamValue{}};
     CMD_BULLET_END_POINT m_ownPoint;
     CMD_BULLET_END_POINT m_targetPoint;
-    float m_hitRadius = 0.0f;
-    uint8_t m_flags = 0;  // bit 0 pierces targets, bit 1 passes floors, bit 2 passes walls
-    float m_elapsed = 0.0f;
-    float m_progress = 0.0f;
-    bool m_hitTarget = false;
-    bool m_hitWall = false;
-    bool m_ended = false;
-    bool m_hitPosValid = false;
-    float m_scale = 1.0f;
-    varo::TVector4 m_dir{0.0f, 0.0f, 1.0f, 0.0f};
-    varo::TVector4 m_faceDir{0.0f, 0.0f, 1.0f, 0.0f};
     varo::TVector4 m_hitPos{0.0f, 0.0f, 0.0f, 0.0f};
     varo::CObjLua m_script;
     uint8_t m_scriptPhase = 0;  // 0 not started, 1 started, 2 globals set and running, 3 finished
@@ -172,11 +160,25 @@ public:
     // (TakeCmdBulletRequests): a velocity it carries on top of its own flight, and a pre-shot
     // attachment that keeps it at its place beside the shooter (search handle, offset) until its
     // flight starts, with the attachment's integers.
-    varo::TVector3 m_inertia{0.0f, 0.0f, 0.0f};
     uint32_t m_preShotShooter = 0;
     varo::TVector3 m_preShotOffset{0.0f, 0.0f, 0.0f};
     int32_t m_preShotValues[3] = {};
     uint8_t m_preShotValueCount = 0;
+    // What every step reads and writes, kept together at the end (beside a shot's own flight
+    // fields), so that a step of many bullets brings in few cache lines of each.
+    varo::TVector4 m_dir{0.0f, 0.0f, 1.0f, 0.0f};
+    varo::TVector4 m_faceDir{0.0f, 0.0f, 1.0f, 0.0f};
+    varo::TVector3 m_inertia{0.0f, 0.0f, 0.0f};  // the velocity taken over (see above)
+    float m_lifeTime = 0.0f;
+    float m_hitRadius = 0.0f;
+    float m_elapsed = 0.0f;
+    float m_progress = 0.0f;
+    float m_scale = 1.0f;
+    uint8_t m_flags = 0;  // bit 0 pierces targets, bit 1 passes floors, bit 2 passes walls
+    bool m_hitTarget = false;
+    bool m_hitWall = false;
+    bool m_ended = false;
+    bool m_hitPosValid = false;
     uint8_t m_preShotAttached = 0;
 
 protected:
