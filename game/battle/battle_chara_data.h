@@ -87,8 +87,10 @@ struct BTL_PASSIVE_ENTRY {
 
 // The sums of the passive list that the battle rules read as plain fields (rates start at 1.0).
 struct BTL_PASSIVE_TOTALS {
-    float total1 = 0.0f;
-    float total2 = 0.0f;
+    // What a nice ball picked up restores, percent of the maximum HP and MP (effect kinds 1 and 5
+    // under condition 24).
+    float regeneHp = 0.0f;
+    float regeneMp = 0.0f;
     float mpRecoverRate[2] = {1.0f, 1.0f};  // recovery kinds 2-4 and 5-7
     float healRate = 1.0f;
     float mpGainRate = 1.0f;

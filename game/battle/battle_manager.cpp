@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
@@ -25,6 +26,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_defeat.h"
 #include "game/battle/btl_chara_life.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_item_use.h"
@@ -275,7 +277,6 @@ void ClearSceneWords(CBattleManager& m) {
     m.m_superModeActive = 0;
     m.m_countdown = 0.0f;
     m.m_controlledTimeReset = 0;
-    m.m_dropRequestCount = 0;
     m.ClearSummonRegistry();
 }
 // One generation for every record the managers hand out; never 0 when used.
@@ -779,6 +780,15 @@ void IdleBattleCharas(CBattleManager& manager) {
 
 void CloseBattle(CBattleManager& manager) {
     manager.closed = 1;
+    // A counter still running ends here (its timer will not fire now) and gives the menus their
+    // input back, also when its character is already gone.
+    for (BtlCharaWork& chara : manager.m_charas) {
+        if (chara.inUse != 0 && manager.IsAvoidCounterActive(chara)) EndAvoidCounterMode(manager, chara);
+    }
+    if (manager.avoidCounter.menuInputSuspended != 0) {
+        SetMenuInputLock(false);
+        manager.avoidCounter.menuInputSuspended = 0;
+    }
     ReviveFallenParty(manager);  // the fallen AI members stand up with 1 HP before it is saved
     SaveBattlePartyData(manager);  // HP, MP and lasting statuses back into the statuses
 }
@@ -912,12 +922,8 @@ BtlCharaWork* CBattleManager::FindCharaByObject(uint32_t objectHandle) {
 }
 
 bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, uint32_t kind, uint32_t itemId) {
-    if (manager == nullptr || chara == nullptr || manager->m_dropRequestCount >= CBattleManager::kDropRequestCount) {
-        return false;
-    }
-    manager->m_dropRequests[manager->m_dropRequestCount++] =
-        BTL_DROP_REQUEST{++manager->m_dropRequestSerial, kind, chara->charaId, itemId};
-    return true;
+    if (manager == nullptr || chara == nullptr || chara->inUse == 0) return false;
+    return PostBtlEvent(*manager, kind, chara->inUse, 0, BTL_EVENT_VALUE{itemId, varo::kParamInt, 1});
 }
 
 namespace battle_manager_detail {

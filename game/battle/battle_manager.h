@@ -159,6 +159,9 @@ struct BtlCharaWork {
     uint8_t colMovable = 1;  // its body shapes take part in the collision tests
     uint8_t flySet = 0;  // its fly set-up is done (btl_chara_fly.h)
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
+    uint8_t spawnEffectStarted = 0;  // its model's appearance fade has been started (once)
+    uint8_t farTarget = 0;  // its parts are aimed at as far targets (its parts parameter's)
+    uint8_t miasmaRefresh = 0;  // its "miasma" part was raised whole again by the ghost wall
 
     // ---- What a hit reads and leaves (damage, hit application, reactions, hit stop).
     float dyingDelay = 0.0f;
@@ -540,14 +543,6 @@ inline bool IsBtlCharaIncapacitated(const BtlCharaWork& chara) {
     return chara.down != 0 || chara.unable != 0;
 }
 
-// A pick-up the field's drop items hand to the battle (kind 5 golden ball, 4 soul, 1 nice ball).
-struct BTL_DROP_REQUEST {
-    uint32_t serial;
-    uint32_t kind;
-    uint32_t charaId;
-    uint32_t itemId;
-};
-
 struct BtlCmdHitRecord;
 struct BtlCmdRequest;
 
@@ -638,7 +633,6 @@ public:
         uint8_t pending = 0;
     };
     static constexpr uint32_t kCmdCount = BtlCmdInfoList::kCapacity;
-    static constexpr uint32_t kDropRequestCount = 32;
     static constexpr uint32_t kCameraTargetCount = 8;
 
     // The command record of a handle (the command list's Get); null for a stale handle.
@@ -1051,9 +1045,6 @@ public:
     // The heads-up bridge: its state and the requests that open and close the battle heads-up.
     BTL_HUD_BRIDGE m_hudBridge;
 
-    BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
-    uint32_t m_dropRequestCount = 0;
-    uint32_t m_dropRequestSerial = 0;
 
     // ---- The avoid counter, popups and drops at a character, part lookup and the hitable
     // objects hits strike (built in btl_avoid_counter.cpp and btl_chara_parts.cpp).
@@ -1090,8 +1081,10 @@ void CloseBattle(CBattleManager& manager);
 // reaction queue is full).
 void IdleBattleCharas(CBattleManager& manager);
 
-// Appends {serial, kind, the character's id, item id} to the manager's pick-up requests; false when
-// they are full or without a manager or character.
+// A pick-up the field's drop items hand to the battle: posted on the manager's event list as the
+// event of that kind (1 nice ball with the value 1, 4 a soul's item command, 5 the golden ball's
+// item) for the collecting character, with the item id; false when the list is full or without a
+// manager or character.
 bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, uint32_t kind, uint32_t itemId);
 
 // The running battle's manager, or null.

@@ -15,7 +15,9 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_passives.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/effect/chr_always_eff.h"
@@ -77,6 +79,14 @@ bool IsAddStEntryRemovable(const BTL_ADD_STATUS_ENTRY& entry) {
 }
 int8_t AddStGroupNumber(const AddStatusParam& row) {
     return static_cast<int8_t>(row.last);
+}
+
+// A miasma status ending on a character in battle: the boss gauge is redrawn, without its part
+// for statuses 42 and 59 (the panel itself shows only bosses and mid-rank enemies).
+void EndAddStBossGauge(const BtlCharaWork* slot, int32_t statusId) {
+    if (slot == nullptr || (statusId != 42 && statusId != 59 && statusId != 64)) return;
+    RequestBossPanelRefresh(slot->inUse);
+    if (statusId != 64) SetBossPanelPart(slot->inUse, nullptr);
 }
 
 // The battle slot of a record's battle handle, or null outside battle.
@@ -455,6 +465,22 @@ void BtlAddStatusTable::StartTouched(BTL_ADD_STATUS_CHARA& record, BTL_ADD_STATU
     // A new status shows its start effect on a live battle character.
     if (entry.isNew != 0 && entry.startEffectId != 0 && slot != nullptr && slot->dead == 0 && slot->dying == 0)
         StartCmdEffectOfChara(entry.startEffectId, *slot, 0);
+    // The miasma statuses redraw a boss's gauge with its "miasma" part; status 64 (the ghost
+    // wall) first raises the part whole again.
+    if (entry.statusId == 42 || entry.statusId == 59 || entry.statusId == 64) {
+        CBattleManager* battle = GetBattleManager();
+        CBattleCharaPartData* miasma =
+            battle != nullptr && slot != nullptr ? battle->FindCharaPartData(slot->inUse, varo::ConstCrc32("miasma")) : nullptr;
+        if (miasma != nullptr && entry.statusId == 64) {
+            miasma->hp = miasma->maxHp;
+            miasma->broken = 0;
+        }
+        if (miasma != nullptr && miasma->maxHp > 0) {
+            RequestBossPanelRefresh(slot->inUse);
+            SetBossPanelPart(slot->inUse, miasma);
+        }
+        if (entry.statusId == 64 && slot != nullptr) AddStBattleSlot(record)->miasmaRefresh = 1;
+    }
     // Character "ce22001" lets go of its hold statuses when it takes status 10 or 56.
     if ((entry.statusId == 10 || entry.statusId == 56) && AddStCharaCode(record) == varo::ConstCrc32("ce22001")) {
         for (int32_t held : {15, 19, 24, 25, 26, 27, 28}) RemoveStatusId(record, held, true);
@@ -485,6 +511,7 @@ void BtlAddStatusTable::Update(float dt) {
             if (entry.ending != 0) {
                 RunAddStEndHook(record.handle, entry, false);
                 ResetAddStStepScale(AddStBattleSlot(record), entry.statusId);
+                EndAddStBossGauge(AddStBattleSlot(record), entry.statusId);
                 FreeEntry(entry);
                 hooked = true;
                 continue;

@@ -10,6 +10,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/btl_hit_effect.h"
@@ -22,6 +23,7 @@
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
 #include "game/menu/battle_popups.h"
+#include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -89,6 +91,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
 
     BTL_AVOID_COUNTER_STATE& state = avoidCounter;
     state.menuInputSuspended = 1;
+    SetMenuInputLock(true);  // the open menus take no input until the counter ends
     state.menuCounter = 1;
     if (state.menuCounterFlag == 0) {
         state.menuCounterFlag = 1;
@@ -101,6 +104,7 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
     const float speed = w > 0.0f ? p / w : 1.0f;
     if (const MapObject* object = GetBtlCharaMapObject(*chara)) {
         state.modelSpeed = speed;
+        if (varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr) model->SetStepScale(speed);
         state.otherSoundVolume = g.dodiv01_SeOtherVolume;
         slowModeWord = 1;
         state.sound = PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000"_h, nullptr);

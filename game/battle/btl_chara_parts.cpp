@@ -119,6 +119,7 @@ void ApplyPartsParamValues(CBattleCharaPartData& part, const PartsParamData& dat
         part.elementResist[e + 1] = static_cast<uint8_t>(std::clamp(data.elementResists[e], 0, 255));
     part.mainPart = (data.flags & kBtlPartMain) != 0 ? 1 : 0;
     part.breakable = (data.flags & kBtlPartBreakable) != 0 ? 1 : 0;
+    part.nearTarget = data.nearTarget;
 }
 
 bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) {
@@ -127,6 +128,7 @@ bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) 
     const uint32_t paramId = chara.charaId;
     const PartsParamInfo* info = table != nullptr && paramId != 0 ? table->FindPartsParam(paramId) : nullptr;
     if (info == nullptr || chara.inUse == 0) return false;
+    chara.farTarget = info->farTarget;
     bool added = false;
     for (uint32_t n = 0;; ++n) {
         const PartsParamData* data = GDSCharaPartsParam::RunAt(table->m_data, info->first, info->count, n);

@@ -88,6 +88,8 @@ public:
     // the request mark and the break effect it plays (search handle, 0 none).
     uint8_t breakRequested = 0;
     uint32_t breakEffect = 0;
+    // Never aimed at as a far target, even on a character whose parts are.
+    uint8_t nearTarget = 0;
 };
 
 // The share of part damage an element deals to the part: (100 - resist) percent for elements

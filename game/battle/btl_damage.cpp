@@ -178,6 +178,14 @@ int32_t TruncDamage(float value) {
     return varo::TruncToI32(value);
 }
 
+int32_t PercentOfAmount(double amount, double percent, double factor) {
+    const double value = amount * percent * factor / 100.0;
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(std::trunc(value));
+}
+
 float ReadSteffParamFloat(const BtlCmdSteffRecord& entry, uint32_t index) {
     if (index >= kBtlSteffParamSlots) return 0.0f;
     const BtlCmdParam& p = entry.params[index];

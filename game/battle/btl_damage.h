@@ -139,6 +139,10 @@ int32_t ReadSteffParamInt(const BtlCmdSteffRecord& entry, uint32_t index);
 // A float step of the chain back to an integer: truncated toward zero, saturating at the 32-bit
 // limits (NaN gives 0), so that an oversized product never turns into a heal.
 int32_t TruncDamage(float value);
+// percent % of amount, scaled by factor: worked out in double so that a whole percentage of a
+// whole amount comes out exact (0.01 in single precision lies just below a hundredth, which made
+// 10 % of 1,000 heal 99), then truncated and saturated as TruncDamage does.
+int32_t PercentOfAmount(double amount, double percent, double factor = 1.0);
 
 // The status-effect handler signature: (result, context) -> 1 when it ran.
 int32_t BtlStEffHpDamage(void* result, const void* context);

@@ -11,9 +11,12 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/map/world_services.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"
@@ -119,6 +122,10 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
             manager.endCamera.active = 1;
             manager.endCamera.focusModel = focus;
             manager.endCamera.defeated = work.inUse;
+            // The battle camera eases slowly onto the shot (undone as the battle ends).
+            using varo::operator""_h;
+            if (auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h)))
+                camera->SetInterpRateOverride(kEndCameraFollowRate);
             StartPlaySlowTimer(manager, 0.4f, 0.2f, 0.2f, 0.5f);
             return false;
         }
@@ -154,7 +161,22 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     manager.slowModeWord = 0;
     // What the counter's start asked of the menu, sounds, camera and model goes back.
     BTL_AVOID_COUNTER_STATE& state = manager.avoidCounter;
+    if (state.menuInputSuspended != 0) SetMenuInputLock(false);
+    if (state.modelSpeed != 1.0f) {
+        const MapObject* object = GetBtlCharaMapObject(work);
+        if (varo::CObject* model = object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr)
+            model->SetStepScale(1.0f);
+    }
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
+    if (const MapObject* object = GetBtlCharaMapObject(work)) {
+        // The counter's closing sound where the character stands.
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(object->position.x, object->position.y, object->position.z, 0.0f);
+        GAME_SOUND_PARAM params;
+        params.points = &point;
+        params.pointCount = 1;
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000_out"_h, &params);
+    }
     const float elapsed = state.elapsed;
     state = BTL_AVOID_COUNTER_STATE{};
     state.elapsed = elapsed;

@@ -19,7 +19,9 @@ struct BTL_DAMAGE_RESULT;
 void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_DAMAGE_RESULT& result);
 // The death camera of a defeated enemy (false for any other character): a boss or mid-rank enemy
 // gets a 30 s pick-up shot in slow motion and the defeat pulse (true); the battle's last enemy
-// gets the end camera "endCameraEventType" names, when the manager allows it.
+// gets the end camera "endCameraEventType" names, when the manager allows it. The focused end
+// camera (type 1) has the battle camera follow at kEndCameraFollowRate until the battle ends.
+inline constexpr float kEndCameraFollowRate = 0.08f;
 bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle);
 // Both of the above for a target the hit application has just marked dead.
 void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,

@@ -126,6 +126,18 @@ bool ThrowBattleItemDrop(CDropItemManager& drops, const MapObject& object, const
 
 using namespace btl_defeat_drops_detail;
 
+DefeatDropBonuses GetPartyDropBonuses() {
+    DefeatDropBonuses bonuses;
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return bonuses;
+    const int32_t (&values)[8] = data->partyStatus.work.partyBonus;
+    bonuses.money = static_cast<float>(values[kPartyBonusMoney]);
+    bonuses.equipChance = static_cast<float>(values[kPartyBonusEquipChance]);
+    bonuses.equip = static_cast<float>(values[kPartyBonusEquip]);
+    bonuses.niceBall = static_cast<float>(values[kPartyBonusNiceBall]);
+    return bonuses;
+}
+
 float GetDefeatRarityRate(const BtlCharaWork& chara) {
     const CBattleGlobalParam& param = GetBattleGlobalParam();
     const uint32_t level = DefeatDifficulty();

@@ -23,6 +23,19 @@ struct DefeatDropBonuses {
     float niceBall = 0.0f;
 };
 
+// Where the party status keeps them among its eight bonus values (the party's support passives,
+// the equalizer and the kingdom's research add to them): value 0 is the drop value, 3 money, 4
+// the equipment chance, 6 the equipment bonus and 7 the nice-ball bonus.
+enum PartyDropBonusValue : uint32_t {
+    kPartyBonusDropValue = 0,
+    kPartyBonusMoney = 3,
+    kPartyBonusEquipChance = 4,
+    kPartyBonusEquip = 6,
+    kPartyBonusNiceBall = 7,
+};
+// The party's drop bonuses as its status holds them now; all 0 without game data.
+DefeatDropBonuses GetPartyDropBonuses();
+
 // Which steps threw something.
 struct DefeatDropOutcome {
     bool table = false;

@@ -7,6 +7,7 @@
 #include "engine/object/param_value.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_hit_param.h"
@@ -15,10 +16,14 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_cmd.h"
 #include "game/menu/battle_popups.h"
+#include "game/model/model_controller.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_defeat_drops.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
@@ -26,14 +31,23 @@
 #include "game/battle/drop_items.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/money_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 namespace btl_events_detail {
 
 using varo::operator""_h;
+
+constexpr uint8_t kTrophyKindGoldenBalls = 14;
+constexpr uint8_t kTriggerKindPickUpCmd = 170;
 
 struct DefeatPulseStep {
     float start;
@@ -48,8 +62,8 @@ BtlCharaData* EventCharaData(const BtlCharaWork* chara) {
 
 // The rewards of a defeated enemy, thrown from where it fell by its drop record (an enemy without
 // one, or whose record is disabled, throws nothing). The party picks them up (the leader near
-// them, or the stash a won battle carries back to the field), and the pick-up grants them. Where
-// the party keeps its money, equipment and nice-ball bonus words is not known, so they count 0.
+// them, or the stash a won battle carries back to the field), and the pick-up grants them. The
+// party's drop bonuses are read as the enemy falls.
 void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
     if ((GetScriptFlagWord() & kScriptFlagNoDrops) != 0) return;
     CDropItemManager* drops = GetDropItemManager();
@@ -64,7 +78,46 @@ void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
                                   ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
                                   : nullptr;
     if (object == nullptr) return;
-    ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, DefeatDropBonuses{});
+    ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, GetPartyDropBonuses());
+}
+
+// A regeneration hit of the character on itself: `amount` percent of its maximum, carried as the
+// hit's heal rate.
+void RegisterRegeneHit(CBattleManager& manager, uint32_t chara, uint32_t hitName, float amount) {
+    BtlHitRequest hit;
+    InitBtlHitReq(hit);
+    hit.cmdId = hitName;
+    hit.attacker = chara;
+    hit.targetId = chara;
+    hit.targetKind = kHitTargetChara;
+    hit.hitParam.healRateOverride = amount;
+    BuildBtlHitParam(hitName, hit.hitParam, hit.hitParam);
+    manager.m_hitManager.RegisterBtlHit(hit);
+}
+
+// A nice ball: every placed squad 1-4 counts one more funya (two when its leader's double chance
+// wins the draw), the funya follow the grown squads, and the collector regenerates by what its
+// passives give a nice ball. The summoned squad (5) is not counted.
+void HandleNiceBallEvent(CBattleManager& manager, const BtlEventData& event) {
+    if (const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get()) {
+        bool rose = false;
+        for (int16_t squad = 1; squad <= 4; ++squad) {
+            float chance = 0.0f;
+            if (!funya->GetPlacedSquad(squad, chance)) continue;
+            uint32_t steps = 1;
+            if (chance > 0.0f) {
+                varo::IRand* rand = varo::GetRandomChannel(0);
+                const float r = rand != nullptr ? rand->RandFloat() : 1.0f;
+                if (r <= chance) steps = 2;
+            }
+            for (uint32_t step = 0; step < steps; ++step) rose = funya->CountSquadFunya(squad) || rose;
+        }
+        if (rose) funya->SyncPartySquads();
+    }
+    const BtlCharaData* data = EventCharaData(manager.GetChara(event.chara));
+    if (data == nullptr) return;
+    if (data->totals.regeneHp > 0.0f) RegisterRegeneHit(manager, event.chara, "regene_hp"_h, data->totals.regeneHp);
+    if (data->totals.regeneMp > 0.0f) RegisterRegeneHit(manager, event.chara, "regene_mp"_h, data->totals.regeneMp);
 }
 
 // Experience for a living character's battle data.
@@ -125,6 +178,16 @@ bool CanActOnPickUp(const BtlCharaWork& chara) {
     return action != nullptr && action->CanControlInterrupt();
 }
 
+// The controlled character can use an item on another now: its object's action exists and does
+// not hold it (down, getting up, struck to the ground) and its model is active.
+bool CanTakePlayerItemCmd(const BtlCharaWork& chara) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    if (action == nullptr || IsBtlCharaActionHeld(*action)) return false;
+    const varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr;
+    return model != nullptr && model->IsActiveInHierarchy();
+}
+
 // A command request of the character on itself, through the command list's door.
 void RequestSelfCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
     BtlCmdRequest request;
@@ -136,6 +199,15 @@ void RequestSelfCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
     manager.CheckCmdRequest(&handle, request);
 }
 
+// The last battle's golden ball changes the music: the flag marks it, the event music gives way
+// and the place's music is chosen again.
+void StartLastBattleMusic() {
+    const uint32_t flag = "gora_bgm_change"_h;
+    SetTempBitFlag(&flag, 1);
+    if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.eventMusic = 0;
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->UpdateBgm(true, false);
+}
+
 // An item picked up with a battle command (type 5) or a golden ball (type 6): one per pass, by a
 // living character free of command flags, never while the battle ends by escape; it waits while
 // the character cannot be interrupted.
@@ -145,6 +217,12 @@ bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bo
         manager.escaping != 0)
         return true;
     if (!CanActOnPickUp(*chara)) return false;
+    // The pick-up itself was counted when the ball was collected; a golden ball from the ground
+    // may now have reached a collector's achievement.
+    if (event.type == kBtlEventItemDrop) {
+        if (const CGDDPlayData* play = GetPlayData())
+            CheckTrophyConditions(kTrophyKindGoldenBalls, false, play->m_Permanent.m_GetSoulGold, 0, false);
+    }
     if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) {
         statuses->RemoveStatusIdByHandle(event.chara, 10, false);
         statuses->RemoveStatusIdByHandle(event.chara, 6, false);
@@ -152,11 +230,15 @@ bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bo
     uint32_t cmdId = 0;
     if (event.type == kBtlEventGoldenBall) {
         cmdId = static_cast<uint32_t>(ReadBtlEventInt(event.values[0]));
-    } else if (const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])))) {
-        cmdId = static_cast<uint32_t>(command->cmdId);
+        if (cmdId == "golden_ball_last_battle"_h) StartLastBattleMusic();
+    } else {
+        if (const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0]))))
+            cmdId = static_cast<uint32_t>(command->cmdId);
+        ResetBattleCmdPallets();
     }
     if (cmdId == 0) return true;
     RequestSelfCmd(manager, event.chara, cmdId);
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindPickUpCmd, chara->charaId, 0);
     AddTensionPoints(-GetBattleGlobalParam().tensionPointPerLv);
     actedOn = true;
     manager.tranceCharge = 0.0f;
@@ -165,7 +247,7 @@ bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bo
 
 // An item command of the controlled character on the event's character: at once as an item hit
 // while the controlled character's add-status flag byte is set, else as its command request. It
-// waits while the controlled character cannot be interrupted.
+// waits while the controlled character is held or its model inactive.
 bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event) {
     BtlCharaWork* controlled = nullptr;
     for (BtlCharaWork& slot : manager.m_charas) {
@@ -175,7 +257,7 @@ bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event
         }
     }
     if (controlled == nullptr) return true;
-    if (!CanActOnPickUp(*controlled)) return false;
+    if (!CanTakePlayerItemCmd(*controlled)) return false;
     const BtlCmdRecord* command = FindBattleCmdForItem(static_cast<uint32_t>(ReadBtlEventInt(event.values[0])));
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     if (command == nullptr || statuses == nullptr) return true;
@@ -205,6 +287,9 @@ bool HandlePlayerItemCmdEvent(CBattleManager& manager, const BtlEventData& event
 // True when the event is done with (removed); false keeps it for a later frame.
 bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event, bool& actedOn) {
     switch (event.type) {
+        case kBtlEventNiceBall:
+            HandleNiceBallEvent(manager, event);
+            return true;
         case kBtlEventItemDrop:
         case kBtlEventGoldenBall:
             return HandlePickUpCmdEvent(manager, event, actedOn);
@@ -223,8 +308,7 @@ bool HandleBtlEvent(CBattleManager& manager, const BtlEventData& event, bool& ac
             HandleCmdEffectEvent(manager, event);
             return true;
         default:
-            // Flags, unknown types and the kinds whose consumers are not built are done with at
-            // once: a kept event would wait for ever.
+            // Flags and unknown types are done with at once: a kept event would wait for ever.
             return true;
     }
 }

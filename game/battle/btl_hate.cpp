@@ -4,6 +4,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/world/game_world.h"
@@ -121,12 +123,46 @@ void UpdateCharaHate(CBattleManager& m, CScnGameWorld* world, BtlCharaWork& c, f
     if (best < 0) {
         c.engaged = 0;
     } else if (!controlled) {
-        c.target = BTL_CHARA_TARGET{m.m_charas[best].inUse, 0, 1};
+        // An opponent with parts is aimed at through the part nearest to the hater.
+        const uint32_t handle = m.m_charas[best].inUse;
+        const CBattleCharaPartData* part = FindNearestTargetPart(m, c, handle, false);
+        c.target = BTL_CHARA_TARGET{handle, part != nullptr ? part->partId : 0u, 1};
     }
     c.nearestOpponent = nearest >= 0 ? m.m_charas[nearest].inUse : 0;
 }
 
 }  // namespace btl_hate_detail
+
+CBattleCharaPartData* FindNearestTargetPart(CBattleManager& m, const BtlCharaWork& requester, uint32_t target,
+                                            bool includeExcluded) {
+    constexpr uint8_t kTargetWhileActive = 0x08;
+    constexpr float kNoShape = 10000.0f;
+    CScnGameWorld* world = GetScnGameWorld();
+    const BtlCharaWork* chara = m.GetChara(target);
+    const MapObject* from = btl_hate_detail::HateObjectOf(world, requester.objectHandle);
+    const MapObject* object = chara != nullptr ? btl_hate_detail::HateObjectOf(world, chara->objectHandle) : nullptr;
+    if (from == nullptr || object == nullptr) return nullptr;
+    CBattleCharaPartData* chosen = nullptr;
+    float chosenDistance = 0.0f;
+    for (CBattleCharaPartData* part = m.m_partDataList.First(target); part != nullptr; part = m.m_partDataList.Next(part)) {
+        if (part->alwaysActive == 0 && part->active == 0) continue;
+        if (!includeExcluded && (part->targetFlags & kTargetWhileActive) != 0 && part->meshOn == 0) continue;
+        if (chosen != nullptr && part->targetPriority < chosen->targetPriority) continue;
+        BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+        const uint32_t count = part->partId != 0 ? GetBtlCharaColSet(*object, part->partId, shapes, kBtlCharaColShapeMax) : 0;
+        float distance = kNoShape;
+        for (uint32_t i = 0; i < count && i < kBtlCharaColShapeMax; ++i) {
+            const varo::TVector3 centre(shapes[i].transform.m[0][3], shapes[i].transform.m[1][3], shapes[i].transform.m[2][3]);
+            const float d = btl_hate_detail::HateDistanceSq(from->position, centre);
+            if (d < distance) distance = d;
+        }
+        if (chosen == nullptr || distance < chosenDistance) {
+            chosen = part;
+            chosenDistance = distance;
+        }
+    }
+    return chosen;
+}
 
 void UpdateBtlHatePass(CBattleManager& m, float dt) {
     CScnGameWorld* world = GetScnGameWorld();

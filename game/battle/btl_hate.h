@@ -3,11 +3,23 @@
 // hates most. Once positive, a living opponent's hate never falls below 1; a dead one's is 0.
 #pragma once
 
+#include <cstdint>
+
 namespace vesk {
 
 class CBattleManager;
+class CBattleCharaPartData;
+struct BtlCharaWork;
 
 // The frame's hate and target choice for every used slot with a field object.
 void UpdateBtlHatePass(CBattleManager& manager, float dt);
+
+// The part of `target` nearest to `requester` (the least squared distance from the requester's
+// object to the centres of the part's collision set shapes, 10000 for a part without shapes)
+// among the parts that are on, not left out of the automatic choice unless `includeExcluded`,
+// and of at least the priority of the part chosen so far. Null for a stale target, one without
+// parts or a requester without a field object.
+CBattleCharaPartData* FindNearestTargetPart(CBattleManager& manager, const BtlCharaWork& requester, uint32_t target,
+                                            bool includeExcluded);
 
 }  // namespace vesk

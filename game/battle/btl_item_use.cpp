@@ -143,9 +143,9 @@ float GetItemHealBonus() {
 
 void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent) {
     if (!(bonusPercent > 0.0f)) return;
-    const float rate = bonusPercent * 0.01f + 1.0f;
-    result.hpDamage = TruncDamage(static_cast<float>(result.hpDamage) * rate);
-    result.mpDamage = TruncDamage(static_cast<float>(result.mpDamage) * rate);
+    const double percent = 100.0 + bonusPercent;
+    result.hpDamage = PercentOfAmount(result.hpDamage, percent);
+    result.mpDamage = PercentOfAmount(result.mpDamage, percent);
 }
 
 bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& apply) {

@@ -92,7 +92,7 @@ void AddTotal(const PassiveEffectRecord& e, BTL_PASSIVE_TOTALS& t) {
     const float f = static_cast<float>(v);
     switch (kind) {
         case 1:
-            if (condition == 24) t.total1 += f;
+            if (condition == 24) t.regeneHp += f;
             break;
         case 2: t.healRate += f / 100.0f; break;
         case 4:
@@ -100,7 +100,7 @@ void AddTotal(const PassiveEffectRecord& e, BTL_PASSIVE_TOTALS& t) {
             if (condition == 21 || condition == 0) t.kind4[1] += v;
             break;
         case 5:
-            if (condition == 24) t.total2 += f;
+            if (condition == 24) t.regeneMp += f;
             if (condition == 22) t.mpOnDamage += static_cast<uint32_t>(v);
             break;
         case 6:

@@ -24,6 +24,9 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_effect.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_collision.h"
 #include "game/collision/col_info.h"
@@ -432,6 +435,48 @@ uint32_t ReturnCharasToBattleArea(CBattleManager& manager, uint32_t groupId, flo
         ++returned;
     }
     return returned;
+}
+
+uint32_t SetPartyGuardTime(CBattleManager& manager) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return 0;
+    uint32_t protectedCount = 0;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaWork* chara = member.handle ? manager.GetChara(member.battleCharaHandle) : nullptr;
+        MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+        if (object == nullptr) continue;
+        object->protectionTimer = kPartyProtectionTime;
+        ++protectedCount;
+    }
+    return protectedCount;
+}
+
+uint32_t PlayPartyHitEffect(CBattleManager& manager, const CmdEffDefineInfo* define) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || define == nullptr) return 0;
+    uint32_t started = 0;
+    for (const PartyMemberWork& member : data->partyStatus.work.members) {
+        const BtlCharaWork* chara = member.handle ? manager.GetChara(member.battleCharaHandle) : nullptr;
+        if (chara == nullptr) continue;
+        if (PlayCmdEffectPhaseForCharas(chara->inUse, chara->inUse, define, kCmdEffHitPhase) != nullptr) ++started;
+    }
+    return started;
+}
+
+bool StartCharaSpawnEffect(CBattleManager& manager, uint32_t handle) {
+    BtlCharaWork* chara = manager.GetChara(handle);
+    MapObject* object = chara != nullptr && chara->spawnEffectStarted == 0 ? GetBtlCharaMapObject(*chara) : nullptr;
+    if (object == nullptr) return false;
+    chara->spawnEffectStarted = 1;
+    object->fade.alpha = 0.0f;
+    FadeMapObject(*object, 1.0f, kCharaSpawnFadeTime);
+    return true;
+}
+
+uint32_t GetItemCmdKind(uint32_t itemId) {
+    const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* record = table != nullptr && itemId != 0 ? table->FindBattleCmdRecord(itemId) : nullptr;
+    return record != nullptr ? record->category : 0u;
 }
 
 void RecoverParty(CBattleManager& manager) {

@@ -12,6 +12,7 @@ namespace vesk {
 class CBattleManager;
 struct BtlCharaWork;
 struct COL_SHAPE_UPDATE;
+struct CmdEffDefineInfo;
 
 // Event posters (type: 1 nice ball with 1, 4 item command, 5 item drop, 6 golden ball with a
 // command hash, 9 command effect): false when the event list refused.
@@ -122,6 +123,20 @@ public:
 protected:
     ~IBtlFieldTeleport() = default;
 };
+
+// Every party member whose battle character has a field object is kept from harm for the next
+// kPartyProtectionTime seconds (its object's protection timer); the number protected.
+inline constexpr float kPartyProtectionTime = 3.0f;
+uint32_t SetPartyGuardTime(CBattleManager& manager);
+// The hit phase of a command effect definition played on every party member's battle character;
+// the number of members whose effect started (0 without a definition).
+uint32_t PlayPartyHitEffect(CBattleManager& manager, const CmdEffDefineInfo* define);
+// Once per battle character: its field object fades in from clear over kCharaSpawnFadeTime
+// seconds. False for a stale handle, a character without an object, or one already started.
+inline constexpr float kCharaSpawnFadeTime = 0.5f;
+bool StartCharaSpawnEffect(CBattleManager& manager, uint32_t handle);
+// The kind word (category) of an item's battle command record; 0 when the item has none.
+uint32_t GetItemCmdKind(uint32_t itemId);
 
 // Every party member with a live battle character loses its harmful statuses (the group
 // "del_status_group_player_harm"), gets its HP and MP back in full and its gauge redrawn.

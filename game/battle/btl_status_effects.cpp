@@ -226,11 +226,11 @@ int32_t BtlStEffHpHealRate(void* result, const void* context) {
     VESK_STEFF_ARGS;
     if (!SteffAlive(c)) return 1;
     const float override = c.block != nullptr ? c.block->healRateOverride : 0.0f;
-    const float rate = (override > 0.0f ? override : static_cast<float>(P(c, 1))) * 0.01f;
+    const double percent = override > 0.0f ? override : static_cast<double>(P(c, 1));
     if (c.partFlag != 0) {
-        if (c.part != nullptr) r.partDamage -= TruncDamage(static_cast<float>(c.part->maxHp) * rate);
+        if (c.part != nullptr) r.partDamage -= PercentOfAmount(c.part->maxHp, percent);
     } else {
-        r.hpDamage -= TruncDamage(static_cast<float>(c.targetData->maxHp) * rate * SteffFunyaHealRate(c));
+        r.hpDamage -= PercentOfAmount(c.targetData->maxHp, percent, SteffFunyaHealRate(c));
     }
     r.heal = 1;
     return 1;
@@ -256,8 +256,8 @@ int32_t BtlStEffMpHealRate(void* result, const void* context) {
     VESK_STEFF_ARGS;
     if (!SteffAlive(c)) return 1;
     const float override = c.block != nullptr ? c.block->healRateOverride : 0.0f;
-    const float rate = override > 0.0f ? override : static_cast<float>(static_cast<uint32_t>(P(c, 1)));
-    r.mpDamage -= TruncDamage(rate * 0.01f * static_cast<float>(c.targetData->maxMp));
+    const double percent = override > 0.0f ? override : static_cast<double>(static_cast<uint32_t>(P(c, 1)));
+    r.mpDamage -= PercentOfAmount(c.targetData->maxMp, percent);
     r.heal = 1;
     return 1;
 }

@@ -8,13 +8,19 @@
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/battle/btl_target_property.h"
 #include "game/data/battle_global_param.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -792,28 +798,93 @@ bool CBattleTargetManager::SearchBattleTarget(uint32_t command) {
     return result;
 }
 
+namespace btl_targets_detail {
+
+constexpr uint8_t kBtlPartTargetWhileActive = 0x08;
+
+// The cursor offset a model keeps for one of its collision sets (zero without one).
+varo::TVector3 PartCursorOffset(const MapObject& object, uint32_t partId) {
+    varo::CObject* model = object.HasModel() ? GetModelObject(object.model) : nullptr;
+    const auto* property = model != nullptr
+                               ? dynamic_cast<const CBattleTargetProperty*>(model->FindProperty(varo::CalcNameHash("CBattleTargetProperty")))
+                               : nullptr;
+    const TARGET_PROPETY_INFO* info = FindTargetPropertyInfo(property, partId);
+    return info != nullptr ? varo::TVector3(info->cursorOffsetPos.x, info->cursorOffsetPos.y, info->cursorOffsetPos.z)
+                           : varo::TVector3();
+}
+
+// A character's parts as targets, in list order: a part that is always active, active this frame
+// or a target-only one, of at least the highest priority a part of it has raised so far, stands at
+// the first shape of its collision set. A part targetable only while active that is not shown is
+// left out of the automatic choice. True when a part that is not left out qualified: the whole
+// character is then not listed.
+// A part is a far target when its character's parts are (and it is not a near part); an enemy
+// made with an extra word is aimed at through walls, whole or by its parts.
+bool RegisterBtlCharaPartTargets(CBattleManager& m, CBattleTargetManager& targets, const BtlCharaWork& chara,
+                                 const MapObject& object) {
+    bool found = false;
+    int32_t floor = -1;
+    for (CBattleCharaPartData* part = m.m_partDataList.First(chara.inUse); part != nullptr;
+         part = m.m_partDataList.Next(part)) {
+        const bool on = part->alwaysActive != 0 || part->active != 0;
+        if ((!on && part->targetOnly == 0) || static_cast<int32_t>(part->targetPriority) < floor) continue;
+        const bool excluded = (part->targetFlags & kBtlPartTargetWhileActive) != 0 && part->meshOn == 0;
+        if (!excluded) {
+            found = true;
+            floor = part->targetPriority;
+        }
+        BTL_CHARA_COL_SHAPE shape;
+        if (part->partId == 0 || GetBtlCharaColSet(object, part->partId, &shape, 1) == 0) continue;
+        CTargetObjectBtlChara target;
+        target.objectHandle = chara.objectHandle;
+        target.battleHandle = chara.inUse;
+        target.partId = part->partId;
+        const varo::TMatrix34& t = shape.transform;
+        target.partPosition = varo::TVector3(t.m[0][3], t.m[1][3], t.m[2][3]);
+        target.partYaw = std::atan2(t.m[0][2], t.m[2][2]);
+        target.cursorPosition = varo::AddVec3(target.partPosition, PartCursorOffset(object, part->partId));
+        target.size = -1.0f;
+        target.enabled = chara.active;
+        target.exclude = excluded ? 1 : 0;
+        target.followsChara = on ? 0 : 1;
+        target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
+        target.far = chara.farTarget != 0 && part->nearTarget == 0 ? 1 : 0;
+        if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
+    }
+    return found;
+}
+
+}  // namespace btl_targets_detail
+
 void CBattleManager::UpdateTargets(float dt) {
     CBattleTargetManager& targets = m_targetManager;
     targets.Clear();
     targets.SetControlledSlot(FindCharaBySide(kBtlSideControlled));
     targets.SetRegisterRange(targetRange > 0.0f ? targetRange : -1.0f);
 
-    // The command objects' guard shapes come first, under the same range as everything else. (A
-    // character's state bit that hides it while such a target is listed is not kept yet.)
-    RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
-        return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
-    });
+    // The command objects' guard shapes come first, under the same range as everything else; a
+    // character whose FP mode gives state bit 0x1 is not aimed at while one of them is listed,
+    // one with state bit 0x2 never.
+    const bool guardListed =
+        RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
+            return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
+        });
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.untargetable != 0) continue;
+        if (TestBtlCharaStateBits(chara, kBtlStateBitB) || (guardListed && TestBtlCharaStateBits(chara, kBtlStateBitA)))
+            continue;
         if ((chara.dead != 0 || chara.dying != 0) && chara.targetableDown == 0) continue;
         // An enemy of a generate group counts once its group has engaged it.
         if (chara.generateId != 0 && chara.active == 0) continue;
-        if (BtlTargetObjectOf(chara.objectHandle) == nullptr) continue;
+        const MapObject* object = BtlTargetObjectOf(chara.objectHandle);
+        if (object == nullptr) continue;
+        if (btl_targets_detail::RegisterBtlCharaPartTargets(*this, targets, chara, *object)) continue;
         CTargetObjectBtlChara target;
         target.objectHandle = chara.objectHandle;
         target.battleHandle = chara.inUse;
         target.size = -1.0f;
         target.enabled = chara.active;
+        target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
         if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
     }
     // The map's hitable props that stand whole (their intact object) can be aimed at by hand.

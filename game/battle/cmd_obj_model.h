@@ -51,6 +51,14 @@ public:
     // The funya of `funyaId` joins the party as its summoned squad, appearing at `at` (x, y, z,
     // yaw); false without the funya or when it cannot join.
     virtual bool JoinSummonedSquadAt(uint32_t funyaId, const float (&at)[4]) const = 0;
+    // Whether squad 1-5 is placed (in use by the funya); `doubleChance` is then its leading
+    // unit's chance that a nice ball counts two funya, 0 while no valid unit leads it.
+    virtual bool GetPlacedSquad(int16_t squad, float& doubleChance) const = 0;
+    // One more funya on the party's squad entry of squad 1-5 (its counter, up to its limit);
+    // false at the limit or without the entry.
+    virtual bool CountSquadFunya(int16_t squad) const = 0;
+    // The funya squads brought in line with the party's squad entries.
+    virtual void SyncPartySquads() const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

@@ -62,6 +62,7 @@ public:
     float GetRotMaxX() const { return m_fRotMaxX; }
     // Used instead of m_fInterpRate while above 0.
     void SetInterpRateOverride(float rate) { m_interpOverride = rate; }
+    float GetInterpRateOverride() const { return m_interpOverride; }
     void SetUserControl(bool on) { m_userControl = on; }
     // The word of the battle's camera event this camera runs under (0: none); the victory's start
     // zeroes it together with the battle manager's camera event.

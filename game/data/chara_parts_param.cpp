@@ -138,6 +138,7 @@ int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA(varo::CParamCursor& cursor) {
         PartsSetBit(r.flags, 6, cursor);
         if (cursor.HasValue()) PartsSetBit(r.flags, 7, cursor);
         if (cursor.HasValue()) PartsSetBit(r.flags, 8, cursor);
+        if (cursor.HasValue()) r.nearTarget = cursor.GetInt() != 0 ? 1 : 0;
         return true;
     });
 }
@@ -165,6 +166,7 @@ int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_INFO(varo::CParamCursor& cursor) {
     return PartsFillNext(cursor, &GDSCharaPartsParam::m_infos, [&](PartsParamInfo& r) {
         r = {};
         r.id = cursor.GetInt();
+        if (cursor.HasValue()) r.farTarget = cursor.GetInt() != 0 ? 1 : 0;
         t.context->lastInfo = index;
         return true;
     });

@@ -27,6 +27,8 @@ struct PartsParamInfo {
     int32_t id;
     int32_t first;
     int32_t count;
+    // Value 2 (optional): its parts are aimed at as far targets, unless a part is marked near.
+    uint8_t farTarget;
     static uint64_t GetKey(const PartsParamInfo& r) { return static_cast<uint32_t>(r.id); }
 };
 // "BTL_PARTS_PARAM_DATA": one part of a character. The four level values (HP first) are given
@@ -52,6 +54,7 @@ struct PartsParamData {
     uint8_t phaseGroup;  // value 27: the miasma phase group (bits 0-6), bit 7 a reserve part
     uint8_t category;  // value 25: 1 carries the character in the air, 4 stands it, 0 holds it down
     uint8_t targetPriority;  // value 28: the higher one is aimed at first; 0 never picked by priority
+    uint8_t nearTarget;  // value 32 (optional): never a far target, whatever its character says
 };
 // The reserve bit of PartsParamData::phaseGroup.
 inline constexpr uint8_t kPartsPhaseReserve = 0x80;

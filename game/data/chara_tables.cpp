@@ -380,6 +380,7 @@ int32_t ReadCharaParam_FUNYA_PARAM_INFO(varo::CParamCursor& cursor) {
     }
     if (cursor.HasValue()) record->nameHash = cursor.GetHash();
     if (cursor.HasValue()) record->favoCategory = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->doubleChance = cursor.GetFloat();
     return 1;
 }
 int32_t ReadCharaParam_FUNYA_PARAM_INFO_LIST_END(varo::CParamCursor& cursor) {

@@ -107,6 +107,9 @@ struct FunyaParamRecord {
     // shows those items first and names them by the kingdom text "fnya_kg_like_mt_txt_%02u" of
     // the category minus 99.
     uint8_t favoCategory;
+    // Optional value 30: the chance (0 to 1) that a nice ball picked up in battle counts two
+    // funya for the squad this funya leads instead of one (0 none).
+    float doubleChance;
 
     // The per-level value of a level from 1; levels above 10 take the tenth, 0 takes the first.
     uint8_t GetPerLevel(uint32_t level) const { return perLevel[level == 0 ? 0 : (level > 10 ? 9 : level - 1)]; }

@@ -17,6 +17,7 @@ inline uint8_t Personality(const FunyaParamRecord& r) { return r.value24; }
 inline uint8_t MemberCapacity(const FunyaParamRecord& r) { return r.value3; }
 // The strategy cost: value 4, the one integer no other reader takes, as the byte it is.
 inline uint8_t Cost(const FunyaParamRecord& r) { return static_cast<uint8_t>(r.value4); }
+inline float DoubleChance(const FunyaParamRecord& r) { return r.doubleChance; }
 inline float MotionBaseTime(const FunyaParamRecord& r) { return r.value23; }
 inline uint32_t Passive(const FunyaParamRecord& r, uint32_t i) {
     return static_cast<uint32_t>(i == 0 ? r.value6 : r.value8);

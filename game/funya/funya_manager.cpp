@@ -597,6 +597,20 @@ public:
         CFunyaManager* funya = GetFunyaManager();
         return funya != nullptr && funyaId != 0 && funya->SummonFunyaSquad(false, funyaId, 0, at);
     }
+    bool GetPlacedSquad(int16_t squad, float& doubleChance) const override {
+        CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+        const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
+        if (record == nullptr || record->slot == 0) return false;
+        const FUNYA_UNIT* leader = GetFunyaUnit(record->members[0]);
+        doubleChance = leader != nullptr ? leader->doubleChance : 0.0f;
+        return true;
+    }
+    bool CountSquadFunya(int16_t squad) const override {
+        return squad >= 1 && CountFunyaSquadUse(static_cast<uint16_t>(squad));
+    }
+    void SyncPartySquads() const override {
+        if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
+    }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

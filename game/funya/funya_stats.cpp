@@ -221,6 +221,7 @@ bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&st
         unit.element = Element(*funya);
         unit.attackStyle = AttackStyle(*funya);
         unit.motionBaseTime = MotionBaseTime(*funya);
+        unit.doubleChance = DoubleChance(*funya);
         unit.kindPair[0] = Kind(*funya, 0);
         unit.kindPair[1] = Kind(*funya, 1);
         if (const FUNYA_PASSIVE_REF extra = FindPassive(ExtraPassive(*funya), false); extra.record != nullptr) {

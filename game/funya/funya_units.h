@@ -88,6 +88,7 @@ struct FUNYA_UNIT {
     uint8_t element = 0;
     uint8_t attackStyle = 0;
     float motionBaseTime = 0.0f;  // the squad motion's base time
+    float doubleChance = 0.0f;  // a leader's chance that a nice ball counts two funya for its squad
     uint32_t kindPair[2] = {};  // the two kinds a squad can stand for in a set bonus
     FUNYA_PASSIVE_REF extraPassive;
     FUNYA_PASSIVE_REF passives[2];

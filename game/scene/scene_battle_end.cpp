@@ -137,10 +137,14 @@ void EndEventState::StartVictory(Context&) {
         sound->StopBgm(kMusicStopFade);
         sound->StopAmbient(kMusicStopFade);
     }
-    if (battle != nullptr && battle->cameraEvent != 0 && params.endCameraEventType == 1) {
-        battle->cameraEvent = 0;
-        if (auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h)))
-            camera->SetEventWord(0);
+    if (battle != nullptr && params.endCameraEventType == 1) {
+        auto* camera = dynamic_cast<CCameraCtrlBattle*>(varo::FindCameraComponent("CCameraCtrlBattle"_h));
+        if (battle->cameraEvent != 0) {
+            battle->cameraEvent = 0;
+            if (camera != nullptr) camera->SetEventWord(0);
+        }
+        // The end shot's slow follow is let go with the battle.
+        if (camera != nullptr) camera->SetInterpRateOverride(0.0f);
     }
     if (battle != nullptr) CloseBattle(*battle);
     static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;

@@ -224,6 +224,7 @@ void ResetMapObject(MapObject& o) {
     o.elementState = 0;
     o.elementSwitch = 0;
     o.elementTimer = 0.0f;
+    o.protectionTimer = 0.0f;
     o.ikSwitchApplied = 0;
     o.battle = MAP_OBJECT_BATTLE{};
     o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;

@@ -622,6 +622,9 @@ struct MapObject {
     MapObjectGroundCallback groundCallback;
     varo::TVector3 groundReferencePosition;
     varo::TVector3 groundFallbackPosition;
+    // Seconds the character is still kept from harm after the battle protected it (the party at
+    // a battle's start); 0: not protected.
+    float protectionTimer;
 
     // The record's effect step: counts the frame in effectSteps.
     void StepEffects() { ++effectSteps; }

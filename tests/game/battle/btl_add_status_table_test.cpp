@@ -24,6 +24,9 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_config.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
@@ -682,7 +685,12 @@ TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumA
     records.Add(1, {{.statusId = 64, .durationKind = 1, .duration = 100.0f, .power = 10.0f, .interval = 1.0f,
                      .dealHook = "DealGhostWallHeal"_h, .dealArgs = {3, 4}}});
     ASSERT_TRUE(Add(1, kGiverBattle));
-    for (int i = 0; i < 4; ++i) table->Update(kDt);
+    table->Update(kDt);
+    // The wall's start raises it whole and marks it for the gauge.
+    EXPECT_EQ(wall->hp, 100);
+    EXPECT_EQ(battle->m_charas[kOwnerBattle & 0xFFFF].miasmaRefresh, 1);
+    wall->hp = 50;
+    for (int i = 0; i < 3; ++i) table->Update(kDt);
     std::vector<float> heals;
     for (const BTL_HIT_INFO_EXE& hit : Hits()) {
         EXPECT_EQ(hit.cmdId, "regene_hp"_h.value);
@@ -700,6 +708,33 @@ TEST_F(BtlAddStatusBattleHookTest, TheGhostWallHealShrinksByItsStepToTheMinimumA
     table->Update(kDt);
     EXPECT_EQ(Hits().size(), before);
     EXPECT_FALSE(table->HasStatus(owner, 64));
+}
+
+// A boss taking a miasma status: its boss gauge is refreshed with its "miasma" part; as the status
+// ends the gauge is refreshed without it.
+TEST_F(BtlAddStatusBattleHookTest, AMiasmaStatusRedrawsTheBossGaugeWithItsPartAndWithoutItAtTheEnd) {
+    varo::test::TestAllocator menuArea{"MENU"};
+    varo::test::AllocatorTableScope menuAreas{{7, &menuArea}};
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+    ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
+    battle->m_charas[kOwnerBattle & 0xFFFF].sideFlags = kBtlSideBoss;
+    CBattleCharaPartData* miasma = battle->m_partDataList.Add(kOwnerBattle);
+    ASSERT_NE(miasma, nullptr);
+    miasma->partId = "miasma"_h.value;
+    miasma->maxHp = 80;
+    miasma->hp = 30;
+    records.Add(1, {{.statusId = 42, .durationKind = 1, .duration = 100.0f, .interval = 1.0f}});
+    ASSERT_TRUE(Add(1, kGiverBattle));
+    table->Update(kDt);
+    CMenuBattle* menu = GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pendingBossPart, miasma);
+    EXPECT_EQ(miasma->hp, 30);  // only the ghost wall raises it
+    table->RemoveStatusId(*table->GetChara(owner), 42, false);
+    table->Update(kDt);
+    EXPECT_FALSE(table->HasStatus(owner, 42));
+    EXPECT_EQ(menu->pendingBossPart, nullptr);
+    DestroyMenuController();
 }
 
 TEST_F(BtlAddStatusBattleHookTest, AFunyaHoldTellsTheFunyaOnlyWhenItRunsOut) {

@@ -12,10 +12,14 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_effect.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/menu_controller.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "game/world/game_world.h"
@@ -85,7 +89,27 @@ protected:
 };
 
 TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTimerGivesTheWorldBack) {
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    CMenuController* previousMenus = GetMenuController();
+    SetMenuController(&menus);
+    CModelController& models = world->GetModelController();
+    ASSERT_TRUE(models.Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&models);
+    MapObject* maidObject = GetBtlCharaMapObject(*maid);
+    ASSERT_NE(maidObject, nullptr);
+    MDL_CREATE_INFO info;
+    info.name = "avoid_maid_model";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    maidObject->model = *models.AddModel(info);
+    models.ProcessRequests();
+    varo::CObject* maidModel = GetModelObject(maidObject->model);
+    ASSERT_NE(maidModel, nullptr);
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, enemy->inUse));
+    EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 0.8f / 0.2f) << "the maid moves at her own pace";
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 1) << "the open menus take no input";
     EXPECT_TRUE(manager->IsAvoidCounterActive(*maid));
     const TIMER_INFO* timer = manager->GetTimers().Get(maid->avoidCounterTimer);
     ASSERT_NE(timer, nullptr);
@@ -116,12 +140,24 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     EXPECT_FLOAT_EQ(varo::UpdateWorldFadeDelay(&world->GetTimeScaleFade(), 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(manager->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_EQ(manager->avoidCounter.menuCounterFlag, 0);
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
+    EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 1.0f);
 
     // A slow time below 0 gives a timer of 0.
     GetBattleGlobalParam().dodiv01_SlowTime = -1.0f;
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, 0));
     EXPECT_FLOAT_EQ(manager->GetTimers().Get(maid->avoidCounterTimer)->remaining, 0.0f);
     EXPECT_FALSE(manager->StartAvoidCounter(kBtlCharaCount + 5, 0));  // a stale character
+    // A battle closed before its timer fires ends the counter.
+    EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 0.8f / 0.2f);
+    CloseBattle(*manager);
+    EXPECT_FALSE(manager->IsAvoidCounterActive(*maid));
+    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
+    EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 1.0f);
+    SetMenuController(previousMenus);
+    maidObject->model = MDL_HANDLE{};
+    models.Term();
+    SetModelController(previousModels);
 }
 
 TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndNoContactIsAHit) {

@@ -15,6 +15,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/data/chara_tables.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
@@ -402,15 +403,21 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
     EXPECT_EQ(sub, static_cast<uint32_t>("guard_set"_h));
     targets->Clear();
 
-    // The battle's own target update lists the open guard object too (no player place: no range).
+    // The battle's own target update lists the open guard object too (no player place: no range),
+    // and, while it is listed, no enemy whose mode gives state bit 0x1.
+    const uint32_t shy = Chara(0.0f, kBtlSideStandard);
+    manager->GetChara(shy)->stateBits = kBtlStateBitA;
     manager->UpdateTargets(0.0f);
     bool listed = false;
+    bool shyListed = false;
     for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
         uint32_t id = 0;
         static_cast<CTargetObjectBtlBase*>(manager->m_targetManager.GetEntry(i).GetTarget())->GetTargetSubId(&id);
         listed = listed || id == static_cast<uint32_t>("guard_set"_h);
+        shyListed = shyListed || manager->m_targetManager.GetEntry(i).GetTargetHandle() == shy;
     }
     EXPECT_TRUE(listed);
+    EXPECT_FALSE(shyListed);
     manager->m_targetManager.Clear();
 }
 
@@ -419,6 +426,105 @@ TEST_F(BtlCharaSetupTest, OnlyOpenUnprotectedGuardObjectsBecomeTargets) {
 
 namespace vesk {
 namespace {
+
+// An enemy with parts is aimed at through them: a part that is on (or a target-only one) of a
+// priority no lower than one already taken stands at its set's first shape; a part with no set
+// is not listed; a character whose parts are all left out (targetable only while active, not
+// shown) or none of whose parts is on is listed whole.
+TEST_F(BtlCharaSetupTest, AnEnemysPartsAreItsTargetsByPriorityAndItStandsWholeWithoutThem) {
+    const uint32_t chara = Chara(0.0f, kBtlSideBoss);
+    manager->GetChara(chara)->active = 1;
+    auto part = [&](uint32_t id, uint8_t priority, uint8_t alwaysActive) {
+        CBattleCharaPartData* p = manager->m_partDataList.Add(chara);
+        EXPECT_NE(p, nullptr);
+        p->partId = id;
+        p->targetPriority = priority;
+        p->alwaysActive = alwaysActive;
+        return p;
+    };
+    struct Listed {
+        int count = 0;
+        int wholes = 0;
+        const CTargetObjectBtlChara* first = nullptr;
+    };
+    auto listed = [&](uint32_t who) {
+        manager->UpdateTargets(0.0f);
+        Listed l;
+        for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
+            auto* t = dynamic_cast<const CTargetObjectBtlChara*>(manager->m_targetManager.GetEntry(i).GetTarget());
+            if (t == nullptr || t->battleHandle != who) continue;
+            ++l.count;
+            if (t->partId == 0) ++l.wholes;
+            if (l.first == nullptr) l.first = t;
+        }
+        return l;
+    };
+    CBattleCharaPartData* arm = part("arm"_h, 2, 1);
+    part("ghost"_h, 3, 1);  // on, but without a collision set
+    part("arm"_h, 1, 1);  // below the floor the ghost raised
+    part("arm"_h, 5, 0);  // never on
+    Listed l = listed(chara);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.wholes, 0);
+    EXPECT_EQ(l.first->partId, static_cast<uint32_t>("arm"_h));
+    EXPECT_FLOAT_EQ(l.first->partPosition.y, 2.0f);  // the set's sphere above the character
+    EXPECT_EQ(l.first->exclude, 0);
+    EXPECT_EQ(l.first->enabled, 1);
+    EXPECT_EQ(l.first->far + l.first->seeThrough, 0);
+    // A character whose parts are far targets, made with an extra word (aimed at through walls):
+    // its part takes both, unless the part is a near one.
+    manager->GetChara(chara)->farTarget = 1;
+    manager->GetChara(chara)->generateExtra = 7;
+    l = listed(chara);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.first->far, 1);
+    EXPECT_EQ(l.first->seeThrough, 1);
+    arm->nearTarget = 1;
+    l = listed(chara);
+    ASSERT_EQ(l.count, 1);
+    EXPECT_EQ(l.first->far, 0);
+    EXPECT_EQ(l.first->seeThrough, 1);
+
+    manager->DeleteChara(chara);
+    const uint32_t other = Chara(0.0f, kBtlSideBoss);
+    manager->GetChara(other)->active = 1;
+    manager->GetChara(other)->stateBits = kBtlStateBitB;  // a mode that takes it out of aim
+    EXPECT_EQ(listed(other).count, 0);
+    manager->GetChara(other)->stateBits = kBtlStateBitA;  // only while a guard object is listed
+    EXPECT_EQ(listed(other).count, 1);
+    manager->GetChara(other)->stateBits = 0;
+    CBattleCharaPartData* hidden = manager->m_partDataList.Add(other);
+    ASSERT_NE(hidden, nullptr);
+    hidden->partId = "arm"_h;
+    hidden->alwaysActive = 1;
+    hidden->targetFlags = 0x08;  // targetable only while shown, and not shown
+    manager->GetChara(other)->generateExtra = 1;
+    manager->UpdateTargets(0.0f);
+    int parts = 0, wholes = 0;
+    for (int i = 0; i < manager->m_targetManager.GetCount(); ++i) {
+        auto* t = dynamic_cast<const CTargetObjectBtlChara*>(manager->m_targetManager.GetEntry(i).GetTarget());
+        if (t == nullptr || t->battleHandle != other) continue;
+        if (t->partId != 0) {
+            ++parts;
+            EXPECT_EQ(t->exclude, 1);
+        } else {
+            ++wholes;
+            EXPECT_EQ(t->seeThrough, 1);
+        }
+    }
+    EXPECT_EQ(parts, 1);
+    EXPECT_EQ(wholes, 1);
+    hidden->meshOn = 1;  // shown: the part alone stands for it
+    hidden->alwaysActive = 0;
+    hidden->targetOnly = 1;
+    manager->UpdateTargets(0.0f);
+    ASSERT_EQ(manager->m_targetManager.GetCount(), 1);
+    auto* only = dynamic_cast<const CTargetObjectBtlChara*>(manager->m_targetManager.GetEntry(0).GetTarget());
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->partId, static_cast<uint32_t>("arm"_h));
+    EXPECT_EQ(only->followsChara, 1) << "a target-only part follows its character";
+    manager->m_targetManager.Clear();
+}
 
 TEST_F(BtlCharaSetupTest, AHiddenCharactersBodyAndPartsStayRegisteredButSwitchedOff) {
     const uint32_t chara = Chara(0.0f, kBtlSideBoss);

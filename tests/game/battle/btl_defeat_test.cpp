@@ -3,6 +3,7 @@
 // a self-destruct no rewards; the event pass and the pulse's real-time flashes; the avoid
 // counter's end.
 #include "game/battle/btl_defeat.h"
+#include "game/camera/camera_ctrl_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,11 @@ TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
     EXPECT_EQ(manager->endCamera.active, 0);
     other.dying = 1;
+    CCameraCtrlBattle* follow = AddCtrl<CCameraCtrlBattle>(m_cameras[0]);
+    ASSERT_NE(follow, nullptr);
+    follow->SetTypeName("CCameraCtrlBattle");  // as the class registry names what it creates
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
+    EXPECT_FLOAT_EQ(follow->GetInterpRateOverride(), kEndCameraFollowRate);
     EXPECT_EQ(manager->endCamera.active, 1);
     EXPECT_EQ(manager->endCamera.focusModel, 77u);
     EXPECT_EQ(manager->endCamera.defeated, last.inUse);

@@ -9,17 +9,26 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/cmd_eff_resources.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/item_config.h"
+#include "game/data/trophy_config.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/field_party_setup.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/world/map_object.h"
 #include "tests/game/field/field_party_fixture.h"
+#include "tests/support/accepting_achievements.h"
 
 namespace vesk {
 namespace {
@@ -72,11 +81,37 @@ protected:
         record->status.powerVal = power;
     }
     BtlCharaWork* BattleChara(CharaHandle member) { return Battle().GetChara(Work(member).battleCharaHandle); }
+    // "potion": a consumable whose battle command is 4711.
+    void InstallPotion() {
+        m_potionCmd.assign(1, BtlCmdRecord{});
+        m_potionCmd[0].cmdId = 4711;
+        GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        table.m_commands.Init(m_potionCmd.data(), 1);
+        table.m_commands.AttachBlock(m_potionCmdIndex, 1);
+        table.m_commands.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        m_potions.assign(1, ItemConsumeRecord{});
+        m_potions[0].header.itemId = "potion"_h;
+        m_potions[0].header.kind = kItemConsume;
+        m_potions[0].value8 = 4711;
+        m_index.push_back({"potion"_h, 0, kItemConsume});
+        GDSItemConfig& items = *root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.m_lists.consume.Init(m_potions.data(), 1);
+        items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+        items.m_lists.index.SortOnce();
+    }
+    void RemovePotion() {
+        root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->m_lists.consume.Clear();
+        root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd)->ClearLists();
+    }
     uint32_t CurrentSet(CharaHandle member) { return root.Data().charaStatus.GetCharaEquipSlotIndex(member, 0); }
 
     CharaHandle leader;
     CharaHandle mate;
     ItemHandle swords[2][2];
+    std::vector<BtlCmdRecord> m_potionCmd;
+    uint16_t m_potionCmdIndex[1] = {};
+    std::vector<ItemConsumeRecord> m_potions;
 };
 
 TEST_F(BtlWeaponPassTest, AnEmptyWeaponGivesWayToTheFullestAfterItsCoolDown) {
@@ -180,23 +215,7 @@ TEST_F(BtlWeaponPassTest, ALevelGainedByTheExperienceEventRefreshesThePanelsAndS
 TEST_F(BtlWeaponPassTest, AnItemEffectEventAppliesTheItemsCommandToItsCharacter) {
     ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
     Battle().m_hitManager.Init(&Battle());
-    std::vector<BtlCmdRecord> commands(1);
-    commands[0].cmdId = 4711;
-    uint16_t commandIndex[1];
-    GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    table.m_commands.Init(commands.data(), 1);
-    table.m_commands.AttachBlock(commandIndex, 1);
-    table.m_commands.SortIndexBlock();
-    table.MarkLoaded(nullptr, 0);
-    std::vector<ItemConsumeRecord> potions(1);
-    potions[0].header.itemId = "potion"_h;
-    potions[0].header.kind = kItemConsume;
-    potions[0].value8 = 4711;
-    m_index.push_back({"potion"_h, 0, kItemConsume});
-    GDSItemConfig& items = *root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
-    items.m_lists.consume.Init(potions.data(), 1);
-    items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
-    items.m_lists.index.SortOnce();
+    InstallPotion();
 
     const uint32_t chara = BattleChara(mate)->inUse;
     ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventItemCmd, chara, 0, BTL_EVENT_VALUE{"sword_a"_h, varo::kParamInt, 1}));
@@ -214,10 +233,9 @@ TEST_F(BtlWeaponPassTest, AnItemEffectEventAppliesTheItemsCommandToItsCharacter)
     EXPECT_EQ(hit->attacker, chara);
     EXPECT_EQ(hit->targetId, chara);
     EXPECT_EQ(hit->targetKind, kHitTargetChara);
-    EXPECT_EQ(hit->hitParam.cmd, &commands[0]);
+    EXPECT_EQ(hit->hitParam.cmd, &m_potionCmd[0]);
     Battle().m_hitManager.Term();
-    items.m_lists.consume.Clear();
-    table.ClearLists();
+    RemovePotion();
 }
 
 // A golden ball waits while its character's object has no action to break into, and a dead
@@ -240,6 +258,98 @@ TEST_F(BtlWeaponPassTest, AGoldenBallWaitsForAnActionAndIsDroppedForTheDead) {
     EXPECT_EQ(Battle().tranceCharge, 5.0f);
     EXPECT_EQ(GetTensionPoints(), tension);
     ai->dead = 0;
+}
+
+// A golden ball picked up from the ground (its item's battle command) is acted on once the
+// character can break into its action: the tension points pay for it, the trance charge empties,
+// and the collectors' achievements that the golden-ball count has reached are asked for.
+TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAchievements) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    InstallPotion();
+    auto trophy = [](const char* name, uint16_t kind, int32_t first) {
+        TrophyGameConfigInfo r{};
+        r.trophyId = varo::CalcNameHash(name);
+        r.name = name;
+        r.kind = kind;
+        r.firstThreshold = first;
+        return r;
+    };
+    std::vector<TrophyGameConfigInfo> rows = {trophy("two_golden", 14, 2), trophy("three_golden", 14, 3),
+                                              trophy("two_souls", 13, 2)};
+    auto& trophies = *root.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    trophies.m_infos.SortOnce();
+    trophies.MarkLoaded(nullptr, 0);
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
+    root.Data().playData.m_Permanent.m_GetSoulGold = 2;  // counted when it was collected
+
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_NE(ai, nullptr);
+    MapObject* object = GetBtlCharaMapObject(*ai);
+    ASSERT_NE(object, nullptr);
+    CCharaAction action;
+    object->components.action = &action;
+    const int32_t step = GetBattleGlobalParam().tensionPointPerLv;
+    const int32_t before = GetTensionPoints();
+    AddTensionPoints(2 * step);
+    const int32_t tension = GetTensionPoints();
+    Battle().tranceCharge = 5.0f;
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventItemDrop, ai->inUse, 0, BTL_EVENT_VALUE{"potion"_h, varo::kParamInt, 1}));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);
+    EXPECT_EQ(GetTensionPoints(), tension - step);
+    EXPECT_EQ(Battle().tranceCharge, 0.0f);
+    EXPECT_EQ(achievements.Requested(), std::vector<uint32_t>{varo::CalcNameHash("two_golden")});
+
+    object->components.action = nullptr;
+    AddTensionPoints(before - GetTensionPoints());
+    root.Data().playData.m_Permanent.m_GetSoulGold = 0;
+    trophies.ClearLists();
+    trophies.ClearLoaded();
+    RemovePotion();
+}
+
+// The controlled character's item command on another waits while that character has no action,
+// is held by it (down) or its model is inactive, and is taken once it can act.
+TEST_F(BtlWeaponPassTest, AnItemCommandOfTheControlledCharacterWaitsWhileItIsHeld) {
+    ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
+    BtlCharaWork* me = BattleChara(leader);
+    BtlCharaWork* ai = BattleChara(mate);
+    ASSERT_TRUE(me != nullptr && ai != nullptr);
+    ASSERT_NE(me->sideFlags & kBtlSideControlled, 0u);
+    MapObject* object = GetBtlCharaMapObject(*me);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MDL_CREATE_INFO info;
+    info.name = "item_cmd_leader";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    object->model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* model = GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(PostBtlEvent(Battle(), kBtlEventPlayerItemCmd, ai->inUse, 0, BTL_EVENT_VALUE{"potion"_h, varo::kParamInt, 1}));
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "no action yet";
+    CCharaAction action;
+    action.CurrentPart().actionId = kActIdDown;
+    object->components.action = &action;
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "down";
+    action.CurrentPart().actionId = kActIdIdle;
+    model->SetFlag(varo::kObjectEnabled, false);
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 1u) << "model inactive";
+    model->SetFlag(varo::kObjectEnabled, true);
+    UpdateBtlEventPass(Battle(), 0.0f);
+    EXPECT_EQ(Battle().m_eventList.GetCount(), 0u);
+    object->components.action = nullptr;
+    object->model = MDL_HANDLE{};
+    world->GetModelController().Term();
+    SetModelController(previousModels);
 }
 
 }  // namespace

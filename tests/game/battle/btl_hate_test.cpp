@@ -13,6 +13,8 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -88,6 +90,47 @@ TEST_F(BtlHateTest, AnEnemySpotsThePartyOnceAndItsHateDecaysToOneUntilTheOpponen
     EXPECT_EQ(enemy.target.kind, 0);
     EXPECT_EQ(enemy.engaged, 0);
     EXPECT_EQ(manager->m_aiTable.Get(enemy.aiHandle)->move.reachRef, nullptr);
+}
+
+// Part sets standing beside their character along x: "near" at +1, "far" at -5, "hidden" at +2.5.
+uint32_t HatePartSets(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    using varo::operator""_h;
+    const float offset = setId == "near"_h ? 1.0f : setId == "far"_h ? -5.0f : setId == "hidden"_h ? 2.5f : 0.0f;
+    if (offset == 0.0f || capacity == 0) return 0;
+    out[0] = BTL_CHARA_COL_SHAPE{};
+    out[0].transform = MakeColIdentity();
+    out[0].transform.m[0][3] = object.position.x + offset;
+    return 1;
+}
+
+// An opponent with parts is aimed at through the part nearest to the hater among those on and
+// not left out of the automatic choice.
+TEST_F(BtlHateTest, AnOpponentWithPartsIsAimedAtThroughItsNearestPart) {
+    using varo::operator""_h;
+    const BtlCharaColSetFn previous = SetBtlCharaColSetSource(&HatePartSets);
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 0.0f);
+    BtlCharaWork& member = Add(kBtlSideParty, 3.0f, 0.0f);
+    struct Part {
+        uint32_t id;
+        uint8_t on;
+        uint8_t flags;
+    };
+    for (const Part& p : {Part{"far"_h, 1, 0}, Part{"near"_h, 1, 0}, Part{"hidden"_h, 1, 0x08}, Part{"ghost"_h, 0, 0}}) {
+        CBattleCharaPartData* part = manager->m_partDataList.Add(enemy.inUse);
+        ASSERT_NE(part, nullptr);
+        part->partId = p.id;
+        part->alwaysActive = p.on;
+        part->targetFlags = p.flags;
+    }
+    UpdateBtlHatePass(*manager, 0.5f);
+    EXPECT_EQ(member.target.handle, enemy.inUse);
+    EXPECT_EQ(member.target.part, static_cast<uint32_t>("near"_h));
+    EXPECT_EQ(enemy.target.part, 0u);  // the member has no parts
+    const CBattleCharaPartData* any = FindNearestTargetPart(*manager, member, enemy.inUse, true);
+    ASSERT_NE(any, nullptr);
+    EXPECT_EQ(any->partId, static_cast<uint32_t>("hidden"_h));
+    EXPECT_EQ(FindNearestTargetPart(*manager, member, 0x00090009u, false), nullptr);  // a stale target
+    SetBtlCharaColSetSource(previous);
 }
 
 TEST_F(BtlHateTest, TheControlledCharacterKeepsItsOwnTargetAndAnInactiveEnemySpotsNobody) {

@@ -180,6 +180,23 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     EXPECT_FALSE(SetPlayerStatusMode(1));
 }
 
+// The field's hand on the party panels: without the screen nothing happens; opening it asks for
+// its panels, the surfing byte is kept, and taking the layers down closes the panels again.
+TEST_F(BtlHudBridgeTest, TheFieldOpensThePartyPanelsScreenKeepsItsSurfByteAndTakesItDown) {
+    SetPlayerStatusSurfSupport(2);
+    HidePlayerStatusLayers(true);
+    EXPECT_EQ(GetPlayerStatusMenu(), nullptr);
+    ASSERT_TRUE(OpenPlayerStatusMenu());
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(panels->openState, kBattleStatusOpenRequested);
+    SetPlayerStatusSurfSupport(2);
+    EXPECT_EQ(panels->surfSupport, 2);
+    HidePlayerStatusLayers(true);
+    EXPECT_EQ(panels->openState, kBattleStatusClosed);
+    EXPECT_FALSE(IsPlayerStatusShown());
+}
+
 TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAgain) {
     BTL_HUD_BRIDGE& bridge = manager->m_hudBridge;
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);

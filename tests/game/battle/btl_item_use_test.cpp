@@ -274,6 +274,14 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
     }
 }
 
+TEST_F(BtlItemUseTest, AnItemsCommandKindIsItsBattleCommandsCategory) {
+    commands[1].category = 3;
+    EXPECT_EQ(GetItemCmdKind(kPhoenix), 3u);
+    EXPECT_EQ(GetItemCmdKind(kPotion), 0u);
+    EXPECT_EQ(GetItemCmdKind(9999), 0u);  // no command record
+    EXPECT_EQ(GetItemCmdKind(0), 0u);
+}
+
 TEST_F(BtlItemUseTest, RecoveringThePartyFillsEveryMemberWithABattleCharacter) {
     CGDDPartyStatus& party = data.Data().partyStatus;
     const uint32_t member = AddChara(7, 100);
@@ -323,6 +331,11 @@ TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
     result.hpDamage = -7;
     ApplyItemHealBonus(result, 25.0f);  // 8.75 truncated
     EXPECT_EQ(result.hpDamage, -8);
+    result.hpDamage = -700;
+    result.mpDamage = -330;
+    ApplyItemHealBonus(result, 30.0f);  // whole results stay exact: 1.3 in single precision lies below it
+    EXPECT_EQ(result.hpDamage, -910);
+    EXPECT_EQ(result.mpDamage, -429);
 }
 
 }  // namespace

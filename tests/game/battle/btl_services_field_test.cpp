@@ -15,6 +15,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/save/party_status.h"
 #include "game/world/map_object.h"
 #include "tests/game/battle/generated_enemy_fixture.h"
 
@@ -131,6 +132,40 @@ TEST_F(BtlServicesFieldTest, ABreakablePartOfAFieldObjectBreaksOnRequestWithItsE
     // Its effect is gone (no such object): a new one plays.
     ASSERT_TRUE(BreakPartOfObject(*battle, object, "horn"_h));
     EXPECT_EQ(g_played.size(), 2u);
+}
+
+// The party at a battle's start: members whose battle character has a field object are protected
+// for three seconds; one without an object, a stale handle and a free entry are passed over.
+TEST_F(BtlServicesFieldTest, ThePartyIsProtectedThroughItsFieldObjectsAndEachCharacterAppearsOnce) {
+    PartyMemberWork* members = root.Data().partyStatus.work.members;
+    const uint32_t bodiless = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(bodiless, 0u);
+    members[0] = PartyMemberWork{};
+    members[0].handle = CharaHandle{21u};
+    members[0].battleCharaHandle = enemy;
+    members[1] = PartyMemberWork{};
+    members[1].handle = CharaHandle{22u};
+    members[1].battleCharaHandle = bodiless;
+    members[2] = PartyMemberWork{};
+    members[2].handle = CharaHandle{23u};
+    members[2].battleCharaHandle = enemy + 0x10000u;
+    members[3] = PartyMemberWork{};
+    members[3].battleCharaHandle = enemy;  // a free entry
+    EXPECT_EQ(Body()->protectionTimer, 0.0f);
+    EXPECT_EQ(SetPartyGuardTime(*battle), 1u);
+    EXPECT_FLOAT_EQ(Body()->protectionTimer, 3.0f);
+    EXPECT_EQ(PlayPartyHitEffect(*battle, nullptr), 0u);
+
+    Body()->fade = MAP_OBJECT_FADE{};
+    EXPECT_FALSE(StartCharaSpawnEffect(*battle, bodiless));
+    EXPECT_FALSE(StartCharaSpawnEffect(*battle, enemy + 0x10000u));
+    ASSERT_TRUE(StartCharaSpawnEffect(*battle, enemy));
+    EXPECT_EQ(Body()->fade.alpha, 0.0f);
+    EXPECT_EQ(Body()->fade.targetAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(Body()->fade.time, kCharaSpawnFadeTime);
+    StepMapObjectFade(*Body(), kCharaSpawnFadeTime);
+    EXPECT_FALSE(StartCharaSpawnEffect(*battle, enemy));  // once per character
+    EXPECT_EQ(Body()->fade.alpha, 1.0f);
 }
 
 }  // namespace

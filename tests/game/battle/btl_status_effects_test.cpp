@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -370,10 +371,32 @@ TEST_F(BtlStatusEffectsTest, RateHandlersOnAPartTakeThePartsShare) {
     EXPECT_EQ(hurt.partDamage, 50);
     const BTL_DAMAGE_RESULT healed = Run(&BtlStEffHpHealRate, entry);
     EXPECT_EQ(healed.hpDamage, 0);  // a part heal leaves the body alone
-    // The rate is taken as a fraction first: 10 x 0.01f lies just below 0.1 in single precision,
-    // so 500 x it truncates to 49.
-    EXPECT_EQ(healed.partDamage, -49);
+    EXPECT_EQ(healed.partDamage, -50);
     EXPECT_EQ(healed.heal, 1);
+}
+
+// Whole percentages of whole maxima heal exactly (a single-precision hundredth lies just below
+// 0.01 and used to lose one point); a fractional result is truncated.
+TEST_F(BtlStatusEffectsTest, RateHealsGiveTheExactPercentageOfTheMaximum) {
+    struct Case {
+        uint32_t max;
+        int32_t percent;
+        float override;
+        int32_t heal;
+    };
+    const Case cases[] = {{1000, 10, 0.0f, 100}, {1000, 33, 0.0f, 330}, {99, 1, 0.0f, 0},   {700, 30, 0.0f, 210},
+                          {1000, 5, 12.5f, 125}, {1000, 0, 0.0f, 0},    {999, 50, 0.0f, 499}};
+    for (const Case& k : cases) {
+        TargetData().maxHp = k.max;
+        TargetData().maxMp = k.max;
+        block.healRateOverride = k.override;
+        const BtlCmdSteffRecord entry = SteffEntry({0, k.percent});
+        EXPECT_EQ(Run(&BtlStEffHpHealRate, entry).hpDamage, -k.heal) << k.max << " " << k.percent;
+        EXPECT_EQ(Run(&BtlStEffMpHealRate, entry).mpDamage, -k.heal) << k.max << " " << k.percent;
+    }
+    block.healRateOverride = 0.0f;
+    TargetData().maxHp = 2000000000u;  // 150 % of it saturates instead of wrapping into damage
+    EXPECT_EQ(Run(&BtlStEffHpHealRate, SteffEntry({0, 150})).hpDamage, -INT32_MAX);
 }
 
 }  // namespace vesk

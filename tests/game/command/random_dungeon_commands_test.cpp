@@ -27,6 +27,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
+#include "tests/support/accepting_achievements.h"
 
 namespace vesk::test {
 namespace {
@@ -497,23 +498,6 @@ TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRo
     Env().m_orbBoxItems.Clear();
 }
 
-// Accepts every achievement request; nothing is unlocked yet.
-class AcceptingAchievements final : public varo::IUserAchievementController {
-public:
-    void Release() override {}
-    void Update() override {}
-    bool Init(const varo::USER_ACHIEVEMENT_INIT&) override { return true; }
-    void Term() override {}
-    uint32_t GetState(uint32_t) override { return varo::kAchievementStateLocked; }
-    bool RequestRefresh() override { return true; }
-    bool RequestUnlock(uint32_t) override { return true; }
-    bool RequestClear(uint32_t) override { return false; }
-    bool IsFinished(uint32_t, uint32_t* errors) override {
-        if (errors != nullptr) *errors = 0;
-        return true;
-    }
-};
-
 TrophyGameConfigInfo PlacedTrophy(const char* name, uint16_t kind, int32_t threshold, uint8_t completion) {
     TrophyGameConfigInfo r{};
     r.trophyId = varo::CalcNameHash(name);
@@ -535,17 +519,9 @@ TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswer
     trophyTable.m_infos.Init(trophies.data(), static_cast<uint32_t>(trophies.size()));
     trophyTable.m_infos.SortOnce();
     trophyTable.MarkLoaded(nullptr, 0);
-    AcceptingAchievements controller;
-    varo::SetAchievementController(&controller);
-    CAchievementManager& achievements = GetAchievementManager();
-    ASSERT_TRUE(achievements.InitAchievementRequests());
-    ASSERT_TRUE(achievements.InitializeAchievements());
-    for (int i = 0; i < 40 && achievements.GetQueueLength() != 0; ++i) achievements.UpdateAchievements();
-    auto requested = [&] {
-        std::vector<uint32_t> ids;
-        for (auto* r = achievements.GetQueueHead(); r != nullptr; r = r->next) ids.push_back(r->platformId);
-        return ids;
-    };
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
+    auto requested = [&] { return achievements.Requested(); };
     FunyaJizoInfo& statue = Tables().funyaJizos.records[2];
     statue.id = "statue"_h;
     statue.dataWords[0] = 1;
@@ -563,7 +539,7 @@ TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswer
     EXPECT_TRUE(GetGlobalBitFlag(&jizoFlag));
     // The last statue between the markers: the completion trophy is asked for.
     EXPECT_EQ(requested(), (std::vector<uint32_t>{"all_statues"_h}));
-    for (int i = 0; i < 40 && achievements.GetQueueLength() != 0; ++i) achievements.UpdateAchievements();
+    achievements.Drain();
     EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", s + ", true"), "true");
     EXPECT_EQ(statue.byteA, 1);
     EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", Id("none"_h) + ", true"), "true");
@@ -589,8 +565,6 @@ TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswer
     EXPECT_EQ(requested(), (std::vector<uint32_t>{"one_spot"_h}));
     spots->m_spots.Clear();
     spots->ClearLoaded();
-    achievements.TermAchievements();
-    varo::SetAchievementController(nullptr);
     trophyTable.ClearLists();
     trophyTable.ClearLoaded();
 

@@ -88,7 +88,7 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
         cfgw::EntryBuilder& e = w.Entry("FUNYA_PARAM_INFO").Int(12).Int(0x102).Int(3).Int(4).Int(5).Int(6).Int(1)
                                     .Int(8);
         for (int i = 9; i <= 18; ++i) e.Int(i);
-        e.Int(19).Int(20).Int(21).Int(22).Float(23.5f).Int(24).Int(25).Int(26).Int(27).Hash("funya").Int(103);
+        e.Int(19).Int(20).Int(21).Int(22).Float(23.5f).Int(24).Int(25).Int(26).Int(27).Hash("funya").Int(103).Float(0.25f);
     }
     w.Entry("SOLDIER_FUNYA_INFO_LIST_BEG").Int(3);
     w.Entry("SOLDIER_FUNYA_INFO").Int(30).Int(257);
@@ -215,6 +215,8 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     EXPECT_EQ(funya->nameHash, "funya"_h.value);
     EXPECT_EQ(funya->favoCategory, 103) << "the optional favourite category";
     EXPECT_EQ(table.m_funyaParams.At(0)->favoCategory, 0) << "none without the value";
+    EXPECT_EQ(funya->doubleChance, 0.25f) << "the optional double chance";
+    EXPECT_EQ(table.m_funyaParams.At(0)->doubleChance, 0.0f);
 
     // AI names and presets by index; the enemy's file name wins over the battle parameters'.
     const AiFileNameRecord* empty = table.GetAiFileName(GDSCharaParam::kEnemyAi, 0);

@@ -57,9 +57,9 @@ cfgw::Writer CharaPartsParamWriter() {
     Data(w, 5);
     w.Entry("BTL_PARTS_PARAM_DATA_REF_FUNC").Int(1).Int(2);
     w.Entry("BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL").Int(3).Int(1);
-    Data(w, 6).Int(1).Int(1);  // 31 values: bits 7 and 8
+    Data(w, 6).Int(1).Int(1).Int(1);  // 32 values: bits 7 and 8, the near flag
     w.Entry("BTL_PARTS_PARAM_INFO_LIST_BEG").Int(2);
-    w.Entry("BTL_PARTS_PARAM_INFO").Int(100);
+    w.Entry("BTL_PARTS_PARAM_INFO").Int(100).Int(1);  // far
     w.Entry("BTL_PARTS_PARAM_INFO_REF_DATA").Int(0).Int(2);
     w.Entry("BTL_PARTS_PARAM_INFO").Int(101);
     w.Entry("BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG").Int(1);
@@ -114,6 +114,10 @@ TEST_F(CharaPartsParamFile, TheChainOfRunsReadsBack) {
     EXPECT_EQ(five->targetPriority, 28);
     EXPECT_EQ(five->flags, 0x1u | 0x4u | 0x8u | 0x20u | 0x40u);
     EXPECT_EQ(six->flags, 0x1u | 0x4u | 0x8u | 0x20u | 0x40u | 0x80u | 0x100u);
+    EXPECT_EQ(five->nearTarget, 0);  // optional: absent
+    EXPECT_EQ(six->nearTarget, 1);
+    EXPECT_EQ(info->farTarget, 1);
+    EXPECT_EQ(table.FindPartsParam(101)->farTarget, 0);
     EXPECT_EQ(GDSCharaPartsParam::RunAt(table.m_funcs, five->firstFunc, five->funcCount, 1), &f[2]);
     EXPECT_EQ(GDSCharaPartsParam::RunAt(table.m_funcs, five->firstFunc, five->funcCount, 2), nullptr);
     EXPECT_EQ(five->firstHealFunc, 3);

@@ -24,6 +24,7 @@
 #include "game/save/achievement_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
+#include "tests/support/accepting_achievements.h"
 
 namespace vesk::test {
 namespace {
@@ -329,23 +330,6 @@ TEST_F(RandomDungeonFloorTest, EnteringTakesTheDungeonRecordsValues) {
     EXPECT_EQ(GetEnemyLevelForFloor(), 41);  // the level's value (1 without a record) + the base
 }
 
-// Accepts every request; nothing is unlocked yet.
-class AcceptAll final : public varo::IUserAchievementController {
-public:
-    void Release() override {}
-    void Update() override {}
-    bool Init(const varo::USER_ACHIEVEMENT_INIT&) override { return true; }
-    void Term() override {}
-    uint32_t GetState(uint32_t) override { return varo::kAchievementStateLocked; }
-    bool RequestRefresh() override { return true; }
-    bool RequestUnlock(uint32_t) override { return true; }
-    bool RequestClear(uint32_t) override { return false; }
-    bool IsFinished(uint32_t, uint32_t* errors) override {
-        if (errors != nullptr) *errors = 0;
-        return true;
-    }
-};
-
 TEST_F(RandomDungeonFloorTest, TheClearTrophiesCountClearedDungeonsAndMatchTheDungeonAndFloor) {
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
                   {{"clear_a", 1}, {"clear_b", 2}, {"clear_r11", 3}});
@@ -379,23 +363,16 @@ TEST_F(RandomDungeonFloorTest, TheClearTrophiesCountClearedDungeonsAndMatchTheDu
     table.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
     table.m_infos.SortOnce();
     table.MarkLoaded(nullptr, 0);
-    AcceptAll controller;
-    varo::SetAchievementController(&controller);
-    CAchievementManager& manager = GetAchievementManager();
-    ASSERT_TRUE(manager.InitAchievementRequests());
-    ASSERT_TRUE(manager.InitializeAchievements());
-    for (int i = 0; i < 40 && manager.GetQueueLength() != 0; ++i) manager.UpdateAchievements();
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
     Enter("rd_a"_h, 5);
     PostDungeonClearAchievements();
-    std::vector<uint32_t> requested;
-    for (auto* r = manager.GetQueueHead(); r != nullptr; r = r->next) requested.push_back(r->platformId);
+    std::vector<uint32_t> requested = achievements.Requested();
     std::vector<uint32_t> expected = {varo::CalcNameHash("one_cleared"), varo::CalcNameHash("rd_a_floor5"),
                                       varo::CalcNameHash("any_dungeon")};
     std::sort(requested.begin(), requested.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(requested, expected);  // nothing of type 36 before the story's end
-    manager.TermAchievements();
-    varo::SetAchievementController(nullptr);
     table.ClearLists();
     table.ClearLoaded();
 }

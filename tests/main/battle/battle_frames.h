@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/battle_cmd.h"
 #include "tests/support/program_fixture.h"
 
@@ -33,6 +34,22 @@ inline void ResetDuelSlots(vesk::CBtlCharaDataTable& table) {
         table.m_slots[s].maxHp = 1000;
         table.m_slots[s].curHp = 1000;
     }
+}
+
+// A party fighter on field object `object` (0: none) whose battle data is slot 250, fresh with
+// `hp` of 1,000 HP; 0 when the battle has no free record.
+inline uint32_t AddPartyFighterOnSlot250(vesk::CBattleManager& battle, vesk::CBtlCharaDataTable& table, uint32_t object,
+                                         uint32_t hp) {
+    const uint32_t member = battle.AddEnemyChara(object, 0);
+    if (member == 0) return 0;
+    battle.GetChara(member)->sideFlags = vesk::kBtlSideParty;
+    battle.GetChara(member)->dataHandle = 250;
+    vesk::BtlCharaData& data = table.m_slots[250];
+    data = vesk::BtlCharaData{};
+    data.number = 250;
+    data.maxHp = 1000;
+    data.curHp = hp;
+    return member;
 }
 
 }  // namespace varo::test

@@ -541,15 +541,9 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     constexpr uint32_t kPotion = 1002;
     ASSERT_NE(commands->FindBattleCmdRecord(kPotion), nullptr);
     Frames(2);
-    const uint32_t member = battle->AddEnemyChara(0, 0);
+    const uint32_t member = test::AddPartyFighterOnSlot250(*battle, *table, 0, 300);
     ASSERT_NE(member, 0u);
-    battle->GetChara(member)->sideFlags = vesk::kBtlSideParty;
-    battle->GetChara(member)->dataHandle = 250;
     vesk::BtlCharaData& data = table->m_slots[250];
-    data = vesk::BtlCharaData{};
-    data.number = 250;
-    data.maxHp = 1000;
-    data.curHp = 300;
     data.totals.healRate = 1.5f;
     Frames(1);
     battle->itemUsed = 0;

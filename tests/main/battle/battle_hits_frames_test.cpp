@@ -105,6 +105,7 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/battle/btl_defeat_drops.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
@@ -797,6 +798,18 @@ TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAre
         EXPECT_EQ(moneyDrops(), c.thrown) << c.scriptFlags << " " << int(c.noDrop);
     }
     vesk::GetScriptFlagWord() = 0;
+    // The party's money bonus (its status's bonus value) doubles the reward as the enemy falls.
+    drops->ClearAll(false);
+    int32_t& moneyBonus = vesk::GetGameDataContainer()->partyStatus.work.partyBonus[vesk::kPartyBonusMoney];
+    const int32_t keptBonus = moneyBonus;
+    moneyBonus = 100;
+    ASSERT_TRUE(vesk::PostBtlEventDefeat(*battle, handle));
+    Frames(1);
+    moneyBonus = keptBonus;
+    int32_t doubled = 0;
+    for (const vesk::DROP_ITEM_OBJECT& drop : drops->GetDrops())
+        if (drop.kind == vesk::DROP_KIND_MONEY && drop.itemId == 74) ++doubled;
+    EXPECT_EQ(doubled, 1);
     drops->ClearAll(false);
     table->m_slots[kSlot] = vesk::BtlCharaData{};
     battle->DeleteChara(handle);

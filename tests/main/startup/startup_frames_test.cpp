@@ -431,6 +431,9 @@ TEST_F(StartupFrames, TheSamplePartSetsAreReadAtStartUp) {
     EXPECT_EQ(tail->category, 4);
     EXPECT_EQ(tail->phaseGroup, 1);
     EXPECT_EQ(tail->targetPriority, 5);
+    EXPECT_EQ(set->farTarget, 1);  // aimed at from afar, the tail excepted
+    EXPECT_EQ(head->nearTarget, 0);
+    EXPECT_EQ(tail->nearTarget, 1);
     EXPECT_EQ(parts->FindPartsParam("para_sample_slime"_h), nullptr);  // the small slime has none
 }
 
