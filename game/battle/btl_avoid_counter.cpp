@@ -16,6 +16,8 @@
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/btl_orb_watch.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/battle/drop_items.h"
@@ -111,7 +113,9 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
         const float at[3] = {object->position.x, object->position.y, object->position.z};
         PlayBtlEffect("es66000"_h, at);
     }
+    // The chase camera keeps its own pace while the world is slowed.
     state.cameraSpeed = w > 0.0f ? 1.0f / w : 1.0f;
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetSpeed(state.cameraSpeed);
 
     if (target != 0) {
         // Another target in hand is searched again; with none left the camera attends to this one.

@@ -12,6 +12,8 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/camera/camera_ctrl_battle.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -166,6 +168,9 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
         const MapObject* object = GetBtlCharaMapObject(work);
         if (varo::CObject* model = object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr)
             model->SetStepScale(1.0f);
+    }
+    if (state.cameraSpeed != 1.0f) {
+        if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetSpeed(1.0f);
     }
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
     if (const MapObject* object = GetBtlCharaMapObject(work)) {

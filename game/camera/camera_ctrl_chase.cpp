@@ -226,7 +226,7 @@ TVector3 CCameraCtrlChase::FollowedPoint() const {
 
 void CCameraCtrlChase::Update(CCamera& camera) {
     if (m_resyncPending) SyncToCamera();
-    const float dt = GetDeltaTime();
+    const float dt = GetDeltaTime() * m_speed;
     m_frames = dt * 60.0f;
     if (m_fovOverride) camera.SetFov(m_overrideFov);
     if (!(m_frames > 0.0f)) return;

@@ -114,6 +114,10 @@ public:
     uint32_t GetInputMode() const { return m_inputMode; }
     void SetUserControl(bool on) { m_userControl = on; }
     bool IsUserControl() const { return m_userControl; }
+    // The rate the controller's own time runs at against the world's (1 normally): a slow motion
+    // of the world sets its inverse so the camera keeps its pace.
+    void SetSpeed(float speed) { m_speed = speed; }
+    float GetSpeed() const { return m_speed; }
     void SetLockMove(bool on) { m_bLockMove = on; }
     bool GetLockMove() const { return m_bLockMove; }
     // The hold let go at once (the lock and this frame's holding both cleared): the camera follows
@@ -184,6 +188,7 @@ private:
     varo::TVector3 m_battleRefTarget;
     bool m_battleRefTargetSet = false;
     bool m_autoRotation = true;
+    float m_speed = 1.0f;
     int32_t m_applyCounter = 0;
     CHASE_FIELD_EXTRAS m_fieldExtras;
 

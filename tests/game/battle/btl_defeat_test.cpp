@@ -1,7 +1,7 @@
 // Defeats against a real pick-up controller on camera 0 and the field world's time scale: a boss
 // gets the slowed 30 s shot and the defeat pulse, the last enemy the end camera its tuning names,
 // a self-destruct no rewards; the event pass and the pulse's real-time flashes; the avoid
-// counter's end.
+// counter's end, and the chase camera's pace from its start to its end.
 #include "game/battle/btl_defeat.h"
 #include "game/camera/camera_ctrl_battle.h"
 
@@ -16,6 +16,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
@@ -39,6 +40,7 @@ protected:
         ASSERT_TRUE(manager->m_eventList.Create(kArea, 4, false));
     }
     void TearDown() override {
+        if (GetBattleManager() == manager.get()) SetBattleManager(nullptr);  // a test that stopped early
         manager.reset();
         SetBattleGlobalParamDefaults();
         varo::ResetFrameClock();
@@ -222,6 +224,32 @@ TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
     EXPECT_EQ(player.immune, 0);
     EXPECT_EQ(manager->slowModeWord, 0u);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
+}
+
+// The chase camera runs at the inverse of the slowed world's rate from the counter's start until
+// its timer ends it, or a boss falling does.
+TEST_F(BtlDefeatTest, TheAvoidCounterKeepsTheChaseCameraAtItsOwnPaceUntilItEnds) {
+    CCameraCtrlChase* chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
+    chase->SetTypeName("CCameraCtrlChase");  // as the class registry names what it creates
+    CBattleManager* previousManager = SetBattleManager(manager.get());  // the timer's fire finds it
+    BtlCharaWork& player = Enemy(kBtlSideControlled);
+    ASSERT_TRUE(manager->StartAvoidCounter(player.inUse, 0));
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f / 0.2f);
+    EXPECT_FALSE(manager->StartAvoidCounter(player.inUse, 0));  // a second start changes nothing
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f / 0.2f);
+    manager->GetTimers().UpdateTimers(3.0f * 0.2f + 0.01f);
+    EXPECT_FALSE(manager->IsAvoidCounterActive(player));
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
+
+    GetBattleGlobalParam().dodiv01_SlowRateWorld = 0.5f;
+    ASSERT_TRUE(manager->StartAvoidCounter(player.inUse, 0));
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 2.0f);
+    BtlCharaWork& boss = Enemy(kBtlSideBoss);
+    boss.noDeathCamera = 1;
+    HandleBtlCharaDeath(*manager, boss, &player, BTL_DAMAGE_RESULT{}, 0);
+    EXPECT_FALSE(manager->IsAvoidCounterActive(player));
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
+    SetBattleManager(previousManager);
 }
 
 }  // namespace

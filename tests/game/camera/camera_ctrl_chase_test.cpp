@@ -67,6 +67,18 @@ TEST_F(ChaseTest, AFacingVectorSwingsBeyondTheRangeAMovementDoesNot) {
     EXPECT_NEAR(m_chase->GetGoal().yaw, -kHalfPi * k, 1e-4f);
 }
 
+// The controller's speed scales its step: at 4 one frame swings as four frames would.
+TEST_F(ChaseTest, TheSpeedScalesTheSwingOfAFrame) {
+    Follow(TVector3(0.0f, -1.95f, 0.0f));
+    m_chase->SyncToCamera();
+    EXPECT_FLOAT_EQ(m_chase->GetSpeed(), 1.0f);
+    m_chase->SetSpeed(4.0f);
+    Follow(TVector3(0.0f, -1.95f, 0.0f), TVector3(), TVector3(1.0f, 0.0f, 0.0f));
+    RunCtrlFrame();
+    const float k = 1.0f - std::pow(0.5f, 4.0f * 60.0f / 32.0f);
+    EXPECT_NEAR(m_chase->GetGoal().yaw, -kHalfPi * k, 1e-4f);
+}
+
 TEST_F(ChaseTest, WithoutADirectionNeitherAngleSwings) {
     m_cameras[0]->SetEye(TVector3(0.0f, 5.0f, 10.0f));  // above: a pitch off the resting one
     Follow(TVector3(0.0f, -1.95f, 0.0f), {}, {}, 0);

@@ -49,6 +49,7 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/field_cameras.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/collision/col_collection.h"
@@ -309,11 +310,16 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     EXPECT_EQ(maid->counterTarget.handle, enemy);
     EXPECT_FLOAT_EQ(world->GetTimeScaleFade().GetValue(), vesk::GetBattleGlobalParam().dodiv01_SlowRateWorld);
     EXPECT_EQ(battle->m_hitManager.m_rangeList.GetCount(), 0u);  // the swing struck nothing
+    // The field's chase camera keeps its pace against the slowed world until the counter ends.
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f / vesk::GetBattleGlobalParam().dodiv01_SlowRateWorld);
 
     for (int i = 0; i < 1200 && battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
     EXPECT_FALSE(battle->IsAvoidCounterActive(*maid));
     EXPECT_EQ(maid->immune, 0);
     EXPECT_FLOAT_EQ(battle->avoidCounter.cameraSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
 
     maid->dodivStance = 0;
     maid->counterCmdId = 0;
