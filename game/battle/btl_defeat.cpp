@@ -15,6 +15,8 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/map/world_services.h"
@@ -93,9 +95,19 @@ void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_D
     PostBtlEventDefeat(manager, work.inUse);
 }
 
+BTL_LAST_BOSS_TARGET& LastBossTarget() {
+    static BTL_LAST_BOSS_TARGET target;
+    return target;
+}
+
 bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle) {
     (void)cmdHandle;
     if ((work.sideFlags & kBtlSideEnemyMask) == 0) return false;
+    if ((work.sideFlags & kBtlSideMidRank) != 0) {
+        const CHARA_PARAM_INFO* param = GetCharaParam(work.charaId);
+        if (param != nullptr && param->battleParams != nullptr && param->battleParams->recordKind == kBattleRecordLastBoss)
+            LastBossTarget() = {work.inUse, work.objectHandle};
+    }
     const CBattleGlobalParam& params = GetBattleGlobalParam();
     if ((work.sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 && work.noDeathCamera == 0) {
         BTL_PICKUP_CAMERA_BLOCK block;

@@ -17,6 +17,13 @@ struct BTL_DAMAGE_RESULT;
 // defeated-enemy count (held at 999,999,999), requests the defeat-count achievements it reached,
 // shares its experience reward out to the party and posts its rewards event.
 void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_DAMAGE_RESULT& result);
+// The game's last boss as its death camera last saw it fall: a mid-rank enemy whose battle
+// parameters are of kind kBattleRecordLastBoss (its battle handle and its field object; 0 none).
+struct BTL_LAST_BOSS_TARGET {
+    uint32_t battleHandle = 0;
+    uint32_t objectHandle = 0;
+};
+BTL_LAST_BOSS_TARGET& LastBossTarget();
 // The death camera of a defeated enemy (false for any other character): a boss or mid-rank enemy
 // gets a 30 s pick-up shot in slow motion and the defeat pulse (true); the battle's last enemy
 // gets the end camera "endCameraEventType" names, when the manager allows it. The focused end

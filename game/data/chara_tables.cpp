@@ -326,6 +326,8 @@ int32_t ReadCharaParam_CHARA_EXT_PARAM_INFO(varo::CParamCursor& cursor) {
         for (int32_t& value : record->extValues3) value = cursor.GetInt();
     }
     if (cursor.HasValue()) record->extByte = static_cast<uint8_t>(cursor.GetInt());
+    record->recordKind = 0;
+    if (cursor.HasValue()) record->recordKind = static_cast<uint8_t>(cursor.GetInt());
     return 1;
 }
 int32_t ReadCharaParam_CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME(varo::CParamCursor& cursor) {

@@ -41,6 +41,9 @@ struct BattleParamRecord {
     int32_t extValues3[3];  // extension values 14 to 16
     uint32_t charaId;
     uint8_t extByte;  // extension value 17
+    // Extension value 18, optional: what kind of foe the record is (kBattleRecordLastBoss the
+    // game's last boss); 0 when absent.
+    uint8_t recordKind;
 
     // The slot's value at `level`, interpolated in single precision between the two blocks and
     // truncated toward zero; 0 for a slot out of range.
@@ -163,6 +166,7 @@ struct CHARA_PARAM_INFO {
     uint8_t mpGaugeSegments;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
+inline constexpr uint8_t kBattleRecordLastBoss = 3;
 inline constexpr uint8_t kCharaDeathBurst = 1;
 inline constexpr uint8_t kCharaDeathKeepModel = 2;
 inline constexpr uint8_t kCharaWeaponShownFirst = 0x1;

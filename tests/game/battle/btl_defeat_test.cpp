@@ -19,8 +19,10 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_tables.h"
 #include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -250,6 +252,39 @@ TEST_F(BtlDefeatTest, TheAvoidCounterKeepsTheChaseCameraAtItsOwnPaceUntilItEnds)
     EXPECT_FALSE(manager->IsAvoidCounterActive(player));
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
     SetBattleManager(previousManager);
+}
+
+// Only a mid-rank enemy whose battle parameters are of the last-boss kind is remembered as the
+// game's last boss as it falls; any other foe leaves the record as it was.
+TEST(BtlLastBossTarget, OnlyAMidRankEnemyOfTheLastBossKindIsRemembered) {
+    test::PlayDataRootFixture root;
+    BattleParamRecord lastBoss{};
+    lastBoss.recordKind = kBattleRecordLastBoss;
+    BattleParamRecord plain{};
+    root.SetCharaParams({{0x7701, 0, &lastBoss}, {0x7702, 0, &plain}, {0x7703, 0, nullptr}});
+    CBattleManager manager;
+    struct Case {
+        uint32_t side, paramId;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {kBtlSideMidRank, 0x7701, true},   {kBtlSideMidRank, 0x7702, false}, {kBtlSideMidRank, 0x7703, false},
+        {kBtlSideMidRank, 0x7799, false},  {kBtlSideBoss, 0x7701, false},    {kBtlSideStandard, 0x7701, false},
+        {kBtlSideParty, 0x7701, false},
+    };
+    for (const Case& c : cases) {
+        LastBossTarget() = {};
+        BtlCharaWork& work = *manager.GetChara(manager.AddEnemyChara(0, 0));
+        work.sideFlags = c.side;
+        work.charaId = c.paramId;
+        work.objectHandle = 0x00030005u;
+        work.noDeathCamera = 1;  // the record alone, without the boss shot
+        StartBtlDeathCamera(manager, work, nullptr, 0);
+        EXPECT_EQ(LastBossTarget().battleHandle, c.remembered ? work.inUse : 0u) << c.side << " " << c.paramId;
+        EXPECT_EQ(LastBossTarget().objectHandle, c.remembered ? 0x00030005u : 0u) << c.side << " " << c.paramId;
+        manager.DeleteChara(work.inUse);
+    }
+    LastBossTarget() = {};
 }
 
 }  // namespace

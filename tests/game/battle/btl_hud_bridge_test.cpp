@@ -6,13 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/resource_group.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_services.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
@@ -481,6 +488,102 @@ TEST_F(BtlHudBridgeTest, ThePartyPanelsWaitForTheirStatusIconsBeforeTheyOpen) {
     ASSERT_TRUE(CloseMenuScreen(kBattleMenuName));
     varo::SetResourceGroupHooks(nullptr, nullptr);
     varo::SetResourceGroupRef(nullptr);
+}
+
+// The manager's thin services, each called once on a set-up battle and seen by what it leaves
+// behind: the end-camera record, the enemy HP bars, the AI record, the avoid-counter timer, the
+// command list, the collision owners and the list upkeep.
+TEST_F(BtlHudBridgeTest, TheManagersThinServicesEachLeaveTheirMark) {
+    ASSERT_TRUE(manager->Init());
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
+    const uint32_t weak = Chara(kBtlSideStandard);
+    const uint32_t fallen = Chara(kBtlSideStandard);
+    const uint32_t dead = Chara(kBtlSideStandard);
+    const uint32_t boss = Chara(kBtlSideBoss);
+    table->m_slots[manager->GetChara(weak)->dataHandle].curHp = 1;
+    table->m_slots[manager->GetChara(fallen)->dataHandle].curHp = 0;
+    manager->GetChara(dead)->dead = 1;
+
+    BtlAiCreateRequest ai;
+    ai.charaHandle = weak;
+    ASSERT_NE(manager->m_aiTable.Create(ai), 0u);
+    TIMER_PARAM timer;
+    timer.handle.id = 0x51;
+    timer.duration = 5.0f;
+    BtlCharaWork& countering = *manager->GetChara(weak);
+    countering.avoidCounterTimer = manager->GetTimers().Set(timer, false);
+    ASSERT_TRUE(manager->GetTimers().Start(countering.avoidCounterTimer));
+    BTL_CMD_INFO cmd;
+    cmd.owner = weak;
+    cmd.state = kBtlCmdRunning;
+    const uint32_t ended = manager->m_cmdList.AddBtlCmdInfo(cmd)->handle;
+    const uint32_t deleted = manager->m_cmdList.AddBtlCmdInfo(cmd)->handle;
+    cmd.owner = boss;
+    const uint32_t kept = manager->m_cmdList.AddBtlCmdInfo(cmd)->handle;
+    HIT_COL_REGIST_INFO shape;
+    InitHitColRegistInfo(&shape);
+    shape.ownerId = boss;
+    shape.shapeKind = kColSphere;
+    uint32_t colHandle = 0;
+    ASSERT_NE(manager->m_colList.AddShapes(&colHandle, &shape, 1), 0u);
+    uint32_t colIndex = 0;
+    while (colIndex < 0xFFFFu && (manager->m_colList.GetElementAt(static_cast<uint16_t>(colIndex)) == nullptr ||
+                                  manager->m_colList.GetElementAt(static_cast<uint16_t>(colIndex))->key != colHandle))
+        ++colIndex;
+    BTL_CMD_OBJ* shortLived = manager->m_cmdObjList.Add();
+    ASSERT_NE(shortLived, nullptr);
+    shortLived->key = 0x77;
+    shortLived->life = 0.5f;
+
+    const auto panelHp = [&](uint32_t chara) {
+        const CMenuCharaStatus::ENEMY_STATUS_SLOT* panel = GetCharaStatusMenu()->FindPanel(chara);
+        return panel != nullptr ? panel->hp.after : -1.0f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::function<bool()> done;
+    };
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    const Case cases[] = {
+        {"end camera at a position", [&] { SetEndCameraPosition(*manager, at); },
+         [&] { return manager->endCamera.active == 1 && manager->endCamera.position[1] == 2.0f; }},
+        {"end camera on a focus", [&] { manager->endCamera.active = 0; SetEndCameraFocus(*manager, 0x99, boss); },
+         [&] {
+             return manager->endCamera.active == 1 && manager->endCamera.focusModel == 0x99u &&
+                    manager->endCamera.defeated == boss;
+         }},
+        {"enemy HP bars of one group", [&] { RefreshEnemyHpBars(*manager, kBtlSideStandard); },
+         [&] {
+             return std::abs(panelHp(weak) - 0.02f) < 1e-6f && panelHp(fallen) == 0.0f && panelHp(dead) == -1.0f &&
+                    GetBattleMenu()->bossHpBar.changes == 0u;
+         }},
+        {"AI record emptied", [&] { ClearAiRecord(*manager, weak); },
+         [&] { return manager->m_aiTable.GetRecord(weak) == nullptr; }},
+        {"avoid-counter timer expired", [&] { StopAvoidCounterTimer(*manager, weak); },
+         [&] {
+             const TIMER_INFO* t = manager->GetTimers().Get(countering.avoidCounterTimer);
+             return t != nullptr && t->remaining == 0.0f;
+         }},
+        {"a character's commands ended", [&] { EXPECT_EQ(manager->EndCharaCmds(weak, 3), 2u); },
+         [&] {
+             const BTL_CMD_INFO* a = manager->m_cmdList.FindBtlCmdInfo(ended);
+             return a != nullptr && a->endRequested == 1 && a->endReason == 3u &&
+                    manager->m_cmdList.FindBtlCmdInfo(kept)->endRequested == 0;
+         }},
+        {"a command deleted", [&] { manager->DeleteCmd(deleted); },
+         [&] { return manager->m_cmdList.FindBtlCmdInfo(deleted) == nullptr && manager->m_cmdList.FindBtlCmdInfo(kept) != nullptr; }},
+        {"collision entry owner", [] {},
+         [&] { return GetColInfoOwner(*manager, colIndex) == boss && GetColInfoOwner(*manager, 0x10000u) == 0u; }},
+        {"list upkeep ends a spent object", [&] { UpdateBtlLists(*manager, 1.0f); },
+         [&] { return manager->m_cmdObjList.FindBtlCmdObj(0x77) == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        c.call();
+        EXPECT_TRUE(c.done()) << c.name;
+    }
+    EXPECT_EQ(manager->EndCharaCmds(0, 1), 0u);
 }
 
 }  // namespace

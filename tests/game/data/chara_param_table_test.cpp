@@ -76,7 +76,7 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
         .Int(0).Float(0).Int(0);  // the shortest: values 13, 14 and 17 on are absent
     w.Entry("CHARA_EXT_PARAM_INFO_LIST_BEG");
     w.Entry("CHARA_EXT_PARAM_INFO").Int(11).Int(2).Int(3).Int(4).Int(5).Int(6).Int(7).Int(8).Int(9).Int(10).Int(11)
-        .Int(12).Int(13).Int(14).Int(15).Int(16).Int(0x111);
+        .Int(12).Int(13).Int(14).Int(15).Int(16).Int(0x111).Int(kBattleRecordLastBoss);
     w.Entry("CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME").Int(0);
     w.Entry("CHARA_EXT_PARAM_INFO_REF_AI_PRESET").Int(0);
     w.Entry("CHARA_EXT_PARAM_INFO").Int(77).Int(1).Int(1);  // unknown: refused, no current character
@@ -164,6 +164,7 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     EXPECT_EQ(battle->extValues8[7], 13);
     EXPECT_EQ(battle->extValues3[2], 16);
     EXPECT_EQ(battle->extByte, 0x11);
+    EXPECT_EQ(battle->recordKind, kBattleRecordLastBoss);
     EXPECT_EQ(battle->aiFileNameIndex, 0);
     EXPECT_EQ(battle->aiPresetIndex, 0);
     EXPECT_EQ(table.m_battleParams[GDSCharaParam::kBattleChara].At(1)->charaId, 99u);
