@@ -311,7 +311,7 @@ TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject)
 
 // A hitable object is known by its model: without one it has no id and its decision names
 // nothing (showing it as the main target still answers true).
-TEST_F(BtlTargetsTest, AHitableObjectWithoutItsModelCanNeitherBeDecidedNorMarked) {
+TEST_F(BtlTargetsTest, AHitableObjectWithoutItsModelHasNoIdAndCannotBeDecidedOn) {
     uint32_t modelId = 0;
     const uint32_t modelled = Prop(varo::TVector3(1.0f, 0.0f, 3.0f), true, &modelId);
     const uint32_t bare = Prop(varo::TVector3(-1.0f, 0.0f, 3.0f), false);
