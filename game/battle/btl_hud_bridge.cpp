@@ -291,8 +291,9 @@ void ShowBossTrance(uint32_t chara) {
     if (CMenuBattle* menu = GetBattleMenu()) menu->SetBossTarget(chara);
 }
 
-uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle) {
-    CMenuBattle* menu = GetBattleMenu();
+uint32_t SetHitableObjMarker(const varo::CObject* node, const varo::TVector3& position, float size, uint8_t kind,
+                             uint32_t objectHandle) {
+    CMenuBattle* menu = node != nullptr ? GetBattleMenu() : nullptr;
     return menu != nullptr ? menu->RequestTargetMarker(position, size, 0, kind, objectHandle) : 0;
 }
 

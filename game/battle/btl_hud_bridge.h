@@ -11,6 +11,10 @@
 
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+class CObject;
+}  // namespace varo
+
 namespace vesk {
 
 class CBattleManager;
@@ -92,8 +96,10 @@ void SetSelectedWeaponSlot(uint8_t slot);
 // A boss or mid-rank enemy's trance: the boss panel shows it afresh (no part data).
 void ShowBossTrance(uint32_t chara);
 // A hitable object's target cursor this frame at the position (kind 1 the current target, 2 a
-// secondary one); its marker slot + 1, 0 when none is free or the screen is not open.
-uint32_t SetHitableObjMarker(const varo::TVector3& position, float size, uint8_t kind, uint32_t objectHandle);
+// secondary one), for the object while its node (its model object) is there; its marker slot + 1,
+// 0 without the node, when no slot is free or the screen is not open.
+uint32_t SetHitableObjMarker(const varo::CObject* node, const varo::TVector3& position, float size, uint8_t kind,
+                             uint32_t objectHandle);
 // A battle character's (or its part's) target cursor this frame, the same way.
 uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_t partId, uint8_t kind,
                              uint32_t objectHandle);

@@ -120,6 +120,21 @@ varo::TVector3* CTargetObjectBtlChara::GetAimPoint(varo::TVector3* out) const {
     return out;
 }
 
+namespace btl_targets_detail {
+
+// The object's model object, the node its marker hangs on; null while it has none.
+varo::CObject* BtlTargetModelOf(uint32_t handle) {
+    const MapObject* object = BtlTargetObjectOf(handle);
+    return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
+}
+
+}  // namespace btl_targets_detail
+
+uint32_t CTargetObjectHitableObj::GetTargetHandle() const {
+    const varo::CObject* model = BtlTargetModelOf(objectHandle);
+    return model != nullptr ? model->GetSearchHandle() : 0;
+}
+
 const varo::TVector3* CTargetObjectHitableObj::GetTargetPosition() const {
     return BtlTargetPlaceOf(objectHandle, false, m_place);
 }
@@ -434,13 +449,15 @@ bool CTargetObjectHitableObj::DoTargetAction(uint8_t mode) {
     if (mode == 5 || mode == 7) {
         varo::TVector3 cursor;
         GetAimPoint(&cursor);
-        const uint32_t marker = SetHitableObjMarker(cursor, size, mode == 5 ? 1 : 2, objectHandle);
+        const uint32_t marker =
+            SetHitableObjMarker(BtlTargetModelOf(objectHandle), cursor, size, mode == 5 ? 1 : 2, objectHandle);
         return mode == 5 || marker != 0;
     }
     if (mode != 0 && mode != 6) return false;
     BtlCharaWork* slot = BtlTgtControlledSlot();
-    if (slot == nullptr || BtlTargetObjectOf(objectHandle) == nullptr) return false;
-    (mode == 0 ? slot->target : slot->counterTarget) = BTL_CHARA_TARGET{objectHandle, 0, 5};
+    const uint32_t id = GetTargetHandle();
+    if (slot == nullptr || id == 0) return false;
+    (mode == 0 ? slot->target : slot->counterTarget) = BTL_CHARA_TARGET{id, 0, 5};
     return true;
 }
 

@@ -72,17 +72,19 @@ private:
     mutable varo::TVector3 m_root;   // the last root point answered
 };
 
-// A hitable object of the map, never enabled for the automatic choice.
+// A hitable object of the map, never enabled for the automatic choice. It is known by its model
+// object's search handle (what the hit code finds it by), 0 while it has no model.
 class CTargetObjectHitableObj final : public CTargetObjectBtlBase {
 public:
-    uint32_t GetTargetHandle() const override { return objectHandle; }
+    uint32_t GetTargetHandle() const override;
     uint8_t GetTargetKind() const override { return kBtlTargetHitable; }
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
     // The object's root node (its place while it has no model).
     const varo::TVector3* GetTargetRootPosition() const override;
     // 0 and 6 write {id, 0, kind 5} into the controlled slot's target or automatic target
-    // record, 5 and 7 show its marker on the battle screen; 9-11 answer true.
+    // record (false without a model); 5 and 7 show its marker on the battle screen at its model
+    // object (7 false without one); 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return false; }
     float GetTargetRange() const override { return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange; }

@@ -238,10 +238,13 @@ TEST_F(BtlHateTest, AWholeHitablePropIsListedButNeverChosenAndABrokenOneIsNot) {
     tables->hitables.records[1].intactHandle = broken;
     tables->hitables.records[1].broken = 1;
     tables->hitables.records[2].intactHandle = 0;
+    world->GetMapObjects().FindMapObjectByHandle(whole)->position = varo::TVector3(1.0f, 0.0f, 2.0f);
     manager->UpdateTargets(0.1f);
     ASSERT_EQ(manager->m_targetManager.GetCount(), 1);
     EXPECT_EQ(manager->m_targetManager.GetEntry(0).GetTargetKind(), kBtlTargetHitable);
-    EXPECT_EQ(manager->m_targetManager.GetEntry(0).GetTargetHandle(), whole);
+    const varo::TVector3* place = manager->m_targetManager.GetEntry(0).GetTargetPosition();
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->x, 1.0f);  // the whole prop's
     EXPECT_EQ(manager->GetCurrentTargetId(), 0u);
     tables->hitables.count = 0;
 }

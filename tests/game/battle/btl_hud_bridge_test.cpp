@@ -13,6 +13,7 @@
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/resource_group.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
@@ -172,10 +173,16 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     EXPECT_EQ(GetBattleMenu()->pendingBossPart, nullptr);
     EXPECT_EQ(GetBattleMenu()->bossState, 0u);
     EXPECT_EQ(GetBattleMenu()->pendingBoss, boss);
+    // A hitable object's marker hangs on its node: none without it.
     const varo::TVector3 at(1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x51), 1u);
-    EXPECT_EQ(SetHitableObjMarker(at, 0.5f, 1, 0x52), 2u);
-    EXPECT_EQ(SetHitableObjMarker(at, 0.7f, 2, 0x51), 1u);  // reused by handle
+    varo::CObject* node = varo::CreateObjectInArea<varo::CObject>(7, "hitable_node", nullptr, 0);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(SetHitableObjMarker(nullptr, at, 0.5f, 1, 0x51), 0u);
+    EXPECT_EQ(SetHitableObjMarker(node, at, 0.5f, 1, 0x51), 1u);
+    EXPECT_EQ(SetHitableObjMarker(node, at, 0.5f, 1, 0x52), 2u);
+    EXPECT_EQ(SetHitableObjMarker(node, at, 0.7f, 2, 0x51), 1u);  // reused by handle
+    varo::CObject::Delete(node);
+    varo::FlushPendingDeletes();
     ShowPartyPanelValue(0x81, 4, 5);
     EXPECT_EQ(panels.leaderColumn, -1);
     ShowPartyPanelValue(1, 4, 5);

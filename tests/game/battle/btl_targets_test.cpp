@@ -11,10 +11,13 @@
 
 #include "engine/camera/camera.h"
 #include "game/battle/battle_manager.h"
+#include "game/chara/map_object_build.h"
 #include "game/data/battle_global_param.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -27,6 +30,8 @@ protected:
         previousWorld = SetScnGameWorld(world.get());
         manager = std::make_unique<CBattleManager>();
         previousManager = SetBattleManager(manager.get());
+        ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+        previousModels = SetModelController(&world->GetModelController());
         camera = std::make_unique<varo::CCamera>("targets_camera");
         camera->SetEye(varo::TVector3(0.0f, 2.0f, -6.0f));
         camera->SetRef(varo::TVector3(0.0f, 1.0f, 4.0f));
@@ -38,6 +43,9 @@ protected:
         camera.reset();
         SetBattleManager(previousManager);
         manager.reset();
+        world->GetMapObjects().Reset();
+        world->GetModelController().Term();
+        SetModelController(previousModels);
         SetScnGameWorld(previousWorld);
         world.reset();
         SetBattleGlobalParamDefaults();
@@ -57,6 +65,26 @@ protected:
         world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)->position = varo::TVector3(x, 0.0f, z);
     }
     CBattleTargetManager& Targets() { return manager->m_targetManager; }
+    // A map prop; with a model, the model object's search handle (0 without one).
+    uint32_t Prop(varo::TVector3 at, bool modelled, uint32_t* modelId = nullptr) {
+        MAP_OBJECT_DESC info;
+        info.name = "targets_prop";
+        const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
+        MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(prop);
+        object.position = at;
+        if (modelled) {
+            MDL_CREATE_INFO model;
+            model.name = object.name;
+            model.path = "obj/targets_prop.q7sk";
+            model.loadKind = 1;
+            model.memoryArea = kMapObjectModelArea;
+            object.model = *world->GetModelController().AddModel(model);
+            world->GetModelController().ProcessRequests();
+        }
+        const varo::CObject* node = GetModelObject(object.model);
+        if (modelId != nullptr) *modelId = node != nullptr ? node->GetSearchHandle() : 0;
+        return prop;
+    }
     // One battle frame and the player's keep command after it.
     void Frame(float dt = 0.1f) {
         manager->UpdateTargets(dt);
@@ -72,6 +100,11 @@ protected:
     CScnGameWorld* previousWorld = nullptr;
     std::unique_ptr<CBattleManager> manager;
     CBattleManager* previousManager = nullptr;
+    CModelController* previousModels = nullptr;
+    // The physics fixture's areas again, with the model list's requests and the props' models.
+    varo::test::TestAllocator modelArea;
+    varo::test::AllocatorTableScope modelScope{
+        {{7, &area}, {10, &area}, {CModelController::kRequestArea, &modelArea}, {kMapObjectModelArea, &modelArea}}};
     std::unique_ptr<varo::CCamera> camera;
     varo::CCamera* previousCamera = nullptr;
     BtlCharaWork* player = nullptr;
@@ -255,10 +288,10 @@ TEST_F(BtlTargetsTest, OnlyTheHidingGroupsHideATargetFromTheCamera) {
 
 TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject) {
     BtlCharaWork& enemy = Add(kBtlSideStandard, 4.0f, 8.0f);
-    MAP_OBJECT_DESC info;
-    info.name = "targets_prop";
-    const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
-    world->GetMapObjects().FindMapObjectByHandle(prop)->position = varo::TVector3(0.0f, 0.0f, 3.0f);
+    uint32_t modelId = 0;
+    const uint32_t prop = Prop(varo::TVector3(0.0f, 0.0f, 3.0f), true, &modelId);
+    ASSERT_NE(modelId, 0u);
+    ASSERT_NE(modelId, prop);
     manager->UpdateTargets(0.1f);
     CTargetObjectHitableObj target;
     target.objectHandle = prop;
@@ -266,24 +299,48 @@ TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject)
     ASSERT_NE(serial, 0u);
     Targets().Update(0.1f);
     EXPECT_EQ(Targets().GetFrontTargetId(), enemy.inUse);
-    EXPECT_EQ(Targets().GetNearestTargetId(), prop);
+    EXPECT_EQ(Targets().GetNearestTargetId(), modelId);
     EXPECT_EQ(Targets().GetTargetType(serial), kBtlTargetHitable);
     EXPECT_EQ(Targets().GetTargetType(serial + 100), kTargetKindNone);
     EXPECT_EQ(Targets().GetTargetPos(serial + 100), nullptr);
     EXPECT_FALSE(Targets().SearchBattleTarget(kBtlTargetNearFacing));  // nothing is locked to act on
     EXPECT_EQ(player->counterTarget.kind, 5);  // the near-facing pick: the prop right ahead
-    EXPECT_EQ(player->counterTarget.handle, prop);
+    EXPECT_EQ(player->counterTarget.handle, modelId);
     EXPECT_EQ(Targets().frontTarget, serial);
+}
+
+// A hitable object is known by its model: without one it has no id and its decision names
+// nothing (showing it as the main target still answers true).
+TEST_F(BtlTargetsTest, AHitableObjectWithoutItsModelHasNoIdAndCannotBeDecidedOn) {
+    uint32_t modelId = 0;
+    const uint32_t modelled = Prop(varo::TVector3(1.0f, 0.0f, 3.0f), true, &modelId);
+    const uint32_t bare = Prop(varo::TVector3(-1.0f, 0.0f, 3.0f), false);
+    manager->UpdateTargets(0.1f);  // the controlled slot
+    struct Case {
+        uint32_t object;
+        uint32_t id;
+    } cases[] = {{modelled, modelId}, {bare, 0}, {bare + 1000, 0}};
+    for (const Case& c : cases) {
+        player->target = BTL_CHARA_TARGET{};
+        player->counterTarget = BTL_CHARA_TARGET{};
+        CTargetObjectHitableObj target;
+        target.objectHandle = c.object;
+        const bool known = c.id != 0;
+        EXPECT_EQ(target.GetTargetHandle(), c.id) << c.object;
+        EXPECT_EQ(target.DoTargetAction(0), known) << c.object;
+        EXPECT_EQ(target.DoTargetAction(6), known) << c.object;
+        EXPECT_EQ(player->target.handle, c.id) << c.object;
+        EXPECT_EQ(player->target.kind, known ? 5 : 0) << c.object;
+        EXPECT_EQ(player->counterTarget.handle, c.id) << c.object;
+        EXPECT_TRUE(target.DoTargetAction(5)) << c.object;
+    }
 }
 
 // Places, root points and the height test of a character, one of its parts and a hitable object;
 // a target whose object is gone answers no place and fails the height test.
 TEST_F(BtlTargetsTest, EachKindAnswersItsPlacesAndItsHeightTest) {
     BtlCharaWork& enemy = Add(kBtlSideStandard, 1.0f, 5.0f);
-    MAP_OBJECT_DESC info;
-    info.name = "targets_prop";
-    const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
-    world->GetMapObjects().FindMapObjectByHandle(prop)->position = varo::TVector3(-2.0f, 0.5f, 3.0f);
+    const uint32_t prop = Prop(varo::TVector3(-2.0f, 0.5f, 3.0f), false);
     CTargetObjectBtlChara whole;
     whole.objectHandle = enemy.objectHandle;
     whole.battleHandle = enemy.inUse;
