@@ -638,10 +638,10 @@ bool CBattleManager::IsAnyCharaLoading() const {
         if (object == nullptr) continue;
         if (loading(object->loadState)) return true;
         for (const MAP_OBJECT_PART_SLOT& part : object->parts.records) {
-            if (loading(part.loadState)) return true;
+            if (loading(part.LoadState())) return true;
         }
         for (const MAP_OBJECT_RES_SLOT& resource : object->resources.records) {
-            if (loading(resource.loadState)) return true;
+            if (loading(resource.LoadState())) return true;
         }
     }
     return false;

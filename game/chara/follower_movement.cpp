@@ -111,10 +111,10 @@ bool IsPartyLoadState(int64_t state) { return state >= 1 && state <= 3; }
 bool IsFollowerFullyLoaded(const MapObject& object) {
     if (IsPartyLoadState(object.loadState)) return false;
     for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (IsPartyLoadState(part.loadState)) return false;
+        if (IsPartyLoadState(part.LoadState())) return false;
     }
     for (const MAP_OBJECT_RES_SLOT& res : object.resources.records) {
-        if (IsPartyLoadState(res.loadState)) return false;
+        if (IsPartyLoadState(res.LoadState())) return false;
     }
     return true;
 }

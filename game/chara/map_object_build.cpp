@@ -691,14 +691,14 @@ void RequestMapObjectRebuild(MapObject& object) {
 
 bool IsMapObjectExtraLoading(const MapObject& object) {
     for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (IsSlotLoading(slot.loadState)) return true;
+        if (IsSlotLoading(slot.LoadState())) return true;
     }
     return false;
 }
 
 bool IsMapObjectPartLoading(const MapObject& object) {
     for (const MAP_OBJECT_PART_SLOT& slot : object.parts.records) {
-        if (IsSlotLoading(slot.loadState)) return true;
+        if (IsSlotLoading(slot.LoadState())) return true;
     }
     return false;
 }

@@ -81,7 +81,7 @@ bool IsSlotLoadingOrLoaded(uint32_t state) {
 void ReleaseExtraSlot(MapObject& object, MAP_OBJECT_RES_SLOT& slot) {
     if (CModelController* models = GetModelController(); models != nullptr && object.HasModel())
         models->RemoveAnime(object.model, static_cast<int32_t>(slot.kind), slot.nameHash);
-    slot = MAP_OBJECT_RES_SLOT{};
+    object.EmptyResourceSlot(static_cast<uint32_t>(&slot - object.resources.records));
 }
 
 // A motion file by one of the character's name builders, with its tag.
@@ -147,14 +147,14 @@ bool AddMapObjectResource(MapObject& object, const MAP_OBJECT_RESOURCE& resource
         if (slot.word != 0) continue;
         const uint32_t kind = GetMapObjectFileKind(resource.path);
         if (kind >= kMapObjectFileNone) return false;  // a kind the model cannot take: the slot stays free
-        slot = MAP_OBJECT_RES_SLOT{};
+        object.EmptyResourceSlot(i);
         slot.word = resource.tag;
         slot.pathId = resource.pathId != 0 ? resource.pathId : nameHash;
         slot.nameHash = nameHash;
         slot.word64 = nameHash;
         CopyPath(slot.name, resource.path);
         slot.kind = kind;
-        slot.loadState = kCharaSlotRequested;
+        object.SetResourceLoadState(i, kCharaSlotRequested);
         if (object.resources.count < i + 1) object.resources.count = i + 1;
         return true;
     }
@@ -185,19 +185,19 @@ int32_t SetMapObjectPart(MapObject& object, int32_t slot, const char* path) {
     if (path == nullptr || path[0] == '\0' || slot < 0 || static_cast<uint32_t>(slot) >= MapObject::kPartSlots) return 0;
     MAP_OBJECT_PART_SLOT& part = object.parts.records[slot];
     const uint32_t nameHash = varo::CalcNameHash(BaseNameOf(path));
-    if (part.partId >= 0 && part.nameHash == nameHash && IsSlotLoadingOrLoaded(part.loadState)) return 2;
+    if (part.partId >= 0 && part.nameHash == nameHash && IsSlotLoadingOrLoaded(part.LoadState())) return 2;
     // The file loading or loaded before goes first.
-    if (IsSlotLoadingOrLoaded(part.loadState) && object.HasModel()) {
+    if (IsSlotLoadingOrLoaded(part.LoadState()) && object.HasModel()) {
         if (CModelController* models = GetModelController()) models->ReleaseMesh(object.model, part.nameHash);
     }
     const uint32_t loaded = part.loadedPart;
-    part = MAP_OBJECT_PART_SLOT{};
+    object.EmptyPartSlot(static_cast<uint32_t>(slot));
     part.partId = slot;
     part.nameHash = nameHash;
     part.word64 = nameHash;
     part.loadedPart = loaded;
     CopyPath(part.name, path);
-    part.loadState = kCharaSlotRequested;
+    object.SetPartLoadState(static_cast<uint32_t>(slot), kCharaSlotRequested);
     if (object.parts.count < static_cast<uint32_t>(slot) + 1) object.parts.count = static_cast<uint32_t>(slot) + 1;
     return 1;
 }

@@ -348,8 +348,8 @@ bool CMND_SCN_CHARA_IS_BUILD(varo::LuaCommandContext* context, uint32_t) {
     if (object == nullptr) return context->PushBool(false);
     auto loading = [](int64_t state) { return state >= 1 && state <= 3; };
     bool busy = loading(object->loadState);
-    for (uint32_t i = 0; i < MapObject::kPartSlots && !busy; ++i) busy = loading(object->parts.At(i).loadState);
-    for (uint32_t i = 0; i < MapObject::kResourceSlots && !busy; ++i) busy = loading(object->resources.At(i).loadState);
+    for (uint32_t i = 0; i < MapObject::kPartSlots && !busy; ++i) busy = loading(object->parts.At(i).LoadState());
+    for (uint32_t i = 0; i < MapObject::kResourceSlots && !busy; ++i) busy = loading(object->resources.At(i).LoadState());
     return context->PushBool(busy);
 }
 

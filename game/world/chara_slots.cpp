@@ -53,7 +53,7 @@ using namespace chara_slots_detail;
 bool PollExtraSlot(MapObject& character, uint32_t index) {
     if (index >= MapObject::kResourceSlots) return false;
     MAP_OBJECT_RES_SLOT& slot = character.resources.records[index];
-    const int32_t state = StateOf(slot.loadState);
+    const int32_t state = StateOf(slot.LoadState());
     CModelController* models = GetModelController();
     if (state == kCharaSlotLoading || state == kCharaSlotStaging) {
         // Busy while the file still loads (or waits in the queue) and while the character's
@@ -62,12 +62,12 @@ bool PollExtraSlot(MapObject& character, uint32_t index) {
                                                    models->HasQueuedRequest(character.model, kMdlRequestLoadAnime) ||
                                                    models->IsAnimePlaying(character.model));
         if (loading) return true;
-        slot.loadState = kCharaSlotDone;
+        character.SetResourceLoadState(index, kCharaSlotDone);
         return false;
     }
     if (state == kCharaSlotRequested) {
         if (character.HasModel() && models != nullptr && !models->IsModelReady(character.model)) {
-            slot.loadState = kCharaSlotLoading;
+            character.SetResourceLoadState(index, kCharaSlotLoading);
             slot.posted = models->LoadAnime(character.model, slot.name, 0) ? 1 : 0;
         }
         return true;
@@ -83,20 +83,20 @@ bool PollExtraSlots(MapObject& character) {
 
 bool PollPartSlot(MapObject& character, uint32_t index) {
     if (index >= MapObject::kPartSlots) return false;
-    MAP_OBJECT_PART_SLOT& slot = character.parts.records[index];
-    const int32_t state = StateOf(slot.loadState);
+    const MAP_OBJECT_PART_SLOT& slot = character.parts.records[index];
+    const int32_t state = StateOf(slot.LoadState());
     CModelController* models = GetModelController();
     if (state == kCharaSlotLoading || state == kCharaSlotStaging) {
         if (models != nullptr && models->HasQueuedRequest(character.model, kMdlRequestLoadMesh)) return true;
         // The part's mesh goes into its slot: the builder's slots name it by the file's base name.
         const uint32_t mesh = slot.nameHash != 0 ? slot.nameHash : static_cast<uint32_t>(slot.partId);
         if (models != nullptr) models->SetMesh(character.model, mesh, static_cast<int32_t>(index));
-        slot.loadState = kCharaSlotDone;
+        character.SetPartLoadState(index, kCharaSlotDone);
         return false;
     }
     if (state == kCharaSlotRequested) {
         if (character.HasModel() && models != nullptr && !models->IsModelReady(character.model)) {
-            slot.loadState = kCharaSlotLoading;
+            character.SetPartLoadState(index, kCharaSlotLoading);
             models->LoadMesh(character.model, slot.name, static_cast<int32_t>(index), 0);
         }
         return true;

@@ -269,6 +269,34 @@ void StepMapObjectFade(MapObject& object, float dt) {
     }
 }
 
+namespace {
+
+uint32_t WithSlotBit(uint32_t mask, uint32_t bit, uint32_t state) {
+    return IsMapObjectLoadingState(state) ? mask | (1u << bit) : mask & ~(1u << bit);
+}
+
+}  // namespace
+
+void MapObject::SetPartLoadState(uint32_t index, uint32_t state) {
+    parts.At(index).loadState = state;
+    loadingSlots = WithSlotBit(loadingSlots, index < kPartSlots ? index : kPartSlots - 1, state);
+}
+
+void MapObject::SetResourceLoadState(uint32_t index, uint32_t state) {
+    resources.At(index).loadState = state;
+    loadingSlots = WithSlotBit(loadingSlots, kPartSlots + (index < kResourceSlots ? index : kResourceSlots - 1), state);
+}
+
+void MapObject::EmptyPartSlot(uint32_t index) {
+    parts.At(index) = MAP_OBJECT_PART_SLOT{};
+    SetPartLoadState(index, 0);
+}
+
+void MapObject::EmptyResourceSlot(uint32_t index) {
+    resources.At(index) = MAP_OBJECT_RES_SLOT{};
+    SetResourceLoadState(index, 0);
+}
+
 PlacedObjectEntry::~PlacedObjectEntry() {
     std::memset(words, 0, sizeof words);
     byteA = 0;

@@ -31,6 +31,11 @@ enum MapObjectLoadState : int32_t {
     kMapObjectLoadReady = 4,
 };
 
+// Requested, building or staging: the states of a record, or of one of its slots, still loading.
+inline bool IsMapObjectLoadingState(int64_t state) {
+    return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+}
+
 // ---- The motion-slot block ----
 
 // One half (current or follow-up) of a motion request entry.
@@ -90,13 +95,23 @@ private:
 
 // ---- Part and resource slots (filled by the character builder) ----
 
+// A slot's load state changes only through its MapObject (SetPartLoadState, EmptyPartSlot and
+// the resource counterparts), which keeps the record's mask of loading slots with it.
 struct MAP_OBJECT_PART_SLOT {
     int32_t partId = -1;  // the part slot number of the model; -1: empty
     char name[128] = {};
     uint64_t word64 = 0;
-    uint32_t loadState = 0;
     uint32_t nameHash = 0;  // of the file's base name
     uint32_t loadedPart = 0;  // the part id now loaded (0: none)
+
+    MAP_OBJECT_PART_SLOT() = default;
+    MAP_OBJECT_PART_SLOT(const MAP_OBJECT_PART_SLOT&) = default;
+    uint32_t LoadState() const { return loadState; }
+
+private:
+    friend struct MapObject;
+    MAP_OBJECT_PART_SLOT& operator=(const MAP_OBJECT_PART_SLOT&) = default;
+    uint32_t loadState = 0;
 };
 
 struct MAP_OBJECT_RES_SLOT {
@@ -104,10 +119,18 @@ struct MAP_OBJECT_RES_SLOT {
     char name[128] = {};
     uint64_t word64 = 0;
     uint32_t kind = 6;  // file kind by extension (0-5), 6 none
-    uint32_t loadState = 0;
     uint8_t posted = 0;  // its load request went to the model controller
     uint32_t pathId = 0;  // given by the requester, else the base-name hash
     uint32_t nameHash = 0;  // of the file's base name
+
+    MAP_OBJECT_RES_SLOT() = default;
+    MAP_OBJECT_RES_SLOT(const MAP_OBJECT_RES_SLOT&) = default;
+    uint32_t LoadState() const { return loadState; }
+
+private:
+    friend struct MapObject;
+    MAP_OBJECT_RES_SLOT& operator=(const MAP_OBJECT_RES_SLOT&) = default;
+    uint32_t loadState = 0;
 };
 
 // What a character's data gives of its collision size; not a character while `valid` is 0.
@@ -459,6 +482,14 @@ struct MapObject {
     varo::CResBase* refs[2];  // reference counted: the record holds one reference of each
     TFixedRecordTable<MAP_OBJECT_PART_SLOT, kPartSlots> parts;
     TFixedRecordTable<MAP_OBJECT_RES_SLOT, kResourceSlots> resources;
+    // Bit i (parts) and bit kPartSlots + i (resources) are set while that slot's state is a
+    // loading one, so a loading test reads one word instead of every slot record.
+    uint32_t loadingSlots = 0;
+    void SetPartLoadState(uint32_t index, uint32_t state);
+    void SetResourceLoadState(uint32_t index, uint32_t state);
+    // The slot back to its defaults (state 0).
+    void EmptyPartSlot(uint32_t index);
+    void EmptyResourceSlot(uint32_t index);
     uint8_t endFlags[2];
     varo::TVector3 vectorD;
     varo::TVector3 vectorE;

@@ -14,7 +14,7 @@ namespace vesk {
 namespace map_object_model_detail {
 
 bool IsLoadingState(int64_t state) {
-    return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+    return IsMapObjectLoadingState(state);
 }
 
 constexpr uint8_t kActorBuildAWithActions = 0x02;
@@ -83,15 +83,17 @@ void ReleaseMapObjectModel(MapObject& object) {
     // The part and extra files leave the model first (a full request array drops a request: the
     // model's own release takes its files with it).
     CModelController* models = object.model.serial != 0 ? GetModelController() : nullptr;
-    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (models != nullptr && part.partId >= 0 && part.loadState >= 2 && part.loadState <= 4)
+    for (uint32_t i = 0; i < MapObject::kPartSlots; ++i) {
+        const MAP_OBJECT_PART_SLOT& part = object.parts.records[i];
+        if (models != nullptr && part.partId >= 0 && part.LoadState() >= 2 && part.LoadState() <= 4)
             models->ReleaseMesh(object.model, part.nameHash);
-        part = MAP_OBJECT_PART_SLOT{};
+        object.EmptyPartSlot(i);
     }
     object.parts.Clear();
-    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+    for (uint32_t i = 0; i < MapObject::kResourceSlots; ++i) {
+        const MAP_OBJECT_RES_SLOT& slot = object.resources.records[i];
         if (models != nullptr && slot.word != 0) models->RemoveAnime(object.model, static_cast<int32_t>(slot.kind), slot.nameHash);
-        slot = MAP_OBJECT_RES_SLOT{};
+        object.EmptyResourceSlot(i);
     }
     object.resources.Clear();
     if (object.charaSoundBankId != 0) {
@@ -137,25 +139,18 @@ void LoadMapObjectEffectFiles(MapObject& object) {
 
 void CancelMapObjectLoad(MapObject& object) {
     if (IsLoadingState(object.loadState)) object.loadState = kMapObjectLoadNone;
-    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (IsLoadingState(part.loadState)) part.loadState = 0;
+    for (uint32_t i = 0; i < MapObject::kPartSlots; ++i) {
+        if (IsLoadingState(object.parts.records[i].LoadState())) object.SetPartLoadState(i, 0);
     }
-    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (IsLoadingState(slot.loadState)) slot.loadState = 0;
+    for (uint32_t i = 0; i < MapObject::kResourceSlots; ++i) {
+        if (IsLoadingState(object.resources.records[i].LoadState())) object.SetResourceLoadState(i, 0);
     }
     object.partsReload = 0;
     object.effectsReload = 0;
 }
 
 bool IsMapObjectLoading(const MapObject& object) {
-    if (IsLoadingState(object.loadState)) return true;
-    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (IsLoadingState(part.loadState)) return true;
-    }
-    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (IsLoadingState(slot.loadState)) return true;
-    }
-    return false;
+    return IsLoadingState(object.loadState) || object.loadingSlots != 0;
 }
 
 }  // namespace vesk

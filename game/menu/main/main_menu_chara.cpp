@@ -115,9 +115,9 @@ void AddMenuWeaponMotionFile(MapObject& object, const char* path) {
     for (uint32_t i = 0; i < MapObject::kResourceSlots; ++i) {
         MAP_OBJECT_RES_SLOT& slot = object.resources.records[i];
         if (slot.name[0] != '\0') continue;
-        slot = MAP_OBJECT_RES_SLOT{};
+        object.EmptyResourceSlot(i);
         std::snprintf(slot.name, sizeof slot.name, "%s", path);
-        slot.loadState = kCharaSlotRequested;
+        object.SetResourceLoadState(i, kCharaSlotRequested);
         if (object.resources.count < i + 1) object.resources.count = i + 1;
         return;
     }

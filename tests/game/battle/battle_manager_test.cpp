@@ -291,12 +291,12 @@ TEST_F(BattleManagerTest, ACharaIsLoadingWhileItsObjectOrAnyOfItsSlotsLoads) {
     object->loadState = kMapObjectLoadNone;
     const uint32_t chara = manager->AddEnemyChara(handle, 0);
     EXPECT_FALSE(manager->IsAnyCharaLoading());
-    object->parts.records[4].loadState = kMapObjectLoadStaging;
+    object->SetPartLoadState(4, kMapObjectLoadStaging);
     EXPECT_TRUE(manager->IsAnyCharaLoading());
-    object->parts.records[4].loadState = kMapObjectLoadNone;
-    object->resources.records[19].loadState = kMapObjectLoadRequested;
+    object->SetPartLoadState(4, kMapObjectLoadNone);
+    object->SetResourceLoadState(19, kMapObjectLoadRequested);
     EXPECT_TRUE(manager->IsAnyCharaLoading());
-    object->resources.records[19].loadState = kMapObjectLoadNone;
+    object->SetResourceLoadState(19, kMapObjectLoadNone);
     object->loadState = kMapObjectLoadBuilding;
     EXPECT_TRUE(manager->IsAnyCharaLoading());
     manager->DeleteChara(chara);

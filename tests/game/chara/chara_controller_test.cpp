@@ -36,7 +36,7 @@ TEST_F(CharaControllerTest, ACreatedCharacterIsReachedByItsHandleAndBadHandlesAn
 
     varo::CharaResourceRequest file{3, "#/chr/sample/extra.q7mt"};
     EXPECT_EQ(charas.AddResource(handle, file), 1u);
-    EXPECT_EQ(object.resources.records[0].loadState, static_cast<uint32_t>(kCharaSlotRequested));
+    EXPECT_EQ(object.resources.records[0].LoadState(), static_cast<uint32_t>(kCharaSlotRequested));
     EXPECT_STREQ(object.resources.records[0].name, "#/chr/sample/extra.q7mt");
     EXPECT_TRUE(charas.IsLoading(handle));
     EXPECT_EQ(charas.AddResource(handle, varo::CharaResourceRequest{0, "x"}), 0u);  // kind 0: nothing

@@ -177,14 +177,14 @@ TEST_F(MapObjectBuildTest, ARecordIsPlacedBuiltAndTakesItsFlagsOnceItsExtraFiles
     EXPECT_EQ(object.buildStep, kMapObjectBuildComponents);
     EXPECT_EQ(object.loadState, kMapObjectLoadBuilding);
     LoadModel(object);
-    object.resources.records[3].loadState = kMapObjectLoadStaging;  // an extra file still loading
+    object.SetResourceLoadState(3, kMapObjectLoadStaging);  // an extra file still loading
     Steps(object, 1);
     EXPECT_EQ(object.loadState, kMapObjectLoadStaging);
     EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
     Steps(object, 3);
     EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
     EXPECT_TRUE(model->HasFlag(varo::kObjectEnabled));
-    object.resources.records[3].loadState = 4;
+    object.SetResourceLoadState(3, 4);
     Steps(object, 1);
     EXPECT_EQ(model->GetFlags() & 0x7u, uint32_t{varo::kObjectDisplay});
     Steps(object, 1);
@@ -271,7 +271,7 @@ TEST_F(MapObjectBuildTest, TheBuildPassStepsOnlyRecordsThatLoad) {
     failed.loadState = kMapObjectLoadFailed;
     MapObject& built = Requested("pass_built", "chr/d.objb");
     built.loadState = kMapObjectLoadReady;
-    built.parts.records[0].loadState = 1;  // a part to load: the record takes its frame
+    built.SetPartLoadState(0, 1);  // a part to load: the record takes its frame
     ASSERT_TRUE(BuildMapObjects());
     EXPECT_EQ(requested.loadState, kMapObjectLoadBuilding);
     EXPECT_EQ(idle.loadState, kMapObjectLoadNone);
@@ -445,7 +445,7 @@ TEST_F(MapObjectBuildTest, ExtraFilesTakeSlotsByKindTagAndBaseName) {
     EXPECT_EQ(first.kind, 4u);
     EXPECT_EQ(first.nameHash, varo::CalcNameHash("base.mevbin"));
     EXPECT_EQ(first.pathId, first.nameHash);  // no path id given: the base name's hash
-    EXPECT_EQ(first.loadState, 1u);
+    EXPECT_EQ(first.LoadState(), 1u);
     EXPECT_EQ(object.resources.records[1].pathId, 77u);
     EXPECT_TRUE(IsMapObjectExtraLoading(object));
     for (uint32_t i = 2; i < MapObject::kResourceSlots; ++i) {
@@ -481,7 +481,7 @@ TEST_F(MapObjectBuildTest, APartWithTheSameBaseNameIsNotLoadedAgain) {
     EXPECT_EQ(slot.partId, 1);
     EXPECT_EQ(slot.nameHash, varo::CalcNameHash("p1.q7pk"));
     EXPECT_TRUE(IsMapObjectPartLoading(object));
-    object.parts.records[1].loadState = 4;
+    object.SetPartLoadState(1, 4);
     EXPECT_EQ(SetMapObjectPart(object, 1, "other/place/p1.q7pk"), 2);
     EXPECT_EQ(SetMapObjectPart(object, 1, "chr/parts/p2.q7pk"), 1);
     EXPECT_STREQ(slot.name, "chr/parts/p2.q7pk");
@@ -608,7 +608,7 @@ TEST_F(MapObjectBuildTest, ABuiltCharacterHoldsItsRegistrationsAndTheReleaseGive
     // The extra file holds the last step until it is in.
     Steps(object, 1);
     EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
-    object.resources.records[0].loadState = 4;
+    object.SetResourceLoadState(0, 4);
     Steps(object, 2);
     ASSERT_EQ(object.loadState, kMapObjectLoadReady);
     varo::TVector3 head;
@@ -803,7 +803,7 @@ TEST_F(MapObjectBuildTest, TheCharactersColoursAndPartColoursGoIntoTheModelsEdit
     EXPECT_FLOAT_EQ(edit->m_body_color1.x, 1.0f);  // requested only: nothing yet
     MAP_OBJECT_PART_SLOT& slot = object.parts.records[2];
     EXPECT_STREQ(slot.name, "#/parts/p7_02.q7pk");
-    slot.loadState = 4;
+    object.SetPartLoadState(2, 4);
     slot.loadedPart = 0;  // asked again for the part it holds: found loaded
     ASSERT_TRUE(LoadMapObjectParts(object, Models()));
     EXPECT_NEAR(edit->m_body_color1.x, 0x33 / 255.0f, 1e-6f);

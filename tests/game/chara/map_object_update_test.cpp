@@ -1055,10 +1055,10 @@ TEST_F(MapObjectUpdateTest, AModelLoadingItsFilesOrFadedOutByItsHandleIsNotDrawn
     chara.hideUntilLoaded = 1;
     chara.hideUntilLoadedHold = 1;
     chara.resources.records[0].word = 1;
-    chara.resources.records[0].loadState = 2;
+    chara.SetResourceLoadState(0, 2);
     Frame();
     EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
-    chara.resources.records[0].loadState = 4;
+    chara.SetResourceLoadState(0, 4);
     Frame();
     EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));  // the hold frame
     Frame();

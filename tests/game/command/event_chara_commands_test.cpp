@@ -509,7 +509,8 @@ TEST_F(EventCharaCmds, ACharactersOwnMotionFileIsLoadedByItsKind) {
     EXPECT_NE(slotNamed("mot/chara/200/c001_200.q7mt"), nullptr);
     ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("own")})), kEventResultDone);
     EXPECT_EQ(slotNamed("mot/chara/500/c001_500.q7mt"), nullptr);
-    object.resources = {};
+    for (uint32_t i = 0; i < MapObject::kResourceSlots; ++i) object.EmptyResourceSlot(i);
+    object.resources.Clear();
     motionTable.ClearLists();
     baseTable.ClearLists();
 }

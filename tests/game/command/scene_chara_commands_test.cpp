@@ -192,10 +192,10 @@ TEST_F(SceneCharaCommands, RequestsGoToTheRecordAndTheControlledCharacter) {
     ASSERT_EQ(Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle)), 1);
     EXPECT_TRUE(Bool(1));  // load requested: still building
     Object(handle).loadState = kMapObjectLoadReady;
-    Object(handle).resources.At(7).loadState = 2;
+    Object(handle).SetResourceLoadState(7, 2);
     Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle));
     EXPECT_TRUE(Bool(1));  // an extra file still loads
-    Object(handle).resources.At(7).loadState = 4;
+    Object(handle).SetResourceLoadState(7, 4);
     Run("CMND_SCN_CHARA_IS_BUILD", Arg(handle));
     EXPECT_FALSE(Bool(1));
 
