@@ -181,8 +181,6 @@ public:
     auto begin() const { return View().begin(); }
     auto end() const { return View().end(); }
     std::span<const LoggedObject> Objects(const Command& command) const;
-    // Every command's objects, one after another.
-    std::span<const LoggedObject> AllObjects() const { return {m_objects.data(), m_objects.size()}; }
     // The id of the command's i-th object (0 when none or out of range).
     uint32_t ObjectId(const Command& command, uint32_t i) const;
     std::span<const uint8_t> Data(const Command& command) const;
