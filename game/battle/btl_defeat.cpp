@@ -1,6 +1,9 @@
 // Defeat handling, the death camera and the end of the avoid counter's slow mode.
 #include "game/battle/btl_defeat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
@@ -10,7 +13,10 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -19,6 +25,7 @@
 #include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/map/world_services.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/money_queries.h"
@@ -26,8 +33,10 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace btl_defeat_detail {
@@ -43,21 +52,60 @@ BtlCharaData* DefeatDataOf(const BtlCharaWork& chara) {
     return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
 }
 
-// Enemies still standing: records of the enemy side neither dead nor dying.
-uint32_t CountStandingEnemies(const CBattleManager& manager) {
+bool IsDownInBattle(const BtlCharaWork& chara) {
+    return chara.dead != 0 || chara.dying != 0;
+}
+
+// Enemies still to beat. With the target's generate group: its members alive by the generator's
+// books (own and extra), less those already dead or dying here (the generator books a defeat only
+// once the body is handed back), plus its slots waiting to spawn. Without a group record: the
+// enemy characters neither dead nor dying, plus the slots waiting to spawn in the groups engaged
+// in battle.
+uint32_t CountRemainingEnemies(CBattleManager& manager, const BtlCharaWork& target) {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    const uint32_t groupId = generator != nullptr && target.generateId != 0 ? generator->GetCharaGroupId(target.generateId) : 0;
+    const GENERATE_GROUP_INFO* group = groupId != 0 ? generator->FindEncounter(groupId) : nullptr;
+    if (group != nullptr) {
+        int32_t live = int32_t{group->alive} + int32_t{group->extraAlive};
+        for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+            const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
+            if (slot.groupId != groupId || slot.state != kGenerateSpawned || slot.battleChara == 0) continue;
+            const BtlCharaWork* chara = manager.GetChara(slot.battleChara);
+            if (chara != nullptr && IsDownInBattle(*chara)) --live;
+        }
+        return static_cast<uint32_t>(std::max(live, 0)) + generator->CountReadyCharas(groupId);
+    }
     uint32_t count = 0;
     for (const BtlCharaWork& chara : manager.m_charas) {
-        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0) continue;
-        if (chara.dead == 0 && chara.dying == 0) ++count;
+        if (chara.inUse != 0 && (chara.sideFlags & kBtlSideEnemyMask) != 0 && !IsDownInBattle(chara)) ++count;
+    }
+    for (uint32_t i = 0; generator != nullptr && i < generator->GetGenerateGroupCount(); ++i) {
+        const GENERATE_GROUP_INFO& engaged = generator->GetGenerateGroup(i);
+        if (engaged.groupActive != 0) count += generator->CountReadyCharas(engaged.id);
     }
     return count;
 }
 
-// The model the end camera frames: the attacker's, else the controlled character's; 0 none.
-uint32_t EndCameraFocus(CBattleManager& manager, const BtlCharaWork* attacker) {
-    if (attacker != nullptr && attacker->objectHandle != 0) return attacker->objectHandle;
+// A field object of the world (what carries a character's model), by handle; 0 when none.
+uint32_t ExistingFieldObject(uint32_t handle) {
+    CScnGameWorld* world = handle != 0 ? GetScnGameWorld() : nullptr;
+    return world != nullptr && world->GetMapObjects().FindMapObjectByHandle(handle) != nullptr ? handle : 0;
+}
+
+// The model the end camera frames: for a funya squad's attack the squad leader's, else the
+// attacker's, else the controlled character's; 0 when none of them has one.
+uint32_t EndCameraFocus(CBattleManager& manager, const BtlCharaWork* attacker, uint32_t cmdHandle) {
+    const BTL_CMD_INFO* cmd = cmdHandle != 0 ? manager.GetCmdInfo(cmdHandle) : nullptr;
+    const IFunyaSquadLeaders* funya = cmd != nullptr && cmd->funyaSquad != 0 ? Seam<IFunyaSquadLeaders>::Get() : nullptr;
+    uint32_t leader = 0;
+    if (funya != nullptr && funya->GetLeaderObject(cmd->funyaSquad, leader)) {
+        if (const uint32_t focus = ExistingFieldObject(leader)) return focus;
+    }
+    if (attacker != nullptr) {
+        if (const uint32_t focus = ExistingFieldObject(attacker->objectHandle)) return focus;
+    }
     const BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
-    return controlled != nullptr ? controlled->objectHandle : 0;
+    return controlled != nullptr ? ExistingFieldObject(controlled->objectHandle) : 0;
 }
 
 // The model id a pick-up shot follows: the name hash of the character's field object, 0 none.
@@ -75,7 +123,29 @@ bool DefeatCharaPosition(const BtlCharaWork& chara, float (&out)[3]) {
     return true;
 }
 
+// The experience times a rate, truncated and held within 32 bits; a rate that is not a finite
+// number of at least 0 (bad floor data) leaves it as it was.
+uint32_t ScaleDefeatExp(uint32_t exp, float rate) {
+    if (!std::isfinite(rate) || rate < 0.0f) return exp;
+    const double scaled = static_cast<double>(exp) * static_cast<double>(rate);
+    return scaled >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(scaled);
+}
+
+// A defeated enemy's experience reward as the labyrinth scales it: by the floor's experience rate
+// when its happening carries the experience bit, then by the experience booster while it is on.
+uint32_t DefeatExperience(uint32_t reward) {
+    float rate = 1.0f;
+    if (GetFloorExpRate(rate)) reward = ScaleDefeatExp(reward, rate);
+    if (GetLabyrinthExpBooster(rate)) reward = ScaleDefeatExp(reward, rate);
+    return reward;
+}
+
 }  // namespace btl_defeat_detail
+
+bool& BtlDebugNoDefeatExp() {
+    static bool noExp = false;
+    return noExp;
+}
 
 using namespace btl_defeat_detail;
 
@@ -90,8 +160,8 @@ void OnBtlCharaDefeated(CBattleManager& manager, BtlCharaWork& work, const BTL_D
         IncrementPlayCounter(play->m_Permanent.m_killEnemyNum);
         CheckTrophyConditions(kTrophyKindDefeatCount, false, play->m_Permanent.m_killEnemyNum, 0, false);
     }
-    const uint32_t exp = data != nullptr ? data->expReward : 0;
-    if (exp != 0) DistributePartyExp(exp, true);
+    const uint32_t exp = data != nullptr ? DefeatExperience(data->expReward) : 0;
+    if (exp != 0 && !BtlDebugNoDefeatExp()) DistributePartyExp(exp, true);
     PostBtlEventDefeat(manager, work.inUse);
 }
 
@@ -101,7 +171,6 @@ BTL_LAST_BOSS_TARGET& LastBossTarget() {
 }
 
 bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle) {
-    (void)cmdHandle;
     if ((work.sideFlags & kBtlSideEnemyMask) == 0) return false;
     if ((work.sideFlags & kBtlSideMidRank) != 0) {
         const CHARA_PARAM_INFO* param = GetCharaParam(work.charaId);
@@ -121,7 +190,7 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
         StartBtlDefeatPulse(manager);
         return true;
     }
-    if (manager.endCameraAllowed == 0 || CountStandingEnemies(manager) != 0) return false;
+    if (manager.endCameraAllowed == 0 || CountRemainingEnemies(manager, work) != 0) return false;
     switch (params.endCameraEventType) {
         case 0: {
             BTL_PICKUP_CAMERA_BLOCK block;
@@ -131,7 +200,7 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
             return true;
         }
         case 1: {
-            const uint32_t focus = EndCameraFocus(manager, attacker);
+            const uint32_t focus = EndCameraFocus(manager, attacker, cmdHandle);
             if (focus == 0) return false;
             manager.endCamera.active = 1;
             manager.endCamera.focusModel = focus;

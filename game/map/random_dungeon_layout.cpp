@@ -332,6 +332,29 @@ bool IsCompassOn() {
     return f != nullptr && f->compassOn != 0;
 }
 
+bool GetFloorExpRate(float& rate) {
+    rate = 1.0f;
+    const RandomDungeonTopicSlot* happening = TestHappeningFlag(kHappeningExpBit) ? GetCurrentHappening() : nullptr;
+    if (happening == nullptr) return false;
+    rate = happening->value;
+    return true;
+}
+
+bool SetLabyrinthExpBooster(bool on, float rate) {
+    RandomDungeonFloor* f = LayoutFloor();
+    if (f == nullptr) return false;
+    f->expBoosterOn = on ? 1 : 0;
+    f->expBoosterRate = on ? rate : 1.0f;
+    return true;
+}
+
+bool GetLabyrinthExpBooster(float& rate) {
+    const RandomDungeonFloor* f = LayoutFloor();
+    const bool on = f != nullptr && f->expBoosterOn != 0;
+    rate = on ? f->expBoosterRate : 1.0f;
+    return on;
+}
+
 // ---- Setters for scripts ---------------------------------------------------------------------------
 
 void SetFloorDetailType(uint8_t type) {

@@ -172,6 +172,8 @@ struct RandomDungeonFloorValues {
     float queuedValues[kQueuedHappeningCapacity] = {};
     uint32_t drawnItemId = 0;
     uint32_t drawnItemCount = 0;
+    uint8_t expBoosterOn = 0;  // the experience booster (random_dungeon_state.h)
+    float expBoosterRate = 1.0f;
     // What the field tells the floor: whether the field went on when free movement last ended
     // (neither a map jump nor an event was asked for), and the floor's arrivals (the field's
     // first set-up after each dungeon init) with whether that set-up opened the heads-up itself.
@@ -373,6 +375,17 @@ void PopQueuedHappeningValue();
 // Queues a value; false when 8 wait.
 bool QueueHappeningValue(float value);
 bool IsCompassOn();
+// A happening with this flag bit scales the experience of the enemies defeated on the floor by
+// the happening's value.
+inline constexpr uint32_t kHappeningExpBit = 4;
+// The experience rate of the floor: the current happening's value while it carries the experience
+// bit (true); false (rate 1) otherwise and without a floor record.
+bool GetFloorExpRate(float& rate);
+// The labyrinth's experience booster, kept for the dungeon run: while it is on, defeated enemies'
+// experience is multiplied by its rate. Switching it on needs a floor record (false without one).
+bool SetLabyrinthExpBooster(bool on, float rate);
+// True while the booster is on, with its rate; false (rate 1) while off or without a floor record.
+bool GetLabyrinthExpBooster(float& rate);
 
 // ---- Setters for scripts -------------------------------------------------------------------------
 void SetFloorDetailType(uint8_t type);

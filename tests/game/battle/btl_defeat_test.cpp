@@ -14,14 +14,20 @@
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/game/funya/funya_fixture.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -47,6 +53,7 @@ protected:
         SetBattleGlobalParamDefaults();
         varo::ResetFrameClock();
         SetScnGameWorld(previousWorld);
+        ownWorld.reset();
         ProductionCameraTest::TearDown();
     }
     BtlCharaWork& Enemy(uint32_t side) {
@@ -63,7 +70,8 @@ protected:
     float Scale() { return world.GetTimeScaleFade().GetValue(); }
 
     CCameraCtrlPickUp* pickUp = nullptr;
-    CScnGameWorld world;
+    std::unique_ptr<CScnGameWorld> ownWorld = std::make_unique<CScnGameWorld>();  // gone before the heap check
+    CScnGameWorld& world = *ownWorld;
     CScnGameWorld* previousWorld = nullptr;
     std::unique_ptr<CBattleManager> manager;
 };
@@ -114,7 +122,10 @@ TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
     GetBattleGlobalParam().endCameraEventType = 1;
     other.dead = 0;
     BtlCharaWork attacker{};
-    attacker.objectHandle = 77;
+    MAP_OBJECT_DESC body;
+    body.name = "end_camera_attacker";
+    attacker.objectHandle = world.GetMapObjects().CreateMapObject(body);
+    ASSERT_NE(attacker.objectHandle, 0u);
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
     EXPECT_EQ(manager->endCamera.active, 0);
     other.dying = 1;
@@ -124,7 +135,7 @@ TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
     EXPECT_FLOAT_EQ(follow->GetInterpRateOverride(), kEndCameraFollowRate);
     EXPECT_EQ(manager->endCamera.active, 1);
-    EXPECT_EQ(manager->endCamera.focusModel, 77u);
+    EXPECT_EQ(manager->endCamera.focusModel, attacker.objectHandle);
     EXPECT_EQ(manager->endCamera.defeated, last.inUse);
     EXPECT_EQ(timers.CountById("PlaySlowTimer"_h), 1u);
     // Type 0: an 8 s pick-up shot, reported as a death camera; not while the manager forbids it.
@@ -136,6 +147,60 @@ TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
     EXPECT_TRUE(pickUp->GetEnable());
     EXPECT_FLOAT_EQ(pickUp->GetTime(), 8.0f);
     EXPECT_EQ(manager->bossDeathCamera, 0);
+}
+
+// The last enemy falls only when its generate group has nobody left: its members still alive by
+// the generator's books, less those dead or dying here, plus its slots waiting to spawn; without a
+// group, the battle's standing enemies plus what the engaged groups are about to spawn.
+TEST_F(BtlDefeatTest, TheEndCameraWaitsForTheTargetsGroupOrWithoutOneForTheBattle) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    GetBattleGlobalParam().endCameraEventType = 0;  // a death camera answers true
+    manager->endCameraAllowed = 1;
+    constexpr uint32_t kGroup = 0x6701, kOther = 0x6702;
+    ASSERT_NE(generator.AddGenerateGroup(kGroup, kGenerateGroupField), nullptr);
+    ASSERT_NE(generator.AddGenerateGroup(kOther, kGenerateGroupField), nullptr);
+    // A member of the group spawned with its battle character, booked by the generator.
+    const auto member = [&](uint32_t slotId, uint32_t groupId) -> BtlCharaWork& {
+        EXPECT_NE(generator.AddGenerateChara(slotId, groupId), nullptr);
+        generator.MarkCharaSpawned(slotId, 0x00010000u | slotId);
+        BtlCharaWork& chara = Enemy(kBtlSideStandard);
+        chara.generateId = slotId;
+        generator.FindChara(slotId)->battleChara = chara.inUse;
+        return chara;
+    };
+    const auto ends = [&](BtlCharaWork& target) {
+        pickUp->SetEnable(false);
+        return StartBtlDeathCamera(*manager, target, nullptr, 0);
+    };
+    BtlCharaWork& target = member(0x11, kGroup);
+    BtlCharaWork& mate = member(0x12, kGroup);
+    BtlCharaWork& stranger = member(0x21, kOther);
+    target.dead = 1;
+    EXPECT_FALSE(ends(target));  // its mate stands
+    mate.dying = 1;
+    EXPECT_TRUE(ends(target));  // another group's enemy does not hold the group's end
+    // A slot of the group asked to spawn holds it; so does a member that is on the field only.
+    ASSERT_NE(generator.AddGenerateChara(0x13, kGroup), nullptr);
+    generator.FindChara(0x13)->state = kGenerateReady;
+    EXPECT_FALSE(ends(target));
+    generator.FindChara(0x13)->state = kGenerateIdle;
+    ASSERT_NE(generator.AddGenerateChara(0x14, kGroup), nullptr);
+    generator.MarkCharaSpawned(0x14, 0x00010014u);
+    EXPECT_FALSE(ends(target));
+    generator.OnCharaDefeated(0x14);
+    EXPECT_TRUE(ends(target));
+
+    // Without a group record every standing enemy counts, and the engaged groups' waiting slots.
+    target.generateId = 0;
+    EXPECT_FALSE(ends(target));  // the stranger stands
+    stranger.dead = 1;
+    EXPECT_TRUE(ends(target));
+    generator.FindChara(0x13)->state = kGenerateReady;
+    EXPECT_TRUE(ends(target));  // its group is not in the battle
+    generator.FindEncounter(kGroup)->groupActive = 1;
+    EXPECT_FALSE(ends(target));
+    SetEnemyGenerateManager(previousGenerator);
 }
 
 // Flash times of the pulse: the frames in which it turned the screen white.
@@ -252,6 +317,78 @@ TEST_F(BtlDefeatTest, TheAvoidCounterKeepsTheChaseCameraAtItsOwnPaceUntilItEnds)
     EXPECT_FALSE(manager->IsAvoidCounterActive(player));
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
     SetBattleManager(previousManager);
+}
+
+// The focused end camera frames the leader of the funya squad whose command felled the last
+// enemy, else the attacker, else the character the player controls, and nothing without any.
+class BtlEndCameraFocusTest : public test::FunyaFixture {
+protected:
+    void SetUp() override {
+        FunyaFixture::SetUp();
+        ASSERT_TRUE(manager->GetTimers().Create(CBattleManager::kAreaId, 8));
+        GetBattleGlobalParam().endCameraEventType = 1;
+        manager->endCameraAllowed = 1;
+    }
+    void TearDown() override {
+        manager.reset();
+        SetBattleGlobalParamDefaults();
+        FunyaFixture::TearDown();
+    }
+    uint32_t FieldObject(const char* name) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        return world->GetMapObjects().CreateMapObject(info);
+    }
+    BtlCharaWork& Chara(uint32_t side, uint32_t object) {
+        BtlCharaWork& chara = *manager->GetChara(manager->AddEnemyChara(object, 0));
+        chara.sideFlags = side;
+        return chara;
+    }
+    std::unique_ptr<CBattleManager> manager = std::make_unique<CBattleManager>();
+};
+
+TEST_F(BtlEndCameraFocusTest, TheShotFramesTheSquadLeaderTheAttackerOrTheControlledCharacter) {
+    PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    uint32_t leader = 0;
+    ASSERT_TRUE(Seam<IFunyaSquadLeaders>::Get()->GetLeaderObject(1, leader));
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(leader), nullptr);
+    BtlCharaWork& last = Chara(kBtlSideStandard, FieldObject("focus_last"));
+    last.dead = 1;
+    BtlCharaWork& controlled = Chara(kBtlSideControlled, FieldObject("focus_leader"));
+    BtlCharaWork& attacker = Chara(kBtlSideParty, FieldObject("focus_attacker"));
+    BTL_CMD_INFO squadCmd;
+    squadCmd.owner = controlled.inUse;
+    squadCmd.funyaSquad = 1;
+    const uint32_t squadAttack = manager->m_cmdList.AddBtlCmdInfo(squadCmd)->handle;
+    BTL_CMD_INFO emptySquadCmd = squadCmd;
+    emptySquadCmd.funyaSquad = 2;  // a squad nobody leads
+    const uint32_t emptySquadAttack = manager->m_cmdList.AddBtlCmdInfo(emptySquadCmd)->handle;
+    struct Case {
+        const char* what;
+        const BtlCharaWork* attacker;
+        uint32_t cmd;
+        uint32_t focus;
+    };
+    const Case cases[] = {
+        {"squad attack", &attacker, squadAttack, leader},
+        {"leaderless squad", &attacker, emptySquadAttack, attacker.objectHandle},
+        {"attacker", &attacker, 0, attacker.objectHandle},
+        {"no attacker", nullptr, 0, controlled.objectHandle},
+    };
+    for (const Case& c : cases) {
+        manager->endCamera = {};
+        EXPECT_FALSE(StartBtlDeathCamera(*manager, last, c.attacker, c.cmd)) << c.what;
+        EXPECT_EQ(manager->endCamera.active, 1) << c.what;
+        EXPECT_EQ(manager->endCamera.focusModel, c.focus) << c.what;
+    }
+    // An attacker whose field object is gone and no controlled character: no shot at all.
+    world->GetMapObjects().DeleteMapObject(attacker.objectHandle);
+    controlled.sideFlags = kBtlSideParty;
+    manager->endCamera = {};
+    EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
+    EXPECT_EQ(manager->endCamera.active, 0);
+    EXPECT_EQ(manager->GetTimers().CountById("PlaySlowTimer"_h), 4u);
 }
 
 // Only a mid-rank enemy whose battle parameters are of the last-boss kind is remembered as the
