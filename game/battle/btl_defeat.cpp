@@ -57,8 +57,8 @@ bool IsDownInBattle(const BtlCharaWork& chara) {
 }
 
 // Enemies still to beat. With the target's generate group: its members alive by the generator's
-// books (own and extra), less those already dead or dying here (the generator books a defeat only
-// once the body is handed back), plus its slots waiting to spawn. Without a group record: the
+// books (own and extra), less those already dead or dying here or handed back (the generator books
+// a defeat only as it removes the body), plus its slots waiting to spawn. Without a group record: the
 // enemy characters neither dead nor dying, plus the slots waiting to spawn in the groups engaged
 // in battle.
 uint32_t CountRemainingEnemies(CBattleManager& manager, const BtlCharaWork& target) {
@@ -69,7 +69,12 @@ uint32_t CountRemainingEnemies(CBattleManager& manager, const BtlCharaWork& targ
         int32_t live = int32_t{group->alive} + int32_t{group->extraAlive};
         for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
             const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
-            if (slot.groupId != groupId || slot.state != kGenerateSpawned || slot.battleChara == 0) continue;
+            if (slot.groupId != groupId) continue;
+            if (slot.state == kGenerateRemove) {
+                if (slot.fieldObject != 0) --live;  // handed back: booked at the generator's next update
+                continue;
+            }
+            if (slot.state != kGenerateSpawned || slot.battleChara == 0) continue;
             const BtlCharaWork* chara = manager.GetChara(slot.battleChara);
             if (chara != nullptr && IsDownInBattle(*chara)) --live;
         }

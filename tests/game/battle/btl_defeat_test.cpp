@@ -178,6 +178,9 @@ TEST_F(BtlDefeatTest, TheEndCameraWaitsForTheTargetsGroupOrWithoutOneForTheBattl
     BtlCharaWork& stranger = member(0x21, kOther);
     target.dead = 1;
     EXPECT_FALSE(ends(target));  // its mate stands
+    generator.FindChara(0x12)->state = kGenerateRemove;  // handed back, not yet booked
+    EXPECT_TRUE(ends(target));
+    generator.FindChara(0x12)->state = kGenerateSpawned;
     mate.dying = 1;
     EXPECT_TRUE(ends(target));  // another group's enemy does not hold the group's end
     // A slot of the group asked to spawn holds it; so does a member that is on the field only.
