@@ -265,7 +265,7 @@ const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 }  // namespace battle_chara_data_detail
 
-void ClearBtlCharaData(BtlCharaData& data) { data = BtlCharaData{}; }
+void ResetBtlCharaDataRecord(BtlCharaData& data) { data = BtlCharaData{}; }
 
 float GetBtlCharaDataRatio(const BtlCharaData& data) {
     return data.maxHp != 0 ? static_cast<float>(data.curHp) / static_cast<float>(data.maxHp) : 1.0f;
@@ -275,7 +275,7 @@ void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
         ReleaseEffectResourceList(slot.resList);
         if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
-        ClearBtlCharaData(slot);
+        ResetBtlCharaDataRecord(slot);
     }
 }
 
@@ -291,7 +291,7 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
     if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
     ReleaseEffectResourceList(m_slots[id].resList);
-    ClearBtlCharaData(m_slots[id]);
+    ResetBtlCharaDataRecord(m_slots[id]);
     m_slots[id].number = static_cast<uint16_t>(id);
     m_slots[id].statusHandle = chara;
     if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
@@ -314,7 +314,7 @@ uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info
     if (info.status) {
         if (!BindBtlCharaData(id, info.status)) return 0;
     } else {
-        ClearBtlCharaData(m_slots[id]);
+        ResetBtlCharaDataRecord(m_slots[id]);
         m_slots[id].number = static_cast<uint16_t>(id);
         m_slots[id].paramHash = info.paramId;
         m_slots[id].level = info.level;
@@ -356,7 +356,7 @@ void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
     if (data == nullptr) return;
     ReleaseEffectResourceList(data->resList);  // released with the slot
     battle_chara_data_detail::FreeAddStatusSlot(*data);
-    ClearBtlCharaData(*data);
+    ResetBtlCharaDataRecord(*data);
 }
 
 void CBtlCharaDataTable::RefreshBtlCharaData(uint32_t id) {

@@ -218,7 +218,7 @@ inline constexpr float kBtlCharaNoticeHold = 0.25f;
 // rate 1, element 6 and second code 8 (none), the AI tuning block's bytes unset, no bonus record,
 // and every other field at its default. The table writes this state when it releases, allocates
 // and clears records.
-void ClearBtlCharaData(BtlCharaData& data);
+void ResetBtlCharaDataRecord(BtlCharaData& data);
 // The notice byte of the record the handle names (by GetBtlCharaData's rule) back to 0; nothing
 // for a null handle or one that names no record.
 void ClearBtlCharaNoticeFlag(CBtlCharaDataTable& table, const uint32_t* handle);

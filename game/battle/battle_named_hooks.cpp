@@ -163,7 +163,7 @@ public:
     StatusEffectHook FindStatusEffectHook(uint32_t nameHash) const override {
         return vesk::FindStatusEffectHook(nameHash);
     }
-    PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash) const override { return vesk::FindPartsHitCheck(nameHash); }
+    PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash) const override { return vesk::FindPartHitCheck(nameHash); }
 };
 
 const CBattleRecordHooks g_battleRecordHooks;

@@ -232,7 +232,8 @@ float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments) {
     if (segments == 0 || mp == 0) return 0.0f;
     if (mp >= maxMp) return static_cast<float>(segments);
     const uint32_t size = maxMp / segments;
-    if (size == 0) return 0.0f;
+    // Fewer MP than segments: no whole segment to fill, so the share spreads over all of them.
+    if (size == 0) return static_cast<float>(segments) * static_cast<float>(mp) / static_cast<float>(maxMp);
     for (uint32_t i = 0; i < segments; ++i) {
         const uint32_t end = (i + 1) * size;
         if (end >= mp) return static_cast<float>(i) + static_cast<float>(mp) / static_cast<float>(end);

@@ -63,7 +63,8 @@ void MoveBtlCharaColSet(CBattleManager& manager, uint32_t colKey, const MapObjec
 void UpdateBtlCharaSensor(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
 // The segmented MP gauge for `segments` segments: 0 at no MP, `segments` when full, otherwise
 // the index i of the segment whose end (i + 1) x s (s = maxMp / segments, whole) is the first not
-// below MP, plus MP / that end. 0 without segments or with a segment size of 0.
+// below MP, plus MP / that end. 0 without segments; with a segment size of 0 (fewer MP than
+// segments) `segments` x MP / maxMp.
 float GetBtlSegmentedMpGauge(uint32_t mp, uint32_t maxMp, uint32_t segments);
 // Removes the character's entries from the collision list (its delete calls this).
 void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara);

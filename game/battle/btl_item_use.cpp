@@ -8,10 +8,12 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
+#include "game/chara/chara_act_param.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
@@ -22,6 +24,7 @@
 #include "game/save/play_data.h"
 #include "game/system/run_trace.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_item_use_detail {
@@ -148,7 +151,7 @@ void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent) {
     result.mpDamage = PercentOfAmount(result.mpDamage, percent);
 }
 
-bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& apply) {
+bool ApplyItemEffectsToBtlChara(const BtlItemApplyContext& apply) {
     if (apply.manager == nullptr) return false;
     CBattleManager& manager = *apply.manager;
     const uint32_t itemId = apply.itemId;
@@ -184,22 +187,27 @@ bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& apply) {
     ApplyItemStatuses(result, data != nullptr ? data->addStatusSlot : 0, apply.giver, applyNow, &manager);
     if (result.revived != 0 && (chara->dead != 0 || chara->dying != 0)) {
         chara->dead = 0;
-        // The revival action and its event need the character's field object; a full request
-        // queue drops only the action.
-        if (chara->objectHandle != 0) {
-            BTL_REACTION_REQUEST revival;
-            revival.revive = 1;
-            revival.cmdHash = itemId;
-            revival.playerSide = (chara->sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
-            QueueBtlReactionRequest(manager.m_reactionQueues[charaHandle & 0xFFFFu], revival);
-            manager.itemUsed = 1;
+        // The revival needs the character's field object: it is solid again, the body that can
+        // act gets the revival action (a full request queue drops only the action), and the
+        // item's own command effect plays on it (its definition is keyed by the command id,
+        // which for an item is the item id).
+        if (MapObject* object = GetBtlCharaMapObject(*chara)) {
+            object->flags1 = static_cast<uint8_t>(object->flags1 | kMapObjectCollision);
+            if (FindMapObjectAction(*object) != nullptr) {
+                BTL_REACTION_REQUEST revival;
+                revival.revive = 1;
+                revival.cmdHash = itemId;
+                revival.playerSide = (chara->sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
+                QueueBtlReactionRequest(manager.m_reactionQueues[charaHandle & 0xFFFFu], revival);
+                manager.itemUsed = 1;
+            }
             PostBtlEventCmdEffect(manager, charaHandle, itemId);
         }
     }
     return true;
 }
 
-bool ApplyBattleItemToPartyChara(const BtlItemApplyContext& apply) {
+bool ApplyItemEffectsToCharaData(const BtlItemApplyContext& apply) {
     const uint32_t itemId = apply.itemId;
     const uint32_t dataHandle = apply.target;
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -240,10 +248,10 @@ bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet) {
     if (block.steffs == nullptr || block.steffCount == 0) return false;
     const uint8_t filter = ItemUseFilter(block);
     if (filter == 1 || filter == 2) {
-        ApplyBattleItemToBtlChara({manager, itemId, charaHandle, charaHandle, static_cast<uint8_t>(quiet ? 1 : 0)});
+        ApplyItemEffectsToBtlChara({manager, itemId, charaHandle, charaHandle, static_cast<uint8_t>(quiet ? 1 : 0)});
     } else if (filter == 4) {
         ForEachItemUseMember([&](const PartyMemberWork& member) {
-            ApplyBattleItemToBtlChara(
+            ApplyItemEffectsToBtlChara(
                 {manager, itemId, member.battleCharaHandle, charaHandle, static_cast<uint8_t>(quiet ? 1 : 0)});
         });
     }
@@ -257,10 +265,10 @@ bool UseItemCmd(uint32_t itemId, const BTL_ITEM_USE_REQUEST& request) {
     if (block.steffs == nullptr || block.steffCount == 0) return false;
     const uint8_t filter = ItemUseFilter(block);
     if (filter == 1 || filter == 2) {
-        ApplyBattleItemToPartyChara({nullptr, itemId, request.dataHandle, 0, 0});
+        ApplyItemEffectsToCharaData({nullptr, itemId, request.dataHandle, 0, 0});
     } else if (filter == 4) {
         ForEachItemUseMember([&](const PartyMemberWork& member) {
-            ApplyBattleItemToPartyChara({nullptr, itemId, member.battleDataId, 0, 0});
+            ApplyItemEffectsToCharaData({nullptr, itemId, member.battleDataId, 0, 0});
         });
     }
     return true;
@@ -272,8 +280,10 @@ void ReviveFallenParty(CBattleManager& manager) {
         if (chara.dead == 0 && chara.dying == 0) continue;
         chara.dead = 0;
         HealBtlChara(chara, 1.0f, false);
-        if (chara.objectHandle == 0) continue;
-        // A recovery of kind 3 at the full rate; dropped when the request queue is full.
+        const MapObject* object = GetBtlCharaMapObject(chara);
+        if (object == nullptr || FindMapObjectAction(*object) == nullptr) continue;
+        // A recovery of kind 3 at the full rate for the body that can act; dropped when the
+        // request queue is full.
         BTL_REACTION_REQUEST recovery;
         recovery.revive = 1;
         recovery.reactionClass = 3;

@@ -57,8 +57,8 @@ struct BtlItemApplyContext {
 // The appliers for one target; true when the item's result was applied. A heal (a negative HP or
 // MP change) is raised by the heal bonus; a positive HP change never lowers HP. The battle form
 // ignores a positive MP change, the party form lowers MP by it.
-bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& context);
-bool ApplyBattleItemToPartyChara(const BtlItemApplyContext& context);
+bool ApplyItemEffectsToBtlChara(const BtlItemApplyContext& context);
+bool ApplyItemEffectsToCharaData(const BtlItemApplyContext& context);
 
 // At the end of a fight: every fallen (dead or dying) party member other than the controlled one
 // gets up with its dead flag cleared and 1 HP (times its heal rate), and a recovery request when

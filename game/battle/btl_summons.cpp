@@ -465,7 +465,7 @@ bool TimedTurretSummonHook(const SummonInfoRecord* record, BtlCharaWork* summone
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, true);
 }
 
-BtlTempSummonFn FindTempSummonRoutine(uint32_t nameHash) {
+BtlTempSummonFn FindSummonRoutine(uint32_t nameHash) {
     return FindSummonHook(nameHash);
 }
 

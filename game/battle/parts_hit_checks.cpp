@@ -114,7 +114,7 @@ constexpr std::array<HitCheckRow, 6> kChecks = SortedChecks();
 
 }  // namespace
 
-PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash) {
+PartsHitCheckFn FindPartHitCheck(uint32_t nameHash) {
     const auto it = std::lower_bound(kChecks.begin(), kChecks.end(), nameHash,
                                      [](const HitCheckRow& row, uint32_t hash) { return row.hash < hash; });
     return it != kChecks.end() && it->hash == nameHash ? it->check : nullptr;

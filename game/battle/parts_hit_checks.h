@@ -10,6 +10,6 @@
 namespace vesk {
 
 // The check registered under the name hash, or null for any other hash.
-PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash);
+PartsHitCheckFn FindPartHitCheck(uint32_t nameHash);
 
 }  // namespace vesk

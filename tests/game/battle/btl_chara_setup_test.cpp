@@ -53,7 +53,7 @@ TEST(BtlSegmentedMpGaugeTest, TheGaugeShowsTheSegmentAndItsFraction) {
     } cases[] = {
         {0, 300, 3, 0.0f},       {300, 300, 3, 3.0f},       {400, 300, 3, 3.0f},
         {50, 300, 3, 0.5f},      {100, 300, 3, 1.0f},       {150, 300, 3, 1.75f},  // 1 + 150 / 200
-        {250, 300, 3, 2.0f + 250.0f / 300.0f},  {10, 100, 0, 0.0f},  {1, 2, 3, 0.0f},  // no segment size
+        {250, 300, 3, 2.0f + 250.0f / 300.0f},  {10, 100, 0, 0.0f},  {1, 2, 3, 1.5f},  // no segment size: the share of all
         {100, 101, 2, 2.0f},  // 1 + 100 / 100
         {10, 11, 3, 2.0f + 10.0f / 11.0f},  // past the last whole end (9): the last segment
     };

@@ -230,11 +230,13 @@ TEST_F(BtlDefeatTest, ThePulseFlashesFourTimesInRealTimeWhateverTheWorldScale) {
         EXPECT_EQ(manager->defeatPulse.active, 0);
         EXPECT_EQ(manager->defeatPulse.step, 0);
     }
-    // A paused world (scale 0) still ends the pulse on frame time.
+    // A paused world (scale 0) runs the pulse on frame time: not over at once, over after 2.5 s.
     varo::SetGlobalTimeScale(0.0f);
     StartBtlDefeatPulse(*manager);
-    for (int i = 0; i < 400 && manager->defeatPulse.active != 0; ++i) UpdateBtlDefeatPulse(*manager, 0.05f);
+    int frames = 0;
+    for (; frames < 400 && manager->defeatPulse.active != 0; ++frames) UpdateBtlDefeatPulse(*manager, 0.05f);
     EXPECT_EQ(manager->defeatPulse.active, 0);
+    EXPECT_GE(frames, 50);  // 2.5 s of 0.05 s frames
 
     // Stopping: state cleared, the shot ended, the world back to 1.
     varo::SetGlobalTimeScale(1.0f);

@@ -785,7 +785,7 @@ TEST_F(BtlHitRecordTest, ABlowRaisesTheNoticeAndTheFrameTakesAPartyMembersAfterI
     // A cleared record holds neither.
     enemy.notice = 1;
     enemy.noticeTimer = 1.0f;
-    ClearBtlCharaData(enemy);
+    ResetBtlCharaDataRecord(enemy);
     EXPECT_EQ(enemy.notice, 0);
     EXPECT_FLOAT_EQ(enemy.noticeTimer, 0.0f);
 }

@@ -15,8 +15,12 @@
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_services.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/party_status.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -93,8 +97,10 @@ public:
         ASSERT_TRUE(manager->CreateLists(7));
         ASSERT_TRUE(manager->Init());
         previousManager = SetBattleManager(manager.get());
+        previousWorld = SetScnGameWorld(world.get());
     }
     void TearDown() override {
+        SetScnGameWorld(previousWorld);
         SetBattleManager(previousManager);
         SetBtlCharaDataTable(previousTable);
         SetBtlSteffLookup(previousLookup);
@@ -113,7 +119,23 @@ public:
         return handle;
     }
 
+    // Stands the character on a new field object; with `acts` the object's body can act.
+    MapObject& StandOnObject(uint32_t chara, bool acts) {
+        MAP_OBJECT_DESC info;
+        info.name = "item_user";
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(handle);
+        object.loadState = kMapObjectLoadNone;
+        object.flags1 = 0;
+        object.components.action = acts ? &action : nullptr;
+        manager->GetChara(chara)->objectHandle = handle;
+        return object;
+    }
+
     test::PlayDataRootFixture data;
+    std::unique_ptr<CScnGameWorld> world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = nullptr;
+    CCharaAction action;
     std::vector<BtlCmdRecord> commands;
     std::vector<BtlCmdSteffRecord> steffs;
     uint16_t index[7] = {};
@@ -151,17 +173,19 @@ TEST_F(BtlItemUseTest, AFixedHealItemIgnoresTheHealRateInAndOutOfBattle) {
 TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     // Not dead: healed, no event.
     const uint32_t alive = AddChara(4, 500);
-    manager->GetChara(alive)->objectHandle = 0x10001;
+    StandOnObject(alive, true);
     EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, alive, false));
     EXPECT_EQ(table->m_slots[4].curHp, 650u);
     EXPECT_EQ(manager->m_eventList.GetCount(), 0u);
-    // Dead with a field object: the dead flag cleared and the event posted with the item id.
+    // Dead on a body that can act: up and solid again, the revival action carries the item, and
+    // the item's command effect event is posted.
     const uint32_t fallen = AddChara(5, 0);
     BtlCharaWork* work = manager->GetChara(fallen);
     work->dead = 1;
-    work->objectHandle = 0x10002;
+    const MapObject& body = StandOnObject(fallen, true);
     EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, fallen, false));
     EXPECT_EQ(work->dead, 0);
+    EXPECT_NE(body.flags1 & kMapObjectCollision, 0);
     EXPECT_EQ(manager->m_eventList.GetCount(), 1u);
     const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[fallen & 0xFFFFu];
     ASSERT_EQ(queue.count, 1u);
@@ -170,12 +194,29 @@ TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     // A full request queue drops only the revival action.
     const uint32_t crowded = AddChara(10, 0);
     manager->GetChara(crowded)->dead = 1;
-    manager->GetChara(crowded)->objectHandle = 0x10003;
+    StandOnObject(crowded, true);
     manager->m_reactionQueues[crowded & 0xFFFFu].count = BTL_REACTION_QUEUE::kCapacity;
     EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, crowded, false));
     EXPECT_EQ(manager->GetChara(crowded)->dead, 0);
     EXPECT_EQ(manager->m_eventList.GetCount(), 2u);
     EXPECT_EQ(manager->m_reactionQueues[crowded & 0xFFFFu].count, BTL_REACTION_QUEUE::kCapacity);
+    // A body without an action still gets up and shows the effect, with no action to run.
+    const uint32_t still = AddChara(11, 0);
+    manager->GetChara(still)->dead = 1;
+    const MapObject& statue = StandOnObject(still, false);
+    EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, still, false));
+    EXPECT_EQ(manager->GetChara(still)->dead, 0);
+    EXPECT_NE(statue.flags1 & kMapObjectCollision, 0);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 3u);
+    EXPECT_EQ(manager->m_reactionQueues[still & 0xFFFFu].count, 0u);
+    // Without a field object only the dead flag is cleared.
+    const uint32_t bodiless = AddChara(12, 0);
+    manager->GetChara(bodiless)->dead = 1;
+    manager->GetChara(bodiless)->objectHandle = 0x10009;  // names no object
+    EXPECT_TRUE(UseItemCmdInBattle(kPhoenix, bodiless, false));
+    EXPECT_EQ(manager->GetChara(bodiless)->dead, 0);
+    EXPECT_EQ(manager->m_eventList.GetCount(), 3u);
+    EXPECT_EQ(manager->m_reactionQueues[bodiless & 0xFFFFu].count, 0u);
     // Outside battle a fallen character takes nothing at all.
     table->m_slots[6].number = 6;
     table->m_slots[6].maxHp = 1000;
@@ -250,12 +291,14 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
         uint8_t dead;
         uint8_t dying;
         uint8_t revived;
+        bool acts = true;  // its body has an action to take the recovery
     };
     const Case cases[] = {
         {"dead member", kBtlSideParty, 1, 0, 1},
         {"dying role-1 member", kBtlSidePartyRole1, 0, 1, 1},
         {"controlled member", kBtlSideControlled, 1, 0, 0},
         {"enemy", kBtlSideStandard, 1, 0, 0},
+        {"member whose body cannot act", kBtlSideParty, 1, 0, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,11 +307,11 @@ TEST_F(BtlItemUseTest, TheFallenAiPartyMembersGetUpWithOneHp) {
         work->sideFlags = c.side;
         work->dead = c.dead;
         work->dying = c.dying;
-        work->objectHandle = 0x10001;
+        StandOnObject(chara, c.acts);
         ReviveFallenParty(*manager);
         EXPECT_EQ(work->dead == 0 && c.dead != 0, c.revived != 0 && c.dead != 0);
         EXPECT_EQ(table->m_slots[3].curHp, c.revived != 0 ? 1u : 0u);
-        EXPECT_EQ(manager->m_reactionQueues[chara & 0xFFFFu].count, c.revived != 0 ? 1u : 0u);
+        EXPECT_EQ(manager->m_reactionQueues[chara & 0xFFFFu].count, c.revived != 0 && c.acts ? 1u : 0u);
         manager->m_reactionQueues[chara & 0xFFFFu].count = 0;
         manager->DeleteChara(chara);
     }

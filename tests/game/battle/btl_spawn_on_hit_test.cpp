@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/allocator.h"
@@ -291,6 +292,17 @@ TEST_F(BtlSpawnOnHitTest, AHitSpawnsIntoTheSpawnersGroupUntilItIsFull) {
     Record().spawnGroupSize = 16;
     EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 1u);
     Record().spawnGroupSize = 0;
+    // The battle holds at most as many characters as it has slots: 194 take one more, 195 none.
+    const uint32_t enemies = battle->m_enemyCount;
+    battle->m_enemyCount = kSpawnBattleCharaLimit - 1 - battle->m_partyCount;
+    g_entry.count = {2, 1};
+    Record().spawnChildren = 0;
+    const bool roomForOne = SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0) == 1u;
+    battle->m_enemyCount = kSpawnBattleCharaLimit - battle->m_partyCount;
+    const bool roomForNone = SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0) == 0u;
+    battle->m_enemyCount = enemies + 1;  // the one spawned above
+    EXPECT_TRUE(roomForOne);
+    EXPECT_TRUE(roomForNone);
     // A dying spawner spawns nothing; an unknown entry neither.
     Spawner()->dying = 1;
     EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
@@ -406,6 +418,21 @@ TEST_F(BtlSpawnOnHitTest, AGroupSummonRecordPlacesItsMonstersAroundTheSpawner) {
         EXPECT_EQ(made.size(), 3u) << c.routine;
         for (uint32_t id : made) generator->RemoveChara(id);
         earlier.insert(earlier.end(), made.begin(), made.end());
+        Record().spawnChildren = 0;
+        if (std::string(c.routine) != "cb00430_summon") continue;
+        // Asked without a total, the ring routine places its one monster straight ahead.
+        ASSERT_TRUE(SpawnOnHit(*battle, *Spawner(), nullptr, g_entry, 0, 0, 0));
+        bool placed = false;
+        for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+            const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
+            if (slot.spawnParent != 41 || std::find(earlier.begin(), earlier.end(), slot.id) != earlier.end()) continue;
+            placed = true;
+            EXPECT_NEAR(slot.position[0], 6.0f, 1e-4f);  // the spawner faces +x from (4, -2)
+            EXPECT_NEAR(slot.position[2], -2.0f, 1e-4f);
+            generator->RemoveChara(slot.id);
+            earlier.push_back(slot.id);
+        }
+        EXPECT_TRUE(placed);
         Record().spawnChildren = 0;
     }
     // Without its height and distance the routine refuses and nothing spawns.

@@ -83,8 +83,8 @@ TEST_F(BtlSummonsTest, RoutinesRefuseWithoutTheirValuesOrALiveSummoner) {
     EXPECT_FALSE(Run(&SummonCp00050Turret, {ParamValue::Int(5), ParamValue::Float(1.0f)}));
     EXPECT_EQ(CountTemps(), 0u);
     EXPECT_EQ(manager->GetTimers().GetCount(), 0u);
-    EXPECT_EQ(FindTempSummonRoutine("guest_spawn"_h), &SummonGuestSpawn);
-    EXPECT_EQ(FindTempSummonRoutine("no_such_summon"_h), nullptr);
+    EXPECT_EQ(FindSummonRoutine("guest_spawn"_h), &SummonGuestSpawn);
+    EXPECT_EQ(FindSummonRoutine("no_such_summon"_h), nullptr);
 }
 
 TEST_F(BtlSummonsTest, AGuestSummonStandsAtTheSummonerAndGoesWhenItsTimerEnds) {

@@ -45,7 +45,7 @@ TEST(PartsHitChecks, TheHpChecksAtHalfHpAndTheArgumentCount) {
                                                                  {"below 50.5", &chara, fiftyOne, 1, false},
                                                                  {"no arguments", &chara, fifty, 0, false},
                                                                  {"no data", &noData, fifty, 1, false}}}}}) {
-        const PartsHitCheckFn fn = FindPartsHitCheck(check);
+        const PartsHitCheckFn fn = FindPartHitCheck(check);
         ASSERT_NE(fn, nullptr);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -56,12 +56,12 @@ TEST(PartsHitChecks, TheHpChecksAtHalfHpAndTheArgumentCount) {
     const varo::ParamValue two[] = {varo::ParamValue::Int(5), varo::ParamValue::Int(1)};
     for (const uint32_t name : {"CheckHitFpMode"_h.value, "CheckEnableParts"_h.value, "CheckIsAddStatusId"_h.value,
                                 "CheckIsControlCharaLength"_h.value}) {
-        const PartsHitCheckFn fn = FindPartsHitCheck(name);
+        const PartsHitCheckFn fn = FindPartHitCheck(name);
         ASSERT_NE(fn, nullptr);
         EXPECT_FALSE(fn(&chara, two, 2));
         EXPECT_FALSE(fn(nullptr, two, 2));
     }
-    EXPECT_EQ(FindPartsHitCheck("CheckHPRate"_h.value), nullptr);  // not of this vocabulary
+    EXPECT_EQ(FindPartHitCheck("CheckHPRate"_h.value), nullptr);  // not of this vocabulary
     SetBtlCharaDataTable(previous);
 }
 

@@ -50,7 +50,7 @@ TEST_F(CharaFaceFileTest, BattlePartsHitFunctionsPartsAndInfos) {
     GDSBattleCharaParts table;
     ASSERT_TRUE(Load(table, w));
     const BattlePartsHitFunc* hp = table.m_hitFuncs.At(0);
-    EXPECT_EQ(hp->check, FindPartsHitCheck("CheckHPUnder"_h.value));
+    EXPECT_EQ(hp->check, FindPartHitCheck("CheckHPUnder"_h.value));
     EXPECT_NE(hp->check, nullptr);
     EXPECT_EQ(hp->paramCount, 3u);
     EXPECT_EQ(hp->params[0].m_type, varo::kParamInt);

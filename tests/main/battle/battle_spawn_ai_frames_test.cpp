@@ -821,7 +821,7 @@ TEST_F(BattleFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEn
     place->position = {4.0f, 0.0f, 6.0f};
     vesk::SummonInfoRecord record{};
     const varo::ParamValue values[2] = {varo::ParamValue::Int(0x1234), varo::ParamValue::Float(0.5f)};
-    vesk::BtlTempSummonFn guest = vesk::FindTempSummonRoutine("guest_spawn"_h);
+    vesk::BtlTempSummonFn guest = vesk::FindSummonRoutine("guest_spawn"_h);
     ASSERT_NE(guest, nullptr);
     ASSERT_TRUE(guest(&record, battle->GetChara(summoner), place.get(), values, 2, 0, 1));
     const vesk::BtlCharaWork* summon = battle->FindCharaByParam(0x1234);
