@@ -397,6 +397,14 @@ BtlCharaWork* BtlTgtControlledSlot() {
     return slot != nullptr && slot->inUse != 0 && BtlTargetObjectOf(slot->objectHandle) != nullptr ? slot : nullptr;
 }
 
+// Whether the controlled character's model is built: a lock is only decided on once the body
+// that turns to it and swings at it exists.
+bool BtlTgtControlledModelBuilt(const BtlCharaWork& slot) {
+    const MapObject* object = BtlTargetObjectOf(slot.objectHandle);
+    return object != nullptr && object->loadState == kMapObjectLoadReady && object->HasModel() &&
+           GetModelObject(object->model) != nullptr;
+}
+
 }  // namespace btl_targets_detail
 
 bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
@@ -419,7 +427,7 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
     switch (mode) {
     case 0: {
         const MapObject* object = BtlTargetObjectOf(objectHandle);
-        if (object == nullptr) return false;
+        if (object == nullptr || !BtlTgtControlledModelBuilt(*slot)) return false;
         slot->target = battleHandle != 0 ? BTL_CHARA_TARGET{battleHandle, partId, 1}
                                          : BTL_CHARA_TARGET{object->handle, 0, 3};
         return true;
@@ -442,6 +450,22 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
     default:
         return false;
     }
+}
+
+bool CTargetObjectBtlCmdObj::DoTargetAction(uint8_t mode) {
+    if (mode >= 9 && mode <= 11) return true;
+    const bool there = GetTargetPosition() != nullptr;
+    if (mode == 5 || mode == 7) {
+        if (!there) return false;
+        ShowBtlTargetCursor(cursorPosition, size, subId, mode == 5 ? 1 : 2, objectHandle);
+        return mode == 5 || GetBattleManager() != nullptr;
+    }
+    if (mode != 0 && mode != 6) return false;
+    BtlCharaWork* slot = BtlTgtControlledSlot();
+    if (slot == nullptr || !there) return false;
+    if (mode == 0 && !BtlTgtControlledModelBuilt(*slot)) return false;
+    (mode == 0 ? slot->target : slot->counterTarget) = BTL_CHARA_TARGET{objectHandle, subId, 5};
+    return true;
 }
 
 bool CTargetObjectHitableObj::DoTargetAction(uint8_t mode) {
@@ -862,6 +886,9 @@ bool CBattleTargetManager::SearchBattleTarget(uint32_t command) {
             current = 0;
         }
     }
+    // A target whose action refused (a decision before the player's body is built) does not
+    // become the lock: the slot names nothing, so neither does the table.
+    if (!result) current = 0;
     SetCurrentId(current);
     currentId = TargetIdOf(current);
     currentSubId = TargetSubIdOf(current);

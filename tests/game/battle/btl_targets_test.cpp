@@ -11,12 +11,14 @@
 
 #include "engine/camera/camera.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_obj_target.h"
 #include "game/chara/map_object_build.h"
 #include "game/data/battle_global_param.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/built_model.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -37,6 +39,7 @@ protected:
         camera->SetRef(varo::TVector3(0.0f, 1.0f, 4.0f));
         previousCamera = varo::SetCurrentCamera(camera.get());
         player = &Add(kBtlSideParty | kBtlSideControlled, 0.0f, 0.0f);
+        test::BuildFieldObjectModel(*world, *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle), "obj/targets_player.q7sk");
     }
     void TearDown() override {
         varo::SetCurrentCamera(previousCamera);
@@ -72,15 +75,7 @@ protected:
         const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
         MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(prop);
         object.position = at;
-        if (modelled) {
-            MDL_CREATE_INFO model;
-            model.name = object.name;
-            model.path = "obj/targets_prop.q7sk";
-            model.loadKind = 1;
-            model.memoryArea = kMapObjectModelArea;
-            object.model = *world->GetModelController().AddModel(model);
-            world->GetModelController().ProcessRequests();
-        }
+        if (modelled) test::BuildFieldObjectModel(*world, object, "obj/targets_prop.q7sk");
         const varo::CObject* node = GetModelObject(object.model);
         if (modelId != nullptr) *modelId = node != nullptr ? node->GetSearchHandle() : 0;
         return prop;
@@ -444,6 +439,98 @@ TEST_F(BtlTargetsTest, WithoutTheControlledSlotNothingIsChosen) {
     for (uint32_t command : {0u, 1u, 5u, 8u, 10u})
         EXPECT_FALSE(Targets().SearchBattleTarget(command)) << command;
     EXPECT_EQ(Targets().GetCurrentTargetId(), 0u);
+}
+
+// A lock is decided on only once the controlled character's model is built; the automatic choice
+// does not wait for it.
+TEST_F(BtlTargetsTest, ADecisionWaitsForTheControlledCharactersBuiltModel) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 5.0f);
+    MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    const MDL_HANDLE built = body.model;
+    struct Case {
+        const char* what;
+        int32_t loadState;
+        bool modelled;
+        bool decides;
+    } cases[] = {
+        {"built", kMapObjectLoadReady, true, true},
+        {"still building", kMapObjectLoadBuilding, true, false},
+        {"no model", kMapObjectLoadReady, false, false},
+    };
+    for (const Case& c : cases) {
+        body.loadState = c.loadState;
+        body.model = c.modelled ? built : MDL_HANDLE{};
+        player->target = BTL_CHARA_TARGET{};
+        player->counterTarget = BTL_CHARA_TARGET{};
+        Frame();
+        EXPECT_EQ(player->counterTarget.handle, enemy.inUse) << c.what;
+        EXPECT_EQ(Targets().SearchBattleTarget(kBtlTargetDecide), c.decides) << c.what;
+        EXPECT_EQ(player->target.handle, c.decides ? enemy.inUse : 0u) << c.what;
+        EXPECT_EQ(Targets().GetCurrentTargetId(), c.decides ? enemy.inUse : 0u) << c.what;
+        Targets().SearchBattleTarget(kBtlTargetRelease);
+    }
+    body.model = built;
+    body.loadState = kMapObjectLoadReady;
+}
+
+// A command object's guard is aimed at as kind 5 with its set's id, while its model object is
+// there; its cursor is the point stored at registration; the multi-lock exports it as kind 5.
+TEST_F(BtlTargetsTest, ACommandObjectIsLockedAsKindFiveWithItsSetWhileItsModelIsThere) {
+    uint32_t modelId = 0;
+    Prop(varo::TVector3(0.0f, 0.0f, 6.0f), true, &modelId);
+    ASSERT_NE(modelId, 0u);
+    manager->UpdateTargets(0.1f);
+    CTargetObjectBtlCmdObj guard;
+    guard.objectHandle = modelId;
+    guard.subId = 0x77;
+    guard.cursorPosition = varo::TVector3(0.0f, 1.5f, 6.0f);
+    guard.size = 2.0f;
+    guard.enabled = 1;
+    varo::TVector3 cursor;
+    EXPECT_FLOAT_EQ(guard.GetAimPoint(&cursor)->y, 1.5f);
+    const uint32_t serial = AddCmdObjTarget(Targets(), guard);
+    ASSERT_NE(serial, 0u);
+    Targets().Update(0.1f);
+    EXPECT_EQ(Targets().GetFrontTargetId(), modelId);
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    EXPECT_EQ(player->target.handle, modelId);
+    EXPECT_EQ(player->target.part, 0x77u);
+    EXPECT_EQ(player->target.kind, 5);
+    EXPECT_EQ(Targets().GetCurrentTargetSubId(), 0x77u);
+    Targets().SetMultiLockLimit(2);
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetMultiLock));
+    BTL_MULTI_LOCK_ROW rows[CBattleTargetManager::kMultiLockRows];
+    ASSERT_EQ(Targets().ExportMultiLock(rows, CBattleTargetManager::kMultiLockRows), 1u);
+    EXPECT_EQ(rows[0].id, modelId);
+    EXPECT_EQ(rows[0].subId, 0x77u);
+    EXPECT_EQ(rows[0].kind, 5u);
+
+    // Each mode with the command object there and gone, and with the player's body not built.
+    MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    struct Case {
+        const char* what;
+        bool there;
+        bool bodyBuilt;
+        bool answers[8];  // modes 0, 1, 5, 6, 7, 9, 10, 11
+    } cases[] = {
+        {"there", true, true, {true, false, true, true, true, true, true, true}},
+        {"gone", false, true, {false, false, false, false, false, true, true, true}},
+        {"body not built", true, false, {false, false, true, true, true, true, true, true}},
+    };
+    const uint8_t modes[8] = {0, 1, 5, 6, 7, 9, 10, 11};
+    for (const Case& c : cases) {
+        CTargetObjectBtlCmdObj target = guard;
+        if (!c.there) target.objectHandle = modelId + 1000;
+        body.loadState = c.bodyBuilt ? kMapObjectLoadReady : kMapObjectLoadBuilding;
+        for (uint32_t m = 0; m < 8; ++m) {
+            player->target = player->counterTarget = BTL_CHARA_TARGET{};
+            EXPECT_EQ(target.DoTargetAction(modes[m]), c.answers[m]) << c.what << " mode " << int(modes[m]);
+            const BTL_CHARA_TARGET& written = modes[m] == 0 ? player->target : player->counterTarget;
+            if (modes[m] == 0 || modes[m] == 6)
+                EXPECT_EQ(written.kind, c.answers[m] ? 5 : 0) << c.what << " mode " << int(modes[m]);
+        }
+    }
+    body.loadState = kMapObjectLoadReady;
 }
 
 }  // namespace
