@@ -39,14 +39,8 @@ float CTargetObjectBtlCmdObj::GetTargetYaw() const {
     return std::atan2(m.m[0][2], m.m[2][2]);  // the heading of the model's forward axis
 }
 
-bool CTargetObjectBtlCmdObj::DoTargetAction(uint8_t /*mode*/) {
-    if (enabled == 0) return false;
-    lastActionWord = actionWord;
-    return true;
-}
-
 float CTargetObjectBtlCmdObj::GetTargetRange() const {
-    return width > 0.0f ? width * 0.5f + 1.5f : kTargetDefaultRange;
+    return size > 0.0f ? size * 0.5f + 1.5f : kTargetDefaultRange;
 }
 
 bool CTargetObjectBtlCmdObj::CheckTargetHeight(const varo::TVector3& playerPosition) const {
@@ -55,14 +49,12 @@ bool CTargetObjectBtlCmdObj::CheckTargetHeight(const varo::TVector3& playerPosit
 }
 
 varo::TVector3* CTargetObjectBtlCmdObj::GetAimPoint(varo::TVector3* out) const {
-    if (out == nullptr) return nullptr;
-    const varo::TVector3* at = GetTargetPosition();
-    *out = at != nullptr ? *at : varo::TVector3();
+    if (out != nullptr) *out = cursorPosition;
     return out;
 }
 
 uint32_t* CTargetObjectBtlCmdObj::GetTargetSubId(uint32_t* out) const {
-    if (out != nullptr) std::memcpy(out, targetBlock, sizeof *out);
+    if (out != nullptr) *out = subId;
     return out;
 }
 
@@ -93,8 +85,10 @@ bool RegisterCmdObjTargets(CBattleManager& manager, CTargetManager& targets, Btl
         if (guard == nullptr) continue;
         CTargetObjectBtlCmdObj prototype;
         prototype.objectHandle = o->model;
-        std::memcpy(prototype.targetBlock, &o->guardSetId, sizeof o->guardSetId);
-        prototype.width = guard->params[0] > 0.0f ? guard->params[0] * 2.0f : -1.0f;
+        prototype.subId = o->guardSetId;
+        prototype.cursorPosition =
+            varo::TVector3(guard->transform.m[0][3], guard->transform.m[1][3], guard->transform.m[2][3]);
+        prototype.size = guard->params[0] > 0.0f ? guard->params[0] * 2.0f : -1.0f;
         prototype.enabled = 1;
         any |= AddCmdObjTargetIfInRange(targets, prototype, inRange) != 0;
     }

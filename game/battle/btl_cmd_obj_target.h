@@ -15,6 +15,8 @@ class CTargetManager;
 
 inline constexpr uint8_t kTargetKindBtlCmdObj = 2;
 
+// A command object (its guard part) as a target: known by the command object's model object and
+// the guard set's id, shown at the cursor point stored when it was registered.
 class CTargetObjectBtlCmdObj final : public CTargetObjectBtlBase {
 public:
     uint32_t GetTargetHandle() const override { return objectHandle; }
@@ -23,23 +25,27 @@ public:
     const varo::TVector3* GetTargetPosition() const override;
     float GetTargetYaw() const override;
     const varo::TVector3* GetTargetRootPosition() const override { return GetTargetPosition(); }
+    // While the command object is there: 0 locks it and 6 makes it the automatic target ({id,
+    // sub id, kind 5} in the controlled slot's target or automatic target record; 0 also waits
+    // for the controlled character's built model), 5 and 7 show the main or the multi-lock cursor
+    // at the stored cursor point; 9-11 answer true.
     bool DoTargetAction(uint8_t mode) override;
     bool IsTargetEnabled() const override { return enabled != 0; }
-    // width / 2 + 1.5 for a positive width, else the default (-1).
+    // size / 2 + 1.5 for a positive size, else the default (-1).
     float GetTargetRange() const override;
     // The asking position within 2 units of the target's height.
     bool CheckTargetHeight(const varo::TVector3& playerPosition) const override;
+    // The stored cursor point.
     varo::TVector3* GetAimPoint(varo::TVector3* out) const override;
     bool IsSeeThrough() const override { return false; }
     bool IsAutoExcluded() const override { return false; }
     uint32_t* GetTargetSubId(uint32_t* out) const override;
 
     uint32_t objectHandle = 0;  // the command object's model object (search handle), 0 none
-    uint8_t targetBlock[16] = {};  // handed back unchanged; its first word is the sub id
-    uint32_t actionWord = 0;  // what acting on the target hands the actor
-    float width = -1.0f;
+    varo::TVector3 cursorPosition;
+    uint32_t subId = 0;  // the guard set's id
+    float size = -1.0f;
     uint8_t enabled = 0;
-    uint32_t lastActionWord = 0;  // the action word the last action handed out
 
 private:
     mutable varo::TVector3 m_position;

@@ -162,7 +162,7 @@ varo::TVector3* CTargetObjectHitableObj::GetAimPoint(varo::TVector3* out) const 
 namespace btl_targets_detail {
 
 constexpr float kBtlTgtDegree = varo::kPi / 180.0f;
-constexpr float kBTL_TARGET_CANDIDATERangeSq = 10000.0f;  // candidates stand within 100 of the player
+constexpr float kBtlTgtCandidateRangeSq = 10000.0f;  // candidates stand within 100 of the player
 constexpr float kBtlTgtNoDistance = 9999.0f;
 constexpr float kBtlTgtMaxHeight = 200.0f;
 constexpr float kBtlTgtMultiLockCosine = 0.76604444f;  // 40 degrees off the main target's direction
@@ -397,6 +397,14 @@ BtlCharaWork* BtlTgtControlledSlot() {
     return slot != nullptr && slot->inUse != 0 && BtlTargetObjectOf(slot->objectHandle) != nullptr ? slot : nullptr;
 }
 
+// Whether the controlled character's model is built: a lock is only decided on once the body
+// that turns to it and swings at it exists.
+bool BtlTgtControlledModelBuilt(const BtlCharaWork& slot) {
+    const MapObject* object = BtlTargetObjectOf(slot.objectHandle);
+    return object != nullptr && object->loadState == kMapObjectLoadReady && object->HasModel() &&
+           GetModelObject(object->model) != nullptr;
+}
+
 }  // namespace btl_targets_detail
 
 bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
@@ -419,7 +427,7 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
     switch (mode) {
     case 0: {
         const MapObject* object = BtlTargetObjectOf(objectHandle);
-        if (object == nullptr) return false;
+        if (object == nullptr || !BtlTgtControlledModelBuilt(*slot)) return false;
         slot->target = battleHandle != 0 ? BTL_CHARA_TARGET{battleHandle, partId, 1}
                                          : BTL_CHARA_TARGET{object->handle, 0, 3};
         return true;
@@ -442,6 +450,22 @@ bool CTargetObjectBtlChara::DoTargetAction(uint8_t mode) {
     default:
         return false;
     }
+}
+
+bool CTargetObjectBtlCmdObj::DoTargetAction(uint8_t mode) {
+    if (mode >= 9 && mode <= 11) return true;
+    const bool there = GetTargetPosition() != nullptr;
+    if (mode == 5 || mode == 7) {
+        if (!there) return false;
+        ShowBtlTargetCursor(cursorPosition, size, subId, mode == 5 ? 1 : 2, objectHandle);
+        return mode == 5 || GetBattleManager() != nullptr;
+    }
+    if (mode != 0 && mode != 6) return false;
+    BtlCharaWork* slot = BtlTgtControlledSlot();
+    if (slot == nullptr || !there) return false;
+    if (mode == 0 && !BtlTgtControlledModelBuilt(*slot)) return false;
+    (mode == 0 ? slot->target : slot->counterTarget) = BTL_CHARA_TARGET{objectHandle, subId, 5};
+    return true;
 }
 
 bool CTargetObjectHitableObj::DoTargetAction(uint8_t mode) {
@@ -494,7 +518,7 @@ uint8_t CBattleTargetManager::GetTargetType(uint32_t serial) const {
     return proxy != nullptr ? proxy->GetTargetKind() : kTargetKindNone;
 }
 
-bool CBattleTargetManager::IsBtlTargetCandidate(const CTargetObjectBtlBase& target) const {
+bool CBattleTargetManager::CanRegisterTarget(const CTargetObjectBtlBase& target) const {
     const MapObject* player = controlled != nullptr ? BtlTargetObjectOf(controlled->objectHandle) : nullptr;
     varo::TVector3 cursor;
     target.GetAimPoint(&cursor);
@@ -606,7 +630,7 @@ void CBattleTargetManager::SelectAutoTargets(uint32_t previousId, uint32_t previ
             BTL_TARGET_CANDIDATE c;
             c.proxy = &proxy;
             c.distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
-            if (!(c.distanceSq < kBTL_TARGET_CANDIDATERangeSq)) continue;
+            if (!(c.distanceSq < kBtlTgtCandidateRangeSq)) continue;
             c.cameraAngle = BtlTgtAngleBetween(BtlTgtHeading(at->x - view.eye.x, at->z - view.eye.z), view.heading);
             float sx = 0.0f;
             float sy = 0.0f;
@@ -661,7 +685,7 @@ void CBattleTargetManager::FindScreenNeighbours(uint32_t mainSerial) {
         if (proxy.GetTarget() == nullptr || at == nullptr) continue;
         if (proxy.GetTargetHandle() == mainId && BtlTgtSubIdOf(proxy) == mainSub) continue;
         if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
-        if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBTL_TARGET_CANDIDATERangeSq)) continue;
+        if (!(BtlTargetGroundDistanceSq(*at, player->position) < kBtlTgtCandidateRangeSq)) continue;
         if (!BtlTgtInFrontOfCamera(view, *at)) continue;
         float x = 0.0f;
         float y = 0.0f;
@@ -706,7 +730,7 @@ void CBattleTargetManager::BuildMultiLockList(uint32_t mainSerial) {
         if (id == list[0].id && sub == list[0].subId) continue;
         if (controlled->targetEnabledOnly != 0 && !proxy.IsTargetEnabled()) continue;
         const float distanceSq = BtlTargetGroundDistanceSq(*at, player->position);
-        if (!(distanceSq < kBTL_TARGET_CANDIDATERangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
+        if (!(distanceSq < kBtlTgtCandidateRangeSq) || !BtlTgtInFrontOfCamera(view, *at)) continue;
         const float length = std::sqrt(distanceSq);
         const float cosine =
             length > 1e-6f ? ((at->x - player->position.x) * mainDir.x + (at->z - player->position.z) * mainDir.z) / length
@@ -862,6 +886,9 @@ bool CBattleTargetManager::SearchBattleTarget(uint32_t command) {
             current = 0;
         }
     }
+    // A target whose action refused (a decision before the player's body is built) does not
+    // become the lock: the slot names nothing, so neither does the table.
+    if (!result) current = 0;
     SetCurrentId(current);
     currentId = TargetIdOf(current);
     currentSubId = TargetSubIdOf(current);
@@ -922,7 +949,7 @@ bool RegisterBtlCharaPartTargets(CBattleManager& m, CBattleTargetManager& target
         target.followsChara = on ? 0 : 1;
         target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
         target.far = chara.farTarget != 0 && part->nearTarget == 0 ? 1 : 0;
-        if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
+        if (targets.CanRegisterTarget(target)) targets.AddBtlCharaTarget(target);
     }
     return found;
 }
@@ -940,7 +967,7 @@ void CBattleManager::UpdateTargets(float dt) {
     // one with state bit 0x2 never.
     const bool guardListed =
         RegisterCmdObjTargets(*this, targets, [](const CTargetManager& registry, const CTargetObjectBtlCmdObj& target) {
-            return static_cast<const CBattleTargetManager&>(registry).IsBtlTargetCandidate(target);
+            return static_cast<const CBattleTargetManager&>(registry).CanRegisterTarget(target);
         });
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.untargetable != 0) continue;
@@ -958,7 +985,7 @@ void CBattleManager::UpdateTargets(float dt) {
         target.size = -1.0f;
         target.enabled = chara.active;
         target.seeThrough = chara.generateExtra != 0 ? 1 : 0;
-        if (targets.IsBtlTargetCandidate(target)) targets.AddBtlCharaTarget(target);
+        if (targets.CanRegisterTarget(target)) targets.AddBtlCharaTarget(target);
     }
     // The map's hitable props that stand whole (their intact object) can be aimed at by hand.
     CScnGameWorld* world = GetScnGameWorld();
@@ -970,7 +997,7 @@ void CBattleManager::UpdateTargets(float dt) {
             if (prop.active == 0 || prop.broken != 0 || BtlTargetObjectOf(prop.intactHandle) == nullptr) continue;
             CTargetObjectHitableObj target;
             target.objectHandle = prop.intactHandle;
-            if (targets.IsBtlTargetCandidate(target)) targets.AddHitableTarget(target);
+            if (targets.CanRegisterTarget(target)) targets.AddHitableTarget(target);
         }
     }
     targets.Update(dt);

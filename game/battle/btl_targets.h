@@ -14,8 +14,10 @@ namespace vesk {
 
 struct BtlCharaWork;
 
-// What a battle character aims at: a battle character handle, its part id (0 the whole
-// character) and the kind (1 a battle character, 0 none).
+// What a battle character aims at: a handle, a sub id and the kind: 1 a battle character (its
+// part id, 0 the whole character), 3 a field object without a battle slot (its handle), 5 an
+// object known by its model object's search handle (a command object with its guard set's id,
+// a hitable object with 0); 0 none.
 struct BTL_CHARA_TARGET {
     uint32_t handle = 0;
     uint32_t part = 0;
@@ -142,7 +144,7 @@ enum BtlTargetCommand : uint32_t {
 };
 
 // The battle's registry. Each frame the battle clears it, sets the controlled character's slot,
-// registers what passes IsBtlTargetCandidate and runs Update, which picks the automatic, front,
+// registers what passes CanRegisterTarget and runs Update, which picks the automatic, front,
 // near-attack, near-facing and nearest targets and, with a lock, the lock's neighbours on screen.
 // Serials live one frame; the current and the automatic target carry over by identity (id, sub
 // id). The player's commands move the current target among the candidates (SearchBattleTarget).
@@ -166,7 +168,7 @@ public:
     uint32_t AddHitableTarget(const CTargetObjectHitableObj& target) { return Register(target); }
     // Within the range of the player (when there is one) and not hidden from the camera; the
     // current target and see-through targets are never hidden.
-    bool IsBtlTargetCandidate(const CTargetObjectBtlBase& target) const;
+    bool CanRegisterTarget(const CTargetObjectBtlBase& target) const;
     // The frame's choice after registration; nothing without the controlled slot.
     void Update(float dt);
     // Runs a target command for the controlled character; the target action's answer.

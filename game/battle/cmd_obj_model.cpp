@@ -759,13 +759,16 @@ bool CmdObjModel::RegisterAsTarget(CTargetManager& targets,
     COL_GROUP_INFO* set = collection != nullptr ? collection->FindColSetByName(setId) : nullptr;
     COL_GROUP_MEMBER* member = set != nullptr ? set->GetMember(0) : nullptr;
     if (member == nullptr || member->part == nullptr) return false;
-    COL_PART_WORLD* world = set->GetWorldShape(0);
     CTargetObjectBtlCmdObj prototype;
     prototype.objectHandle = model->GetSearchHandle();
-    std::memcpy(prototype.targetBlock, &setId, sizeof setId);
-    prototype.width = member->part->params[0] > 0.0f ? member->part->params[0] * 2.0f : -1.0f;
+    prototype.subId = setId;
+    // The cursor stands on the guard shape where the battle's collision list last placed it, on
+    // the model while the list has none.
+    const COL_INFO* guard = m_manager.m_colList.IsCreated() ? m_manager.m_colList.FindEntry(m.guardShapeKey) : nullptr;
+    const varo::TMatrix34& at = guard != nullptr ? guard->transform : model->GetWorldMatrix();
+    prototype.cursorPosition = varo::TVector3(at.m[0][3], at.m[1][3], at.m[2][3]);
+    prototype.size = member->part->params[0] > 0.0f ? member->part->params[0] * 2.0f : -1.0f;
     prototype.enabled = 1;
-    (void)world;
     m.targetId = AddCmdObjTargetIfInRange(targets, prototype, inRange);
     return true;
 }

@@ -3,14 +3,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/chara/map_object_build.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/built_model.h"
 
 namespace vesk::test {
 
@@ -44,6 +49,11 @@ protected:
     }
     void TearDown() override {
         manager.reset();
+        if (modelsRunning) {
+            world->GetMapObjects().Reset();
+            world->GetModelController().Term();
+            SetModelController(previousModels);
+        }
         SetScnGameWorld(previous);
         world.reset();
         ObjectPhysicsFixture::TearDown();
@@ -72,9 +82,30 @@ protected:
         if (MapObject* object = Object(chara.objectHandle)) object->battle.deathState = chara.deathState + 1;
     }
 
+    // The character's field object with a built model (the world's model list started on first
+    // use, over areas of the fixture's own).
+    void BuildModel(const BtlCharaWork& chara, const char* path = "obj/battle_fixture_body.q7sk") {
+        if (!modelsRunning) {
+            const std::initializer_list<std::pair<uint8_t, varo::IAllocator*>> areas = {
+                {7, &area}, {10, &area}, {CModelController::kRequestArea, &modelArea}, {kMapObjectModelArea, &modelArea}};
+            modelScope.emplace(areas);
+            ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+            previousModels = SetModelController(&world->GetModelController());
+            modelsRunning = true;
+        }
+        MapObject* object = Object(chara.objectHandle);
+        ASSERT_NE(object, nullptr);
+        BuildFieldObjectModel(*world, *object, path);
+        ASSERT_NE(GetModelObject(object->model), nullptr);
+    }
+
     std::unique_ptr<CScnGameWorld> world;
     CScnGameWorld* previous = nullptr;
     std::unique_ptr<CBattleManager> manager;
+    varo::test::TestAllocator modelArea;
+    std::optional<varo::test::AllocatorTableScope> modelScope;
+    CModelController* previousModels = nullptr;
+    bool modelsRunning = false;
 };
 
 }  // namespace vesk::test

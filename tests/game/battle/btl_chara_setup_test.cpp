@@ -326,33 +326,31 @@ TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {
 
 // ---- Command object targets
 
-TEST(BtlCmdObjTargetTest, TheRangeComesFromTheWidth) {
+TEST(BtlCmdObjTargetTest, TheRangeComesFromTheSize) {
     struct Case {
-        float width, range;
+        float size, range;
     } cases[] = {{3.0f, 3.0f}, {-1.0f, kTargetDefaultRange}, {0.0f, kTargetDefaultRange}};
     for (const Case& c : cases) {
         CTargetObjectBtlCmdObj target;
-        target.width = c.width;
-        EXPECT_FLOAT_EQ(target.GetTargetRange(), c.range) << c.width;
+        target.size = c.size;
+        EXPECT_FLOAT_EQ(target.GetTargetRange(), c.range) << c.size;
     }
     CTargetObjectBtlCmdObj target;
     EXPECT_EQ(target.GetTargetKind(), kTargetKindBtlCmdObj);
     EXPECT_EQ(target.GetTargetPosition(), nullptr);  // no model object
-    EXPECT_FALSE(target.DoTargetAction(0));  // not enabled
     target.enabled = 1;
-    target.actionWord = 77;
-    EXPECT_TRUE(target.DoTargetAction(0));
-    EXPECT_EQ(target.lastActionWord, 77u);
+    EXPECT_FALSE(target.DoTargetAction(0));  // nothing to lock on to
+    EXPECT_FALSE(target.DoTargetAction(5));
 }
 
 TEST(BtlCmdObjTargetTest, TheRegistryTakesCopiesUntilItIsFull) {
     auto targets = std::make_unique<CTargetManager>();
     CTargetObjectBtlCmdObj prototype;
     prototype.objectHandle = 9;
-    prototype.width = 2.0f;
+    prototype.size = 2.0f;
     prototype.enabled = 1;
     const uint32_t sub = "guard"_h;
-    std::memcpy(prototype.targetBlock, &sub, sizeof sub);
+    prototype.subId = sub;
     const uint32_t first = AddCmdObjTarget(*targets, prototype);
     ASSERT_NE(first, 0u);
     const CTargetProxy* entry = targets->Find(first);

@@ -177,6 +177,7 @@ TEST_F(BtlHateTest, FindNearestEnemySkipsEveryoneThatCannotBeAimedAt) {
 
 TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     BtlCharaWork& player = Add(kBtlSideControlled, 0.0f, 0.0f);
+    BuildModel(player);
     BtlCharaWork& near = Add(kBtlSideStandard, 0.0f, 3.0f);
     BtlCharaWork& far = Add(kBtlSideBoss, 0.0f, 8.0f);
     BtlCharaWork& beyond = Add(kBtlSideStandard, 0.0f, 40.0f);

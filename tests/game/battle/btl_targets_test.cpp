@@ -11,12 +11,14 @@
 
 #include "engine/camera/camera.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_obj_target.h"
 #include "game/chara/map_object_build.h"
 #include "game/data/battle_global_param.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/built_model.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -37,6 +39,7 @@ protected:
         camera->SetRef(varo::TVector3(0.0f, 1.0f, 4.0f));
         previousCamera = varo::SetCurrentCamera(camera.get());
         player = &Add(kBtlSideParty | kBtlSideControlled, 0.0f, 0.0f);
+        test::BuildFieldObjectModel(*world, *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle), "obj/targets_player.q7sk");
     }
     void TearDown() override {
         varo::SetCurrentCamera(previousCamera);
@@ -72,15 +75,7 @@ protected:
         const uint32_t prop = world->GetMapObjects().CreateMapObject(info);
         MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(prop);
         object.position = at;
-        if (modelled) {
-            MDL_CREATE_INFO model;
-            model.name = object.name;
-            model.path = "obj/targets_prop.q7sk";
-            model.loadKind = 1;
-            model.memoryArea = kMapObjectModelArea;
-            object.model = *world->GetModelController().AddModel(model);
-            world->GetModelController().ProcessRequests();
-        }
+        if (modelled) test::BuildFieldObjectModel(*world, object, "obj/targets_prop.q7sk");
         const varo::CObject* node = GetModelObject(object.model);
         if (modelId != nullptr) *modelId = node != nullptr ? node->GetSearchHandle() : 0;
         return prop;
@@ -139,6 +134,108 @@ TEST_F(BtlTargetsTest, EachRulePicksItsCandidate) {
         EXPECT_EQ(Targets().GetCurrentId(), 0u) << c.name;  // nothing is current without a lock
         for (BtlCharaWork* enemy : enemies) manager->DeleteChara(enemy->inUse);
     }
+}
+
+// The automatic rule (what stands when nothing is in front: here every target is left out of the
+// front rule) and the near-attack rule with the stick, over targets registered in the order
+// listed: close in front of the player first, then on screen, then camera angle against
+// distance; the stick's cone and range, and a character beats a hitable object either way round.
+TEST_F(BtlTargetsTest, TheAutomaticAndNearAttackRulesTakeTheirCandidatesInOrder) {
+    struct Spot {
+        float x, z;
+        bool hitable;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> spots;
+        bool excluded;  // every target left out of the automatic choices but rule A
+        float stickX, stickY;
+        bool stick;
+        int automatic;  // index, -1 none, -2 not looked at
+        int nearAtk;
+    } cases[] = {
+        {"close in front of the player beats the screen's centre", {{0, 20, false}, {1, 4, false}}, true, 0, 0, false, 1, -2},
+        {"on screen beats off screen", {{0, -8, false}, {4, 10, false}}, true, 0, 0, false, 1, -2},
+        {"both on screen: the smaller camera angle when not farther", {{4, 10, false}, {0, 9, false}}, true, 0, 0, false, 1, -2},
+        {"a nearer, wider one wins within 30 degrees of the camera", {{2, 40, false}, {0, 30, false}, {6, 6, false}}, true, 0, 0, false, 2, -2},
+        {"and loses beyond them", {{2, 40, false}, {0, 30, false}, {8, 6, false}}, true, 0, 0, false, 1, -2},
+        {"the first on screen after an off-screen best is wide: a nearer, wider one beats it",
+         {{0, -8, false}, {0, 30, false}, {8, 6, false}}, true, 0, 0, false, 2, -2},
+        {"the stick picks what it points at; ahead is outside its cone", {{0, 3, false}, {-3, 0.5f, false}}, false, 1, 0, true, -2, 1},
+        {"beyond the stick's range: none", {{-7, 0, false}}, false, 1, 0, true, -2, -1},
+        {"within the stick's cone the nearer and better aimed", {{1.5f, 5, false}, {0.3f, 3, false}}, false, 0, 1, true, -2, 1},
+        {"a character beats a hitable object ahead of it", {{0, 2, true}, {0.5f, 4, false}}, false, 0, 0, false, -2, 1},
+        {"and a hitable object never replaces a character", {{0.5f, 4, false}, {0, 2, true}}, false, 0, 0, false, -2, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> charas;
+        std::vector<uint32_t> props;
+        std::vector<uint32_t> serials;
+        manager->UpdateTargets(0.1f);
+        Targets().Clear();
+        for (const Spot& at : c.spots) {
+            if (at.hitable) {
+                CTargetObjectHitableObj target;
+                target.objectHandle = Prop(varo::TVector3(at.x, 0.0f, at.z), true);
+                props.push_back(target.objectHandle);
+                serials.push_back(Targets().AddHitableTarget(target));
+                continue;
+            }
+            BtlCharaWork& enemy = Add(kBtlSideStandard, at.x, at.z);
+            charas.push_back(enemy.inUse);
+            CTargetObjectBtlChara target;
+            target.objectHandle = enemy.objectHandle;
+            target.battleHandle = enemy.inUse;
+            target.enabled = 1;
+            target.exclude = c.excluded ? 1 : 0;
+            serials.push_back(Targets().AddBtlCharaTarget(target));
+        }
+        Targets().SetMoveInput(c.stickX, c.stickY, c.stick);
+        Targets().Update(0.1f);
+        const auto serialOf = [&](int index) { return index < 0 ? 0u : serials[static_cast<size_t>(index)]; };
+        if (c.automatic != -2) {
+            EXPECT_EQ(Targets().frontTarget, 0u) << c.name;
+            EXPECT_EQ(Targets().autoTarget, serialOf(c.automatic)) << c.name;
+        }
+        if (c.nearAtk != -2) { EXPECT_EQ(Targets().nearAtkTarget, serialOf(c.nearAtk)) << c.name; }
+        Targets().SetMoveInput(0.0f, 0.0f, false);
+        Targets().autoId = Targets().autoSubId = 0;
+        Targets().autoTargetTimer = Targets().nearPriorityTimer = 0.0f;
+        for (uint32_t chara : charas) manager->DeleteChara(chara);
+        for (uint32_t prop : props) world->GetMapObjects().DeleteMapObject(prop);
+    }
+}
+
+// The near-attack command makes its pick the automatic target (kind 1 in the slot's second record)
+// and the front target, and the pick stays the near-attack choice for the near-priority interval
+// even when another comes nearer; without a near-attack pick it falls back on the near-facing one.
+TEST_F(BtlTargetsTest, TheNearAttackCommandKeepsItsPickForTheNearPriorityInterval) {
+    BtlCharaWork& first = Add(kBtlSideStandard, 0.0f, 3.0f);
+    BtlCharaWork& second = Add(kBtlSideStandard, 0.0f, 5.0f);
+    Frame();
+    ASSERT_EQ(IdOf(Targets().nearAtkTarget), first.inUse);
+    EXPECT_FALSE(Targets().SearchBattleTarget(kBtlTargetNearAttack));  // nothing locked to act on
+    EXPECT_EQ(player->counterTarget.handle, first.inUse);
+    EXPECT_EQ(player->counterTarget.kind, 1);
+    EXPECT_EQ(IdOf(Targets().frontTarget), first.inUse);
+    EXPECT_FLOAT_EQ(Targets().nearPriorityTimer, GetBattleGlobalParam().nearPriorityTrgInterval);
+    EXPECT_EQ(Targets().autoId, first.inUse);
+    Move(second, 0.0f, 2.0f);
+    manager->UpdateTargets(0.1f);
+    EXPECT_EQ(IdOf(Targets().nearAtkTarget), first.inUse);  // kept: 0.6 s left
+    manager->UpdateTargets(0.7f);
+    EXPECT_EQ(IdOf(Targets().nearAtkTarget), second.inUse);  // the interval is over
+
+    // Off screen and with no stick there is no near-attack pick; the near-facing one stands in.
+    manager->DeleteChara(first.inUse);
+    Move(second, 6.0f, -1.0f);
+    Frame();
+    ASSERT_EQ(Targets().nearAtkTarget, 0u);
+    ASSERT_EQ(IdOf(Targets().nearFacingTarget), second.inUse);
+    player->counterTarget = BTL_CHARA_TARGET{};
+    Targets().SearchBattleTarget(kBtlTargetNearAttack);
+    EXPECT_EQ(player->counterTarget.handle, second.inUse);
+    EXPECT_EQ(IdOf(Targets().frontTarget), second.inUse);
 }
 
 TEST_F(BtlTargetsTest, ThePreviousFrontTargetKeepsWinningForTheAutomaticInterval) {
@@ -260,10 +357,10 @@ TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {
         CTargetObjectBtlChara target;
         target.objectHandle = enemy.objectHandle;
         target.battleHandle = enemy.inUse;
-        EXPECT_EQ(Targets().IsBtlTargetCandidate(target), c.admitted) << c.range << " " << c.z;
+        EXPECT_EQ(Targets().CanRegisterTarget(target), c.admitted) << c.range << " " << c.z;
         // Without the player a range cannot be measured.
         Targets().SetControlledSlot(nullptr);
-        if (c.range >= 0.0f) { EXPECT_FALSE(Targets().IsBtlTargetCandidate(target)); }
+        if (c.range >= 0.0f) { EXPECT_FALSE(Targets().CanRegisterTarget(target)); }
     }
 }
 
@@ -281,9 +378,21 @@ TEST_F(BtlTargetsTest, OnlyTheHidingGroupsHideATargetFromTheCamera) {
     target.battleHandle = enemy.inUse;
     AddStatic(Geometry::Capsule(0.4f, 0.8f), Pose{{0.0f, 1.0f, 8.0f}}, {0x1});   // the enemy's own body
     AddStatic(Geometry::Sphere(0.8f), Pose{{0.0f, 1.6f, 0.0f}}, {0x10});  // the player's
-    EXPECT_TRUE(Targets().IsBtlTargetCandidate(target));
+    EXPECT_TRUE(Targets().CanRegisterTarget(target));
     AddStatic(Geometry::Box({3.0f, 3.0f, 0.2f}), Pose{{0.0f, 0.0f, 4.0f}}, {0x2});  // a wall
-    EXPECT_FALSE(Targets().IsBtlTargetCandidate(target));
+    EXPECT_FALSE(Targets().CanRegisterTarget(target));
+    // Behind the wall: the current target stays (by its identity, another part of it does not),
+    // and so does an enabled see-through one.
+    Targets().currentId = enemy.inUse;
+    EXPECT_TRUE(Targets().CanRegisterTarget(target));
+    target.partId = 3;
+    target.cursorPosition = varo::TVector3(0.0f, 1.0f, 8.0f);
+    EXPECT_FALSE(Targets().CanRegisterTarget(target));
+    Targets().currentId = 0;
+    target.seeThrough = 1;
+    EXPECT_FALSE(Targets().CanRegisterTarget(target));  // not enabled
+    target.enabled = 1;
+    EXPECT_TRUE(Targets().CanRegisterTarget(target));
 }
 
 TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject) {
@@ -444,6 +553,98 @@ TEST_F(BtlTargetsTest, WithoutTheControlledSlotNothingIsChosen) {
     for (uint32_t command : {0u, 1u, 5u, 8u, 10u})
         EXPECT_FALSE(Targets().SearchBattleTarget(command)) << command;
     EXPECT_EQ(Targets().GetCurrentTargetId(), 0u);
+}
+
+// A lock is decided on only once the controlled character's model is built; the automatic choice
+// does not wait for it.
+TEST_F(BtlTargetsTest, ADecisionWaitsForTheControlledCharactersBuiltModel) {
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 5.0f);
+    MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    const MDL_HANDLE built = body.model;
+    struct Case {
+        const char* what;
+        int32_t loadState;
+        bool modelled;
+        bool decides;
+    } cases[] = {
+        {"built", kMapObjectLoadReady, true, true},
+        {"still building", kMapObjectLoadBuilding, true, false},
+        {"no model", kMapObjectLoadReady, false, false},
+    };
+    for (const Case& c : cases) {
+        body.loadState = c.loadState;
+        body.model = c.modelled ? built : MDL_HANDLE{};
+        player->target = BTL_CHARA_TARGET{};
+        player->counterTarget = BTL_CHARA_TARGET{};
+        Frame();
+        EXPECT_EQ(player->counterTarget.handle, enemy.inUse) << c.what;
+        EXPECT_EQ(Targets().SearchBattleTarget(kBtlTargetDecide), c.decides) << c.what;
+        EXPECT_EQ(player->target.handle, c.decides ? enemy.inUse : 0u) << c.what;
+        EXPECT_EQ(Targets().GetCurrentTargetId(), c.decides ? enemy.inUse : 0u) << c.what;
+        Targets().SearchBattleTarget(kBtlTargetRelease);
+    }
+    body.model = built;
+    body.loadState = kMapObjectLoadReady;
+}
+
+// A command object's guard is aimed at as kind 5 with its set's id, while its model object is
+// there; its cursor is the point stored at registration; the multi-lock exports it as kind 5.
+TEST_F(BtlTargetsTest, ACommandObjectIsLockedAsKindFiveWithItsSetWhileItsModelIsThere) {
+    uint32_t modelId = 0;
+    Prop(varo::TVector3(0.0f, 0.0f, 6.0f), true, &modelId);
+    ASSERT_NE(modelId, 0u);
+    manager->UpdateTargets(0.1f);
+    CTargetObjectBtlCmdObj guard;
+    guard.objectHandle = modelId;
+    guard.subId = 0x77;
+    guard.cursorPosition = varo::TVector3(0.0f, 1.5f, 6.0f);
+    guard.size = 2.0f;
+    guard.enabled = 1;
+    varo::TVector3 cursor;
+    EXPECT_FLOAT_EQ(guard.GetAimPoint(&cursor)->y, 1.5f);
+    const uint32_t serial = AddCmdObjTarget(Targets(), guard);
+    ASSERT_NE(serial, 0u);
+    Targets().Update(0.1f);
+    EXPECT_EQ(Targets().GetFrontTargetId(), modelId);
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    EXPECT_EQ(player->target.handle, modelId);
+    EXPECT_EQ(player->target.part, 0x77u);
+    EXPECT_EQ(player->target.kind, 5);
+    EXPECT_EQ(Targets().GetCurrentTargetSubId(), 0x77u);
+    Targets().SetMultiLockLimit(2);
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetMultiLock));
+    BTL_MULTI_LOCK_ROW rows[CBattleTargetManager::kMultiLockRows];
+    ASSERT_EQ(Targets().ExportMultiLock(rows, CBattleTargetManager::kMultiLockRows), 1u);
+    EXPECT_EQ(rows[0].id, modelId);
+    EXPECT_EQ(rows[0].subId, 0x77u);
+    EXPECT_EQ(rows[0].kind, 5u);
+
+    // Each mode with the command object there and gone, and with the player's body not built.
+    MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
+    struct Case {
+        const char* what;
+        bool there;
+        bool bodyBuilt;
+        bool answers[8];  // modes 0, 1, 5, 6, 7, 9, 10, 11
+    } cases[] = {
+        {"there", true, true, {true, false, true, true, true, true, true, true}},
+        {"gone", false, true, {false, false, false, false, false, true, true, true}},
+        {"body not built", true, false, {false, false, true, true, true, true, true, true}},
+    };
+    const uint8_t modes[8] = {0, 1, 5, 6, 7, 9, 10, 11};
+    for (const Case& c : cases) {
+        CTargetObjectBtlCmdObj target = guard;
+        if (!c.there) target.objectHandle = modelId + 1000;
+        body.loadState = c.bodyBuilt ? kMapObjectLoadReady : kMapObjectLoadBuilding;
+        for (uint32_t m = 0; m < 8; ++m) {
+            player->target = player->counterTarget = BTL_CHARA_TARGET{};
+            EXPECT_EQ(target.DoTargetAction(modes[m]), c.answers[m]) << c.what << " mode " << int(modes[m]);
+            const BTL_CHARA_TARGET& written = modes[m] == 0 ? player->target : player->counterTarget;
+            if (modes[m] == 0 || modes[m] == 6)
+                EXPECT_EQ(written.kind, c.answers[m] ? 5 : 0) << c.what << " mode " << int(modes[m]);
+        }
+    }
+    body.loadState = kMapObjectLoadReady;
 }
 
 }  // namespace

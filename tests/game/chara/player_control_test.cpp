@@ -824,6 +824,7 @@ TEST_F(FieldPlayerCtrlTest, TheAttackKeysRequestTheTablesCommandsAndTheWeaponKey
 TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveIt) {
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
+    BuildModel(player);  // a lock waits for the player's body
     const uint32_t chara = battle->AddEnemyChara(player, 0);
     ASSERT_NE(chara, 0u);
     battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
@@ -884,6 +885,7 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
 TEST_F(FieldPlayerCtrlTest, TheLockSwitchTogglesByPressAndALockingGroupDropsTheAutomaticLock) {
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
+    BuildModel(player);  // a lock waits for the player's body
     const uint32_t chara = battle->AddEnemyChara(player, 0);
     ASSERT_NE(chara, 0u);
     battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;

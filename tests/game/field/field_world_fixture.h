@@ -26,6 +26,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/trigger_scripts.h"
+#include "tests/support/built_model.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {
@@ -50,6 +51,11 @@ protected:
         previousNpcs = SetNpcController(npcs.get());
     }
     void TearDown() override {
+        if (modelsRunning) {
+            world->GetMapObjects().Reset();
+            world->GetModelController().Term();
+            SetModelController(previousModels);
+        }
         SetNpcController(previousNpcs);
         npcs.reset();
         SetScnGameWorld(nullptr);
@@ -72,6 +78,16 @@ protected:
         return handle;
     }
     MapObject& Object(uint32_t handle) { return *world->GetMapObjects().FindMapObjectByHandle(handle); }
+    // The object's model built (the world's model list started on first use).
+    void BuildModel(uint32_t handle, const char* path = "obj/field_fixture_body.q7sk") {
+        if (!modelsRunning) {
+            ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+            previousModels = SetModelController(&world->GetModelController());
+            modelsRunning = true;
+        }
+        BuildFieldObjectModel(*world, Object(handle), path);
+        ASSERT_NE(GetModelObject(Object(handle).model), nullptr);
+    }
     // The manager's tables (made on first use).
     MapObjectTables& Tables() { return *world->GetMapObjects().GetTables(); }
 
@@ -129,6 +145,8 @@ protected:
     std::unique_ptr<CCharaNpcController> npcs;  // the NPC controller of the tests, installed
     CCharaNpcController* previousNpcs = nullptr;
     uint32_t player = 0;
+    CModelController* previousModels = nullptr;
+    bool modelsRunning = false;
 };
 
 }  // namespace vesk::test

@@ -845,7 +845,11 @@ TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverTh
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
-    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    // A lock is decided on only for a controlled character whose model is built: the test hero
+    // leads.
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    const vesk::MapObject* player = LeadWithTestHero(&hero, &shipRiding);
     ASSERT_NE(player, nullptr);
     vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
     vesk::RequestBattleHud(bridge, 0, 1);
@@ -933,6 +937,8 @@ TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverTh
     for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
     EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
     for (vesk::CMenuBattle::BATTLE_TARGET_MARKER& m : menu->markers) m = vesk::CMenuBattle::BATTLE_TARGET_MARKER{};
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 

@@ -899,16 +899,16 @@ TEST_F(BattleFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFoll
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle hero = JoinTestHero();
-    ASSERT_TRUE(hero);
-    party.FindPartyMember(hero)->isLeader = true;
-    party.FindPartyMember(hero)->isMain = true;
-    vesk::SetupFieldParty(*world, false);
+    // The leader's body is built: a lock is decided on only for a controlled character with one.
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
     vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
     ASSERT_NE(player, nullptr);
     vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(player->objectHandle);
     ASSERT_NE(leader, nullptr);
+    ASSERT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(vesk::GetModelObject(leader->model), nullptr);
 
     // Both enemies stand ahead of the leader along the camera's look, the second farther on and
     // to one side.
@@ -994,6 +994,8 @@ TEST_F(BattleFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFoll
     Frames(2);
     EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
     EXPECT_EQ(player->target.kind, 0);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
 }
 
 // A summon record naming "guest_spawn" runs the bound routine in the battle frames: the guest
