@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -22,10 +23,12 @@
 #include "game/battle/enemy_components.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/map_object_collision.h"
+#include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_skills.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -34,9 +37,42 @@ namespace vesk {
 
 namespace btl_chara_setup_detail {
 
+// One of the model's collision sets (the body: its battle hit set) with every shape where its
+// part stands this frame; -1 when the model has no collision collection or no such set.
+int32_t ModelBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    varo::CObject* model = object.HasModel() ? GetModelObject(object.model) : nullptr;
+    CColCollection* collection = model != nullptr ? FindColCollection(model) : nullptr;
+    COL_GROUP_INFO* set = nullptr;
+    if (collection != nullptr) set = setId == 0 ? collection->GetBattleHitColGroup() : collection->FindColSetByName(setId);
+    if (set == nullptr) return -1;
+    // A set holds at most as many shapes as one add call takes; a caller asking for fewer (the
+    // first shape alone) gets the first ones.
+    uint32_t filled = 0;
+    for (uint32_t i = 0; i < set->colInfoNum && filled < capacity; ++i) {
+        const COL_GROUP_MEMBER* member = set->GetMember(i);
+        const COL_PART_WORLD* world = set->GetWorldShape(i);
+        if (member == nullptr || member->part == nullptr || world == nullptr) continue;  // names no part
+        BTL_CHARA_COL_SHAPE& shape = out[filled++];
+        shape = BTL_CHARA_COL_SHAPE{};
+        shape.transform = world->world;
+        shape.kind = member->part->shapeType;
+        for (uint32_t p = 0; p < 4; ++p) shape.params[p] = member->part->params[p];
+        if (shape.kind == kColCapsule) {
+            shape.params[1] = world->endPoint.x;
+            shape.params[2] = world->endPoint.y;
+            shape.params[3] = world->endPoint.z;
+        }
+    }
+    return static_cast<int32_t>(filled);
+}
+
 uint32_t DefaultBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out,
                                uint32_t capacity) {
-    if (setId != 0 || out == nullptr || capacity == 0) return 0;
+    if (out == nullptr || capacity == 0) return 0;
+    const int32_t fromModel = ModelBtlCharaColSet(object, setId, out, capacity);
+    if (fromModel >= 0) return static_cast<uint32_t>(fromModel);
+    // A body whose model gives no battle hit set stands in a sphere of its collision size.
+    if (setId != 0) return 0;
     const bool sized = object.charaSize.valid != 0 && object.charaSize.radius > 0.0f;
     const float radius = sized ? object.charaSize.radius : 0.5f;
     const float height = sized && object.charaSize.height > 2.0f * radius ? object.charaSize.height : 2.0f * radius;

@@ -35,8 +35,10 @@ struct BTL_CHARA_COL_SHAPE {
 // (0 = the body) for the map object and returns their count, 0 when the set is missing or empty.
 using BtlCharaColSetFn = uint32_t (*)(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out,
                                       uint32_t capacity);
-// Installs the source; null brings back the default, which gives every character one body
-// sphere standing on its position (its collision size's radius and height, else 0.5).
+// Installs the source; null brings back the default: the sets of the character's model (the body
+// is its battle hit set, a part the set named by the part id), each shape where its part stands
+// this frame; a body whose model has no battle hit set gets one sphere standing on its position
+// (its collision size's radius and height, else 0.5).
 BtlCharaColSetFn SetBtlCharaColSetSource(BtlCharaColSetFn source);
 uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity);
 

@@ -19,6 +19,7 @@
 #include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_target_property.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_global_param.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
@@ -974,8 +975,13 @@ void CBattleManager::UpdateTargets(float dt) {
         if (TestBtlCharaStateBits(chara, kBtlStateBitB) || (guardListed && TestBtlCharaStateBits(chara, kBtlStateBitA)))
             continue;
         if ((chara.dead != 0 || chara.dying != 0) && chara.targetableDown == 0) continue;
-        // An enemy of a generate group counts once its group has engaged it.
-        if (chara.generateId != 0 && chara.active == 0) continue;
+        // A waiting enemy of a generate group counts once that group is engaged; one whose group
+        // is gone counts as any other.
+        if (chara.generateId != 0 && chara.active == 0) {
+            const EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+            const GENERATE_GROUP_INFO* group = enemies != nullptr ? enemies->FindEncounter(chara.generateGroup) : nullptr;
+            if (group != nullptr && group->groupActive == 0) continue;
+        }
         const MapObject* object = BtlTargetObjectOf(chara.objectHandle);
         if (object == nullptr) continue;
         if (btl_targets_detail::RegisterBtlCharaPartTargets(*this, targets, chara, *object)) continue;

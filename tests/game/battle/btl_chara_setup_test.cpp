@@ -18,7 +18,9 @@
 #include "game/battle/btl_fp_modes.h"
 #include "game/data/chara_tables.h"
 #include "game/battle/cmd_obj_contact.h"
+#include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -305,6 +307,81 @@ TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
     ASSERT_TRUE(manager->DeleteChara(chara));
     EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
     EXPECT_EQ(manager->m_partDataList.GetCount(), 0u);
+}
+
+// Without a source of its own the battle reads the character's model: its body is the model's
+// battle hit set and a part the set of the part's id, each shape where its part stands; a model
+// without a battle hit set leaves the body the sphere of its size, and parts nothing.
+class BtlCharaModelSetTest : public BtlCharaSetupTest {
+protected:
+    test::PlayDataRootFixture data;  // the memory areas the model controller takes
+};
+
+TEST_F(BtlCharaModelSetTest, TheDefaultSourceTakesTheModelsBattleHitSetAndItsPartSets) {
+    SetBtlCharaColSetSource(nullptr);
+    const uint32_t chara = Chara(3.0f, kBtlSideStandard);
+    MapObject& object = *GetBtlCharaMapObject(*manager->GetChara(chara));
+    CModelController& models = world->GetModelController();
+    ASSERT_TRUE(models.Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&models);
+    MDL_CREATE_INFO info;
+    info.name = "col_set_model";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    object.model = *models.AddModel(info);
+    models.ProcessRequests();
+    varo::CObject* model = GetModelObject(object.model);
+    ASSERT_NE(model, nullptr);
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    const auto count = [&](uint32_t set) { return GetBtlCharaColSet(object, set, shapes, kBtlCharaColShapeMax); };
+    ASSERT_EQ(count(0), 1u);  // no battle hit set: the sphere at the body
+    EXPECT_FLOAT_EQ(shapes[0].transform.m[0][3], 3.0f);
+    EXPECT_EQ(count("tail"_h), 0u);
+
+    auto* collection = dynamic_cast<CColCollection*>(model->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(collection, nullptr);
+    const struct {
+        uint32_t name;
+        uint8_t kind;
+        float y, range;
+    } parts[] = {{"chest"_h, kColSphere, 1.0f, 0.75f}, {"legs"_h, kColCapsule, 0.5f, 0.25f}, {"tip"_h, kColSphere, 2.0f, 0.5f}};
+    for (uint32_t i = 0; i < 3; ++i) {
+        COL_PART_INFO& part = collection->m_ColPartInfo[i];
+        part.partNameCrc = varo::hash32(parts[i].name);
+        part.shapeType = parts[i].kind;
+        part.params[0] = parts[i].range;
+        part.offsetPos = varo::TVector4{0.0f, parts[i].y, 0.0f, 0.0f};
+        part.offsetEndPos = varo::TVector4{0.0f, 1.5f, 0.0f, 0.0f};
+    }
+    collection->m_aColGroup[0].groupNameCrc = varo::hash32("battle_hit_col"_h);
+    collection->m_aColGroup[0].partNameCrc[0] = {varo::hash32("chest"_h), 0};
+    collection->m_aColGroup[0].partNameCrc[1] = {varo::hash32("legs"_h), 0};
+    collection->m_aColGroup[1].groupNameCrc = varo::hash32("tail"_h);
+    collection->m_aColGroup[1].partNameCrc[0] = {varo::hash32("tip"_h), 0};
+    collection->SetUp();
+
+    ASSERT_EQ(count(0), 2u);
+    EXPECT_EQ(shapes[0].kind, kColSphere);
+    EXPECT_FLOAT_EQ(shapes[0].params[0], 0.75f);
+    EXPECT_NEAR(shapes[0].transform.m[1][3], 1.0f, 1e-5f);  // where the part stands
+    EXPECT_EQ(shapes[1].kind, kColCapsule);
+    EXPECT_FLOAT_EQ(shapes[1].params[0], 0.25f);
+    ASSERT_EQ(count("tail"_h), 1u);
+    EXPECT_NEAR(shapes[0].transform.m[1][3], 2.0f, 1e-5f);
+    EXPECT_EQ(GetBtlCharaColSet(object, 0, shapes, 1), 1u);  // the first shape alone when asked
+    EXPECT_EQ(count("missing"_h), 0u);
+
+    // The battle registers the model's two body shapes.
+    ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+    const COL_INFO* first = manager->m_colList.FindEntry(manager->GetChara(chara)->bodyColKey);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->chainCount, 2u);
+
+    manager->DeleteChara(chara);
+    object.model = MDL_HANDLE{};
+    models.Term();
+    SetModelController(previousModels);
 }
 
 TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {

@@ -15,6 +15,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -185,8 +186,12 @@ TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     dead.dead = 1;
     BtlCharaWork& hidden = Add(kBtlSideStandard, 0.0f, 1.0f);
     hidden.untargetable = 1;
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    ASSERT_NE(generator.AddGenerateGroup(50, kGenerateGroupField), nullptr);  // not engaged
     BtlCharaWork& waiting = Add(kBtlSideStandard, 0.0f, 1.0f);
     waiting.generateId = 5;
+    waiting.generateGroup = 50;
     waiting.active = 0;
     manager->targetRange = 25.0f;
 
@@ -224,6 +229,38 @@ TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     EXPECT_EQ(player.target.kind, 0);
     EXPECT_EQ(manager->GetNearestTargetType(), kTargetKindNone);
     SetBattleManager(previousManager);
+    SetEnemyGenerateManager(previousGenerator);
+}
+
+// A waiting enemy of a generate group is aimed at once its group is engaged, or when its group is
+// gone; an engaged one always.
+TEST_F(BtlHateTest, AWaitingEnemyIsListedByItsGroupsEngagement) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previous = SetEnemyGenerateManager(&generator);
+    GENERATE_GROUP_INFO* group = generator.AddGenerateGroup(60, kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    Add(kBtlSideControlled, 0.0f, 0.0f);
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 3.0f);
+    enemy.generateId = 6;
+    struct Case {
+        const char* name;
+        uint32_t group;
+        uint8_t groupActive, active;
+        int16_t listed;
+    } cases[] = {
+        {"waiting, group not engaged", 60, 0, 0, 0},
+        {"waiting, group engaged", 60, 1, 0, 1},
+        {"engaged, group not engaged", 60, 0, 1, 1},
+        {"waiting, its group gone", 61, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        enemy.generateGroup = c.group;
+        enemy.active = c.active;
+        group->groupActive = c.groupActive;
+        manager->UpdateTargets(0.1f);
+        EXPECT_EQ(manager->m_targetManager.GetCount(), c.listed) << c.name;
+    }
+    SetEnemyGenerateManager(previous);
 }
 
 TEST_F(BtlHateTest, AWholeHitablePropIsListedButNeverChosenAndABrokenOneIsNot) {

@@ -17,6 +17,7 @@
 #include "game/collision/col_info.h"
 #include "game/data/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {
 namespace {
@@ -183,6 +184,50 @@ TEST_F(BtlServicesTest, CommandObjectMarksAndCommandTestsNeedWhatTheyName) {
     EXPECT_FALSE(IsCharaCmdRunning(*manager, chara + 0x10000, 1));
     EXPECT_FALSE(HasCharaStatus(*manager, chara, 3));  // no battle data
     EXPECT_FALSE(RemoveCharaStatusGroup(*manager, chara, 3));
+}
+
+// The running-command and status tests answer for the character named, and clearing by side
+// empties the added statuses of the matching sides only.
+TEST_F(BtlServicesTest, RunningCommandAndStatusTestsAnswerForTheirCharacterAndSidesAreCleared) {
+    test::BattleDataTables tables;
+    const auto fighter = [&](uint32_t side, uint16_t slot) {
+        const uint32_t handle = manager->AddEnemyChara(0, 0);
+        BtlCharaWork* work = manager->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        tables.data.m_slots[slot].number = slot;
+        tables.data.m_slots[slot].addStatusSlot = tables.statuses.AllocChara(slot);
+        tables.statuses.GetChara(tables.data.m_slots[slot].addStatusSlot)->statusSet.word[0] = uint64_t{1} << 3;
+        return handle;
+    };
+    const uint32_t member = fighter(kBtlSideParty, 2);
+    const uint32_t enemy = fighter(kBtlSideStandard, 3);
+    BTL_CMD_INFO record;
+    record.owner = enemy;
+    record.cmdId = 7;
+    record.state = kBtlCmdRunning;
+    record.phase = 2;
+    ASSERT_NE(manager->m_cmdList.AddBtlCmdInfo(record), nullptr);
+    struct Case {
+        uint32_t chara, cmdId;
+        uint8_t phase;
+        bool running, inPhase;
+    } cases[] = {
+        {enemy, 7, 2, true, true},   {enemy, 8, 3, false, false},  {member, 7, 2, false, false},
+        {enemy + 0x10000u, 7, 2, false, false},  // stale handle
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsCharaCmdRunning(*manager, c.chara, c.cmdId), c.running) << c.chara << " " << c.cmdId;
+        EXPECT_EQ(IsCharaCmdPhase(*manager, c.chara, c.phase), c.inPhase) << c.chara << " " << int{c.phase};
+    }
+    EXPECT_TRUE(HasCharaStatus(*manager, member, 3));
+    EXPECT_FALSE(HasCharaStatus(*manager, member, 4));
+    EXPECT_TRUE(HasCharaStatus(*manager, enemy, 3));
+    manager->ClearStatusesBySide(kBtlSideEnemyMask);
+    EXPECT_TRUE(HasCharaStatus(*manager, member, 3));
+    EXPECT_FALSE(HasCharaStatus(*manager, enemy, 3));
+    manager->ClearStatusesBySide(kBtlSidePartyMask);
+    EXPECT_FALSE(HasCharaStatus(*manager, member, 3));
 }
 
 // The command-list services: busy while a command has not started, turning an owner's commands to

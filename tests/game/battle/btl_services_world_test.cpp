@@ -83,10 +83,18 @@ TEST(BtlServicesWorld, TimersStayInTheirRangesAndCountdownsEndOnce) {
         EXPECT_EQ(s.state, 7u);
         EXPECT_GE(s.timer, 3.99f);
         EXPECT_LE(s.timer, 6.01f);
+        EnterState6(s);
+        EXPECT_EQ(s.state, 6u);
+        EXPECT_GE(s.timer, 3.99f);
+        EXPECT_LE(s.timer, 6.01f);
         EnterState5(s);
+        EXPECT_EQ(s.state, 5u);
         EXPECT_GE(s.timer, 0.19f);
         EXPECT_LE(s.timer, 1.01f);
     }
+    SetTimer10(s);
+    EXPECT_EQ(s.state, 5u);  // the timer alone
+    EXPECT_FLOAT_EQ(s.timer, 10.0f);
     float timer = 0.25f;
     EXPECT_FALSE(Countdown(timer, 0.2f));
     EXPECT_TRUE(Countdown(timer, 0.2f));

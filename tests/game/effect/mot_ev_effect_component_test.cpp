@@ -11,6 +11,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/battle/btl_shake.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
@@ -168,9 +169,7 @@ TEST_F(MotEvEffectListTest, AMatchingEventRenewsItsRecordAndNamedEventsReachTheL
     // the effect that follows it holds its animation that long.
     varo::gmdCAnimation* effectAnimation = varo::FindAnimation(varo::FindObjectBySearchHandle(handle), true);
     ASSERT_NE(effectAnimation, nullptr);
-    float stop[2] = {0.2f, 0.5f};
-    varo::ParamValue packed = varo::ParamValue::Array32(varo::kParamFloat, stop, 2);
-    EXPECT_TRUE(owner->SendEvent("HitStop"_h, &packed, 1));
+    EXPECT_TRUE(SendHitStopEvent(owner, 0.2f, 0.5f));
     EXPECT_FLOAT_EQ(list->GetHitStopTime(), 0.2f);
     EXPECT_FLOAT_EQ(list->GetHitStopScale(), 0.5f);
     EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.2f);
