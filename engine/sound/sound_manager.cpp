@@ -64,6 +64,7 @@ bool CSoundManager::Init(const SOUND_MANAGER_INIT& init, ISoundController* contr
     m_requestCount = 0;
     m_serial = 0;
     m_masterVolume = 1.0f;
+    m_duckVolume = 1.0f;
     m_pitchFactor = 1.0f;
     m_handOverCount = 0;
     m_running.store(true, std::memory_order_release);
@@ -327,6 +328,7 @@ PlayHandle CSoundManager::Play(uint32_t cueKey, uint32_t bankKey, const PlayPara
     play.bankKey = bankKey;
     play.volume = params.volume;
     play.sendLevel = params.sendLevel;
+    play.keepOutOfDuck = params.keepOutOfDuck;
 
     // Without a request record the play never gets a voice and goes at the next update.
     if (CueData* request = AddCueRequest()) {
@@ -505,6 +507,12 @@ void CSoundManager::SetMasterVolume(float volume) {
     QueueKind(kSoundRequestVolume, 0, -1, -1.0f, 0.0f);
 }
 
+void CSoundManager::SetDuckVolume(float volume) {
+    // Not a number is no duck.
+    m_duckVolume = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    QueueKind(kSoundRequestVolume, 0, -1, -1.0f, 0.0f);
+}
+
 void CSoundManager::SetCategoryVolume(uint32_t category, float volume) {
     if (category >= m_categoryCount) return;
     m_categories[category] = std::clamp(volume, 0.0f, 1.0f);
@@ -571,7 +579,7 @@ void CSoundManager::StartPlay(PlayObject& play, CueData& request) {
     const CResSound* bank = FindBank(play.bankKey);
     SOUND_PLAY_PARAM params = payload;
     const float factor = GroupFactor(play.group);
-    params.volume = payload.volume * factor * play.volume * m_masterVolume;
+    params.volume = payload.volume * factor * play.volume * m_masterVolume * DuckFactor(play);
     params.pitch = payload.pitch * GetGroupPitch(play.group) * m_pitchFactor;
     params.startPaused = payload.startPaused || play.paused ? 1 : 0;
     params.sendLevel = std::min(GetGroupSendBase(play.group) + play.sendLevel, 1.0f);
@@ -586,7 +594,7 @@ void CSoundManager::StartPlay(PlayObject& play, CueData& request) {
 void CSoundManager::ApplyVolume(PlayObject& play, const CueData& request) {
     if (play.voice == nullptr || !sound_manager_detail::PassesFilter(request.groupFilter, play)) return;
     if (request.payload.level.value >= 0.0f) play.volume = request.payload.level.value;
-    m_controller->SetVolume(play.voice, GroupFactor(play.group) * play.volume * m_masterVolume,
+    m_controller->SetVolume(play.voice, GroupFactor(play.group) * play.volume * m_masterVolume * DuckFactor(play),
                             request.payload.level.fadeTime);
 }
 

@@ -1,8 +1,9 @@
 // CSoundManager: the engine's one sound manager. A play hands back a PlayHandle at once (the play
 // object's slot << 16 | a serial 1..65534); everything done to a sound afterwards is a request
 // record run in the next Update, in the order queued. Mixing is layered: play volume x sound
-// group volume x the group's volume category x master volume. Banks are cue sheets of the
-// controller, reference counted and found by the CRC-32 of their names.
+// group volume x the group's volume category x master volume x the duck volume (plays started
+// as kept out of the duck excepted). Banks are cue sheets of the controller, reference counted
+// and found by the CRC-32 of their names.
 //
 // Threads: every operation, Update included, runs on the main thread. The one worker thread
 // ("CSoundManagerAsync") only finishes cue sheets whose files were read in the background: the
@@ -57,6 +58,7 @@ public:
         uint8_t timedStop = 0;
         uint8_t startPaused = 0;
         uint8_t useDirection = 0;
+        uint8_t keepOutOfDuck = 0;  // 1: the duck volume never lowers this play
     };
 
     struct PlayObject {
@@ -72,6 +74,7 @@ public:
         uint8_t cancelled = 0;
         uint8_t paused = 0;
         uint8_t timedStop = 0;
+        uint8_t keepOutOfDuck = 0;
     };
     static constexpr uint8_t kObjectRequested = 1;
     static constexpr uint8_t kObjectPlaying = 2;
@@ -154,6 +157,11 @@ public:
     // Mixing.
     void SetMasterVolume(float volume);
     float GetMasterVolume() const { return m_masterVolume; }
+    // Lowers every play but those kept out of the duck to this share (0..1; 1, the start value,
+    // is no duck), the ones playing at once and the ones started later; their own volumes stay,
+    // so going back to 1 restores them.
+    void SetDuckVolume(float volume);
+    float GetDuckVolume() const { return m_duckVolume; }
     void SetCategoryVolume(uint32_t category, float volume);
     float GetCategoryVolume(uint32_t category) const;
     void SetGroupVolume(uint32_t group, float volume);
@@ -186,6 +194,7 @@ public:
 
     // The volume a play's voice gets from the layers above it.
     float GroupFactor(uint32_t group) const;
+    float DuckFactor(const PlayObject& play) const { return play.keepOutOfDuck != 0 ? 1.0f : m_duckVolume; }
 
 private:
     struct RequestSlot {
@@ -225,6 +234,7 @@ private:
     float* m_categories = nullptr;
     uint32_t m_categoryCount = 0;
     float m_masterVolume = 1.0f;
+    float m_duckVolume = 1.0f;
     float m_pitchFactor = 1.0f;
 
     // The hand-over to the sound thread: records in stage 1, taken in order.

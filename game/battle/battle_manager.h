@@ -563,7 +563,8 @@ struct BtlCmdRequest;
 // (1 off), the chase camera's speed and the character's model animation speed.
 struct BTL_AVOID_COUNTER_STATE {
     float elapsed = 0.0f;
-    uint32_t sound = 0;
+    uint32_t sound = 0;  // the counter's own sound, kept at its volume by the sound's slow mode
+    uint32_t effect = 0;  // the counter's effect on the character (object search handle)
     uint32_t target = 0;
     float cameraTime = 0.0f;
     uint8_t menuCounter = 0;

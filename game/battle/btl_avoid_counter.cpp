@@ -106,12 +106,21 @@ bool CBattleManager::StartAvoidCounter(uint32_t charaHandle, uint32_t target) {
     const float speed = w > 0.0f ? p / w : 1.0f;
     if (const MapObject* object = GetBtlCharaMapObject(*chara)) {
         state.modelSpeed = speed;
-        if (varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr) model->SetStepScale(speed);
+        varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr;
+        if (model != nullptr) model->SetStepScale(speed);
+        // Every other sound steps back while the counter's own plays where she stands.
         state.otherSoundVolume = g.dodiv01_SeOtherVolume;
         slowModeWord = 1;
-        state.sound = PlayGameSoundCue(GetGameSoundManager(), nullptr, "es66000"_h, nullptr);
-        const float at[3] = {object->position.x, object->position.y, object->position.z};
-        PlayBtlEffect("es66000"_h, at);
+        CGameSoundManager* sounds = GetGameSoundManager();
+        if (sounds != nullptr) sounds->SetSlowMode(true, state.otherSoundVolume);
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(object->position.x, object->position.y, object->position.z, 0.0f);
+        GAME_SOUND_PARAM params;
+        params.points = &point;
+        params.pointCount = 1;
+        params.keepSlowModeVolume = 1;
+        state.sound = PlayGameSoundCue(sounds, nullptr, "es66000"_h, &params);
+        state.effect = PlayBtlEffectOnBone("es66000"_h, model, "c_c3"_h, "stand"_h, speed);
     }
     // The chase camera keeps its own pace while the world is slowed.
     state.cameraSpeed = w > 0.0f ? 1.0f / w : 1.0f;

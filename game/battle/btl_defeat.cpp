@@ -7,6 +7,8 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
@@ -258,7 +260,11 @@ void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {
     if (state.cameraSpeed != 1.0f) {
         if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetSpeed(1.0f);
     }
+    if (CGameSoundManager* sounds = GetGameSoundManager()) sounds->SetSlowMode(false, 1.0f);
     if (state.sound != 0) StopGameSound(state.sound, 0.5f);
+    // An effect still showing goes on at the world's pace.
+    if (varo::CObject* effect = state.effect != 0 ? varo::FindObjectBySearchHandle(state.effect) : nullptr)
+        effect->SetStepScale(1.0f);
     if (const MapObject* object = GetBtlCharaMapObject(work)) {
         // The counter's closing sound where the character stands.
         varo::SOUND_POINT point{};

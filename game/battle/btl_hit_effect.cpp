@@ -162,6 +162,23 @@ uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3], float scal
     return started;
 }
 
+uint32_t PlayBtlEffectOnBone(uint32_t nameHash, const varo::CObject* model, uint32_t bone, uint32_t motion, float speed) {
+    RecordBtlEffect(nameHash);
+    if (model == nullptr) return 0;
+    varo::EFFECT_PLAY_PARAM param;
+    varo::InitEffectPlayParam(&param);
+    param.effectId = nameHash;
+    param.attachTarget = static_cast<uint32_t>(model->GetNameCrc());
+    param.attachBone = bone;
+    if (motion != 0) param.stages[1].motionHash = motion;
+    varo::CEffectObjComponent* effect = varo::CreateEffect(param);
+    varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+    if (object == nullptr) return 0;
+    effect->SetSpeed(speed, -1.0f);
+    object->SetStepScale(speed);
+    return object->GetSearchHandle();
+}
+
 BTL_EFFECT_LOG& GetBtlEffectLog() {
     return g_effectLog;
 }

@@ -8,6 +8,10 @@
 
 #include "engine/foundation/math_types.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 struct BTL_DAMAGE_RESULT;
@@ -24,6 +28,13 @@ BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player);
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]);
 // The same at a size: a started effect whose object is found takes the scale on all three axes.
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3], float scale);
+
+// Plays a named effect that follows a bone of a model (no bone: the model itself), its loop stage
+// playing the effect's motion `motion` (0: the effect's own), at a play speed: its object steps
+// `speed` times as fast as the world around it, and its speed word carries the value. Noted in
+// the effect log. The started effect's object search handle; 0 without a model or when the
+// effect did not start.
+uint32_t PlayBtlEffectOnBone(uint32_t nameHash, const varo::CObject* model, uint32_t bone, uint32_t motion, float speed);
 
 // The last 32 effects the hits asked for, oldest first (whether or not they started).
 struct BTL_EFFECT_LOG {

@@ -119,10 +119,18 @@ void CGameSoundManager::Term() {
     StopAllGameSounds();
     UnloadAllSoundBanks();
     ClearSoundFocus();  // the focus object goes with the game's objects
+    SetSlowMode(false, 1.0f);
     m_bankCount = 0;
     m_bgmHold = m_ambientHold = m_bgmUpdateSuppressed = m_areaSoundUpdateSuppressed = 0;
     m_bgmHandle = m_ambientHandle = 0;
     m_bgmCue = m_ambientCue = 0;
+}
+
+void CGameSoundManager::SetSlowMode(bool on, float otherVolume) {
+    m_slowMode = on ? 1 : 0;
+    m_slowModeVolume = on ? otherVolume : 1.0f;
+    // The engine's duck is the slow mode's volume: the sounds keep their own volumes under it.
+    if (m_pSoundManager != nullptr) m_pSoundManager->SetDuckVolume(m_slowModeVolume);
 }
 
 void CGameSoundManager::NotePlay(uint32_t cue, const GAME_SOUND_PARAM& params) {
@@ -551,6 +559,7 @@ uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t* outHandle, uint32_t
         play.useDirection = p.useDirection;
         play.startPaused = p.startPaused;
         play.timedStop = p.timedStop;
+        play.keepOutOfDuck = p.keepSlowModeVolume;
         play.settings = varo::SOUND_3D_SETTINGS{p.coneInside, p.coneOutside, 0.0f, p.minDistance, p.maxDistance};
         play.overrideFlags = static_cast<uint8_t>((p.coneFlag ? 0x03 : 0) | (p.distanceFlag ? 0x18 : 0));
         handle = sound->Play(cueId, engineBank, play);

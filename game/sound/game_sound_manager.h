@@ -55,6 +55,7 @@ struct GAME_SOUND_PARAM {
     uint8_t timedStop = 0;
     uint8_t playWhileFadedOut = 0;  // plays even while the screen is faded out
     float fadeInTime = 0.0f;  // seconds from silence to the volume; 0: none
+    uint8_t keepSlowModeVolume = 0;  // 1: the slow mode never lowers it (the slow mode's own sound)
 };
 
 // A game sound asked for: its cue and play record (its points not kept).
@@ -238,6 +239,14 @@ public:
     uint32_t GetSoundFocusObject() const { return m_focusObject; }
     float GetSoundFocusVolume() const { return m_focusVolume; }
 
+    // ---- Slow mode -------------------------------------------------------------------------
+    // While on, every sound but those played with keepSlowModeVolume plays at `otherVolume`
+    // (0..1) of its own volume: the ones playing now and the ones started later. Off gives every
+    // sound its own volume back. Term switches it off.
+    void SetSlowMode(bool on, float otherVolume);
+    bool IsSlowModeOn() const { return m_slowMode != 0; }
+    float GetSlowModeVolume() const { return m_slowModeVolume; }
+
     // ---- Marks of the scenes ---------------------------------------------------------------
     void SetEventMarks(bool on) { m_eventMarks[0] = m_eventMarks[1] = on ? 1 : 0; }
     void ClearEventMark() { m_eventMarks[0] = 0; }
@@ -289,6 +298,8 @@ private:
     uint8_t m_eventMarks[2] = {};
     uint8_t m_mapChange = 0;
     uint8_t m_battleMark = 0;
+    uint8_t m_slowMode = 0;
+    float m_slowModeVolume = 1.0f;
     uint8_t m_focusActive = 0;
     uint32_t m_focusObject = 0;
     float m_focusVolume = 0.6f;

@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/search_list.h"
+#include "engine/sound/cri_sound_controller.h"
+#include "engine/sound/sound_manager.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_queries.h"
@@ -23,9 +29,14 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "game/world/game_world.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/world/map_object.h"
+#include "platform/audio/audio.h"
+#include "platform/fs/fs.h"
+#include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace vesk {
 namespace {
@@ -76,6 +87,21 @@ protected:
         return *chara;
     }
     float WorldScale() { return world->GetTimeScaleFade().GetValue(); }
+    // The maid's map object gets a model of the world's model controller (installed; the
+    // previous one handed back); null when it could not be made.
+    varo::CObject* GiveMaidModel(CModelController& models, CModelController** previous) {
+        MapObject* object = GetBtlCharaMapObject(*maid);
+        if (object == nullptr || !models.Init(7, 8, 8)) return nullptr;
+        *previous = SetModelController(&models);
+        MDL_CREATE_INFO info;
+        info.name = "avoid_maid_model";
+        info.path = "chr/figure.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = kMapObjectModelArea;
+        object->model = *models.AddModel(info);
+        models.ProcessRequests();
+        return GetModelObject(object->model);
+    }
 
     test::PlayDataRootFixture data;
     BattleParamRecord param{};
@@ -94,19 +120,10 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     CMenuController* previousMenus = GetMenuController();
     SetMenuController(&menus);
     CModelController& models = world->GetModelController();
-    ASSERT_TRUE(models.Init(7, 8, 8));
-    CModelController* previousModels = SetModelController(&models);
-    MapObject* maidObject = GetBtlCharaMapObject(*maid);
-    ASSERT_NE(maidObject, nullptr);
-    MDL_CREATE_INFO info;
-    info.name = "avoid_maid_model";
-    info.path = "chr/figure.q7sk";
-    info.loadKind = 1;
-    info.memoryArea = kMapObjectModelArea;
-    maidObject->model = *models.AddModel(info);
-    models.ProcessRequests();
-    varo::CObject* maidModel = GetModelObject(maidObject->model);
+    CModelController* previousModels = nullptr;
+    varo::CObject* maidModel = GiveMaidModel(models, &previousModels);
     ASSERT_NE(maidModel, nullptr);
+    MapObject* maidObject = GetBtlCharaMapObject(*maid);
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, enemy->inUse));
     EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 0.8f / 0.2f) << "the maid moves at her own pace";
     EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 1) << "the open menus take no input";
@@ -235,6 +252,148 @@ TEST_F(AvoidCounterTest, OnlyTheControlledMaidsCounterCommandInReachCountersAndN
     EXPECT_TRUE(BtlEffectLogHas("eb02500"_h));
     EXPECT_EQ(orbs.entries[kOrbMissionArenaCommand].achieved, 1);  // the spark's orb mission
     orbs = kept;
+}
+
+// Effects as the counter sees them: each play recorded and made on an object of its own.
+class CounterEffects final : public varo::IEffectController {
+public:
+    CounterEffects() : m_previous(varo::SetEffectController(this)) {}
+    // Its objects go with it, before the areas of the test do.
+    ~CounterEffects() override {
+        for (uint32_t handle : m_objects) varo::CObject::Delete(varo::FindObjectBySearchHandle(handle));
+        varo::SetEffectController(m_previous);
+    }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "counter_effect", varo::GetRootObject(), 0);
+        if (object == nullptr) return nullptr;
+        m_objects.push_back(object->GetSearchHandle());
+        if (request.attachTarget != 0) object->SetAttachKey(request.attachTarget, request.attachBone);
+        return dynamic_cast<varo::CEffectObjComponent*>(varo::CreateRegisteredObject(object, 7, "CEffectObjComponent"_h));
+    }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+    std::vector<uint32_t> m_objects;
+};
+
+// The counter with the game's sound running over one battle bank of silent cues.
+class AvoidCounterSoundTest : public AvoidCounterTest {
+protected:
+    void SetUp() override {
+        AvoidCounterTest::SetUp();
+        // The file layer's own allocator scope replaces the table: the play data's areas go back
+        // in with the file and sound areas next to them.
+        files = std::make_unique<varo::test::FileLayerFixture>();
+        varo::IAllocator* fileAreas = &files->alloc;
+        data.InstallAreas({{5, fileAreas}, {20, fileAreas}, {varo::kAreaOneFrame, fileAreas}, {varo::kAreaConstant, fileAreas}});
+        ASSERT_TRUE(files->folder.Write("data/dx11/sound/vsk.acf", varo::assetwriter::WriteSoundProject({{1, "grp_SE"}}, {"BUS2"})));
+        std::vector<varo::assetwriter::SoundCueSpec> cues;
+        for (const char* name : {"es66000", "es66000_out", "bt0001"}) {
+            varo::assetwriter::SoundCueSpec cue;
+            cue.id = static_cast<uint32_t>(cues.size() + 1);
+            cue.name = name;
+            cue.categories = {0};
+            cues.push_back(cue);
+        }
+        ASSERT_TRUE(files->folder.Write("data/dx11/sound/battle.acb", varo::assetwriter::WriteCueSheet(cues, {"main"})));
+        ASSERT_TRUE(files->folder.Write("data/dx11/sound/battle.awb", std::string("AWB")));
+        files->Start(0);
+        ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{128, 16, 0, 8, 4, 2}));
+        sound.LoadBattleSoundBank();
+        for (int i = 0; i < 20 && sound.IsAnySoundBankLoading(); ++i) SoundFrame();
+        ASSERT_NE(sound.GetBattleBankId(), 0u);
+    }
+    void TearDown() override {
+        sound.Stop();
+        if (files != nullptr) files->Stop();
+        varo::FlushPendingDeletes();  // objects still queued may hold blocks of the file areas
+        // The file layer's scope resets every allocator in the table when it goes: it goes with
+        // an empty table, so the play data's allocator keeps its blocks.
+        varo::IAllocator* const none[varo::kAreaCount] = {};
+        varo::InstallAllocatorTable(none);
+        files.reset();
+        data.InstallAreas();
+        AvoidCounterTest::TearDown();
+    }
+    void SoundFrame() {
+        plat::fs::ExecuteServer();
+        varo::GetSoundManager().Update(1.0f / 60.0f);
+        sound.SweepSoundBanks();
+    }
+    // What the mixer gives the sound now.
+    float Mixed(uint32_t handle) {
+        plat::audio::PlayerRecord record{};
+        const varo::CSoundManager::PlayObject* play = varo::GetSoundManager().FindPlayObject(handle);
+        if (play != nullptr && play->voice != nullptr) plat::audio::GetPlayerRecord(play->voice->player, &record);
+        return record.volume;
+    }
+
+    std::unique_ptr<varo::test::FileLayerFixture> files;
+    CGameSoundManager& sound = GetGameSoundManagerInstance();
+};
+
+TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOtherSoundStepsBack) {
+    CounterEffects effects;
+    CModelController& models = world->GetModelController();
+    CModelController* previousModels = nullptr;
+    varo::CObject* maidModel = GiveMaidModel(models, &previousModels);
+    ASSERT_NE(maidModel, nullptr);
+    MapObject* maidObject = GetBtlCharaMapObject(*maid);
+    maidObject->position = varo::TVector3(1.5f, 0.0f, -2.0f);
+    const uint32_t other = PlayGameSoundCue(&sound, nullptr, "bt0001"_h, nullptr);
+    SoundFrame();
+    const float full = Mixed(other);
+    ASSERT_GT(full, 0.0f);
+
+    ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, 0));
+    const uint32_t counter = manager->avoidCounter.sound;
+    ASSERT_NE(counter, 0u);
+    EXPECT_EQ(GetGameSoundCue(counter), static_cast<uint32_t>("es66000"_h));
+    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);  // at her position
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, -2.0f);
+    EXPECT_TRUE(sound.IsSlowModeOn());
+    EXPECT_FLOAT_EQ(sound.GetSlowModeVolume(), GetBattleGlobalParam().dodiv01_SeOtherVolume);
+    const uint32_t during = PlayGameSoundCue(&sound, nullptr, "bt0001"_h, nullptr);
+    SoundFrame();
+    EXPECT_FLOAT_EQ(Mixed(counter), full);
+    EXPECT_FLOAT_EQ(Mixed(other), full * 0.6f);
+    EXPECT_FLOAT_EQ(Mixed(during), full * 0.6f);
+
+    // The effect follows her "c_c3" bone, loops "stand" and runs at her pace.
+    ASSERT_EQ(effects.plays.size(), 1u);
+    const varo::EFFECT_PLAY_PARAM& play = effects.plays[0];
+    EXPECT_EQ(play.effectId, "es66000"_h);
+    EXPECT_EQ(play.attachTarget, static_cast<uint32_t>(maidModel->GetNameCrc()));
+    EXPECT_EQ(play.attachBone, "c_c3"_h);
+    EXPECT_EQ(play.stages[1].motionHash, "stand"_h);
+    varo::CObject* effect = varo::FindObjectBySearchHandle(manager->avoidCounter.effect);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->GetAttachTargetCrc(), static_cast<uint32_t>(maidModel->GetNameCrc()));
+    EXPECT_FLOAT_EQ(effect->GetStepScale(), 0.8f / 0.2f);
+    auto* component = dynamic_cast<varo::CEffectObjComponent*>(effect->FindProperty("CEffectObjComponent"_h));
+    ASSERT_NE(component, nullptr);
+    EXPECT_FLOAT_EQ(component->GetSpeed(), 0.8f / 0.2f);
+    EXPECT_EQ(PlayBtlEffectOnBone("es66000"_h, nullptr, "c_c3"_h, 0, 1.0f), 0u);  // no model: nothing plays
+    EXPECT_EQ(effects.plays.size(), 1u);
+
+    // The end: the counter's sound fades, its closing sound plays where she stands, the others
+    // and the effect are back at the world's.
+    manager->GetTimers().UpdateTimers(0.7f);
+    ASSERT_FALSE(manager->IsAvoidCounterActive(*maid));
+    EXPECT_FALSE(sound.IsSlowModeOn());
+    EXPECT_EQ(sound.GetLastStopped(), counter);
+    EXPECT_EQ(sound.GetLastPlay().soundId, "es66000_out"_h);
+    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
+    EXPECT_FLOAT_EQ(effect->GetStepScale(), 1.0f);
+    SoundFrame();
+    EXPECT_FLOAT_EQ(Mixed(other), full);
+    EXPECT_FLOAT_EQ(Mixed(during), full);
+    maidObject->model = MDL_HANDLE{};
+    models.Term();
+    SetModelController(previousModels);
 }
 
 

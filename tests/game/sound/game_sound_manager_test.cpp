@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,55 @@ TEST_F(GameSoundTest, TheBattlesHeldSoundPausesAndResumes) {
     ResumeBattleSound(battle);
     Frame();
     EXPECT_FALSE(IsGameSoundPaused(handle));
+}
+
+// The slow mode lowers every sound but the ones played to keep their volume, those playing and
+// those started while it is on, and off gives each its own volume back; Term switches it off.
+TEST_F(GameSoundTest, TheSlowModeLowersEveryOtherSoundAndOffRestoresThem) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    const auto mixed = [&](uint32_t handle) {
+        plat::audio::PlayerRecord record{};
+        const varo::CSoundManager::PlayObject* play = Engine().FindPlayObject(handle);
+        if (play != nullptr && play->voice != nullptr) plat::audio::GetPlayerRecord(play->voice->player, &record);
+        return record.volume;
+    };
+    GAME_SOUND_PARAM own;
+    own.keepSlowModeVolume = 1;
+    const uint32_t normal = PlayGameSoundCue(&sound, nullptr, "se_a"_h, nullptr);
+    const uint32_t counter = PlayGameSoundCue(&sound, nullptr, "se_b"_h, &own);
+    Frame();
+    const float full = mixed(normal);
+    ASSERT_GT(full, 0.0f);
+    ASSERT_FLOAT_EQ(mixed(counter), full);
+
+    sound.SetSlowMode(true, 0.25f);
+    EXPECT_TRUE(sound.IsSlowModeOn());
+    EXPECT_FLOAT_EQ(sound.GetSlowModeVolume(), 0.25f);
+    const uint32_t later = PlayGameSoundCue(&sound, nullptr, "se_a"_h, nullptr);
+    Frame();
+    EXPECT_FLOAT_EQ(mixed(normal), full * 0.25f);
+    EXPECT_FLOAT_EQ(mixed(later), full * 0.25f);  // started while on
+    EXPECT_FLOAT_EQ(mixed(counter), full);
+    EXPECT_FLOAT_EQ(GetGameSoundVolume(normal), 1.0f);  // its own volume is kept
+
+    sound.SetSlowMode(false, 0.25f);
+    Frame();
+    EXPECT_FALSE(sound.IsSlowModeOn());
+    EXPECT_FLOAT_EQ(mixed(normal), full);
+    EXPECT_FLOAT_EQ(mixed(later), full);
+    EXPECT_FLOAT_EQ(mixed(counter), full);
+
+    // Out of range and not-a-number volumes: clamped, and no lowering at all.
+    sound.SetSlowMode(true, 2.0f);
+    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
+    sound.SetSlowMode(true, -1.0f);
+    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 0.0f);
+    sound.SetSlowMode(true, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
+    sound.SetSlowMode(true, 0.5f);
+    sound.Term();
+    EXPECT_FALSE(sound.IsSlowModeOn());
+    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
 }
 
 // One sound's send level, path and 3D settings, the pause of every sound, one group's send

@@ -30,6 +30,7 @@
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
+#include "engine/sound/sound_manager.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/battle/attach_player_component.h"
 #include "game/battle/battle_chara_data.h"
@@ -40,6 +41,7 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_hit_effect.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_bullet_area.h"
 #include "game/battle/cmd_eff_instance.h"
@@ -101,6 +103,7 @@
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/timer/timer_list.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -314,12 +317,20 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
     ASSERT_NE(chase, nullptr);
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f / vesk::GetBattleGlobalParam().dodiv01_SlowRateWorld);
+    // Every other sound steps back while the counter's own sound and effect play on her.
+    vesk::CGameSoundManager* sounds = vesk::GetGameSoundManager();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_TRUE(sounds->IsSlowModeOn());
+    EXPECT_FLOAT_EQ(varo::GetSoundManager().GetDuckVolume(), vesk::GetBattleGlobalParam().dodiv01_SeOtherVolume);
+    EXPECT_TRUE(vesk::BtlEffectLogHas("es66000"_h));
 
     for (int i = 0; i < 1200 && battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
     EXPECT_FALSE(battle->IsAvoidCounterActive(*maid));
     EXPECT_EQ(maid->immune, 0);
     EXPECT_FLOAT_EQ(battle->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
+    EXPECT_FALSE(sounds->IsSlowModeOn());
+    EXPECT_FLOAT_EQ(varo::GetSoundManager().GetDuckVolume(), 1.0f);
 
     maid->dodivStance = 0;
     maid->counterCmdId = 0;
