@@ -25,7 +25,8 @@ constexpr size_t kTargetBytes = 10u << 20;
 
 int64_t g_sink = 0;
 
-int32_t SumValues(varo::CParamCursor& c) {
+// A reader of the values kind, as the hot table readers are.
+int32_t SumValues(varo::CParamValues c) {
     int64_t sum = 0;
     while (c.HasValue()) {
         if (c.IsStringValue()) {
@@ -40,10 +41,10 @@ int32_t SumValues(varo::CParamCursor& c) {
 }
 
 varo::TagDispatchRow g_rows[] = {
-    {"MEM_INFO"_h, &SumValues},
-    {"VSK_INFO"_h, &SumValues},
-    {"ITEM"_h, &SumValues},
-    {"POINT"_h, &SumValues},
+    {"MEM_INFO"_h, varo::ByValues<&SumValues>},
+    {"VSK_INFO"_h, varo::ByValues<&SumValues>},
+    {"ITEM"_h, varo::ByValues<&SumValues>},
+    {"POINT"_h, varo::ByValues<&SumValues>},
     {0, nullptr},
 };
 varo::TagDispatchTable g_table{g_rows, 0, 0};

@@ -105,6 +105,7 @@ bool CfgBinReader::SetTagTable(TagDispatchRow* rows, uint16_t* count, uint8_t* s
         m_tagCacheRows[i] = nullptr;
         m_tagCacheHashes[i] = 0;
         m_tagCacheReaders[i] = nullptr;
+        m_tagCacheValues[i] = nullptr;
     }
     if (!SortTagDispatchTable(rows, count, sorted)) return false;
     m_rowCount = *count;
@@ -274,16 +275,21 @@ void CfgBinReader::StopAtEntryThatDoesNotFit(uint32_t offset) {
 
 void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
                             bool lookup) {
-    CParamCursor cursor(this, types, values, count, m_userData);
     if (lookup) {
-        DispatchFound(tagHash, cursor);
+        DispatchFound(tagHash, types, values, count);
     } else if (!m_suppressDefault && m_defaultReader != nullptr) {
+        CParamCursor cursor(this, types, values, count, m_userData);
         m_defaultReader(tagHash, cursor);
     }
 }
 
-void CfgBinReader::DispatchFound(uint32_t tagHash, CParamCursor& cursor) {
+void CfgBinReader::DispatchFound(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count) {
     const TagDispatchRow* row = FindTagReader(tagHash);
+    if (row != nullptr && row->values != nullptr) {
+        row->values(this, types, values, count);
+        return;
+    }
+    CParamCursor cursor(this, types, values, count, m_userData);
     if (row != nullptr) {
         if (row->reader != nullptr) row->reader(cursor);
         return;
@@ -337,7 +343,10 @@ bool CfgBinReader::Walk() {
     const uint8_t* entry = m_image + kCfgHeaderSize;
     const uint8_t* const entriesEnd = m_image + m_entriesEnd;
     const uint32_t total = m_headerData.entryCount;
-    while (m_entriesRead < total) {
+    // The count read is kept here and written before each reader call (a reader sees the count
+    // of the entries before its own, as ReadNext gives it).
+    uint32_t read = 0;
+    while (read < total) {
         const ptrdiff_t room = entriesEnd - entry;
         if (room < ptrdiff_t{kCfgMinEntrySize}) break;
         const uint32_t count = entry[4];
@@ -346,25 +355,32 @@ bool CfgBinReader::Walk() {
         if (room < ptrdiff_t{size}) break;
         // m_previous is left alone: only FindNext reads it, right after ReadNext has set it.
         m_current = entry;
-        // Dispatch, with the reader of a row cached before called at once.
+        m_entriesRead = read;
+        // Dispatch, with the reader of a row cached before called at once: a reader of the
+        // values kind gets the entry's values by value, with no cursor built in memory.
         const uint32_t tag = LoadLe32(entry);
-        CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
         const uint32_t slot = TagCacheIndex(tag);
-        const TagReaderFn cachedReader = m_tagCacheReaders[slot];
-        if (cachedReader != nullptr && m_tagCacheHashes[slot] == tag) [[likely]] {
+        const TagEntryValuesFn cachedValues = m_tagCacheValues[slot];
+        if (m_tagCacheHashes[slot] == tag && cachedValues != nullptr) [[likely]] {
+            cachedValues(this, entry + 5, entry + valueOffset, count);
+        } else if (const TagReaderFn cachedReader = m_tagCacheReaders[slot];
+                   cachedReader != nullptr && m_tagCacheHashes[slot] == tag) {
+            CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
             cachedReader(cursor);
         } else {
-            DispatchFound(tag, cursor);
+            DispatchFound(tag, entry + 5, entry + valueOffset, count);
         }
-        ++m_entriesRead;
         if (m_current != entry || m_walkStopped) {
+            ++m_entriesRead;
             while (ReadNext(true) != nullptr) {
             }
             return true;
         }
+        ++read;
         entry += size;
     }
-    if (m_entriesRead < total) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
+    m_entriesRead = read;
+    if (read < total) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
     return true;
 }
 
@@ -444,6 +460,7 @@ const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
             m_tagCacheRows[slot] = row;
             m_tagCacheHashes[slot] = tagHash;
             m_tagCacheReaders[slot] = row->reader;
+            m_tagCacheValues[slot] = row->values;
             return row;
         }
     }

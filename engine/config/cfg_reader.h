@@ -71,6 +71,11 @@ public:
         if (offset == kCfgEmptyString && m_stringBase != nullptr) return "";
         return nullptr;
     }
+    // What GetString works from: the copy or the table of a binary image (null otherwise), and
+    // the limit below which every offset is a string inside it. A reader of the values kind gets
+    // both copied (CParamValues).
+    const char* GetStringBase() const { return m_stringBase; }
+    uint32_t GetStringLimit() const { return m_stringLimit; }
     // The name hash of GetString(offset) (0 where that is null or empty), through a cache by
     // offset: a file names the same motions, states and conditions entry after entry, and most
     // values are hashed, not read as text. Emptied whenever the table or its copy changes.
@@ -156,8 +161,9 @@ private:
     // as at the end, and the fault is reported once.
     void StopAtEntryThatDoesNotFit(uint32_t offset);
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
-    // The entry's row found by FindTagReader, its reader called, else the default reader.
-    void DispatchFound(uint32_t tagHash, CParamCursor& cursor);
+    // The entry's row found by FindTagReader, its reader called (a row of the values kind gets
+    // the values by value, any other reader a cursor over them), else the default reader.
+    void DispatchFound(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count);
 
     // Text helpers (cfg_text.cpp).
     int32_t TextPeek(uint32_t ahead) const {
@@ -270,10 +276,12 @@ private:
     // far more often than the last hit alone can catch).
     static constexpr uint32_t kTagCacheSize = 16;
     // Rows and their tags in two arrays, so that a look indexes both without a multiply; beside
-    // them each row's reader (null for a row without one), which the walk calls straight away.
+    // them each row's reader (null for a row without one), which the walk calls straight away:
+    // a row of the values kind by its values reader, any other by its cursor reader.
     const TagDispatchRow* m_tagCacheRows[kTagCacheSize]{};
     uint32_t m_tagCacheHashes[kTagCacheSize]{};
     TagReaderFn m_tagCacheReaders[kTagCacheSize]{};
+    TagEntryValuesFn m_tagCacheValues[kTagCacheSize]{};
     // The low bits of a name hash (a CRC-32) are as mixed as any.
     static uint32_t TagCacheIndex(uint32_t hash) { return hash & (kTagCacheSize - 1); }
     // String hashes by string-table offset. An empty slot holds the empty-string offset with

@@ -11,17 +11,43 @@ namespace varo {
 
 class CfgBinReader;
 class CParamCursor;
+class CParamValues;
 
 // A tag reader takes the entry's cursor and answers 1 when it took the entry, 0 when it refused.
 // The walk does not look at the answer.
 using TagReaderFn = int32_t (*)(CParamCursor& cursor);
 
+// A reader of the values kind: it takes the entry's values by value (CParamValues), which keeps
+// a walk from building a cursor in memory for every entry. Same answer as a TagReaderFn.
+using TagValuesReaderFn = int32_t (*)(CParamValues values);
+// How a walk calls a row of the values kind: the entry's fields in registers; the values are
+// made from them inside (ReadEntryValues), so they live in registers through the reader's reads.
+using TagEntryValuesFn = int32_t (*)(CfgBinReader* reader, const uint8_t* types, const uint8_t* values,
+                                     uint32_t count);
+
+// A row of the values kind: its reader as a walk calls it, and the same reader reached through a
+// cursor (ReadValuesThroughCursor), for everything that calls a row's reader with a cursor.
+struct TagValuesBinding {
+    TagReaderFn throughCursor;
+    TagEntryValuesFn entry;
+};
+
 // Called for an entry whose tag has no row; the answer is not looked at.
 using DefaultTagReaderFn = int32_t (*)(uint32_t tagHash, CParamCursor& cursor);
 
+// A row states its kind: `values` is set for a reader of the values kind (written
+// {"TAG"_h, ByValues<&Read>}), and then `reader` is that reader through a cursor; a reader of
+// the cursor kind ({"TAG"_h, &Read}) has `values` null. Every row with a reader has `reader`.
 struct TagDispatchRow {
-    uint32_t hash;  // name hash of the tag; 0 closes the table
-    TagReaderFn reader;
+    uint32_t hash = 0;  // name hash of the tag; 0 closes the table
+    TagReaderFn reader = nullptr;
+    TagEntryValuesFn values = nullptr;
+
+    constexpr TagDispatchRow() = default;
+    constexpr TagDispatchRow(uint32_t tagHash, TagReaderFn cursorReader) : hash(tagHash), reader(cursorReader) {}
+    constexpr TagDispatchRow(uint32_t tagHash, decltype(nullptr)) : hash(tagHash) {}
+    constexpr TagDispatchRow(uint32_t tagHash, TagValuesBinding binding)
+        : hash(tagHash), reader(binding.throughCursor), values(binding.entry) {}
 };
 
 // One file type's tag table: the rows with their process-wide count and sorted flag.

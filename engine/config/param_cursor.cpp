@@ -1,4 +1,4 @@
-// CParamCursor: the out-of-line parts (hashing values other than numbers and table strings, the
+// CParamCursor and CParamValues: the out-of-line parts (the reader without an image, the
 // bad-entry report).
 #include "engine/config/param_cursor.h"
 
@@ -14,27 +14,33 @@ namespace varo {
 // either state.
 CfgBinReader g_cursorWithoutReader;
 
-// Floats hash to 0; text-form strings are hashed as they are met (the text parser's buffer is
-// reused by every statement).
-hash32 CParamCursor::HashOfOther(uint8_t type, uint32_t word) const {
-    if (type == kCfgFloat) return hash32(0);
-    const char* s = ResolveString(type, word);
-    return hash32(s ? CalcNameHash(s) : 0u);
-}
+namespace {
 
-void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {
-    CfgBinReader* reader = cursor.GetReader();
+void ReportBadEntryVa(CfgBinReader* reader, const char* format, va_list args) {
     if (reader == nullptr) return;
     char what[256];
-    va_list args;
-    va_start(args, format);
     if (format != nullptr) {
         std::vsnprintf(what, sizeof(what), format, args);
     } else {
         what[0] = '\0';
     }
-    va_end(args);
     reader->ReportBadEntry("%s", what);
+}
+
+}  // namespace
+
+void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    ReportBadEntryVa(cursor.GetReader(), format, args);
+    va_end(args);
+}
+
+void ReportBadEntry(CParamValues values, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    ReportBadEntryVa(values.GetReader(), format, args);
+    va_end(args);
 }
 
 }  // namespace varo

@@ -1,5 +1,5 @@
-// CParamCursor: the position in one entry's values through which every tag reader takes its
-// values, converting each by its 2-bit type code. No getter fails: a value of the wrong kind, or
+// CParamCursor and CParamValues: the two ways a tag reader takes one entry's values, converting
+// each by its 2-bit type code (a cursor by reference; the values kind by value, see CParamValues). No getter fails: a value of the wrong kind, or
 // an index at or past the entry's value count, reads as 0 / 0.0 / hash 0 / null, and the
 // advancing getters still advance, so a reader stays aligned with the values that follow.
 // The getters are inline: readers call them for every value of every entry.
@@ -22,25 +22,15 @@ namespace varo {
 // hands it out.
 extern CfgBinReader g_cursorWithoutReader;
 
-class CParamCursor {
-public:
-    CParamCursor() = default;
-    explicit CParamCursor(const CfgEntryView* view, int32_t index = 0)
-        : m_reader(view != nullptr && view->reader != nullptr ? view->reader : &g_cursorWithoutReader),
-          m_types(view ? view->types : nullptr),
-          m_values(view ? view->values : nullptr),
-          m_userData(view ? view->userData : nullptr),
-          m_count(view ? view->count : 0),
-          m_index(index) {}
-    // The same cursor from the view's fields (what a walk builds for every entry).
-    CParamCursor(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count,
-                 void* userData)
-        : m_reader(reader != nullptr ? reader : &g_cursorWithoutReader),
-          m_types(types),
-          m_values(values),
-          m_userData(userData),
-          m_count(count) {}
+namespace param_detail {
 
+// The getters both reader kinds share, over one entry's values from an index on: `Strings` turns
+// a string value's word into its text and hash (through the reader, or through the string table's
+// base and limit copied beside the values), so every conversion, type test and read past the end
+// is one piece of code for both kinds.
+template <class Strings>
+class ParamValueReads {
+public:
     // Advancing getters.
     int32_t GetInt() {
         const int32_t v = PeekInt();
@@ -67,7 +57,7 @@ public:
         return s ? s : "";
     }
     uint32_t GetStringOffset() {  // raw word of a string value, 0 for numbers
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
         uint32_t v = 0;
         if (ReadRaw(&type, &word) && (type == kCfgString || type == kCfgTextString)) v = word;
@@ -77,7 +67,7 @@ public:
 
     // Reading without moving.
     int32_t PeekInt() const {
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
         if (!ReadRaw(&type, &word)) return 0;
         if (type == kCfgInt) return static_cast<int32_t>(word);
@@ -85,7 +75,7 @@ public:
         return 0;
     }
     float PeekFloat() const {
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
         if (!ReadRaw(&type, &word)) return 0.0f;
         if (type == kCfgFloat) return std::bit_cast<float>(word);
@@ -93,23 +83,30 @@ public:
         return 0.0f;
     }
     hash32 PeekHash() const {
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
         if (!ReadRaw(&type, &word)) return hash32(0);
-        return HashOf(type, word);
+        if (type == kCfgInt) return hash32(word);
+        if (type == kCfgString) return hash32(m_strings.TableHash(word));
+        if (type == kCfgFloat) return hash32(0);
+        // Text-form strings are hashed as they are met (the text parser's buffer is reused by
+        // every statement).
+        return hash32(HashOfText(m_strings.Text(word)));
     }
     const char* PeekString() const {
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
         if (!ReadRaw(&type, &word)) return nullptr;
-        return ResolveString(type, word);
+        if (type == kCfgString) return m_strings.Table(word);
+        if (type == kCfgTextString) return m_strings.Text(word);
+        return nullptr;
     }
 
     // Type tests on the value at the index. PeekType is -1 past the last value.
     int32_t PeekType() const {
-        uint8_t type;
+        uint32_t type;
         uint32_t word;
-        return ReadRaw(&type, &word) ? type : -1;
+        return ReadRaw(&type, &word) ? static_cast<int32_t>(type) : -1;
     }
     bool IsInt() const { return PeekType() == 1; }
     bool IsFloat() const { return PeekType() == 2; }
@@ -132,47 +129,147 @@ public:
     }
     bool HasValue() const { return static_cast<uint32_t>(m_index) < m_count; }
 
-    CfgBinReader* GetReader() const { return m_reader != &g_cursorWithoutReader ? m_reader : nullptr; }
-    void* GetUserData() const { return m_userData; }
-    // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
-    CfgLoadContext* GetLoadContext() const {
-        return m_reader->UserDataIsLoadContext() ? static_cast<CfgLoadContext*>(m_userData) : nullptr;
-    }
+    CfgBinReader* GetReader() const { return m_strings.reader != &g_cursorWithoutReader ? m_strings.reader : nullptr; }
 
-private:
+protected:
+    ParamValueReads() = default;
+    ParamValueReads(const uint8_t* types, const uint8_t* values, uint32_t count, int32_t index, Strings strings)
+        : m_types(types), m_values(values), m_count(count), m_index(index), m_strings(strings) {}
+
     // Type code and raw word of the value at the index; false past the entry's values.
-    // A negative index reads as past the end (the unsigned compare covers both); without a view
+    // A negative index reads as past the end (the unsigned compare covers both); without values
     // the count is 0.
-    bool ReadRaw(uint8_t* type, uint32_t* word) const {
+    bool ReadRaw(uint32_t* type, uint32_t* word) const {
         const auto i = static_cast<uint32_t>(m_index);
         if (i >= m_count) return false;
         *type = CfgTypeCode(m_types, i);
         *word = LoadLe32(m_values + size_t{4} * i);
         return true;
     }
-    const char* ResolveString(uint8_t type, uint32_t word) const {
-        if (type == kCfgString) return m_reader->GetString(word);
-        if (type == kCfgTextString) return m_reader->GetTextString(word);
-        return nullptr;
-    }
-    hash32 HashOf(uint8_t type, uint32_t word) const {
-        if (type == kCfgInt) return hash32(word);
-        if (type == kCfgString) return hash32(m_reader->GetStringHash(word));
-        return HashOfOther(type, word);
-    }
-    hash32 HashOfOther(uint8_t type, uint32_t word) const;
+    static uint32_t HashOfText(const char* s) { return s ? CalcNameHash(s) : 0u; }
 
-    // The entry's fields are kept in the cursor: a reader's loop then reads them beside the
-    // index it writes, and the compiler need not reload them through a pointer after every step.
-    CfgBinReader* m_reader = &g_cursorWithoutReader;  // never null
+    // The entry's fields are kept in the object: a reader's loop then reads them beside the
+    // index it writes.
     const uint8_t* m_types = nullptr;
     const uint8_t* m_values = nullptr;
-    void* m_userData = nullptr;
     uint32_t m_count = 0;
     int32_t m_index = 0;
+    Strings m_strings;
 };
+
+// Strings looked up through the reader.
+struct ReaderStrings {
+    CfgBinReader* reader = &g_cursorWithoutReader;  // never null
+    const char* Table(uint32_t word) const { return reader->GetString(word); }
+    const char* Text(uint32_t word) const { return reader->GetTextString(word); }
+    uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
+};
+
+// The string table's base and limit copied once per entry, so table strings are found without
+// going through the reader; text strings and hashes still go through it.
+struct CopiedStrings {
+    const char* base = nullptr;
+    CfgBinReader* reader = &g_cursorWithoutReader;  // never null
+    uint32_t limit = 0;
+    // CfgBinReader::GetString with its base and limit.
+    const char* Table(uint32_t word) const {
+        if (word < limit) {
+            __builtin_assume(base != nullptr);  // a limit above 0 comes with a table
+            return base + word;
+        }
+        if (word == kCfgEmptyString && base != nullptr) return "";
+        return nullptr;
+    }
+    const char* Text(uint32_t word) const { return reader->GetTextString(word); }
+    uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
+};
+
+}  // namespace param_detail
+
+class CParamValues;
+
+class CParamCursor : public param_detail::ParamValueReads<param_detail::ReaderStrings> {
+public:
+    CParamCursor() = default;
+    explicit CParamCursor(const CfgEntryView* view, int32_t index = 0)
+        : ParamValueReads(view ? view->types : nullptr, view ? view->values : nullptr, view ? view->count : 0,
+                          index,
+                          {view != nullptr && view->reader != nullptr ? view->reader : &g_cursorWithoutReader}),
+          m_userData(view ? view->userData : nullptr) {}
+    // The same cursor from the view's fields (what a walk builds for every entry).
+    CParamCursor(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count,
+                 void* userData)
+        : ParamValueReads(types, values, count, 0, {reader != nullptr ? reader : &g_cursorWithoutReader}),
+          m_userData(userData) {}
+    // A cursor at the values' position (for helpers that take a cursor).
+    explicit CParamCursor(const CParamValues& values);
+
+    void* GetUserData() const { return m_userData; }
+    // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
+    CfgLoadContext* GetLoadContext() const {
+        return m_strings.reader->UserDataIsLoadContext() ? static_cast<CfgLoadContext*>(m_userData) : nullptr;
+    }
+
+private:
+    friend class CParamValues;
+    void* m_userData = nullptr;
+};
+
+// One entry's values handed to a reader of the values kind by value: the reader owns its copy,
+// so its index and fields stay in registers instead of going back to memory after every read.
+// The getters are CParamCursor's own (one template), so both kinds read and refuse alike.
+class CParamValues : public param_detail::ParamValueReads<param_detail::CopiedStrings> {
+public:
+    CParamValues() = default;
+    CParamValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count,
+                 void* userData)
+        : ParamValueReads(types, values, count, 0, MakeStrings(reader)), m_userData(userData) {}
+    // The values at a cursor's position.
+    explicit CParamValues(const CParamCursor& cursor)
+        : ParamValueReads(cursor.m_types, cursor.m_values, cursor.m_count, cursor.m_index,
+                          MakeStrings(cursor.m_strings.reader)),
+          m_userData(cursor.m_userData) {}
+
+    void* GetUserData() const { return m_userData; }
+    CfgLoadContext* GetLoadContext() const {
+        return m_strings.reader->UserDataIsLoadContext() ? static_cast<CfgLoadContext*>(m_userData) : nullptr;
+    }
+
+private:
+    friend class CParamCursor;
+    static param_detail::CopiedStrings MakeStrings(CfgBinReader* reader) {
+        CfgBinReader* r = reader != nullptr ? reader : &g_cursorWithoutReader;
+        return {r->GetStringBase(), r, r->GetStringLimit()};
+    }
+    void* m_userData = nullptr;
+};
+
+inline CParamCursor::CParamCursor(const CParamValues& values)
+    : ParamValueReads(values.m_types, values.m_values, values.m_count, values.m_index, {values.m_strings.reader}),
+      m_userData(values.m_userData) {}
+
+// A row's reader of the values kind, reached through a cursor by everything that holds one (the
+// default path, delegating readers, tests): the values at the cursor's position, the cursor left
+// where it was.
+template <TagValuesReaderFn Fn>
+int32_t ReadValuesThroughCursor(CParamCursor& cursor) {
+    return Fn(CParamValues(cursor));
+}
+// The reader as a walk calls it: the values made here, from the entry's fields, with the reader
+// inlined into this function, so the values never go through memory.
+template <TagValuesReaderFn Fn>
+int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
+    __builtin_assume(reader != nullptr);  // the walk and the dispatch pass themselves
+    return Fn(CParamValues(reader, types, values, count, reader->GetUserData()));
+}
+// What a table row of the values kind is written with: {"TAG"_h, ByValues<&ReadTag>}.
+template <TagValuesReaderFn Fn>
+inline constexpr TagValuesBinding ByValues{&ReadValuesThroughCursor<Fn>, &ReadEntryValues<Fn>};
 
 // Reports the cursor's entry as bad data (CfgBinReader::ReportBadEntry); nothing without a reader.
 void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// By value, as the values kind's readers hold their values: passing them on by reference would
+// send the reader's own copy to memory.
+void ReportBadEntry(CParamValues values, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace varo

@@ -27,8 +27,9 @@ struct TextTableStage {
     char* strings = nullptr;
 };
 
-TextTableStage* StageOf(CParamCursor& cursor) {
-    return static_cast<TextTableStage*>(cursor.GetUserData());
+template <class Values>
+TextTableStage* StageOf(const Values& values) {
+    return static_cast<TextTableStage*>(values.GetUserData());
 }
 
 void FreeBlock(void* block, uint8_t areaId) {
@@ -66,15 +67,15 @@ int32_t ReadTextInfoBegin(CParamCursor& cursor) {
     return stage != nullptr ? BeginList(cursor, stage->texts) : 0;
 }
 
-int32_t ReadTextInfo(CParamCursor& cursor) {
-    TextTableStage* stage = StageOf(cursor);
+int32_t ReadTextInfo(CParamValues values) {
+    TextTableStage* stage = StageOf(values);
     if (stage == nullptr) return 0;
     const uint32_t i = stage->index++;
     TextInfoRecord* record = stage->texts.At(static_cast<int32_t>(i));
     if (record == nullptr) return 0;
-    record->idHash = cursor.GetHash();
-    record->variant = static_cast<uint32_t>(cursor.GetInt());
-    record->text = cursor.GetString();
+    record->idHash = values.GetHash();
+    record->variant = static_cast<uint32_t>(values.GetInt());
+    record->text = values.GetString();
     return 1;
 }
 
@@ -90,22 +91,22 @@ int32_t ReadNounInfoBegin(CParamCursor& cursor) {
     return stage != nullptr ? BeginList(cursor, stage->nouns) : 0;
 }
 
-int32_t ReadNounInfo(CParamCursor& cursor) {
-    TextTableStage* stage = StageOf(cursor);
+int32_t ReadNounInfo(CParamValues values) {
+    TextTableStage* stage = StageOf(values);
     if (stage == nullptr) return 0;
     const uint32_t i = stage->index++;
     NounInfoRecord* record = stage->nouns.At(static_cast<int32_t>(i));
     if (record == nullptr) return 0;
-    record->idHash = cursor.GetHash();
-    record->variant = static_cast<uint8_t>(cursor.GetInt());
+    record->idHash = values.GetHash();
+    record->variant = static_cast<uint8_t>(values.GetInt());
     // The file's eight texts go to the forms in this order.
     static constexpr uint8_t kFormOfFileText[NounInfoRecord::kFileFormCount] = {2, 3, 4, 0, 5, 6, 7, 1};
-    for (uint8_t form : kFormOfFileText) record->forms[form] = cursor.GetString();
-    const uint32_t e = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t f = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t g = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t h = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t l = cursor.HasValue() ? static_cast<uint32_t>(cursor.GetInt()) : 0;
+    for (uint8_t form : kFormOfFileText) record->forms[form] = values.GetString();
+    const uint32_t e = static_cast<uint32_t>(values.GetInt());
+    const uint32_t f = static_cast<uint32_t>(values.GetInt());
+    const uint32_t g = static_cast<uint32_t>(values.GetInt());
+    const uint32_t h = static_cast<uint32_t>(values.GetInt());
+    const uint32_t l = values.HasValue() ? static_cast<uint32_t>(values.GetInt()) : 0;
     record->number = static_cast<uint16_t>(h);
     record->grammarFlags = static_cast<uint8_t>(e | (f << 2) | (g << 3) | (l << 4));
     record->derivedFlags = 0;
@@ -119,11 +120,11 @@ int32_t ReadNounInfoEnd(CParamCursor&) {
 constinit std::array g_textTableRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"TEXT_INFO_LIST_BEG"_h, &ReadTextInfoBegin},
     {"TEXT_INFO_BEGIN"_h, &ReadTextInfoBegin},
-    {"TEXT_INFO"_h, &ReadTextInfo},
+    {"TEXT_INFO"_h, ByValues<&ReadTextInfo>},
     {"TEXT_INFO_END"_h, &ReadTextInfoEnd},
     {"TEXT_INFO_LIST_END"_h, &ReadTextInfoEnd},
     {"NOUN_INFO_BEGIN"_h, &ReadNounInfoBegin},
-    {"NOUN_INFO"_h, &ReadNounInfo},
+    {"NOUN_INFO"_h, ByValues<&ReadNounInfo>},
     {"NOUN_INFO_END"_h, &ReadNounInfoEnd},
     {0, nullptr},
 }));

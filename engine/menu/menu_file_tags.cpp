@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
@@ -27,10 +28,10 @@ namespace {
 
 constinit std::array g_menuDataRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"MENU_LAYER_INFO_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_BEG},
-    {"MENU_LAYER_INFO"_h, &ReadMenuData_MENU_LAYER_INFO},
+    {"MENU_LAYER_INFO"_h, ByValues<&ReadMenuData_MENU_LAYER_INFO>},
     {"MENU_LAYER_INFO_LIST_END"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_END},
     {"MENU_LAYER_GROUP_BASE_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG},
-    {"MENU_LAYER_GROUP_BASE"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE},
+    {"MENU_LAYER_GROUP_BASE"_h, ByValues<&ReadMenuData_MENU_LAYER_GROUP_BASE>},
     {"MENU_LAYER_GROUP_BASE_LIST_END"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END},
     {"MENU_LAYER_GROUP_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_GROUP_LIST_BEG},
     {"MENU_LAYER_GROUP"_h, &ReadMenuData_MENU_LAYER_GROUP},

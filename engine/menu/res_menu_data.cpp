@@ -25,8 +25,9 @@ namespace res_menu_data_detail {
 constexpr uint32_t kDefaultGroupHash = "default"_h;
 constexpr uint32_t kCommonGroupHash = "common"_h;
 
-MenuDataLoader* LoaderOf(CParamCursor& cursor) {
-    CfgLoadContext* context = cursor.GetLoadContext();
+template <class Values>
+MenuDataLoader* LoaderOf(const Values& values) {
+    CfgLoadContext* context = values.GetLoadContext();
     if (context == nullptr || context->flags != kMenuDataLoadFlag || context->object == nullptr) return nullptr;
     return static_cast<MenuDataLoader*>(context->object);
 }
@@ -61,8 +62,9 @@ int32_t BeginList(CParamCursor& cursor, KeyTable<T> MenuDataLoader::*table) {
 
 // The record at the counter, or null (reported) outside its list: before its list head (another
 // list's head came last, or its list ended), or past the announced count.
-template <class T>
-T* CurrentRecord(CParamCursor& cursor, MenuDataLoader& loader, KeyTable<T>& list) {
+// The values go by value (a cursor by reference): a reader's values stay its own.
+template <class T, class Values>
+T* CurrentRecord(Values cursor, MenuDataLoader& loader, KeyTable<T>& list) {
     if (loader.openList != &list) {
         ReportBadEntry(cursor, "a record outside its list");
         return nullptr;
@@ -86,8 +88,9 @@ void SortTable(KeyTable<T>& table, uint32_t T::*key) {
     SortKeyTable(table, key);
 }
 
-bool FlagOf(CParamCursor& cursor) {
-    return cursor.GetInt() > 0;
+template <class Values>
+bool FlagOf(Values& values) {
+    return values.GetInt() > 0;
 }
 
 // Cuts [first, first + count) to a table of `size` records.
@@ -127,20 +130,20 @@ int32_t ReadMenuData_MENU_LAYER_INFO_LIST_BEG(CParamCursor& cursor) {
     return BeginList(cursor, &MenuDataLoader::layers);
 }
 
-int32_t ReadMenuData_MENU_LAYER_INFO(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_LAYER_INFO(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_LAYER_INFO* info = CurrentRecord(cursor, *loader, loader->layers);
+    MENU_LAYER_INFO* info = CurrentRecord(values, *loader, loader->layers);
     if (info == nullptr) return 0;
-    info->layerHash = cursor.GetHash().value;
+    info->layerHash = values.GetHash().value;
     info->focusHash = info->layerHash;
-    info->objectName = loader->Rebase(cursor.GetString());
-    info->resourcePath = loader->Rebase(cursor.GetString());
-    info->instanceCount = static_cast<uint16_t>(cursor.GetInt());
-    if (cursor.HasValue()) info->screenAlignH = static_cast<uint16_t>(cursor.GetInt());
-    if (cursor.HasValue()) info->screenAlignV = static_cast<uint16_t>(cursor.GetInt());
-    if (cursor.HasValue()) info->safeRateH = static_cast<float>(cursor.GetInt()) * 0.01f;
-    if (cursor.HasValue()) info->safeRateV = static_cast<float>(cursor.GetInt()) * 0.01f;
+    info->objectName = loader->Rebase(values.GetString());
+    info->resourcePath = loader->Rebase(values.GetString());
+    info->instanceCount = static_cast<uint16_t>(values.GetInt());
+    if (values.HasValue()) info->screenAlignH = static_cast<uint16_t>(values.GetInt());
+    if (values.HasValue()) info->screenAlignV = static_cast<uint16_t>(values.GetInt());
+    if (values.HasValue()) info->safeRateH = static_cast<float>(values.GetInt()) * 0.01f;
+    if (values.HasValue()) info->safeRateV = static_cast<float>(values.GetInt()) * 0.01f;
     ++loader->counter;
     return 1;
 }
@@ -156,17 +159,17 @@ int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG(CParamCursor& cursor) {
     return BeginList(cursor, &MenuDataLoader::bases);
 }
 
-int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_LAYER_GROUP_BASE* base = CurrentRecord(cursor, *loader, loader->bases);
+    MENU_LAYER_GROUP_BASE* base = CurrentRecord(values, *loader, loader->bases);
     if (base == nullptr) return 0;
-    base->layerHash = cursor.GetHash().value;
-    base->control = FlagOf(cursor);
-    base->autoOpen = FlagOf(cursor);
-    base->openOrder = cursor.GetInt();
-    if (cursor.HasValue()) base->fifthValue = cursor.GetInt();
-    if (cursor.HasValue()) base->wait = FlagOf(cursor);
+    base->layerHash = values.GetHash().value;
+    base->control = FlagOf(values);
+    base->autoOpen = FlagOf(values);
+    base->openOrder = values.GetInt();
+    if (values.HasValue()) base->fifthValue = values.GetInt();
+    if (values.HasValue()) base->wait = FlagOf(values);
     ++loader->counter;
     return 1;
 }

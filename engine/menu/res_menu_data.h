@@ -185,10 +185,10 @@ const T* FindMenuRecord(const KeyTable<T>& table, uint32_t key, uint32_t T::*fie
 // The tag readers of the menu data file (menu_file_tags.cpp binds them); each works only on a
 // MenuDataLoader handed in as the load context with kMenuDataLoadFlag.
 int32_t ReadMenuData_MENU_LAYER_INFO_LIST_BEG(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_LAYER_INFO(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_LAYER_INFO(CParamValues values);
 int32_t ReadMenuData_MENU_LAYER_INFO_LIST_END(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamValues values);
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_BEG(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_LAYER_GROUP(CParamCursor& cursor);

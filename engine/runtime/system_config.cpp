@@ -53,9 +53,9 @@ int32_t ReadVskDefListBeg(CParamCursor& cursor) {
     return 1;
 }
 
-int32_t ReadVskInfo(CParamCursor& cursor) {
-    const uint32_t key = cursor.GetHash();
-    const int32_t value = cursor.GetInt();
+int32_t ReadVskInfo(CParamValues values) {
+    const uint32_t key = values.GetHash();
+    const int32_t value = values.GetInt();
     if (StoreFixedCapacity(key, value)) {
         ++g_fixedCount;
         return 1;
@@ -104,17 +104,17 @@ bool MemInfoBytes(uint32_t mebibytes, uint32_t kibibytes, uint32_t* bytes) {
     return true;
 }
 
-int32_t ReadMemInfo(CParamCursor& cursor) {
-    const char* name = cursor.GetString();
-    const uint32_t areaHash = cursor.GetHash();
-    const uint32_t firstMiB = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t firstKiB = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t sizeMiB = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t sizeKiB = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t alignment = static_cast<uint32_t>(cursor.GetInt());
-    const uint32_t attributeHash = cursor.GetHash();
-    const uint32_t kindHash = cursor.GetHash();
-    const uint32_t aliasHash = cursor.GetHash();
+int32_t ReadMemInfo(CParamValues values) {
+    const char* name = values.GetString();
+    const uint32_t areaHash = values.GetHash();
+    const uint32_t firstMiB = static_cast<uint32_t>(values.GetInt());
+    const uint32_t firstKiB = static_cast<uint32_t>(values.GetInt());
+    const uint32_t sizeMiB = static_cast<uint32_t>(values.GetInt());
+    const uint32_t sizeKiB = static_cast<uint32_t>(values.GetInt());
+    const uint32_t alignment = static_cast<uint32_t>(values.GetInt());
+    const uint32_t attributeHash = values.GetHash();
+    const uint32_t kindHash = values.GetHash();
+    const uint32_t aliasHash = values.GetHash();
 
     MemInfoNumbers numbers;
     if (!ResolveMemInfoNames(areaHash, attributeHash, kindHash, aliasHash, &numbers)) return 0;
@@ -146,12 +146,12 @@ int32_t ReadMemInfo(CParamCursor& cursor) {
 
 constinit std::array g_systemConfigRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"VSK_DEF_LIST_BEG"_h, &ReadVskDefListBeg},
-    {"VSK_INFO"_h, &ReadVskInfo},
+    {"VSK_INFO"_h, ByValues<&ReadVskInfo>},
     {"VSK_DEF_LIST_END"_h, &ReadVskDefListEnd},
     {"MEM_MAX_SIZE_PS4"_h, &ReadMemMaxSizePs4},
     {"MEM_MAX_SIZE_DX11"_h, &ReadMemMaxSizeDx11},
     {"MEM_DEF_LIST_BEG"_h, &ReadMemDefListBeg},
-    {"MEM_INFO"_h, &ReadMemInfo},
+    {"MEM_INFO"_h, ByValues<&ReadMemInfo>},
     {"MEM_DEF_LIST_END"_h, &ReadMemDefListEnd},
     {0, nullptr},
 }));

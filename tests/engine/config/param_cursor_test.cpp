@@ -3,7 +3,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/config/config.h"
@@ -207,6 +210,141 @@ TEST(ParamCursor, FloatToIntEdges) {
     w.Entry("E").Int(16777217);
     OneEntry e(w);
     EXPECT_EQ(e.Cursor().PeekFloat(), 16777216.0f);
+}
+
+
+// Both reader kinds read one entry alike: every getter, peek and type test, from every index
+// (before the first value, inside, at and past the count), in binary images (with and without a
+// copy of the string table) and in the text form. Each kind is bound to the same tags in a table
+// of its own and the walks' records are compared.
+namespace both_kinds {
+
+std::vector<std::string>* g_out = nullptr;
+
+template <class Values>
+void Record(Values v) {
+    std::string line;
+    char buf[96];
+    const auto add = [&](const char* s) {
+        line += s ? "'" + std::string(s) + "'" : std::string("<null>");
+        line += ' ';
+    };
+    const int32_t count = static_cast<int32_t>(v.GetCount());
+    for (int32_t i = -1; i <= count + 1; ++i) {
+        Values p = v;
+        p.SetIndex(i);
+        std::snprintf(buf, sizeof buf, "[%d] t%d n%d %d%d%d%d r%u h%u i%d f%08x ", i, p.PeekType(),
+                      p.PeekNumericType(), p.IsInt(), p.IsFloat(), p.IsNumber(), p.IsStringValue(), p.GetRemaining(),
+                      p.PeekHash().value, p.PeekInt(), std::bit_cast<uint32_t>(p.PeekFloat()));
+        line += buf;
+        add(p.PeekString());
+        Values g = p;
+        std::snprintf(buf, sizeof buf, "g%d %08x %u %u ", g.GetInt(), std::bit_cast<uint32_t>(g.GetFloat()),
+                      g.GetHash().value, g.GetStringOffset());
+        line += buf;
+        add(g.GetString());
+        add(g.GetStringOrEmpty());
+        g.Skip(2);
+        std::snprintf(buf, sizeof buf, "@%d %d ", g.GetIndex(), g.HasValue());
+        line += buf;
+    }
+    std::snprintf(buf, sizeof buf, "%d %p %p", v.GetReader() != nullptr, v.GetUserData(),
+                  static_cast<void*>(v.GetLoadContext()));
+    line += buf;
+    g_out->push_back(line);
+}
+
+int32_t ByCursor(CParamCursor& c) {
+    Record(c);
+    return 1;
+}
+int32_t OfValues(CParamValues v) {
+    Record(v);
+    return 1;
+}
+
+}  // namespace both_kinds
+
+TEST(ParamCursor, BothReaderKindsReadEveryEntryAlike) {
+    using namespace both_kinds;
+    cfgw::Writer w;
+    w.Entry("MIXED").Int(-7).Float(2.75f).Float(-3.0e9f).Str("NAME").Str("").Hash("HASHED").Raw(kCfgTextString, 0);
+    w.Entry("EMPTY");
+    w.Entry("SHORT").Int(1);
+    // Offsets at the table's limit, past it, negative and the empty string's word.
+    w.Entry("EDGES").Str("AB").Raw(kCfgString, 2).Raw(kCfgString, 3).Raw(kCfgString, 0x80000000u)
+        .Raw(kCfgString, kCfgEmptyString).Raw(kCfgInt, kCfgEmptyString);
+    w.Entry("UNBOUND").Int(4);  // no row: neither kind is called
+    w.Entry("MIXED").Str("last").Float(0.5f).Int(2147483647);  // the last entry, read past its count
+    TagDispatchRow cursorRows[] = {{"MIXED"_h, &ByCursor}, {"EMPTY"_h, &ByCursor}, {"SHORT"_h, &ByCursor},
+                                   {"EDGES"_h, &ByCursor}, {0, nullptr}};
+    TagDispatchRow valueRows[] = {{"MIXED"_h, ByValues<&OfValues>}, {"EMPTY"_h, ByValues<&OfValues>},
+                                  {"SHORT"_h, ByValues<&OfValues>}, {"EDGES"_h, ByValues<&OfValues>},
+                                  {0, nullptr}};
+    TagDispatchTable cursorTable{cursorRows, 0, 0};
+    TagDispatchTable valueTable{valueRows, 0, 0};
+    int userData = 0;
+    CfgLoadContext context{&userData, 0, {}, 0};
+    const auto walk = [&](const uint8_t* image, uint32_t size, TagDispatchTable& table, bool copyTable,
+                          bool asContext, bool byReadNext) {
+        std::vector<std::string> out;
+        g_out = &out;
+        CfgBinReader reader;
+        reader.SetTagTable(table);
+        if (asContext) {
+            reader.SetLoadContext(&context);
+        } else {
+            reader.SetUserData(&userData);
+        }
+        reader.Open(image, size);
+        std::vector<char> copy(reader.GetStringTableSize() + 1);
+        if (copyTable) EXPECT_NE(reader.CopyStringTable(copy.data(), static_cast<uint32_t>(copy.size()), nullptr), nullptr);
+        if (byReadNext) {
+            while (reader.ReadNext(true) != nullptr) {
+            }
+        } else {
+            reader.Walk();
+        }
+        g_out = nullptr;
+        return out;
+    };
+    // The text form has no raw words: its own entries, with strings of the text kind.
+    cfgw::Writer t;
+    t.Entry("MIXED").Int(-7).Float(2.75f).Str("NAME").Str("").Hash("HASHED");
+    t.Entry("EMPTY");
+    t.Entry("SHORT").Int(1);
+    t.Entry("UNBOUND").Int(4);
+    t.Entry("EDGES").Str("AB").Str("ABC");
+    t.Entry("MIXED").Str("last").Float(0.5f).Int(2147483647);
+    const ExactImage binary(w.Build());
+    const std::optional<std::string> text = t.BuildText();
+    ASSERT_TRUE(text.has_value());
+    const ExactImage textImage(*text);
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        const bool copyTable = form == 1;
+        const bool asContext = form == 2;
+        const ExactImage& image = form == 3 ? textImage : binary;
+        const std::vector<std::string> byCursor = walk(image.data(), image.size, cursorTable, copyTable, asContext, false);
+        ASSERT_EQ(byCursor.size(), 5u);
+        EXPECT_EQ(walk(image.data(), image.size, valueTable, copyTable, asContext, false), byCursor);
+        if (form != 3) EXPECT_EQ(walk(image.data(), image.size, valueTable, copyTable, asContext, true), byCursor);
+    }
+    // Through a cursor (what every holder of a row's cursor reader calls), from its index on.
+    cfgw::Writer one;
+    one.Entry("E").Int(3).Str("X").Float(1.5f);
+    OneEntry e(one);
+    std::vector<std::string> viaCursor, direct;
+    CParamCursor c = e.Cursor();
+    c.Skip();
+    g_out = &direct;
+    ByCursor(c);
+    g_out = &viaCursor;
+    EXPECT_EQ(valueRows[0].reader(c), 1);
+    g_out = nullptr;
+    EXPECT_EQ(viaCursor, direct);
+    EXPECT_EQ(c.GetIndex(), 1);  // the cursor stays where it was
+    EXPECT_EQ(CParamCursor(CParamValues(c)).GetIndex(), 1);
 }
 
 }  // namespace
