@@ -4,8 +4,8 @@
 // written as text and compiled with our configuration writer). Reported per count: the frame's
 // wall time and frame-thread CPU (medians of interleaved rounds), the NPCs the field held at its
 // last frame, and the cost of one NPC (the frame-thread CPU above the 1-NPC field's of the same
-// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256
-// (1 when an NPC costs the same in a crowd).
+// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256,
+// each the median over the rounds (1 when an NPC costs the same in a crowd).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -94,9 +94,12 @@ struct NpcRunFolders {
 
 // Each round runs the four counts one after another, and an NPC's cost is taken within a round
 // (its frame-thread CPU above the same round's 1-NPC field): a change of load between rounds then
-// falls on both sides of the difference. The figures are the medians over the rounds, so a round
-// slowed by others on the machine moves none of them.
-constexpr uint32_t kRounds = 7;
+// falls on both sides of the difference. Every other round runs the counts in the reverse order,
+// so a load that rises or falls through a round weighs on the small and the large fields alike.
+// Every count is measured over the same field frames (the program's own window, from a frame by
+// which the NPCs of every count are placed and loaded, to the last field frame). The figures are
+// the medians over the rounds, so a round slowed by others on the machine moves none of them.
+constexpr uint32_t kRounds = 11;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -115,13 +118,18 @@ void BM_NpcGrowth(benchmark::State& state) {
     for (auto _ : state) {
         for (uint32_t round = 0; round < kRounds; ++round) {
             double roundCpu[4] = {};
-            for (uint32_t c = 0; c < 4; ++c) {
+            for (uint32_t step = 0; step < 4; ++step) {
+                const uint32_t c = round % 2 == 0 ? step : 3 - step;
                 // Every run starts from an empty save folder, as the first did.
                 std::system(("rm -rf " + folders.folder[c] + "/save/*").c_str());
                 const varo::bench::FieldRun run =
                     varo::bench::RunFieldProgram(kFieldFrames, folders.folder[c] + "/data", folders.folder[c]);
                 if (!run.ok || run.frames == 0) {
                     state.SkipWithError("the program did not run its field frames");
+                    return;
+                }
+                if (run.npcs != kCounts[c] || run.settledFrame == 0 || run.settledFrame > run.firstFrame) {
+                    state.SkipWithError("the NPCs were not all placed and loaded when the frames were first counted");
                     return;
                 }
                 roundCpu[c] = run.cpuMs / run.frames;
@@ -141,14 +149,17 @@ void BM_NpcGrowth(benchmark::State& state) {
         state.counters["frame_cpu_ms_" + n] = Median(cpu[c]);
         if (c > 0) state.counters["cpu_us_per_npc_" + n] = 1000.0 * Median(perNpc[c]);
     }
-    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more
-    // (the median of the rounds' own figures).
-    state.counters["per_npc_16_over_256"] = Median(growth);
-    // How far the rounds' figures lie apart (the middle half of them, over their median): a guide
-    // to how much one run of the row can be trusted.
+    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more.
+    // The two costs are each the median of the rounds' own (the 16-NPC cost is a small difference
+    // of two frames, so a single round's quotient swings widely).
+    const double per256 = Median(perNpc[3]);
+    state.counters["per_npc_16_over_256"] = per256 > 0.0 ? Median(perNpc[1]) / per256 : 0.0;
+    // How far the rounds' own quotients lie apart (the middle half of them, over their median): a
+    // guide to how much one run of the row can be trusted.
     std::vector<double> sorted = growth;
     std::sort(sorted.begin(), sorted.end());
     const double mid = Median(growth);
+    state.counters["per_npc_16_over_256_rounds"] = mid;
     state.counters["per_npc_16_over_256_spread"] =
         mid > 0.0 ? (sorted[sorted.size() * 3 / 4] - sorted[sorted.size() / 4]) / mid : 0.0;
 }
