@@ -63,10 +63,17 @@ bool WriteNpcData(const std::string& folder, uint32_t count) {
     }
     table += "NPC_GROUP_LIST_END;\n";
     if (!WriteImage(data + "/common/npc/npc_config.cfg.bin", table)) return false;
-    // Sixteen to a row, 1.5 units apart, beside the way in from the entrance.
+    // Two grids west of the entrance, eight to a row, 1.5 units apart, the villagers dealt to
+    // them in turn: the near grid within the range about the entrance in which the field builds
+    // its characters (30 units), the far one beyond it. Every count then builds the same share of
+    // its villagers (a single grid cut by that range built a larger share at 256 than at 16, and
+    // an NPC's cost compared mixes of built and unbuilt villagers), and 256 stays within what the
+    // field can build at once.
     for (uint32_t i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, "SET_ACT_TYPE \"villager\";\nPOINT_MAX 1;\nPOINT %.1f, 0.0, %.1f, 90.0;\n",
-                      -20.0 - 1.5 * (i % 16), -12.0 + 1.5 * (i / 16));
+        const uint32_t k = i / 2;
+        const double x = (i % 2 == 0 ? -12.0 : -34.0) - 1.5 * (k % 8);
+        std::snprintf(line, sizeof line, "SET_ACT_TYPE \"villager\";\nPOINT_MAX 1;\nPOINT %.2f, 0.0, %.2f, 90.0;\n", x,
+                      -11.25 + 1.5 * (k / 8));
         char path[96];
         std::snprintf(path, sizeof path, "/common/res/map/sample_map/bench_npc_%03u.cfg.bin", i);
         if (!WriteImage(data + path, line)) return false;
@@ -114,7 +121,7 @@ void BM_NpcGrowth(benchmark::State& state) {
         state.SkipWithError("the NPC data could not be written");
         return;
     }
-    std::vector<double> wall[4], cpu[4], npcs[4], perNpc[4], growth;
+    std::vector<double> wall[4], cpu[4], npcs[4], built[4], perNpc[4], growth;
     for (auto _ : state) {
         for (uint32_t round = 0; round < kRounds; ++round) {
             double roundCpu[4] = {};
@@ -132,10 +139,16 @@ void BM_NpcGrowth(benchmark::State& state) {
                     state.SkipWithError("the NPCs were not all placed and loaded when the frames were first counted");
                     return;
                 }
+                // The near grid's villagers, every other one from the first.
+                if (run.builtNpcs != (kCounts[c] + 1) / 2) {
+                    state.SkipWithError("the villagers of the near grid were not all built, or others were");
+                    return;
+                }
                 roundCpu[c] = run.cpuMs / run.frames;
                 wall[c].push_back(run.wallMs / run.frames);
                 cpu[c].push_back(roundCpu[c]);
                 npcs[c].push_back(run.npcs);
+                built[c].push_back(run.builtNpcs);
             }
             for (uint32_t c = 1; c < 4; ++c) perNpc[c].push_back((roundCpu[c] - roundCpu[0]) / (kCounts[c] - 1));
             const double at256 = perNpc[3].back();
@@ -145,6 +158,7 @@ void BM_NpcGrowth(benchmark::State& state) {
     for (uint32_t c = 0; c < 4; ++c) {
         const std::string n = std::to_string(kCounts[c]);
         state.counters["npcs_" + n] = Median(npcs[c]);
+        state.counters["npcs_built_" + n] = Median(built[c]);
         state.counters["frame_wall_ms_" + n] = Median(wall[c]);
         state.counters["frame_cpu_ms_" + n] = Median(cpu[c]);
         if (c > 0) state.counters["cpu_us_per_npc_" + n] = 1000.0 * Median(perNpc[c]);

@@ -76,6 +76,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/npc_events.h"
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
@@ -239,6 +240,10 @@ struct FieldFrameStats {
         }
         const vesk::CCharaNpcController* controller = vesk::GetNpcController();
         npcs = controller != nullptr && controller->GetNpcs().IsCreated() ? controller->GetNpcs().GetCount() : 0;
+        builtNpcs = 0;
+        if (npcs != 0) {
+            for (const vesk::CNpcData& npc : controller->GetNpcs()) builtNpcs += vesk::IsNpcObjectReady(npc) ? 1 : 0;
+        }
         if (!NpcsPlacedAndLoaded(controller)) {
             settledFrame = 0;
         } else if (settledFrame == 0 || npcs != settledNpcs) {
@@ -273,8 +278,9 @@ struct FieldFrameStats {
                     static_cast<double>(startResident) / 1048576.0, kFirstFrame,
                     static_cast<double>(ResidentBytes()) / 1048576.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
                     HeapInUse());
-        std::printf("quorvel2: frame stats: %u NPCs at the last field frame, placed and loaded from field frame %u\n",
-                    npcs, settledFrame);
+        std::printf("quorvel2: frame stats: %u NPCs at the last field frame (%u built), placed and loaded from field "
+                    "frame %u\n",
+                    npcs, builtNpcs, settledFrame);
     }
     varo::JobHandOffStats handOff;
     uint64_t startWall = 0;
@@ -284,6 +290,7 @@ struct FieldFrameStats {
     uint64_t startResident = 0;
     uint32_t lastFrame = 0;
     uint32_t npcs = 0;
+    uint32_t builtNpcs = 0;  // NPCs whose character is built (out of the field's build range: not)
     uint32_t settledFrame = 0;  // 0: not placed and loaded at the last field frame
     uint32_t settledNpcs = 0;
 } g_frameStats;

@@ -38,6 +38,7 @@ struct FieldRun {
     double residentStartMB = 0, residentEndMB = 0, peakMB = 0;
     double heapEnd = 0;
     double npcs = 0;  // NPCs on the map at the last field frame
+    double builtNpcs = 0;  // those of them whose character is built
     uint32_t firstFrame = 0;    // the field frame the figures are counted from
     uint32_t settledFrame = 0;  // the field frame from which the NPCs were all placed and loaded (0: never)
 };
@@ -85,7 +86,9 @@ inline FieldRun RunFieldProgram(uint32_t fieldFrames, const std::string& dataDir
             ++seen;
         } else if (std::sscanf(line, "quorvel2: frame stats: %u NPCs", &frames) == 1) {
             run.npcs = frames;
-            unsigned settled = 0;
+            unsigned settled = 0, built = 0;
+            if (const char* open = std::strchr(line, '('); open != nullptr && std::sscanf(open, "(%u built", &built) == 1)
+                run.builtNpcs = built;
             if (const char* from = std::strstr(line, "from field frame "); from != nullptr &&
                 std::sscanf(from, "from field frame %u", &settled) == 1)
                 run.settledFrame = settled;
