@@ -4,8 +4,8 @@
 // written as text and compiled with our configuration writer). Reported per count: the frame's
 // wall time and frame-thread CPU (medians of interleaved rounds), the NPCs the field held at its
 // last frame, and the cost of one NPC (the frame-thread CPU above the 1-NPC field's of the same
-// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256
-// (1 when an NPC costs the same in a crowd).
+// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256,
+// each the median over the rounds (1 when an NPC costs the same in a crowd).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,10 +63,17 @@ bool WriteNpcData(const std::string& folder, uint32_t count) {
     }
     table += "NPC_GROUP_LIST_END;\n";
     if (!WriteImage(data + "/common/npc/npc_config.cfg.bin", table)) return false;
-    // Sixteen to a row, 1.5 units apart, beside the way in from the entrance.
+    // Two grids west of the entrance, eight to a row, 1.5 units apart, the villagers dealt to
+    // them in turn: the near grid within the range about the entrance in which the field builds
+    // its characters (30 units), the far one beyond it. Every count then builds the same share of
+    // its villagers (a single grid cut by that range built a larger share at 256 than at 16, and
+    // an NPC's cost compared mixes of built and unbuilt villagers), and 256 stays within what the
+    // field can build at once.
     for (uint32_t i = 0; i < count; ++i) {
-        std::snprintf(line, sizeof line, "SET_ACT_TYPE \"villager\";\nPOINT_MAX 1;\nPOINT %.1f, 0.0, %.1f, 90.0;\n",
-                      -20.0 - 1.5 * (i % 16), -12.0 + 1.5 * (i / 16));
+        const uint32_t k = i / 2;
+        const double x = (i % 2 == 0 ? -12.0 : -34.0) - 1.5 * (k % 8);
+        std::snprintf(line, sizeof line, "SET_ACT_TYPE \"villager\";\nPOINT_MAX 1;\nPOINT %.2f, 0.0, %.2f, 90.0;\n", x,
+                      -11.25 + 1.5 * (k / 8));
         char path[96];
         std::snprintf(path, sizeof path, "/common/res/map/sample_map/bench_npc_%03u.cfg.bin", i);
         if (!WriteImage(data + path, line)) return false;
@@ -94,9 +101,12 @@ struct NpcRunFolders {
 
 // Each round runs the four counts one after another, and an NPC's cost is taken within a round
 // (its frame-thread CPU above the same round's 1-NPC field): a change of load between rounds then
-// falls on both sides of the difference. The figures are the medians over the rounds, so a round
-// slowed by others on the machine moves none of them.
-constexpr uint32_t kRounds = 7;
+// falls on both sides of the difference. Every other round runs the counts in the reverse order,
+// so a load that rises or falls through a round weighs on the small and the large fields alike.
+// Every count is measured over the same field frames (the program's own window, from a frame by
+// which the NPCs of every count are placed and loaded, to the last field frame). The figures are
+// the medians over the rounds, so a round slowed by others on the machine moves none of them.
+constexpr uint32_t kRounds = 11;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -111,11 +121,12 @@ void BM_NpcGrowth(benchmark::State& state) {
         state.SkipWithError("the NPC data could not be written");
         return;
     }
-    std::vector<double> wall[4], cpu[4], npcs[4], perNpc[4], growth;
+    std::vector<double> wall[4], cpu[4], npcs[4], built[4], perNpc[4], growth;
     for (auto _ : state) {
         for (uint32_t round = 0; round < kRounds; ++round) {
             double roundCpu[4] = {};
-            for (uint32_t c = 0; c < 4; ++c) {
+            for (uint32_t step = 0; step < 4; ++step) {
+                const uint32_t c = round % 2 == 0 ? step : 3 - step;
                 // Every run starts from an empty save folder, as the first did.
                 std::system(("rm -rf " + folders.folder[c] + "/save/*").c_str());
                 const varo::bench::FieldRun run =
@@ -124,10 +135,20 @@ void BM_NpcGrowth(benchmark::State& state) {
                     state.SkipWithError("the program did not run its field frames");
                     return;
                 }
+                if (run.npcs != kCounts[c] || run.settledFrame == 0 || run.settledFrame > run.firstFrame) {
+                    state.SkipWithError("the NPCs were not all placed and loaded when the frames were first counted");
+                    return;
+                }
+                // The near grid's villagers, every other one from the first.
+                if (run.builtNpcs != (kCounts[c] + 1) / 2) {
+                    state.SkipWithError("the villagers of the near grid were not all built, or others were");
+                    return;
+                }
                 roundCpu[c] = run.cpuMs / run.frames;
                 wall[c].push_back(run.wallMs / run.frames);
                 cpu[c].push_back(roundCpu[c]);
                 npcs[c].push_back(run.npcs);
+                built[c].push_back(run.builtNpcs);
             }
             for (uint32_t c = 1; c < 4; ++c) perNpc[c].push_back((roundCpu[c] - roundCpu[0]) / (kCounts[c] - 1));
             const double at256 = perNpc[3].back();
@@ -137,18 +158,22 @@ void BM_NpcGrowth(benchmark::State& state) {
     for (uint32_t c = 0; c < 4; ++c) {
         const std::string n = std::to_string(kCounts[c]);
         state.counters["npcs_" + n] = Median(npcs[c]);
+        state.counters["npcs_built_" + n] = Median(built[c]);
         state.counters["frame_wall_ms_" + n] = Median(wall[c]);
         state.counters["frame_cpu_ms_" + n] = Median(cpu[c]);
         if (c > 0) state.counters["cpu_us_per_npc_" + n] = 1000.0 * Median(perNpc[c]);
     }
-    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more
-    // (the median of the rounds' own figures).
-    state.counters["per_npc_16_over_256"] = Median(growth);
-    // How far the rounds' figures lie apart (the middle half of them, over their median): a guide
-    // to how much one run of the row can be trusted.
+    // A crowd whose NPCs cost no more than a few: 1 at equal cost, below 1 as a crowd costs more.
+    // The two costs are each the median of the rounds' own (the 16-NPC cost is a small difference
+    // of two frames, so a single round's quotient swings widely).
+    const double per256 = Median(perNpc[3]);
+    state.counters["per_npc_16_over_256"] = per256 > 0.0 ? Median(perNpc[1]) / per256 : 0.0;
+    // How far the rounds' own quotients lie apart (the middle half of them, over their median): a
+    // guide to how much one run of the row can be trusted.
     std::vector<double> sorted = growth;
     std::sort(sorted.begin(), sorted.end());
     const double mid = Median(growth);
+    state.counters["per_npc_16_over_256_rounds"] = mid;
     state.counters["per_npc_16_over_256_spread"] =
         mid > 0.0 ? (sorted[sorted.size() * 3 / 4] - sorted[sorted.size() / 4]) / mid : 0.0;
 }

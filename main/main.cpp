@@ -76,6 +76,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/npc_events.h"
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
@@ -217,9 +218,11 @@ uint64_t WallNs() {
     return static_cast<uint64_t>(t.tv_sec) * 1000000000ull + static_cast<uint64_t>(t.tv_nsec);
 }
 
-// --frame-stats: from the field frame the heap is first probed at to the end, the frame thread's
-// wall and CPU time, what it spent handing work to other threads (posting, waking, waiting), the
-// resident memory then and at the end, and the heap at the end.
+// --frame-stats: from the field frame the heap is first probed at to the last field frame, the
+// frame thread's wall and CPU time (the shutdown after the last frame is no field frame's cost),
+// what it spent handing work to other threads (posting, waking, waiting), the resident memory then
+// and at the end, the heap at the end, and the field frame from which the field's NPCs were all
+// placed and loaded (a window that starts before it would count loading as frame cost).
 struct FieldFrameStats {
     static constexpr uint32_t kFirstFrame = 120;
     void AfterFieldFrame(uint32_t fieldFrame) {
@@ -230,15 +233,37 @@ struct FieldFrameStats {
             startCpu = ThreadCpuNs();
             startResident = ResidentBytes();
         }
-        if (fieldFrame >= kFirstFrame) lastFrame = fieldFrame;
-        if (const vesk::CCharaNpcController* controller = vesk::GetNpcController())
-            npcs = controller->GetNpcs().IsCreated() ? controller->GetNpcs().GetCount() : 0;
+        if (fieldFrame >= kFirstFrame) {
+            lastFrame = fieldFrame;
+            endWall = WallNs();
+            endCpu = ThreadCpuNs();
+        }
+        const vesk::CCharaNpcController* controller = vesk::GetNpcController();
+        npcs = controller != nullptr && controller->GetNpcs().IsCreated() ? controller->GetNpcs().GetCount() : 0;
+        builtNpcs = 0;
+        if (npcs != 0) {
+            for (const vesk::CNpcData& npc : controller->GetNpcs()) builtNpcs += vesk::IsNpcObjectReady(npc) ? 1 : 0;
+        }
+        if (!NpcsPlacedAndLoaded(controller)) {
+            settledFrame = 0;
+        } else if (settledFrame == 0 || npcs != settledNpcs) {
+            settledFrame = fieldFrame;
+            settledNpcs = npcs;
+        }
+    }
+    static bool NpcsPlacedAndLoaded(const vesk::CCharaNpcController* controller) {
+        if (controller == nullptr || controller->IsLoading()) return false;
+        if (!controller->GetNpcs().IsCreated()) return true;
+        for (const vesk::CNpcData& npc : controller->GetNpcs()) {
+            if (!npc.IsLoaded()) return false;
+        }
+        return true;
     }
     void Print() const {
         if (!g_options.frameStats || lastFrame <= kFirstFrame) return;
         const uint32_t frames = lastFrame - kFirstFrame;
-        const double wallMs = static_cast<double>(WallNs() - startWall) / 1e6;
-        const double cpuMs = static_cast<double>(ThreadCpuNs() - startCpu) / 1e6;
+        const double wallMs = static_cast<double>(endWall - startWall) / 1e6;
+        const double cpuMs = static_cast<double>(endCpu - startCpu) / 1e6;
         const double handOffMs = static_cast<double>(handOff.postNs + handOff.waitNs) / 1e6;
         std::printf("quorvel2: frame stats: %u field frames, %.3f ms wall, %.3f ms frame-thread CPU, %.1f frames/s\n",
                     frames, wallMs, cpuMs, wallMs > 0.0 ? frames * 1000.0 / wallMs : 0.0);
@@ -253,14 +278,21 @@ struct FieldFrameStats {
                     static_cast<double>(startResident) / 1048576.0, kFirstFrame,
                     static_cast<double>(ResidentBytes()) / 1048576.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
                     HeapInUse());
-        std::printf("quorvel2: frame stats: %u NPCs at the last field frame\n", npcs);
+        std::printf("quorvel2: frame stats: %u NPCs at the last field frame (%u built), placed and loaded from field "
+                    "frame %u\n",
+                    npcs, builtNpcs, settledFrame);
     }
     varo::JobHandOffStats handOff;
     uint64_t startWall = 0;
     uint64_t startCpu = 0;
+    uint64_t endWall = 0;
+    uint64_t endCpu = 0;
     uint64_t startResident = 0;
     uint32_t lastFrame = 0;
     uint32_t npcs = 0;
+    uint32_t builtNpcs = 0;  // NPCs whose character is built (out of the field's build range: not)
+    uint32_t settledFrame = 0;  // 0: not placed and loaded at the last field frame
+    uint32_t settledNpcs = 0;
 } g_frameStats;
 
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bench/support/build_dir.h"
@@ -37,6 +38,9 @@ struct FieldRun {
     double residentStartMB = 0, residentEndMB = 0, peakMB = 0;
     double heapEnd = 0;
     double npcs = 0;  // NPCs on the map at the last field frame
+    double builtNpcs = 0;  // those of them whose character is built
+    uint32_t firstFrame = 0;    // the field frame the figures are counted from
+    uint32_t settledFrame = 0;  // the field frame from which the NPCs were all placed and loaded (0: never)
 };
 
 // Runs the field for `fieldFrames` over `dataDir` (empty: the build's own data folder) from the
@@ -78,9 +82,16 @@ inline FieldRun RunFieldProgram(uint32_t fieldFrames, const std::string& dataDir
             run.residentEndMB = c;
             run.peakMB = d;
             run.heapEnd = static_cast<double>(heap);
+            run.firstFrame = frames;
             ++seen;
         } else if (std::sscanf(line, "quorvel2: frame stats: %u NPCs", &frames) == 1) {
             run.npcs = frames;
+            unsigned settled = 0, built = 0;
+            if (const char* open = std::strchr(line, '('); open != nullptr && std::sscanf(open, "(%u built", &built) == 1)
+                run.builtNpcs = built;
+            if (const char* from = std::strstr(line, "from field frame "); from != nullptr &&
+                std::sscanf(from, "from field frame %u", &settled) == 1)
+                run.settledFrame = settled;
         }
     }
     const int status = pclose(child);

@@ -118,18 +118,20 @@ public:
         }
         if (held * 2 > m_count) return false;
         // Marked in a bitmap of walkers, then read back in walker order (each once, however
-        // many of the cells share a bucket).
+        // many of the cells share a bucket). Walkers up to `after` are never marked, so the
+        // words below it are neither cleared nor read.
         const uint32_t words = (m_count + 31) / 32;
-        for (uint32_t w = 0; w < words; ++w) m_marks[w] = 0;
+        const uint32_t firstWord = after == kNone ? 0 : (after + 1) / 32;
+        for (uint32_t w = firstWord; w < words; ++w) m_marks[w] = 0;
         for (int64_t z = z0; z <= z1; ++z) {
             for (int64_t x = x0; x <= x1; ++x) {
                 const uint32_t c = Hash(x, z);
-                for (uint32_t i = m_starts[c]; i < m_starts[c + 1]; ++i) Mark(m_items[i], after);
+                MarkAfter(m_starts[c], m_starts[c + 1], after);
             }
         }
-        for (uint32_t i = m_placed; i < m_placed + m_loose; ++i) Mark(m_items[i], after);
+        MarkAfter(m_placed, m_placed + m_loose, after);
         uint32_t n = 0;
-        for (uint32_t w = 0; w < words; ++w) {
+        for (uint32_t w = firstWord; w < words; ++w) {
             for (uint32_t bits = m_marks[w]; bits != 0; bits &= bits - 1) {
                 out[n++] = w * 32 + static_cast<uint32_t>(__builtin_ctz(bits));
             }
@@ -141,8 +143,23 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 private:
-    void Mark(uint32_t walker, uint32_t after) const {
-        if (after == kNone || walker > after) m_marks[walker / 32] |= 1u << (walker % 32);
+    // Marks the walkers after `after` among items [begin, end), which hold ascending walkers:
+    // read from the end, they stop at the first one not after it. Neighbours in a cell mostly
+    // share a word of the bitmap, so a word's bits are gathered before it is written.
+    void MarkAfter(uint32_t begin, uint32_t end, uint32_t after) const {
+        uint32_t word = kNone;
+        uint32_t bits = 0;
+        for (uint32_t i = end; i > begin; --i) {
+            const uint32_t walker = m_items[i - 1];
+            if (after != kNone && walker <= after) break;
+            if (walker / 32 != word) {
+                if (word != kNone) m_marks[word] |= bits;
+                word = walker / 32;
+                bits = 0;
+            }
+            bits |= 1u << (walker % 32);
+        }
+        if (word != kNone) m_marks[word] |= bits;
     }
     // Cells beyond this many from the origin are not indexed (their walkers go loose).
     static constexpr float kCellReach = 1.0e9f;
