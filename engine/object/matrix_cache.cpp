@@ -5,6 +5,7 @@
 // that happens to share the name.
 #include "engine/object/matrix_cache.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/foundation/math.h"
@@ -173,8 +174,16 @@ const TMatrix34* CMatrixCacheList::Store(uint32_t* cell, const TMatrix34& matrix
     if (cell == nullptr) return &GetIdentityMatrix34();
     MatrixCacheEntry* e = GetEntry(*cell);
     if (e == nullptr) return &GetIdentityMatrix34();
+    const uint32_t flag = current ? MatrixCacheWord::kFlag : 0u;
+    uint32_t word = (*cell & ~MatrixCacheWord::kFlag) | flag;
+    if (e->m_parentEntry != 0) {
+        // A node's version is its own and moves with its matrix: whatever follows the node sees
+        // it move (an object moves its own version when it changes; nothing else moves a node's).
+        const uint32_t held = e->m_stored & ~MatrixCacheWord::kFlag;
+        const bool moved = std::memcmp(&e->m_matrix, &matrix, sizeof(TMatrix34)) != 0;
+        word = (moved ? MatrixCacheWord::Bump(held) : held) | flag;
+    }
     e->m_matrix = matrix;
-    const uint32_t word = (*cell & ~MatrixCacheWord::kFlag) | (current ? MatrixCacheWord::kFlag : 0u);
     *cell = word;
     e->m_stored = word;
     e->m_live = word;

@@ -94,6 +94,23 @@ TEST_F(ModelTest, NodeMatricesFollowTheObject) {
     EXPECT_EQ(obj->GetNodeWorldMatrix(&own, 0)->m[1][3], 7.0f);
 }
 
+// Something attached by name to a node moves with the node: the node's matrix, made again once
+// the object moved, moves the node's version, which its follower sees.
+TEST_F(ModelTest, AFollowerOfANodeMovesWithTheObject) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    ASSERT_TRUE(obj->GetModel().ResetPose(0));
+    CObject* follower = CreateObjectInArea<CObject>(kArea, "follower", nullptr, 0);
+    ASSERT_NE(follower, nullptr);
+    follower->SetAttachKey(static_cast<uint32_t>(obj->GetNameCrc()), "head"_h);
+    for (const float y : {5.0f, 7.0f, 7.0f}) {
+        obj->SetLocalPos(TVector3(0.0f, y, 0.0f));
+        obj->GetWorldMatrix();
+        const TMatrix34& at = follower->GetWorldMatrix();
+        EXPECT_EQ(at.m[0][3], 2.0f);
+        EXPECT_EQ(at.m[1][3], y);
+    }
+}
+
 // A model nothing has posed (no pose block of its own, as a map's model) gives its nodes where its
 // skeleton's bind pose puts them, not the object's own place; a name the skeleton lacks still
 // gives the object's matrix.

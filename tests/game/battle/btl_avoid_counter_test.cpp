@@ -12,6 +12,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/search_list.h"
 #include "engine/sound/cri_sound_controller.h"
@@ -277,6 +278,27 @@ private:
     varo::IEffectController* m_previous = nullptr;
     std::vector<uint32_t> m_objects;
 };
+
+// The battle's bone-attached effect follows the bone as the model moves and steps at its speed.
+TEST_F(AvoidCounterTest, ABoneAttachedEffectFollowsTheBoneAndStepsAtItsSpeed) {
+    CounterEffects effects;
+    varo::CModelObject* model =
+        MakeModel("counter_bone_model", {{.name = "root"}, {.name = "c_c3", .parent = 0, .translation = {0.0f, 1.2f, 0.0f}}});
+    ASSERT_NE(model, nullptr);
+    model->SetLocalPos(varo::TVector3(3.0f, 0.0f, 0.0f));
+    model->GetWorldMatrix();
+    const uint32_t handle = PlayBtlEffectOnBone("es66000"_h, model, "c_c3"_h, "stand"_h, 2.5f);
+    varo::CObject* effect = varo::FindObjectBySearchHandle(handle);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->GetStepScale(), 2.5f);
+    for (const float x : {3.0f, 5.0f}) {
+        model->SetLocalPos(varo::TVector3(x, 0.0f, 0.0f));
+        model->GetWorldMatrix();
+        const varo::TMatrix34& at = effect->GetWorldMatrix();
+        EXPECT_NEAR(at.m[0][3], x, 1e-5f);
+        EXPECT_NEAR(at.m[1][3], 1.2f, 1e-5f);
+    }
+}
 
 // The counter with the game's sound running over one battle bank of silent cues.
 class AvoidCounterSoundTest : public AvoidCounterTest {

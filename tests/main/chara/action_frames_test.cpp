@@ -1012,7 +1012,9 @@ TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithAction
     Frames(10);
     EXPECT_TRUE(look->GetEnable());
     EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
-    EXPECT_EQ(look->GetTargetHandle() & ~MatrixCacheWord::kFlag, target->headPoint & ~MatrixCacheWord::kFlag);
+    // The same entry of the matrix cache (a node's version moves with its matrix, so the two
+    // words may stand at different versions).
+    EXPECT_EQ(MatrixCacheWord::Slot(look->GetTargetHandle()), MatrixCacheWord::Slot(target->headPoint));
     EXPECT_NEAR(look->GetTargetPosition().x, -41.0f, 0.5f);  // the target's head, where it stands
     looker->components.actParam->m_isLookAtNoLimit = true;
     Frames(2);
