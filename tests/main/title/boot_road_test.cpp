@@ -66,7 +66,8 @@ protected:
     static void SetUpTestSuite() {
         s_save = new test::TempFolder();
         s_lock = new test::TempFolder();
-        s_run = new ProgramRun(RunProgram(s_save->Path(), s_lock->Path()));
+        s_run = new ProgramRun(RunProgram(s_save->Path(), s_lock->Path(), SourcePath() + "/data/input/new_game.txt",
+                                          "--frame-stats"));
     }
     static void TearDownTestSuite() {
         delete s_run;
@@ -116,6 +117,18 @@ TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
     for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
 }
 
+// The frame stats count from field frame 120 to the last field frame, and say from which field
+// frame the field's villagers were all placed and loaded: before the window opened here.
+TEST_F(BootRoad, FrameStatsCountTheFieldFramesAfterTheVillagersWereIn) {
+    const long long fieldFrames = test::NumberAfterLabel(s_run->lines, "quorvel2: shut down after 1600 frames (");
+    ASSERT_GT(fieldFrames, 120);
+    EXPECT_EQ(test::NumberAfterLabel(s_run->lines, "quorvel2: frame stats: "), fieldFrames - 120);
+    EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: frame stats: 3 NPCs at the last field frame (3 built)").size(), 1u);
+    const long long settled = test::NumberAfterLabel(s_run->lines, "placed and loaded from field frame ");
+    EXPECT_GT(settled, 0);
+    EXPECT_LE(settled, 120);
+}
+
 TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
     EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use at field frame 120: ", "heap in use at field frame 360: "));
     // Both probes ran: the field had its frames.
@@ -131,7 +144,7 @@ protected:
         s_save = new test::TempFolder();
         s_lock = new test::TempFolder();
         s_run = new ProgramRun(RunProgram(s_save->Path(), s_lock->Path(), test::TestDataDir() + "/input/new_game_map_jumps.txt",
-                                          "--map-jumps 3"));
+                                          "--map-jumps 3 --frame-stats"));
     }
 };
 
@@ -141,6 +154,9 @@ TEST_F(BootRoadMapJumps, TheHeapStaysFlatOverMapRoundTrips) {
     EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use after map jump 1: ", "heap in use after map jump 2: "));
     EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use after map jump 2: ", "heap in use after map jump 3: "));
     EXPECT_EQ(test::NumberAfterLabel(s_run->lines, "quorvel2: field state: "), 3);
+    // The villagers are placed again after each trip: the frame stats then date them from a frame
+    // inside the window (a run a benchmark must not take as one with its NPCs in throughout).
+    EXPECT_GT(test::NumberAfterLabel(s_run->lines, "placed and loaded from field frame "), 120);
 }
 
 }  // namespace
