@@ -1,8 +1,9 @@
 // The army's lookups by slot handle (GetArmyUnit, GetArmySoldier) as the battle uses them: the
 // handles are held in other records (a soldier's unit, a unit's ten soldiers) and followed in an
 // order that is not the table's. Each anchor walks the same records and reads the same fields,
-// but takes the held word's slot as a bare array index, with no check. The handle lookup adds a
-// range clamp and one comparison to that: it should stay within about 1.1x.
+// but takes the held word's slot as a bare array index, with no check. The handle lookup adds to
+// that the load of the record's own handle word (in the cache line the walk reads anyway), one
+// comparison and the test for handle 0: it should stay within about 1.1x.
 //
 // The bare rows (a plain list of handles against a plain list of indices) show the check alone,
 // on a loop that does nothing else; they carry no goal.

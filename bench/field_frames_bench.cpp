@@ -40,4 +40,13 @@ void BM_FieldFrames10k(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldFrames10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The resident growth levels off: the double-buffered frame areas are rings that go on through
+// their whole buffer before they wrap, so their pages are first touched over the first tens of
+// thousands of frames (RenShadowCS and RenPreDepth move on by some 160 and 80 bytes a frame).
+// Past that it stays at the areas' size; these runs show where it levels.
+void BM_FieldFramesLong(benchmark::State& state) {
+    Report(state, static_cast<uint32_t>(state.range(0)));
+}
+BENCHMARK(BM_FieldFramesLong)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace

@@ -52,7 +52,10 @@ inline FieldRun RunFieldProgram(uint32_t fieldFrames, const std::string& dataDir
     if (ownFolder) folder = MakeFieldRunFolder();
     if (folder.empty()) return run;
     const std::string data = dataDir.empty() ? build + "/data" : dataDir;
-    const std::string command = build + "/main/quorvel2 --headless --data " + data + " --input " + folder +
+    // The run's own lock folder: another copy of the program on the machine (a test, another run)
+    // would otherwise make this one stop as "already running".
+    const std::string command = "QUORVEL2_LOCK_DIR=" + folder + " " + build +
+                                "/main/quorvel2 --headless --data " + data + " --input " + folder +
                                 "/road.txt --save " + folder + "/save --field-frames " +
                                 std::to_string(fieldFrames) + " --frame-stats 2>/dev/null";
     FILE* child = popen(command.c_str(), "r");

@@ -135,6 +135,9 @@ struct ARMY_BTL_SOLDIER;
 
 struct ARMY_BTL_UNIT {
     uint32_t handle = 0;
+    // Beside the handle: a lookup's check and the hit points the walks read share a cache line.
+    float hp = 0.0f;
+    float maxHp = 0.0f;
     uint32_t soldiers[kArmyUnitSoldiers] = {};  // the first is the unit's leader
     // The soldiers' records as ResolveArmyUnitSoldiers found them (null: none), good while the
     // table's link epoch is still the one kept here (0: never resolved).
@@ -151,8 +154,6 @@ struct ARMY_BTL_UNIT {
     ARMY_UNIT_SKILL_STATE skillState;
     uint32_t frameWord = 0;  // cleared while the battle is paused
     uint32_t missionId = 0;  // the id the mission's triggers know the unit by; 0 none
-    float hp = 0.0f;
-    float maxHp = 0.0f;
     uint8_t level = 0;
     float attack = 0.0f;  // the unit's computed attack and defence
     float defence = 0.0f;
