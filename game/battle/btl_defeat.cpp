@@ -240,7 +240,8 @@ void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlC
         BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
         if (controlled != nullptr && manager.IsAvoidCounterActive(*controlled)) EndAvoidCounterMode(manager, *controlled);
     }
-    StartBtlDeathCamera(manager, work, attacker, cmdHandle);
+    if (StartBtlDeathCamera(manager, work, attacker, cmdHandle) && manager.markDeathCameraTargets != 0)
+        work.deathCameraMarked = 1;
 }
 
 void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {

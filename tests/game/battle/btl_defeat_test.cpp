@@ -275,6 +275,41 @@ TEST_F(BtlDefeatTest, TheEventPassGivesExperienceAndRemovesFlagsAndUnknownTypes)
     EXPECT_EQ(ReadBtlEventInt(BTL_EVENT_VALUE{0, 5, 0}), 0);  // an empty array
 }
 
+// A death camera started marks its character while the manager asks for marks; a fall that
+// starts none (or whose camera answers false) leaves it unmarked.
+TEST_F(BtlDefeatTest, ADeathCameraMarksItsCharacterOnlyWhenStartedAndAsked) {
+    struct Case {
+        const char* what;
+        uint32_t side;
+        uint8_t ask;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"boss shot, asked", kBtlSideBoss, 1, true},
+        {"boss shot, not asked", kBtlSideBoss, 0, false},
+        {"no camera, asked", kBtlSideStandard, 1, false},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork& fallen = Enemy(c.side);
+        fallen.dead = 1;
+        manager->markDeathCameraTargets = c.ask;
+        HandleBtlCharaDeath(*manager, fallen, nullptr, BTL_DAMAGE_RESULT{}, 0);
+        EXPECT_EQ(fallen.deathCameraMarked != 0, c.marked) << c.what;
+    }
+    // The last enemy's focused end camera runs but answers false: no mark.
+    GetBattleGlobalParam().endCameraEventType = 1;
+    manager->endCameraAllowed = 1;
+    BtlCharaWork& controlled = Enemy(kBtlSideControlled);
+    MAP_OBJECT_DESC body;
+    body.name = "mark_leader";
+    controlled.objectHandle = world.GetMapObjects().CreateMapObject(body);
+    BtlCharaWork& last = Enemy(kBtlSideStandard);
+    last.dead = 1;
+    HandleBtlCharaDeath(*manager, last, nullptr, BTL_DAMAGE_RESULT{}, 0);
+    EXPECT_EQ(manager->endCamera.active, 1);
+    EXPECT_EQ(last.deathCameraMarked, 0);
+}
+
 TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
     BtlCharaWork& player = Enemy(kBtlSideControlled);
     TIMER_PARAM param;
