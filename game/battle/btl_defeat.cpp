@@ -240,6 +240,10 @@ void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlC
         BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
         if (controlled != nullptr && manager.IsAvoidCounterActive(*controlled)) EndAvoidCounterMode(manager, *controlled);
     }
+    RunBtlDeathCamera(manager, work, attacker, cmdHandle);
+}
+
+void RunBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle) {
     if (StartBtlDeathCamera(manager, work, attacker, cmdHandle) && manager.markDeathCameraTargets != 0)
         work.deathCameraMarked = 1;
 }

@@ -44,6 +44,8 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
 // (kBossGroupFinale) ends the controlled character's avoid counter.
 void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,
                          const BTL_DAMAGE_RESULT& result, uint32_t cmdHandle);
+// The death camera alone, with its mark (for a character felled alongside the hit's target).
+void RunBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle);
 // Ends the avoid counter's slow mode of the controlled character: the time scales back to 1, its
 // immune byte cleared, the manager's slow-mode word cleared and its avoid-counter timer stopped.
 void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work);
