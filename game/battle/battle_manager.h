@@ -205,6 +205,9 @@ struct BtlCharaWork {
     // shot and the defeat pulse off, and its link character (0 none) with the link's activity.
     uint8_t selfDestroyed = 0;
     uint8_t noDeathCamera = 0;
+    // Marked when its fall started a death camera while the manager asked for such marks
+    // (CBattleManager::markDeathCameraTargets).
+    uint8_t deathCameraMarked = 0;
     uint8_t noDrop = 0;  // a defeat throws no rewards
     // ---- Its life cycle: the delete request, the death handled, delete at the death's end,
     // stays in the world when defeated, the death sequence's seconds and its fade started, the
@@ -1017,6 +1020,7 @@ public:
     // seconds, active, waiting for its fade, step 0-3}.
     uint8_t bossDeathCamera = 0;
     uint8_t endCameraAllowed = 0;
+    uint8_t markDeathCameraTargets = 0;  // a fall that starts a death camera marks its character
     struct END_CAMERA {
         uint8_t active = 0;
         uint32_t focusModel = 0;

@@ -236,11 +236,18 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
 void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,
                          const BTL_DAMAGE_RESULT& result, uint32_t cmdHandle) {
     OnBtlCharaDefeated(manager, work, result);
-    if ((work.sideFlags & kBtlSideBoss) != 0) {
+    // The fall of a boss of the finale group ends the player's avoid counter at once.
+    const CHARA_PARAM_INFO* param = GetCharaParam(work.charaId);
+    if (param != nullptr && param->bossGroupKind == kBossGroupFinale) {
         BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
         if (controlled != nullptr && manager.IsAvoidCounterActive(*controlled)) EndAvoidCounterMode(manager, *controlled);
     }
-    StartBtlDeathCamera(manager, work, attacker, cmdHandle);
+    RunBtlDeathCamera(manager, work, attacker, cmdHandle);
+}
+
+void RunBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle) {
+    if (StartBtlDeathCamera(manager, work, attacker, cmdHandle) && manager.markDeathCameraTargets != 0)
+        work.deathCameraMarked = 1;
 }
 
 void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work) {

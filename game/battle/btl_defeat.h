@@ -38,9 +38,14 @@ BTL_LAST_BOSS_TARGET& LastBossTarget();
 // follow at kEndCameraFollowRate until the battle ends.
 inline constexpr float kEndCameraFollowRate = 0.08f;
 bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle);
-// Both of the above for a target the hit application has just marked dead.
+// Both of the above for a target the hit application has just marked dead; a death camera that
+// answers true marks the target (BtlCharaWork::deathCameraMarked) while the manager asks for it
+// (markDeathCameraTargets). The fall of a boss whose parameter is of the finale boss group
+// (kBossGroupFinale) ends the controlled character's avoid counter.
 void HandleBtlCharaDeath(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker,
                          const BTL_DAMAGE_RESULT& result, uint32_t cmdHandle);
+// The death camera alone, with its mark (for a character felled alongside the hit's target).
+void RunBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlCharaWork* attacker, uint32_t cmdHandle);
 // Ends the avoid counter's slow mode of the controlled character: the time scales back to 1, its
 // immune byte cleared, the manager's slow-mode word cleared and its avoid-counter timer stopped.
 void EndAvoidCounterMode(CBattleManager& manager, BtlCharaWork& work);

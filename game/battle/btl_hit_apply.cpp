@@ -30,6 +30,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
@@ -98,6 +99,30 @@ bool IsPartyWipedOut(const CBattleManager& manager) {
 }
 
 namespace btl_hit_apply_detail {
+
+// A character linked to the target (its link active, still standing) takes the same blow, unless
+// it is a poison tick or no damage handler ran; a blow that empties it fells it with the hit
+// (lethal set) and its defeat is handled. The HUD hears of its HP. The linked character felled,
+// else null.
+BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& target, BTL_DAMAGE_RESULT& r, uint32_t cmdHash) {
+    if (target.linkChara == 0 || target.linkActive == 0 || r.hpComputed == 0 || r.hpDamage <= 0 || IsPoisonTick(cmdHash))
+        return nullptr;
+    BtlCharaWork* linked = manager.GetChara(target.linkChara);
+    if (linked == nullptr || linked == &target || linked->dead != 0 || linked->dying != 0) return nullptr;
+    const BtlCharaData* data = HitDataOf(linked);
+    if (data == nullptr) return nullptr;
+    const uint32_t before = data->curHp;
+    DamageHpOf(*linked, static_cast<uint32_t>(r.hpDamage));
+    BtlCharaWork* felled = nullptr;
+    if (data->curHp == 0) {
+        linked->dead = 1;
+        OnBtlCharaDefeated(manager, *linked, r);
+        r.lethal = 1;
+        felled = linked;
+    }
+    NotifyHpGaugeChange(static_cast<int32_t>(before - data->curHp), data->curHp, data->maxHp, linked->inUse);
+    return felled;
+}
 
 // The popup stands at the struck part's first shape when the hit named a part that has one.
 void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags) {
@@ -522,6 +547,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             r.lethal = 0;
         }
     }
+    BtlCharaWork* const linkedFelled = StrikeLinkedChara(manager, *target, r, cmdHash);
     if (r.hpComputed != 0 && r.mpDamage >= 0) {
         const float mp = data->curMp - static_cast<float>(r.mpDamage);
         data->curMp = mp > 0.0f ? mp : 0.0f;
@@ -617,6 +643,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     if (ExecBtlTriggerRules(&manager, event, &actions)) {
         if (BTL_CMD_INFO* cmd = manager.GetCmdInfo(hit.cmdHandle)) cmd->triggerFired = 1;
     }
+    // 23. A linked character the blow felled has its death camera after its target's.
+    if (linkedFelled != nullptr) RunBtlDeathCamera(manager, *linkedFelled, attacker, hit.cmdHandle);
     // 24. A break of the break gauge.
     if (r.reactThreshold != 0) {
         target->breakGauge = 0.0f;

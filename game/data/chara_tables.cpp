@@ -183,6 +183,7 @@ int32_t ReadCharaParam_CHARA_PARAM_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) record->deathKind = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) record->weaponsShownOutside = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) record->mpGaugeSegments = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->bossGroupKind = static_cast<uint8_t>(cursor.GetInt());
     if (record->paramId == 0) return 1;
     const GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr) return 1;

@@ -164,9 +164,13 @@ struct CHARA_PARAM_INFO {
     // Value 8, optional: the segments its MP gauge is shown in (the gauge counts MP in them);
     // 0 when absent: no segmented gauge.
     uint8_t mpGaugeSegments;
+    // Value 9, optional: the kind of boss group the character belongs to (kBossGroupFinale: its
+    // fall ends the controlled character's avoid counter at once); 0 when absent: none.
+    uint8_t bossGroupKind;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 inline constexpr uint8_t kBattleRecordLastBoss = 3;
+inline constexpr uint8_t kBossGroupFinale = 4;
 inline constexpr uint8_t kCharaDeathBurst = 1;
 inline constexpr uint8_t kCharaDeathKeepModel = 2;
 inline constexpr uint8_t kCharaWeaponShownFirst = 0x1;

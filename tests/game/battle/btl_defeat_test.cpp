@@ -277,6 +277,41 @@ TEST_F(BtlDefeatTest, TheEventPassGivesExperienceAndRemovesFlagsAndUnknownTypes)
     EXPECT_EQ(ReadBtlEventInt(BTL_EVENT_VALUE{0, 5, 0}), 0);  // an empty array
 }
 
+// A death camera started marks its character while the manager asks for marks; a fall that
+// starts none (or whose camera answers false) leaves it unmarked.
+TEST_F(BtlDefeatTest, ADeathCameraMarksItsCharacterOnlyWhenStartedAndAsked) {
+    struct Case {
+        const char* what;
+        uint32_t side;
+        uint8_t ask;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"boss shot, asked", kBtlSideBoss, 1, true},
+        {"boss shot, not asked", kBtlSideBoss, 0, false},
+        {"no camera, asked", kBtlSideStandard, 1, false},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork& fallen = Enemy(c.side);
+        fallen.dead = 1;
+        manager->markDeathCameraTargets = c.ask;
+        HandleBtlCharaDeath(*manager, fallen, nullptr, BTL_DAMAGE_RESULT{}, 0);
+        EXPECT_EQ(fallen.deathCameraMarked != 0, c.marked) << c.what;
+    }
+    // The last enemy's focused end camera runs but answers false: no mark.
+    GetBattleGlobalParam().endCameraEventType = 1;
+    manager->endCameraAllowed = 1;
+    BtlCharaWork& controlled = Enemy(kBtlSideControlled);
+    MAP_OBJECT_DESC body;
+    body.name = "mark_leader";
+    controlled.objectHandle = world.GetMapObjects().CreateMapObject(body);
+    BtlCharaWork& last = Enemy(kBtlSideStandard);
+    last.dead = 1;
+    HandleBtlCharaDeath(*manager, last, nullptr, BTL_DAMAGE_RESULT{}, 0);
+    EXPECT_EQ(manager->endCamera.active, 1);
+    EXPECT_EQ(last.deathCameraMarked, 0);
+}
+
 TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
     BtlCharaWork& player = Enemy(kBtlSideControlled);
     TIMER_PARAM param;
@@ -288,10 +323,7 @@ TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
     player.immune = 1;
     manager->slowModeWord = 1;
     world.GetTimeScaleFade().Init(0.2f);
-    // A boss falling during the counter ends it.
-    BtlCharaWork& boss = Enemy(kBtlSideBoss);
-    boss.noDeathCamera = 1;
-    HandleBtlCharaDeath(*manager, boss, &player, BTL_DAMAGE_RESULT{}, 0);
+    EndAvoidCounterMode(*manager, player);
     EXPECT_FALSE(manager->IsAvoidCounterActive(player));
     EXPECT_EQ(player.immune, 0);
     EXPECT_EQ(manager->slowModeWord, 0u);
@@ -299,7 +331,7 @@ TEST_F(BtlDefeatTest, EndingTheAvoidCounterRestoresTheWorldAndStopsItsTimer) {
 }
 
 // The chase camera runs at the inverse of the slowed world's rate from the counter's start until
-// its timer ends it, or a boss falling does.
+// its timer ends it, or its end is called for.
 TEST_F(BtlDefeatTest, TheAvoidCounterKeepsTheChaseCameraAtItsOwnPaceUntilItEnds) {
     CCameraCtrlChase* chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
     chase->SetTypeName("CCameraCtrlChase");  // as the class registry names what it creates
@@ -316,9 +348,7 @@ TEST_F(BtlDefeatTest, TheAvoidCounterKeepsTheChaseCameraAtItsOwnPaceUntilItEnds)
     GetBattleGlobalParam().dodiv01_SlowRateWorld = 0.5f;
     ASSERT_TRUE(manager->StartAvoidCounter(player.inUse, 0));
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 2.0f);
-    BtlCharaWork& boss = Enemy(kBtlSideBoss);
-    boss.noDeathCamera = 1;
-    HandleBtlCharaDeath(*manager, boss, &player, BTL_DAMAGE_RESULT{}, 0);
+    EndAvoidCounterMode(*manager, player);
     EXPECT_FALSE(manager->IsAvoidCounterActive(player));
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
     SetBattleManager(previousManager);
@@ -394,6 +424,48 @@ TEST_F(BtlEndCameraFocusTest, TheShotFramesTheSquadLeaderTheAttackerOrTheControl
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
     EXPECT_EQ(manager->endCamera.active, 0);
     EXPECT_EQ(manager->GetTimers().CountById("PlaySlowTimer"_h), 4u);
+}
+
+// Only the fall of a boss whose parameter is of the finale boss group ends the controlled
+// character's avoid counter.
+TEST(BtlFinaleBoss, OnlyAFinaleBossFallingEndsTheAvoidCounter) {
+    test::PlayDataRootFixture data;
+    CHARA_PARAM_INFO finale{0x7711};
+    finale.bossGroupKind = kBossGroupFinale;
+    CHARA_PARAM_INFO otherGroup{0x7712};
+    otherGroup.bossGroupKind = kBattleRecordLastBoss;
+    data.SetCharaParams({finale, otherGroup, CHARA_PARAM_INFO{0x7713}});
+    struct Case {
+        const char* what;
+        uint32_t paramId;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"finale group", 0x7711, true},
+        {"another group's kind", 0x7712, false},
+        {"no group", 0x7713, false},
+        {"unknown parameter", 0x7799, false},
+    };
+    for (const Case& c : cases) {
+        auto manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->GetTimers().Create(CBattleManager::kAreaId, 4));
+        BtlCharaWork& player = *manager->GetChara(manager->AddEnemyChara(0, 0));
+        player.sideFlags = kBtlSideControlled;
+        TIMER_PARAM param;
+        param.handle.id = "AvoidCounterTimer"_h;
+        param.duration = 3.0f;
+        player.avoidCounterTimer = manager->GetTimers().Set(param, false);
+        manager->GetTimers().Start(player.avoidCounterTimer);
+        player.immune = 1;
+        BtlCharaWork& boss = *manager->GetChara(manager->AddEnemyChara(0, 0));
+        boss.sideFlags = kBtlSideBoss;
+        boss.charaId = c.paramId;
+        boss.noDeathCamera = 1;
+        boss.dead = 1;
+        HandleBtlCharaDeath(*manager, boss, nullptr, BTL_DAMAGE_RESULT{}, 0);
+        EXPECT_EQ(manager->IsAvoidCounterActive(player), !c.ends) << c.what;
+        EXPECT_EQ(player.immune, c.ends ? 0 : 1) << c.what;
+    }
 }
 
 // Only a mid-rank enemy whose battle parameters are of the last-boss kind is remembered as the

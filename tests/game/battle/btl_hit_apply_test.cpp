@@ -53,8 +53,15 @@ int32_t HealFifty(void* result, const void*) {
     return 1;
 }
 
+// A blow that names an amount without running a damage handler.
+int32_t BareHundred(void* result, const void*) {
+    static_cast<BTL_DAMAGE_RESULT*>(result)->hpDamage += 100;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
     if (id == 1000) return &BtlStEffHpDamage;
+    if (id == 1700) return &BareHundred;
     if (id == 1500) return &HealFifty;
     if (id == 1600) return &BtlStEffSuicideAtk;
     if (id == 1601) return &BtlStEffErase;
@@ -1033,6 +1040,66 @@ TEST_F(BtlHitApplyTest, APartyMemberTheAiDrivesMayStepOutOfTheBlow) {
     GetBtlAiManager().ReleaseRecord(target);
     GetBtlAiManager().Clear();
     SetBattleManager(previousBattle);
+}
+
+// A character linked to the target shares its blows: the same damage while the link is active and
+// it stands, never from a poison tick or a blow without a damage handler; emptied, it falls with
+// the hit (its defeat handled, the hit lethal, its death camera run and marked) while its target
+// lives on.
+TEST_F(BtlHitApplyTest, ALinkedCharacterTakesTheSameBlowAndFallsWithIt) {
+    struct Case {
+        const char* what;
+        uint8_t active, dead, dying;
+        uint32_t cmd;
+        int32_t steff;
+        uint32_t linkedHp, linkedLeft;
+        bool felled;
+    };
+    const Case cases[] = {
+        {"active", 1, 0, 0, 0, 1000, 1000, 701, false},
+        {"inactive", 0, 0, 0, 0, 1000, 1000, 1000, false},
+        {"dead", 1, 1, 0, 0, 1000, 1000, 1000, false},
+        {"dying", 1, 0, 1, 0, 1000, 1000, 1000, false},
+        {"poison tick", 1, 0, 0, "poison_slip_damage"_h, 1000, 1000, 1000, false},
+        {"fire tick", 1, 0, 0, "slip_damage_fire"_h, 1000, 1000, 701, false},
+        {"no damage handler", 1, 0, 0, 0, 1700, 1000, 1000, false},
+        {"lethal to the linked one", 1, 0, 0, 0, 1000, 200, 0, true},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        const uint32_t linked = AddFighter(3, kBtlSideBoss);
+        Work(target).linkChara = linked;
+        Work(target).linkActive = c.active;
+        Work(linked).dead = c.dead;
+        Work(linked).dying = c.dying;
+        Data(3).curHp = c.linkedHp;
+        entry.steffId = c.steff;
+        hit.cmdId = c.cmd;
+        hit.hitParam.kinds.secondKind = 2;  // a lethal blow on an enemy knocks it up
+        manager->markDeathCameraTargets = 1;
+        ASSERT_TRUE(manager->m_eventList.Create(7, 4, false));
+        Apply();
+        EXPECT_EQ(Data(3).curHp, c.linkedLeft) << c.what;
+        EXPECT_EQ(Data(2).curHp, c.steff == 1000 ? 701u : 1000u) << c.what;
+        EXPECT_EQ(Work(linked).dead, c.felled || c.dead ? 1 : 0) << c.what;
+        EXPECT_EQ(Work(target).dead, 0) << c.what;
+        EXPECT_EQ(manager->m_eventList.GetCount(), c.felled ? 1u : 0u) << c.what;  // the linked one's defeat
+        EXPECT_EQ(manager->bossDeathCamera, c.felled ? 1 : 0) << c.what;
+        EXPECT_EQ(Work(linked).deathCameraMarked, c.felled ? 1 : 0) << c.what;
+        const BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+        if (c.steff == 1000) {
+            ASSERT_GT(queue.count, 0u) << c.what;
+            EXPECT_EQ(queue.requests[queue.count - 1].deathKnockUp, c.felled ? 1 : 0) << c.what;
+        }
+    }
+    // A link to the target itself doubles nothing.
+    TearDown();
+    SetUp();
+    Work(target).linkChara = target;
+    Work(target).linkActive = 1;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 701u);
 }
 
 }  // namespace

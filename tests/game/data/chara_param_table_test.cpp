@@ -47,8 +47,9 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     cfgw::Writer w;
     w.Entry("CHARA_PARAM_INFO").Int(1).Int(1);  // no list yet: refused
     w.Entry("CHARA_PARAM_INFO_LIST_BEG").Int(3).Int(1);
-    // Weapon kinds in 8 bits, shock waves, death kind, the weapons shown outside battle.
-    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501).Int(0x13C).Int(63).Int(1).Int(2).Int(2).Int(4);
+    // Weapon kinds in 8 bits, shock waves, death kind, the weapons shown outside battle, the MP
+    // gauge's segments, the boss group's kind.
+    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501).Int(0x13C).Int(63).Int(1).Int(2).Int(2).Int(4).Int(kBossGroupFinale);
     w.Entry("CHARA_PARAM_INFO").Int(12).Int(502).Int(61);  // the second weapon kind absent
     w.Entry("CHARA_PARAM_INFO").Int(11).Int(503);  // duplicate id: lookups find the first
     w.Entry("CHARA_PARAM_INFO_LIST_END");
@@ -130,6 +131,8 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     EXPECT_EQ(table.m_records.At(1)->weaponsShownOutside, 0);
     EXPECT_EQ(first->mpGaugeSegments, 4);
     EXPECT_EQ(table.m_records.At(1)->mpGaugeSegments, 0);
+    EXPECT_EQ(first->bossGroupKind, kBossGroupFinale);
+    EXPECT_EQ(table.m_records.At(1)->bossGroupKind, 0);
     EXPECT_EQ(table.m_records.At(2)->weaponKinds[0], 0);
     EXPECT_EQ(table.FindById(0), nullptr);
     EXPECT_EQ(table.FindById(13), nullptr);
