@@ -712,6 +712,56 @@ TEST_F(BattleFrames, ADeathWaitingForABurstThatCannotBeMadeEndsAfterTheGuardRepo
 // The sample enemy whose parameter asks for a death burst: while the battle runs, its death keeps
 // its model (no fade), makes its burst object where it fell (the data's "cb00430_vacuum" model)
 // and ends once that object has been built, without the give-up guard.
+// A fighter whose model carries battle collision sets is hit where its model says: in the battle
+// frames its body takes the model's battle hit set and each of its parts the set of the part's
+// id, all following the model's spine.
+TEST_F(BattleFrames, AFighterWithPartsTakesItsCollisionShapesFromItsModel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_parted_enemy";
+    info.modelHash = 103;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;
+    info.buildFlagsD = 0x10;
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    body->modelFile[0] = '\0';
+    body->modelId = 103;
+    body->position = varo::TVector3(30.0f, 0.0f, 3.0f);  // away from the party
+    body->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
+    vesk::BTL_ENEMY_CHARA_REQUEST request;
+    request.objectHandle = object;
+    request.paramId = "para_sample_slime_big"_h;
+    const uint32_t handle = battle->AddEnemyChara(request);
+    ASSERT_NE(battle->GetChara(handle), nullptr);
+    Frames(2);
+    const vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    const vesk::COL_INFO* entry = battle->m_colList.FindEntry(enemy->bodyColKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->chainCount, 1u);
+    EXPECT_FLOAT_EQ(entry->params[0], 0.6f);  // the model's body sphere, not the size sphere
+    EXPECT_NEAR(entry->transform.m[0][3], 30.0f, 1.0f);  // on the spine of the figure standing there
+    for (const uint32_t id : {"hit_head"_h, "hit_tail"_h}) {
+        const vesk::CBattleCharaPartData* part = battle->FindCharaPartData(handle, id);
+        ASSERT_NE(part, nullptr);
+        const vesk::COL_INFO* shape = battle->m_colList.FindEntry(part->colKey);
+        ASSERT_NE(shape, nullptr) << id;
+        EXPECT_EQ(shape->chainCount, 1u);
+        EXPECT_FLOAT_EQ(shape->params[0], id == "hit_head"_h ? 0.3f : 0.25f);
+    }
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
