@@ -8,6 +8,8 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -134,12 +136,21 @@ void UpdateCharaHate(CBattleManager& m, CScnGameWorld* world, BtlCharaWork& c, f
 }  // namespace btl_hate_detail
 
 CBattleCharaPartData* FindNearestTargetPart(CBattleManager& m, const BtlCharaWork& requester, uint32_t target,
-                                            bool includeExcluded) {
+                                            bool includeExcluded, uint32_t funyaUnit) {
     constexpr uint8_t kTargetWhileActive = 0x08;
     constexpr float kNoShape = 10000.0f;
+    constexpr uint32_t kLastFunyaUnit = 104;
     CScnGameWorld* world = GetScnGameWorld();
     const BtlCharaWork* chara = m.GetChara(target);
-    const MapObject* from = btl_hate_detail::HateObjectOf(world, requester.objectHandle);
+    uint32_t fromHandle = requester.objectHandle;
+    if (funyaUnit >= 1 && funyaUnit <= kLastFunyaUnit) {
+        // A funya unit aims from where its character stands.
+        const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+        const uint32_t unit = funya != nullptr ? funya->GetUnitHandleAt(funyaUnit) : 0;
+        fromHandle = 0;
+        if (unit != 0 && !funya->GetUnitObject(unit, fromHandle)) fromHandle = 0;
+    }
+    const MapObject* from = btl_hate_detail::HateObjectOf(world, fromHandle);
     const MapObject* object = chara != nullptr ? btl_hate_detail::HateObjectOf(world, chara->objectHandle) : nullptr;
     if (from == nullptr || object == nullptr) return nullptr;
     CBattleCharaPartData* chosen = nullptr;

@@ -17,9 +17,10 @@ void UpdateBtlHatePass(CBattleManager& manager, float dt);
 // The part of `target` nearest to `requester` (the least squared distance from the requester's
 // object to the centres of the part's collision set shapes, 10000 for a part without shapes)
 // among the parts that are on, not left out of the automatic choice unless `includeExcluded`,
-// and of at least the priority of the part chosen so far. Null for a stale target, one without
-// parts or a requester without a field object.
+// and of at least the priority of the part chosen so far. With a funya unit record index (1 to
+// 104) the distances are measured from that unit's character instead. Null for a stale target,
+// one without parts, or no field object to measure from.
 CBattleCharaPartData* FindNearestTargetPart(CBattleManager& manager, const BtlCharaWork& requester, uint32_t target,
-                                            bool includeExcluded);
+                                            bool includeExcluded, uint32_t funyaUnit = 0);
 
 }  // namespace vesk

@@ -62,7 +62,7 @@ bool ApplyItemEffectsToCharaData(const BtlItemApplyContext& context);
 
 // At the end of a fight: every fallen (dead or dying) party member other than the controlled one
 // gets up with its dead flag cleared and 1 HP (times its heal rate), and a recovery request when
-// it has a field object.
+// its field object has an action to take it.
 void ReviveFallenParty(CBattleManager& manager);
 
 }  // namespace vesk

@@ -40,8 +40,22 @@ void PlaceColPartShape(const COL_PART_INFO& part, BTL_CMD_OBJ_SHAPE& shape) {
     for (uint32_t p = 0; p < 4; ++p) shape.size[p] = part.params[p];
 }
 
-// Copies up to `capacity` shapes of the set; the count copied, with the set's id reported once
-// per call when it holds more.
+// A set cut to the request's room is reported once for its model, set and room: hit objects of
+// one attack are spawned again and again.
+void ReportCutShapeSet(varo::CObject& model, uint32_t setId, uint32_t count, uint32_t capacity) {
+    static uint32_t reported[32] = {};
+    static uint32_t next = 0;
+    const uint32_t key = (model.GetSearchHandle() * 31u + setId) * 31u + capacity;
+    for (const uint32_t seen : reported) {
+        if (seen == key) return;
+    }
+    reported[next] = key;
+    next = (next + 1) % 32;
+    varo::ReportBadData(varo::DataPlace{model.GetName()}, "shape set %08x holds %u shapes, %u used", setId, count,
+                        capacity);
+}
+
+// Copies up to `capacity` shapes of the set; the count copied (a cut reported once).
 uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAPE* out, uint32_t capacity,
                           bool& found) {
     found = false;
@@ -51,8 +65,7 @@ uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAP
     found = true;
     uint32_t count = set->colInfoNum;
     if (count > capacity) {
-        varo::ReportBadData(varo::DataPlace{model->GetName()}, "shape set %08x holds %u shapes, %u used", setId, count,
-                            capacity);
+        ReportCutShapeSet(*model, setId, count, capacity);
         count = capacity;
     }
     for (uint32_t i = 0; i < count; ++i) {

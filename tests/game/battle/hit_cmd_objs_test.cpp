@@ -121,7 +121,7 @@ TEST_F(HitCmdObjTest, ShapesAreCopiedWhereTheirBonesAreAndALargeSetIsCut) {
     EXPECT_FALSE(FillCmdObjShapesFromModel(request, model, "missing"_h));
     EXPECT_FALSE(FillCmdObjGuardShapesFromModel(guard, MakeObject("bare"), "cmn_hit"_h));
 
-    // Ten parts: eight hit shapes (four guard shapes) are taken, and the cut is reported.
+    // Ten parts: eight hit shapes (four guard shapes) are taken, and each cut is reported once.
     varo::CModelObject* big = Model("big");
     std::vector<PartSpec> ten;
     for (uint32_t i = 0; i < 10; ++i) ten.push_back({varo::HashName(std::to_string(i)), 0, {float(i), 0, 0, 0}});
@@ -132,6 +132,10 @@ TEST_F(HitCmdObjTest, ShapesAreCopiedWhereTheirBonesAreAndALargeSetIsCut) {
     EXPECT_FLOAT_EQ(request.shapes[7].x, 7.0f);
     ASSERT_TRUE(FillCmdObjGuardShapesFromModel(guard, big, "wide"_h));
     EXPECT_EQ(guard.guardShapeCount, kCmdObjGuardShapeMax);
+    EXPECT_EQ(varo::GetBadDataReportCount() - reports, 2u);
+    // The next attack's objects are cut the same way without another report.
+    ASSERT_TRUE(FillCmdObjShapesFromModel(request, big, "wide"_h));
+    EXPECT_EQ(request.shapeCount, kCmdObjHitShapeMax);
     EXPECT_EQ(varo::GetBadDataReportCount() - reports, 2u);
 }
 

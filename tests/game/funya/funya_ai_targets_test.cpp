@@ -6,6 +6,9 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_choice.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_hate.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/data/battle_ai_table.h"
 #include "game/funya/funya_manager.h"
@@ -85,6 +88,56 @@ TEST_F(FunyaAiTargetsTest, TheUnitsWithinTheDistanceLimitsAreTheCandidates) {
     // A party member's opponents are the enemies: the units are not among them.
     battle->GetChara(foe)->sideFlags = kBtlSideParty;
     EXPECT_FALSE(SelectAiTarget(&target, 0, &cond, context));
+}
+
+// The body and two parts, one ahead (+z) and one behind: each set a single sphere there.
+uint32_t FrontAndBackParts(const MapObject& object, uint32_t setId, BTL_CHARA_COL_SHAPE* out, uint32_t capacity) {
+    using varo::operator""_h;
+    if (capacity == 0 || (setId != 0 && setId != "front"_h && setId != "back"_h)) return 0;
+    const float z = setId == "front"_h ? 10.0f : setId == "back"_h ? -10.0f : 0.0f;  // 0: the body
+    out[0] = BTL_CHARA_COL_SHAPE{};
+    out[0].transform = MakeColIdentity();
+    out[0].transform.m[0][3] = object.position.x;
+    out[0].transform.m[2][3] = object.position.z + z;
+    out[0].kind = kColSphere;
+    out[0].params[0] = 0.5f;
+    return 1;
+}
+
+// A funya unit aims at the part nearest to its own character, not to the one asking.
+TEST_F(FunyaAiTargetsTest, TheNearestPartIsMeasuredFromTheFunyaUnitWhenOneIsNamed) {
+    using varo::operator""_h;
+    const BtlCharaColSetFn previous = SetBtlCharaColSetSource(&FrontAndBackParts);
+    for (const uint32_t id : {"front"_h, "back"_h}) {
+        CBattleCharaPartData* part = battle->m_partDataList.Add(foe);
+        ASSERT_NE(part, nullptr);
+        part->partId = id;
+        part->alwaysActive = 1;
+    }
+    MAP_OBJECT_DESC info;
+    info.name = "funya_ai_member";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(0.0f, 0.0f, -8.0f);
+    const BtlCharaWork* member = battle->GetChara(battle->AddEnemyChara(object, 0));
+    ASSERT_NE(member, nullptr);
+    uint32_t farUnit = 0;  // the record of the unit standing at z = 10
+    for (uint32_t i = 1; i <= 104 && farUnit == 0; ++i) {
+        if (Seam<IFunyaSquadLeaders>::Get()->GetUnitHandleAt(i) == units[2]) farUnit = i;
+    }
+    ASSERT_NE(farUnit, 0u);
+    const CBattleCharaPartData* own = FindNearestTargetPart(*battle, *member, foe, false);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->partId, static_cast<uint32_t>("back"_h));
+    const CBattleCharaPartData* unit = FindNearestTargetPart(*battle, *member, foe, false, farUnit);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->partId, static_cast<uint32_t>("front"_h));
+    uint32_t freeRecord = 0;  // a record no unit holds: nothing to measure from
+    for (uint32_t i = 1; i <= 104 && freeRecord == 0; ++i) {
+        if (Seam<IFunyaSquadLeaders>::Get()->GetUnitHandleAt(i) == 0) freeRecord = i;
+    }
+    ASSERT_NE(freeRecord, 0u);
+    EXPECT_EQ(FindNearestTargetPart(*battle, *member, foe, false, freeRecord), nullptr);
+    SetBtlCharaColSetSource(previous);
 }
 
 }  // namespace

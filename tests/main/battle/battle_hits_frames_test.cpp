@@ -712,6 +712,67 @@ TEST_F(BattleFrames, ADeathWaitingForABurstThatCannotBeMadeEndsAfterTheGuardRepo
 // The sample enemy whose parameter asks for a death burst: while the battle runs, its death keeps
 // its model (no fade), makes its burst object where it fell (the data's "cb00430_vacuum" model)
 // and ends once that object has been built, without the give-up guard.
+// An enemy of parameter `paramId` on a new field object at (x, 0, 3) with the character model
+// `modelId`, added once `frame` (one frame of the program) has loaded the model; its battle
+// handle, 0 when the model never came.
+template <class FrameFn>
+uint32_t AddModelledFighter(vesk::CScnGameWorld& world, vesk::CBattleManager& battle, const char* name,
+                            uint32_t modelId, float x, uint32_t paramId, FrameFn frame) {
+    vesk::MAP_OBJECT_DESC info;
+    info.name = name;
+    info.modelHash = modelId;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;
+    info.buildFlagsD = 0x10;
+    const uint32_t object = world.GetMapObjects().CreateMapObject(info);
+    vesk::MapObject* body = world.GetMapObjects().FindMapObjectByHandle(object);
+    if (body == nullptr) return 0;
+    body->modelFile[0] = '\0';
+    body->modelId = modelId;
+    body->position = varo::TVector3(x, 0.0f, 3.0f);
+    body->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) frame();
+    if (vesk::GetModelObject(body->model) == nullptr) return 0;
+    vesk::BTL_ENEMY_CHARA_REQUEST request;
+    request.objectHandle = object;
+    request.paramId = paramId;
+    return battle.AddEnemyChara(request);
+}
+
+// A fighter whose model carries battle collision sets is hit where its model says: in the battle
+// frames its body takes the model's battle hit set and each of its parts the set of the part's
+// id, all following the model's spine.
+TEST_F(BattleFrames, AFighterWithPartsTakesItsCollisionShapesFromItsModel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    const uint32_t handle = AddModelledFighter(*world, *battle, "frames_parted_enemy", 103, 30.0f,  // away from the party
+                                               "para_sample_slime_big"_h, [&] { Frames(1); });
+    ASSERT_NE(battle->GetChara(handle), nullptr);
+    const uint32_t object = battle->GetChara(handle)->objectHandle;
+    Frames(2);
+    const vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    const vesk::COL_INFO* entry = battle->m_colList.FindEntry(enemy->bodyColKey);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->chainCount, 1u);
+    EXPECT_FLOAT_EQ(entry->params[0], 0.6f);  // the model's body sphere, not the size sphere
+    EXPECT_NEAR(entry->transform.m[0][3], 30.0f, 1.0f);  // on the spine of the figure standing there
+    for (const uint32_t id : {"hit_head"_h, "hit_tail"_h}) {
+        const vesk::CBattleCharaPartData* part = battle->FindCharaPartData(handle, id);
+        ASSERT_NE(part, nullptr);
+        const vesk::COL_INFO* shape = battle->m_colList.FindEntry(part->colKey);
+        ASSERT_NE(shape, nullptr) << id;
+        EXPECT_EQ(shape->chainCount, 1u);
+        EXPECT_FLOAT_EQ(shape->params[0], id == "hit_head"_h ? 0.3f : 0.25f);
+    }
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -726,28 +787,13 @@ TEST_F(BattleFrames, TheSampleBurstingEnemysDeathEndsWithItsBurst) {
     Frames(2);
     ASSERT_TRUE(vesk::IsFieldBattleRunning());
     // It stands on a field object with the sample figure's model (the burst takes its place).
-    vesk::MAP_OBJECT_DESC info;
-    info.name = "frames_burst_enemy";
-    info.modelHash = 102;
-    info.flags = 0x7;
-    info.kind = 11;
-    info.flags0 = 0x01;
-    info.buildFlagsD = 0x10;
-    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
-    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
-    ASSERT_NE(body, nullptr);
-    body->modelFile[0] = '\0';
-    body->modelId = 102;
-    body->position = varo::TVector3(2.0f, 0.0f, 3.0f);
-    body->loadState = vesk::kMapObjectLoadRequested;
-    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
-    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
-    vesk::BTL_ENEMY_CHARA_REQUEST request;
-    request.objectHandle = object;
-    request.paramId = "para_cb00430_first"_h;
-    const uint32_t handle = battle->AddEnemyChara(request);
+    const uint32_t handle =
+        AddModelledFighter(*world, *battle, "frames_burst_enemy", 102, 2.0f, "para_cb00430_first"_h, [&] { Frames(1); });
     vesk::BtlCharaWork* enemy = battle->GetChara(handle);
     ASSERT_NE(enemy, nullptr);
+    const uint32_t object = enemy->objectHandle;
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
     EXPECT_EQ(enemy->waitDeathCmd, 1);
     EXPECT_EQ(enemy->keepModel, 0);
     enemy->noDisappear = 1;  // it stays, so its slot can be read afterwards
