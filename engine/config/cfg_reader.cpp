@@ -335,11 +335,6 @@ bool CfgBinReader::Walk() {
     if (!m_binary) return ParseText();
     if (m_rowCount == 0 || m_image == nullptr || m_size == 0) return false;
     ResetPosition();
-    WalkEntries();
-    return true;
-}
-
-__attribute__((noinline)) void CfgBinReader::WalkEntries() {
     // ReadNext(true) until the end, with the checks of one entry done once: the next entry
     // must hold its 8-byte head and then its whole length inside the entry area, else the walk
     // stops there as at the end. A reader that moves the position itself hands the rest of the
@@ -368,8 +363,12 @@ __attribute__((noinline)) void CfgBinReader::WalkEntries() {
         const TagEntryValuesFn cachedValues = m_tagCacheValues[slot];
         if (m_tagCacheHashes[slot] == tag && cachedValues != nullptr) [[likely]] {
             cachedValues(this, entry + 5, entry + valueOffset, count);
+        } else if (const TagReaderFn cachedReader = m_tagCacheReaders[slot];
+                   cachedReader != nullptr && m_tagCacheHashes[slot] == tag) {
+            CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
+            cachedReader(cursor);
         } else {
-            WalkDispatchCursor(tag, entry + 5, entry + valueOffset, count);
+            DispatchFound(tag, entry + 5, entry + valueOffset, count);
         }
         // A reader that stopped the walk without moving (its ReadNext met an entry that does not
         // fit) stopped it at the next entry, where the checks above stop too.
@@ -377,26 +376,14 @@ __attribute__((noinline)) void CfgBinReader::WalkEntries() {
             ++m_entriesRead;
             while (ReadNext(true) != nullptr) {
             }
-            return;
+            return true;
         }
         ++read;
         entry += size;
     }
     m_entriesRead = read;
     if (read < total && !m_walkStopped) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
-}
-
-// Out of the walk's loop, so that the cursor built here takes none of its registers.
-__attribute__((noinline)) void CfgBinReader::WalkDispatchCursor(uint32_t tag, const uint8_t* types,
-                                                                const uint8_t* values, uint32_t count) {
-    const uint32_t slot = TagCacheIndex(tag);
-    const TagReaderFn cachedReader = m_tagCacheReaders[slot];
-    if (cachedReader != nullptr && m_tagCacheHashes[slot] == tag) {
-        CParamCursor cursor(this, types, values, count, m_userData);
-        cachedReader(cursor);
-    } else {
-        DispatchFound(tag, types, values, count);
-    }
+    return true;
 }
 
 bool CfgBinReader::Walk(bool suppressDefault) {

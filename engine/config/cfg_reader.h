@@ -160,11 +160,6 @@ private:
     // The header promises more entries than the entry area holds: the walk stops at `offset`
     // as at the end, and the fault is reported once.
     void StopAtEntryThatDoesNotFit(uint32_t offset);
-    // Walk's loop over a binary image's entries, from the first (a function of its own, so that
-    // what it keeps across reader calls has the registers to itself).
-    void WalkEntries();
-    // The walk's call of an entry whose row is not a cached row of the values kind.
-    void WalkDispatchCursor(uint32_t tag, const uint8_t* types, const uint8_t* values, uint32_t count);
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
     // The entry's row found by FindTagReader, its reader called (a row of the values kind gets
     // the values by value, any other reader a cursor over them), else the default reader.
