@@ -370,7 +370,9 @@ bool CfgBinReader::Walk() {
         } else {
             DispatchFound(tag, entry + 5, entry + valueOffset, count);
         }
-        if (m_current != entry || m_walkStopped) {
+        // A reader that stopped the walk without moving (its ReadNext met an entry that does not
+        // fit) stopped it at the next entry, where the checks above stop too.
+        if (m_current != entry) {
             ++m_entriesRead;
             while (ReadNext(true) != nullptr) {
             }
@@ -380,7 +382,7 @@ bool CfgBinReader::Walk() {
         entry += size;
     }
     m_entriesRead = read;
-    if (read < total) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
+    if (read < total && !m_walkStopped) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
     return true;
 }
 

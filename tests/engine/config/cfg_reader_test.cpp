@@ -393,6 +393,39 @@ TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     EXPECT_EQ(std::string(line).rfind("common/x.cfg.bin at 0x1C: entry 2 of the 3", 0), 0u) << line;
 }
 
+// A reader whose own step meets the entry that does not fit stops the walk there: reported once,
+// the entries read counted as by ReadNext, nothing after it dispatched.
+int32_t StepPastThenRecord(CParamCursor& c) {
+    c.GetReader()->ReadNext(false);
+    return cfgtest::RecordIntoA(c);
+}
+
+TEST_F(CfgReaderTest, AReadersStepIntoAnEntryThatDoesNotFitStopsTheWalkOnce) {
+    cfgw::Writer w;
+    w.Entry("ALPHA").Int(1);
+    w.Entry("BETA").Int(2).CountByte(200);
+    w.Entry("GAMMA").Int(3);
+    for (TagDispatchRow& row : t.rows) {
+        if (row.hash == "ALPHA"_h.value) row.reader = &StepPastThenRecord;
+    }
+    for (const bool walk : {true, false}) {
+        SCOPED_TRACE(walk);
+        rec.seen.clear();
+        Load(w.Build());
+        const uint32_t reports = GetBadDataReportCount();
+        if (walk) {
+            EXPECT_TRUE(reader.Walk());
+        } else {
+            while (reader.ReadNext(true) != nullptr) {
+            }
+        }
+        ASSERT_EQ(rec.seen.size(), 1u);
+        EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+        EXPECT_EQ(reader.GetBadEntryOffset(), 16u + 12u);
+        EXPECT_EQ(reader.GetEntriesRead(), 1u);
+    }
+}
+
 // Walk runs its own loop over the entries (each checked once); ReadNext(true) one at a time
 // must dispatch the same entries with the same values and stop at the same place, for sound
 // images, images that lie, and a reader that moves the position during the walk.
