@@ -1,11 +1,12 @@
 // How the field frame grows with its NPCs: the program runs the sample field (as field_frames
 // does) over a copy of the build's data folder whose NPC table places 1, 16, 64 or 256 villagers
-// on the sample map, each with its own NPC file on a grid beside the map's entrance (tables
-// written as text and compiled with our configuration writer). Reported per count: the frame's
-// wall time and frame-thread CPU (medians of interleaved rounds), the NPCs the field held at its
-// last frame, and the cost of one NPC (the frame-thread CPU above the 1-NPC field's of the same
-// round, divided by the NPCs added); the growth row is the cost of one NPC at 16 over that at 256,
-// each the median over the rounds (1 when an NPC costs the same in a crowd).
+// on the sample map, each with its own NPC file on one of two grids west of the map's entrance,
+// half of them within the range in which the field builds characters (tables written as text and
+// compiled with our configuration writer). Reported per count: the frame's wall time and
+// frame-thread CPU (medians of interleaved rounds), the NPCs the field held at its last frame and
+// how many of them were built, and the cost of one NPC (the frame-thread CPU above the 1-NPC
+// field's of the same round, divided by the NPCs added); the growth row is the cost of one NPC at
+// 16 over that at 256, each the median over the rounds (1 when an NPC costs the same in a crowd).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
