@@ -31,6 +31,14 @@ const TMatrix34* TModelObject<Model, Base>::GetNodeWorldMatrix(uint32_t* cell, u
         if (cell != nullptr) *cell = word;
         return current;
     }
+    // A node someone gave a function of its own (a point that is no bone of the model) is made
+    // by that function only: two makers would leave its readers seeing it flip between them.
+    const MatrixRecomputeFn maker = cache->GetRecompute(&word);
+    if (maker != nullptr && maker != cache->GetRecompute(own)) {
+        const TMatrix34* made = cache->Get(&word, true);
+        if (cell != nullptr) *cell = word;
+        return made;
+    }
     const uint16_t bone = m_model.FindBoneIndex(nodeHash, 0xFFFF);
     TMatrix34 matrix = world;
     int16_t nodeNumber = -1;

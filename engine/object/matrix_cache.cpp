@@ -302,6 +302,18 @@ bool CMatrixCacheList::GetOwnerEntry(uint32_t* outWord, const uint32_t* cell) {
     return false;
 }
 
+MatrixRecomputeFn CMatrixCacheList::GetRecompute(const uint32_t* cell) {
+    const MatrixCacheEntry* e = cell != nullptr ? GetEntry(*cell) : nullptr;
+    return e != nullptr ? e->m_recompute : nullptr;
+}
+
+bool CMatrixCacheList::SetRecompute(const uint32_t* cell, MatrixRecomputeFn recompute) {
+    MatrixCacheEntry* e = cell != nullptr ? GetEntry(*cell) : nullptr;
+    if (e == nullptr) return false;
+    e->m_recompute = recompute;
+    return true;
+}
+
 IMatrixCache* GetMatrixCache() {
     return matrix_cache_detail::g_pCache;
 }

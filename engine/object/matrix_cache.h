@@ -75,6 +75,11 @@ public:
     virtual const TMatrix34* Get(uint32_t* cell, bool recompute) = 0;
     virtual const TMatrix34* Resolve(uint32_t* cell, uint32_t key, uint32_t nodeKey) = 0;
     virtual bool GetOwnerEntry(uint32_t* outWord, const uint32_t* cell) = 0;
+    // The function that remakes an entry's matrix (null for no entry or none). A node entry takes
+    // its owner's at first; whoever gives a node a matrix of its own (a character's head point)
+    // hands it its function, so that every reader of the node gets that one matrix.
+    virtual MatrixRecomputeFn GetRecompute(const uint32_t* cell) = 0;
+    virtual bool SetRecompute(const uint32_t* cell, MatrixRecomputeFn recompute) = 0;
 };
 
 class CMatrixCacheList final : public IMatrixCache {
@@ -107,6 +112,8 @@ public:
     const TMatrix34* Get(uint32_t* cell, bool recompute) override;
     const TMatrix34* Resolve(uint32_t* cell, uint32_t key, uint32_t nodeKey) override;
     bool GetOwnerEntry(uint32_t* outWord, const uint32_t* cell) override;
+    MatrixRecomputeFn GetRecompute(const uint32_t* cell) override;
+    bool SetRecompute(const uint32_t* cell, MatrixRecomputeFn recompute) override;
 
     // The live entry a word names, or null (no slot, beyond capacity, free slot).
     MatrixCacheEntry* GetEntry(uint32_t word) const;

@@ -470,30 +470,17 @@ void StepFinish(MapObject& object) {
         object.lookAtEnabled = on ? 1 : 0;
     }
     // 4.2, 4.3: the head and eye points.
-    object.headBoneCrc = "c_head"_h;
-    object.headBone = 0;
-    if (const varo::gmdCObjModel* model = varo::GetObjectModel(engineObject)) {
-        const uint16_t bone = model->FindBoneIndex(object.headBoneCrc, 0xFFFF);
-        if (bone != 0xFFFF) {
-            object.headBone = 0x80000000u | bone;
-            // The posed bone, or its bind pose while the model has not been posed yet.
-            varo::TMatrix34 head;
-            if (model->GetBoneModelMatrix(bone, head)) object.headBoneOffset = varo::TVector3(head.m[0][3], head.m[1][3], head.m[2][3]);
-        }
+    object.headBone = FindMapObjectPointBone(*engineObject, "HEAD"_h, &object.headBoneCrc);
+    if (const varo::gmdCObjModel* model = varo::GetObjectModel(engineObject); model != nullptr && object.headBone != 0) {
+        // The posed bone, or its bind pose while the model has not been posed yet.
+        varo::TMatrix34 head;
+        if (model->GetBoneModelMatrix(static_cast<uint16_t>(object.headBone & 0xFFFFu), head))
+            object.headBoneOffset = varo::TVector3(head.m[0][3], head.m[1][3], head.m[2][3]);
     }
     // How tall the character stands, for its drivers (an NPC's pursuit waits for a figure at
     // least 1 tall): the height of its head above its feet, none without a head bone.
     object.drive.tallness = (object.headBone & 0x80000000u) != 0 ? object.headBoneOffset.y * object.scale.y : 0.0f;
-    object.eyeBone = 0;
-    object.eyeBoneCrc = 0;
-    if (auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt)) {
-        const varo::gmdCLookAtComponent::ResLookAtInfo* presets = look->GetPresets();
-        if (presets != nullptr && look->GetCurrentPreset() < look->m_ResInfoNum)
-            object.eyeBoneCrc = presets[look->GetCurrentPreset()].LookAtBaseBoneCrc;
-        const varo::gmdCObjModel* model = varo::GetObjectModel(engineObject);
-        const uint16_t eye = model != nullptr && object.eyeBoneCrc != 0 ? model->FindBoneIndex(object.eyeBoneCrc, 0xFFFF) : 0xFFFF;
-        if (eye != 0xFFFF) object.eyeBone = 0x80000000u | eye;
-    }
+    object.eyeBone = FindMapObjectPointBone(*engineObject, "EYE"_h, &object.eyeBoneCrc);
     RefreshMapObjectPoints(object);
     AddIk(object, engineObject);  // 4.4
     if ((object.buildFlags[1] & kBuildBFacial) != 0)  // 4.5

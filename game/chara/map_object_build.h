@@ -200,6 +200,9 @@ void ForEachPendingMapObjectCustomParam(MapObject& object, void (*each)(MAP_OBJE
 // builder runs it as the build finishes, so what its steps added is all found.
 void FindMapObjectComponents(MapObject& object);
 
+// The bone a point of the record's model follows: "c_head" for "HEAD", the look-at's eye bone
+// for "EYE" (its hash into `outBoneCrc`, 0 for another point); bit 31 set when the model has it.
+uint32_t FindMapObjectPointBone(varo::CObject& engineObject, uint32_t pointName, uint32_t* outBoneCrc);
 // The head point's world position, brought up to date; false when the record has no head point.
 bool GetMapObjectHeadPosition(MapObject& object, varo::TVector3* out);
 // Brings the record's "HEAD" and "EYE" points up to date when their model moved: the bone's

@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
@@ -69,8 +70,11 @@ varo::ICustomParamCtrl::ParamData* FindParam(const MapObject& object, uint32_t n
     return params->GetParam(params->FindParam(nameHash, object.customParamSet));
 }
 
+const varo::TMatrix34* MakeCharaPoint(uint32_t* cell, uint32_t pointName, void* userData, varo::MatrixCacheEntry*);
+
 // One point: its node entry on the object's matrix-cache entry, and the bone's world matrix in it
-// (the root raised when the bone was not found).
+// (the root raised when the bone was not found). The entry is made by this alone: whoever reads
+// the point (the look-at, a node lookup by name, the record) gets the same matrix.
 void RefreshPoint(varo::CObject& engineObject, uint32_t& point, uint32_t pointName, uint32_t bone) {
     varo::IMatrixCache* cache = varo::GetMatrixCache();
     if (cache == nullptr) return;
@@ -78,25 +82,38 @@ void RefreshPoint(varo::CObject& engineObject, uint32_t& point, uint32_t pointNa
     // A point stored since the model last moved is current as it is.
     if (varo::MatrixCacheWord::HasSlot(word)) {
         uint32_t probe = word;
-        if (cache->GetIfCurrent(&probe, nullptr) != nullptr) return;
+        if (cache->GetIfCurrent(&probe, nullptr) != nullptr) {
+            cache->SetRecompute(&word, &MakeCharaPoint);
+            return;
+        }
     }
     const varo::TMatrix34 world = engineObject.GetWorldMatrix();  // registers the object's entry first
     uint32_t* own = engineObject.GetMatrixEntry();
     if (own == nullptr) return;
     if (!varo::MatrixCacheWord::HasSlot(word) && !cache->FindOrAddNode(own, pointName, &word, true)) return;
+    cache->SetRecompute(&word, &MakeCharaPoint);
     varo::TMatrix34 matrix = world;
     int16_t nodeNumber = -1;
-    varo::gmdCObjModel* model = varo::GetObjectModel(&engineObject);
-    const bool found = (bone & 0x80000000u) != 0 && model != nullptr && model->GetBoneMatrices() != nullptr;
-    if (found) {
-        const uint16_t index = static_cast<uint16_t>(bone & 0xFFFFu);
-        varo::MulMatrix34(matrix, world, model->GetBoneMatrices()[index]);
+    varo::TMatrix34 boneMatrix;
+    const varo::gmdCObjModel* model = varo::GetObjectModel(&engineObject);
+    const uint16_t index = static_cast<uint16_t>(bone & 0xFFFFu);
+    if ((bone & 0x80000000u) != 0 && model != nullptr && model->GetBoneModelMatrix(index, boneMatrix)) {
+        varo::MulMatrix34(matrix, world, boneMatrix);
         nodeNumber = static_cast<int16_t>(index + 1);
     } else {
         matrix.m[1][3] += kMapObjectHeadRaise;
     }
     cache->Store(&word, matrix, nodeNumber, true);
     point = (point & varo::MatrixCacheWord::kFlag) | (word & ~varo::MatrixCacheWord::kFlag);
+}
+
+// The cache's maker of a character's point, for readers that find the point by its name.
+const varo::TMatrix34* MakeCharaPoint(uint32_t* cell, uint32_t pointName, void* userData, varo::MatrixCacheEntry*) {
+    auto& engineObject = *static_cast<varo::CObject*>(userData);
+    uint32_t point = *cell;
+    RefreshPoint(engineObject, point, pointName, FindMapObjectPointBone(engineObject, pointName, nullptr));
+    *cell = point;
+    return varo::GetMatrixCache()->Get(cell, false);
 }
 
 }  // namespace map_object_points_detail
@@ -163,6 +180,22 @@ void ForEachPendingMapObjectCustomParam(MapObject& object, void (*each)(MAP_OBJE
 }
 
 // ---- points and bones ----
+
+uint32_t FindMapObjectPointBone(varo::CObject& engineObject, uint32_t pointName, uint32_t* outBoneCrc) {
+    uint32_t crc = 0;
+    if (pointName == "HEAD"_h) {
+        crc = "c_head"_h;
+    } else if (pointName == "EYE"_h) {
+        auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(engineObject.FindProperty("gmdCLookAtComponent"_h, false));
+        const varo::gmdCLookAtComponent::ResLookAtInfo* presets = look != nullptr ? look->GetPresets() : nullptr;
+        if (presets != nullptr && look->GetCurrentPreset() < look->m_ResInfoNum)
+            crc = presets[look->GetCurrentPreset()].LookAtBaseBoneCrc;
+    }
+    if (outBoneCrc != nullptr) *outBoneCrc = crc;
+    const varo::gmdCObjModel* model = varo::GetObjectModel(&engineObject);
+    const uint16_t bone = model != nullptr && crc != 0 ? model->FindBoneIndex(crc, 0xFFFF) : 0xFFFF;
+    return bone != 0xFFFF ? 0x80000000u | bone : 0u;
+}
 
 void FindMapObjectComponents(MapObject& object) {
     varo::CObject* o = ModelOf(object);

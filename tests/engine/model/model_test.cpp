@@ -111,6 +111,36 @@ TEST_F(ModelTest, AFollowerOfANodeMovesWithTheObject) {
     }
 }
 
+// A node someone handed a maker of its own (a point that is no bone) is made by that maker
+// alone, asked for by name or through the cache; before that it has its owner's.
+TEST_F(ModelTest, ANodeWithAMakerOfItsOwnIsMadeByItAlone) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    ASSERT_TRUE(obj->GetModel().ResetPose(0));
+    obj->GetWorldMatrix();
+    IMatrixCache* cache = GetMatrixCache();
+    uint32_t point = 0;
+    ASSERT_TRUE(cache->FindOrAddNode(obj->GetMatrixEntry(), "PT"_h, &point, true));
+    EXPECT_EQ(cache->GetRecompute(&point), cache->GetRecompute(obj->GetMatrixEntry()));
+    const MatrixRecomputeFn raised = [](uint32_t* cell, uint32_t, void* user, MatrixCacheEntry*) {
+        TMatrix34 m = static_cast<CObject*>(user)->GetWorldMatrix();
+        m.m[1][3] += 1.0f;
+        return GetMatrixCache()->Store(cell, m, -1, true);
+    };
+    ASSERT_TRUE(cache->SetRecompute(&point, raised));
+    for (const float y : {5.0f, 7.0f}) {
+        obj->SetLocalPos(TVector3(0.0f, y, 0.0f));
+        uint32_t byName = 0;
+        EXPECT_EQ(obj->GetNodeWorldMatrix(&byName, "PT"_h)->m[1][3], y + 1.0f);
+        EXPECT_EQ(MatrixCacheWord::Slot(byName), MatrixCacheWord::Slot(point));
+        obj->SetLocalPos(TVector3(0.0f, y + 10.0f, 0.0f));
+        uint32_t word = point;
+        EXPECT_EQ(cache->Get(&word, true)->m[1][3], y + 11.0f);
+    }
+    uint32_t none = 0;
+    EXPECT_FALSE(cache->SetRecompute(&none, raised));
+    EXPECT_EQ(cache->GetRecompute(&none), nullptr);
+}
+
 // A model nothing has posed (no pose block of its own, as a map's model) gives its nodes where its
 // skeleton's bind pose puts them, not the object's own place; a name the skeleton lacks still
 // gives the object's matrix.

@@ -15,6 +15,7 @@
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
@@ -673,6 +674,72 @@ TEST_F(MapObjectBuildTest, AHeadBoneTellsHowTallTheBuiltCharacterStands) {
     ReleaseMapObjectModel(object);
     EXPECT_EQ(object.drive.tallness, 0.0f);
     EXPECT_EQ(object.charaSize.valid, 0);
+}
+
+// A character's "HEAD" point holds one matrix whoever makes it: the node lookup by name (what an
+// action hands a look-at), the cache's remake (what a look-at reads each frame) and the record's
+// refresh all give the head bone's place, or the root raised when there is no head bone, and a
+// reader after another never sees it flip.
+TEST_F(MapObjectBuildTest, TheHeadPointIsOneMatrixWhoeverMakesIt) {
+    struct Case {
+        const char* name;
+        bool headBone;
+        float above;  // the point's height above the root
+    };
+    for (const Case& c : {Case{"headed", true, 0.8f}, Case{"headless", false, kMapObjectHeadRaise}}) {
+        SCOPED_TRACE(c.name);
+        m_skeleton.Release();
+        varo::assetwriter::SkeletonSpec spec;
+        spec.bones = {{.name = "root"}};
+        if (c.headBone) spec.bones.push_back({.name = "c_head", .parent = 0, .translation = {0, 0.8f, 0}});
+        m_image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+        ASSERT_TRUE(m_skeleton.Setup(varo::kAreaNotOwned, m_image.data(), static_cast<uint32_t>(m_image.size())));
+        MapObject& object = Requested(c.name, "", 0, 102);
+        Steps(object, 3);
+        LoadModel(object);
+        for (int i = 0; i < 8 && object.loadState != kMapObjectLoadReady; ++i) Steps(object, 1);
+        ASSERT_EQ(object.loadState, kMapObjectLoadReady);
+        varo::CObject* model = Models().GetModelObject(object.model);
+        varo::IMatrixCache* cache = varo::GetMatrixCache();
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(cache, nullptr);
+        const uint16_t slot = varo::MatrixCacheWord::Slot(object.headPoint);
+
+        using Reader = varo::TVector3 (*)(MapObject&, varo::CObject&, varo::IMatrixCache&, uint16_t);
+        const Reader byName = [](MapObject&, varo::CObject& o, varo::IMatrixCache&, uint16_t at) {
+            uint32_t cell = 0;
+            const varo::TMatrix34* m = o.GetNodeWorldMatrix(&cell, "HEAD"_h);
+            EXPECT_EQ(varo::MatrixCacheWord::Slot(cell), at);  // the record's own point
+            return varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+        };
+        const Reader byCache = [](MapObject& r, varo::CObject&, varo::IMatrixCache& k, uint16_t) {
+            uint32_t word = r.headPoint & ~varo::MatrixCacheWord::kFlag;
+            const varo::TMatrix34* m = k.Get(&word, true);
+            return varo::TVector3(m->m[0][3], m->m[1][3], m->m[2][3]);
+        };
+        const Reader byRecord = [](MapObject& r, varo::CObject&, varo::IMatrixCache&, uint16_t) {
+            varo::TVector3 p;
+            EXPECT_TRUE(GetMapObjectHeadPosition(r, &p));
+            return p;
+        };
+        const Reader readers[] = {byName, byCache, byRecord};
+        float x = 0.0f;
+        for (const Reader first : readers) {
+            x += 1.0f;
+            model->SetLocalPos(varo::TVector3(x, 2.0f, -1.0f));
+            const varo::TVector3 made = first(object, *model, *cache, slot);
+            EXPECT_FLOAT_EQ(made.x, x);
+            EXPECT_FLOAT_EQ(made.y, 2.0f + c.above);
+            EXPECT_FLOAT_EQ(made.z, -1.0f);
+            for (const Reader next : readers) {
+                const varo::TVector3 read = next(object, *model, *cache, slot);
+                EXPECT_EQ(read.x, made.x);
+                EXPECT_EQ(read.y, made.y);
+                EXPECT_EQ(read.z, made.z);
+            }
+        }
+        ReleaseMapObjectModel(object);
+    }
 }
 
 TEST_F(MapObjectBuildTest, AModelWithTheWaistIkGetsNoIkPreset) {
