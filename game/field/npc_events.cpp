@@ -335,11 +335,24 @@ bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& given, Npc
     return true;
 }
 
-bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target) {
+bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target, float targetRadius) {
     if (target == nullptr) return false;
     const varo::TVector3 eye(npc.position.x, npc.position.y + npc.height, npc.position.z);
     const varo::TVector3 at(target->x, target->y + 1.5f, target->z);
-    return IsBehaviorLineBlocked(eye, at);
+    const varo::TVector3 d(at.x - eye.x, at.y - eye.y, at.z - eye.z);
+    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0.0f)) return false;
+    BehaviorRayHit hit;
+    if (!CastBehaviorRay(eye, varo::TVector3(d.x / length, d.y / length, d.z / length), length, &hit)) return false;
+    if (!(targetRadius > 0.0f)) return true;
+    // The nearest hit is the target's own body when it lies on the target's column: nothing
+    // stands between the two.
+    constexpr float kBodyMargin = 0.01f;
+    const float dx = hit.position.x - target->x;
+    const float dz = hit.position.z - target->z;
+    const float reach = targetRadius + kBodyMargin;
+    const bool onBody = dx * dx + dz * dz <= reach * reach && hit.position.y >= target->y - kBodyMargin;
+    return !onBody;
 }
 
 }  // namespace vesk

@@ -137,8 +137,10 @@ struct NpcSightHit {
 // the target is nearer. True when the target is inside.
 bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& target, NpcSightHit& best);
 
-// A ray from the NPC's eye to the target raised by 1.5; true when something blocks it.
-bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target);
+// A ray from the NPC's eye to the target raised by 1.5; true when something blocks it. The point
+// lies inside the target's own body: with the body's radius given, a hit on that body (within
+// the radius of the target's upright axis, not below its feet) does not hide the target.
+bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target, float targetRadius = 0.0f);
 // The NPC's character is in the field object table, its build done (ready ratio 1.0, load
 // states building to ready) and not loading.
 bool IsNpcObjectReady(const CNpcData& npc);

@@ -76,7 +76,8 @@ NpcWorldView MakeWorldView(const CCharaNpcController& controller, const CNpcData
     view.playerOnWaterFlow = context.focusOnWaterFlow;
     view.playerBattleValue = context.focusLevel;
     view.npcObjectReady = IsNpcObjectReady(npc);
-    if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0) view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot);
+    if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0)
+        view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot, context.focusRadius);
     return view;
 }
 

@@ -513,20 +513,19 @@ void ProgramFrames::LeaveField() {
 }
 
 std::vector<uint8_t> ProgramFrames::RunFieldStates(vesk::CSceneRpg& field, int limit) {
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::CRpgStateMachine& machine = field.GetMachine();
     std::vector<uint8_t> seen{machine.GetCurrentNumber()};
     for (int i = 0; i < limit; ++i) {
-        for (const vesk::PartyMemberWork& work : vesk::GetGameDataContainer()->partyStatus.work.members) {
-            vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
-            if (object != nullptr && object->loadState != vesk::kMapObjectLoadReady) object->loadState = vesk::kMapObjectLoadReady;
-        }
         if (!Frame()) break;
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
         const uint8_t state = machine.GetCurrentNumber();
         if (state != seen.back()) seen.push_back(state);
         // A new game's first phase asks for the jump to its map: free movement with a request
-        // waiting goes on into the jump.
-        if (state == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending()) break;
+        // waiting goes on into the jump. The party's characters are built by the program's own
+        // character step; the field rests once they are.
+        if (state == vesk::kFieldStateMoveMain && !vesk::GetScnStateTrg().IsSceneChangePending() &&
+            (world == nullptr || !vesk::IsPartyLoading(*world)))
+            break;
     }
     return seen;
 }

@@ -95,8 +95,8 @@ public:
     // A running field goes back to a title (no-op without one).
     static void LeaveField();
     // The field's states over the frames: each frame's state, each state once, until free
-    // movement with no scene change pending (at most `limit` frames); the party's field objects
-    // are marked built every frame, as the character builder would.
+    // movement with no scene change pending and the party's characters built by the program's
+    // character step (at most `limit` frames).
     static std::vector<uint8_t> RunFieldStates(vesk::CSceneRpg& field, int limit = 600);
     // The field started again (its first state) and run until it rests in free movement.
     static void SettleField(vesk::CSceneRpg& field);

@@ -353,7 +353,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_col_foe"_h, group->id);
     ASSERT_NE(slot, nullptr);
     slot->charaParamId = "para_test_hero"_h;
-    slot->position[0] = 1.0f;
+    slot->position[0] = 4.0f;  // clear of the leader's body at the entry point
     const vesk::BtlCharaColSetFn source = vesk::SetBtlCharaColSetSource(&FramesNoBodySet);
     const uint32_t object = generator->SpawnChara("frames_col_foe"_h);
     ASSERT_NE(object, 0u);
@@ -374,7 +374,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     EXPECT_EQ(body->positionSource, vesk::kBtlColCharaBody);
     EXPECT_EQ(body->group, vesk::kBtlColGroupEnemy);
     EXPECT_EQ(body->secondId, 0u);
-    EXPECT_FLOAT_EQ(body->transform.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(body->transform.m[0][3], 4.0f);
     uint32_t partyBodies = 0;
     for (const vesk::BtlCharaWork& chara : battle->m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & vesk::kBtlSidePartyMask) == 0 || chara.objectHandle == 0) continue;
@@ -408,7 +408,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     request.hitParam.steffCount = 1;
     request.hitParam.physPower = 10;
     request.hitParam.level = 1;
-    request.shapes[0].x = 1.5f;
+    request.shapes[0].x = 4.5f;
     request.shapes[0].kind = vesk::kColSphere;
     request.shapes[0].size[0] = 1.0f;
     request.shapeCount = 1;
@@ -889,6 +889,70 @@ TEST_F(BattleFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
     Frames(1);
 }
 
+// The current camera's look along the ground (north without a camera or a look straight down).
+TVector3 CameraLookAcross() {
+    varo::CCamera* camera = varo::GetCurrentCamera() != nullptr ? varo::GetCurrentCamera() : varo::GetCamera(0);
+    TVector3 look(0.0f, 0.0f, 1.0f);
+    if (camera != nullptr) {
+        look = varo::SubVec3(camera->GetRef(), camera->GetEye());
+        look.y = 0.0f;
+        if (varo::LengthVec3(look) > 1e-3f) look = varo::ScaleVec3(look, 1.0f / varo::LengthVec3(look));
+        else look = TVector3(0.0f, 0.0f, 1.0f);
+    }
+    return look;
+}
+
+// The camera stands behind and well above the leader, looking along `look`, so its rays to what
+// stands ahead pass over the leader's body whatever the field camera was doing.
+void HoldCameraBehind(varo::CCamera& held, const vesk::MapObject& leader, const TVector3& look) {
+    held.SetEye(varo::AddVec3(varo::SubVec3(leader.position, varo::ScaleVec3(look, 4.0f)), TVector3(0.0f, 6.0f, 0.0f)));
+    held.SetRef(varo::AddVec3(leader.position, varo::ScaleVec3(look, 3.0f)));
+}
+
+// The new game's own leader, as the program's start-up made it (no member joined or put in the
+// lead here): its character is built with its model, and it locks on a sample enemy ahead.
+TEST_F(BattleFrames, TheNewGamesLeaderHasItsModelBuiltAndLocksOnASampleEnemy) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_NE(vesk::GetModelObject(leader->model), nullptr);
+    vesk::BtlCharaWork* player = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->objectHandle, leader->handle);
+
+    const TVector3 look = CameraLookAcross();
+    vesk::MapObject* foe = RequestSampleRecord(world->GetMapObjects(), "frames_sample_foe");
+    ASSERT_NE(foe, nullptr);
+    foe->position = varo::AddVec3(leader->position, varo::ScaleVec3(look, 3.0f));
+    ASSERT_TRUE(FramesUntilBuilt({foe}));
+    const uint32_t enemy = battle->AddEnemyChara(foe->handle, 0);
+    ASSERT_NE(battle->GetChara(enemy), nullptr);
+    battle->GetChara(enemy)->active = 1;
+    varo::CCamera held("frames_sample_lock_camera");
+    HoldCameraBehind(held, *leader, look);
+    Frames(2);
+    {
+        varo::CCamera* frameCamera = varo::SetCurrentCamera(&held);
+        battle->m_targetManager.Update(0.0f);
+        varo::SetCurrentCamera(frameCamera);
+    }
+    EXPECT_EQ(battle->m_targetManager.GetNearestTargetId(), enemy);
+    ASSERT_TRUE(vesk::SearchBattleTarget(*battle, vesk::kBtlSearchDecide));
+    EXPECT_EQ(player->target.handle, enemy);
+    Frames(2);
+    EXPECT_EQ(battle->GetCurrentTargetId(), enemy);
+
+    battle->DeleteChara(enemy);
+    world->GetMapObjects().DeleteMapObject(foe->handle);
+    Frames(2);
+    EXPECT_EQ(battle->GetCurrentTargetId(), 0u);
+    EXPECT_EQ(player->target.kind, 0);
+}
+
 // The battle frames rebuild the target table and pick by it: two engaged enemies ahead of the
 // controlled member are registered every frame, the nearer is the nearest and, centred before
 // the camera, the one in front; the player's decision locks it and the frames keep the lock by
@@ -912,19 +976,8 @@ TEST_F(BattleFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFoll
 
     // Both enemies stand ahead of the leader along the camera's look, the second farther on and
     // to one side.
-    varo::CCamera* camera = varo::GetCurrentCamera() != nullptr ? varo::GetCurrentCamera() : varo::GetCamera(0);
-    TVector3 look(0.0f, 0.0f, 1.0f);
-    if (camera != nullptr) {
-        look = varo::SubVec3(camera->GetRef(), camera->GetEye());
-        look.y = 0.0f;
-        if (varo::LengthVec3(look) > 1e-3f) look = varo::ScaleVec3(look, 1.0f / varo::LengthVec3(look));
-        else look = TVector3(0.0f, 0.0f, 1.0f);
-    }
+    const TVector3 look = CameraLookAcross();
     const TVector3 side(-look.z, 0.0f, look.x);
-    // The held camera stands behind and well above the leader, looking along `look`, so its rays
-    // to the enemies pass over the leader's body whatever the field camera was doing.
-    const TVector3 heldEye = varo::AddVec3(varo::SubVec3(leader->position, varo::ScaleVec3(look, 4.0f)), TVector3(0.0f, 6.0f, 0.0f));
-    const TVector3 heldRef = varo::AddVec3(leader->position, varo::ScaleVec3(look, 3.0f));
     uint32_t enemies[2] = {};
     uint32_t objects[2] = {};
     for (uint32_t i = 0; i < 2; ++i) {
@@ -944,8 +997,7 @@ TEST_F(BattleFrames, TheBattleFramesRegisterTheTargetsAndTheLockAndMultiLockFoll
     // cases before left it); the picks look through a camera held where it stood when the
     // enemies were placed.
     varo::CCamera held("frames_lock_camera");
-    held.SetEye(heldEye);
-    held.SetRef(heldRef);
+    HoldCameraBehind(held, *leader, look);
     Frames(2);
     vesk::CBattleTargetManager& targets = battle->m_targetManager;
     {

@@ -191,12 +191,6 @@ TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(true);
     const vesk::MinimapMarkTable* hud = vesk::GetFieldMinimap();
     ASSERT_NE(hud, nullptr);
-    uint32_t handle = 0;
-    vesk::CNpcData* npc = AddFieldNpc("frames_map_npc", &handle);
-    ASSERT_NE(npc, nullptr);
-    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
-    ASSERT_NE(object, nullptr);
-    object->actorId = -1;
     const auto count = [icons](uint32_t floor) {
         uint32_t n = 0;
         icons->ForEachNpcIcon(
@@ -204,8 +198,17 @@ TEST_F(MinimapFrames, TheMapScreensNpcIconsAreThoseOfTheFloorAsked) {
         return n;
     };
     const uint32_t floor = hud->floor >= 0 ? static_cast<uint32_t>(hud->floor) : 0u;
-    EXPECT_EQ(count(floor), 1u);
-    EXPECT_EQ(count(floor + 1), 0u);
+    // The map's own villagers stand on floors of their own: the new NPC adds one icon to the
+    // HUD's floor and none to the floor above.
+    const uint32_t before = count(floor), beforeAbove = count(floor + 1);
+    uint32_t handle = 0;
+    vesk::CNpcData* npc = AddFieldNpc("frames_map_npc", &handle);
+    ASSERT_NE(npc, nullptr);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
+    ASSERT_NE(object, nullptr);
+    object->actorId = -1;
+    EXPECT_EQ(count(floor), before + 1);
+    EXPECT_EQ(count(floor + 1), beforeAbove);
     RemoveFieldNpc(npc, handle);
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
 }

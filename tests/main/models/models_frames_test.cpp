@@ -661,7 +661,7 @@ TEST_F(ModelFrames, TheSampleMapLoadsThroughTheFrames) {
     vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
-    EXPECT_EQ(near->floor, 2);
+    EXPECT_EQ(near->floor, 0);
     EXPECT_EQ(far->floor, 3);
     CLightManager* lights = GetLightManager();
     ASSERT_NE(lights, nullptr);
@@ -695,7 +695,7 @@ TEST_F(ModelFrames, TheSampleMapLoadsThroughTheFrames) {
     ASSERT_NE(blockObject, nullptr);
     vesk::CMapBlockParam* block = vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->GetFloorNumber(), 2);
+    EXPECT_EQ(block->GetFloorNumber(), 0);
     ASSERT_EQ(block->GetChildCount(), 1u);
     const uint32_t child = block->GetChild(0)->slot;
     ASSERT_NE(child, kInvalidMapIndex);
@@ -726,7 +726,7 @@ TEST_F(ModelFrames, TheSampleMapLoadsThroughTheFrames) {
     const MapActorResult* placed = actorController->GetActorData(actor);
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->mapId, static_cast<uint32_t>("bk00_sample_map"_h));
-    EXPECT_EQ(placed->floor, 2);
+    EXPECT_EQ(placed->floor, 0);
     EXPECT_EQ(placed->blockEntry, near);
 
     // The player walks away: the near block is unloaded with its child map.
