@@ -16,7 +16,9 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/btl_fp_modes.h"
+#include "game/data/chara_face_tables.h"
 #include "game/data/chara_tables.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
@@ -314,24 +316,40 @@ TEST_F(BtlCharaSetupTest, PartsGetTheirOwnEntriesSwitchedByTheirActiveFlag) {
 // without a battle hit set leaves the body the sphere of its size, and parts nothing.
 class BtlCharaModelSetTest : public BtlCharaSetupTest {
 protected:
+    void SetUp() override {
+        BtlCharaSetupTest::SetUp();
+        ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+        previousModels = SetModelController(&world->GetModelController());
+    }
+    void TearDown() override {
+        for (MapObject* object : modelled) object->model = MDL_HANDLE{};
+        world->GetModelController().Term();
+        SetModelController(previousModels);
+        BtlCharaSetupTest::TearDown();
+    }
+    // The sample figure's model, loaded for the object.
+    varo::CObject* GiveModel(MapObject& object, const char* name) {
+        MDL_CREATE_INFO info;
+        info.name = name;
+        info.path = "chr/figure.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = kMapObjectModelArea;
+        object.model = *world->GetModelController().AddModel(info);
+        world->GetModelController().ProcessRequests();
+        modelled.push_back(&object);
+        return GetModelObject(object.model);
+    }
+
     test::PlayDataRootFixture data;  // the memory areas the model controller takes
+    CModelController* previousModels = nullptr;
+    std::vector<MapObject*> modelled;
 };
 
 TEST_F(BtlCharaModelSetTest, TheDefaultSourceTakesTheModelsBattleHitSetAndItsPartSets) {
     SetBtlCharaColSetSource(nullptr);
     const uint32_t chara = Chara(3.0f, kBtlSideStandard);
     MapObject& object = *GetBtlCharaMapObject(*manager->GetChara(chara));
-    CModelController& models = world->GetModelController();
-    ASSERT_TRUE(models.Init(7, 8, 8));
-    CModelController* previousModels = SetModelController(&models);
-    MDL_CREATE_INFO info;
-    info.name = "col_set_model";
-    info.path = "chr/figure.q7sk";
-    info.loadKind = 1;
-    info.memoryArea = kMapObjectModelArea;
-    object.model = *models.AddModel(info);
-    models.ProcessRequests();
-    varo::CObject* model = GetModelObject(object.model);
+    varo::CObject* model = GiveModel(object, "col_set_model");
     ASSERT_NE(model, nullptr);
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
     const auto count = [&](uint32_t set) { return GetBtlCharaColSet(object, set, shapes, kBtlCharaColShapeMax); };
@@ -379,9 +397,26 @@ TEST_F(BtlCharaModelSetTest, TheDefaultSourceTakesTheModelsBattleHitSetAndItsPar
     EXPECT_EQ(first->chainCount, 2u);
 
     manager->DeleteChara(chara);
-    object.model = MDL_HANDLE{};
-    models.Term();
-    SetModelController(previousModels);
+}
+
+// Entering a mode whose row names an always-on effect bit raises that bit on the character's
+// model; the default row names none.
+TEST_F(BtlCharaModelSetTest, AModesAlwaysEffectBitIsRaisedOnTheModel) {
+    const uint32_t chara = Chara(0.0f, kBtlSideStandard);
+    BtlCharaWork& work = *manager->GetChara(chara);
+    varo::CObject* model = GiveModel(*GetBtlCharaMapObject(work), "fp_mode_model");
+    ASSERT_NE(model, nullptr);
+    CChrAlwaysEffComponent* effects = AddChrAlwaysEffComponent(model);
+    ASSERT_NE(effects, nullptr);
+    FpModeData rows[2] = {};
+    rows[1].value1 = static_cast<int32_t>("SPARKLE_MODE"_h);
+    rows[1].value7 = 5;
+    work.fpModeCount = 2;
+    ChangeFpModeOverRows(*manager, work, rows, 2, 0);
+    EXPECT_FALSE(effects->IsHoldRaised(5));
+    ChangeFpModeOverRows(*manager, work, rows, 2, "SPARKLE_MODE"_h);
+    EXPECT_TRUE(effects->IsHoldRaised(5));
+    manager->DeleteChara(chara);
 }
 
 TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {
