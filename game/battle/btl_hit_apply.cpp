@@ -509,7 +509,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
 
     BTL_REACTION_QUEUE& queue = manager.m_reactionQueues[target->inUse & 0xFFFFu];
     int32_t shownHp = 0;
-    const int32_t shownMp = r.mpDamage;
+    int32_t shownMp = r.mpDamage;
     const bool nothing = r.hpDamage == 0 && r.mpDamage == 0 && r.partDamage == 0 && r.hpComputed == 0;
     if (nothing) {
         // 18. Only a reaction: a guard reaction request.
@@ -548,28 +548,33 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
     }
     BtlCharaWork* const linkedFelled = StrikeLinkedChara(manager, *target, r, cmdHash);
+    // MP and HP change through the character data's own operations, so that the battle's
+    // no-damage flag, the heal and MP gain rates and the MP gained when damaged all hold.
     if (r.hpComputed != 0 && r.mpDamage >= 0) {
-        const float mp = data->curMp - static_cast<float>(r.mpDamage);
-        data->curMp = mp > 0.0f ? mp : 0.0f;
+        ConsumeMpOf(*target, static_cast<float>(r.mpDamage));
     } else if (r.mpDamage < 0 && r.heal != 0) {
-        const float mp = data->curMp - static_cast<float>(r.mpDamage);
-        data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+        shownMp = -varo::TruncToI32(AddMpOf0(*target, -static_cast<float>(r.mpDamage)));
     }
     int64_t damage = currentHp - newHp;
     if (r.hpComputed == 0 || damage < 0) {
         if (r.heal != 0 && damage <= 0 && !wiped) {
-            const int64_t room = int64_t{data->maxHp} - currentHp;
-            const int64_t healed = -damage < room ? -damage : (room > 0 ? room : 0);
-            data->curHp = static_cast<uint32_t>(currentHp + healed);
-            shownHp = -static_cast<int32_t>(healed);
+            const uint32_t amount = static_cast<uint32_t>(std::min<int64_t>(-damage, UINT32_MAX));
+            const uint32_t healed = GetBtlCharaDataTable()->AddHp(target->dataHandle, amount, false, false);
+            shownHp = -static_cast<int32_t>(std::min<uint32_t>(healed, INT32_MAX));
         }
     } else {
         if (r.funyaNoKill != 0 && currentHp <= damage) {
             damage = currentHp > 0 ? currentHp - 1 : 0;
             r.lethal = 0;
         }
-        data->curHp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
-        shownHp = static_cast<int32_t>(damage);
+        // A poison tick takes its HP without the MP a blow gives.
+        const uint32_t taken = static_cast<uint32_t>(std::min<int64_t>(damage, currentHp));
+        if (IsPoisonTick(cmdHash)) {
+            DamageHpRawOf(*target, taken);
+        } else {
+            DamageHpOf(*target, taken);
+        }
+        shownHp = static_cast<int32_t>(std::min<int64_t>(damage, INT32_MAX));
         // The play record's damage dealt to enemies: the total and the highest single blow.
         if (CGDDPlayData* play = enemyTarget && damage > 0 ? GetPlayData() : nullptr) {
             const int32_t dealt = static_cast<int32_t>(std::min<int64_t>(damage, INT32_MAX));

@@ -59,7 +59,26 @@ int32_t BareHundred(void* result, const void*) {
     return 1;
 }
 
+// A blow on MP alone: 10 MP burnt.
+int32_t BurnTen(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->mpDamage += 10;
+    r->hpComputed = 1;
+    return 1;
+}
+
+// 10 MP given back, with a critical flag so that its popup shows.
+int32_t GiftTenMp(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->mpDamage -= 10;
+    r->heal = 1;
+    r->critical = 1;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
+    if (id == 1801) return &BurnTen;
+    if (id == 1802) return &GiftTenMp;
     if (id == 1000) return &BtlStEffHpDamage;
     if (id == 1700) return &BareHundred;
     if (id == 1500) return &HealFifty;
@@ -1100,6 +1119,67 @@ TEST_F(BtlHitApplyTest, ALinkedCharacterTakesTheSameBlowAndFallsWithIt) {
     Work(target).linkActive = 1;
     Apply();
     EXPECT_EQ(Data(2).curHp, 701u);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// HP and MP change through the character data's operations: the no-damage flag, the heal and MP
+// gain rates, the MP a blow gives (not a poison tick), an MP cost larger than what is left, and
+// the popup showing the amounts actually applied.
+TEST_F(BtlHitApplyTest, HpAndMpChangeByTheCharacterDatasOwnRules) {
+    struct Case {
+        const char* what;
+        int32_t steff;
+        uint32_t cmd;
+        bool noDamage;
+        uint32_t hp;
+        float mp, healRate, mpGainRate;
+        uint32_t mpOnDamage;
+        uint32_t hpLeft;
+        float mpLeft;
+        int32_t shown;  // the popup's value; 0 for none
+    };
+    const Case cases[] = {
+        {"a blow gives MP", 1000, 0, false, 1000, 50.0f, 1.0f, 2.0f, 7, 701, 64.0f, 299},
+        {"a poison tick gives none", 1000, "poison_slip_damage"_h, false, 1000, 50.0f, 1.0f, 1.0f, 7, 701, 50.0f, 299},
+        {"no-damage flag, lethal blow", 1000, 0, true, 100, 50.0f, 1.0f, 1.0f, 7, 100, 50.0f, 299},
+        // A computed blow takes at least 1 HP.
+        {"MP cost beyond what is left", 1801, 0, false, 1000, 5.5f, 1.0f, 1.0f, 0, 999, 0.5f, 1},
+        {"MP cost under the no-damage flag", 1801, 0, true, 1000, 50.0f, 1.0f, 1.0f, 0, 1000, 50.0f, 1},
+        {"a heal at half rate", 1500, 0, false, 500, 50.0f, 0.5f, 1.0f, 0, 525, 50.0f, -25},
+        {"MP given at double rate", 1802, 0, false, 1000, 50.0f, 1.0f, 2.0f, 0, 1000, 70.0f, -20},
+    };
+    BattlePopupTable& popups = GetBattlePopupTable();
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ClearBattlePopups(popups);
+        entry.steffId = c.steff;
+        hit.cmdId = c.cmd;
+        Data(2).curHp = c.hp;
+        Data(2).curMp = c.mp;
+        Data(2).totals.healRate = c.healRate;
+        Data(2).totals.mpGainRate = c.mpGainRate;
+        Data(2).totals.mpOnDamage = c.mpOnDamage;
+        const uint32_t flags = GetBattleFlagWord();
+        if (c.noDamage) GetBattleFlagWord() |= kBattleFlagNoDamage;
+        Apply();
+        GetBattleFlagWord() = flags;
+        EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.what;
+        EXPECT_FLOAT_EQ(Data(2).curMp, c.mpLeft) << c.what;
+        EXPECT_EQ(Work(target).dead, 0) << c.what;
+        const BattlePopup* shown = nullptr;
+        for (const BattlePopup& popup : popups.popups) {
+            if (popup.handle.value != 0) shown = &popup;
+        }
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->value, c.shown) << c.what;
+    }
+    ClearBattlePopups(popups);
 }
 
 }  // namespace
