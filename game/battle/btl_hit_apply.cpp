@@ -31,6 +31,7 @@
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
@@ -561,6 +562,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             const uint32_t amount = static_cast<uint32_t>(std::min<int64_t>(-damage, UINT32_MAX));
             const uint32_t healed = GetBtlCharaDataTable()->AddHp(target->dataHandle, amount, false, false);
             shownHp = -static_cast<int32_t>(std::min<uint32_t>(healed, INT32_MAX));
+            if (healed != 0 && partyTarget) SendBtlFunyaHealed(*target);  // the funya hear of it
         }
     } else {
         if (r.funyaNoKill != 0 && currentHp <= damage) {
@@ -601,6 +603,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             target->dead = 1;
             // The announce log names a fallen party member.
             if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+        }
+        // The funya a fallen character held are thrown off it.
+        if (target->dead != 0 && (target->absorbedFunya[0] != 0 || target->absorbedFunya[1] != 0)) {
+            SendBtlFunyaThrowOff(*target, GetBtlCharaMapObject(*target), true);
         }
         // The blow that fells the last member standing defeats the party: the world's flag, which
         // the scenes' defeat check files the game over from (kept until the next visit).

@@ -21,6 +21,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
@@ -1180,6 +1181,77 @@ TEST_F(BtlHitApplyTest, HpAndMpChangeByTheCharacterDatasOwnRules) {
         EXPECT_EQ(shown->value, c.shown) << c.what;
     }
     ClearBattlePopups(popups);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The funya hear of a party member healed by a hit, and a character felled while it holds funya
+// throws them off from just below its head, by force.
+TEST_F(BtlHitApplyTest, TheFunyaHearOfAHealedPartyMemberAndOfAFallenHoldersFunya) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    struct Case {
+        const char* what;
+        uint32_t side;
+        int32_t steff;
+        uint32_t hp;
+        uint8_t held;
+        uint32_t kind;  // the message expected; 0 for none of kinds 11 and 16
+    };
+    const Case cases[] = {
+        {"a healed party member", kBtlSideParty, 1500, 500, 0, kBtlFunyaHealed},
+        {"a healed enemy", kBtlSideStandard, 1500, 500, 0, 0},
+        {"a holder felled", kBtlSideStandard, 1000, 200, 3, kBtlFunyaThrowOff},
+        {"a holder struck, standing", kBtlSideStandard, 1000, 1000, 3, 0},
+        {"a felled character holding none", kBtlSideStandard, 1000, 200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MAP_OBJECT_DESC desc;
+        desc.name = "struck";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+        MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+        ASSERT_NE(body, nullptr);
+        body->position = varo::TVector3(1.0f, 2.0f, 3.0f);
+        body->charaSize.valid = 1;
+        body->charaSize.height = 2.0f;
+        Work(target).sideFlags = c.side;
+        Work(target).mayDie = 1;
+        Work(target).dead = Work(target).dying = 0;
+        Work(target).objectHandle = object;
+        Work(target).absorbedFunya[1] = c.held;
+        Data(2).curHp = c.hp;
+        entry.steffId = c.steff;
+        entry.byteValue = 8;  // on either side
+        FunyaRequestQueue& queue = GetFunyaRequestQueue();
+        queue.Clear();
+        Apply();
+        FUNYA_REQUEST seen;
+        FUNYA_REQUEST request;
+        while (queue.Pop(&request)) {
+            if (request.kind == kBtlFunyaThrowOff || request.kind == kBtlFunyaHealed) seen = request;
+        }
+        EXPECT_EQ(seen.kind, c.kind) << c.what;
+        if (c.kind != 0) {
+            EXPECT_EQ(seen.otherId, target) << c.what;
+            EXPECT_EQ(seen.count, 3u) << c.what;  // sent by a battle character
+        }
+        if (c.kind == kBtlFunyaThrowOff) {
+            const varo::TVector3 at = GetCmdParamVector(seen.params, "POS"_h);
+            EXPECT_FLOAT_EQ(at.y, 2.0f + 0.8f * 2.0f) << c.what;
+            EXPECT_FLOAT_EQ(at.x, 1.0f) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "POW"_h), 4) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "FORCE"_h), 1) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "ELEMENT"_h), 6) << c.what;
+        }
+        Work(target).objectHandle = 0;
+        world->GetMapObjects().DeleteMapObject(object);
+    }
+    GetFunyaRequestQueue().Clear();
+    SetScnGameWorld(previousWorld);
 }
 
 }  // namespace
