@@ -103,8 +103,8 @@ namespace btl_hit_apply_detail {
 
 // A character linked to the target (its link active, still standing) takes the same blow, unless
 // it is a poison tick or no damage handler ran; a blow that empties it fells it with the hit
-// (lethal set) and its defeat is handled. The HUD hears of its HP. The linked character felled,
-// else null.
+// (lethal set) and its defeat is handled. The HUD hears of its HP. The linked character struck
+// (dead when felled), else null.
 BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& target, BTL_DAMAGE_RESULT& r, uint32_t cmdHash) {
     if (target.linkChara == 0 || target.linkActive == 0 || r.hpComputed == 0 || r.hpDamage <= 0 || IsPoisonTick(cmdHash))
         return nullptr;
@@ -114,15 +114,13 @@ BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& tar
     if (data == nullptr) return nullptr;
     const uint32_t before = data->curHp;
     DamageHpOf(*linked, static_cast<uint32_t>(r.hpDamage));
-    BtlCharaWork* felled = nullptr;
     if (data->curHp == 0) {
         linked->dead = 1;
         OnBtlCharaDefeated(manager, *linked, r);
         r.lethal = 1;
-        felled = linked;
     }
     NotifyHpGaugeChange(static_cast<int32_t>(before - data->curHp), data->curHp, data->maxHp, linked->inUse);
-    return felled;
+    return linked;
 }
 
 // The popup stands at the struck part's first shape when the hit named a part that has one.
@@ -548,7 +546,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             r.lethal = 0;
         }
     }
-    BtlCharaWork* const linkedFelled = StrikeLinkedChara(manager, *target, r, cmdHash);
+    BtlCharaWork* const linkedStruck = StrikeLinkedChara(manager, *target, r, cmdHash);
     // MP and HP change through the character data's own operations, so that the battle's
     // no-damage flag, the heal and MP gain rates and the MP gained when damaged all hold.
     if (r.hpComputed != 0 && r.mpDamage >= 0) {
@@ -632,8 +630,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
 
     // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run
     // on the hit; a rule that fired marks the attacker's command.
-    if (damage > 0) {
-        if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+    // A linked character that shared the blow fires it too.
+    if (CScnGameWorld* world = damage > 0 ? GetScnGameWorld() : nullptr) {
+        QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+        if (linkedStruck != nullptr) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, linkedStruck->charaId, 0);
     }
     // A funya projectile that dealt its damage is spent.
     if (damage > 0 && hit.funyaSquad != 0 && hit.attackerKey != 0) {
@@ -655,7 +655,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (BTL_CMD_INFO* cmd = manager.GetCmdInfo(hit.cmdHandle)) cmd->triggerFired = 1;
     }
     // 23. A linked character the blow felled has its death camera after its target's.
-    if (linkedFelled != nullptr) RunBtlDeathCamera(manager, *linkedFelled, attacker, hit.cmdHandle);
+    if (linkedStruck != nullptr && linkedStruck->dead != 0) RunBtlDeathCamera(manager, *linkedStruck, attacker, hit.cmdHandle);
     // 24. A break of the break gauge.
     if (r.reactThreshold != 0) {
         target->breakGauge = 0.0f;

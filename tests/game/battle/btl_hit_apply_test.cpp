@@ -32,7 +32,9 @@
 #include "game/data/battle_cmd.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
+#include "game/data/trigger_config.h"
 #include "game/world/funya_request_queue.h"
+#include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "game/menu/battle_popups.h"
@@ -1251,6 +1253,46 @@ TEST_F(BtlHitApplyTest, TheFunyaHearOfAHealedPartyMemberAndOfAFallenHoldersFunya
         world->GetMapObjects().DeleteMapObject(object);
     }
     GetFunyaRequestQueue().Clear();
+    SetScnGameWorld(previousWorld);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A blow that took HP fires the character-damaged trigger for its target and for a linked
+// character that shared it.
+TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacterThatSharedTheBlow) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
+    ASSERT_TRUE(runner.Init(8));
+    TriggerRow rows[] = {{160, 0, 1, 0, 0, 0, nullptr}};
+    GDSTriggerConfig* triggers = data.Root().GetTable<GDSTriggerConfig>(GameDataSlot::MapTriggerConfig);
+    triggers->m_rows.Init(rows, 1);
+    triggers->MarkLoaded(nullptr, 0);
+    const uint32_t linked = manager.AddEnemyChara(0, 0);
+    manager.GetChara(linked)->dataHandle = 3;
+    manager.GetChara(linked)->charaId = "para_linked"_h;
+    table.m_slots[3].number = 3;
+    table.m_slots[3].maxHp = table.m_slots[3].curHp = 1000;
+    BtlCharaWork& struck = *manager.GetChara(target);
+    struck.charaId = "para_struck"_h;
+    struck.linkChara = linked;
+    for (const uint8_t active : {uint8_t{1}, uint8_t{0}}) {
+        struck.linkActive = active;
+        runner.Init(8);
+        Apply();
+        std::vector<uint32_t> fired;
+        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) {
+            if (runner.GetRingEntry(i).kind == 160) fired.push_back(runner.GetRingEntry(i).id);
+        }
+        const std::vector<uint32_t> expected =
+            active != 0 ? std::vector<uint32_t>{"para_struck"_h, "para_linked"_h} : std::vector<uint32_t>{"para_struck"_h};
+        EXPECT_EQ(fired, expected) << int{active};
+    }
     SetScnGameWorld(previousWorld);
 }
 
