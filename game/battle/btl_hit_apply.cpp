@@ -401,10 +401,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             }
         }
         if (gain != 0 && r.critical != 0) gain += 5;
-        if (gain > 0) {
-            const float mp = attackerData->curMp + static_cast<float>(gain);
-            attackerData->curMp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
-        }
+        // Credited to the command's gauge kind: its MP recovery rate and the MP gain rate apply.
+        if (gain >= 0) RecoverMpOf(*attacker, static_cast<float>(gain), block.kinds.gaugeKind);
     }
     // 7. A struck command object takes the hit, and the attacker's stop follows.
     if (hit.targetKind == kHitTargetCmdObj) {

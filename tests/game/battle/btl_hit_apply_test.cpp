@@ -1298,3 +1298,41 @@ TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacter
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The attacker's MP gain on a landed blow is credited to its command's gauge kind: the kind's MP
+// recovery rate and the MP gain rate both apply; a hit without a command gives none.
+TEST_F(BtlHitApplyTest, TheAttackersMpGainTakesItsGaugeKindsRecoveryRate) {
+    struct Case {
+        const char* what;
+        uint8_t gaugeKind;
+        bool command;
+        float mpLeft;
+    };
+    const Case cases[] = {
+        {"a skill's gauge kind", 3, true, 50.0f + 4.0f * 2.0f * 1.5f},
+        {"a special's gauge kind", 6, true, 50.0f + 4.0f * 3.0f * 1.5f},
+        {"no gauge kind", 0, true, 50.0f + 4.0f * 1.5f},
+        {"no command", 3, false, 50.0f},
+    };
+    BtlCmdRecord command{};
+    BTL_HIT_ATTR attr;
+    attr.gaugeGain = 4;
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Data(1).totals.mpRecoverRate[0] = 2.0f;
+        Data(1).totals.mpRecoverRate[1] = 3.0f;
+        Data(1).totals.mpGainRate = 1.5f;
+        hit.hitParam.attr = &attr;
+        hit.hitParam.cmd = c.command ? &command : nullptr;
+        hit.hitParam.kinds.gaugeKind = c.gaugeKind;
+        Apply();
+        EXPECT_FLOAT_EQ(Data(1).curMp, c.mpLeft) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace vesk
