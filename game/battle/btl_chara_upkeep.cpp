@@ -77,6 +77,12 @@ void SendRelease(const BtlCharaWork& chara, const MapObject* object, bool endAbs
         GetFunyaRequestQueue().Push(message);
         return;
     }
+    SendBtlFunyaThrowOff(chara, object, false);
+}
+
+}  // namespace
+
+void SendBtlFunyaThrowOff(const BtlCharaWork& chara, const MapObject* object, bool force) {
     if (object == nullptr) return;
     FUNYA_REQUEST message = FunyaMessage(0, chara, kBtlFunyaThrowOff);
     const float height = object->charaSize.valid != 0 ? object->charaSize.height : 0.0f;
@@ -84,11 +90,12 @@ void SendRelease(const BtlCharaWork& chara, const MapObject* object, bool endAbs
                       varo::TVector3(object->position.x, object->position.y + kFunyaThrowOffHeight * height,
                                      object->position.z));
     SetKeyedSlot12(message.params, "POW"_h, 4);
+    if (force) SetKeyedSlot12(message.params, "FORCE"_h, 1);
     SetKeyedSlot12(message.params, "ELEMENT"_h, kFunyaNoElement);
-    GetFunyaRequestQueue().Push(message);
+    GetFunyaRequestQueue().Push(message);  // a full queue drops it
 }
 
-}  // namespace
+void SendBtlFunyaHealed(const BtlCharaWork& chara) { GetFunyaRequestQueue().Push(FunyaMessage(0, chara, kBtlFunyaHealed)); }
 
 bool IsBtlCharaActionHeld(const CCharaAction& action) {
     const ActionPart& part = action.GetCurrentPart();

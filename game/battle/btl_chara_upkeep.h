@@ -18,6 +18,8 @@ struct MapObject;
 inline constexpr uint32_t kBtlFunyaEngage = 10;
 inline constexpr uint32_t kBtlFunyaThrowOff = 11;
 inline constexpr uint32_t kBtlFunyaAbsorbEnd = 14;
+// The battle's own messages: a party member was healed.
+inline constexpr uint32_t kBtlFunyaHealed = 16;
 // The bit of a character controller's filter that lets it stand in others' way.
 inline constexpr uint32_t kBtlControllerBlockBit = 0x200;
 
@@ -36,6 +38,11 @@ inline constexpr int32_t kBtlFunyaSealStatus = 29;
 // `sealed` character is funya-blocked from after its messages on: its range falls back, and the
 // later passes of the frame see it blocked.
 void UpdateBtlCharaFunya(BtlCharaWork& chara, const MapObject* object, float dt, bool sealed = false);
+// The funya on a character thrown off from just below its head (power 4, no element; `force`
+// for a character that fell), and the news that a party member was healed; a full queue drops
+// either.
+void SendBtlFunyaThrowOff(const BtlCharaWork& chara, const MapObject* object, bool force);
+void SendBtlFunyaHealed(const BtlCharaWork& chara);
 
 // The battle block of a character's field object (MapObject::battle): made fresh when the
 // character is added (its MP gauge segments from its parameter), its battle part cleared when it

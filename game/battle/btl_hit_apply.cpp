@@ -31,6 +31,7 @@
 #include "game/battle/btl_ai_move.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
@@ -102,8 +103,8 @@ namespace btl_hit_apply_detail {
 
 // A character linked to the target (its link active, still standing) takes the same blow, unless
 // it is a poison tick or no damage handler ran; a blow that empties it fells it with the hit
-// (lethal set) and its defeat is handled. The HUD hears of its HP. The linked character felled,
-// else null.
+// (lethal set) and its defeat is handled. The HUD hears of its HP. The linked character struck
+// (dead when felled), else null.
 BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& target, BTL_DAMAGE_RESULT& r, uint32_t cmdHash) {
     if (target.linkChara == 0 || target.linkActive == 0 || r.hpComputed == 0 || r.hpDamage <= 0 || IsPoisonTick(cmdHash))
         return nullptr;
@@ -113,15 +114,13 @@ BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& tar
     if (data == nullptr) return nullptr;
     const uint32_t before = data->curHp;
     DamageHpOf(*linked, static_cast<uint32_t>(r.hpDamage));
-    BtlCharaWork* felled = nullptr;
     if (data->curHp == 0) {
         linked->dead = 1;
         OnBtlCharaDefeated(manager, *linked, r);
         r.lethal = 1;
-        felled = linked;
     }
     NotifyHpGaugeChange(static_cast<int32_t>(before - data->curHp), data->curHp, data->maxHp, linked->inUse);
-    return felled;
+    return linked;
 }
 
 // The popup stands at the struck part's first shape when the hit named a part that has one.
@@ -402,10 +401,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             }
         }
         if (gain != 0 && r.critical != 0) gain += 5;
-        if (gain > 0) {
-            const float mp = attackerData->curMp + static_cast<float>(gain);
-            attackerData->curMp = mp < static_cast<float>(attackerData->maxMp) ? mp : static_cast<float>(attackerData->maxMp);
-        }
+        // Credited to the command's gauge kind: its MP recovery rate and the MP gain rate apply.
+        if (gain >= 0) RecoverMpOf(*attacker, static_cast<float>(gain), block.kinds.gaugeKind);
     }
     // 7. A struck command object takes the hit, and the attacker's stop follows.
     if (hit.targetKind == kHitTargetCmdObj) {
@@ -509,7 +506,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
 
     BTL_REACTION_QUEUE& queue = manager.m_reactionQueues[target->inUse & 0xFFFFu];
     int32_t shownHp = 0;
-    const int32_t shownMp = r.mpDamage;
+    int32_t shownMp = r.mpDamage;
     const bool nothing = r.hpDamage == 0 && r.mpDamage == 0 && r.partDamage == 0 && r.hpComputed == 0;
     if (nothing) {
         // 18. Only a reaction: a guard reaction request.
@@ -547,29 +544,35 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             r.lethal = 0;
         }
     }
-    BtlCharaWork* const linkedFelled = StrikeLinkedChara(manager, *target, r, cmdHash);
+    BtlCharaWork* const linkedStruck = StrikeLinkedChara(manager, *target, r, cmdHash);
+    // MP and HP change through the character data's own operations, so that the battle's
+    // no-damage flag, the heal and MP gain rates and the MP gained when damaged all hold.
     if (r.hpComputed != 0 && r.mpDamage >= 0) {
-        const float mp = data->curMp - static_cast<float>(r.mpDamage);
-        data->curMp = mp > 0.0f ? mp : 0.0f;
+        ConsumeMpOf(*target, static_cast<float>(r.mpDamage));
     } else if (r.mpDamage < 0 && r.heal != 0) {
-        const float mp = data->curMp - static_cast<float>(r.mpDamage);
-        data->curMp = mp < static_cast<float>(data->maxMp) ? mp : static_cast<float>(data->maxMp);
+        shownMp = -varo::TruncToI32(AddMpOf0(*target, -static_cast<float>(r.mpDamage)));
     }
     int64_t damage = currentHp - newHp;
     if (r.hpComputed == 0 || damage < 0) {
         if (r.heal != 0 && damage <= 0 && !wiped) {
-            const int64_t room = int64_t{data->maxHp} - currentHp;
-            const int64_t healed = -damage < room ? -damage : (room > 0 ? room : 0);
-            data->curHp = static_cast<uint32_t>(currentHp + healed);
-            shownHp = -static_cast<int32_t>(healed);
+            const uint32_t amount = static_cast<uint32_t>(std::min<int64_t>(-damage, UINT32_MAX));
+            const uint32_t healed = GetBtlCharaDataTable()->AddHp(target->dataHandle, amount, false, false);
+            shownHp = -static_cast<int32_t>(std::min<uint32_t>(healed, INT32_MAX));
+            if (healed != 0 && partyTarget) SendBtlFunyaHealed(*target);  // the funya hear of it
         }
     } else {
         if (r.funyaNoKill != 0 && currentHp <= damage) {
             damage = currentHp > 0 ? currentHp - 1 : 0;
             r.lethal = 0;
         }
-        data->curHp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
-        shownHp = static_cast<int32_t>(damage);
+        // A poison tick takes its HP without the MP a blow gives.
+        const uint32_t taken = static_cast<uint32_t>(std::min<int64_t>(damage, currentHp));
+        if (IsPoisonTick(cmdHash)) {
+            DamageHpRawOf(*target, taken);
+        } else {
+            DamageHpOf(*target, taken);
+        }
+        shownHp = static_cast<int32_t>(std::min<int64_t>(damage, INT32_MAX));
         // The play record's damage dealt to enemies: the total and the highest single blow.
         if (CGDDPlayData* play = enemyTarget && damage > 0 ? GetPlayData() : nullptr) {
             const int32_t dealt = static_cast<int32_t>(std::min<int64_t>(damage, INT32_MAX));
@@ -597,6 +600,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             // The announce log names a fallen party member.
             if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
         }
+        // The funya a fallen character held are thrown off it.
+        if (target->dead != 0 && (target->absorbedFunya[0] != 0 || target->absorbedFunya[1] != 0)) {
+            SendBtlFunyaThrowOff(*target, GetBtlCharaMapObject(*target), true);
+        }
         // The blow that fells the last member standing defeats the party: the world's flag, which
         // the scenes' defeat check files the game over from (kept until the next visit).
         if (partyTarget && IsPartyWipedOut(manager)) {
@@ -621,8 +628,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
 
     // 21. Triggers: damage fires the character-damaged trigger, then the battle trigger rules run
     // on the hit; a rule that fired marks the attacker's command.
-    if (damage > 0) {
-        if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+    // A linked character that shared the blow fires it too.
+    if (CScnGameWorld* world = damage > 0 ? GetScnGameWorld() : nullptr) {
+        QueueTriggerCommand(*world, kTriggerKindCharaDamaged, target->charaId, 0);
+        if (linkedStruck != nullptr) QueueTriggerCommand(*world, kTriggerKindCharaDamaged, linkedStruck->charaId, 0);
     }
     // A funya projectile that dealt its damage is spent.
     if (damage > 0 && hit.funyaSquad != 0 && hit.attackerKey != 0) {
@@ -644,7 +653,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (BTL_CMD_INFO* cmd = manager.GetCmdInfo(hit.cmdHandle)) cmd->triggerFired = 1;
     }
     // 23. A linked character the blow felled has its death camera after its target's.
-    if (linkedFelled != nullptr) RunBtlDeathCamera(manager, *linkedFelled, attacker, hit.cmdHandle);
+    if (linkedStruck != nullptr && linkedStruck->dead != 0) RunBtlDeathCamera(manager, *linkedStruck, attacker, hit.cmdHandle);
     // 24. A break of the break gauge.
     if (r.reactThreshold != 0) {
         target->breakGauge = 0.0f;

@@ -21,6 +21,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
@@ -31,7 +32,9 @@
 #include "game/data/battle_cmd.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
+#include "game/data/trigger_config.h"
 #include "game/world/funya_request_queue.h"
+#include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "game/menu/battle_popups.h"
@@ -59,7 +62,26 @@ int32_t BareHundred(void* result, const void*) {
     return 1;
 }
 
+// A blow on MP alone: 10 MP burnt.
+int32_t BurnTen(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->mpDamage += 10;
+    r->hpComputed = 1;
+    return 1;
+}
+
+// 10 MP given back, with a critical flag so that its popup shows.
+int32_t GiftTenMp(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->mpDamage -= 10;
+    r->heal = 1;
+    r->critical = 1;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
+    if (id == 1801) return &BurnTen;
+    if (id == 1802) return &GiftTenMp;
     if (id == 1000) return &BtlStEffHpDamage;
     if (id == 1700) return &BareHundred;
     if (id == 1500) return &HealFifty;
@@ -1100,6 +1122,216 @@ TEST_F(BtlHitApplyTest, ALinkedCharacterTakesTheSameBlowAndFallsWithIt) {
     Work(target).linkActive = 1;
     Apply();
     EXPECT_EQ(Data(2).curHp, 701u);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// HP and MP change through the character data's operations: the no-damage flag, the heal and MP
+// gain rates, the MP a blow gives (not a poison tick), an MP cost larger than what is left, and
+// the popup showing the amounts actually applied.
+TEST_F(BtlHitApplyTest, HpAndMpChangeByTheCharacterDatasOwnRules) {
+    struct Case {
+        const char* what;
+        int32_t steff;
+        uint32_t cmd;
+        bool noDamage;
+        uint32_t hp;
+        float mp, healRate, mpGainRate;
+        uint32_t mpOnDamage;
+        uint32_t hpLeft;
+        float mpLeft;
+        int32_t shown;  // the popup's value; 0 for none
+    };
+    const Case cases[] = {
+        {"a blow gives MP", 1000, 0, false, 1000, 50.0f, 1.0f, 2.0f, 7, 701, 64.0f, 299},
+        {"a poison tick gives none", 1000, "poison_slip_damage"_h, false, 1000, 50.0f, 1.0f, 1.0f, 7, 701, 50.0f, 299},
+        {"no-damage flag, lethal blow", 1000, 0, true, 100, 50.0f, 1.0f, 1.0f, 7, 100, 50.0f, 299},
+        // A computed blow takes at least 1 HP.
+        {"MP cost beyond what is left", 1801, 0, false, 1000, 5.5f, 1.0f, 1.0f, 0, 999, 0.5f, 1},
+        {"MP cost under the no-damage flag", 1801, 0, true, 1000, 50.0f, 1.0f, 1.0f, 0, 1000, 50.0f, 1},
+        {"a heal at half rate", 1500, 0, false, 500, 50.0f, 0.5f, 1.0f, 0, 525, 50.0f, -25},
+        {"MP given at double rate", 1802, 0, false, 1000, 50.0f, 1.0f, 2.0f, 0, 1000, 70.0f, -20},
+    };
+    BattlePopupTable& popups = GetBattlePopupTable();
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        ClearBattlePopups(popups);
+        entry.steffId = c.steff;
+        hit.cmdId = c.cmd;
+        Data(2).curHp = c.hp;
+        Data(2).curMp = c.mp;
+        Data(2).totals.healRate = c.healRate;
+        Data(2).totals.mpGainRate = c.mpGainRate;
+        Data(2).totals.mpOnDamage = c.mpOnDamage;
+        const uint32_t flags = GetBattleFlagWord();
+        if (c.noDamage) GetBattleFlagWord() |= kBattleFlagNoDamage;
+        Apply();
+        GetBattleFlagWord() = flags;
+        EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.what;
+        EXPECT_FLOAT_EQ(Data(2).curMp, c.mpLeft) << c.what;
+        EXPECT_EQ(Work(target).dead, 0) << c.what;
+        const BattlePopup* shown = nullptr;
+        for (const BattlePopup& popup : popups.popups) {
+            if (popup.handle.value != 0) shown = &popup;
+        }
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->value, c.shown) << c.what;
+    }
+    ClearBattlePopups(popups);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The funya hear of a party member healed by a hit, and a character felled while it holds funya
+// throws them off from just below its head, by force.
+TEST_F(BtlHitApplyTest, TheFunyaHearOfAHealedPartyMemberAndOfAFallenHoldersFunya) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    struct Case {
+        const char* what;
+        uint32_t side;
+        int32_t steff;
+        uint32_t hp;
+        uint8_t held;
+        uint32_t kind;  // the message expected; 0 for none of kinds 11 and 16
+    };
+    const Case cases[] = {
+        {"a healed party member", kBtlSideParty, 1500, 500, 0, kBtlFunyaHealed},
+        {"a healed enemy", kBtlSideStandard, 1500, 500, 0, 0},
+        {"a holder felled", kBtlSideStandard, 1000, 200, 3, kBtlFunyaThrowOff},
+        {"a holder struck, standing", kBtlSideStandard, 1000, 1000, 3, 0},
+        {"a felled character holding none", kBtlSideStandard, 1000, 200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        MAP_OBJECT_DESC desc;
+        desc.name = "struck";
+        const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+        MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+        ASSERT_NE(body, nullptr);
+        body->position = varo::TVector3(1.0f, 2.0f, 3.0f);
+        body->charaSize.valid = 1;
+        body->charaSize.height = 2.0f;
+        Work(target).sideFlags = c.side;
+        Work(target).mayDie = 1;
+        Work(target).dead = Work(target).dying = 0;
+        Work(target).objectHandle = object;
+        Work(target).absorbedFunya[1] = c.held;
+        Data(2).curHp = c.hp;
+        entry.steffId = c.steff;
+        entry.byteValue = 8;  // on either side
+        FunyaRequestQueue& queue = GetFunyaRequestQueue();
+        queue.Clear();
+        Apply();
+        FUNYA_REQUEST seen;
+        FUNYA_REQUEST request;
+        while (queue.Pop(&request)) {
+            if (request.kind == kBtlFunyaThrowOff || request.kind == kBtlFunyaHealed) seen = request;
+        }
+        EXPECT_EQ(seen.kind, c.kind) << c.what;
+        if (c.kind != 0) {
+            EXPECT_EQ(seen.otherId, target) << c.what;
+            EXPECT_EQ(seen.count, 3u) << c.what;  // sent by a battle character
+        }
+        if (c.kind == kBtlFunyaThrowOff) {
+            const varo::TVector3 at = GetCmdParamVector(seen.params, "POS"_h);
+            EXPECT_FLOAT_EQ(at.y, 2.0f + 0.8f * 2.0f) << c.what;
+            EXPECT_FLOAT_EQ(at.x, 1.0f) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "POW"_h), 4) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "FORCE"_h), 1) << c.what;
+            EXPECT_EQ(GetCmdParamInt(seen.params, "ELEMENT"_h), 6) << c.what;
+        }
+        Work(target).objectHandle = 0;
+        world->GetMapObjects().DeleteMapObject(object);
+    }
+    GetFunyaRequestQueue().Clear();
+    SetScnGameWorld(previousWorld);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A blow that took HP fires the character-damaged trigger for its target and for a linked
+// character that shared it.
+TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacterThatSharedTheBlow) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
+    ASSERT_TRUE(runner.Init(8));
+    TriggerRow rows[] = {{160, 0, 1, 0, 0, 0, nullptr}};
+    GDSTriggerConfig* triggers = data.Root().GetTable<GDSTriggerConfig>(GameDataSlot::MapTriggerConfig);
+    triggers->m_rows.Init(rows, 1);
+    triggers->MarkLoaded(nullptr, 0);
+    const uint32_t linked = manager.AddEnemyChara(0, 0);
+    manager.GetChara(linked)->dataHandle = 3;
+    manager.GetChara(linked)->charaId = "para_linked"_h;
+    table.m_slots[3].number = 3;
+    table.m_slots[3].maxHp = table.m_slots[3].curHp = 1000;
+    BtlCharaWork& struck = *manager.GetChara(target);
+    struck.charaId = "para_struck"_h;
+    struck.linkChara = linked;
+    for (const uint8_t active : {uint8_t{1}, uint8_t{0}}) {
+        struck.linkActive = active;
+        runner.Init(8);
+        Apply();
+        std::vector<uint32_t> fired;
+        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) {
+            if (runner.GetRingEntry(i).kind == 160) fired.push_back(runner.GetRingEntry(i).id);
+        }
+        const std::vector<uint32_t> expected =
+            active != 0 ? std::vector<uint32_t>{"para_struck"_h, "para_linked"_h} : std::vector<uint32_t>{"para_struck"_h};
+        EXPECT_EQ(fired, expected) << int{active};
+    }
+    SetScnGameWorld(previousWorld);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The attacker's MP gain on a landed blow is credited to its command's gauge kind: the kind's MP
+// recovery rate and the MP gain rate both apply; a hit without a command gives none.
+TEST_F(BtlHitApplyTest, TheAttackersMpGainTakesItsGaugeKindsRecoveryRate) {
+    struct Case {
+        const char* what;
+        uint8_t gaugeKind;
+        bool command;
+        float mpLeft;
+    };
+    const Case cases[] = {
+        {"a skill's gauge kind", 3, true, 50.0f + 4.0f * 2.0f * 1.5f},
+        {"a special's gauge kind", 6, true, 50.0f + 4.0f * 3.0f * 1.5f},
+        {"no gauge kind", 0, true, 50.0f + 4.0f * 1.5f},
+        {"no command", 3, false, 50.0f},
+    };
+    BtlCmdRecord command{};
+    BTL_HIT_ATTR attr;
+    attr.gaugeGain = 4;
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Data(1).totals.mpRecoverRate[0] = 2.0f;
+        Data(1).totals.mpRecoverRate[1] = 3.0f;
+        Data(1).totals.mpGainRate = 1.5f;
+        hit.hitParam.attr = &attr;
+        hit.hitParam.cmd = c.command ? &command : nullptr;
+        hit.hitParam.kinds.gaugeKind = c.gaugeKind;
+        Apply();
+        EXPECT_FLOAT_EQ(Data(1).curMp, c.mpLeft) << c.what;
+    }
 }
 
 }  // namespace
