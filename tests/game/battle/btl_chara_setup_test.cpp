@@ -434,7 +434,6 @@ TEST_F(BtlCharaModelSetTest, ATrackersSetUpLeavesItsTrackingBytesOnItsModel) {
         varo::CObject* model = GiveModel(*GetBtlCharaMapObject(work), c.model);
         ASSERT_NE(model, nullptr);
         varo::gmdCObjModelComponent* component = varo::FindModelComponent(model);
-        if (component == nullptr) component = varo::AddModelComponent(model, 7);
         ASSERT_NE(component, nullptr);
         component->m_ownerBytes[0] = component->m_ownerBytes[1] = 9;
         component->m_ownerWord = 0x1234;
