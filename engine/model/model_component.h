@@ -106,6 +106,10 @@ public:
     uint8_t m_changed = 0;
     uint32_t m_refreshCount = 0;
     uint32_t m_changedRefreshCount = 0;
+    // Kept for whoever owns the model's object: two bytes its set-up copies in, and a word that
+    // set-up clears. The model itself never reads them.
+    uint8_t m_ownerBytes[2] = {};
+    uint32_t m_ownerWord = 0;
 
 private:
     void ChooseLod(CObject& object, gmdCObjModel& model);

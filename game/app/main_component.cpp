@@ -558,7 +558,7 @@ void ScenesTerm() {
     EndMainSceneData();  // a main scene that never started began nothing
     // The maps and models the world's controllers made hang in the object tree, which the next
     // step releases whole: the controllers let go of them first, so none is deleted twice.
-    GetGameMapController().ReleaseAllMaps();
+    GetMapControllerInstance().ReleaseAllMaps();
     if (CModelController* models = GetModelController()) models->Term();
 }
 

@@ -49,7 +49,9 @@ FormationTotals SumPlacedSoldiers(const GameDataTableSet& data) {
     for (uint32_t slot = 0; slot < kSummarySlots; ++slot) {
         for (uint32_t i = 0; i < kSummaryFormationSize; ++i) {
             if (formation[i].mainNo != slot) continue;
-            const CharaListEntry* entry = formation[i].charaHdl ? data.charaStatus.GetCharaStatusEntry(formation[i].charaHdl) : nullptr;
+            const CharaListEntry* entry =
+                formation[i].charaHdl ? data.charaStatus.GetCharaStatusEntryOfHandle(formation[i].charaHdl)
+                                      : nullptr;
             const CHARA_PARAM_INFO* param =
                 entry != nullptr && entry->status != nullptr ? GetCharaParam(entry->status->param_id_crc) : nullptr;
             if (entry != nullptr && entry->work != nullptr && param != nullptr && param->armyBattleParams != nullptr) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model_component.h"
 #include "engine/object/object.h"
 
 #include "game/battle/battle_chara_data.h"
@@ -136,6 +137,24 @@ uint32_t GetBtlCharaColSet(const MapObject& object, uint32_t setId, BTL_CHARA_CO
     return count < capacity ? count : capacity;  // a source never hands more than it was given room for
 }
 
+namespace btl_chara_setup_detail {
+
+// The model's owner record of a battle character, written at each set-up that succeeds: a
+// tracking character copies its two tracking bytes (it tracks, it goes with what it tracks) and
+// the word is cleared.
+void MarkBtlCharaModelComponent(const BtlCharaWork& chara, const MapObject* object) {
+    varo::gmdCObjModelComponent* component =
+        object != nullptr && object->HasModel() ? varo::FindModelComponent(GetModelObject(object->model)) : nullptr;
+    if (component == nullptr) return;
+    if (chara.tracking != 0) {
+        component->m_ownerBytes[0] = chara.tracking;
+        component->m_ownerBytes[1] = chara.bound;
+    }
+    component->m_ownerWord = 0;
+}
+
+}  // namespace btl_chara_setup_detail
+
 int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     BtlCharaWork* chara = manager.GetChara(handle);
     if (chara == nullptr) return 0;
@@ -149,7 +168,10 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
             if (first) AttachEnemyComponents(ENEMY_COMPONENT_REQUEST{handle, param->charaBaseId});
         }
     }
-    if (chara->bodyColKey != 0) return 1;
+    if (chara->bodyColKey != 0) {
+        btl_chara_setup_detail::MarkBtlCharaModelComponent(*chara, GetBtlCharaMapObject(*chara));
+        return 1;
+    }
     const MapObject* object = GetBtlCharaMapObject(*chara);
     if (object == nullptr || !manager.m_colList.IsCreated()) return 0;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
@@ -188,6 +210,7 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
             controller->SetCharaControllerFilter(strong ? kBtlEnemyControllerFilterStrong : kBtlEnemyControllerFilter);
         }
     }
+    btl_chara_setup_detail::MarkBtlCharaModelComponent(*chara, object);
     return 1;
 }
 

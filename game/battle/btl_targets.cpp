@@ -777,13 +777,20 @@ uint32_t CBattleTargetManager::ExportMultiLock(BTL_MULTI_LOCK_ROW* rows, uint32_
         const BTL_MULTI_LOCK_ENTRY& entry = multiLock[k];
         const CTargetProxy* proxy = entry.marked != 0 ? Find(entry.serial) : nullptr;
         if (proxy == nullptr || proxy->GetTarget() == nullptr) continue;
-        BTL_MULTI_LOCK_ROW& row = rows[written++];
+        BTL_MULTI_LOCK_ROW row;
         switch (proxy->GetTargetKind()) {
         case kBtlTargetChara: row = BTL_MULTI_LOCK_ROW{entry.id, 0, 1}; break;
         case kBtlTargetCharaPart: row = BTL_MULTI_LOCK_ROW{entry.id, entry.subId, 1}; break;
         case kBtlTargetCmdObj: row = BTL_MULTI_LOCK_ROW{entry.id, entry.subId, 5}; break;
-        default: row = BTL_MULTI_LOCK_ROW{}; break;  // a hitable object takes a row without a target
+        case kBtlTargetHitable:
+            // Named by its model object, as its decision names it; a prop whose model has gone
+            // names nothing, so it takes no row.
+            row = BTL_MULTI_LOCK_ROW{proxy->GetTargetHandle(), 0, 5};
+            if (row.id == 0) continue;
+            break;
+        default: continue;
         }
+        rows[written++] = row;
     }
     return written;
 }
@@ -983,7 +990,7 @@ void CBattleManager::UpdateTargets(float dt) {
             if (group != nullptr && group->groupActive == 0) continue;
         }
         const MapObject* object = BtlTargetObjectOf(chara.objectHandle);
-        if (object == nullptr) continue;
+        if (object == nullptr || object->untargetableMark != 0) continue;
         if (btl_targets_detail::RegisterBtlCharaPartTargets(*this, targets, chara, *object)) continue;
         CTargetObjectBtlChara target;
         target.objectHandle = chara.objectHandle;

@@ -178,7 +178,8 @@ public:
     const BTL_MULTI_LOCK_ENTRY* GetMultiLockEntry(uint32_t index) const;
     uint32_t GetMultiLockCount() const;
     // The marked entries whose targets are still listed, in list order, at most `capacity` (and
-    // 12) rows; the row count.
+    // 12) rows; the row count. A character or part gives {id, sub id, 1}, a command object
+    // {id, sub id, 5}, a hitable object {its model object's id, 0, 5} (none while it has no model).
     uint32_t ExportMultiLock(BTL_MULTI_LOCK_ROW* rows, uint32_t capacity) const;
 
     uint32_t GetNearestTargetId() const { return TargetIdOf(nearestTarget); }

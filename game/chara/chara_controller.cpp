@@ -39,7 +39,7 @@ VARO_STARTUP_RECORD(kCharaControllerRecord, varo::StartupKind::kStaticObject, va
 
 using namespace chara_controller_detail;
 
-CCharaController& GetGameCharaController() {
+CCharaController& GetCharaControllerInstance() {
     return g_charaController;
 }
 

@@ -26,7 +26,7 @@ public:
     varo::CObject* GetModelObject(uint32_t handle) override;
 };
 
-CCharaController& GetGameCharaController();
+CCharaController& GetCharaControllerInstance();
 
 // The creation flags of a request's flag byte: bits 0-2 kept, bit 3 to bit 7, and bits 4-5 as
 // bits 3-4 of the second byte (bits 8-15 of the answer).

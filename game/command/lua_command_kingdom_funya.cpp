@@ -33,7 +33,8 @@ View* FunyaCmdFindView(varo::LuaCommandContext* context, uint32_t argumentCount,
 
 const CharaListEntry* FunyaCmdStatusOf(uint32_t handle) {
     const GameDataTableSet* data = GetGameDataContainer();
-    return data != nullptr && handle != 0 ? data->charaStatus.GetCharaStatusEntry(CharaHandle{handle}) : nullptr;
+    return data != nullptr && handle != 0 ? data->charaStatus.GetCharaStatusEntryOfHandle(CharaHandle{handle})
+                                          : nullptr;
 }
 
 }  // namespace

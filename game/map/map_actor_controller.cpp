@@ -189,7 +189,7 @@ bool CMapActorController::QueryActor(varo::MapActorResult* out, uint32_t nameHas
     return true;
 }
 
-CMapActorController& GetGameMapActorController() {
+CMapActorController& GetMapActorControllerInstance() {
     return map_actor_detail::g_controller;
 }
 

@@ -37,7 +37,7 @@ public:
     bool QueryActor(varo::MapActorResult* out, uint32_t nameHash, uint32_t kind, uint32_t reserved) override;
 };
 
-CMapActorController& GetGameMapActorController();
+CMapActorController& GetMapActorControllerInstance();
 
 // ---- The floor probe -----------------------------------------------------------------------
 

@@ -51,7 +51,8 @@ CMapController g_controller;
 uint16_t QueryActorSlotAtPoint(uint32_t flags, const varo::TVector3& position) {
     varo::MapActorResult result;
     const float at[3] = {position.x, position.y, position.z};
-    return GetGameMapActorController().CalcActorAtPoint(&result, at, flags) ? result.lightSlot : uint16_t{0xFFFF};
+    return GetMapActorControllerInstance().CalcActorAtPoint(&result, at, flags) ? result.lightSlot
+                                                                                : uint16_t{0xFFFF};
 }
 
 }  // namespace map_controller_detail
@@ -336,20 +337,20 @@ uint8_t SendFieldFrameMapMessage(const varo::TVector3* reference, const varo::TV
         {map_event::kOnSetObstruction, nullptr, 0},
     };
     varo::MapMessageBatch batch{entries, 5};
-    CMapController& maps = GetGameMapController();
+    CMapController& maps = GetMapControllerInstance();
     const uint8_t answer =
         maps.GetCurrentMap() != maps.GetInvalidMapIndex() ? maps.SendMapMessage(maps.GetCurrentMap(), &batch, 1) : 0;
-    GetGameMapActorController().CalcAllActors();
+    GetMapActorControllerInstance().CalcAllActors();
     return answer;
 }
 
-CMapController& GetGameMapController() {
+CMapController& GetMapControllerInstance() {
     return map_controller_detail::g_controller;
 }
 
 void InstallMapControllers() {
     varo::SetMapController(&map_controller_detail::g_controller);
-    varo::SetMapActorController(&GetGameMapActorController());
+    varo::SetMapActorController(&GetMapActorControllerInstance());
     SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
     InitMapHidePoints();
 }
@@ -359,7 +360,8 @@ void TermMapControllers() {
         map_controller_detail::g_controller.Term();
         varo::SetMapController(nullptr);
     }
-    if (varo::GetMapActorController() == &GetGameMapActorController()) varo::SetMapActorController(nullptr);
+    if (varo::GetMapActorController() == &GetMapActorControllerInstance())
+        varo::SetMapActorController(nullptr);
     SetMapActorQuery(nullptr);
     TermMapHidePoints();
 }

@@ -45,7 +45,7 @@ private:
 };
 
 // The game's controller (one instance).
-CMapController& GetGameMapController();
+CMapController& GetMapControllerInstance();
 // Start-up (game system 21): installs the game's map controller and map actor controller in the
 // engine (and the cameras' light query) and makes the hide points. The map's object lists are
 // game systems of their own (map_game_systems.cpp).

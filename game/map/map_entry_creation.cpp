@@ -39,7 +39,7 @@ void Fail(MapEntry& entry) {
 }
 
 uint8_t Send(uint32_t index, uint32_t hash, void** args, uint32_t count) {
-    return GetGameMapController().SendMapEvent(index, &hash, args, count, 0);
+    return GetMapControllerInstance().SendMapEvent(index, &hash, args, count, 0);
 }
 
 bool RequestModel(MapEntry& entry, const char* path) {
@@ -169,7 +169,7 @@ void PickHandler(MapTables& tables, MapEntry& entry) {
     }
     entry.handler = handler;
     entry.state = kMapStateCreated;
-    if (entry.index == tables.activeMap || entry.index == GetGameMapController().GetCurrentMap())
+    if (entry.index == tables.activeMap || entry.index == GetMapControllerInstance().GetCurrentMap())
         CMapWindManager::AddWindsOfMap(entry.dataId);
 }
 

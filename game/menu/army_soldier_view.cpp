@@ -55,7 +55,7 @@ struct ARMY_SOLDIER_SORT_ROW {
 bool ArmySoldierRow(const GameDataTableSet& data, const PARTY_ARMY_INFO_P& soldier, uint32_t entry,
                     ARMY_SOLDIER_SORT_ROW& row) {
     if (!soldier.charaHdl) return false;
-    const CharaListEntry* status = data.charaStatus.GetCharaStatusEntry(soldier.charaHdl);
+    const CharaListEntry* status = data.charaStatus.GetCharaStatusEntryOfHandle(soldier.charaHdl);
     if (status == nullptr || status->status == nullptr || status->work == nullptr) return false;
     const CHARA_PARAM_INFO* param = GetCharaParam(status->status->param_id_crc);
     if (param == nullptr || param->armyBattleParams == nullptr) return false;
@@ -255,7 +255,7 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     const MenuPanelParts parts{*layer, naming};
     const PARTY_ARMY_INFO_P* soldier = SoldierPanelEntry(*data, value, bySlot);
     const CharaHandle chara = soldier != nullptr ? soldier->charaHdl : CharaHandle{};
-    const CharaListEntry* entry = chara ? data->charaStatus.GetCharaStatusEntry(chara) : nullptr;
+    const CharaListEntry* entry = chara ? data->charaStatus.GetCharaStatusEntryOfHandle(chara) : nullptr;
     const VS_CHARA_STATUS_P* status = entry != nullptr ? entry->status : nullptr;
     const CharaWork* work = entry != nullptr ? entry->work : nullptr;
     const CHARA_PARAM_INFO* param = status != nullptr ? GetCharaParam(status->param_id_crc) : nullptr;

@@ -71,7 +71,7 @@ namespace funya_grow_detail {
 
 const CharaListEntry* FunyaGrowStatus(CharaHandle handle) {
     const GameDataTableSet* data = GetGameDataContainer();
-    return data != nullptr && handle ? data->charaStatus.GetCharaStatusEntry(handle) : nullptr;
+    return data != nullptr && handle ? data->charaStatus.GetCharaStatusEntryOfHandle(handle) : nullptr;
 }
 
 // The kingdom text that names a favourite category's items ("fnya_kg_like_mt_txt_%02u" of the

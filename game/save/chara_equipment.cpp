@@ -178,21 +178,21 @@ bool CGDDCharaStatus::SelectCharaWeaponSet(CharaHandle handle, uint32_t slotKind
 }
 
 void CGDDCharaStatus::StoreCharaWeaponSet(CharaHandle handle, uint32_t slotKind) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr || slotKind != 0) return;
     const uint32_t index = GetCharaEquipSlotIndex(handle, 0);
     if (index <= 2) entry->work->currentMainSet = static_cast<uint8_t>(index);
 }
 
 void CGDDCharaStatus::SetStoredCharaWeaponSet(CharaHandle handle, uint32_t slotKind, uint32_t set) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry != nullptr && entry->work != nullptr && slotKind == 0 && set <= 2) {
         entry->work->currentMainSet = static_cast<uint8_t>(set);
     }
 }
 
 bool CGDDCharaStatus::IsCharaWeaponSetChanged(CharaHandle handle, uint32_t slotKind) const {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr || slotKind != 0) return false;
     const uint32_t index = GetCharaEquipSlotIndex(handle, 0);
     return index <= 2 && index != entry->work->currentMainSet;
@@ -222,7 +222,7 @@ void CGDDCharaStatus::ReduceCharaSubWeaponSets(CharaHandle handle) {
 }
 
 void CGDDCharaStatus::UpdateCharaSetIndexes(CharaHandle handle) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     const VS_CHARA_STATUS_P& status = *entry->status;
     for (uint8_t set = 0; set < 3; ++set) {
@@ -240,7 +240,7 @@ void CGDDCharaStatus::UpdateCharaSetIndexes(CharaHandle handle) {
 }
 
 void CGDDCharaStatus::RecalcCharaEquipStatus(CharaHandle handle, bool keep) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     VS_CHARA_STATUS_P& status = *entry->status;
     CharaWork& work = *entry->work;

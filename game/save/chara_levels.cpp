@@ -16,7 +16,7 @@ constexpr uint32_t kLevelCaps[kCharaKindCount] = {120, 10, 0, 99, 0};
 }  // namespace chara_levels_detail
 
 bool CGDDCharaStatus::InitCharaLevel(CharaHandle handle, uint8_t level) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return false;
     const uint32_t paramId = entry->status->param_id_crc.value;
     if (paramId == 0 || !GetCharaParamAndBase(paramId, nullptr, nullptr)) return false;
@@ -82,7 +82,7 @@ void CGDDCharaStatus::ClampLoadedCharaLevels() {
 }
 
 void CGDDCharaStatus::RecalcCharaBaseStatus(CharaHandle handle) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     const auto level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
     const uint32_t paramId = entry->status->param_id_crc.value;
@@ -107,7 +107,7 @@ void CGDDCharaStatus::RecalcCharaBaseStatus(CharaHandle handle) {
 }
 
 void CGDDCharaStatus::RecalcCharaEnhance(CharaHandle handle) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     int32_t* layer = entry->work->stats[1];
     const uint8_t* values = entry->status->enhanceVal;
@@ -130,20 +130,20 @@ void CGDDCharaStatus::RecalcCharaListStatus(uint32_t kind) {
 }
 
 void CGDDCharaStatus::RefillCharaHpMp(CharaHandle handle) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     entry->status->nowHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
     entry->status->nowMp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1));
 }
 
 void CGDDCharaStatus::SetCharaHp(CharaHandle handle, uint32_t value) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     entry->status->nowHp = std::min(value, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0)));
 }
 
 void CGDDCharaStatus::SetCharaMp(CharaHandle handle, uint32_t value) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr) return;
     entry->status->nowMp = std::min(value, static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1)));
 }

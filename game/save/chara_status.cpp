@@ -179,10 +179,10 @@ CharaHandle CGDDCharaStatus::AddChara(uint32_t kind, uint32_t paramId) {
 }
 
 void CGDDCharaStatus::ReleaseChara(CharaHandle handle) {
-    if (const CharaListEntry* entry = GetCharaStatusEntry(handle)) ResetCharaListEntry(*entry);
+    if (const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle)) ResetCharaListEntry(*entry);
 }
 
-const CharaListEntry* CGDDCharaStatus::GetCharaStatusEntry(CharaHandle handle) const {
+const CharaListEntry* CGDDCharaStatus::GetCharaStatusEntryOfHandle(CharaHandle handle) const {
     if (!handle || handle.Kind() >= kCharaKindCount) return nullptr;
     const CharaList& list = m_lists[handle.Kind()];
     if (handle.Index() >= list.entryCount) return nullptr;
@@ -192,7 +192,7 @@ const CharaListEntry* CGDDCharaStatus::GetCharaStatusEntry(CharaHandle handle) c
 }
 
 VS_CHARA_STATUS_P* CGDDCharaStatus::GetCharaStatus(CharaHandle handle) const {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     return entry != nullptr ? entry->status : nullptr;
 }
 
@@ -207,7 +207,7 @@ bool CGDDCharaStatus::HasCharaOfParam(uint32_t kind, uint32_t paramId) const {
 }
 
 bool CGDDCharaStatus::IncCharaFunyaNum(CharaHandle handle) {
-    const CharaListEntry* entry = GetCharaStatusEntry(handle);
+    const CharaListEntry* entry = GetCharaStatusEntryOfHandle(handle);
     if (entry == nullptr || entry->work == nullptr || entry->status->funyaNum >= entry->work->perLevelLimit) {
         return false;
     }

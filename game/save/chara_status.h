@@ -158,7 +158,7 @@ public:
     CharaHandle AddChara(uint32_t kind, uint32_t paramId);
     void ReleaseChara(CharaHandle handle);
     // Null when the handle is stale.
-    const CharaListEntry* GetCharaStatusEntry(CharaHandle handle) const;
+    const CharaListEntry* GetCharaStatusEntryOfHandle(CharaHandle handle) const;
     VS_CHARA_STATUS_P* GetCharaStatus(CharaHandle handle) const;
     // The first entry of the kind with that parameter id decides: true when it is used.
     bool HasCharaOfParam(uint32_t kind, uint32_t paramId) const;

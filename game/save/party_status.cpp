@@ -83,7 +83,8 @@ void ReleasePartyChara(CharaHandle handle) {
     CGDDCharaStatus* charas = data != nullptr ? &data->charaStatus : nullptr;
     if (charas == nullptr) return;
     for (uint32_t column = 0; column < 6; ++column) charas->UnequipCharaColumn(handle, column);
-    if (const CharaListEntry* entry = charas->GetCharaStatusEntry(handle)) ResetCharaListEntry(*entry);
+    if (const CharaListEntry* entry = charas->GetCharaStatusEntryOfHandle(handle))
+        ResetCharaListEntry(*entry);
 }
 
 template <uint32_t N>

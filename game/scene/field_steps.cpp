@@ -161,7 +161,9 @@ void UpdateFieldPopups(float dt) { UpdatePopups(dt); }
 void BuildCharas(float) { BuildMapObjects(); }
 
 // ---- 15: the map entries being created take their next step.
-void BuildFieldMapEntries(float) { GetGameMapController().Build(); }
+void BuildFieldMapEntries(float) {
+    GetMapControllerInstance().Build();
+}
 
 // ---- 16: the characters of the object table follow their records; pending attachments.
 void UpdateCharas(float dt) { UpdateFieldCharacters(dt); }

@@ -169,6 +169,7 @@ void ResetMapObject(MapObject& o) {
     o.createValues[0] = o.createValues[1] = 0.0f;
     o.createByte = 0;
     o.modelHidden = 0;
+    o.untargetableMark = 0;
     o.escapeRun = 0;
     o.escapeDirection = varo::TVector3();
     o.modelFlags = 0;

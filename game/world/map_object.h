@@ -551,6 +551,8 @@ struct MapObject {
     float createValues[2];
     uint8_t createByte;
     uint8_t modelHidden;  // the model is not drawn (a battle's escape)
+    // The battle's target table never lists the character while this is set.
+    uint8_t untargetableMark;
     uint8_t escapeRun;  // the character runs off the battle along escapeDirection
     varo::TVector3 escapeDirection;
     uint32_t modelFlags;  // of the creation description, for the character builder

@@ -58,7 +58,7 @@ bool Wears(const VS_CHARA_STATUS_P& status, ItemHandle item) {
 class TrialSnapshot {
 public:
     void AddChara(const CGDDCharaStatus& charas, CharaHandle handle) {
-        const CharaListEntry* entry = charas.GetCharaStatusEntry(handle);
+        const CharaListEntry* entry = charas.GetCharaStatusEntryOfHandle(handle);
         if (entry == nullptr || entry->status == nullptr || m_charaCount >= 2) return;
         for (uint32_t i = 0; i < m_charaCount; ++i)
             if (m_charas[i].entry.status == entry->status) return;

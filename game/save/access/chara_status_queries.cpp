@@ -50,7 +50,7 @@ using chara_status_queries_detail::Entry;
 
 const CharaListEntry* GetCharaStatus(CharaHandle handle) {
     CGDDCharaStatus* status = chara_status_queries_detail::Status();
-    return status != nullptr ? status->GetCharaStatusEntry(handle) : nullptr;
+    return status != nullptr ? status->GetCharaStatusEntryOfHandle(handle) : nullptr;
 }
 
 const CHARA_PARAM_INFO* GetCharaStatusParam(CharaHandle handle) {

@@ -258,7 +258,7 @@ const PARTY_ARMY_INFO_P* GetTopArmyUnit() {
     if (data == nullptr) return nullptr;
     // The rank byte of a unit's army parameters; units without them rank last.
     auto rank = [data](const PARTY_ARMY_INFO_P& unit) -> uint32_t {
-        const CharaListEntry* status = data->charaStatus.GetCharaStatusEntry(unit.charaHdl);
+        const CharaListEntry* status = data->charaStatus.GetCharaStatusEntryOfHandle(unit.charaHdl);
         const CHARA_PARAM_INFO* param =
             status != nullptr && status->status != nullptr ? GetCharaParam(status->status->param_id_crc) : nullptr;
         return param != nullptr && param->armyBattleParams != nullptr ? param->armyBattleParams->value15 : 0x100u;

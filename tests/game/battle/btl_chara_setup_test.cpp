@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model_component.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
@@ -417,6 +418,37 @@ TEST_F(BtlCharaModelSetTest, AModesAlwaysEffectBitIsRaisedOnTheModel) {
     ChangeFpModeOverRows(*manager, work, rows, 2, "SPARKLE_MODE"_h);
     EXPECT_TRUE(effects->IsHoldRaised(5));
     manager->DeleteChara(chara);
+}
+
+// Each set-up that succeeds writes the model's owner record: a tracking character's two tracking
+// bytes go in, and the word is cleared for every character.
+TEST_F(BtlCharaModelSetTest, ATrackersSetUpLeavesItsTrackingBytesOnItsModel) {
+    struct Case {
+        const char* model;
+        uint8_t tracking, bound;
+        uint8_t bytes[2];
+    } cases[] = {{"owner_record_a", 1, 1, {1, 1}}, {"owner_record_b", 1, 0, {1, 0}}, {"owner_record_c", 0, 1, {9, 9}}};
+    for (const Case& c : cases) {
+        const uint32_t chara = Chara(0.0f, kBtlSideStandard);
+        BtlCharaWork& work = *manager->GetChara(chara);
+        varo::CObject* model = GiveModel(*GetBtlCharaMapObject(work), c.model);
+        ASSERT_NE(model, nullptr);
+        varo::gmdCObjModelComponent* component = varo::FindModelComponent(model);
+        ASSERT_NE(component, nullptr);
+        component->m_ownerBytes[0] = component->m_ownerBytes[1] = 9;
+        component->m_ownerWord = 0x1234;
+        work.tracking = c.tracking;
+        work.bound = c.bound;
+        ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+        EXPECT_EQ(component->m_ownerBytes[0], c.bytes[0]) << int(c.tracking) << int(c.bound);
+        EXPECT_EQ(component->m_ownerBytes[1], c.bytes[1]) << int(c.tracking) << int(c.bound);
+        EXPECT_EQ(component->m_ownerWord, 0u);
+        // Set up again (its body already there): written the same way.
+        component->m_ownerWord = 0x1234;
+        ASSERT_EQ(SetupBtlCharaCollision(*manager, chara), 1);
+        EXPECT_EQ(component->m_ownerWord, 0u);
+        manager->DeleteChara(chara);
+    }
 }
 
 TEST(BtlCharaPartListTest, PartsOfAnOwnerKeepTheirOrderAndTheTableHasAnEnd) {

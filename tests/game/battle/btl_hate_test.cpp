@@ -186,6 +186,8 @@ TEST_F(BtlHateTest, TheTargetTableListsTheEnemiesInRangeAndAimsAtTheNearest) {
     dead.dead = 1;
     BtlCharaWork& hidden = Add(kBtlSideStandard, 0.0f, 1.0f);
     hidden.untargetable = 1;
+    BtlCharaWork& markedObject = Add(kBtlSideStandard, 0.0f, 1.0f);  // its object says no
+    world->GetMapObjects().FindMapObjectByHandle(markedObject.objectHandle)->untargetableMark = 1;
     EnemyGenerateManager generator;
     EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
     ASSERT_NE(generator.AddGenerateGroup(50, kGenerateGroupField), nullptr);  // not engaged

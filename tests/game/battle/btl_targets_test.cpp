@@ -17,6 +17,7 @@
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/built_model.h"
 #include "tests/support/test_allocator.h"
@@ -339,6 +340,41 @@ TEST_F(BtlTargetsTest, TheMultiLockMarksOneMoreTargetEveryFifthOfASecondByScreen
     Frame(0.1f);
     Targets().SetMultiLockLimit(10);
     EXPECT_EQ(Targets().GetMultiLockCount(), 0u);
+}
+
+// Marked props are handed on by their model object, the way their decision names them; a prop
+// whose model is not there names nothing and takes no row.
+TEST_F(BtlTargetsTest, TheMultiLockHandsOnAMarkedPropByItsModel) {
+    BtlCharaWork& main = Add(kBtlSideStandard, 0.0f, 10.0f);
+    uint32_t modelId = 0;
+    const uint32_t modelled = Prop(varo::TVector3(1.0f, 0.0f, 10.0f), true, &modelId);
+    const uint32_t bare = Prop(varo::TVector3(-2.0f, 0.0f, 10.0f), false);
+    ASSERT_NE(modelId, 0u);
+    MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    tables->hitables.count = 2;
+    tables->hitables.records[0].intactHandle = modelled;
+    tables->hitables.records[1].intactHandle = bare;
+    for (uint32_t i = 0; i < 2; ++i) tables->hitables.records[i].active = 1;
+    Frame();
+    ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetDecide));
+    ASSERT_EQ(Targets().GetCurrentTargetId(), main.inUse);
+    for (int i = 0; i < 8; ++i) {
+        Frame(0.1f);
+        Targets().SetMultiLockLimit(10);
+        ASSERT_TRUE(Targets().SearchBattleTarget(kBtlTargetMultiLockMark));
+    }
+    ASSERT_EQ(Targets().GetMultiLockCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Targets().GetMultiLockEntry(i)->marked, 1) << i;
+    BTL_MULTI_LOCK_ROW rows[CBattleTargetManager::kMultiLockRows];
+    for (BTL_MULTI_LOCK_ROW& row : rows) row = BTL_MULTI_LOCK_ROW{0xDEAD, 0xDEAD, 0xDEAD};
+    ASSERT_EQ(Targets().ExportMultiLock(rows, CBattleTargetManager::kMultiLockRows), 2u);
+    EXPECT_EQ(rows[0].id, main.inUse);
+    EXPECT_EQ(rows[0].kind, 1u);
+    EXPECT_EQ(rows[1].id, modelId);
+    EXPECT_EQ(rows[1].subId, 0u);
+    EXPECT_EQ(rows[1].kind, 5u);
+    EXPECT_EQ(rows[2].id, 0xDEADu);  // nothing written past the count
 }
 
 TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {

@@ -14,12 +14,16 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
+// A node the hook list test links under a taken name. Lists never let a node go, so it is linked
+// once for the whole run and a repeated test counts it.
+CmdCallbackEntry gLateHookNode;
+
 TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStrangers) {
     // The start-up installs the operations behind the built-in names (the army's among them).
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
     RegisterBuiltinCommandHooks();
     RegisterBuiltinCommandHooks();  // a second pass links nothing twice
-    EXPECT_EQ(GetCommandHookList().GetCount(), kBuiltinCommandHookCount);
+    EXPECT_EQ(GetCommandHookList().GetCount(), kBuiltinCommandHookCount + (gLateHookNode.linked ? 1u : 0u));
     ASSERT_NE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h), nullptr);
     EXPECT_EQ(FindCmdCallback(0), nullptr);
     EXPECT_EQ(FindCmdCallback("CB_NobodyRegisteredThis"_h), nullptr);
@@ -44,11 +48,11 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
     EXPECT_EQ(untouched, installed);
 
     // A later node under the same name never shadows the first.
-    static CmdCallbackEntry late;
     const CommandHookFn lateHook = [](varo::CObject*, varo::ParamValue**, uint32_t) { return true; };
-    ASSERT_TRUE(RegisterCmdCallback(&late, "CB_ArmyBtlCommandCreate", lateHook));
+    if (!gLateHookNode.linked) ASSERT_TRUE(RegisterCmdCallback(&gLateHookNode, "CB_ArmyBtlCommandCreate", lateHook));
+    EXPECT_EQ(gLateHookNode.callback, lateHook);
     EXPECT_NE(FindCmdCallback("CB_ArmyBtlCommandCreate"_h), lateHook);
-    EXPECT_FALSE(RegisterCmdCallback(&late, "CB_Other", nullptr));  // already linked
+    EXPECT_FALSE(RegisterCmdCallback(&gLateHookNode, "CB_Other", nullptr));  // already linked
 }
 
 TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupSucceeds) {
@@ -56,9 +60,13 @@ TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupS
     varo::RegisterEffectSetupCallbacks();
     EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 4u);
     EXPECT_STREQ(varo::GetSetupCallbackList().GetHead()->name, "gmdMenuObj");
-    static int told = 0;
-    static const void* toldEntries = nullptr;
-    static bool genericAnswer = false;
+    // The hooks below cannot capture, so they report through statics, set afresh for each run.
+    static int told;
+    static const void* toldEntries;
+    static bool genericAnswer;
+    told = 0;
+    toldEntries = nullptr;
+    genericAnswer = false;
     varo::SetupCallbackServices services;
     services.genericObjectSetup = [](varo::CObject*, const void*, uintptr_t) { return genericAnswer; };
     services.menuObjectSetUp = [](varo::CObject*, const void* entries) {

@@ -17,7 +17,7 @@ namespace {
 class CharaControllerTest : public test::FieldWorldFixture {};
 
 TEST_F(CharaControllerTest, ACreatedCharacterIsReachedByItsHandleAndBadHandlesAnswerNothing) {
-    ASSERT_EQ(varo::GetCharaController(), &GetGameCharaController());
+    ASSERT_EQ(varo::GetCharaController(), &GetCharaControllerInstance());
     varo::ICharaController& charas = *varo::GetCharaController();
     uint32_t handle = 0;
     varo::CharaCreateRequest request;

@@ -104,7 +104,7 @@ TEST_F(KingdomFunyaCommands, TheSelectedFunyasValues) {
 
     const CharaHandle funya = CreateCharaStatus(1, 0x7401, 3);
     ASSERT_TRUE(funya);
-    const CharaListEntry* status = data.Data().charaStatus.GetCharaStatusEntry(funya);
+    const CharaListEntry* status = data.Data().charaStatus.GetCharaStatusEntryOfHandle(funya);
     ASSERT_NE(status, nullptr);
     for (int block = 0; block < 4; ++block) status->work->stats[block][0] = 10 * (block + 1);  // 100 in all
     status->work->perLevelLimit = 7;

@@ -87,7 +87,7 @@ protected:
         for (uint32_t i = 0; i < 3; ++i) {
             soldiers[i] = CreateCharaStatus(0, 0x7401 + i, static_cast<uint8_t>(10 + i));
             ASSERT_TRUE(soldiers[i]);
-            const CharaListEntry* entry = data.Data().charaStatus.GetCharaStatusEntry(soldiers[i]);
+            const CharaListEntry* entry = data.Data().charaStatus.GetCharaStatusEntryOfHandle(soldiers[i]);
             ASSERT_NE(entry, nullptr);
             ASSERT_NE(entry->work, nullptr);
             entry->status->nowLv = 10 + i;
@@ -299,7 +299,7 @@ TEST_F(MainMenuArmyPanels, TheSoldierListSortsByTypeThenByTheChosenKey) {
     const int32_t strengthExtra[3] = {5, 0, 1};
     const int32_t vitality[3] = {3, 5, 4};
     for (uint32_t i = 0; i < 3; ++i) {
-        CharaWork& work = *data.Data().charaStatus.GetCharaStatusEntry(soldiers[i])->work;
+        CharaWork& work = *data.Data().charaStatus.GetCharaStatusEntryOfHandle(soldiers[i])->work;
         work.stats[0][2] = 2 + strengthExtra[i];
         work.stats[0][3] = vitality[i];
     }

@@ -337,7 +337,7 @@ TEST_F(SeqLineUpCommandsTest, FunyaJoinWithinTheSquadLimitAndArePlacedAndCounted
 
     // Counting a squad's use, by the funya and by the slot.
     const CharaHandle six = Data().partyStatus.FindFunyaById(6);
-    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntry(six);
+    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntryOfHandle(six);
     ASSERT_NE(entry, nullptr);
     entry->work->perLevelLimit = 10;
     const uint32_t before = entry->status->funyaNum;

@@ -225,17 +225,19 @@ TEST(MapLightLookup, ANameFindsItsRegisteredSlotThroughTheActorQuery) {
     ASSERT_NE(b, varo::kLightIndexNone);
     varo::IMapActorController* const previous = varo::SetMapActorController(nullptr);
     EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), 0xFFFF);  // nobody to ask
-    varo::SetMapActorController(&GetGameMapActorController());
+    varo::SetMapActorController(&GetMapActorControllerInstance());
     EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), b);
     EXPECT_EQ(QueryMapActorId(nullptr, "light_c"_h), 0xFFFF);
     EXPECT_EQ(QueryMapActorId(nullptr, 0), 0xFFFF);
     varo::MapActorResult result;
     result.mapId = 7;
-    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_b"_h, 7, 0));
-    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_c"_h, varo::kMapActorKindLight, 0));
+    EXPECT_FALSE(GetMapActorControllerInstance().QueryActor(&result, "light_b"_h, 7, 0));
+    EXPECT_FALSE(
+        GetMapActorControllerInstance().QueryActor(&result, "light_c"_h, varo::kMapActorKindLight, 0));
     EXPECT_EQ(result.mapId, 7u);
     EXPECT_EQ(result.lightSlot, 0xFFFF);
-    ASSERT_TRUE(GetGameMapActorController().QueryActor(&result, "light_b"_h, varo::kMapActorKindLight, 0));
+    ASSERT_TRUE(
+        GetMapActorControllerInstance().QueryActor(&result, "light_b"_h, varo::kMapActorKindLight, 0));
     EXPECT_EQ(result.lightSlot, b);
     EXPECT_EQ(result.mapId, 0u);  // the whole block is the answer's
     varo::SetMapActorController(previous);

@@ -30,7 +30,7 @@ protected:
         m_previousPool = varo::SetPointLightPool(&m_pool);
         varo::InitLightManager();
         // Map lights are found through the map actor controller's light query.
-        m_previousActors = varo::SetMapActorController(&GetGameMapActorController());
+        m_previousActors = varo::SetMapActorController(&GetMapActorControllerInstance());
         m_obj = MakeModel("lamp");
         ASSERT_NE(m_obj, nullptr);
         static const float zero[4] = {0, 0, 0, 0};

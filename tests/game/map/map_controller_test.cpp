@@ -425,7 +425,7 @@ TEST_F(MapControllerTest, MeshOverridesFollowTheMeshGroupChains) {
 // range left out without a reference position), then the map actor calculation.
 TEST_F(MapControllerTest, TheFieldFrameMessageReachesTheCurrentMap) {
     InstallMapControllers();
-    CMapController& maps = GetGameMapController();
+    CMapController& maps = GetMapControllerInstance();
     MapCreateInfo info;
     info.name = "ActiveScnMap";
     info.dataId = 0x77;

@@ -34,7 +34,7 @@ protected:
         m_data.SetCharaBases({kBase});
     }
     CGDDCharaStatus& Charas() { return m_data.Data().charaStatus; }
-    CharaWork& Work(CharaHandle h) { return *Charas().GetCharaStatusEntry(h)->work; }
+    CharaWork& Work(CharaHandle h) { return *Charas().GetCharaStatusEntryOfHandle(h)->work; }
 
     test::PlayDataRootFixture m_data;
     BattleParamRecord m_battle{};

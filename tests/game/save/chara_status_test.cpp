@@ -34,14 +34,15 @@ TEST_F(CharaStatusTest, HandlesCarryIndexAndKindAndAreReissuedForAReusedSlot) {
     for (CharaHandle& h : funya) h = part.AddChara(1, 500);
     const CharaHandle old = funya[2];
     part.ReleaseChara(old);
-    EXPECT_EQ(part.GetCharaStatusEntry(old), nullptr);
+    EXPECT_EQ(part.GetCharaStatusEntryOfHandle(old), nullptr);
     const CharaHandle again = part.AddChara(1, 501);
     EXPECT_EQ(again, old);
     ASSERT_NE(part.GetCharaStatus(old), nullptr);  // the kept copy now names the new character
     EXPECT_EQ(part.GetCharaStatus(old)->param_id_crc, 501u);
 
     const uint32_t stale[] = {0, 0x00015000u, 0x00016000u, 0x07D00000u | (1u << 12) | 110u, 0x00030001u};
-    for (uint32_t v : stale) EXPECT_EQ(part.GetCharaStatusEntry(CharaHandle{v}), nullptr) << std::hex << v;
+    for (uint32_t v : stale)
+        EXPECT_EQ(part.GetCharaStatusEntryOfHandle(CharaHandle{v}), nullptr) << std::hex << v;
 }
 
 TEST_F(CharaStatusTest, ListsTakeOneBlockEachAndGiveItBack) {
@@ -70,7 +71,7 @@ TEST_F(CharaStatusTest, PerCharacterOperationsStopAtTheirBounds) {
     part.SetupLists(14);
     const CharaHandle h = part.AddChara(0, 42);
     EXPECT_FALSE(part.IncCharaFunyaNum(h));  // the per-level limit is still 0
-    part.GetCharaStatusEntry(h)->work->perLevelLimit = 1;
+    part.GetCharaStatusEntryOfHandle(h)->work->perLevelLimit = 1;
     EXPECT_TRUE(part.IncCharaFunyaNum(h));
     EXPECT_FALSE(part.IncCharaFunyaNum(h));
     EXPECT_TRUE(part.DecCharaFunyaNum(h));

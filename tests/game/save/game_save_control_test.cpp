@@ -351,7 +351,7 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
 TEST_F(GameSaveFlow, ASaveStoresTheStoryQuestAndThePartysBattleValues) {
     const CharaHandle hero = Data().charaStatus.AddChara(0, "cp00010"_h.value);
     ASSERT_NE(hero.value, 0u);
-    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntry(hero);
+    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntryOfHandle(hero);
     ASSERT_NE(entry, nullptr);
     entry->work->stats[0][0] = 500;  // max HP
     entry->work->stats[0][1] = 40;  // max MP

@@ -65,7 +65,7 @@ TEST_F(PartyStatusTest, RosterPlacesGuestsAtTheBackAndCompactsBelowTheLimit) {
     party.m_Collection.RemoveAt(1, 6);
     EXPECT_EQ(Values(party.m_Collection), (std::vector<uint32_t>{0xA0000, 0xC0000, 0, 0, 0, 0, 0xF0000}));
     EXPECT_EQ(party.m_Collection.count, 3u);
-    EXPECT_EQ(m_charas.GetCharaStatusEntry(b), nullptr);  // the character was released
+    EXPECT_EQ(m_charas.GetCharaStatusEntryOfHandle(b), nullptr);  // the character was released
     party.m_Collection.RemoveAt(1, 6);  // a free position: nothing
     party.m_Collection.RemoveAt(40, 6);
     EXPECT_EQ(party.m_Collection.count, 2u);

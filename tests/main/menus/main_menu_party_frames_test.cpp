@@ -79,7 +79,7 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
     formation[30] = {};
     formation[30].charaHdl = soldier;
     formation[30].mainNo = 0;
-    const vesk::CharaListEntry* status = data->charaStatus.GetCharaStatusEntry(soldier);
+    const vesk::CharaListEntry* status = data->charaStatus.GetCharaStatusEntryOfHandle(soldier);
     ASSERT_NE(status, nullptr);
     ASSERT_NE(status->work, nullptr);
     const std::string strength = std::to_string(vesk::GetCharaStatTotal(*status->work, 2));

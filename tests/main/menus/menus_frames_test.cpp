@@ -658,7 +658,7 @@ TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAs
     };
     const auto take = [&] {
         Bytes b{};
-        const vesk::CharaListEntry* entry = data->charaStatus.GetCharaStatusEntry(leader);
+        const vesk::CharaListEntry* entry = data->charaStatus.GetCharaStatusEntryOfHandle(leader);
         b.status = *entry->status;
         b.work = *entry->work;
         b.item = *data->inventoryStatus.GetEquipmentRecordOfHandle(candidate);
