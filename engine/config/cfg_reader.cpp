@@ -360,13 +360,15 @@ bool CfgBinReader::Walk() {
         // values kind gets the entry's values by value, with no cursor built in memory.
         const uint32_t tag = LoadLe32(entry);
         const uint32_t slot = TagCacheIndex(tag);
-        const TagEntryValuesFn cachedValues = m_tagCacheValues[slot];
-        if (m_tagCacheHashes[slot] == tag && cachedValues != nullptr) [[likely]] {
-            cachedValues(this, entry + 5, entry + valueOffset, count);
-        } else if (const TagReaderFn cachedReader = m_tagCacheReaders[slot];
-                   cachedReader != nullptr && m_tagCacheHashes[slot] == tag) {
-            CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
-            cachedReader(cursor);
+        if (m_tagCacheHashes[slot] == tag) [[likely]] {
+            if (const TagEntryValuesFn cachedValues = m_tagCacheValues[slot]; cachedValues != nullptr) [[likely]] {
+                cachedValues(this, entry + 5, entry + valueOffset, count);
+            } else if (const TagReaderFn cachedReader = m_tagCacheReaders[slot]; cachedReader != nullptr) {
+                CParamCursor cursor(this, entry + 5, entry + valueOffset, count, m_userData);
+                cachedReader(cursor);
+            } else {
+                DispatchFound(tag, entry + 5, entry + valueOffset, count);
+            }
         } else {
             DispatchFound(tag, entry + 5, entry + valueOffset, count);
         }

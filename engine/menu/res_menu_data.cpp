@@ -183,25 +183,25 @@ int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_BEG(CParamCursor& cursor) {
 }
 
 // The group is filled at the counter; its reference record completes it and moves on.
-int32_t ReadMenuData_MENU_LAYER_GROUP(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_LAYER_GROUP* group = CurrentRecord(cursor, *loader, loader->groups);
+    MENU_LAYER_GROUP* group = CurrentRecord(values, *loader, loader->groups);
     if (group == nullptr) return 0;
     *group = MENU_LAYER_GROUP{};
-    group->nameHash = cursor.GetHash().value;
-    group->name = loader->Rebase(cursor.GetString());
-    group->hasScript = FlagOf(cursor);
+    group->nameHash = values.GetHash().value;
+    group->name = loader->Rebase(values.GetString());
+    group->hasScript = FlagOf(values);
     return 1;
 }
 
-int32_t ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_LAYER_GROUP* group = CurrentRecord(cursor, *loader, loader->groups);
+    MENU_LAYER_GROUP* group = CurrentRecord(values, *loader, loader->groups);
     if (group == nullptr) return 0;
-    group->firstBase = static_cast<uint16_t>(cursor.GetInt());
-    group->baseCount = static_cast<uint16_t>(cursor.GetInt());
+    group->firstBase = static_cast<uint16_t>(values.GetInt());
+    group->baseCount = static_cast<uint16_t>(values.GetInt());
     ++loader->counter;
     return 1;
 }
@@ -214,14 +214,14 @@ int32_t ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG(CParamCursor& cursor) {
     return BeginList(cursor, &MenuDataLoader::focusBases);
 }
 
-int32_t ReadMenuData_MENU_FOCUS_BASE_INFO(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_FOCUS_BASE_INFO(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_FOCUS_BASE_INFO* info = CurrentRecord(cursor, *loader, loader->focusBases);
+    MENU_FOCUS_BASE_INFO* info = CurrentRecord(values, *loader, loader->focusBases);
     if (info == nullptr) return 0;
-    info->focusAnime = cursor.GetHash().value;
-    info->target = cursor.GetHash().value;
-    info->kind = static_cast<uint16_t>(cursor.GetInt());
+    info->focusAnime = values.GetHash().value;
+    info->target = values.GetHash().value;
+    info->kind = static_cast<uint16_t>(values.GetInt());
     ++loader->counter;
     return 1;
 }
@@ -267,19 +267,19 @@ int32_t ReadMenuData_MENU_CMD_INFO_LIST_BEG(CParamCursor& cursor) {
     return BeginList(cursor, &MenuDataLoader::commands);
 }
 
-int32_t ReadMenuData_MENU_CMD_INFO(CParamCursor& cursor) {
-    MenuDataLoader* loader = LoaderOf(cursor);
+int32_t ReadMenuData_MENU_CMD_INFO(CParamValues values) {
+    MenuDataLoader* loader = LoaderOf(values);
     if (loader == nullptr) return 0;
-    MENU_CMD_INFO* info = CurrentRecord(cursor, *loader, loader->commands);
+    MENU_CMD_INFO* info = CurrentRecord(values, *loader, loader->commands);
     if (info == nullptr) return 0;
-    info->groupHash = cursor.GetHash().value;
-    info->keyInput = cursor.GetHash().value;
-    info->padInput = cursor.GetHash().value;
-    info->name = loader->Rebase(cursor.GetString());
+    info->groupHash = values.GetHash().value;
+    info->keyInput = values.GetHash().value;
+    info->padInput = values.GetHash().value;
+    info->name = loader->Rebase(values.GetString());
     info->commandHash = info->name != nullptr && info->name[0] != '\0' ? CalcNameHash(info->name) : 0;
-    info->arg1 = cursor.GetHash().value;
-    info->arg2 = cursor.GetHash().value;
-    if (cursor.HasValue()) info->flag = FlagOf(cursor);
+    info->arg1 = values.GetHash().value;
+    info->arg2 = values.GetHash().value;
+    if (values.HasValue()) info->flag = FlagOf(values);
     ++loader->counter;
     return 1;
 }

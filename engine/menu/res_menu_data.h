@@ -191,18 +191,18 @@ int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE(CParamValues values);
 int32_t ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_BEG(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_LAYER_GROUP(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP(CParamValues values);
 int32_t ReadMenuData_MENU_LAYER_GROUP_LIST_END(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE(CParamValues values);
 int32_t ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_FOCUS_BASE_INFO(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_FOCUS_BASE_INFO(CParamValues values);
 int32_t ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_END(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_FOCUS_GROUP_LIST_BEG(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_FOCUS_GROUP(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_FOCUS_GROUP_LIST_END(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO(CParamCursor& cursor);
 int32_t ReadMenuData_MENU_CMD_INFO_LIST_BEG(CParamCursor& cursor);
-int32_t ReadMenuData_MENU_CMD_INFO(CParamCursor& cursor);
+int32_t ReadMenuData_MENU_CMD_INFO(CParamValues values);
 int32_t ReadMenuData_MENU_CMD_INFO_LIST_END(CParamCursor& cursor);
 
 }  // namespace varo
