@@ -284,7 +284,7 @@ void CListDataBase::Clear() {
 
 namespace list_data_detail {
 // Position hints of a shifted run up to this length are rewritten at once; longer runs keep
-// their stale hints (GetKeyPos finds the nodes by key).
+// their stale hints (GetKeyPos finds the nodes by key) unless the list keeps them exact.
 constexpr uint32_t kEagerRenumber = 64;
 }  // namespace list_data_detail
 
@@ -300,7 +300,7 @@ void CListDataBase::InsertKeyIndex(ListNode* node) {
     m_lastKeyPos = position;
     ListNode* links = GetLinks();
     links[slot].keyPos = position;
-    if (uint32_t{count} - position <= list_data_detail::kEagerRenumber) {
+    if (m_exactKeyPositions || uint32_t{count} - position <= list_data_detail::kEagerRenumber) {
         for (uint32_t i = position + 1u; i <= count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
     }
 }
@@ -311,7 +311,7 @@ void CListDataBase::RemoveKeyIndex(uint16_t position) {
     if (index == nullptr || position >= count) return;
     std::memmove(index + position, index + position + 1, sizeof(uint16_t) * (count - 1 - position));
     index[count - 1] = kListNone;
-    if (uint32_t{count} - 1u - position <= list_data_detail::kEagerRenumber) {
+    if (m_exactKeyPositions || uint32_t{count} - 1u - position <= list_data_detail::kEagerRenumber) {
         ListNode* links = GetLinks();
         for (uint32_t i = position; i + 1 < count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
     }

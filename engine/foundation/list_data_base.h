@@ -5,7 +5,9 @@
 // A used node's stored keyPos is a hint: an insertion or removal that shifts a long run of the
 // index leaves the shifted nodes' hints behind, so that keyed changes cost a move of the index
 // and not a renumbering of it; GetKeyPos gives the exact position (the hint when it still
-// names the node's slot, else a search by key).
+// names the node's slot, else a search by key). A list that is looked up by node far more often
+// than it changes (a pool walked every frame) keeps every hint exact instead, so that a lookup
+// costs the same however full the list is (SetKeyPositionsExact).
 #pragma once
 
 #include <cstdint>
@@ -139,6 +141,12 @@ public:
     // False for a list that is not created or not keyed.
     bool DeferKeyIndex();
     bool IsKeyIndexDeferred() const { return m_indexDeferred; }
+    // With `exact`, every insertion and removal renumbers the positions it shifts, so that a used
+    // node's keyPos always is its key-index position and GetKeyPos never searches (a change then
+    // costs a write per shifted node). Takes effect from the next change; kept across Release and
+    // re-creation (a property of the list, not of its buffer).
+    void SetKeyPositionsExact(bool exact) { m_exactKeyPositions = exact; }
+    bool AreKeyPositionsExact() const { return m_exactKeyPositions; }
     // The scratch words the typed list's BuildKeyIndex sorts `count` records in.
     static constexpr uint32_t KeyIndexScratchWords(uint32_t count) { return 2u * count + (count + 3u) / 4u; }
     // Relinks the used chain in the order of `slots`, which must name every used slot once
@@ -184,6 +192,7 @@ protected:
     // the other, so the next insertion usually lands beside it (a hint, checked before use).
     uint16_t m_lastKeyPos = kListNone;
     bool m_indexDeferred = false;
+    bool m_exactKeyPositions = false;
 };
 
 }  // namespace varo

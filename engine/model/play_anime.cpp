@@ -57,6 +57,10 @@ bool CreatePlayAnimeLists(uint8_t areaId, uint32_t playerCapacity, uint32_t entr
         lists.players.Release();
         return false;
     }
+    // Every animated object walks its run of the pool each frame, stepping from entry to entry
+    // by index position: exact positions keep a step free of searching as the crowd grows (an
+    // entry is added or removed only when a motion starts on a new track or is taken out).
+    lists.entries.SetKeyPositionsExact(true);
     if (!lists.entries.Create(areaId, entryCapacity, true) || !lists.entries.IsCreated()) {
         lists.entries.Release();
         lists.players.Release();

@@ -550,13 +550,19 @@ TEST_F(ListDataTest, NoAllocationAfterCreate) {
 TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
     // Lists longer than a short run keep stale position hints; removal by node, the next of the
     // same key and the positions must not notice. Runs of one key (as files list the variants
-    // of a record) land beside the latest insertion, which is tried before a bisection.
+    // of a record) land beside the latest insertion, which is tried before a bisection. The
+    // same sequences again with exact positions: the answers are the same, and every used
+    // node's stored position is its index position whatever was added or removed before it
+    // (the list fills up and refuses additions on the way).
     enum class Keys { kAscending, kDescending, kRandom, kFewDistinct, kRuns };
-    for (int variant = 0; variant < 7; ++variant) {
+    for (int run = 0; run < 14; ++run) {
+        const int variant = run % 7;
+        const bool exact = run >= 7;
         const Keys pattern = variant < 5 ? static_cast<Keys>(variant) : variant == 5 ? Keys::kFewDistinct : Keys::kRuns;
         const bool equalFirst = variant >= 5;
-        SCOPED_TRACE(variant);
+        SCOPED_TRACE(run);
         List list;
+        list.SetKeyPositionsExact(exact);
         ASSERT_TRUE(list.Create(kAreaConstant, 300, true));
         list.SetEqualKeyFirst(equalFirst);
         std::multimap<uint32_t, uint32_t> model;  // key -> value, equal keys in insertion order
@@ -627,6 +633,10 @@ TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
                     for (ListNode* n = first; n; n = list.FindNextSameKey(n)) ++visited;
                     EXPECT_EQ(visited, static_cast<uint32_t>(std::distance(lo, hi)));
                 }
+            }
+            if (exact) {
+                const uint16_t* index = list.GetKeyIndex();
+                for (uint16_t p = 0; p < list.GetCount(); ++p) ASSERT_EQ(list.GetLinks()[index[p]].keyPos, p);
             }
             if (step % 97 == 0) {
                 ASSERT_TRUE(ChainsAreSound(list));

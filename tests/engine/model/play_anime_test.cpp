@@ -140,6 +140,53 @@ TEST_F(PlayAnimeTest, AWalkMeetsAPlayersEntriesInChainOrderInASharedPool) {
     EXPECT_EQ(walk(players[0], 1), std::vector<const PLAY_MANAGE_INFO*>{chain(players[0])[0]});
 }
 
+// A crowd's pool: players whose keys fall all over the index add and remove entries in turns
+// until the pool is full. Each chain keeps its order, and every entry's stored index position is
+// its own, so stepping along a chain never searches however full the pool is.
+TEST_F(PlayAnimeTest, ACrowdsPoolKeepsEveryChainAndEveryEntrysPosition) {
+    ReleasePlayAnimeLists();
+    ASSERT_TRUE(CreatePlayAnimeLists(kArea, 96, 300));
+    gmdCObjPlayAnime::EntryList& pool = Lists().entries;
+    ASSERT_TRUE(pool.AreKeyPositionsExact());
+    constexpr uint32_t kPlayers = 90;
+    gmdCObjPlayAnime* players[kPlayers];
+    std::vector<uint32_t> model[kPlayers];  // each player's entry handles in chain order
+    for (uint32_t i = 0; i < kPlayers; ++i) {
+        uint32_t handle = 0;
+        ASSERT_NE(FindOrAddPlayAnime(&Lists().players, &handle, (i * 2654435761u) | 1u), 0u);
+        players[i] = GetPlayAnime(&Lists().players, handle);
+    }
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    uint32_t refused = 0;
+    for (uint32_t step = 0; step < 1500; ++step) {
+        const uint32_t i = next() % kPlayers;
+        if (next() % 4 != 0 || model[i].empty()) {
+            const uint32_t handle = players[i]->PlayOnFreeNumber(nullptr, "walk"_h + step, 0, 0, 0);
+            if (pool.IsFull() && handle == 0) {
+                ++refused;
+            } else {
+                ASSERT_NE(handle, 0u);
+                model[i].push_back(handle);
+            }
+        } else {
+            const size_t k = next() % model[i].size();
+            players[i]->Stop(model[i][k], true);
+            model[i].erase(model[i].begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        const uint16_t* index = pool.GetKeyIndex();
+        for (uint16_t p = 0; p < pool.GetCount(); ++p) ASSERT_EQ(pool.GetLinks()[index[p]].keyPos, p);
+        if (step % 50 == 0) {
+            for (uint32_t j = 0; j < kPlayers; ++j) {
+                std::vector<uint32_t> chain;
+                for (uint32_t h = players[j]->GetFirstEntry(); h != 0; h = players[j]->GetNextEntry(h)) chain.push_back(h);
+                ASSERT_EQ(chain, model[j]) << "player " << j << " step " << step;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);  // the pool was full on the way
+}
+
 TEST_F(PlayAnimeTest, AFullPoolRefusesAndRemovingThePlayerEmptiesItsChain) {
     for (uint8_t t = 0; t < 6; ++t) EXPECT_NE(m_player->Play(nullptr, 1, 0, t, 0, 0), 0u);
     EXPECT_EQ(m_player->Play(nullptr, 1, 0, 6, 0, 0), 0u);
