@@ -582,7 +582,8 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (r.dodivStage == 2) ++manager.dodivStage2Count;
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
-    if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);  // the HUD's HP gauge
+    // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).
+    if (shownHp != 0 && r.miasmaPartKey == 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);
     if (int64_t{data->curHp} != currentHp || data->curMp != mpBefore) {
         data->notice = 1;
         data->noticeTimer = kBtlCharaNoticeHold;

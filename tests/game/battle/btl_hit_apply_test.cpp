@@ -37,7 +37,10 @@
 #include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/battle_cmd_commands.h"
@@ -1332,6 +1335,33 @@ TEST_F(BtlHitApplyTest, TheAttackersMpGainTakesItsGaugeKindsRecoveryRate) {
         Apply();
         EXPECT_FLOAT_EQ(Data(1).curMp, c.mpLeft) << c.what;
     }
+}
+
+// A blow the struck part keeps for its own gauge (a miasma part) leaves the HP gauge untold: the
+// enemy's panel comes up only for the body's HP change.
+TEST_F(BtlHitApplyTest, APartThatKeepsTheGaugeLeavesTheHudsHpGaugeUntold) {
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));  // on the fixture's counted area
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    CBattleCharaPartData* miasma = manager->m_partDataList.Add(target);
+    ASSERT_NE(miasma, nullptr);
+    miasma->partId = "miasma"_h;
+    miasma->partFlags = kBtlPartHitsArePartHits;
+    miasma->alwaysActive = 1;
+    miasma->hp = miasma->maxHp = 1000;
+    entry.steffId = 1500;  // a heal: the body's HP changes through the part too
+    Data(2).curHp = 500;
+    hit.targetSub = "miasma"_h;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 550u);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(target), nullptr);
+    hit.targetSub = 0;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 600u);
+    EXPECT_NE(GetCharaStatusMenu()->FindPanel(target), nullptr);
+    SetBattleManager(previousManager);
+    manager.reset();
+    DestroyMenuController();
 }
 
 }  // namespace
