@@ -87,6 +87,11 @@ bool IsTickDamage(uint32_t cmdHash) {
 
 }  // namespace btl_hit_apply_detail
 
+bool& BtlDebugNoLastAttacker() {
+    static bool noLastAttacker = false;
+    return noLastAttacker;
+}
+
 bool IsPartyWipedOut(const CBattleManager& manager) {
     bool any = false;
     for (const BtlCharaWork& chara : manager.m_charas) {
@@ -525,7 +530,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const int64_t currentHp = data->curHp;
     const float mpBefore = data->curMp;
     int64_t newHp = currentHp - r.hpDamage;
-    if (attacker != nullptr) target->lastAttacker = attacker->inUse;
+    if (attacker != nullptr && !BtlDebugNoLastAttacker()) target->lastAttacker = attacker->inUse;
     float gauge = target->reactionGauge + g.defaultReactionHitAddRate + (attr != nullptr ? attr->reactionGaugeAdd : 0.0f);
     target->reactionGauge = gauge < 100.0f ? gauge : 100.0f;
     if (controlledAttacker && r.hpComputed != 0) ++manager.playerHitCount;

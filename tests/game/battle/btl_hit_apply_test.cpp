@@ -166,6 +166,14 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     hit.targetId = target + 0x10000;
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u - 299u);
+    // The debug switch keeps the last attacker as it was while the blow still lands.
+    Work(target).lastAttacker = 0;
+    hit.targetId = target;
+    BtlDebugNoLastAttacker() = true;
+    Apply();
+    BtlDebugNoLastAttacker() = false;
+    EXPECT_EQ(Work(target).lastAttacker, 0u);
+    EXPECT_EQ(Data(2).curHp, 1000u - 2 * 299u);
 }
 
 // What the striking projectile's hit callback was handed.
