@@ -36,6 +36,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
+#include "game/battle/chara_se_triggers.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_hit_effect.h"
@@ -572,6 +573,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         // A poison tick takes its HP without the MP a blow gives.
         const uint32_t taken = static_cast<uint32_t>(std::min<int64_t>(damage, currentHp));
+        if (taken != 0) PlayBtlCharaHpDamageSe(*target, taken);  // asked before the HP falls
         if (IsPoisonTick(cmdHash)) {
             DamageHpRawOf(*target, taken);
         } else {
@@ -603,8 +605,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             target->dyingDelay = delay;
         } else {
             target->dead = 1;
-            // The announce log names a fallen party member.
-            if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+            // The announce log names a fallen party member, and the leader speaks of it.
+            if (partyTarget) {
+                PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+                PlayBtlCharaDeathSe(*target);
+            }
         }
         // The funya a fallen character held are thrown off it.
         if (target->dead != 0 && (target->absorbedFunya[0] != 0 || target->absorbedFunya[1] != 0)) {
