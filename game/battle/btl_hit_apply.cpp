@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -37,6 +38,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
 #include "game/battle/chara_se_triggers.h"
+#include "game/save/access/money_queries.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_hit_effect.h"
@@ -67,6 +69,13 @@ constexpr uint8_t kTriggerKindCharaDamaged = 160;
 // same); the chance of the dungeon floor's extra drop is drawn on channel 10.
 constexpr float kHitableDropLifetime = 10.0f;
 constexpr uint32_t kFloorDropChannel = 10;
+// Achievement kinds of the trophy table that blows and defeats report: stage-2 blows of one battle
+// (first value: their count, reported as it passes 2 and 4), an enemy felled free of the statuses
+// below, and an enemy felled under status 10.
+constexpr uint8_t kTrophyKindStageTwoBlows = 37;
+constexpr uint8_t kTrophyKindPlainDefeat = 38;
+constexpr uint8_t kTrophyKindStatus10Defeat = 39;
+constexpr int32_t kPlainDefeatStatuses[] = {0, 1, 2, 5, 6, 8, 9, 10};
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -84,6 +93,14 @@ bool IsPoisonTick(uint32_t cmdHash) {
 bool IsTickDamage(uint32_t cmdHash) {
     return IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h || cmdHash == "slip_damage"_h ||
            cmdHash == "slip_damage_area"_h;
+}
+
+// The defeat achievements of a felled enemy, by the statuses it had when it fell.
+void ReportBtlDefeatTrophies(const BtlCharaData* data) {
+    const bool plain = std::none_of(std::begin(kPlainDefeatStatuses), std::end(kPlainDefeatStatuses),
+                                    [data](int32_t id) { return HitTargetHas(data, id); });
+    if (plain) CheckTrophyConditions(kTrophyKindPlainDefeat, false, 1, 0, false);
+    if (HitTargetHas(data, 10)) CheckTrophyConditions(kTrophyKindStatus10Defeat, false, 1, 0, false);
 }
 
 }  // namespace btl_hit_apply_detail
@@ -586,7 +603,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             CPlayData::AddTotalCapped(play->m_Permanent.m_allDamage, dealt);
             play->m_Permanent.m_maxOneDamage = std::max(play->m_Permanent.m_maxOneDamage, static_cast<uint32_t>(dealt));
         }
-        if (r.dodivStage == 2) ++manager.dodivStage2Count;
+        if (r.dodivStage == 2) {
+            const int16_t count = ++manager.dodivStage2Count;
+            if (count == 3 || count == 5) CheckTrophyConditions(kTrophyKindStageTwoBlows, false, static_cast<uint32_t>(count), 0, false);
+        }
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
     // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).
@@ -620,7 +640,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (partyTarget && IsPartyWipedOut(manager)) {
             if (CScnGameWorld* world = GetScnGameWorld()) world->SetPartyDefeated(true);
         }
-        if (enemyTarget) ++manager.enemiesDefeated;
+        if (enemyTarget) {
+            ++manager.enemiesDefeated;
+            ReportBtlDefeatTrophies(data);  // before the death processing clears its statuses
+        }
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
     }

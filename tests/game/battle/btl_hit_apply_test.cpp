@@ -33,6 +33,7 @@
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
 #include "game/data/trigger_config.h"
+#include "game/data/trophy_config.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
@@ -44,6 +45,7 @@
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/battle_cmd_commands.h"
+#include "tests/support/accepting_achievements.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -82,7 +84,17 @@ int32_t GiftTenMp(void* result, const void*) {
     return 1;
 }
 
+// A stage-2 blow of the fighting style: 10 HP.
+int32_t StageTwoTen(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->hpDamage += 10;
+    r->hpComputed = 1;
+    r->dodivStage = 2;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
+    if (id == 1803) return &StageTwoTen;
     if (id == 1801) return &BurnTen;
     if (id == 1802) return &GiftTenMp;
     if (id == 1000) return &BtlStEffHpDamage;
@@ -1370,6 +1382,82 @@ TEST_F(BtlHitApplyTest, APartThatKeepsTheGaugeLeavesTheHudsHpGaugeUntold) {
     SetBattleManager(previousManager);
     manager.reset();
     DestroyMenuController();
+}
+
+const AddStatusRecord* FindStatus10Record(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 10;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 10.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"status_ten"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+// The achievements of blows and defeats: stage-2 blows of a battle as their count passes 2 and 4,
+// an enemy felled free of the listed statuses, and one felled under status 10.
+TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
+    auto trophy = [](const char* name, uint16_t kind, int32_t first) {
+        TrophyGameConfigInfo r{};
+        r.trophyId = varo::CalcNameHash(name);
+        r.name = name;
+        r.kind = kind;
+        r.firstThreshold = first;
+        return r;
+    };
+    std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3), trophy("stage_two_5", 37, 5),
+                                              trophy("plain_defeat", 38, 0), trophy("status10_defeat", 39, 0)};
+    auto& trophies = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    trophies.m_infos.SortOnce();
+    trophies.MarkLoaded(nullptr, 0);
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
+    const auto ids = [](std::initializer_list<const char*> names) {
+        std::vector<uint32_t> out;
+        for (const char* n : names) out.push_back(varo::CalcNameHash(n));
+        return out;
+    };
+
+    entry.steffId = 1803;
+    const std::vector<std::vector<uint32_t>> afterBlow = {{}, {}, ids({"stage_two_3"}), ids({"stage_two_3"}),
+                                                          ids({"stage_two_3", "stage_two_5"})};
+    for (const std::vector<uint32_t>& expected : afterBlow) {
+        Apply();
+        EXPECT_EQ(achievements.Requested(), expected) << manager.dodivStage2Count;
+    }
+    achievements.Drain();
+
+    // A plain blow fells the enemy free of statuses.
+    entry.steffId = 1000;
+    table.m_slots[2].curHp = 1;
+    Apply();
+    ASSERT_EQ(manager.GetChara(target)->dead, 1);
+    EXPECT_EQ(achievements.Requested(), ids({"plain_defeat"}));
+    achievements.Drain();
+
+    // Under status 10 the other one.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindStatus10Record, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    table.m_slots[2].addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ ten;
+    ten.addStatusId = "status_ten"_h;
+    ASSERT_TRUE(statuses->AddStatus(table.m_slots[2].addStatusSlot, ten, true));
+    manager.GetChara(target)->dead = 0;
+    table.m_slots[2].curHp = 1;
+    Apply();
+    EXPECT_EQ(manager.GetChara(target)->dead, 1);
+    EXPECT_EQ(achievements.Requested(), ids({"status10_defeat"}));
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
+    trophies.ClearLists();
+    trophies.ClearLoaded();
 }
 
 }  // namespace
