@@ -76,6 +76,9 @@ constexpr uint8_t kTrophyKindStageTwoBlows = 37;
 constexpr uint8_t kTrophyKindPlainDefeat = 38;
 constexpr uint8_t kTrophyKindStatus10Defeat = 39;
 constexpr int32_t kPlainDefeatStatuses[] = {0, 1, 2, 5, 6, 8, 9, 10};
+// Felling blows of note report the kind-40 trophy whose first value is their number: 1-3 the three
+// command families, 4 a stage-1 blow, 5 felling the model "ce22001".
+constexpr uint8_t kTrophyKindFellingBlow = 40;
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -101,6 +104,18 @@ void ReportBtlDefeatTrophies(const BtlCharaData* data) {
                                     [data](int32_t id) { return HitTargetHas(data, id); });
     if (plain) CheckTrophyConditions(kTrophyKindPlainDefeat, false, 1, 0, false);
     if (HitTargetHas(data, 10)) CheckTrophyConditions(kTrophyKindStatus10Defeat, false, 1, 0, false);
+}
+
+// The achievements of the blow that felled an enemy: by its command, its stage and the model felled.
+void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& target, uint32_t cmdHash) {
+    uint32_t numbers[3] = {};
+    uint32_t count = 0;
+    if (cmdHash == "dodiv02_040_03"_h || cmdHash == "dodiv02_041_03"_h) numbers[count++] = 1;
+    if (cmdHash == "dodiv02_050"_h || cmdHash == "dodiv02_051"_h) numbers[count++] = 2;
+    if (cmdHash == "dodiv02_030_02"_h || cmdHash == "dodiv02_031_02"_h || cmdHash == "dodiv02_031_04"_h) numbers[count++] = 3;
+    if (r.dodivStage == 1) numbers[count++] = 4;
+    if (IsBtlCharaModel(&target, "ce22001"_h)) numbers[count++] = 5;
+    for (uint32_t i = 0; i < count; ++i) CheckTrophyConditions(kTrophyKindFellingBlow, false, numbers[i], 0, true);
 }
 
 }  // namespace btl_hit_apply_detail
@@ -646,6 +661,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
+        if (enemyTarget && r.lethal != 0) ReportBtlFellingTrophies(r, *target, cmdHash);
     }
 
     // 20. Part HP: the struck part loses the part damage and may break; a miasma phase shows the

@@ -93,8 +93,16 @@ int32_t StageTwoTen(void* result, const void*) {
     return 1;
 }
 
+// A stage-1 blow of the fighting style: 10 HP.
+int32_t StageOneTen(void* result, const void*) {
+    StageTwoTen(result, nullptr);
+    static_cast<BTL_DAMAGE_RESULT*>(result)->dodivStage = 1;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
     if (id == 1803) return &StageTwoTen;
+    if (id == 1804) return &StageOneTen;
     if (id == 1801) return &BurnTen;
     if (id == 1802) return &GiftTenMp;
     if (id == 1000) return &BtlStEffHpDamage;
@@ -1399,7 +1407,8 @@ const AddStatusRecord* FindStatus10Record(uint32_t id) {
 }
 
 // The achievements of blows and defeats: stage-2 blows of a battle as their count passes 2 and 4,
-// an enemy felled free of the listed statuses, and one felled under status 10.
+// an enemy felled free of the listed statuses, one felled under status 10, and the felling blows
+// of note.
 TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     auto trophy = [](const char* name, uint16_t kind, int32_t first) {
         TrophyGameConfigInfo r{};
@@ -1410,7 +1419,9 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
         return r;
     };
     std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3), trophy("stage_two_5", 37, 5),
-                                              trophy("plain_defeat", 38, 0), trophy("status10_defeat", 39, 0)};
+                                              trophy("plain_defeat", 38, 0), trophy("status10_defeat", 39, 0),
+                                              trophy("felled_1", 40, 1),     trophy("felled_2", 40, 2),
+                                              trophy("felled_3", 40, 3),     trophy("felled_4", 40, 4)};
     auto& trophies = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
     trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
     trophies.m_infos.SortOnce();
@@ -1456,6 +1467,33 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     EXPECT_EQ(achievements.Requested(), ids({"status10_defeat"}));
     SetBtlAddStatusTable(previous);
     statuses->Term();
+    achievements.Drain();
+
+    // Felling blows of note by their command and stage: the kind-40 trophy of their number (after
+    // the plain defeat of each).
+    struct Case {
+        const char* cmd;
+        uint16_t steff;
+        uint32_t hp;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"dodiv02_041_03", 1000, 1, ids({"plain_defeat", "felled_1"})},
+        {"dodiv02_050", 1000, 1, ids({"plain_defeat", "felled_2"})},
+        {"dodiv02_031_04", 1000, 1, ids({"plain_defeat", "felled_3"})},
+        {"dodiv02_030_02", 1804, 1, ids({"plain_defeat", "felled_3", "felled_4"})},  // a stage-1 blow of a family
+        {"dodiv02_040_03", 1000, 1000, {}},  // a blow that leaves the enemy standing
+        {"other_cmd", 1000, 1, ids({"plain_defeat"})},
+    };
+    for (const Case& c : cases) {
+        manager.GetChara(target)->dead = 0;
+        table.m_slots[2].curHp = c.hp;
+        hit.cmdId = varo::ConstCrc32(c.cmd);
+        entry.steffId = c.steff;
+        Apply();
+        EXPECT_EQ(achievements.Requested(), c.expected) << c.cmd;
+        achievements.Drain();
+    }
     trophies.ClearLists();
     trophies.ClearLoaded();
 }
