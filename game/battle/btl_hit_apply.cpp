@@ -112,10 +112,12 @@ void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& ta
     uint32_t count = 0;
     if (cmdHash == "dodiv02_040_03"_h || cmdHash == "dodiv02_041_03"_h) numbers[count++] = 1;
     if (cmdHash == "dodiv02_050"_h || cmdHash == "dodiv02_051"_h) numbers[count++] = 2;
-    if (cmdHash == "dodiv02_030_02"_h || cmdHash == "dodiv02_031_02"_h || cmdHash == "dodiv02_031_04"_h) numbers[count++] = 3;
+    if (cmdHash == "dodiv02_030_02"_h || cmdHash == "dodiv02_031_02"_h || cmdHash == "dodiv02_031_04"_h)
+        numbers[count++] = 3;
     if (r.dodivStage == 1) numbers[count++] = 4;
     if (IsBtlCharaModel(&target, "ce22001"_h)) numbers[count++] = 5;
-    for (uint32_t i = 0; i < count; ++i) CheckTrophyConditions(kTrophyKindFellingBlow, false, numbers[i], 0, true);
+    for (uint32_t i = 0; i < count; ++i)
+        CheckTrophyConditions(kTrophyKindFellingBlow, false, numbers[i], 0, true);
 }
 
 }  // namespace btl_hit_apply_detail
@@ -620,12 +622,15 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         if (r.dodivStage == 2) {
             const int16_t count = ++manager.dodivStage2Count;
-            if (count == 3 || count == 5) CheckTrophyConditions(kTrophyKindStageTwoBlows, false, static_cast<uint32_t>(count), 0, false);
+            const auto passed = static_cast<uint32_t>(count);
+            if (passed == 3 || passed == 5)
+                CheckTrophyConditions(kTrophyKindStageTwoBlows, false, passed, 0, false);
         }
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
     // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).
-    if (shownHp != 0 && r.miasmaPartKey == 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);
+    if (shownHp != 0 && r.miasmaPartKey == 0)
+        NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);
     if (int64_t{data->curHp} != currentHp || data->curMp != mpBefore) {
         data->notice = 1;
         data->noticeTimer = kBtlCharaNoticeHold;

@@ -174,7 +174,8 @@ bool& BtlCharaSeTriggersOn() {
 
 bool PlayBtlCharaHpDamageSe(const BtlCharaWork& target, uint32_t damage) {
     const CBattleManager* battle = GetBattleManager();
-    if (!BtlCharaSeTriggersOn() || battle == nullptr || chara_se_detail::FindLeader(*battle) != &target) return false;
+    if (!BtlCharaSeTriggersOn() || battle == nullptr || chara_se_detail::FindLeader(*battle) != &target)
+        return false;
     return PlayCharaSeTrigger(kCharaSeLeaderHit, target.charaId, damage, true);
 }
 

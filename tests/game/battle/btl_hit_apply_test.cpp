@@ -1418,7 +1418,7 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
         r.firstThreshold = first;
         return r;
     };
-    std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3), trophy("stage_two_5", 37, 5),
+    std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3),  trophy("stage_two_5", 37, 5),
                                               trophy("plain_defeat", 38, 0), trophy("status10_defeat", 39, 0),
                                               trophy("felled_1", 40, 1),     trophy("felled_2", 40, 2),
                                               trophy("felled_3", 40, 3),     trophy("felled_4", 40, 4)};
@@ -1435,8 +1435,8 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     };
 
     entry.steffId = 1803;
-    const std::vector<std::vector<uint32_t>> afterBlow = {{}, {}, ids({"stage_two_3"}), ids({"stage_two_3"}),
-                                                          ids({"stage_two_3", "stage_two_5"})};
+    const std::vector<std::vector<uint32_t>> afterBlow = {
+        {}, {}, ids({"stage_two_3"}), ids({"stage_two_3"}), ids({"stage_two_3", "stage_two_5"})};
     for (const std::vector<uint32_t>& expected : afterBlow) {
         Apply();
         EXPECT_EQ(achievements.Requested(), expected) << manager.dodivStage2Count;
@@ -1481,7 +1481,8 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
         {"dodiv02_041_03", 1000, 1, ids({"plain_defeat", "felled_1"})},
         {"dodiv02_050", 1000, 1, ids({"plain_defeat", "felled_2"})},
         {"dodiv02_031_04", 1000, 1, ids({"plain_defeat", "felled_3"})},
-        {"dodiv02_030_02", 1804, 1, ids({"plain_defeat", "felled_3", "felled_4"})},  // a stage-1 blow of a family
+        // A stage-1 blow of a family.
+        {"dodiv02_030_02", 1804, 1, ids({"plain_defeat", "felled_3", "felled_4"})},
         {"dodiv02_040_03", 1000, 1000, {}},  // a blow that leaves the enemy standing
         {"other_cmd", 1000, 1, ids({"plain_defeat"})},
     };

@@ -222,7 +222,8 @@ TEST_F(CharaSeTriggersTest, ABlowOnTheLeaderAndAPartyMembersFallSpeakWhileTheSwi
         const uint32_t before = GetGameSoundManager()->GetPlayCount();
         ApplyBtlHitEvent(hit, &m_battle);
         EXPECT_EQ(m_battleData.m_slots[3].curHp, c.after) << c.hp;
-        const uint32_t sound = GetGameSoundManager()->GetPlayCount() != before ? GetGameSoundManager()->GetLastPlay().soundId : 0;
+        const GAME_SOUND_PLAY& last = GetGameSoundManager()->GetLastPlay();
+        const uint32_t sound = GetGameSoundManager()->GetPlayCount() != before ? last.soundId : 0;
         EXPECT_EQ(sound, c.sound) << c.on << " " << c.hp;
     }
     BtlCharaSeTriggersOn() = true;
