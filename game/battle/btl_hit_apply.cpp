@@ -71,10 +71,10 @@ constexpr float kHitableDropLifetime = 10.0f;
 constexpr uint32_t kFloorDropChannel = 10;
 // Achievement kinds of the trophy table that blows and defeats report: stage-2 blows of one battle
 // (first value: their count, reported as it passes 2 and 4), an enemy felled free of the statuses
-// below, and an enemy felled under status 10.
+// below, and an enemy felled frozen (status 10).
 constexpr uint8_t kTrophyKindStageTwoBlows = 37;
 constexpr uint8_t kTrophyKindPlainDefeat = 38;
-constexpr uint8_t kTrophyKindStatus10Defeat = 39;
+constexpr uint8_t kTrophyKindFrozenDefeat = 39;
 constexpr int32_t kPlainDefeatStatuses[] = {0, 1, 2, 5, 6, 8, 9, 10};
 // Felling blows of note report the kind-40 trophy whose first value is their number: 1-3 the three
 // command families, 4 a stage-1 blow, 5 felling the model "ce22001".
@@ -103,7 +103,7 @@ void ReportBtlDefeatTrophies(const BtlCharaData* data) {
     const bool plain = std::none_of(std::begin(kPlainDefeatStatuses), std::end(kPlainDefeatStatuses),
                                     [data](int32_t id) { return HitTargetHas(data, id); });
     if (plain) CheckTrophyConditions(kTrophyKindPlainDefeat, false, 1, 0, false);
-    if (HitTargetHas(data, 10)) CheckTrophyConditions(kTrophyKindStatus10Defeat, false, 1, 0, false);
+    if (HitTargetHas(data, 10)) CheckTrophyConditions(kTrophyKindFrozenDefeat, false, 1, 0, false);
 }
 
 // The achievements of the blow that felled an enemy: by its command, its stage and the model felled.

@@ -1392,22 +1392,8 @@ TEST_F(BtlHitApplyTest, APartThatKeepsTheGaugeLeavesTheHudsHpGaugeUntold) {
     DestroyMenuController();
 }
 
-const AddStatusRecord* FindStatus10Record(uint32_t id) {
-    static AddStatusParam row = [] {
-        AddStatusParam r;
-        std::memset(static_cast<void*>(&r), 0, sizeof(r));
-        r.value1 = 10;
-        r.value2 = kAddStatusStackSeparate;
-        r.value3 = 1;
-        r.value4 = 10.0f;
-        return r;
-    }();
-    static const AddStatusRecord record{"status_ten"_h, 0, &row, 1};
-    return id == record.id ? &record : nullptr;
-}
-
 // The achievements of blows and defeats: stage-2 blows of a battle as their count passes 2 and 4,
-// an enemy felled free of the listed statuses, one felled under status 10, and the felling blows
+// an enemy felled free of the listed statuses, one felled frozen, and the felling blows
 // of note.
 TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     auto trophy = [](const char* name, uint16_t kind, int32_t first) {
@@ -1419,7 +1405,7 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
         return r;
     };
     std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3),  trophy("stage_two_5", 37, 5),
-                                              trophy("plain_defeat", 38, 0), trophy("status10_defeat", 39, 0),
+                                              trophy("plain_defeat", 38, 0), trophy("frozen_defeat", 39, 0),
                                               trophy("felled_1", 40, 1),     trophy("felled_2", 40, 2),
                                               trophy("felled_3", 40, 3),     trophy("felled_4", 40, 4)};
     auto& trophies = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
@@ -1451,20 +1437,20 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     EXPECT_EQ(achievements.Requested(), ids({"plain_defeat"}));
     achievements.Drain();
 
-    // Under status 10 the other one.
+    // Frozen (status 10), the other one.
     auto statuses = std::make_unique<BtlAddStatusTable>();
-    statuses->SetSource({&FindStatus10Record, nullptr});
+    statuses->SetSource({&FindFreezeRecord, nullptr});
     statuses->Init();
     BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
     table.m_slots[2].addStatusSlot = statuses->AllocChara(2);
-    BTL_ADD_STATUS_REQ ten;
-    ten.addStatusId = "status_ten"_h;
-    ASSERT_TRUE(statuses->AddStatus(table.m_slots[2].addStatusSlot, ten, true));
+    BTL_ADD_STATUS_REQ freeze;
+    freeze.addStatusId = "freeze"_h;
+    ASSERT_TRUE(statuses->AddStatus(table.m_slots[2].addStatusSlot, freeze, true));
     manager.GetChara(target)->dead = 0;
     table.m_slots[2].curHp = 1;
     Apply();
     EXPECT_EQ(manager.GetChara(target)->dead, 1);
-    EXPECT_EQ(achievements.Requested(), ids({"status10_defeat"}));
+    EXPECT_EQ(achievements.Requested(), ids({"frozen_defeat"}));
     SetBtlAddStatusTable(previous);
     statuses->Term();
     achievements.Drain();
