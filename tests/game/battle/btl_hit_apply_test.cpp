@@ -33,7 +33,6 @@
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
 #include "game/data/trigger_config.h"
-#include "game/data/trophy_config.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
@@ -47,6 +46,7 @@
 #include "tests/support/battle_cmd_commands.h"
 #include "tests/support/accepting_achievements.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/trophy_rows.h"
 
 namespace vesk {
 namespace {
@@ -1396,22 +1396,12 @@ TEST_F(BtlHitApplyTest, APartThatKeepsTheGaugeLeavesTheHudsHpGaugeUntold) {
 // an enemy felled free of the listed statuses, one felled frozen, and the felling blows
 // of note.
 TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
-    auto trophy = [](const char* name, uint16_t kind, int32_t first) {
-        TrophyGameConfigInfo r{};
-        r.trophyId = varo::CalcNameHash(name);
-        r.name = name;
-        r.kind = kind;
-        r.firstThreshold = first;
-        return r;
-    };
-    std::vector<TrophyGameConfigInfo> rows = {trophy("stage_two_3", 37, 3),  trophy("stage_two_5", 37, 5),
-                                              trophy("plain_defeat", 38, 0), trophy("frozen_defeat", 39, 0),
-                                              trophy("felled_1", 40, 1),     trophy("felled_2", 40, 2),
-                                              trophy("felled_3", 40, 3),     trophy("felled_4", 40, 4)};
-    auto& trophies = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
-    trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
-    trophies.m_infos.SortOnce();
-    trophies.MarkLoaded(nullptr, 0);
+    using test::TrophyRow;
+    std::vector<TrophyGameConfigInfo> rows = {TrophyRow("stage_two_3", 37, 3),  TrophyRow("stage_two_5", 37, 5),
+                                              TrophyRow("plain_defeat", 38, 0), TrophyRow("frozen_defeat", 39, 0),
+                                              TrophyRow("felled_1", 40, 1),     TrophyRow("felled_2", 40, 2),
+                                              TrophyRow("felled_3", 40, 3),     TrophyRow("felled_4", 40, 4)};
+    GDSTrophyConfig& trophies = test::LoadTrophyRows(data.Root(), rows);
     varo::test::AcceptedAchievementRun achievements;
     ASSERT_TRUE(achievements.Started());
     const auto ids = [](std::initializer_list<const char*> names) {
@@ -1481,8 +1471,7 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
         EXPECT_EQ(achievements.Requested(), c.expected) << c.cmd;
         achievements.Drain();
     }
-    trophies.ClearLists();
-    trophies.ClearLoaded();
+    test::UnloadTrophyRows(trophies);
 }
 
 }  // namespace
