@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <initializer_list>
+#include <iterator>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -36,6 +37,8 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_defeat.h"
+#include "game/battle/chara_se_triggers.h"
+#include "game/save/access/money_queries.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_hit_effect.h"
@@ -66,6 +69,16 @@ constexpr uint8_t kTriggerKindCharaDamaged = 160;
 // same); the chance of the dungeon floor's extra drop is drawn on channel 10.
 constexpr float kHitableDropLifetime = 10.0f;
 constexpr uint32_t kFloorDropChannel = 10;
+// Achievement kinds of the trophy table that blows and defeats report: stage-2 blows of one battle
+// (first value: their count, reported as it passes 2 and 4), an enemy felled free of the statuses
+// below, and an enemy felled frozen (status 10).
+constexpr uint8_t kTrophyKindStageTwoBlows = 37;
+constexpr uint8_t kTrophyKindPlainDefeat = 38;
+constexpr uint8_t kTrophyKindFrozenDefeat = 39;
+constexpr int32_t kPlainDefeatStatuses[] = {0, 1, 2, 5, 6, 8, 9, 10};
+// Felling blows of note report the kind-40 trophy whose first value is their number: 1-3 the three
+// command families, 4 a stage-1 blow, 5 felling the model "ce22001".
+constexpr uint8_t kTrophyKindFellingBlow = 40;
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -85,7 +98,34 @@ bool IsTickDamage(uint32_t cmdHash) {
            cmdHash == "slip_damage_area"_h;
 }
 
+// The defeat achievements of a felled enemy, by the statuses it had when it fell.
+void ReportBtlDefeatTrophies(const BtlCharaData* data) {
+    const bool plain = std::none_of(std::begin(kPlainDefeatStatuses), std::end(kPlainDefeatStatuses),
+                                    [data](int32_t id) { return HitTargetHas(data, id); });
+    if (plain) CheckTrophyConditions(kTrophyKindPlainDefeat, false, 1, 0, false);
+    if (HitTargetHas(data, 10)) CheckTrophyConditions(kTrophyKindFrozenDefeat, false, 1, 0, false);
+}
+
+// The achievements of the blow that felled an enemy: by its command, its stage and the model felled.
+void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& target, uint32_t cmdHash) {
+    uint32_t numbers[3] = {};
+    uint32_t count = 0;
+    if (cmdHash == "dodiv02_040_03"_h || cmdHash == "dodiv02_041_03"_h) numbers[count++] = 1;
+    if (cmdHash == "dodiv02_050"_h || cmdHash == "dodiv02_051"_h) numbers[count++] = 2;
+    if (cmdHash == "dodiv02_030_02"_h || cmdHash == "dodiv02_031_02"_h || cmdHash == "dodiv02_031_04"_h)
+        numbers[count++] = 3;
+    if (r.dodivStage == 1) numbers[count++] = 4;
+    if (IsBtlCharaModel(&target, "ce22001"_h)) numbers[count++] = 5;
+    for (uint32_t i = 0; i < count; ++i)
+        CheckTrophyConditions(kTrophyKindFellingBlow, false, numbers[i], 0, true);
+}
+
 }  // namespace btl_hit_apply_detail
+
+bool& BtlDebugNoLastAttacker() {
+    static bool noLastAttacker = false;
+    return noLastAttacker;
+}
 
 bool IsPartyWipedOut(const CBattleManager& manager) {
     bool any = false;
@@ -525,7 +565,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const int64_t currentHp = data->curHp;
     const float mpBefore = data->curMp;
     int64_t newHp = currentHp - r.hpDamage;
-    if (attacker != nullptr) target->lastAttacker = attacker->inUse;
+    if (attacker != nullptr && !BtlDebugNoLastAttacker()) target->lastAttacker = attacker->inUse;
     float gauge = target->reactionGauge + g.defaultReactionHitAddRate + (attr != nullptr ? attr->reactionGaugeAdd : 0.0f);
     target->reactionGauge = gauge < 100.0f ? gauge : 100.0f;
     if (controlledAttacker && r.hpComputed != 0) ++manager.playerHitCount;
@@ -567,6 +607,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         // A poison tick takes its HP without the MP a blow gives.
         const uint32_t taken = static_cast<uint32_t>(std::min<int64_t>(damage, currentHp));
+        if (taken != 0) PlayBtlCharaHpDamageSe(*target, taken);  // asked before the HP falls
         if (IsPoisonTick(cmdHash)) {
             DamageHpRawOf(*target, taken);
         } else {
@@ -579,10 +620,17 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             CPlayData::AddTotalCapped(play->m_Permanent.m_allDamage, dealt);
             play->m_Permanent.m_maxOneDamage = std::max(play->m_Permanent.m_maxOneDamage, static_cast<uint32_t>(dealt));
         }
-        if (r.dodivStage == 2) ++manager.dodivStage2Count;
+        if (r.dodivStage == 2) {
+            const int16_t count = ++manager.dodivStage2Count;
+            const auto passed = static_cast<uint32_t>(count);
+            if (passed == 3 || passed == 5)
+                CheckTrophyConditions(kTrophyKindStageTwoBlows, false, passed, 0, false);
+        }
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
-    if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);  // the HUD's HP gauge
+    // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).
+    if (shownHp != 0 && r.miasmaPartKey == 0)
+        NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);
     if (int64_t{data->curHp} != currentHp || data->curMp != mpBefore) {
         data->notice = 1;
         data->noticeTimer = kBtlCharaNoticeHold;
@@ -597,8 +645,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             target->dyingDelay = delay;
         } else {
             target->dead = 1;
-            // The announce log names a fallen party member.
-            if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+            // The announce log names a fallen party member, and the leader speaks of it.
+            if (partyTarget) {
+                PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+                PlayBtlCharaDeathSe(*target);
+            }
         }
         // The funya a fallen character held are thrown off it.
         if (target->dead != 0 && (target->absorbedFunya[0] != 0 || target->absorbedFunya[1] != 0)) {
@@ -609,9 +660,13 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (partyTarget && IsPartyWipedOut(manager)) {
             if (CScnGameWorld* world = GetScnGameWorld()) world->SetPartyDefeated(true);
         }
-        if (enemyTarget) ++manager.enemiesDefeated;
+        if (enemyTarget) {
+            ++manager.enemiesDefeated;
+            ReportBtlDefeatTrophies(data);  // before the death processing clears its statuses
+        }
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
+        if (enemyTarget && r.lethal != 0) ReportBtlFellingTrophies(r, *target, cmdHash);
     }
 
     // 20. Part HP: the struck part loses the part damage and may break; a miasma phase shows the

@@ -56,4 +56,8 @@ uint32_t GetBtlHitPopupFlags(const BTL_DAMAGE_RESULT& result, uint32_t targetSid
 // `floored` tells whether the floor held.
 int64_t ApplyBtlHpFloor(int64_t newHp, uint32_t maxHp, float floorPercent, bool* floored);
 
+// Debug switch (off by default): while set, a hit no longer records its attacker as the target's
+// last attacker; everything else of the hit goes on as ever.
+bool& BtlDebugNoLastAttacker();
+
 }  // namespace vesk

@@ -19,7 +19,6 @@ namespace chara_se_detail {
 
 constexpr uint16_t kRandomChannel = 0;
 constexpr uint8_t kCandidateArea = 3;  // per frame
-constexpr uint32_t kLeaderHit = 9;
 
 struct Candidate {
     uint32_t soundId;
@@ -80,7 +79,7 @@ bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bo
     if (inBattle) {
         const BtlCharaWork* leader = battle != nullptr ? FindLeader(*battle) : nullptr;
         if (leader == nullptr || leader->down != 0 || leader->hidden != 0) return false;
-        if (eventKind == kLeaderHit) {
+        if (eventKind == kCharaSeLeaderHit) {
             hurt = CrossesHurtLine(*leader, value);
         } else {
             charaId = leader->charaId;
@@ -166,6 +165,23 @@ bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bo
     params.stopTime = choice.parameter;
     params.group = 4;
     return PlayGameSoundCue(sound, nullptr, choice.soundId, &params) != 0;
+}
+
+bool& BtlCharaSeTriggersOn() {
+    static bool on = true;
+    return on;
+}
+
+bool PlayBtlCharaHpDamageSe(const BtlCharaWork& target, uint32_t damage) {
+    const CBattleManager* battle = GetBattleManager();
+    if (!BtlCharaSeTriggersOn() || battle == nullptr || chara_se_detail::FindLeader(*battle) != &target)
+        return false;
+    return PlayCharaSeTrigger(kCharaSeLeaderHit, target.charaId, damage, true);
+}
+
+bool PlayBtlCharaDeathSe(const BtlCharaWork& fallen) {
+    if (!BtlCharaSeTriggersOn()) return false;
+    return PlayCharaSeTrigger(kCharaSePartyDeath, 0, fallen.charaId, true);
 }
 
 }  // namespace vesk

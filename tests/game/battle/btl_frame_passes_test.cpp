@@ -29,6 +29,7 @@
 #include "game/world/map_object.h"
 #include "tests/game/field/field_party_fixture.h"
 #include "tests/support/accepting_achievements.h"
+#include "tests/support/trophy_rows.h"
 
 namespace vesk {
 namespace {
@@ -266,20 +267,9 @@ TEST_F(BtlWeaponPassTest, AGoldenBallWaitsForAnActionAndIsDroppedForTheDead) {
 TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAchievements) {
     ASSERT_TRUE(Battle().m_eventList.Create(7, 4, false));
     InstallPotion();
-    auto trophy = [](const char* name, uint16_t kind, int32_t first) {
-        TrophyGameConfigInfo r{};
-        r.trophyId = varo::CalcNameHash(name);
-        r.name = name;
-        r.kind = kind;
-        r.firstThreshold = first;
-        return r;
-    };
-    std::vector<TrophyGameConfigInfo> rows = {trophy("two_golden", 14, 2), trophy("three_golden", 14, 3),
-                                              trophy("two_souls", 13, 2)};
-    auto& trophies = *root.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
-    trophies.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
-    trophies.m_infos.SortOnce();
-    trophies.MarkLoaded(nullptr, 0);
+    std::vector<TrophyGameConfigInfo> rows = {test::TrophyRow("two_golden", 14, 2), test::TrophyRow("three_golden", 14, 3),
+                                              test::TrophyRow("two_souls", 13, 2)};
+    GDSTrophyConfig& trophies = test::LoadTrophyRows(root.Root(), rows);
     varo::test::AcceptedAchievementRun achievements;
     ASSERT_TRUE(achievements.Started());
     root.Data().playData.m_Permanent.m_GetSoulGold = 2;  // counted when it was collected
@@ -305,8 +295,7 @@ TEST_F(BtlWeaponPassTest, AGoldenBallFromTheGroundPaysItsTensionAndReachesItsAch
     object->components.action = nullptr;
     AddTensionPoints(before - GetTensionPoints());
     root.Data().playData.m_Permanent.m_GetSoulGold = 0;
-    trophies.ClearLists();
-    trophies.ClearLoaded();
+    test::UnloadTrophyRows(trophies);
     RemovePotion();
 }
 

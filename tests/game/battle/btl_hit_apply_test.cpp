@@ -37,11 +37,16 @@
 #include "game/world/trigger_scripts.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/battle_cmd_commands.h"
+#include "tests/support/accepting_achievements.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/trophy_rows.h"
 
 namespace vesk {
 namespace {
@@ -79,7 +84,25 @@ int32_t GiftTenMp(void* result, const void*) {
     return 1;
 }
 
+// A stage-2 blow of the fighting style: 10 HP.
+int32_t StageTwoTen(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->hpDamage += 10;
+    r->hpComputed = 1;
+    r->dodivStage = 2;
+    return 1;
+}
+
+// A stage-1 blow of the fighting style: 10 HP.
+int32_t StageOneTen(void* result, const void*) {
+    StageTwoTen(result, nullptr);
+    static_cast<BTL_DAMAGE_RESULT*>(result)->dodivStage = 1;
+    return 1;
+}
+
 StatusEffectHook HitApplyTestLookup(uint32_t id) {
+    if (id == 1803) return &StageTwoTen;
+    if (id == 1804) return &StageOneTen;
     if (id == 1801) return &BurnTen;
     if (id == 1802) return &GiftTenMp;
     if (id == 1000) return &BtlStEffHpDamage;
@@ -163,6 +186,14 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     hit.targetId = target + 0x10000;
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u - 299u);
+    // The debug switch keeps the last attacker as it was while the blow still lands.
+    Work(target).lastAttacker = 0;
+    hit.targetId = target;
+    BtlDebugNoLastAttacker() = true;
+    Apply();
+    BtlDebugNoLastAttacker() = false;
+    EXPECT_EQ(Work(target).lastAttacker, 0u);
+    EXPECT_EQ(Data(2).curHp, 1000u - 2 * 299u);
 }
 
 // What the striking projectile's hit callback was handed.
@@ -1332,6 +1363,115 @@ TEST_F(BtlHitApplyTest, TheAttackersMpGainTakesItsGaugeKindsRecoveryRate) {
         Apply();
         EXPECT_FLOAT_EQ(Data(1).curMp, c.mpLeft) << c.what;
     }
+}
+
+// A blow the struck part keeps for its own gauge (a miasma part) leaves the HP gauge untold: the
+// enemy's panel comes up only for the body's HP change.
+TEST_F(BtlHitApplyTest, APartThatKeepsTheGaugeLeavesTheHudsHpGaugeUntold) {
+    ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));  // on the fixture's counted area
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    ASSERT_TRUE(OpenMenuScreen(kCharaStatusMenuName, 0));
+    CBattleCharaPartData* miasma = manager->m_partDataList.Add(target);
+    ASSERT_NE(miasma, nullptr);
+    miasma->partId = "miasma"_h;
+    miasma->partFlags = kBtlPartHitsArePartHits;
+    miasma->alwaysActive = 1;
+    miasma->hp = miasma->maxHp = 1000;
+    entry.steffId = 1500;  // a heal: the body's HP changes through the part too
+    Data(2).curHp = 500;
+    hit.targetSub = "miasma"_h;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 550u);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(target), nullptr);
+    hit.targetSub = 0;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 600u);
+    EXPECT_NE(GetCharaStatusMenu()->FindPanel(target), nullptr);
+    SetBattleManager(previousManager);
+    manager.reset();
+    DestroyMenuController();
+}
+
+// The achievements of blows and defeats: stage-2 blows of a battle as their count passes 2 and 4,
+// an enemy felled free of the listed statuses, one felled frozen, and the felling blows
+// of note.
+TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
+    using test::TrophyRow;
+    std::vector<TrophyGameConfigInfo> rows = {TrophyRow("stage_two_3", 37, 3),  TrophyRow("stage_two_5", 37, 5),
+                                              TrophyRow("plain_defeat", 38, 0), TrophyRow("frozen_defeat", 39, 0),
+                                              TrophyRow("felled_1", 40, 1),     TrophyRow("felled_2", 40, 2),
+                                              TrophyRow("felled_3", 40, 3),     TrophyRow("felled_4", 40, 4)};
+    GDSTrophyConfig& trophies = test::LoadTrophyRows(data.Root(), rows);
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
+    const auto ids = [](std::initializer_list<const char*> names) {
+        std::vector<uint32_t> out;
+        for (const char* n : names) out.push_back(varo::CalcNameHash(n));
+        return out;
+    };
+
+    entry.steffId = 1803;
+    const std::vector<std::vector<uint32_t>> afterBlow = {
+        {}, {}, ids({"stage_two_3"}), ids({"stage_two_3"}), ids({"stage_two_3", "stage_two_5"})};
+    for (const std::vector<uint32_t>& expected : afterBlow) {
+        Apply();
+        EXPECT_EQ(achievements.Requested(), expected) << manager.dodivStage2Count;
+    }
+    achievements.Drain();
+
+    // A plain blow fells the enemy free of statuses.
+    entry.steffId = 1000;
+    table.m_slots[2].curHp = 1;
+    Apply();
+    ASSERT_EQ(manager.GetChara(target)->dead, 1);
+    EXPECT_EQ(achievements.Requested(), ids({"plain_defeat"}));
+    achievements.Drain();
+
+    // Frozen (status 10), the other one.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindFreezeRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    table.m_slots[2].addStatusSlot = statuses->AllocChara(2);
+    BTL_ADD_STATUS_REQ freeze;
+    freeze.addStatusId = "freeze"_h;
+    ASSERT_TRUE(statuses->AddStatus(table.m_slots[2].addStatusSlot, freeze, true));
+    manager.GetChara(target)->dead = 0;
+    table.m_slots[2].curHp = 1;
+    Apply();
+    EXPECT_EQ(manager.GetChara(target)->dead, 1);
+    EXPECT_EQ(achievements.Requested(), ids({"frozen_defeat"}));
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
+    achievements.Drain();
+
+    // Felling blows of note by their command and stage: the kind-40 trophy of their number (after
+    // the plain defeat of each).
+    struct Case {
+        const char* cmd;
+        uint16_t steff;
+        uint32_t hp;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"dodiv02_041_03", 1000, 1, ids({"plain_defeat", "felled_1"})},
+        {"dodiv02_050", 1000, 1, ids({"plain_defeat", "felled_2"})},
+        {"dodiv02_031_04", 1000, 1, ids({"plain_defeat", "felled_3"})},
+        // A stage-1 blow of a family.
+        {"dodiv02_030_02", 1804, 1, ids({"plain_defeat", "felled_3", "felled_4"})},
+        {"dodiv02_040_03", 1000, 1000, {}},  // a blow that leaves the enemy standing
+        {"other_cmd", 1000, 1, ids({"plain_defeat"})},
+    };
+    for (const Case& c : cases) {
+        manager.GetChara(target)->dead = 0;
+        table.m_slots[2].curHp = c.hp;
+        hit.cmdId = varo::ConstCrc32(c.cmd);
+        entry.steffId = c.steff;
+        Apply();
+        EXPECT_EQ(achievements.Requested(), c.expected) << c.cmd;
+        achievements.Drain();
+    }
+    test::UnloadTrophyRows(trophies);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_apply.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/chara_model_tables.h"
 #include "game/scene/scene_triggers.h"
@@ -161,6 +166,71 @@ TEST_F(CharaSeTriggersTest, PriorityWeightAndRequiredCharacters) {
     // Damaged runs reaching far past the list end where the list does.
     EXPECT_EQ(Played(4, 50, 0, false), 52u);
     EXPECT_EQ(Played(5, 50, 0, false), 0u);
+}
+
+// A blow of 30 damage that a handler computed (21 land on the leader here).
+int32_t HitThirty(void* result, const void*) {
+    auto* r = static_cast<BTL_DAMAGE_RESULT*>(result);
+    r->hpDamage += 30;
+    r->hpComputed = 1;
+    return 1;
+}
+
+StatusEffectHook ThirtyLookup(uint32_t id) {
+    return id == 1 ? &HitThirty : nullptr;
+}
+
+// Blows on the party leader: one across its hurt line speaks, one that does not stays quiet, and
+// its fall has the leader's party-death trigger speak of it; the switch silences both.
+TEST_F(CharaSeTriggersTest, ABlowOnTheLeaderAndAPartyMembersFallSpeakWhileTheSwitchIsOn) {
+    m_triggers = {{0, 1, {kCharaSeLeaderHit, 900, 123}, 255}, {1, 1, {kCharaSePartyDeath, 900, 900}, 255}};
+    m_infos = {{21, 0.0f, 0, 0, 0, nullptr}, {22, 0.0f, 0, 0, 0, nullptr}};
+    Load();
+    SetBattleManager(&m_battle);
+    const BtlSteffLookupFn previousLookup = SetBtlSteffLookup(&ThirtyLookup);
+    GetBattleGlobalParam().damageRandomPercent = 0;
+    BtlCharaWork& leader = m_battle.m_charas[5];
+    leader.inUse = 5;
+    leader.sideFlags = kBtlSideParty;
+    leader.mayDie = 1;
+    BtlCmdSteffRecord entry{};
+    entry.steffId = 1;
+    entry.byteValue = 8;  // runs on any target
+    BTL_HIT_INFO_EXE hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.targetId = 5;
+    hit.targetKind = kHitTargetChara;
+    // {switch on, HP before, sound asked for (0 none), HP after}
+    struct Case {
+        bool on;
+        uint32_t hp;
+        uint32_t sound;
+        uint32_t after;
+    };
+    const Case cases[] = {
+        {true, 40, 21u, 19},  // 40 % down to 19 %: across the line
+        {true, 100, 0u, 79},  // stays above the line, the value does not match
+        {false, 40, 0u, 19},  // switched off
+        {true, 20, 22u, 0},  // the blow that fells it: the party-death trigger
+        {false, 20, 0u, 0},
+    };
+    for (const Case& c : cases) {
+        BtlCharaSeTriggersOn() = c.on;
+        leader.dead = 0;
+        m_battleData.m_slots[3].curHp = c.hp;
+        const uint32_t before = GetGameSoundManager()->GetPlayCount();
+        ApplyBtlHitEvent(hit, &m_battle);
+        EXPECT_EQ(m_battleData.m_slots[3].curHp, c.after) << c.hp;
+        const GAME_SOUND_PLAY& last = GetGameSoundManager()->GetLastPlay();
+        const uint32_t sound = GetGameSoundManager()->GetPlayCount() != before ? last.soundId : 0;
+        EXPECT_EQ(sound, c.sound) << c.on << " " << c.hp;
+    }
+    BtlCharaSeTriggersOn() = true;
+    // Another character's blow is no leader's.
+    EXPECT_FALSE(PlayBtlCharaHpDamageSe(m_battle.m_charas[6], 30));
+    SetBtlSteffLookup(previousLookup);
+    SetBattleGlobalParamDefaults();
 }
 
 // The party's defeat that no trigger row takes files the game over and runs event 8.
