@@ -123,6 +123,10 @@ private:
     // While the frame thread waits for this type's run: runs the other listed types' runs that
     // no worker has started, until this one's is done; the time spent on them.
     uint64_t RunOthersWhileWaiting();
+    // RunPhase and UpdatePhase with the frame time of the frame the run belongs to (a posted run
+    // may end after the next frame has set its time).
+    void RunPhaseOfFrame(uint32_t phase);
+    void UpdatePhaseOfFrame(uint32_t phase, float frameTime);
 
     CComponent* m_pFirst = nullptr;
     CComponent* m_pLast = nullptr;
@@ -141,6 +145,8 @@ private:
     ComponentPreUpdateFn m_preUpdate = nullptr;
     ComponentPostUpdateFn m_postUpdate = nullptr;
     uint32_t m_jobPhase = 0;  // the phase the type job runs (set before every post)
+    float m_jobFrameTime = 0.0f;  // and the frame time it runs with
+    float m_runFrameTime = 0.0f;  // the frame time of the run in progress
     // Per job phase: when its runs go to a worker (written by whoever runs the phase and by the
     // frame thread's wait; the frame thread waits for the type job before it reads them).
     TypeJobTiming m_timing[kPhaseCount];

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -529,6 +530,48 @@ TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
         b.DeleteTypeJob();
         c.DeleteTypeJob();
         for (GatedComponent* g : {&ga, &gb, &gc}) g->Detach();
+    }
+    CComponentType::SetTypeJobMinTime(minTime);
+    SetComponentJobController(previous);
+    jobs.Term();
+    TermThreadSystem();
+}
+
+std::atomic<bool> g_holdStarted{false};
+std::atomic<bool> g_holdReleased{false};
+void HoldWorker(uint64_t) {
+    g_holdStarted = true;
+    for (int i = 0; i < 10000 && !g_holdReleased; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A posted run that starts only after the next frame has set its time (here taken back by the
+// frame's thread from behind a held worker) gives its components the time of its own frame.
+TEST_F(ComponentTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
+    InitThreadSystem();
+    CJobManager jobs;
+    ASSERT_TRUE(jobs.Init(16, 1));
+    IJobController* previous = SetComponentJobController(&jobs);
+    const uint32_t minTime = CComponentType::GetTypeJobMinTime();
+    CComponentType::SetTypeJobMinTime(0);
+    {
+        CComponentType type("TestLateRun", 0x4, false, nullptr, 0x4, 0, 0, true);
+        Recorder* r = Add("r", &type, Make("o", m_root));
+        const uint32_t hold = jobs.CreateJob(&HoldWorker, "hold", 0, 0);
+        g_holdStarted = false;
+        g_holdReleased = false;
+        ASSERT_TRUE(jobs.PostJob(hold, 0, 0));
+        while (!g_holdStarted) std::this_thread::yield();
+        SetFrameTime(0.016f);
+        type.RunFramePhase(0x4);  // queued behind the held worker
+        SetFrameTime(0.05f);  // the next frame
+        type.FinishTypeJob();  // runs it here
+        g_holdReleased = true;
+        EXPECT_FLOAT_EQ(r->m_lastDelta, 0.016f);
+        EXPECT_EQ(Take(), (Lines{"r:on", "r:4"}));
+        jobs.WaitJob(hold, true);
+        jobs.DeleteJob(hold);
+        type.DeleteTypeJob();
+        r->Detach();
     }
     CComponentType::SetTypeJobMinTime(minTime);
     SetComponentJobController(previous);
