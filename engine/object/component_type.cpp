@@ -23,7 +23,7 @@ CComponentType* g_pLastType = nullptr;
 int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
-std::atomic<uint32_t> g_typeJobMinNs{4000};
+std::atomic<uint32_t> g_typeJobMinNs{2000};
 TypeJobPause g_typeJobPause;  // the frame thread's alone
 // Types whose posted run the frame thread has not finished, in posting order (its alone).
 CComponentType* g_pFirstPosted = nullptr;

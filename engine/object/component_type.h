@@ -100,9 +100,10 @@ public:
     // The type job's body: the job phase's update on a worker.
     static void RunTypeJob(void* type);
     // A job phase whose runs take less than this runs on the frame's thread; 0 sends every run
-    // to a worker. Default 4 us: a hand-off to an awake worker costs about a microsecond, and a
-    // posted run that no worker has started when the frame waits runs on the frame's thread. A run's length is the shortest of a window of runs (on either
-    // thread), so a run stretched by the thread losing its core does not count.
+    // to a worker. Default 2 us: twice what a hand-off to an awake worker costs; a posted run that
+    // no worker has started when the frame waits runs on the frame's thread. A run's length is the
+    // shortest of a window of runs (on either thread), so a run stretched by the thread losing its
+    // core does not count.
     static void SetTypeJobMinTime(uint32_t nanoseconds);
     static uint32_t GetTypeJobMinTime();
 
