@@ -487,15 +487,32 @@ public:
     bool m_holds;
 };
 
+// One job worker as the component job controller, and every type run posted.
+class ComponentOneWorkerTest : public ComponentTest {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        InitThreadSystem();
+        ASSERT_TRUE(jobs.Init(16, 1));
+        m_previous = SetComponentJobController(&jobs);
+        m_minTime = CComponentType::GetTypeJobMinTime();
+        CComponentType::SetTypeJobMinTime(0);
+    }
+    void TearDown() override {
+        CComponentType::SetTypeJobMinTime(m_minTime);
+        SetComponentJobController(m_previous);
+        jobs.Term();
+        TermThreadSystem();
+        ComponentTest::TearDown();
+    }
+    CJobManager jobs;
+    IJobController* m_previous = nullptr;
+    uint32_t m_minTime = 0;
+};
+
 // The frame's thread waits for a type whose run a worker has started: meanwhile it runs the other
 // types' posted runs that no worker has started, the latest posted first, each once.
-TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
-    InitThreadSystem();
-    CJobManager jobs;
-    ASSERT_TRUE(jobs.Init(16, 1));
-    IJobController* previous = SetComponentJobController(&jobs);
-    const uint32_t minTime = CComponentType::GetTypeJobMinTime();
-    CComponentType::SetTypeJobMinTime(0);
+TEST_F(ComponentOneWorkerTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
     Gate gate;
     {
         CComponentType a("TestHeldA", 0x4, false, nullptr, 0x4, 0, 0, true);
@@ -531,10 +548,6 @@ TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
         c.DeleteTypeJob();
         for (GatedComponent* g : {&ga, &gb, &gc}) g->Detach();
     }
-    CComponentType::SetTypeJobMinTime(minTime);
-    SetComponentJobController(previous);
-    jobs.Term();
-    TermThreadSystem();
 }
 
 std::atomic<bool> g_holdStarted{false};
@@ -546,13 +559,7 @@ void HoldWorker(uint64_t) {
 
 // A posted run that starts only after the next frame has set its time (here taken back by the
 // frame's thread from behind a held worker) gives its components the time of its own frame.
-TEST_F(ComponentTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
-    InitThreadSystem();
-    CJobManager jobs;
-    ASSERT_TRUE(jobs.Init(16, 1));
-    IJobController* previous = SetComponentJobController(&jobs);
-    const uint32_t minTime = CComponentType::GetTypeJobMinTime();
-    CComponentType::SetTypeJobMinTime(0);
+TEST_F(ComponentOneWorkerTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
     {
         CComponentType type("TestLateRun", 0x4, false, nullptr, 0x4, 0, 0, true);
         Recorder* r = Add("r", &type, Make("o", m_root));
@@ -573,10 +580,6 @@ TEST_F(ComponentTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
         type.DeleteTypeJob();
         r->Detach();
     }
-    CComponentType::SetTypeJobMinTime(minTime);
-    SetComponentJobController(previous);
-    jobs.Term();
-    TermThreadSystem();
 }
 
 }  // namespace
