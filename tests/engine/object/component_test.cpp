@@ -310,13 +310,12 @@ TEST_F(ComponentTest, TypesAreOrderedByRankThenName) {
     EXPECT_EQ(GetComponentTypePhaseCount(0x1), 2);
 }
 
-// Jobs with an inline controller (0 workers) and a threaded one (2 workers).
-class ComponentJobTest : public ComponentTest, public ::testing::WithParamInterface<uint32_t> {
+// A job manager as the component job controller, every type run posted; put back at teardown.
+class ComponentJobsFixture : public ComponentTest {
 protected:
-    void SetUp() override {
-        ComponentTest::SetUp();
+    void StartJobs(uint32_t jobCount, uint32_t workers) {
         InitThreadSystem();
-        ASSERT_TRUE(m_jobs.Init(64, GetParam()));
+        ASSERT_TRUE(m_jobs.Init(jobCount, workers));
         m_previous = SetComponentJobController(&m_jobs);
         m_minTime = CComponentType::GetTypeJobMinTime();
         CComponentType::SetTypeJobMinTime(0);  // these components are far too light to be worth a job
@@ -332,6 +331,15 @@ protected:
     CJobManager m_jobs;
     IJobController* m_previous = nullptr;
     uint32_t m_minTime = 0;
+};
+
+// Jobs with an inline controller (0 workers) and a threaded one (2 workers).
+class ComponentJobTest : public ComponentJobsFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        StartJobs(64, GetParam());
+    }
 };
 
 TEST_P(ComponentJobTest, ComponentJobsAndTypeJobsRunEveryComponent) {
@@ -487,27 +495,13 @@ public:
     bool m_holds;
 };
 
-// One job worker as the component job controller, and every type run posted.
-class ComponentOneWorkerTest : public ComponentTest {
+// One job worker.
+class ComponentOneWorkerTest : public ComponentJobsFixture {
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
-        InitThreadSystem();
-        ASSERT_TRUE(jobs.Init(16, 1));
-        m_previous = SetComponentJobController(&jobs);
-        m_minTime = CComponentType::GetTypeJobMinTime();
-        CComponentType::SetTypeJobMinTime(0);
+        StartJobs(16, 1);
     }
-    void TearDown() override {
-        CComponentType::SetTypeJobMinTime(m_minTime);
-        SetComponentJobController(m_previous);
-        jobs.Term();
-        TermThreadSystem();
-        ComponentTest::TearDown();
-    }
-    CJobManager jobs;
-    IJobController* m_previous = nullptr;
-    uint32_t m_minTime = 0;
 };
 
 // The frame's thread waits for a type whose run a worker has started: meanwhile it runs the other
@@ -534,8 +528,8 @@ TEST_F(ComponentOneWorkerTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) 
         c.RunFramePhase(0x4);
         a.FinishTypeJob();  // runs c, then b (which opens the gate), then waits for a
         EXPECT_EQ(Take(), (Lines{"a:worker", "c:here", "b:here"}));
-        const CJobManager::JOB* jb = jobs.FindJob(b.GetTypeJobId());
-        const CJobManager::JOB* jc = jobs.FindJob(c.GetTypeJobId());
+        const CJobManager::JOB* jb = m_jobs.FindJob(b.GetTypeJobId());
+        const CJobManager::JOB* jc = m_jobs.FindJob(c.GetTypeJobId());
         ASSERT_NE(jb, nullptr);
         ASSERT_NE(jc, nullptr);
         EXPECT_EQ(jb->done.load(), 1u);
@@ -563,10 +557,10 @@ TEST_F(ComponentOneWorkerTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
     {
         CComponentType type("TestLateRun", 0x4, false, nullptr, 0x4, 0, 0, true);
         Recorder* r = Add("r", &type, Make("o", m_root));
-        const uint32_t hold = jobs.CreateJob(&HoldWorker, "hold", 0, 0);
+        const uint32_t hold = m_jobs.CreateJob(&HoldWorker, "hold", 0, 0);
         g_holdStarted = false;
         g_holdReleased = false;
-        ASSERT_TRUE(jobs.PostJob(hold, 0, 0));
+        ASSERT_TRUE(m_jobs.PostJob(hold, 0, 0));
         while (!g_holdStarted) std::this_thread::yield();
         SetFrameTime(0.016f);
         type.RunFramePhase(0x4);  // queued behind the held worker
@@ -575,8 +569,8 @@ TEST_F(ComponentOneWorkerTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
         g_holdReleased = true;
         EXPECT_FLOAT_EQ(r->m_lastDelta, 0.016f);
         EXPECT_EQ(Take(), (Lines{"r:on", "r:4"}));
-        jobs.WaitJob(hold, true);
-        jobs.DeleteJob(hold);
+        m_jobs.WaitJob(hold, true);
+        m_jobs.DeleteJob(hold);
         type.DeleteTypeJob();
         r->Detach();
     }
