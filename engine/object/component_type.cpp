@@ -23,7 +23,7 @@ CComponentType* g_pLastType = nullptr;
 int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
-std::atomic<uint32_t> g_typeJobMinNs{4000};
+std::atomic<uint32_t> g_typeJobMinNs{2000};
 TypeJobPause g_typeJobPause;  // the frame thread's alone
 // Types whose posted run the frame thread has not finished, in posting order (its alone).
 CComponentType* g_pFirstPosted = nullptr;
@@ -460,7 +460,8 @@ void CComponentType::InsertionSortFrom(CComponent* a) {
 namespace component_type_detail {
 
 // Build step, activity change and time values of one component; true when it is to be updated.
-bool PrepareComponent(CComponentType* type, CComponent* c, float timeFactor, bool pollBuildSteps) {
+bool PrepareComponent(CComponentType* type, CComponent* c, float frameTime, float timeFactor,
+                      bool pollBuildSteps) {
     if (pollBuildSteps && c->GetEnable() && c->GetEnableBuildStep() && c->BuildStep()) {
         c->SetEnableBuildStep(false);
     }
@@ -478,7 +479,7 @@ bool PrepareComponent(CComponentType* type, CComponent* c, float timeFactor, boo
         factor = owner->HasFlag(kObjectTimeIndependent) ? owner->GetStepScale()
                                                         : owner->GetStepScale() * timeFactor;
     }
-    c->SetTimes(GetFrameTime() * factor, factor);
+    c->SetTimes(frameTime * factor, factor);
     return true;
 }
 
@@ -489,7 +490,7 @@ void CComponentType::WalkPhase(CComponent* first, ComponentPhaseCall call, float
     m_pCursorCurrent = first;
     while (CComponent* c = m_pCursorCurrent) {
         m_pCursorNext = c->GetNextComponent();
-        if (component_type_detail::PrepareComponent(this, c, timeFactor, pollBuildSteps) && call != nullptr) {
+        if (component_type_detail::PrepareComponent(this, c, m_runFrameTime, timeFactor, pollBuildSteps) && call != nullptr) {
             (c->*call)();
         }
         m_pCursorCurrent = m_pCursorNext;
@@ -516,7 +517,7 @@ void CComponentType::PostPhaseJobs(CComponent* first, ComponentPhaseCall call, f
     m_pCursorCurrent = first;
     while (CComponent* c = m_pCursorCurrent) {
         m_pCursorNext = c->GetNextComponent();
-        if (component_type_detail::PrepareComponent(this, c, timeFactor, pollBuildSteps)) {
+        if (component_type_detail::PrepareComponent(this, c, m_runFrameTime, timeFactor, pollBuildSteps)) {
             c->SetJobCall(call);
             PostComponentJob(c);
         }
@@ -536,6 +537,11 @@ void WaitComponentChainJobs(CComponent* first) {
 }
 
 void CComponentType::RunPhase(uint32_t phase) {
+    m_runFrameTime = GetFrameTime();
+    RunPhaseOfFrame(phase);
+}
+
+void CComponentType::RunPhaseOfFrame(uint32_t phase) {
     if (m_changed != 0) {
         SortComponents();
         m_changed = 0;
@@ -552,11 +558,16 @@ void CComponentType::RunPhase(uint32_t phase) {
 }
 
 void CComponentType::UpdatePhase(uint32_t phase) {
+    UpdatePhaseOfFrame(phase, GetFrameTime());
+}
+
+void CComponentType::UpdatePhaseOfFrame(uint32_t phase, float frameTime) {
+    m_runFrameTime = frameTime;
     m_timeFactor = GetGlobalTimeScale() * m_timeScale;
-    m_deltaTime = GetFrameTime() * m_timeFactor;
+    m_deltaTime = frameTime * m_timeFactor;
     // A pre-run hook that says no skips the components and the post-run hook alike.
     if (m_preUpdate != nullptr && !m_preUpdate(this, phase)) return;
-    RunPhase(phase);
+    RunPhaseOfFrame(phase);
     if (m_postUpdate != nullptr) m_postUpdate(this, phase);
 }
 
@@ -581,6 +592,7 @@ void CComponentType::RunFramePhase(uint32_t phase) {
     const auto start = std::chrono::steady_clock::now();
     if (m_timing[index].ShouldPost(minNs) && m_pController != nullptr) {
         m_jobPhase = phase;
+        m_jobFrameTime = GetFrameTime();
         if (m_pController->Post(m_typeJobId, this, 0)) {
             m_pendingIndex = static_cast<int8_t>(index);
             m_pendingCostNs = NanosecondsSince(start);
@@ -605,7 +617,7 @@ void CComponentType::RunTypeJob(void* type) {
     if (t == nullptr) return;
     const uint32_t phase = t->m_jobPhase;
     const auto start = std::chrono::steady_clock::now();
-    t->UpdatePhase(phase);
+    t->UpdatePhaseOfFrame(phase, t->m_jobFrameTime);
     const int32_t index = GetPhaseIndex(phase);
     if (index >= 0) t->m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }

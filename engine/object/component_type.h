@@ -100,9 +100,10 @@ public:
     // The type job's body: the job phase's update on a worker.
     static void RunTypeJob(void* type);
     // A job phase whose runs take less than this runs on the frame's thread; 0 sends every run
-    // to a worker. Default 4 us: a hand-off to an awake worker costs about a microsecond, and a
-    // posted run that no worker has started when the frame waits runs on the frame's thread. A run's length is the shortest of a window of runs (on either
-    // thread), so a run stretched by the thread losing its core does not count.
+    // to a worker. Default 2 us: twice what a hand-off to an awake worker costs; a posted run that
+    // no worker has started when the frame waits runs on the frame's thread. A run's length is the
+    // shortest of a window of runs (on either thread), so a run stretched by the thread losing its
+    // core does not count.
     static void SetTypeJobMinTime(uint32_t nanoseconds);
     static uint32_t GetTypeJobMinTime();
 
@@ -123,6 +124,10 @@ private:
     // While the frame thread waits for this type's run: runs the other listed types' runs that
     // no worker has started, until this one's is done; the time spent on them.
     uint64_t RunOthersWhileWaiting();
+    // RunPhase and UpdatePhase with the frame time of the frame the run belongs to (a posted run
+    // may end after the next frame has set its time).
+    void RunPhaseOfFrame(uint32_t phase);
+    void UpdatePhaseOfFrame(uint32_t phase, float frameTime);
 
     CComponent* m_pFirst = nullptr;
     CComponent* m_pLast = nullptr;
@@ -141,6 +146,8 @@ private:
     ComponentPreUpdateFn m_preUpdate = nullptr;
     ComponentPostUpdateFn m_postUpdate = nullptr;
     uint32_t m_jobPhase = 0;  // the phase the type job runs (set before every post)
+    float m_jobFrameTime = 0.0f;  // and the frame time it runs with
+    float m_runFrameTime = 0.0f;  // the frame time of the run in progress
     // Per job phase: when its runs go to a worker (written by whoever runs the phase and by the
     // frame thread's wait; the frame thread waits for the type job before it reads them).
     TypeJobTiming m_timing[kPhaseCount];

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -309,13 +310,12 @@ TEST_F(ComponentTest, TypesAreOrderedByRankThenName) {
     EXPECT_EQ(GetComponentTypePhaseCount(0x1), 2);
 }
 
-// Jobs with an inline controller (0 workers) and a threaded one (2 workers).
-class ComponentJobTest : public ComponentTest, public ::testing::WithParamInterface<uint32_t> {
+// A job manager as the component job controller, every type run posted; put back at teardown.
+class ComponentJobsFixture : public ComponentTest {
 protected:
-    void SetUp() override {
-        ComponentTest::SetUp();
+    void StartJobs(uint32_t jobCount, uint32_t workers) {
         InitThreadSystem();
-        ASSERT_TRUE(m_jobs.Init(64, GetParam()));
+        ASSERT_TRUE(m_jobs.Init(jobCount, workers));
         m_previous = SetComponentJobController(&m_jobs);
         m_minTime = CComponentType::GetTypeJobMinTime();
         CComponentType::SetTypeJobMinTime(0);  // these components are far too light to be worth a job
@@ -331,6 +331,15 @@ protected:
     CJobManager m_jobs;
     IJobController* m_previous = nullptr;
     uint32_t m_minTime = 0;
+};
+
+// Jobs with an inline controller (0 workers) and a threaded one (2 workers).
+class ComponentJobTest : public ComponentJobsFixture, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        StartJobs(64, GetParam());
+    }
 };
 
 TEST_P(ComponentJobTest, ComponentJobsAndTypeJobsRunEveryComponent) {
@@ -486,15 +495,18 @@ public:
     bool m_holds;
 };
 
+// One job worker.
+class ComponentOneWorkerTest : public ComponentJobsFixture {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        StartJobs(16, 1);
+    }
+};
+
 // The frame's thread waits for a type whose run a worker has started: meanwhile it runs the other
 // types' posted runs that no worker has started, the latest posted first, each once.
-TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
-    InitThreadSystem();
-    CJobManager jobs;
-    ASSERT_TRUE(jobs.Init(16, 1));
-    IJobController* previous = SetComponentJobController(&jobs);
-    const uint32_t minTime = CComponentType::GetTypeJobMinTime();
-    CComponentType::SetTypeJobMinTime(0);
+TEST_F(ComponentOneWorkerTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
     Gate gate;
     {
         CComponentType a("TestHeldA", 0x4, false, nullptr, 0x4, 0, 0, true);
@@ -516,8 +528,8 @@ TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
         c.RunFramePhase(0x4);
         a.FinishTypeJob();  // runs c, then b (which opens the gate), then waits for a
         EXPECT_EQ(Take(), (Lines{"a:worker", "c:here", "b:here"}));
-        const CJobManager::JOB* jb = jobs.FindJob(b.GetTypeJobId());
-        const CJobManager::JOB* jc = jobs.FindJob(c.GetTypeJobId());
+        const CJobManager::JOB* jb = m_jobs.FindJob(b.GetTypeJobId());
+        const CJobManager::JOB* jc = m_jobs.FindJob(c.GetTypeJobId());
         ASSERT_NE(jb, nullptr);
         ASSERT_NE(jc, nullptr);
         EXPECT_EQ(jb->done.load(), 1u);
@@ -530,10 +542,38 @@ TEST_F(ComponentTest, WaitingForARunningTypeJobRunsTheOtherQueuedOnes) {
         c.DeleteTypeJob();
         for (GatedComponent* g : {&ga, &gb, &gc}) g->Detach();
     }
-    CComponentType::SetTypeJobMinTime(minTime);
-    SetComponentJobController(previous);
-    jobs.Term();
-    TermThreadSystem();
+}
+
+std::atomic<bool> g_holdStarted{false};
+std::atomic<bool> g_holdReleased{false};
+void HoldWorker(uint64_t) {
+    g_holdStarted = true;
+    for (int i = 0; i < 10000 && !g_holdReleased; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A posted run that starts only after the next frame has set its time (here taken back by the
+// frame's thread from behind a held worker) gives its components the time of its own frame.
+TEST_F(ComponentOneWorkerTest, APostedRunKeepsTheFrameTimeOfItsFrame) {
+    {
+        CComponentType type("TestLateRun", 0x4, false, nullptr, 0x4, 0, 0, true);
+        Recorder* r = Add("r", &type, Make("o", m_root));
+        const uint32_t hold = m_jobs.CreateJob(&HoldWorker, "hold", 0, 0);
+        g_holdStarted = false;
+        g_holdReleased = false;
+        ASSERT_TRUE(m_jobs.PostJob(hold, 0, 0));
+        while (!g_holdStarted) std::this_thread::yield();
+        SetFrameTime(0.016f);
+        type.RunFramePhase(0x4);  // queued behind the held worker
+        SetFrameTime(0.05f);  // the next frame
+        type.FinishTypeJob();  // runs it here
+        g_holdReleased = true;
+        EXPECT_FLOAT_EQ(r->m_lastDelta, 0.016f);
+        EXPECT_EQ(Take(), (Lines{"r:on", "r:4"}));
+        m_jobs.WaitJob(hold, true);
+        m_jobs.DeleteJob(hold);
+        type.DeleteTypeJob();
+        r->Detach();
+    }
 }
 
 }  // namespace
