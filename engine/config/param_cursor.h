@@ -15,6 +15,13 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 
+// Tells the optimiser a fact the callers guarantee; the condition has no side effects.
+#if defined(__clang__)
+#define VARO_CFG_ASSUME(cond) __builtin_assume(cond)
+#else
+#define VARO_CFG_ASSUME(cond) ((cond) ? void(0) : __builtin_unreachable())
+#endif
+
 namespace varo {
 
 // The reader a cursor made without one answers through: it has no image, so every string
@@ -174,7 +181,7 @@ struct CopiedStrings {
     // CfgBinReader::GetString with its base and limit.
     const char* Table(uint32_t word) const {
         if (word < limit) {
-            __builtin_assume(base != nullptr);  // a limit above 0 comes with a table
+            VARO_CFG_ASSUME(base != nullptr);  // a limit above 0 comes with a table
             return base + word;
         }
         if (word == kCfgEmptyString && base != nullptr) return "";
@@ -259,7 +266,7 @@ int32_t ReadValuesThroughCursor(CParamCursor& cursor) {
 // inlined into this function, so the values never go through memory.
 template <TagValuesReaderFn Fn>
 int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
-    __builtin_assume(reader != nullptr);  // the walk and the dispatch pass themselves
+    VARO_CFG_ASSUME(reader != nullptr);  // the walk and the dispatch pass themselves
     return Fn(CParamValues(reader, types, values, count, reader->GetUserData()));
 }
 // What a table row of the values kind is written with: {"TAG"_h, ByValues<&ReadTag>}.
