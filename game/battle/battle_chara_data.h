@@ -107,8 +107,10 @@ struct BTL_PASSIVE_TOTALS {
     int32_t countValue = 0;
     float bonusRecordRate = 1.0f;
     float kind72 = 0.0f;
-    uint8_t kind69Flag = 0;
-    float kind69Rate = 0.0f;
+    // The last stand (effect kind 69): a lethal blow leaves the character at 1 HP while its HP
+    // is above this share of its maximum.
+    uint8_t lastStandFlag = 0;
+    float lastStandRate = 0.0f;
     uint8_t kind79Flag = 0;
     int32_t partySupport[5] = {};
     uint8_t aiNear = 0;

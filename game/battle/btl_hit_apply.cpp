@@ -77,7 +77,8 @@ constexpr uint8_t kTrophyKindPlainDefeat = 38;
 constexpr uint8_t kTrophyKindFrozenDefeat = 39;
 constexpr int32_t kPlainDefeatStatuses[] = {0, 1, 2, 5, 6, 8, 9, 10};
 // Felling blows of note report the kind-40 trophy whose first value is their number: 1-3 the three
-// command families, 4 a stage-1 blow, 5 felling the model "ce22001".
+// command families, 4 a stage-1 blow, 5 felling the model "ce22001", 6 felling one that had the last
+// stand.
 constexpr uint8_t kTrophyKindFellingBlow = 40;
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
@@ -107,8 +108,8 @@ void ReportBtlDefeatTrophies(const BtlCharaData* data) {
 }
 
 // The achievements of the blow that felled an enemy: by its command, its stage and the model felled.
-void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& target, uint32_t cmdHash) {
-    uint32_t numbers[3] = {};
+void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& target, bool lastStand, uint32_t cmdHash) {
+    uint32_t numbers[4] = {};
     uint32_t count = 0;
     if (cmdHash == "dodiv02_040_03"_h || cmdHash == "dodiv02_041_03"_h) numbers[count++] = 1;
     if (cmdHash == "dodiv02_050"_h || cmdHash == "dodiv02_051"_h) numbers[count++] = 2;
@@ -116,6 +117,7 @@ void ReportBtlFellingTrophies(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& ta
         numbers[count++] = 3;
     if (r.dodivStage == 1) numbers[count++] = 4;
     if (IsBtlCharaModel(&target, "ce22001"_h)) numbers[count++] = 5;
+    if (lastStand) numbers[count++] = 6;
     for (uint32_t i = 0; i < count; ++i)
         CheckTrophyConditions(kTrophyKindFellingBlow, false, numbers[i], 0, true);
 }
@@ -577,8 +579,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
                               (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
         // The core guardian falls only to a blow on its core.
         const bool coreGuard = IsBtlCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
+        // The last stand holds against a lethal blow while HP is above its share of the maximum.
+        const bool lastStand = r.lethal != 0 && data->totals.lastStandFlag != 0 &&
+                               static_cast<double>(currentHp) > static_cast<double>(data->maxHp) * data->totals.lastStandRate;
         const bool keep = target->cannotDie != 0 || coreGuard || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
-                          ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
+                          lastStand || ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
         if (keep) {
             newHp = 1;
             r.lethal = 0;
@@ -665,8 +670,9 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             ReportBtlDefeatTrophies(data);  // before the death processing clears its statuses
         }
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
+        const bool lastStand = data->totals.lastStandFlag != 0;  // the death processing may free the data
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);
-        if (enemyTarget && r.lethal != 0) ReportBtlFellingTrophies(r, *target, cmdHash);
+        if (enemyTarget && r.lethal != 0) ReportBtlFellingTrophies(r, *target, lastStand, cmdHash);
     }
 
     // 20. Part HP: the struck part loses the part damage and may break; a miasma phase shows the

@@ -126,8 +126,8 @@ void AddTotal(const PassiveEffectRecord& e, BTL_PASSIVE_TOTALS& t) {
         case 65: t.kind65Rate = f / 100.0f; break;
         case 66: t.generalRate += f / 100.0f; break;
         case 69:
-            t.kind69Flag = 1;
-            t.kind69Rate = static_cast<float>(passive_fields::ConditionThreshold(e)) / 100.0f;
+            t.lastStandFlag = 1;
+            t.lastStandRate = static_cast<float>(passive_fields::ConditionThreshold(e)) / 100.0f;
             break;
         case 70: t.countValue += v; break;
         case 71: t.kind71 += f; break;

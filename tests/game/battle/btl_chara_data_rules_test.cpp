@@ -437,7 +437,8 @@ TEST_F(BtlCharaDataRulesTest, PassiveTotalsRatesAndTheTemporaryEntry) {
     passives.AddEffect({11, 1, 10, 24, 0, 2});  // a nice ball's HP regeneration
     passives.AddEffect({12, 5, 3, 24, 0, 2});  // and its MP regeneration
     passives.AddEffect({13, 1, 50, 0, 0, 2});  // kind 1 under another condition: no regeneration
-    passives.AddSkill({"calm"_h, 1, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}});
+    passives.AddEffect({14, 69, 0, 0, 30, 2});  // the last stand above 30 % of the maximum HP
+    passives.AddSkill({"calm"_h, 1, 0, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}});
     passives.Install();
     const CharaListEntry* entry = GetCharaStatus(m_hero);
     entry->work->levelSkills[0] = "calm"_h;
@@ -457,6 +458,8 @@ TEST_F(BtlCharaDataRulesTest, PassiveTotalsRatesAndTheTemporaryEntry) {
     EXPECT_EQ(data.expBonus, 7);
     EXPECT_FLOAT_EQ(data.totals.regeneHp, 10.0f);
     EXPECT_FLOAT_EQ(data.totals.regeneMp, 3.0f);
+    EXPECT_EQ(data.totals.lastStandFlag, 1);
+    EXPECT_FLOAT_EQ(data.totals.lastStandRate, 0.3f);
     EXPECT_EQ(m_table.ScaleByBonusRate(id, 10), 14);
     EXPECT_FLOAT_EQ(CalcElementTakenRate(&data, nullptr, 2), 1.25f * 1.1f);
     EXPECT_FLOAT_EQ(CalcElementTakenRate(&data, nullptr, 3), 1.1f);

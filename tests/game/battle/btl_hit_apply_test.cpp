@@ -1474,5 +1474,44 @@ TEST_F(BtlHitRecordTest, StageTwoBlowsAndEnemyDefeatsReachTheirAchievements) {
     test::UnloadTrophyRows(trophies);
 }
 
+// The last stand keeps a character at 1 HP against a lethal blow only while its HP is above the
+// passive's share of the maximum; felling one that has it reports its felling-blow achievement.
+TEST_F(BtlHitRecordTest, TheLastStandHoldsALethalBlowOnlyAboveItsShareOfTheMaximumHp) {
+    using test::TrophyRow;
+    std::vector<TrophyGameConfigInfo> rows = {TrophyRow("plain_defeat", 38, 0), TrophyRow("felled_last_stand", 40, 6)};
+    GDSTrophyConfig& trophies = test::LoadTrophyRows(data.Root(), rows);
+    varo::test::AcceptedAchievementRun achievements;
+    ASSERT_TRUE(achievements.Started());
+    const uint32_t plain = varo::CalcNameHash("plain_defeat");
+    const uint32_t felled = varo::CalcNameHash("felled_last_stand");
+    struct Case {
+        const char* what;
+        uint8_t lastStand;
+        uint32_t hp;  // before the 299-point blow; the last stand holds above 200
+        uint32_t hpAfter;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"no last stand", 0, 250, 0, {plain}},
+        {"above the share", 1, 250, 1, {}},
+        {"at the share", 1, 200, 0, {plain, felled}},
+        {"below the share", 1, 150, 0, {plain, felled}},
+        {"not lethal", 1, 1000, 701, {}},
+    };
+    BtlCharaData& d = table.m_slots[2];
+    d.totals.lastStandRate = 0.2f;
+    for (const Case& c : cases) {
+        manager.GetChara(target)->dead = 0;
+        d.totals.lastStandFlag = c.lastStand;
+        d.curHp = c.hp;
+        Apply();
+        EXPECT_EQ(d.curHp, c.hpAfter) << c.what;
+        EXPECT_EQ(manager.GetChara(target)->dead, c.hpAfter == 0 ? 1 : 0) << c.what;
+        EXPECT_EQ(achievements.Requested(), c.expected) << c.what;
+        achievements.Drain();
+    }
+    test::UnloadTrophyRows(trophies);
+}
+
 }  // namespace
 }  // namespace vesk
