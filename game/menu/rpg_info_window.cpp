@@ -85,6 +85,11 @@ void CMenuRpgInfo::Step() {
     if (CMenuMinimap* component = GetMinimapComponent()) component->m_markerPulse = m_area.pulse;
 }
 
+void CMenuRpgInfo::OnSetupMenu() {
+    CLuaMenuObject::OnSetupMenu();
+    m_keepWhenEmpty = 1;
+}
+
 CMenuMinimap* CMenuRpgInfo::GetMinimapComponent() {
     varo::CMenuLayerObject* minimap = FindLayerObject(kMinimapPart, 0);
     return minimap != nullptr ? varo::FindComponent<CMenuMinimap>(minimap->GetModelObject()) : nullptr;

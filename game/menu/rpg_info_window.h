@@ -59,6 +59,9 @@ public:
 
     // The script step, the per-frame flags cleared, the banner step, then the pulse.
     void Step() override;
+    // The window is resident: a field's end hides its last layer, and the screen waits, empty,
+    // for the next field to show it again rather than end.
+    void OnSetupMenu() override;
 
     // "main_cmd_minimap" and "main_cmd_quest" shown or hidden by the switch bit; their models are
     // drawn only while no hide reason is left.

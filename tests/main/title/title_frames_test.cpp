@@ -317,10 +317,11 @@ TEST_F(TitleFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
     for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->HasSoundBank(bank)) << bank;
-    // The resident menu of the menu table runs before the title starts.
+    // The resident menu of the menu table runs before the title starts; after a field an earlier
+    // test ran it waits, empty, for the next field to show it.
     const varo::CMenuObject* resident = varo::GetMenuObject("rpg_info_window"_h);
     ASSERT_NE(resident, nullptr);
-    EXPECT_TRUE(resident->IsRunning());
+    EXPECT_TRUE(resident->IsRunning() || resident->m_parked != 0);
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
     // patch notes, closed by the decide key) end at the title menu; a new game chosen there with
@@ -537,8 +538,10 @@ TEST_F(TitleFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_FALSE(vesk::HasLoadedGame(control));
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 42);
     vesk::GetGameDataContainer()->playRun = vesk::PlayRunState{};
-    // Back to a title at its menu.
+    // Back to a title at its menu. The field's end hid the resident info window's last layer:
+    // the window stays for the next field to show again.
     EXPECT_NE(RunToTitleMenu(), nullptr);
+    EXPECT_NE(varo::GetMenuObject("rpg_info_window"_h), nullptr);
 }
 
 // The first chapter's phase data as a change of phase loads it: the group "GameDataPhase" and the
