@@ -121,7 +121,7 @@ BattleHookFn FindBattleHook(uint32_t nameHash) {
     return &DefaultHook;
 }
 
-SummonHookFn FindSummonHook(uint32_t nameHash) {
+SummonHookFn FindSummonRoutine(uint32_t nameHash) {
     return kSummonRoutines.Find(nameHash);
 }
 
@@ -150,7 +150,7 @@ namespace {
 class CBattleRecordHooks final : public IBattleRecordHooks {
 public:
     BattleHookFn FindBattleHook(uint32_t nameHash) const override { return vesk::FindBattleHook(nameHash); }
-    SummonHookFn FindSummonHook(uint32_t nameHash) const override { return vesk::FindSummonHook(nameHash); }
+    SummonHookFn FindSummonHook(uint32_t nameHash) const override { return vesk::FindSummonRoutine(nameHash); }
     BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) const override {
         return vesk::FindTriggerCheck(nameHash);
     }

@@ -17,7 +17,7 @@ namespace vesk {
 // this module installs these lookups for the record readers.
 BattleHookFn FindBattleHook(uint32_t nameHash);
 // The summon routine of one of the eleven names the summon data may give; null for any other.
-SummonHookFn FindSummonHook(uint32_t nameHash);
+SummonHookFn FindSummonRoutine(uint32_t nameHash);
 BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash);
 // Fills *out (when not null); false when the resulting kind is 13.
 bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out);

@@ -465,10 +465,6 @@ bool TimedTurretSummonHook(const SummonInfoRecord* record, BtlCharaWork* summone
     return btl_summons_detail::SummonDodivTurret(record, summoner, object, values, count, 0, true);
 }
 
-BtlTempSummonFn FindSummonRoutine(uint32_t nameHash) {
-    return FindSummonHook(nameHash);
-}
-
 bool RunSummonInfo(const SummonInfoRecord& record, BtlCharaWork* summoner, MapObject* object, uint32_t index,
                    uint32_t total) {
     if (record.hook == nullptr) return false;

@@ -79,9 +79,6 @@ bool SummonCb00430(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const var
 // The turret of the second dodiv queue: as the first dodiv turret, level byte 0.
 bool TimedTurretSummonHook(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                           uint32_t, uint32_t);
-// The routine of one of the summon data's routine names (the hook table's entry); null for any
-// other name.
-BtlTempSummonFn FindSummonRoutine(uint32_t nameHash);
 // Runs the summon record's routine with the record's own parameters as its values (integers,
 // floats and name hashes); false when the record names no routine or the routine refuses.
 bool RunSummonInfo(const SummonInfoRecord& record, BtlCharaWork* summoner, MapObject* object, uint32_t index,

@@ -393,7 +393,7 @@ TEST_F(BtlSpawnOnHitTest, AGroupSummonRecordPlacesItsMonstersAroundTheSpawner) {
         SummonInfoRecord record{};
         const int32_t values[7] = {90, 2, 3, 4, 2, 0, 0};  // three of them, level 10 - 2
         for (uint32_t i = 0; i < 7; ++i) record.values[i] = values[i];
-        record.hook = FindSummonHook(varo::CalcNameHash(c.routine));
+        record.hook = FindSummonRoutine(varo::CalcNameHash(c.routine));
         ASSERT_NE(record.hook, nullptr) << c.routine;
         record.hookParamCount = 3;
         record.hookParams[0] = BtlHookParam{{.i = 0}, 0, 1};
@@ -440,7 +440,7 @@ TEST_F(BtlSpawnOnHitTest, AGroupSummonRecordPlacesItsMonstersAroundTheSpawner) {
     bare.values[0] = 90;
     bare.values[1] = 2;
     bare.values[2] = 1;
-    bare.hook = FindSummonHook("cb00430_summon"_h);
+    bare.hook = FindSummonRoutine("cb00430_summon"_h);
     g_entry = SpawnEntryOfSummonRecord(bare);
     EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
 }

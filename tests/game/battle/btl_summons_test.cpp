@@ -178,12 +178,12 @@ TEST_F(BtlSummonsTest, AFullCharacterTableSetsNoTimerAndLeavesTheRegistry) {
 // The summon data's routine names bind the routines, and a record runs its routine with its own
 // typed parameters: the integer param id, the float distance and duration.
 TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
-    EXPECT_EQ(FindSummonHook("guest_spawn"_h), &SummonGuestSpawn);
-    EXPECT_EQ(FindSummonHook("dodiv02_040_turret_summon"_h), &TimedTurretSummonHook);
-    EXPECT_EQ(FindSummonHook("no_such_summon"_h), nullptr);
+    EXPECT_EQ(FindSummonRoutine("guest_spawn"_h), &SummonGuestSpawn);
+    EXPECT_EQ(FindSummonRoutine("dodiv02_040_turret_summon"_h), &TimedTurretSummonHook);
+    EXPECT_EQ(FindSummonRoutine("no_such_summon"_h), nullptr);
     EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));  // names none
 
-    record.hook = FindSummonHook("dodiv02_040_turret_summon"_h);
+    record.hook = FindSummonRoutine("dodiv02_040_turret_summon"_h);
     record.hookParamCount = 3;
     record.hookParams[0] = BtlHookParam{{.i = 21}, 0, 1};
     record.hookParams[1] = BtlHookParam{{.f = 2.0f}, 2, 1};

@@ -1064,7 +1064,7 @@ TEST_F(BattleFrames, ANamedSummonRecordBringsAGuestWithItsMapObjectUntilItsTimer
     auto place = std::make_unique<vesk::MapObject>();
     place->position = {4.0f, 0.0f, 6.0f};
     vesk::SummonInfoRecord record{};
-    record.hook = vesk::FindSummonHook("guest_spawn"_h);
+    record.hook = vesk::FindSummonRoutine("guest_spawn"_h);
     record.hookParamCount = 2;
     record.hookParams[0].i = static_cast<int32_t>("para_test_hero"_h);
     record.hookParams[0].type = 1;
