@@ -143,6 +143,7 @@ Context::Context(Device* device, bool deferred)
     : Object(device, ObjectType::kDeferredContext),
       m_deferred(deferred),
       m_shared(!plat::os::HasProcessBarrier()),
+      m_listFromDefault(deferred),
       m_log(deferred) {}
 
 Context::~Context() {
@@ -195,7 +196,8 @@ Result Context::SetShader(Stage stage, Shader* shader) {
         return Refuse(Result::kInvalidArg);
     Command c{CommandOp::kSetShader, stage};
     Object* objects[1] = {shader};
-    return Submit(c, objects, 1, nullptr, 0);
+    const bool same = m_state.stages[static_cast<uint32_t>(stage)].shader == shader;
+    return Submit(c, objects, 1, nullptr, 0, same);
 }
 
 Result Context::SetConstantBuffers(Stage stage, uint32_t first, uint32_t count, Buffer* const* buffers) {
@@ -203,17 +205,20 @@ Result Context::SetConstantBuffers(Stage stage, uint32_t first, uint32_t count, 
     if (!IsStageValue(stage) || uint64_t{first} + count > kConstantBufferSlots)
         return Refuse(Result::kInvalidArg);
     Object* objects[kConstantBufferSlots];  // the first `count` are written
+    Buffer* const* bound = m_state.stages[static_cast<uint32_t>(stage)].constantBuffers + first;
+    bool same = true;
     for (uint32_t i = 0; i < count; ++i) {
         Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
             (buffer != nullptr && (buffer->GetBindFlags() & bind::kConstantBuffer) == 0))
             return Refuse(Result::kInvalidArg);
         objects[i] = buffer;
+        same = same && bound[i] == buffer;
     }
     Command c{CommandOp::kSetConstantBuffers, stage};
     c.slot = first;
     c.count = count;
-    return Submit(c, objects, count, nullptr, 0);
+    return Submit(c, objects, count, nullptr, 0, same);
 }
 
 Result Context::SetShaderResources(Stage stage, uint32_t first, uint32_t count,
@@ -269,7 +274,7 @@ Result Context::SetInputLayout(InputLayout* layout) {
     if (!Owns(layout) || !HasType(layout, ObjectType::kInputLayout)) return Refuse(Result::kInvalidArg);
     Command c{CommandOp::kSetInputLayout};
     Object* objects[1] = {layout};
-    return Submit(c, objects, 1, nullptr, 0);
+    return Submit(c, objects, 1, nullptr, 0, m_state.inputLayout == layout);
 }
 
 Result Context::SetVertexBuffers(uint32_t first, uint32_t count, Buffer* const* buffers,
@@ -278,20 +283,25 @@ Result Context::SetVertexBuffers(uint32_t first, uint32_t count, Buffer* const* 
     if (uint64_t{first} + count > kVertexBufferSlots) return Refuse(Result::kInvalidArg);
     Object* objects[kVertexBufferSlots];  // the first `count` of each are written
     uint32_t words[kVertexBufferSlots * 2];
+    bool same = true;
     for (uint32_t i = 0; i < count; ++i) {
         Buffer* buffer = buffers != nullptr ? buffers[i] : nullptr;
         if (!Owns(buffer) || !HasType(buffer, ObjectType::kBuffer) ||
             (buffer != nullptr && (buffer->GetBindFlags() & bind::kVertexBuffer) == 0))
             return Refuse(Result::kInvalidArg);
         objects[i] = buffer;
-        words[i] = strides != nullptr ? strides[i] : 0;
-        words[count + i] = offsets != nullptr ? offsets[i] : 0;
-        if (words[i] > 2048) return Refuse(Result::kInvalidArg);
+        const uint32_t stride = strides != nullptr ? strides[i] : 0;
+        const uint32_t offset = offsets != nullptr ? offsets[i] : 0;
+        if (stride > 2048) return Refuse(Result::kInvalidArg);
+        words[i] = stride;
+        words[count + i] = offset;
+        same = same && m_state.vertexBuffers[first + i] == buffer && m_state.strides[first + i] == stride &&
+               m_state.offsets[first + i] == offset;
     }
     Command c{CommandOp::kSetVertexBuffers};
     c.slot = first;
     c.count = count;
-    return Submit(c, objects, count, words, count * 2 * sizeof(uint32_t));
+    return Submit(c, objects, count, words, count * 2 * sizeof(uint32_t), same);
 }
 
 Result Context::SetIndexBuffer(Buffer* buffer, Format format, uint32_t offset) {
@@ -303,7 +313,9 @@ Result Context::SetIndexBuffer(Buffer* buffer, Format format, uint32_t offset) {
     c.args[0] = static_cast<uint32_t>(format);
     c.args[1] = offset;
     Object* objects[1] = {buffer};
-    return Submit(c, objects, 1, nullptr, 0);
+    const bool same =
+        m_state.indexBuffer == buffer && m_state.indexFormat == format && m_state.indexOffset == offset;
+    return Submit(c, objects, 1, nullptr, 0, same);
 }
 
 Result Context::SetTopology(Topology topology) {
@@ -311,7 +323,7 @@ Result Context::SetTopology(Topology topology) {
     if (!IsTopologyValue(topology)) return Refuse(Result::kInvalidArg);
     Command c{CommandOp::kSetTopology};
     c.args[0] = static_cast<uint32_t>(topology);
-    return Submit(c, nullptr, 0, nullptr, 0);
+    return Submit(c, nullptr, 0, nullptr, 0, m_state.topology == topology);
 }
 
 Result Context::SetRenderTargets(uint32_t count, RenderTargetView* const* views, DepthStencilView* depth) {
@@ -385,7 +397,8 @@ Result Context::SetDepthStencilState(DepthStencilState* state, uint32_t stencilR
     Command c{CommandOp::kSetDepthStencilState};
     c.args[0] = stencilRef;
     Object* objects[1] = {state};
-    return Submit(c, objects, 1, nullptr, 0);
+    return Submit(c, objects, 1, nullptr, 0,
+                  m_state.depthStencil == state && m_state.stencilRef == stencilRef);
 }
 
 Result Context::SetRasterizerState(RasterizerState* state) {
@@ -393,7 +406,7 @@ Result Context::SetRasterizerState(RasterizerState* state) {
     if (!Owns(state) || !HasType(state, ObjectType::kRasterizerState)) return Refuse(Result::kInvalidArg);
     Command c{CommandOp::kSetRasterizerState};
     Object* objects[1] = {state};
-    return Submit(c, objects, 1, nullptr, 0);
+    return Submit(c, objects, 1, nullptr, 0, m_state.rasterizer == state);
 }
 
 // The plain draws. The common one, the owner's draw on a deferred context whose log has room,
@@ -496,7 +509,9 @@ Result Context::ClearUnorderedView(UnorderedAccessView* view, const uint32_t val
 Result Context::ClearState() {
     VARO_GFX_GUARD();
     Command c{CommandOp::kClearState};
-    return Submit(c, nullptr, 0, nullptr, 0);
+    const Result result = Submit(c, nullptr, 0, nullptr, 0);
+    m_listFromDefault = true;  // the replay's state is the default here too
+    return result;
 }
 
 Result Context::Map(Resource* resource, uint32_t subresource, MapKind kind, uint32_t flags,
@@ -771,12 +786,14 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
         // The recording is lost, as when a real device cannot make the list.
         m_log.Clear();
         if (!restoreState) ResetState();
+        m_listFromDefault = !restoreState;
         return r;
     }
     m_log.SettleReferences();
     CommandList* list = new CommandList(device, std::move(m_log), GetId());
     m_log = device->TakeSpareLog();
     if (!restoreState) ResetState();
+    m_listFromDefault = !restoreState;
     ++m_stats.commandListsFinished;
     return device->Publish(list, out);
 }
@@ -816,7 +833,22 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     // The first few objects are needed at once: they are not asked for ahead.
     size_t prefetched = std::min(kPrefetchAhead, heldCount);
     const uint8_t* const bytes = recorded.m_data.data();
-    for (size_t k = 0; k < recorded.m_commands.size(); ++k) {
+    const size_t commandCount = recorded.m_commands.size();
+    for (size_t k = 0; k < commandCount; ++k) {
+        const uint32_t keptRun = recorded.m_commands[k].keptRun;
+        if (keptRun != 0 && !m_recording) {
+            // Commands that set what is bound already, with draws among them and after them up
+            // to the next command that changes something: one state throughout, so the draws
+            // replay as one run and the commands only count.
+            const size_t next = k + keptRun;
+            replayDraws(next < commandCount ? recorded.m_commands[next].drawsBefore
+                                            : recorded.m_draws.size());
+            m_stats.calls += keptRun;
+            if (next < commandCount)
+                prefetched = std::max<size_t>(prefetched, recorded.m_commands[next].command.objectFirst);
+            k = next - 1;
+            continue;
+        }
         const size_t drawsBefore = recorded.m_commands[k].drawsBefore;
         if (drawsBefore != drawsDone) replayDraws(drawsBefore);
         const Command& original = recorded.m_commands[k].command;

@@ -30,11 +30,13 @@ void BindHeld(T*& slot, Object* next, bool counted) {
 }  // namespace apply_detail
 
 inline Result Context::Submit(Command& command, Object* const* objects, uint32_t objectCount,
-                              const void* data, uint32_t dataSize) {
+                              const void* data, uint32_t dataSize, bool keepsState) {
     command.source = GetId();
-    Apply(command, command.flags, objects, static_cast<const uint8_t*>(data));
+    if (!keepsState) Apply(command, command.flags, objects, static_cast<const uint8_t*>(data));
     ++m_stats.calls;
-    if (m_deferred || m_recording) m_log.Append(command, objects, objectCount, data, dataSize);
+    if (m_deferred || m_recording)
+        m_log.Append(command, objects, objectCount, data, dataSize,
+                     keepsState && m_deferred && m_listFromDefault);
     return Result::kOk;
 }
 

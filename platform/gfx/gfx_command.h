@@ -196,8 +196,10 @@ public:
     void SettleReferences();
     void SetLimit(size_t limit) { m_limit = limit; }
     // False (and counted as dropped) when the log is at its limit.
+    // `keepsState`: the command leaves the state of the recording (and so of its replay) as it
+    // is; a run of such commands (with draws among them) replays as one step.
     [[gnu::always_inline]] bool Append(const Command& command, Object* const* objects, uint32_t objectCount,
-                                       const void* data, uint32_t dataSize);
+                                       const void* data, uint32_t dataSize, bool keepsState = false);
     // A plain draw (IsPlainDraw): written as a short record.
     // (The arguments come one by one: a draw's four words are written as they arrive, never
     // stored aside and read back as one.)
@@ -303,8 +305,11 @@ private:
     struct StoredCommand {
         Command command;
         uint32_t drawsBefore;
+        // On the first of a run of commands that keep the state: the run's length (else 0).
+        uint32_t keptRun;
     };
     RecordBuffer<StoredCommand> m_commands;
+    size_t m_keptRunStart = SIZE_MAX;  // the open run's first command (the last logged keeps the state)
     RecordBuffer<PlainDraw> m_draws;
     RecordBuffer<LoggedObject> m_objects;
     RecordBuffer<Object*> m_objectsHeld;  // m_objects' pointers alone, as a replay passes them on

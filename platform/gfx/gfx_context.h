@@ -151,7 +151,10 @@ public:
 
     // The record of this context's calls (for a deferred context, those not yet finished).
     const CommandLog& GetLog() const { return m_log; }
-    void ClearLog() { m_log.Clear(); }
+    void ClearLog() {
+        m_log.Clear();
+        m_listFromDefault = false;  // a deferred context's next list starts from the state it has now
+    }
     // Off: calls still apply and count, but nothing is logged.
     void SetRecording(bool on) { m_recording = on; }
     ContextStats GetStats() const;
@@ -171,10 +174,11 @@ private:
 
     Result Refuse(Result result);
     // Applies a checked call to the bound state (and, on the immediate context, to resources
-    // and queries), then records it.
+    // and queries), then records it. `keepsState`: the call sets what is bound already, so it
+    // changes nothing; a command list marks it so that its replay can pass over it.
     // (Both are inlined where they are called, so a call keeps only its own command's case.)
     [[gnu::always_inline]] Result Submit(Command& command, Object* const* objects, uint32_t objectCount,
-                                         const void* data, uint32_t dataSize);
+                                         const void* data, uint32_t dataSize, bool keepsState = false);
     // Returns false when a replayed call is refused by the immediate context's own checks.
     // `flags` is where the command's flags go (a draw the predicate skips, a refused query).
     [[gnu::always_inline]] bool Apply(const Command& command, uint8_t& flags, Object* const* objects,
@@ -236,6 +240,9 @@ private:
     std::vector<Object*> m_replayObjects;
     bool m_recording = true;
     bool m_borrowing = false;  // bindings hold no references (a command list's replay)
+    // The recording began in the default state, where a replay begins: from here on a call that
+    // keeps the bound state keeps the replay's too.
+    bool m_listFromDefault;
     BoundState m_state;
     CommandLog m_log;
     ContextStats m_stats;

@@ -108,6 +108,7 @@ CommandLog::CommandLog(CommandLog&& other) noexcept
       m_viewCommands(other.m_viewCommands),
       m_viewDraws(other.m_viewDraws) {
     std::copy(std::begin(other.m_heldSlots), std::end(other.m_heldSlots), std::begin(m_heldSlots));
+    m_keptRunStart = std::exchange(other.m_keptRunStart, SIZE_MAX);
     other.ForgetHeld();
     other.m_dropped = 0;
     other.m_view.clear();
@@ -131,6 +132,7 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
         m_view = std::move(other.m_view);
         m_viewCommands = other.m_viewCommands;
         m_viewDraws = other.m_viewDraws;
+        m_keptRunStart = std::exchange(other.m_keptRunStart, SIZE_MAX);
         other.ForgetHeld();
         other.m_dropped = 0;
         other.m_view.clear();
@@ -189,6 +191,7 @@ void CommandLog::Clear() {
         if (!dying.empty()) dyingDevice->DestroyMany(dying.data(), dying.size());
     }
     m_commands.clear();
+    m_keptRunStart = SIZE_MAX;
     m_draws.clear();
     m_objects.clear();
     m_objectsHeld.clear();

@@ -69,7 +69,7 @@ inline uint32_t SingleWord(uint32_t word) {
 }  // namespace command_log_detail
 
 inline bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
-                               const void* data, uint32_t dataSize) {
+                               const void* data, uint32_t dataSize, bool keepsState) {
     if (IsPlainDraw(command.op) && objectCount == 0 && dataSize == 0)
         return AppendBare(command.op, command.flags, command.source, command.args[0], command.args[1],
                           command.args[2], command.args[3]);
@@ -81,6 +81,15 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     // copy would wait for those small stores to land before it could read them.
     StoredCommand& entry = *m_commands.extend(1);
     entry.drawsBefore = static_cast<uint32_t>(m_draws.size());
+    entry.keptRun = 0;
+    if (!keepsState) {
+        m_keptRunStart = SIZE_MAX;
+    } else if (m_keptRunStart != SIZE_MAX) {
+        ++m_commands[m_keptRunStart].keptRun;
+    } else {
+        m_keptRunStart = m_commands.size() - 1;
+        entry.keptRun = 1;
+    }
     Command& stored = entry.command;
     stored.op = command.op;
     stored.stage = command.stage;

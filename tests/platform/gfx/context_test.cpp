@@ -494,6 +494,71 @@ TEST_F(GfxContextTest, ALogReadsBackEveryCallInTheOrderMade) {
     EXPECT_TRUE(small.Shutdown().empty());
 }
 
+// Sets that repeat what is bound already, with draws among them, replay in one step when the
+// immediate context logs nothing: the counts are those of the calls one by one, as when it logs
+// every call, and a predicate set among them still skips the draws it covers.
+TEST_F(GfxContextTest, RepeatedSetsReplayWithTheCountsOfEveryCall) {
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(16)));
+    Ref<Buffer> vb(
+        test::MakeBuffer(device, {64, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0}));
+    Ref<Query> predicate;
+    ASSERT_EQ(device.CreatePredicate({QueryKind::kOcclusionPredicate, 0}, predicate.Out()), Result::kOk);
+    immediate->Begin(predicate.Get());
+    immediate->End(predicate.Get());  // issued: nothing passed, so a "false" predicate skips
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    Buffer* vbs[1] = {vb.Get()};
+    Buffer* cbs[1] = {cb.Get()};
+    const uint32_t stride = 16, offset = 0;
+    const auto record = [&] {
+        for (uint32_t round = 0; round < 3; ++round) {  // the first round's sets change the state
+            pass->SetVertexBuffers(0, 1, vbs, &stride, &offset);
+            pass->SetConstantBuffers(Stage::kVertex, 0, 1, cbs);
+            pass->SetTopology(Topology::kTriangleList);
+            pass->Draw(3, round);
+            pass->Draw(6, round);
+        }
+        pass->SetPredication(predicate.Get(), false);
+        pass->SetVertexBuffers(0, 1, vbs, &stride, &offset);
+        pass->Draw(1, 0);  // skipped
+        pass->Draw(2, 0);  // skipped
+        pass->SetPredication(nullptr, false);
+        pass->SetTopology(Topology::kTriangleList);
+        pass->Draw(3, 0);
+        pass->ClearState();
+        pass->SetTopology(Topology::kTriangleList);  // a change again
+        pass->Draw(4, 0);
+        pass->SetTopology(Topology::kTriangleList);  // the list ends in a repeated set
+        CommandList* list = nullptr;
+        EXPECT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+        return list;
+    };
+    constexpr uint64_t kCalls = 27;  // the list's 26 calls and the execute marker
+    for (const bool logging : {false, true}) {
+        immediate->SetRecording(logging);
+        immediate->ClearLog();
+        immediate->ResetStats();
+        CommandList* list = record();
+        ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+        const ContextStats stats = immediate->GetStats();
+        EXPECT_EQ(stats.calls, kCalls) << logging;
+        EXPECT_EQ(stats.draws, 10u) << logging;
+        EXPECT_EQ(stats.skippedDraws, 2u) << logging;
+        if (logging) {
+            const CommandLog& log = immediate->GetLog();
+            ASSERT_EQ(log.size(), kCalls);
+            EXPECT_EQ(log.Count(CommandOp::kSetTopology), 6u);
+            EXPECT_EQ(log[18].flags, kCommandSkipped);
+            EXPECT_EQ(log[19].flags, kCommandSkipped);
+            EXPECT_EQ(log[22].flags, 0u);
+        }
+        list->Release();
+    }
+    immediate->SetRecording(true);
+    immediate->ClearLog();
+    pass->Release();
+}
+
 // Threads that take a context in turn, never overlapping, are never refused: whether they
 // change hands after long runs of calls or after every call (which makes the context shared),
 // each call lands in the log in the order the turns gave.
