@@ -863,7 +863,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         for (; prefetched < prefetchUntil; ++prefetched) __builtin_prefetch(held[prefetched], 0);
         const uint8_t* data = bytes + original.dataOffset;
         uint8_t flags = original.flags;
-        if (!Apply(original, flags, objects, data)) flags |= kCommandFailed;
+        if (keptRun == 0 && !Apply(original, flags, objects, data)) flags |= kCommandFailed;
         ++m_stats.calls;
         if (m_recording) {
             Command replayed = original;

@@ -305,7 +305,8 @@ private:
     struct StoredCommand {
         Command command;
         uint32_t drawsBefore;
-        // On the first of a run of commands that keep the state: the run's length (else 0).
+        // Nonzero on a command that keeps the state: on the first of a run of them, the run's
+        // length; on the others, 1.
         uint32_t keptRun;
     };
     RecordBuffer<StoredCommand> m_commands;

@@ -81,14 +81,13 @@ inline bool CommandLog::Append(const Command& command, Object* const* objects, u
     // copy would wait for those small stores to land before it could read them.
     StoredCommand& entry = *m_commands.extend(1);
     entry.drawsBefore = static_cast<uint32_t>(m_draws.size());
-    entry.keptRun = 0;
+    entry.keptRun = keepsState ? 1 : 0;
     if (!keepsState) {
         m_keptRunStart = SIZE_MAX;
     } else if (m_keptRunStart != SIZE_MAX) {
         ++m_commands[m_keptRunStart].keptRun;
     } else {
         m_keptRunStart = m_commands.size() - 1;
-        entry.keptRun = 1;
     }
     Command& stored = entry.command;
     stored.op = command.op;
