@@ -76,9 +76,13 @@ bool PushFunyaBodiesApart(FUNYA_BODY& a, FUNYA_BODY& b) {
 void CFunyaManager::SeparateFunyaUnits(float /*dt*/) {
     // Bodies are not moved during the pass, so each is built once: every unit of an overlapping
     // pair is pushed by the whole overlap when its own turn as the second body comes.
+    // Without a unit in use the frame pays one look at the unit records, not the bodies.
+    uint32_t first = 0;
+    while (first < kFunyaUnitCount && GetFunyaUnitRecord(first)->unitHandle == 0) ++first;
+    if (first == kFunyaUnitCount) return;
     FUNYA_BODY bodies[kFunyaUnitCount];
     bool any = false;
-    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+    for (uint32_t i = first; i < kFunyaUnitCount; ++i) {
         const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
         if (unit.unitHandle == 0) continue;
         BuildFunyaBody(bodies[i], unit);

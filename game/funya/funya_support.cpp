@@ -173,7 +173,24 @@ bool PickFunyaSupportByKind(FUNYA_SUPPORT_PICK& pick, uint8_t kind, const FUNYA_
     return true;
 }
 
+namespace {
+// Some squad other than the asking one has a leader PickFunyaSupportByKind could take.
+bool AnySupportLeaderCanGive(CFunyaManager& manager, const FUNYA_SUPPORT_ASK& request) {
+    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        if (slot == request.askingSlot) continue;
+        const FUNYA_UNIT* leader = SupportLeaderOf(manager, slot);
+        if (leader == nullptr || leader->present == 0 || leader->leaving != 0 || leader->hold == 0) continue;
+        if (request.anyState != 0 || IsSupportLeaderReady(*leader)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool ChooseFunyaSupport(FUNYA_SUPPORT_PICK& pick, const FUNYA_SUPPORT_ASK& request) {
+    // The automatic support asks every frame: without a squad that could answer, the target scan
+    // over every battle character is not made (it has no effect of its own).
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr || !AnySupportLeaderCanGive(*manager, request)) return false;
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
     if (leader == nullptr) return false;

@@ -247,6 +247,18 @@ TEST_F(FunyaSupportTest, TheScanKeepsFiftyUnitsAndTheSupportFollowsThePartysStat
     EXPECT_FALSE(ChooseFunyaSupport(pick, asking));
     asking.anyState = 1;
     EXPECT_TRUE(ChooseFunyaSupport(pick, asking));
+    // Any state will not bring a leader that is held back, gone or leaving.
+    for (const auto unready : {+[](FUNYA_UNIT& l) { l.hold = 0; }, +[](FUNYA_UNIT& l) { l.present = 0; },
+                               +[](FUNYA_UNIT& l) { l.leaving = 1; }}) {
+        FUNYA_UNIT kept = Leader(1);
+        unready(Leader(1));
+        EXPECT_FALSE(ChooseFunyaSupport(pick, asking));
+        Leader(1) = kept;
+        EXPECT_TRUE(ChooseFunyaSupport(pick, asking));
+    }
+    // With no squad at all nothing is chosen, whoever is in range.
+    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) funya->ClearFunyaSquad(slot);
+    EXPECT_FALSE(ChooseFunyaSupport(pick, FUNYA_SUPPORT_ASK{}));
 }
 
 TEST_F(FunyaSupportTest, ALeaderChoosesItsAttackFromItsOwnPlaceWithItsTechniques) {
