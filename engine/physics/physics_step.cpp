@@ -1,6 +1,8 @@
 // The global stepper, the published physics records and the step's start and wait.
 #include "engine/physics/physics_step.h"
 
+#include "engine/runtime/job_hand_off_stats.h"
+
 namespace varo {
 namespace physics_step_detail {
 
@@ -8,6 +10,31 @@ ProgramStepper g_stepper;
 PhysicsManagerRecord* g_physicsManager = nullptr;
 ApexManagerRecord* g_apexManager = nullptr;
 uint8_t g_settleRequest = 0;
+
+uint64_t SyncNs(const plat::physics::Scene* scene) {
+    return scene != nullptr ? scene->GetLastSyncNs() : 0;
+}
+uint64_t SyncNs(const plat::physics::ClothingScene* scene) {
+    return scene != nullptr ? SyncNs(scene->GetPhysicsScene()) : 0;
+}
+
+// Handing the step to the scene's workers is a hand-off of the frame's thread like any job's:
+// the post (the wake of a worker included) and the wait count, the world's update before the
+// step (done here) does not.
+template <class Stepper, class SceneT>
+void PostStep(Stepper& stepper, SceneT* scene, float dt, PhysicsManagerRecord& manager) {
+    JobHandOffScope post(JobHandOffScope::kPost);
+    manager.simulating = 1;
+    stepper.Advance(scene, dt, manager.scratchBlock, manager.scratchSize);
+    stepper.RenderDone();
+    ExcludeJobHandOffWork(SyncNs(scene));
+}
+
+template <class Stepper, class SceneT>
+void WaitStep(Stepper& stepper, SceneT* scene) {
+    JobHandOffScope wait(JobHandOffScope::kWait);
+    stepper.Wait(scene);
+}
 
 }  // namespace physics_step_detail
 
@@ -52,14 +79,12 @@ void FinishPhysicsStep() {
 void StartSimulation(float dt) {
     using namespace physics_step_detail;
     if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr) return;
-    g_physicsManager->simulating = 1;
-    g_stepper.Advance(g_apexManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
-    g_stepper.RenderDone();
+    PostStep(g_stepper, g_apexManager->scene, dt, *g_physicsManager);
 }
 
 float FinishSimulation() {
     using namespace physics_step_detail;
-    g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
+    WaitStep(g_stepper, g_apexManager != nullptr ? g_apexManager->scene : nullptr);
     if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
     return g_stepper.GetStepSeconds();
 }
@@ -67,14 +92,12 @@ float FinishSimulation() {
 void StartSimulationWith(PhysicsStepper& stepper, float dt) {
     using namespace physics_step_detail;
     if (g_physicsManager == nullptr || g_physicsManager->scene == nullptr) return;
-    g_physicsManager->simulating = 1;
-    stepper.Advance(g_physicsManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
-    stepper.RenderDone();
+    PostStep(stepper, g_physicsManager->scene, dt, *g_physicsManager);
 }
 
 float FinishSimulationWith(PhysicsStepper& stepper) {
     using namespace physics_step_detail;
-    stepper.Wait(g_physicsManager != nullptr ? g_physicsManager->scene : nullptr);
+    WaitStep(stepper, g_physicsManager != nullptr ? g_physicsManager->scene : nullptr);
     if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
     return stepper.GetStepSeconds();
 }

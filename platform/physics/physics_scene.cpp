@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/physics/particles.h"
@@ -84,7 +85,12 @@ bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* 
         if (m_started) return false;
     }
     // The world catches up with the actors before the worker may touch it.
+    const auto syncStart = std::chrono::steady_clock::now();
     m_simulation->Sync(elapsed);
+    m_lastSyncNs.store(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 std::chrono::steady_clock::now() - syncStart)
+                                                 .count()),
+                       std::memory_order_relaxed);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         // The worker of the previous step may still be in its last lines (its results were taken

@@ -17,6 +17,7 @@
 // simulated; a dynamic actor's triangle meshes take part in queries only.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,9 @@ public:
     // With `block`, waits for the step in flight and takes its results (true); without it, takes
     // them only when the step is done. False when no step was started.
     bool FetchResults(bool block);
+    // How long the last Simulate spent bringing the world up to date on the caller's thread
+    // (nanoseconds): work of the step, not of handing it over.
+    uint64_t GetLastSyncNs() const { return m_lastSyncNs.load(std::memory_order_relaxed); }
     // True from Simulate until FetchResults took the results.
     bool IsSimulating() const;
     void SetStepHook(StepHook hook) { m_stepHook = std::move(hook); }
@@ -223,6 +227,7 @@ private:
     std::shared_mutex m_lock;
     mutable std::atomic<uint32_t> m_lockViolations{0};
     mutable std::atomic<uint32_t> m_queryCount{0};
+    std::atomic<uint64_t> m_lastSyncNs{0};
 
     Vec3 m_gravity;
     uint32_t m_flags = 0;

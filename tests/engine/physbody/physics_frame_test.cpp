@@ -17,6 +17,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physbody/physics_cloth.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -254,6 +255,17 @@ TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
     StartPhysicsStep(nullptr, 0x8);
     EXPECT_EQ(manager.simulating, 0);
     EXPECT_TRUE(Steps().empty());
+}
+
+TEST_F(PhysicsFrameHooks, PostedStepCountsAsTheFrameThreadsHandOff) {
+    JobHandOffStats stats;
+    SetThreadJobHandOffStats(&stats);
+    Frame(0.02f);
+    Frame(0.02f);
+    SetThreadJobHandOffStats(nullptr);
+    EXPECT_EQ(stats.posts, 2u);
+    EXPECT_EQ(stats.waits, 2u);
+    EXPECT_EQ(Steps().size(), 2u);
 }
 
 TEST_F(PhysicsFrameHooks, ExitFinishesAStepInFlight) {
