@@ -80,6 +80,12 @@ public:
     // How long the last Simulate spent bringing the world up to date on the caller's thread
     // (nanoseconds): work of the step, not of handing it over.
     uint64_t GetLastSyncNs() const { return m_lastSyncNs.load(std::memory_order_relaxed); }
+    // The whole work of the last step whose results were fetched, on whichever threads it ran:
+    // the update before it, the step and the fetch (nanoseconds).
+    uint64_t GetLastStepWorkNs() const {
+        return m_lastSyncNs.load(std::memory_order_relaxed) + m_lastRunNs.load(std::memory_order_relaxed) +
+               m_lastFetchNs.load(std::memory_order_relaxed);
+    }
     // True from Simulate until FetchResults took the results.
     bool IsSimulating() const;
     void SetStepHook(StepHook hook) { m_stepHook = std::move(hook); }
@@ -228,6 +234,8 @@ private:
     mutable std::atomic<uint32_t> m_lockViolations{0};
     mutable std::atomic<uint32_t> m_queryCount{0};
     std::atomic<uint64_t> m_lastSyncNs{0};
+    std::atomic<uint64_t> m_lastRunNs{0};
+    std::atomic<uint64_t> m_lastFetchNs{0};
 
     Vec3 m_gravity;
     uint32_t m_flags = 0;
