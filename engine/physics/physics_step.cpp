@@ -115,7 +115,8 @@ void StartSimulation(float dt) {
     // A step cheaper than its hand-off runs here, now: the same update, step and fetch as a
     // worker would run, in the same order, before the frame's thread goes on (it would wait for
     // the step at the wait anyway, and touches no physics until then).
-    g_stepRanHere = !g_stepTiming.ShouldPost(CComponentType::GetTypeJobMinTime());
+    g_stepRanHere =
+        scene->GetPhysicsScene() != nullptr && !g_stepTiming.ShouldPost(CComponentType::GetTypeJobMinTime());
     const auto start = std::chrono::steady_clock::now();
     if (g_stepRanHere) {
         plat::physics::TaskManager::RunHere here(scene->GetTaskManager());
