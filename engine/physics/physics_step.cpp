@@ -18,7 +18,8 @@ uint8_t g_settleRequest = 0;
 
 // The program stepper's choice between posting the step and running it on the frame's thread,
 // from what recent steps cost: the whole step's work against what a posted step cost the frame's
-// thread (its post, its wake and its wait, less the update before the step, done here either way).
+// thread (its post, its wake and its wait); both hold the update before the step, which the frame's
+// thread does either way.
 TypeJobTiming g_stepTiming;
 bool g_stepRanHere = false;  // the step in flight ran on the frame's thread
 uint32_t g_stepsRanHere = 0;

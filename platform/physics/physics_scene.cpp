@@ -86,6 +86,7 @@ uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
 bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* scratch,
                      uint32_t scratchSize) {
     (void)scratch;  // Bullet keeps its own working memory
+    m_lastSyncNs.store(0, std::memory_order_relaxed);  // a refused call updates nothing
     if (!(elapsed > 0.0f)) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
