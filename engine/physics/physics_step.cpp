@@ -1,6 +1,13 @@
 // The global stepper, the published physics records and the step's start and wait.
 #include "engine/physics/physics_step.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "engine/object/component_type.h"
+#include "engine/object/type_job_timing.h"
+#include "engine/runtime/job_hand_off_stats.h"
+
 namespace varo {
 namespace physics_step_detail {
 
@@ -8,6 +15,54 @@ ProgramStepper g_stepper;
 PhysicsManagerRecord* g_physicsManager = nullptr;
 ApexManagerRecord* g_apexManager = nullptr;
 uint8_t g_settleRequest = 0;
+
+// The program stepper's choice between posting the step and running it on the frame's thread,
+// from what recent steps cost: the whole step's work against what a posted step cost the frame's
+// thread (its post, its wake and its wait); both hold the update before the step, which the frame's
+// thread does either way.
+TypeJobTiming g_stepTiming;
+bool g_stepRanHere = false;  // the step in flight ran on the frame's thread
+uint32_t g_stepsRanHere = 0;
+uint32_t g_stepsPosted = 0;
+uint64_t g_postCostNs = 0;  // what the post of the step in flight cost the frame's thread
+
+uint32_t Clamped(uint64_t ns) {
+    return static_cast<uint32_t>(std::min<uint64_t>(ns, TypeJobTiming::kNotTimed - 1));
+}
+uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+uint64_t StepWorkNs(const plat::physics::ClothingScene* scene) {
+    return scene != nullptr && scene->GetPhysicsScene() != nullptr ? scene->GetPhysicsScene()->GetLastStepWorkNs()
+                                                                   : 0;
+}
+
+uint64_t SyncNs(const plat::physics::Scene* scene) {
+    return scene != nullptr ? scene->GetLastSyncNs() : 0;
+}
+uint64_t SyncNs(const plat::physics::ClothingScene* scene) {
+    return scene != nullptr ? SyncNs(scene->GetPhysicsScene()) : 0;
+}
+
+// Handing the step to the scene's workers is a hand-off of the frame's thread like any job's:
+// the post (the wake of a worker included) and the wait count, the world's update before the
+// step (done here) does not.
+template <class Stepper, class SceneT>
+void PostStep(Stepper& stepper, SceneT* scene, float dt, PhysicsManagerRecord& manager) {
+    JobHandOffScope post(JobHandOffScope::kPost);
+    manager.simulating = 1;
+    stepper.Advance(scene, dt, manager.scratchBlock, manager.scratchSize);
+    stepper.RenderDone();
+    ExcludeJobHandOffWork(SyncNs(scene));
+}
+
+template <class Stepper, class SceneT>
+void WaitStep(Stepper& stepper, SceneT* scene) {
+    JobHandOffScope wait(JobHandOffScope::kWait);
+    stepper.Wait(scene);
+}
 
 }  // namespace physics_step_detail
 
@@ -20,8 +75,13 @@ PhysicsManagerRecord* GetPhysicsManager() {
 }
 
 PhysicsManagerRecord* SetPhysicsManager(PhysicsManagerRecord* manager) {
-    PhysicsManagerRecord* const previous = physics_step_detail::g_physicsManager;
-    physics_step_detail::g_physicsManager = manager;
+    using namespace physics_step_detail;
+    PhysicsManagerRecord* const previous = g_physicsManager;
+    g_physicsManager = manager;
+    // Another scene: what the steps cost is learnt again.
+    g_stepTiming = TypeJobTiming{};
+    g_stepsRanHere = 0;
+    g_stepsPosted = 0;
     return previous;
 }
 
@@ -52,14 +112,39 @@ void FinishPhysicsStep() {
 void StartSimulation(float dt) {
     using namespace physics_step_detail;
     if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr) return;
-    g_physicsManager->simulating = 1;
-    g_stepper.Advance(g_apexManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
-    g_stepper.RenderDone();
+    plat::physics::ClothingScene* const scene = g_apexManager->scene;
+    // A step cheaper than its hand-off runs here, now: the same update, step and fetch as a
+    // worker would run, in the same order, before the frame's thread goes on (it would wait for
+    // the step at the wait anyway, and touches no physics until then).
+    g_stepRanHere =
+        scene->GetPhysicsScene() != nullptr && !g_stepTiming.ShouldPost(CComponentType::GetTypeJobMinTime());
+    const auto start = std::chrono::steady_clock::now();
+    if (g_stepRanHere) {
+        plat::physics::TaskManager::RunHere here(scene->GetTaskManager());
+        g_physicsManager->simulating = 1;
+        g_stepper.Advance(scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
+        g_stepper.RenderDone();
+        ++g_stepsRanHere;
+    } else {
+        PostStep(g_stepper, scene, dt, *g_physicsManager);
+        g_postCostNs = NanosecondsSince(start);
+        ++g_stepsPosted;
+    }
 }
 
 float FinishSimulation() {
     using namespace physics_step_detail;
-    g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
+    plat::physics::ClothingScene* const scene = g_apexManager != nullptr ? g_apexManager->scene : nullptr;
+    const bool inFlight = g_physicsManager != nullptr && g_physicsManager->simulating != 0;
+    if (g_stepRanHere) {
+        g_stepper.Wait(scene);  // done already: takes the step's event
+    } else {
+        const auto start = std::chrono::steady_clock::now();
+        WaitStep(g_stepper, scene);
+        if (inFlight) g_stepTiming.NoteJobCost(Clamped(g_postCostNs + NanosecondsSince(start)));
+    }
+    if (inFlight) g_stepTiming.NoteRun(Clamped(StepWorkNs(scene)));
+    g_stepRanHere = false;
     if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
     return g_stepper.GetStepSeconds();
 }
@@ -67,16 +152,22 @@ float FinishSimulation() {
 void StartSimulationWith(PhysicsStepper& stepper, float dt) {
     using namespace physics_step_detail;
     if (g_physicsManager == nullptr || g_physicsManager->scene == nullptr) return;
-    g_physicsManager->simulating = 1;
-    stepper.Advance(g_physicsManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
-    stepper.RenderDone();
+    PostStep(stepper, g_physicsManager->scene, dt, *g_physicsManager);
 }
 
 float FinishSimulationWith(PhysicsStepper& stepper) {
     using namespace physics_step_detail;
-    stepper.Wait(g_physicsManager != nullptr ? g_physicsManager->scene : nullptr);
+    WaitStep(stepper, g_physicsManager != nullptr ? g_physicsManager->scene : nullptr);
     if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
     return stepper.GetStepSeconds();
+}
+
+uint32_t GetPhysicsStepsRunHere() {
+    return physics_step_detail::g_stepsRanHere;
+}
+
+uint32_t GetPhysicsStepsPosted() {
+    return physics_step_detail::g_stepsPosted;
 }
 
 float GetLastStepTime() {

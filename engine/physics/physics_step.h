@@ -47,12 +47,20 @@ void FinishPhysicsStep();
 
 // The step itself: sets the simulating flag, starts the program stepper on the APEX record's
 // scene with the scratch block and lets the first completion go. Nothing without the records.
+// A step whose recent runs cost less than handing it to a worker did (with the hand-off floor
+// CComponentType::GetTypeJobMinTime above 0; until a few steps were timed) runs on the calling
+// thread before this returns; the wait then only takes its end. A new physics manager record
+// starts the timing over.
 void StartSimulation(float dt);
 // Waits for the program stepper, clears the flag and answers the step's measured seconds.
 float FinishSimulation();
 // The same with a caller's stepper, stepping the physics scene itself.
 void StartSimulationWith(PhysicsStepper& stepper, float dt);
 float FinishSimulationWith(PhysicsStepper& stepper);
+// Program steps run on the frame's thread and posted to a worker, since the manager record was
+// published.
+uint32_t GetPhysicsStepsRunHere();
+uint32_t GetPhysicsStepsPosted();
 // The program stepper's measured step time.
 float GetLastStepTime();
 

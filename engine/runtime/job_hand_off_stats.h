@@ -77,6 +77,13 @@ private:
     bool m_counting = false;
 };
 
+// Work the calling thread did inside the hand-off scope it is in, timed by the code that did it
+// (which cannot name these counters): taken out of the scope like JobHandOffWork.
+inline void ExcludeJobHandOffWork(uint64_t ns) {
+    job_hand_off_detail::ThreadState& s = job_hand_off_detail::t_state;
+    if (s.stats != nullptr && s.depth != 0) s.excludedNs += ns;
+}
+
 // Work done inside a hand-off scope (a job run by the thread that waits for it): not counted as
 // hand-off, while the hand-offs made by the work itself are.
 class JobHandOffWork {

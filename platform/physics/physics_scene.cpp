@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/physics/particles.h"
@@ -75,16 +76,26 @@ uint32_t Scene::GetNbParticleSystems() const {
 
 // ---- stepping ----
 
+namespace {
+uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+}
+}  // namespace
+
 bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* scratch,
                      uint32_t scratchSize) {
     (void)scratch;  // Bullet keeps its own working memory
+    m_lastSyncNs.store(0, std::memory_order_relaxed);  // a refused call updates nothing
     if (!(elapsed > 0.0f)) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_started) return false;
     }
     // The world catches up with the actors before the worker may touch it.
+    const auto syncStart = std::chrono::steady_clock::now();
     m_simulation->Sync(elapsed);
+    m_lastSyncNs.store(NanosecondsSince(syncStart), std::memory_order_relaxed);
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         // The worker of the previous step may still be in its last lines (its results were taken
@@ -108,6 +119,7 @@ void Scene::RunStep() {
         std::lock_guard<std::mutex> lock(m_mutex);
         call = m_call;
     }
+    const auto runStart = std::chrono::steady_clock::now();
     m_simulation->Step(call.elapsed);
     std::vector<ParticleSystem*> particles;
     {
@@ -116,6 +128,7 @@ void Scene::RunStep() {
     }
     for (ParticleSystem* system : particles) system->Step(*this, call.elapsed, m_maxInternalStep);
     if (m_stepHook) m_stepHook(call);
+    m_lastRunNs.store(NanosecondsSince(runStart), std::memory_order_relaxed);
     BaseTask* completion = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -144,6 +157,7 @@ bool Scene::FetchResults(bool block) {
     }
     // Writers are kept out while the poses and the query tree change; readers of the events see
     // a scene that no longer simulates.
+    const auto fetchStart = std::chrono::steady_clock::now();
     std::unique_lock<std::shared_mutex> write(m_lock);
     m_simulation->WriteBack();
     {
@@ -152,6 +166,7 @@ bool Scene::FetchResults(bool block) {
         ++m_fetchCount;
     }
     m_simulation->DeliverEvents(m_eventCallback);
+    m_lastFetchNs.store(NanosecondsSince(fetchStart), std::memory_order_relaxed);
     return true;
 }
 

@@ -17,6 +17,7 @@
 // simulated; a dynamic actor's triangle meshes take part in queries only.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -76,6 +77,15 @@ public:
     // With `block`, waits for the step in flight and takes its results (true); without it, takes
     // them only when the step is done. False when no step was started.
     bool FetchResults(bool block);
+    // How long the last Simulate spent bringing the world up to date on the caller's thread
+    // (nanoseconds): work of the step, not of handing it over.
+    uint64_t GetLastSyncNs() const { return m_lastSyncNs.load(std::memory_order_relaxed); }
+    // The whole work of the last step whose results were fetched, on whichever threads it ran:
+    // the update before it, the step and the fetch (nanoseconds).
+    uint64_t GetLastStepWorkNs() const {
+        return m_lastSyncNs.load(std::memory_order_relaxed) + m_lastRunNs.load(std::memory_order_relaxed) +
+               m_lastFetchNs.load(std::memory_order_relaxed);
+    }
     // True from Simulate until FetchResults took the results.
     bool IsSimulating() const;
     void SetStepHook(StepHook hook) { m_stepHook = std::move(hook); }
@@ -223,6 +233,9 @@ private:
     std::shared_mutex m_lock;
     mutable std::atomic<uint32_t> m_lockViolations{0};
     mutable std::atomic<uint32_t> m_queryCount{0};
+    std::atomic<uint64_t> m_lastSyncNs{0};
+    std::atomic<uint64_t> m_lastRunNs{0};
+    std::atomic<uint64_t> m_lastFetchNs{0};
 
     Vec3 m_gravity;
     uint32_t m_flags = 0;

@@ -3,6 +3,34 @@
 
 namespace plat::physics {
 
+namespace {
+// The calling thread's RunHere: the tasks waiting for the running one, without allocating (the
+// frame thread runs this every frame). A task that finds the list full is queued for a worker.
+struct RunHereState {
+    static constexpr uint32_t kPending = 16;
+    TaskManager* manager = nullptr;
+    BaseTask* pending[kPending] = {};
+    uint32_t head = 0;
+    uint32_t tail = 0;
+    uint32_t runs = 0;
+    bool running = false;
+};
+thread_local RunHereState t_runHere;
+}  // namespace
+
+TaskManager::RunHere::RunHere(TaskManager& manager) {
+    t_runHere.manager = &manager;
+    t_runHere.runs = 0;
+}
+
+TaskManager::RunHere::~RunHere() {
+    t_runHere.manager = nullptr;
+}
+
+uint32_t TaskManager::RunHere::GetRunCount() const {
+    return t_runHere.runs;
+}
+
 void LightCpuTask::SetContinuation(TaskManager& manager, BaseTask* continuation) {
     m_taskManager = &manager;
     m_continuation = continuation;
@@ -45,6 +73,33 @@ TaskManager::~TaskManager() {
 
 void TaskManager::Submit(BaseTask* task) {
     if (task == nullptr) return;
+    RunHereState& here = t_runHere;
+    if (here.manager != this) {
+        Queue(task);
+        return;
+    }
+    if (here.running) {
+        if (here.tail == RunHereState::kPending) {
+            Queue(task);
+        } else {
+            here.pending[here.tail++] = task;
+        }
+        return;
+    }
+    here.running = true;
+    ++here.runs;
+    task->Execute();
+    while (here.head != here.tail) {
+        BaseTask* next = here.pending[here.head++];
+        ++here.runs;
+        next->Execute();
+    }
+    here.head = 0;
+    here.tail = 0;
+    here.running = false;
+}
+
+void TaskManager::Queue(BaseTask* task) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(task);

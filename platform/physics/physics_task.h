@@ -65,14 +65,31 @@ public:
     TaskManager(const TaskManager&) = delete;
     TaskManager& operator=(const TaskManager&) = delete;
 
-    // Queues the task for a worker: Run, then Release.
+    // Queues the task for a worker: Run, then Release; on a thread inside a RunHere of this
+    // manager, runs it on that thread instead.
     void Submit(BaseTask* task);
     uint32_t GetWorkerCount() const { return static_cast<uint32_t>(m_workers.size()); }
     // True on one of this manager's worker threads.
     bool IsWorkerThread() const;
 
+    // While it lives, what this thread submits to `manager` runs on this thread, in the order it
+    // was submitted: a task submitted by a running task starts when that one has ended (so a
+    // task that submits under its own lock never waits for itself). All of it has run when the
+    // scope ends. Not nested; tasks submitted to other managers, or from other threads, queue
+    // as usual.
+    class RunHere {
+    public:
+        explicit RunHere(TaskManager& manager);
+        ~RunHere();
+        RunHere(const RunHere&) = delete;
+        RunHere& operator=(const RunHere&) = delete;
+        // Tasks run through the scope so far.
+        uint32_t GetRunCount() const;
+    };
+
 private:
     void WorkerLoop();
+    void Queue(BaseTask* task);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

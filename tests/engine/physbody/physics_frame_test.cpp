@@ -17,6 +17,9 @@
 #include "engine/app/frame_loop.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physbody/physics_cloth.h"
+#include "engine/object/component_type.h"
+#include "engine/runtime/job_hand_off_stats.h"
+#include "platform/physics/physics_sdk.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -254,6 +257,93 @@ TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
     StartPhysicsStep(nullptr, 0x8);
     EXPECT_EQ(manager.simulating, 0);
     EXPECT_TRUE(Steps().empty());
+}
+
+// A box falls onto the ground for 30 frames, the step posted to a worker, run on the frame's
+// thread, or switching between the two: the same poses, steps and fetches come out, and only
+// posted steps count as the frame thread's hand-off.
+TEST_F(PhysicsFrameHooks, StepsRunHereOrPostedGiveTheSameResults) {
+    constexpr uint32_t kFrames = 30;
+    constexpr uint32_t kAlwaysHere = 1000000000u;  // no step is that long: each runs here
+    struct Outcome {
+        std::vector<plat::physics::Vec3> poses;
+        uint32_t simulates = 0, fetches = 0, hookSteps = 0, hookStepsHere = 0;
+        uint32_t ranHere = 0, posted = 0, handOffPosts = 0, handOffWaits = 0;
+    };
+    auto run = [&](uint32_t minNsFirst, uint32_t minNsRest) {
+        Outcome out;
+        TaskManager tasks2{2};
+        Scene scene2{tasks2};
+        plat::physics::ClothingScene cloth2{{&scene2, nullptr}};
+        PhysicsManagerRecord manager2;
+        ApexManagerRecord apex2{nullptr, &cloth2};
+        SetPhysicsManager(&manager2);
+        SetApexManager(&apex2);
+        const std::thread::id self = std::this_thread::get_id();
+        std::atomic<uint32_t> hookSteps{0}, hookStepsHere{0};
+        scene2.SetStepHook([&](const plat::physics::SimulateCall&) {
+            ++hookSteps;
+            if (std::this_thread::get_id() == self) ++hookStepsHere;
+        });
+        auto* material = new plat::physics::Material(0.5f, 0.5f, 0.0f);
+        auto* ground = plat::physics::RigidStatic::Create(plat::physics::Pose{{0, -1, 0}});
+        ground->CreateShape(plat::physics::Geometry::Box({10, 1, 10}), *material, plat::physics::kShapeSimulation);
+        scene2.AddActor(*ground);
+        auto* box = plat::physics::RigidDynamic::Create(plat::physics::Pose{{0, 1.2f, 0}});
+        box->CreateShape(plat::physics::Geometry::Box({0.5f, 0.5f, 0.5f}), *material, plat::physics::kShapeSimulation);
+        scene2.AddActor(*box);
+        JobHandOffStats stats;
+        SetThreadJobHandOffStats(&stats);
+        for (uint32_t i = 0; i < kFrames; ++i) {
+            CComponentType::SetTypeJobMinTime(i < kFrames / 3 ? minNsFirst : minNsRest);
+            Frame(1.0f / 60.0f);
+            out.poses.push_back(box->GetGlobalPose().p);
+        }
+        SetThreadJobHandOffStats(nullptr);
+        out.simulates = scene2.GetSimulateCount();
+        out.fetches = scene2.GetFetchCount();
+        out.hookSteps = hookSteps;
+        out.hookStepsHere = hookStepsHere;
+        out.ranHere = GetPhysicsStepsRunHere();
+        out.posted = GetPhysicsStepsPosted();
+        out.handOffPosts = stats.posts;
+        out.handOffWaits = stats.waits;
+        box->Release();
+        ground->Release();
+        material->Release();
+        SetPhysicsManager(&manager);
+        SetApexManager(&apex);
+        return out;
+    };
+    const uint32_t minNsBefore = CComponentType::GetTypeJobMinTime();
+    const Outcome posted = run(0, 0);
+    const Outcome here = run(kAlwaysHere, kAlwaysHere);
+    const Outcome switched = run(kAlwaysHere, 0);  // a third here, then posted
+    CComponentType::SetTypeJobMinTime(minNsBefore);
+
+    EXPECT_LT(posted.poses.back().y, 1.0f);  // the box fell
+    for (const Outcome* o : {&here, &switched}) {
+        EXPECT_EQ(o->poses, posted.poses);
+        EXPECT_EQ(o->simulates, kFrames);
+        EXPECT_EQ(o->fetches, kFrames);
+        EXPECT_EQ(o->hookSteps, kFrames);
+    }
+    EXPECT_EQ(posted.simulates, kFrames);
+    EXPECT_EQ(posted.fetches, kFrames);
+    struct Row {
+        const char* name;
+        const Outcome& o;
+        uint32_t here;
+    };
+    for (const Row& row : {Row{"posted", posted, 0u}, Row{"here", here, kFrames}, Row{"switched", switched, kFrames / 3}}) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.o.ranHere, row.here);
+        EXPECT_EQ(row.o.posted, kFrames - row.here);
+        EXPECT_EQ(row.o.hookStepsHere, row.here);
+        EXPECT_EQ(row.o.handOffPosts, kFrames - row.here);
+        EXPECT_EQ(row.o.handOffWaits, kFrames - row.here);
+    }
+    EXPECT_EQ(manager.simulating, 0);
 }
 
 TEST_F(PhysicsFrameHooks, ExitFinishesAStepInFlight) {

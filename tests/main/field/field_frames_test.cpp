@@ -34,6 +34,8 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
 #include "engine/physics/navi_mesh.h"
+#include "engine/physics/physics_step.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
@@ -354,6 +356,35 @@ TEST_F(FieldFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
     }
     EXPECT_TRUE(world->IsFieldActive());
+}
+
+// Each field frame steps the physics once, posted to a worker or run on the frame thread by what
+// the hand-off floor and the recent steps say; only posted steps count as the frame thread's
+// hand-off (the post with its wake, and the wait).
+TEST_F(FieldFrames, EachFieldFrameStepsThePhysicsHereOrPosted) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t minNsBefore = varo::CComponentType::GetTypeJobMinTime();
+    struct Row {
+        uint32_t minNs;
+        bool here;
+    };
+    for (const Row row : {Row{0, false}, Row{1000000000u, true}}) {
+        SCOPED_TRACE(row.here ? "here" : "posted");
+        varo::CComponentType::SetTypeJobMinTime(row.minNs);
+        const uint32_t hereBefore = varo::GetPhysicsStepsRunHere();
+        const uint32_t postedBefore = varo::GetPhysicsStepsPosted();
+        varo::JobHandOffStats stats;
+        varo::SetThreadJobHandOffStats(&stats);
+        Frames(5);
+        varo::SetThreadJobHandOffStats(nullptr);
+        EXPECT_EQ(varo::GetPhysicsStepsRunHere() - hereBefore, row.here ? 5u : 0u);
+        EXPECT_EQ(varo::GetPhysicsStepsPosted() - postedBefore, row.here ? 0u : 5u);
+        if (!row.here) {
+            EXPECT_GE(stats.posts, 5u);
+            EXPECT_GE(stats.waits, 5u);
+        }
+    }
+    varo::CComponentType::SetTypeJobMinTime(minNsBefore);
 }
 
 // One frame of the field: in each phase the field scene's own work comes first (the scene

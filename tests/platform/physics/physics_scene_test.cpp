@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <latch>
+#include <thread>
+#include <vector>
 
 namespace plat::physics {
 namespace {
@@ -56,6 +58,52 @@ TEST(PhysicsScene, ReleaseDropsTheContinuationReference) {
     both.wait();
     EXPECT_EQ(task.runs.load(), 1);
     EXPECT_EQ(continuation.runs.load(), 1);
+}
+
+// Logs its turn; the first of a chain logs again after its release submitted the next.
+class LoggingTask final : public LightCpuTask {
+public:
+    LoggingTask(std::vector<int>* log, int id) : m_log(log), m_id(id) {}
+    void Run() override {}
+    void Execute() override {
+        m_log->push_back(m_id);
+        threads.push_back(std::this_thread::get_id());
+        Release();
+        m_log->push_back(-m_id);
+    }
+    const char* GetName() const override { return "logging"; }
+    std::vector<std::thread::id> threads;
+
+private:
+    std::vector<int>* m_log;
+    int m_id;
+};
+
+TEST(PhysicsScene, RunHereRunsWhatThisThreadSubmitsHereEachAfterTheOneRunning) {
+    std::vector<int> log;
+    LoggingTask first(&log, 1);
+    LoggingTask second(&log, 2);
+    TaskManager tasks(1);
+    second.SetContinuation(tasks, nullptr);
+    first.SetContinuation(tasks, &second);
+    second.RemoveReference();  // now it waits for the first only
+    {
+        TaskManager::RunHere here(tasks);
+        first.RemoveReference();
+        EXPECT_EQ(here.GetRunCount(), 2u);
+    }
+    // The second started once the first had ended, both on this thread.
+    EXPECT_EQ(log, (std::vector<int>{1, -1, 2, -2}));
+    EXPECT_EQ(first.threads, (std::vector<std::thread::id>{std::this_thread::get_id()}));
+    EXPECT_EQ(second.threads, (std::vector<std::thread::id>{std::this_thread::get_id()}));
+
+    // Out of the scope a task goes to the workers again.
+    std::latch ran(1);
+    CountingTask later(&ran);
+    later.SetContinuation(tasks, nullptr);
+    later.RemoveReference();
+    ran.wait();
+    EXPECT_EQ(later.runs.load(), 1);
 }
 
 }  // namespace
