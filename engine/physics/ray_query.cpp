@@ -113,9 +113,13 @@ namespace ray_query_detail {
 
 // The query itself, under a read lock the caller holds (or none without a scene). With `runScene`
 // (a run of queries resolved it, and no controller world is installed) the query goes straight
-// to that scene as a query of the run `run`.
+// to that scene as a query of the run `run`. `ownGroupsOnly`: the caller keeps only hits on shapes
+// sharing a bit of filter word 0, so the filter's pre-test drops every other shape before its
+// exact test (a sweep starting inside the followed character's own capsule would otherwise pay the
+// capsule's penetration depth for a touch nobody reads).
 [[gnu::always_inline]] inline uint32_t RunQueryHeld(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results,
-                                                    uint32_t count, const Scene* runScene, QueryRun* run) {
+                                                    uint32_t count, const Scene* runScene, QueryRun* run,
+                                                    bool ownGroupsOnly = false) {
     const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
     const bool sweep = query.sweep == 1;
     QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
@@ -130,6 +134,7 @@ namespace ray_query_detail {
     QueryFilterData filterData;
     filterData.data = {query.filterWords[0], query.filterWords[1], query.filterWords[2], query.filterWords[3]};
     filterData.flags = kQueryStatic | kQueryDynamic | kQueryPostfilter;
+    if (ownGroupsOnly) filterData.flags |= kQueryPrefilter;
     // Room for 16, but only the n entries the query may fill are made: most callers ask for one,
     // and making all 16 records cost more than a miss itself. The scene asked directly writes
     // each touch it reports whole, so then none is made beforehand.
@@ -195,15 +200,19 @@ inline bool QueryRuns(const RAY_QUERY_INFO& query, uint32_t count, bool publishe
     return query.sweep <= 1 && count <= kRayQueryMaxResults;
 }
 
+// 5. The read lock around the query and the conversion.
+uint32_t RunQueryLocked(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count, bool ownGroupsOnly) {
+    if (!QueryRuns(query, count)) return 0;
+    LockPhysXSceneRead();
+    const uint32_t found = RunQueryHeld(query, results, count, nullptr, nullptr, ownGroupsOnly);
+    UnlockPhysXSceneRead();
+    return found;
+}
+
 }  // namespace ray_query_detail
 
 uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
-    if (!QueryRuns(query, count)) return 0;
-    // 5. The read lock around the query and the conversion.
-    LockPhysXSceneRead();
-    const uint32_t found = RunQueryHeld(query, results, count, nullptr, nullptr);
-    UnlockPhysXSceneRead();
-    return found;
+    return RunQueryLocked(query, results, count, false);
 }
 
 uint32_t CSceneQueryPass::Query(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
@@ -272,7 +281,9 @@ bool RaycastNearestBlock(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* hit, RAY_H
         InitHitResult(results[i]);
         results[i].shapeInfo = &shapes[i];
     }
-    const uint32_t count = std::min(RaycastQuery(q, results, kRayQueryMaxResults), kRayQueryMaxResults);
+    // Only shapes of the query's own groups are asked: touches of other groups would be skipped
+    // below anyway, and sixteen of them nearer than the wall would leave no room for the wall.
+    const uint32_t count = std::min(RunQueryLocked(q, results, kRayQueryMaxResults, true), kRayQueryMaxResults);
     for (uint32_t i = 0; i < count; ++i) {
         if ((shapes[i].words[0] & query.filterWords[0]) == 0) continue;
         *hit = results[i];

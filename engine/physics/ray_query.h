@@ -143,9 +143,9 @@ void ClearHitResult(RAY_HIT_RESULT& result);
 // True when the distance is above 0 and a one-result query finds something.
 bool RaycastAny(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result);
 // The nearest hit of the query on a shape sharing a bit of its filter word 0 into *hit (with that
-// shape's words in *shape when given). The scene query also reports the shapes of other groups
-// (as touches, in order of distance): a body standing on the way never counts. False when there
-// is none or the query does not run.
+// shape's words in *shape when given). Shapes of other groups are left out before their exact
+// test: a body standing on the way (or the followed character's capsule a sweep starts in) never
+// counts and costs nothing. False when there is none or the query does not run.
 bool RaycastNearestBlock(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* hit, RAY_HIT_SHAPE_INFO* shape = nullptr);
 // A plain ray from `origin` along the unit `direction` against the shapes of `filterWord0`: true
 // with the first hit's point in hit[3].

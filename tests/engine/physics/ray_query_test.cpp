@@ -187,6 +187,45 @@ TEST_F(RayQuery, RecordHelpersAndTheFilters) {
     UnlockSceneRead(true);
 }
 
+TEST_F(RayQuery, TheNearestBlockOnlyMeetsShapesOfItsOwnGroups) {
+    // Seventeen shapes of another group in front of the wall: the wall is still the answer, with
+    // its own words (the full query reports them all as touches and has no room left for it).
+    for (int i = 0; i < 17; ++i) AddStatic(Geometry::Box({0.1f, 1, 1}), Pose{{1.0f + i, 0, 0}}, {0x1});
+    AddStatic(Geometry::Box({0.5f, 1, 1}), Pose{{20.5f, 0, 0}}, {0x400, 7});
+    RAY_HIT_RESULT all[16];
+    for (RAY_HIT_RESULT& r : all) InitHitResult(r);
+    EXPECT_EQ(RaycastQuery(Ray(0x400, kAll), all, 16), 17u);  // 16 touches and the wall
+    EXPECT_FLOAT_EQ(all[15].distance, 15.9f);
+    RAY_HIT_RESULT hit;
+    RAY_HIT_SHAPE_INFO words;
+    ASSERT_TRUE(RaycastNearestBlock(Ray(0x400, kAll), &hit, &words));
+    EXPECT_FLOAT_EQ(hit.distance, 20.0f);
+    EXPECT_EQ(words.words[1], 7u);
+    RAY_QUERY_INFO touch = Ray(0x400, kAll);
+    touch.queryFlags = kRayQueryTouchFilter;
+    ASSERT_TRUE(RaycastNearestBlock(touch, &hit));
+    EXPECT_FLOAT_EQ(hit.distance, 20.0f);
+    EXPECT_FALSE(RaycastNearestBlock(Ray(0x2, kAll), &hit));
+}
+
+TEST_F(RayQuery, ASweepStartingInsideABodyOfNoGroupFindsTheWallBehindIt) {
+    // The camera's sweep starts inside the followed character's capsule (query words 0).
+    AddStatic(Geometry::Capsule(0.4f, 0.6f), Pose{{0, 0, 0}}, {});
+    AddStatic(Geometry::Box({0.5f, 1, 1}), Pose{{5.5f, 0, 0}}, {0x2000});
+    RAY_QUERY_INFO q = Ray(0x2002, kAll, 0.25f);
+    q.queryFlags = kRayQueryInitialOverlap;
+    RAY_HIT_RESULT all[2];
+    for (RAY_HIT_RESULT& r : all) InitHitResult(r);
+    ASSERT_EQ(RaycastQuery(q, all, 2), 2u);  // the capsule still touches at 0 in the full query
+    EXPECT_EQ(all[0].distance, 0.0f);
+    RAY_HIT_RESULT hit;
+    ASSERT_TRUE(RaycastNearestBlock(q, &hit));
+    EXPECT_NEAR(hit.distance, 4.75f, 2e-3f);
+    q.origin = {4.9f, 0, 0, 0};  // inside the wall itself: met at 0
+    ASSERT_TRUE(RaycastNearestBlock(q, &hit));
+    EXPECT_EQ(hit.distance, 0.0f);
+}
+
 bool SameResult(const RAY_HIT_RESULT& a, const RAY_HIT_RESULT& b) {
     const auto same4 = [](const TVector4& x, const TVector4& y) {
         return x.x == y.x && x.y == y.y && x.z == y.z && x.w == y.w;
