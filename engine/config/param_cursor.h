@@ -22,6 +22,11 @@
 #define VARO_CFG_ASSUME(cond) ((cond) ? void(0) : __builtin_unreachable())
 #endif
 
+// Starts a function of the walk's per-entry path on a cache line. Left to the linker, where such
+// a function falls moves its loops across the processor's fetch windows, and the walk's speed by
+// several percent from one build to the next for no change of its own.
+#define VARO_CFG_LINE_ALIGNED __attribute__((aligned(64)))
+
 namespace varo {
 
 // The reader a cursor made without one answers through: it has no image, so every string
@@ -265,7 +270,7 @@ int32_t ReadValuesThroughCursor(CParamCursor& cursor) {
 // The reader as a walk calls it: the values made here, from the entry's fields, with the reader
 // inlined into this function, so the values never go through memory.
 template <TagValuesReaderFn Fn>
-int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
+VARO_CFG_LINE_ALIGNED int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
     VARO_CFG_ASSUME(reader != nullptr);  // the walk and the dispatch pass themselves
     return Fn(CParamValues(reader, types, values, count, reader->GetUserData()));
 }
