@@ -110,7 +110,9 @@ public:
         uint32_t word;
         if (!ReadRaw(&type, &word)) return nullptr;
         if (type == kCfgString) return m_strings.Table(word);
-        if (type == kCfgTextString) return m_strings.Text(word);
+        // Only a text file's values are text strings: a binary walk's value loop keeps the lookup
+        // out of its way.
+        if (type == kCfgTextString) [[unlikely]] return m_strings.Text(word);
         return nullptr;
     }
 
