@@ -179,22 +179,26 @@ struct ReaderStrings {
     uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
 };
 
-// The string table's base and limit copied once per entry, so table strings are found without
-// going through the reader; text strings and hashes still go through it.
+// The strings the reader's file has, copied once per entry: a binary image's table (or its copy)
+// with its limit, or a text file's strings of the current statement with their used size (the
+// other kind of string value reads as null in either). Strings are then found without going
+// through the reader; table hashes still go through it (its cache).
 struct CopiedStrings {
     const char* base = nullptr;
     CfgBinReader* reader = &g_cursorWithoutReader;  // never null
     uint32_t limit = 0;
-    // CfgBinReader::GetString with its base and limit.
-    const char* Table(uint32_t word) const {
+    uint32_t kind = kCfgString;  // the type code of the string values base and limit answer
+    // CfgBinReader::GetString and GetTextString, each with its base and limit.
+    const char* Find(uint32_t word) const {
         if (word < limit) {
-            VARO_CFG_ASSUME(base != nullptr);  // a limit above 0 comes with a table
+            VARO_CFG_ASSUME(base != nullptr);  // a limit above 0 comes with strings
             return base + word;
         }
         if (word == kCfgEmptyString && base != nullptr) return "";
         return nullptr;
     }
-    const char* Text(uint32_t word) const { return reader->GetTextString(word); }
+    const char* Table(uint32_t word) const { return kind == kCfgString ? Find(word) : nullptr; }
+    const char* Text(uint32_t word) const { return kind == kCfgTextString ? Find(word) : nullptr; }
     uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
 };
 
@@ -253,7 +257,8 @@ private:
     friend class CParamCursor;
     static param_detail::CopiedStrings MakeStrings(CfgBinReader* reader) {
         CfgBinReader* r = reader != nullptr ? reader : &g_cursorWithoutReader;
-        return {r->GetStringBase(), r, r->GetStringLimit()};
+        if (const char* text = r->GetTextStringBase()) return {text, r, r->GetTextStringUsed(), kCfgTextString};
+        return {r->GetStringBase(), r, r->GetStringLimit(), kCfgString};
     }
     void* m_userData = nullptr;
 };
