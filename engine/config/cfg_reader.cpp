@@ -331,7 +331,7 @@ void CfgBinReader::ResetPosition() {
     m_text.stringUsed = 0;
 }
 
-bool CfgBinReader::Walk() {
+VARO_CFG_LINE_ALIGNED bool CfgBinReader::Walk() {
     if (!m_binary) return ParseText();
     if (m_rowCount == 0 || m_image == nullptr || m_size == 0) return false;
     ResetPosition();

@@ -84,6 +84,11 @@ public:
         if (slot.offset == offset) return slot.hash;
         return GetStringHashUncached(offset);
     }
+    // The text parser's strings GetTextString answers from (below GetTextStringUsed); null where
+    // it answers null for every offset (a binary image, no image).
+    const char* GetTextStringBase() const {
+        return m_binary || m_image == nullptr || m_size == 0 ? nullptr : m_textStrings;
+    }
     // String of the text parser's current statement; null unless the offset is inside it.
     const char* GetTextString(uint32_t offset) const {
         if (m_binary || m_image == nullptr || m_size == 0 || m_textStrings == nullptr) return nullptr;

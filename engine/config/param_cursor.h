@@ -22,6 +22,11 @@
 #define VARO_CFG_ASSUME(cond) ((cond) ? void(0) : __builtin_unreachable())
 #endif
 
+// Starts a function of the walk's per-entry path on a cache line. Left to the linker, where such
+// a function falls moves its loops across the processor's fetch windows, and the walk's speed by
+// several percent from one build to the next for no change of its own.
+#define VARO_CFG_LINE_ALIGNED __attribute__((aligned(64)))
+
 namespace varo {
 
 // The reader a cursor made without one answers through: it has no image, so every string
@@ -105,7 +110,9 @@ public:
         uint32_t word;
         if (!ReadRaw(&type, &word)) return nullptr;
         if (type == kCfgString) return m_strings.Table(word);
-        if (type == kCfgTextString) return m_strings.Text(word);
+        // Only a text file's values are text strings: a binary walk's value loop keeps the lookup
+        // out of its way.
+        if (type == kCfgTextString) [[unlikely]] return m_strings.Text(word);
         return nullptr;
     }
 
@@ -172,22 +179,26 @@ struct ReaderStrings {
     uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
 };
 
-// The string table's base and limit copied once per entry, so table strings are found without
-// going through the reader; text strings and hashes still go through it.
+// The strings the reader's file has, copied once per entry: a binary image's table (or its copy)
+// with its limit, or a text file's strings of the current statement with their used size (the
+// other kind of string value reads as null in either). Strings are then found without going
+// through the reader; table hashes still go through it (its cache).
 struct CopiedStrings {
     const char* base = nullptr;
     CfgBinReader* reader = &g_cursorWithoutReader;  // never null
     uint32_t limit = 0;
-    // CfgBinReader::GetString with its base and limit.
-    const char* Table(uint32_t word) const {
+    uint32_t kind = kCfgString;  // the type code of the string values base and limit answer
+    // CfgBinReader::GetString and GetTextString, each with its base and limit.
+    const char* Find(uint32_t word) const {
         if (word < limit) {
-            VARO_CFG_ASSUME(base != nullptr);  // a limit above 0 comes with a table
+            VARO_CFG_ASSUME(base != nullptr);  // a limit above 0 comes with strings
             return base + word;
         }
         if (word == kCfgEmptyString && base != nullptr) return "";
         return nullptr;
     }
-    const char* Text(uint32_t word) const { return reader->GetTextString(word); }
+    const char* Table(uint32_t word) const { return kind == kCfgString ? Find(word) : nullptr; }
+    const char* Text(uint32_t word) const { return kind == kCfgTextString ? Find(word) : nullptr; }
     uint32_t TableHash(uint32_t word) const { return reader->GetStringHash(word); }
 };
 
@@ -246,7 +257,8 @@ private:
     friend class CParamCursor;
     static param_detail::CopiedStrings MakeStrings(CfgBinReader* reader) {
         CfgBinReader* r = reader != nullptr ? reader : &g_cursorWithoutReader;
-        return {r->GetStringBase(), r, r->GetStringLimit()};
+        if (const char* text = r->GetTextStringBase()) return {text, r, r->GetTextStringUsed(), kCfgTextString};
+        return {r->GetStringBase(), r, r->GetStringLimit(), kCfgString};
     }
     void* m_userData = nullptr;
 };
@@ -265,7 +277,7 @@ int32_t ReadValuesThroughCursor(CParamCursor& cursor) {
 // The reader as a walk calls it: the values made here, from the entry's fields, with the reader
 // inlined into this function, so the values never go through memory.
 template <TagValuesReaderFn Fn>
-int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
+VARO_CFG_LINE_ALIGNED int32_t ReadEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count) {
     VARO_CFG_ASSUME(reader != nullptr);  // the walk and the dispatch pass themselves
     return Fn(CParamValues(reader, types, values, count, reader->GetUserData()));
 }
