@@ -2,7 +2,6 @@
 #include "engine/physics/physics_step.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/object/component_type.h"
 #include "engine/object/type_job_timing.h"
@@ -28,10 +27,6 @@ uint64_t g_postCostNs = 0;  // what the post of the step in flight cost the fram
 
 uint32_t Clamped(uint64_t ns) {
     return static_cast<uint32_t>(std::min<uint64_t>(ns, TypeJobTiming::kNotTimed - 1));
-}
-uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
 uint64_t StepWorkNs(const plat::physics::ClothingScene* scene) {
@@ -118,7 +113,7 @@ void StartSimulation(float dt) {
     // the step at the wait anyway, and touches no physics until then).
     g_stepRanHere =
         scene->GetPhysicsScene() != nullptr && !g_stepTiming.ShouldPost(CComponentType::GetTypeJobMinTime());
-    const auto start = std::chrono::steady_clock::now();
+    const uint64_t start = job_hand_off_detail::NowNs();
     if (g_stepRanHere) {
         plat::physics::TaskManager::RunHere here(scene->GetTaskManager());
         g_physicsManager->simulating = 1;
@@ -127,7 +122,7 @@ void StartSimulation(float dt) {
         ++g_stepsRanHere;
     } else {
         PostStep(g_stepper, scene, dt, *g_physicsManager);
-        g_postCostNs = NanosecondsSince(start);
+        g_postCostNs = job_hand_off_detail::NowNs() - start;
         ++g_stepsPosted;
     }
 }
@@ -139,9 +134,9 @@ float FinishSimulation() {
     if (g_stepRanHere) {
         g_stepper.Wait(scene);  // done already: takes the step's event
     } else {
-        const auto start = std::chrono::steady_clock::now();
+        const uint64_t start = job_hand_off_detail::NowNs();
         WaitStep(g_stepper, scene);
-        if (inFlight) g_stepTiming.NoteJobCost(Clamped(g_postCostNs + NanosecondsSince(start)));
+        if (inFlight) g_stepTiming.NoteJobCost(Clamped(g_postCostNs + job_hand_off_detail::NowNs() - start));
     }
     if (inFlight) g_stepTiming.NoteRun(Clamped(StepWorkNs(scene)));
     g_stepRanHere = false;

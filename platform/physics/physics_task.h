@@ -74,9 +74,9 @@ public:
 
     // While it lives, what this thread submits to `manager` runs on this thread, in the order it
     // was submitted: a task submitted by a running task starts when that one has ended (so a
-    // task that submits under its own lock never waits for itself). All of it has run when the
-    // scope ends. Not nested; tasks submitted to other managers, or from other threads, queue
-    // as usual.
+    // task that submits under its own lock never waits for itself). With 16 tasks waiting so, a
+    // further one is queued for a worker: the caller waits for the work's completion either way.
+    // Not nested; tasks submitted to other managers, or from other threads, queue as usual.
     class RunHere {
     public:
         explicit RunHere(TaskManager& manager);
