@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -66,6 +67,15 @@ uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
 constexpr auto kJoinSpinTime = std::chrono::microseconds(50);
 
 }  // namespace parallel_job_detail
+
+void HandOutLock::lock() {
+    parallel_job_detail::SpinBackoff backoff(UINT32_MAX);  // the short limit: yield soon
+    for (;;) {
+        if (!m_held.exchange(true, std::memory_order_acquire)) return;
+        // Read-only while it is held, so waiting threads do not pull the line from the holder.
+        while (m_held.load(std::memory_order_relaxed)) backoff.Pause();
+    }
+}
 
 uint8_t ParallelJobQueue::GetControllerWorkerCount() {
     return GetJobController().GetWorkerCount();
@@ -169,7 +179,7 @@ bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
     // A null item could never be handed out, and the frame would never end.
     if (!m_created || item == nullptr || passes == 0) return false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        std::lock_guard<HandOutLock> guard(m_lock);
         ParallelWorkNode* node = NewNode();
         if (node == nullptr) return false;
         node->item = item;
@@ -224,10 +234,16 @@ bool ParallelJobQueue::Restart() {
 uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max) {
     if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return 0;
     uint32_t taken = 0;
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<HandOutLock> guard(m_lock);
     // Under the lock only its holder writes the counts.
     uint32_t exhausted = m_exhausted.load(std::memory_order_relaxed);
     const uint32_t queued = m_queued.load(std::memory_order_relaxed);
+    if (m_workerCount != 0) {
+        // A share of what waits: few takes while much waits, single items at the end so that
+        // no thread is left with a long run while the others are idle.
+        const uint32_t share = (queued - exhausted) / (2u * (m_workerCount + 1u));
+        max = std::clamp(share, 1u, std::min(max, kWorkerRunLength));
+    }
     ParallelWorkNode* node = m_pCurrent;
     while (node != nullptr && taken < max) {
         if (node->item != nullptr && node->passesHandedOut < node->passesWanted) {
@@ -273,10 +289,10 @@ void ParallelJobQueue::RunLoop(bool worker) {
     uint32_t batch = 0;
     auto batchStart = std::chrono::steady_clock::time_point{};
     const bool timed = m_workerCount != 0;
-    // Alone on the queue a thread takes a run of passes per lock; with workers one at a time,
-    // so that the work spreads evenly.
+    // Alone on the queue a thread takes a run of passes per lock; with workers a share of what
+    // waits (TakePasses), so that the work spreads evenly.
     TakenPass passes[kRunLength];
-    const uint32_t runLength = m_workerCount == 0 ? kRunLength : 1u;
+    const uint32_t runLength = kRunLength;
     const auto publish = [&] {
         PublishFinished(finished, batch, batch != 0 ? parallel_job_detail::NanosecondsSince(batchStart) : 0);
         finished = 0;

@@ -1,7 +1,7 @@
 // ParallelJobQueue: spreads one kind of per-frame work (a handler called once per pass of each
 // queued item) over up to one engine job per worker thread plus the thread that joins. Items are
-// taken one pass at a time under the queue's critical section (a run of passes when no worker
-// takes part); the handler runs outside it. A
+// taken under the queue's critical section, a short run of passes per take (a share of what waits,
+// so that the last passes still spread over every thread); the handler runs outside it. A
 // worker's job is posted only when the items waiting are worth more than a hand-off (from what
 // items have cost so far), one more for each further hand-off's worth; a worker that finds
 // nothing spins briefly and ends its job, and the joining thread does whatever is left. Join
@@ -11,13 +11,24 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "engine/foundation/allocator_frame.h"
 
 namespace varo {
 
 class IJobController;
+
+// The hand-out lock: held for a pointer step or a node's link, so a thread that finds it taken
+// spins (yielding now and then, for a holder that lost its core) rather than sleeping in the
+// kernel, whose wake costs more than many items.
+class HandOutLock {
+public:
+    void lock();
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
 
 using ParallelJobHandler = void (*)(void* item, uint32_t pass);
 
@@ -86,13 +97,15 @@ private:
     static constexpr uint32_t kMaxChunkNodes = 256;
     ParallelWorkNode* NewNode();  // under the lock; null without memory
 
-    // Hands out up to `max` passes under the lock, in queue order; 0 when nothing was left.
+    // Hands out up to `max` passes under the lock, in queue order, and with workers at most a
+    // share of the waiting items (one at the least); 0 when nothing was left.
     struct TakenPass {
         ParallelWorkNode* node;
         void* item;
         uint32_t pass;
     };
     static constexpr uint32_t kRunLength = 32;
+    static constexpr uint32_t kWorkerRunLength = 16;
     uint32_t TakePasses(TakenPass* out, uint32_t max);
     void RunLoop(bool worker);
     // Counts the handler calls a thread finished since it last counted (and what they cost),
@@ -119,7 +132,7 @@ private:
     // The hand-out side: the list and its counts change under the lock. The queued and exhausted
     // counts are atomic because they are read outside it; only the lock's holder writes them
     // while the frame runs, so they are plain stores, not read-modify-writes.
-    alignas(64) std::mutex m_lock;
+    alignas(64) HandOutLock m_lock;
     ParallelWorkNode* m_pHead = nullptr;
     ParallelWorkNode* m_pCurrent = nullptr;
     ParallelWorkNode* m_pTail = nullptr;

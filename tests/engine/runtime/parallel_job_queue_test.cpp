@@ -117,6 +117,28 @@ TEST_P(ParallelJobQueueTest, WorkersArePostedOnlyForWorkWorthAHandOff) {
     EXPECT_EQ(m_queue.GetWorkerPostCount() != 0, GetParam() != 0);
 }
 
+// Workers posted for every frame take runs of passes while the items are still being added:
+// across counts around the run lengths, and items of one and of several passes mixed, every
+// (item, pass) is handled exactly once before Join returns.
+TEST_P(ParallelJobQueueTest, RunsTakenByWorkersHandleEveryPassOnce) {
+    ASSERT_TRUE(m_queue.Init("runs", 7, &RecordPass, &m_jobs));
+    m_queue.SetHandOffNs(0);
+    for (const uint32_t count : {1u, 2u, 15u, 16u, 17u, 33u, 100u, 1000u, 4099u}) {
+        SCOPED_TRACE(count);
+        std::vector<Item> items(count);
+        m_queue.Restart();
+        for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(m_queue.AddItem(&items[i], i % 7 == 3 ? 3 : 1));
+        m_queue.Join();
+        EXPECT_EQ(m_queue.GetFinishedCount(), count);
+        uint32_t wrong = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool several = i % 7 == 3;
+            wrong += items[i].calls.load() != (several ? 3u : 1u) || items[i].passMask.load() != (several ? 7u : 1u);
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, ParallelJobQueueTest, ::testing::Values(0u, 1u, 4u));
 
 TEST(ParallelJobQueue, InitFailsCleanlyOnAFullJobTable) {
