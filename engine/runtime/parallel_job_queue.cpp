@@ -224,7 +224,7 @@ bool ParallelJobQueue::Restart() {
     m_queued.store(0, std::memory_order_release);
     if (m_active.load(std::memory_order_acquire) != 0) {
         JobHandOffScope scope(JobHandOffScope::kWait);
-        for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->Wait(m_pJobIds[i], true);
+        for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->WaitOrRunJob(m_pJobIds[i]);
     }
     FreeNodes();
     m_stop.store(0, std::memory_order_release);
@@ -379,10 +379,13 @@ void ParallelJobQueue::Join() {
     // The nodes are frame memory: they go now, once no worker can still look at them, so that
     // nothing holds them after their frame (a later Term would walk reclaimed memory).
     if (m_pHead == nullptr) return;
-    // A worker still in its loop may look at the list: its job ends first.
+    // A worker still in its loop may look at the list: its job ends first. A job posted late that
+    // no worker has begun runs here instead (it finds nothing left and ends at once), so the join
+    // never waits for a worker to wake only to leave.
     if (m_active.load(std::memory_order_acquire) != 0) {
         JobHandOffScope scope(JobHandOffScope::kWait);
-        for (uint8_t i = 0; i < m_workerCount && m_pController != nullptr; ++i) m_pController->Wait(m_pJobIds[i], true);
+        for (uint8_t i = 0; i < m_workerCount && m_pController != nullptr; ++i)
+            m_pController->WaitOrRunJob(m_pJobIds[i]);
     }
     FreeNodeList();
 }
