@@ -68,7 +68,7 @@ constexpr auto kJoinSpinTime = std::chrono::microseconds(50);
 
 }  // namespace parallel_job_detail
 
-void HandOutLock::lock() {
+void HandOutLock::LockContended() {
     parallel_job_detail::SpinBackoff backoff(UINT32_MAX);  // the short limit: yield soon
     for (;;) {
         if (!m_held.exchange(true, std::memory_order_acquire)) return;

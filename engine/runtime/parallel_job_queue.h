@@ -23,10 +23,14 @@ class IJobController;
 // kernel, whose wake costs more than many items.
 class HandOutLock {
 public:
-    void lock();
+    void lock() {
+        if (!m_held.exchange(true, std::memory_order_acquire)) return;
+        LockContended();
+    }
     void unlock() { m_held.store(false, std::memory_order_release); }
 
 private:
+    void LockContended();
     std::atomic<bool> m_held{false};
 };
 
