@@ -238,10 +238,12 @@ uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max) {
     // Under the lock only its holder writes the counts.
     uint32_t exhausted = m_exhausted.load(std::memory_order_relaxed);
     const uint32_t queued = m_queued.load(std::memory_order_relaxed);
-    if (m_workerCount != 0) {
+    const uint32_t workers = m_active.load(std::memory_order_relaxed);
+    if (workers != 0) {
         // A share of what waits: few takes while much waits, single items at the end so that
-        // no thread is left with a long run while the others are idle.
-        const uint32_t share = (queued - exhausted) / (2u * (m_workerCount + 1u));
+        // no thread is left with a long run while the others are idle. With no worker at it
+        // the taker keeps the full run (a worker posted meanwhile finds the rest).
+        const uint32_t share = (queued - exhausted) / (2u * (workers + 1u));
         max = std::clamp(share, 1u, std::min(max, kWorkerRunLength));
     }
     ParallelWorkNode* node = m_pCurrent;
