@@ -12,7 +12,6 @@ struct RunHereState {
     BaseTask* pending[kPending] = {};
     uint32_t head = 0;
     uint32_t tail = 0;
-    uint32_t runs = 0;
     bool running = false;
 };
 thread_local RunHereState t_runHere;
@@ -20,15 +19,10 @@ thread_local RunHereState t_runHere;
 
 TaskManager::RunHere::RunHere(TaskManager& manager) {
     t_runHere.manager = &manager;
-    t_runHere.runs = 0;
 }
 
 TaskManager::RunHere::~RunHere() {
     t_runHere.manager = nullptr;
-}
-
-uint32_t TaskManager::RunHere::GetRunCount() const {
-    return t_runHere.runs;
 }
 
 void LightCpuTask::SetContinuation(TaskManager& manager, BaseTask* continuation) {
@@ -87,11 +81,9 @@ void TaskManager::Submit(BaseTask* task) {
         return;
     }
     here.running = true;
-    ++here.runs;
     task->Execute();
     while (here.head != here.tail) {
         BaseTask* next = here.pending[here.head++];
-        ++here.runs;
         next->Execute();
     }
     here.head = 0;

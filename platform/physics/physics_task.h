@@ -83,8 +83,6 @@ public:
         ~RunHere();
         RunHere(const RunHere&) = delete;
         RunHere& operator=(const RunHere&) = delete;
-        // Tasks run through the scope so far.
-        uint32_t GetRunCount() const;
     };
 
 private:

@@ -90,7 +90,7 @@ TEST(PhysicsScene, RunHereRunsWhatThisThreadSubmitsHereEachAfterTheOneRunning) {
     {
         TaskManager::RunHere here(tasks);
         first.RemoveReference();
-        EXPECT_EQ(here.GetRunCount(), 2u);
+        EXPECT_EQ(log.size(), 4u);  // both ran through the scope before it ended
     }
     // The second started once the first had ended, both on this thread.
     EXPECT_EQ(log, (std::vector<int>{1, -1, 2, -2}));
