@@ -52,12 +52,18 @@ uint32_t Smooth(uint32_t was, uint32_t sample, uint32_t shift) {
 
 bool ShouldRecordInline(DrawWorkerFields& w) {
     if (w.wakesTimed < kTimedHandOffs) return false;
+    // A long range is never recorded at its kick: the kicks of the contexts after it would wait
+    // for it, and their workers with them. A worker slow to take it loses it at the wait instead.
+    const uint32_t recordNs = w.recordNs.load(std::memory_order_relaxed);
+    if (recordNs >= kSmallRangeNs) {
+        w.inlineLeft = 0;
+        return false;
+    }
     if (w.inlineLeft != 0) return --w.inlineLeft != 0;  // the last one is handed over to look
     // Waiting is left out: while the kicking thread waits for one context, the others record.
     // A range that takes less than the wake alone costs the kicking thread gains nothing from a
     // worker, however many contexts record beside it.
-    const uint32_t recordNs = w.recordNs.load(std::memory_order_relaxed);
-    if (recordNs >= kSmallRangeNs || recordNs >= w.wakeNs) return false;
+    if (recordNs >= w.wakeNs) return false;
     w.inlineLeft = kInlineKicks;
     return true;
 }
@@ -171,6 +177,7 @@ void CDrawContext::RunRange() {
         if (IAllocator* area = GetAllocator(id)) area->Update();  // flips a double-buffered area
     }
     const auto start = std::chrono::steady_clock::now();
+    ReleaseExecutedList();
     DRAW_NODE* const first = m_worker.first;
     DRAW_NODE* const last = m_worker.last;
     ResetFrameState();
@@ -297,10 +304,19 @@ bool CDrawContext::WaitAndExecute(bool poll) {
         plat::gfx::Context* immediate =
             m_pDeferred != nullptr ? m_pDeferred->GetDevice()->GetImmediateContext() : nullptr;
         if (immediate != nullptr) immediate->ExecuteCommandList(m_worker.commandList, false);
-        m_worker.commandList->Release();
+        ReleaseExecutedList();
+        m_worker.executedList = m_worker.commandList;
         m_worker.commandList = nullptr;
+        // Without a thread the next range is recorded here anyway.
+        if (!m_worker.thread.IsRunning()) ReleaseExecutedList();
     }
     return true;
+}
+
+void CDrawContext::ReleaseExecutedList() {
+    if (m_worker.executedList == nullptr) return;
+    m_worker.executedList->Release();
+    m_worker.executedList = nullptr;
 }
 
 void CDrawContext::StopWorker() {
@@ -317,6 +333,7 @@ void CDrawContext::TermWorker() {
     if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
     m_pBuilder = nullptr;
     StopWorker();
+    ReleaseExecutedList();
     if (m_worker.commandList != nullptr) {
         m_worker.commandList->Release();
         m_worker.commandList = nullptr;

@@ -89,6 +89,7 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
     EXPECT_STREQ(m_contexts[2]->GetName(), "RendererDrawMain");
     EXPECT_STREQ(m_contexts[2]->GetEndEvent().GetName(), "RendererDrawMainEnd");
     std::vector<DRAW_NODE> storage[3];
+    uint32_t liveAfterFrame = 0;
     for (int frame = 0; frame < 3; ++frame) {
         // One list over the three ranges, as the device unit hands them out.
         DRAW_NODE_LIST lists[3] = {MakeList(storage[0], {1, 2}), MakeList(storage[1], {3}),
@@ -107,6 +108,10 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
             EXPECT_TRUE(c->HasWorkerThread());  // one thread per context, reused every frame
             EXPECT_EQ(c->GetCommandList(), nullptr);
         }
+        // An executed list is let go by its context's next range: the device holds no more
+        // objects after each further frame.
+        if (frame > 0) EXPECT_EQ(Live(), liveAfterFrame) << frame;
+        liveAfterFrame = Live();
     }
     // A range stops after its last node even when the list goes on.
     DRAW_NODE_LIST list = MakeList(storage[0], {7, 8, 9});
