@@ -281,6 +281,7 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
     }
     m_worker.claimed.store(0, std::memory_order_release);
     m_worker.kicked.store(1, std::memory_order_release);
+    if (m_worker.waitLeft != 0 && --m_worker.waitLeft != 0) return;  // the last one wakes to look
     Wake();
 }
 
@@ -289,10 +290,17 @@ bool CDrawContext::WaitAndExecute(bool poll) {
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
         if (m_worker.claimed.exchange(1, std::memory_order_acq_rel) == 0) {
             // The worker has not started it: recorded here, nobody to wait for. Its wake was paid
-            // for nothing (a worker that is slow to wake has lost its core to other work), so the
-            // next ranges record at their kicks for a while before one is handed over to look.
+            // for nothing (the wait came before the worker got going), so for a while the next
+            // long ranges stay with this thread at its waits and small ones are recorded at
+            // their kicks, before one is handed over to look. Keeping a context on one thread
+            // also keeps the objects its lists hold made and freed on that thread.
+            const bool wasWoken = m_worker.woken.load(std::memory_order_acquire) != 0;
             RunInline();
-            if (m_worker.wakesTimed >= kTimedHandOffs) m_worker.inlineLeft = kInlineKicks;
+            if (wasWoken && m_worker.recordNs.load(std::memory_order_relaxed) >= kSmallRangeNs) {
+                m_worker.waitLeft = kInlineKicks;
+            } else if (m_worker.wakesTimed >= kTimedHandOffs) {
+                m_worker.inlineLeft = kInlineKicks;
+            }
         } else {
             JobHandOffScope scope(JobHandOffScope::kWait);
             m_worker.endEvent.Wait();

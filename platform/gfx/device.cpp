@@ -2,6 +2,7 @@
 // failures, shut-down with its leak report, and the creation of shaders, input layouts, state
 // objects, queries and deferred contexts. Resources and views are in device_resources.cpp.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,17 @@ namespace {
 std::atomic<LeakReportHook> g_leakHook{nullptr};
 std::atomic<uint32_t> g_nextShard{0};
 thread_local uint32_t t_shard = ~0u;
+// The shards held by live threads, a bit each. A new thread takes a free one, so threads that
+// run at once share no shard's lock and list however many threads came and went before them;
+// only past kLiveShards live creating threads do they share again (round robin).
+std::atomic<uint32_t> g_shardsInUse{0};
+struct ShardHold {
+    uint32_t bit = 0;
+    ~ShardHold() {
+        if (bit != 0) g_shardsInUse.fetch_and(~bit, std::memory_order_acq_rel);
+    }
+};
+thread_local ShardHold t_shardHold;
 std::atomic<uint64_t> g_deviceSerial{0};
 
 struct IdBlock {
@@ -379,8 +391,24 @@ void Device::ReturnBytes(uint64_t bytes) {
     ReturnBytes(shard, bytes);
 }
 
+void Device::TakeShard() {
+    static_assert(kLiveShards <= 32, "one bit per shard");
+    constexpr uint32_t kAll = kLiveShards == 32 ? ~0u : (1u << kLiveShards) - 1;
+    uint32_t used = g_shardsInUse.load(std::memory_order_relaxed);
+    while ((used & kAll) != kAll) {
+        const uint32_t index = static_cast<uint32_t>(std::countr_one(used));
+        const uint32_t bit = 1u << index;
+        if (g_shardsInUse.compare_exchange_weak(used, used | bit, std::memory_order_acq_rel)) {
+            t_shardHold.bit = bit;
+            t_shard = index;
+            return;
+        }
+    }
+    t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+}
+
 Device::LiveShard& Device::OwnShard() {
-    if (t_shard == ~0u) t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+    if (t_shard == ~0u) [[unlikely]] TakeShard();
     return m_live[t_shard];
 }
 

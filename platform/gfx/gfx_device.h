@@ -182,6 +182,7 @@ private:
     };
     // This thread's shard (assigned at its first creation).
     LiveShard& OwnShard();
+    static void TakeShard();
     // Gives bytes back to a shard's credit (the caller holds the shard's lock).
     void ReturnBytes(LiveShard& shard, uint64_t bytes);
     // Adds `bytes` to the shared count when the budget allows.
