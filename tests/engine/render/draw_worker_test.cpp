@@ -141,6 +141,33 @@ TEST_F(DrawWorkerTest, ARangeIsRecordedOnceWhetherTheWorkerOrTheWaitingThreadTak
     }
 }
 
+// Long ranges kicked to all three contexts before the waits, some woken again before their wait
+// as the frame's end does: whichever thread records a range (its worker, or the waiting thread
+// that took it, after which the context's next long ranges may go without a wake), every
+// draw is executed once and in kick order.
+TEST_F(DrawWorkerTest, LongRangesKickedTogetherExecuteOnceInKickOrder) {
+    constexpr uint32_t kDraws = 1500;
+    std::vector<DRAW_NODE> storage[3];
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < 3; ++i) {
+        storage[i].assign(kDraws, DRAW_NODE{});
+        for (uint32_t n = 0; n < kDraws; ++n) {
+            storage[i][n].callback = &DrawCountNode;
+            storage[i][n].userData = i * kDraws + n + 1;
+            storage[i][n].next = n + 1 < kDraws ? &storage[i][n + 1] : nullptr;
+            expected.push_back(i * kDraws + n + 1);
+        }
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        for (uint32_t i = 0; i < 3; ++i) m_contexts[i]->Kick(&storage[i].front(), &storage[i].back());
+        if (frame % 3 == 2) m_contexts[1]->Wake();
+        m_device.GetImmediateContext()->ClearLog();
+        for (auto& c : m_contexts) EXPECT_TRUE(c->WaitAndExecute(false));
+        ASSERT_EQ(ImmediateDraws(), expected) << frame;
+        ASSERT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u) << frame;
+    }
+}
+
 TEST_F(DrawWorkerTest, APollWhileTheWorkerRunsAnswersFalse) {
     Gate gate;
     DRAW_NODE node{};
