@@ -1,10 +1,12 @@
 // Draw-context workers: one thread per context, started at the first kick and reused every frame.
 // The kick publishes the range and flags, then signals the start event; the worker runs the
 // range into the deferred context, finishes a command list, clears busy and signals the end
-// event; the device's thread waits for that event and executes the list on the immediate context.
+// event; the device's thread waits for that event and executes the list on the immediate context,
+// and the context's next range releases it on the thread that records it.
 // A context whose ranges are small and record faster than waking its worker costs the kicking
 // thread records them at the kick instead (as a context without a thread does), looking again
-// every so often.
+// every so often; one whose long range the waiting thread took before its worker started keeps
+// its long ranges with the waits for a while the same way.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
