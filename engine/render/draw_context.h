@@ -416,7 +416,6 @@ private:
     void RemoveTextureFromResources(const void* texture);
     void RemoveBoundTexture(uint32_t stage, uint32_t slot);
     void RunRange();
-    void ReleaseExecutedList();
     void ReleaseFrameBlocks();
     void BindUniformSlot(uint32_t stage, uint32_t slot, const void* identity, plat::gfx::Buffer* buffer,
                          uint32_t byteSize);

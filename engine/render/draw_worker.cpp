@@ -1,8 +1,7 @@
 // Draw-context workers: one thread per context, started at the first kick and reused every frame.
 // The kick publishes the range and flags, then signals the start event; the worker runs the
 // range into the deferred context, finishes a command list, clears busy and signals the end
-// event; the device's thread waits for that event and executes the list on the immediate context,
-// and the context's next range releases it on the thread that records it.
+// event; the device's thread waits for that event and executes the list on the immediate context.
 // A context whose ranges are small and record faster than waking its worker costs the kicking
 // thread records them at the kick instead (as a context without a thread does), looking again
 // every so often; one whose long range the waiting thread took before its worker started keeps
@@ -179,7 +178,6 @@ void CDrawContext::RunRange() {
         if (IAllocator* area = GetAllocator(id)) area->Update();  // flips a double-buffered area
     }
     const auto start = std::chrono::steady_clock::now();
-    ReleaseExecutedList();
     DRAW_NODE* const first = m_worker.first;
     DRAW_NODE* const last = m_worker.last;
     ResetFrameState();
@@ -294,8 +292,7 @@ bool CDrawContext::WaitAndExecute(bool poll) {
             // The worker has not started it: recorded here, nobody to wait for. Its wake was paid
             // for nothing (the wait came before the worker got going), so for a while the next
             // long ranges stay with this thread at its waits and small ones are recorded at
-            // their kicks, before one is handed over to look. Keeping a context on one thread
-            // also keeps the objects its lists hold made and freed on that thread.
+            // their kicks, before one is handed over to look.
             const bool wasWoken = m_worker.woken.load(std::memory_order_acquire) != 0;
             RunInline();
             if (wasWoken && m_worker.recordNs.load(std::memory_order_relaxed) >= kSmallRangeNs) {
@@ -314,19 +311,10 @@ bool CDrawContext::WaitAndExecute(bool poll) {
         plat::gfx::Context* immediate =
             m_pDeferred != nullptr ? m_pDeferred->GetDevice()->GetImmediateContext() : nullptr;
         if (immediate != nullptr) immediate->ExecuteCommandList(m_worker.commandList, false);
-        ReleaseExecutedList();
-        m_worker.executedList = m_worker.commandList;
+        m_worker.commandList->Release();
         m_worker.commandList = nullptr;
-        // Without a thread the next range is recorded here anyway.
-        if (!m_worker.thread.IsRunning()) ReleaseExecutedList();
     }
     return true;
-}
-
-void CDrawContext::ReleaseExecutedList() {
-    if (m_worker.executedList == nullptr) return;
-    m_worker.executedList->Release();
-    m_worker.executedList = nullptr;
 }
 
 void CDrawContext::StopWorker() {
@@ -343,7 +331,6 @@ void CDrawContext::TermWorker() {
     if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
     m_pBuilder = nullptr;
     StopWorker();
-    ReleaseExecutedList();
     if (m_worker.commandList != nullptr) {
         m_worker.commandList->Release();
         m_worker.commandList = nullptr;

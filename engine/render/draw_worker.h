@@ -87,10 +87,6 @@ struct DrawWorkerFields {
     std::atomic<uint8_t> claimed{1};
     // The finished command list waiting for WaitAndExecute.
     plat::gfx::CommandList* commandList = nullptr;
-    // A list the device has executed, released by the thread that records the context's next
-    // range: the objects it holds were made on that thread, and freeing them there keeps their
-    // memory in its cache and the frees off the executing thread.
-    plat::gfx::CommandList* executedList = nullptr;
     // Index of the context in kick order (decides whether it gets a thread, see below).
     uint8_t index = 0;
     // Set by TermWorker so a waiting worker leaves even while the run flag is still set.

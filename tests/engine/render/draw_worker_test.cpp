@@ -108,8 +108,8 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
             EXPECT_TRUE(c->HasWorkerThread());  // one thread per context, reused every frame
             EXPECT_EQ(c->GetCommandList(), nullptr);
         }
-        // An executed list is let go by its context's next range: the device holds no more
-        // objects after each further frame.
+        // An executed list goes with its execution: the device holds no more objects after
+        // each further frame.
         if (frame > 0) EXPECT_EQ(Live(), liveAfterFrame) << frame;
         liveAfterFrame = Live();
     }
