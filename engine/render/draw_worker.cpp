@@ -4,7 +4,8 @@
 // event; the device's thread waits for that event and executes the list on the immediate context.
 // A context whose ranges are small and record faster than waking its worker costs the kicking
 // thread records them at the kick instead (as a context without a thread does), looking again
-// every so often.
+// every so often; one whose long range the waiting thread took before its worker started keeps
+// its long ranges with the waits for a while the same way.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -52,12 +53,18 @@ uint32_t Smooth(uint32_t was, uint32_t sample, uint32_t shift) {
 
 bool ShouldRecordInline(DrawWorkerFields& w) {
     if (w.wakesTimed < kTimedHandOffs) return false;
+    // A long range is never recorded at its kick: the kicks of the contexts after it would wait
+    // for it, and their workers with them. A worker slow to take it loses it at the wait instead.
+    const uint32_t recordNs = w.recordNs.load(std::memory_order_relaxed);
+    if (recordNs >= kSmallRangeNs) {
+        w.inlineLeft = 0;
+        return false;
+    }
     if (w.inlineLeft != 0) return --w.inlineLeft != 0;  // the last one is handed over to look
     // Waiting is left out: while the kicking thread waits for one context, the others record.
     // A range that takes less than the wake alone costs the kicking thread gains nothing from a
     // worker, however many contexts record beside it.
-    const uint32_t recordNs = w.recordNs.load(std::memory_order_relaxed);
-    if (recordNs >= kSmallRangeNs || recordNs >= w.wakeNs) return false;
+    if (recordNs >= w.wakeNs) return false;
     w.inlineLeft = kInlineKicks;
     return true;
 }
@@ -274,6 +281,7 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
     }
     m_worker.claimed.store(0, std::memory_order_release);
     m_worker.kicked.store(1, std::memory_order_release);
+    if (m_worker.waitLeft != 0 && --m_worker.waitLeft != 0) return;  // the last one wakes to look
     Wake();
 }
 
@@ -282,10 +290,16 @@ bool CDrawContext::WaitAndExecute(bool poll) {
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
         if (m_worker.claimed.exchange(1, std::memory_order_acq_rel) == 0) {
             // The worker has not started it: recorded here, nobody to wait for. Its wake was paid
-            // for nothing (a worker that is slow to wake has lost its core to other work), so the
-            // next ranges record at their kicks for a while before one is handed over to look.
+            // for nothing (the wait came before the worker got going), so for a while the next
+            // long ranges stay with this thread at its waits and small ones are recorded at
+            // their kicks, before one is handed over to look.
+            const bool wasWoken = m_worker.woken.load(std::memory_order_acquire) != 0;
             RunInline();
-            if (m_worker.wakesTimed >= kTimedHandOffs) m_worker.inlineLeft = kInlineKicks;
+            if (wasWoken && m_worker.recordNs.load(std::memory_order_relaxed) >= kSmallRangeNs) {
+                m_worker.waitLeft = kInlineKicks;
+            } else if (m_worker.wakesTimed >= kTimedHandOffs) {
+                m_worker.inlineLeft = kInlineKicks;
+            }
         } else {
             JobHandOffScope scope(JobHandOffScope::kWait);
             m_worker.endEvent.Wait();

@@ -101,6 +101,10 @@ struct DrawWorkerFields {
     uint32_t wakeNs = 0;
     uint16_t wakesTimed = 0;
     uint16_t inlineLeft = 0;
+    // Long ranges left that the kick hands over without waking the worker: the kicking thread
+    // took such a range back at its wait before the woken worker started it, so it records them
+    // at its waits (or a later wake hands them over) for a while, then wakes one to look.
+    uint16_t waitLeft = 0;
 };
 
 // How many worker threads may exist: 3, clamped to the machine's cores (at least 1). A context

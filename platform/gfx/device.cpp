@@ -2,6 +2,7 @@
 // failures, shut-down with its leak report, and the creation of shaders, input layouts, state
 // objects, queries and deferred contexts. Resources and views are in device_resources.cpp.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,17 @@ namespace {
 std::atomic<LeakReportHook> g_leakHook{nullptr};
 std::atomic<uint32_t> g_nextShard{0};
 thread_local uint32_t t_shard = ~0u;
+// The shards held by live threads, a bit each. A new thread takes a free one, so threads that
+// run at once share no shard's lock and list however many threads came and went before them;
+// only past kLiveShards live creating threads do they share again (round robin).
+std::atomic<uint32_t> g_shardsInUse{0};
+struct ShardHold {
+    uint32_t bit = 0;
+    ~ShardHold() {
+        if (bit != 0) g_shardsInUse.fetch_and(~bit, std::memory_order_acq_rel);
+    }
+};
+thread_local ShardHold t_shardHold;
 std::atomic<uint64_t> g_deviceSerial{0};
 
 struct IdBlock {
@@ -222,9 +234,59 @@ void Device::Unlink(LiveShard& shard, Object* object) {
     if (object->m_next != nullptr) object->m_next->m_prev = object->m_prev;
     if (shard.head == object) shard.head = object->m_next;
     --shard.counts[static_cast<uint32_t>(object->GetType())];
+    if (StateKind(object->GetType()) < kStateKinds) ForgetState(shard, object);
     if (object->GetType() == ObjectType::kBuffer || object->GetType() == ObjectType::kTexture) {
         ReturnBytes(shard, static_cast<Resource*>(object)->GetByteSize());
     }
+}
+
+void Device::ForgetState(LiveShard& shard, Object* object) {
+    const uint32_t kind = StateKind(object->GetType());
+    Object** const kept = shard.states[kind];
+    const uint32_t count = shard.stateCounts[kind];
+    for (uint32_t i = count; i-- > 0;) {
+        if (kept[i] != object) continue;
+        std::copy(kept + i + 1, kept + count, kept + i);
+        kept[count - 1] = nullptr;
+        shard.stateCounts[kind] = static_cast<uint8_t>(count - 1);
+        return;
+    }
+}
+
+template <typename T, typename Desc>
+Result Device::PublishState(const Desc& desc, T** out) {
+    LiveShard& shard = OwnShard();
+    const uint32_t kind = StateKind(T::kType);
+    {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        Object** const kept = shard.states[kind];
+        for (uint32_t i = shard.stateCounts[kind]; i-- > 0;) {
+            T* state = static_cast<T*>(kept[i]);
+            if (!(state->GetDesc() == desc)) continue;
+            // A state whose last reference has just gone is on its way out: make a new one.
+            uint32_t refs = state->m_refs.load(std::memory_order_relaxed);
+            while (refs != 0 && !state->m_refs.compare_exchange_weak(refs, refs + 1, std::memory_order_relaxed)) {
+            }
+            if (refs == 0) break;
+            *out = state;
+            return Result::kOk;
+        }
+    }
+    T* const state = new T(this, desc);
+    Register(state);
+    {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        Object** const kept = shard.states[kind];
+        uint32_t count = shard.stateCounts[kind];
+        if (count == kStatesKept) {
+            std::copy(kept + 1, kept + count, kept);
+            --count;
+        }
+        kept[count] = state;
+        shard.stateCounts[kind] = static_cast<uint8_t>(count + 1);
+    }
+    *out = state;
+    return Result::kOk;
 }
 
 void Device::Finish(Object* object) {
@@ -379,8 +441,24 @@ void Device::ReturnBytes(uint64_t bytes) {
     ReturnBytes(shard, bytes);
 }
 
+void Device::TakeShard() {
+    static_assert(kLiveShards <= 32, "one bit per shard");
+    constexpr uint32_t kAll = kLiveShards == 32 ? ~0u : (1u << kLiveShards) - 1;
+    uint32_t used = g_shardsInUse.load(std::memory_order_relaxed);
+    while ((used & kAll) != kAll) {
+        const uint32_t index = static_cast<uint32_t>(std::countr_one(used));
+        const uint32_t bit = 1u << index;
+        if (g_shardsInUse.compare_exchange_weak(used, used | bit, std::memory_order_acq_rel)) {
+            t_shardHold.bit = bit;
+            t_shard = index;
+            return;
+        }
+    }
+    t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+}
+
 Device::LiveShard& Device::OwnShard() {
-    if (t_shard == ~0u) t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+    if (t_shard == ~0u) [[unlikely]] TakeShard();
     return m_live[t_shard];
 }
 
@@ -592,7 +670,7 @@ Result Device::CreateBlendState(const BlendDesc& desc, BlendState** out) {
     if (!desc.independentBlend) {
         for (uint32_t i = 1; i < kRenderTargetSlots; ++i) stored.targets[i] = desc.targets[0];
     }
-    return Publish(new BlendState(this, stored), out);
+    return PublishState(stored, out);
 }
 
 Result Device::CreateDepthStencilState(const DepthStencilDesc& desc, DepthStencilState** out) {
@@ -607,7 +685,7 @@ Result Device::CreateDepthStencilState(const DepthStencilDesc& desc, DepthStenci
         return Result::kInvalidArg;
     }
     if (const Result r = BeginCreate(ObjectType::kDepthStencilState); Failed(r)) return r;
-    return Publish(new DepthStencilState(this, desc), out);
+    return PublishState(desc, out);
 }
 
 Result Device::CreateRasterizerState(const RasterizerDesc& desc, RasterizerState** out) {
@@ -621,7 +699,7 @@ Result Device::CreateRasterizerState(const RasterizerDesc& desc, RasterizerState
         return Result::kInvalidArg;
     }
     if (const Result r = BeginCreate(ObjectType::kRasterizerState); Failed(r)) return r;
-    return Publish(new RasterizerState(this, desc), out);
+    return PublishState(desc, out);
 }
 
 Result Device::CreateSamplerState(const SamplerDesc& desc, SamplerState** out) {
@@ -647,7 +725,7 @@ Result Device::CreateSamplerState(const SamplerDesc& desc, SamplerState** out) {
         return Result::kInvalidArg;
     }
     if (const Result r = BeginCreate(ObjectType::kSamplerState); Failed(r)) return r;
-    return Publish(new SamplerState(this, desc), out);
+    return PublishState(desc, out);
 }
 
 Result Device::CreateQuery(const QueryDesc& desc, Query** out) {

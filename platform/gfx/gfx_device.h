@@ -148,6 +148,12 @@ private:
         *out = object;
         return Result::kOk;
     }
+    // Hands out a live state object of this thread's shard with an equal description (one more
+    // reference), or makes, registers and keeps a new one. As the platform's runtime shares
+    // identical state objects, a context that makes one for every state change it applies costs
+    // a lookup for a state it made before, not an object to make and later free.
+    template <typename T, typename Desc>
+    Result PublishState(const Desc& desc, T** out);
     void Register(Object* object);
     Result ReserveBytes(uint64_t bytes);
     void ReturnBytes(uint64_t bytes);
@@ -166,6 +172,13 @@ private:
     // lock and counts, so creations and releases on several threads seldom touch one another's
     // memory. An object is released from the shard it joined.
     static constexpr uint32_t kLiveShards = 16;
+    static constexpr uint32_t kStateKinds = 4;
+    static constexpr uint32_t kStatesKept = 32;  // per kind and shard; past it the oldest is dropped
+    // The kind's row in LiveShard::states, or kStateKinds for objects that are not states.
+    static uint32_t StateKind(ObjectType type) {
+        const uint32_t kind = static_cast<uint32_t>(type) - static_cast<uint32_t>(ObjectType::kBlendState);
+        return kind < kStateKinds ? kind : kStateKinds;
+    }
     struct alignas(64) LiveShard {
         std::mutex mutex;
         Object* head = nullptr;
@@ -179,9 +192,16 @@ private:
         // Resource bytes taken from the budget (m_resourceBytes) for this shard's creations and
         // not in use: most creations and releases move bytes here, not in the shared count.
         uint64_t credit = 0;
+        // The shard's live state objects by kind (blend, depth-stencil, rasterizer, sampler),
+        // most recently made last, for PublishState; an object leaves with its unlink.
+        Object* states[kStateKinds][kStatesKept] = {};
+        uint8_t stateCounts[kStateKinds] = {};
     };
+    // Takes a state out of its shard's kept ones (the caller holds the shard's lock).
+    static void ForgetState(LiveShard& shard, Object* object);
     // This thread's shard (assigned at its first creation).
     LiveShard& OwnShard();
+    static void TakeShard();
     // Gives bytes back to a shard's credit (the caller holds the shard's lock).
     void ReturnBytes(LiveShard& shard, uint64_t bytes);
     // Adds `bytes` to the shared count when the budget allows.

@@ -308,6 +308,7 @@ private:
 
 class BlendState final : public Object {
 public:
+    static constexpr ObjectType kType = ObjectType::kBlendState;
     const BlendDesc& GetDesc() const { return m_desc; }
 
 private:
@@ -317,6 +318,7 @@ private:
 };
 class DepthStencilState final : public Object {
 public:
+    static constexpr ObjectType kType = ObjectType::kDepthStencilState;
     const DepthStencilDesc& GetDesc() const { return m_desc; }
 
 private:
@@ -327,6 +329,7 @@ private:
 };
 class RasterizerState final : public Object {
 public:
+    static constexpr ObjectType kType = ObjectType::kRasterizerState;
     const RasterizerDesc& GetDesc() const { return m_desc; }
 
 private:
@@ -337,6 +340,7 @@ private:
 };
 class SamplerState final : public Object {
 public:
+    static constexpr ObjectType kType = ObjectType::kSamplerState;
     const SamplerDesc& GetDesc() const { return m_desc; }
 
 private:

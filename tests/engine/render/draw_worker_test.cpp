@@ -89,6 +89,7 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
     EXPECT_STREQ(m_contexts[2]->GetName(), "RendererDrawMain");
     EXPECT_STREQ(m_contexts[2]->GetEndEvent().GetName(), "RendererDrawMainEnd");
     std::vector<DRAW_NODE> storage[3];
+    uint32_t liveAfterFrame = 0;
     for (int frame = 0; frame < 3; ++frame) {
         // One list over the three ranges, as the device unit hands them out.
         DRAW_NODE_LIST lists[3] = {MakeList(storage[0], {1, 2}), MakeList(storage[1], {3}),
@@ -107,6 +108,10 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
             EXPECT_TRUE(c->HasWorkerThread());  // one thread per context, reused every frame
             EXPECT_EQ(c->GetCommandList(), nullptr);
         }
+        // An executed list goes with its execution: the device holds no more objects after
+        // each further frame.
+        if (frame > 0) EXPECT_EQ(Live(), liveAfterFrame) << frame;
+        liveAfterFrame = Live();
     }
     // A range stops after its last node even when the list goes on.
     DRAW_NODE_LIST list = MakeList(storage[0], {7, 8, 9});
@@ -132,6 +137,33 @@ TEST_F(DrawWorkerTest, ARangeIsRecordedOnceWhetherTheWorkerOrTheWaitingThreadTak
             EXPECT_FALSE(m_contexts[i]->IsKicked());
         }
         ASSERT_EQ(ImmediateDraws(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6})) << frame;
+        ASSERT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u) << frame;
+    }
+}
+
+// Long ranges kicked to all three contexts before the waits, some woken again before their wait
+// as the frame's end does: whichever thread records a range (its worker, or the waiting thread
+// that took it, after which the context's next long ranges may go without a wake), every
+// draw is executed once and in kick order.
+TEST_F(DrawWorkerTest, LongRangesKickedTogetherExecuteOnceInKickOrder) {
+    constexpr uint32_t kDraws = 1500;
+    std::vector<DRAW_NODE> storage[3];
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < 3; ++i) {
+        storage[i].assign(kDraws, DRAW_NODE{});
+        for (uint32_t n = 0; n < kDraws; ++n) {
+            storage[i][n].callback = &DrawCountNode;
+            storage[i][n].userData = i * kDraws + n + 1;
+            storage[i][n].next = n + 1 < kDraws ? &storage[i][n + 1] : nullptr;
+            expected.push_back(i * kDraws + n + 1);
+        }
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        for (uint32_t i = 0; i < 3; ++i) m_contexts[i]->Kick(&storage[i].front(), &storage[i].back());
+        if (frame % 3 == 2) m_contexts[1]->Wake();
+        m_device.GetImmediateContext()->ClearLog();
+        for (auto& c : m_contexts) EXPECT_TRUE(c->WaitAndExecute(false));
+        ASSERT_EQ(ImmediateDraws(), expected) << frame;
         ASSERT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u) << frame;
     }
 }

@@ -192,6 +192,113 @@ TEST(GfxLifetime, ObjectsReleasedOnAnotherThreadAndReusedLogs) {
     EXPECT_TRUE(device.Shutdown().empty());
 }
 
+// A state made again with an equal description is the live one, one reference more, whether it
+// is still held by its maker or only by a context it was set on; a different description, or
+// one whose last reference went, makes a new object. Each kind of state is shared the same way.
+TEST(GfxLifetime, EqualStateDescriptionsShareTheLiveObject) {
+    Device device;
+    Context* immediate = device.GetImmediateContext();
+    RasterizerDesc solid;
+    RasterizerDesc scissored;
+    scissored.scissor = true;
+    RasterizerState* first = nullptr;
+    RasterizerState* again = nullptr;
+    RasterizerState* other = nullptr;
+    ASSERT_EQ(device.CreateRasterizerState(solid, &first), Result::kOk);
+    ASSERT_EQ(device.CreateRasterizerState(solid, &again), Result::kOk);
+    ASSERT_EQ(device.CreateRasterizerState(scissored, &other), Result::kOk);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first->GetRefCount(), 2u);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(device.GetLiveCount(ObjectType::kRasterizerState), 2u);
+    other->Release();
+    again->Release();
+    immediate->SetRasterizerState(first);
+    first->Release();  // the context keeps it alive
+    RasterizerState* bound = nullptr;
+    ASSERT_EQ(device.CreateRasterizerState(solid, &bound), Result::kOk);
+    EXPECT_EQ(bound, first);
+    const uint32_t boundId = bound->GetId();
+    bound->Release();
+    immediate->ClearState();
+    EXPECT_EQ(device.GetLiveCount(ObjectType::kRasterizerState), 0u);
+    RasterizerState* fresh = nullptr;
+    ASSERT_EQ(device.CreateRasterizerState(solid, &fresh), Result::kOk);
+    EXPECT_NE(fresh->GetId(), boundId);
+    EXPECT_EQ(fresh->GetRefCount(), 1u);
+    fresh->Release();
+
+    SamplerDesc pointSampler;
+    pointSampler.filter = 0;
+    Ref<SamplerState> s1, s2, s3;
+    ASSERT_EQ(device.CreateSamplerState(pointSampler, s1.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateSamplerState(pointSampler, s2.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateSamplerState(SamplerDesc{}, s3.Out()), Result::kOk);
+    EXPECT_EQ(s1.Get(), s2.Get());
+    EXPECT_NE(s1.Get(), s3.Get());
+    Ref<BlendState> b1, b2;
+    ASSERT_EQ(device.CreateBlendState(BlendDesc{}, b1.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateBlendState(BlendDesc{}, b2.Out()), Result::kOk);
+    EXPECT_EQ(b1.Get(), b2.Get());
+    DepthStencilDesc noDepth;
+    noDepth.depthEnable = false;
+    Ref<DepthStencilState> d1, d2, d3;
+    ASSERT_EQ(device.CreateDepthStencilState(noDepth, d1.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateDepthStencilState(noDepth, d2.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateDepthStencilState(DepthStencilDesc{}, d3.Out()), Result::kOk);
+    EXPECT_EQ(d1.Get(), d2.Get());
+    EXPECT_NE(d1.Get(), d3.Get());
+    s1.Reset(), s2.Reset(), s3.Reset(), b1.Reset(), b2.Reset(), d1.Reset(), d2.Reset(), d3.Reset();
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    EXPECT_TRUE(device.Shutdown().empty());
+}
+
+// Threads that make, set and release the same few states at once, each last reference going on
+// another thread now and then (through a command list released there), leave nothing behind,
+// and every state handed out is a live one.
+TEST(GfxLifetime, SharedStatesMadeAndReleasedOnSeveralThreads) {
+    Device device;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 300;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&device, &failures, t] {
+            Context* pass = nullptr;
+            if (device.CreateDeferredContext(0, &pass) != Result::kOk) {
+                failures.fetch_add(1);
+                return;
+            }
+            for (int i = 0; i < kEach; ++i) {
+                RasterizerDesc desc;
+                desc.depthBias = (i + t) % 3;
+                RasterizerState* state = nullptr;
+                if (device.CreateRasterizerState(desc, &state) != Result::kOk || state->GetRefCount() < 1 ||
+                    !(state->GetDesc() == desc)) {
+                    failures.fetch_add(1);
+                    continue;
+                }
+                pass->SetRasterizerState(state);
+                state->Release();
+                pass->Draw(3, 0);
+                if (i % 50 == 49) {
+                    CommandList* list = nullptr;
+                    if (pass->FinishCommandList(false, &list) != Result::kOk) failures.fetch_add(1);
+                    std::thread([list] {
+                        if (list != nullptr) list->Release();
+                    }).join();
+                }
+            }
+            pass->ClearState();
+            pass->Release();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    EXPECT_TRUE(device.Shutdown().empty());
+}
+
 // A context's next log has room for the largest recording a released list held, whichever
 // context recorded it: the logs go round the contexts in the order lists are released, and one
 // that met the large recording late would grow the heap in a steady scene.
