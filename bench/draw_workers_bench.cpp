@@ -74,13 +74,17 @@ public:
         for (uint32_t i = 0; i < m_count; ++i) m_contexts[i]->TermWorker();
     }
 
+    // Each wait hands its list back to the worker that recorded it, as the frame's wait before
+    // its present does (one thread: nobody to hand to). The device unit joins those releases at
+    // the next frame's start, after the present; here the next kicks follow at once, and a worker
+    // releases its list before it records its next range.
     void Run() {
         for (uint32_t i = 0; i < m_count; ++i) {
             m_nodes[m_starts[i]].callback = &SelectProgramNode;
             m_nodes[m_starts[i]].parameter = reinterpret_cast<uintptr_t>(&m_effect.program);
             m_contexts[i]->Kick(&m_nodes[m_starts[i]], &m_nodes[m_starts[i + 1] - 1]);
         }
-        for (uint32_t i = 0; i < m_count; ++i) m_contexts[i]->WaitAndExecute(false);
+        for (uint32_t i = 0; i < m_count; ++i) m_contexts[i]->WaitAndExecute(false, true);
     }
     uint32_t Draws() const {
         uint32_t draws = 0;

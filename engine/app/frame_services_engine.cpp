@@ -116,7 +116,7 @@ void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
 void FinishAndPresentFrame(bool limiting) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (unit == nullptr) return;
-    unit->WaitFrame();
+    unit->WaitFrameBeforePresent();
     PresentFrame(limiting ? 1u : 0u);
     ReadFrameGpuTimer();
 }

@@ -96,6 +96,11 @@ void CDeviceUnit::ClearNodeList() {
 }
 
 void CDeviceUnit::BeginFrame() {
+    // The lists the last wait handed back to their workers are gone before the frame goes on, so
+    // nothing of an executed frame outlives the next one's start.
+    for (uint32_t i = 0; i < m_drawContextCount && m_pDrawContexts != nullptr; ++i) {
+        m_pDrawContexts[i].FinishListRelease();
+    }
     ClearNodeList();
     m_kickCount = 0;
     m_acceptingNodes = 1;
@@ -176,10 +181,16 @@ void CDeviceUnit::WaitFrame() {
     for (uint32_t i = 0; i < m_kickCount; ++i) {
         CDrawContext* context = &m_pDrawContexts[i];
         if (context->IsKicked()) context->Wake();
-        context->WaitAndExecute(false);
+        context->WaitAndExecute(false, m_handBackLists != 0);
     }
     m_kickCount = 0;
     m_frameSubmitted = 0;
+}
+
+void CDeviceUnit::WaitFrameBeforePresent() {
+    m_handBackLists = 1;
+    WaitFrame();
+    m_handBackLists = 0;
 }
 
 void CDeviceUnit::FinishKickedDraws() {

@@ -71,6 +71,10 @@ public:
     // 10
     virtual void EndFrame();
     virtual void WaitFrame();
+    // The frame's own wait before its present: WaitFrame, with the lists of long ranges handed
+    // back to the workers that recorded them, to be released while the present runs (BeginFrame
+    // joins them). Other waits (a component leaving mid-frame) release every list at once.
+    void WaitFrameBeforePresent();
     // Every range kicked so far has been drawn and its command list executed, in kick order: the
     // last frame's (WaitFrame) while it is submitted, else the ranges this frame has kicked so far.
     void FinishKickedDraws();
@@ -161,6 +165,7 @@ protected:
     uint8_t m_drawContextCount = 0;
     uint8_t m_acceptingNodes = 0;
     uint8_t m_frameSubmitted = 0;
+    uint8_t m_handBackLists = 0;  // set for the WaitFrame of WaitFrameBeforePresent
     CDrawContext* m_pDrawContexts = nullptr;
     uint32_t m_refusedKicks = 0;
 };

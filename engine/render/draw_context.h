@@ -366,7 +366,12 @@ public:
                     CComputeDevice* computeDevice);
     void Kick(DRAW_NODE* first, DRAW_NODE* last);
     void Wake();
-    bool WaitAndExecute(bool poll);
+    // Waits for the kicked range (or records it here when its worker has not started it) and
+    // executes its list, then releases it; with `handBack`, the list of a long range the worker
+    // recorded is handed back to the worker to release instead (FinishListRelease joins it).
+    bool WaitAndExecute(bool poll, bool handBack = false);
+    // Returns once the list handed back to the worker is released (at once when there is none).
+    void FinishListRelease();
     static int32_t WorkerMain(CDrawContext* context);
     void RunInline();
     // Ends the worker thread and joins it; the context keeps its resources (TermWorker releases them).
@@ -416,6 +421,7 @@ private:
     void RemoveTextureFromResources(const void* texture);
     void RemoveBoundTexture(uint32_t stage, uint32_t slot);
     void RunRange();
+    void ReleasePostedList();
     void ReleaseFrameBlocks();
     void BindUniformSlot(uint32_t stage, uint32_t slot, const void* identity, plat::gfx::Buffer* buffer,
                          uint32_t byteSize);

@@ -206,8 +206,10 @@ int32_t CDrawContext::WorkerMain(CDrawContext* context) {
         w.startEvent.Wait();
         if (!IsAppRunning() || w.stopping.load(std::memory_order_acquire) != 0) break;
         // The kicking thread took the range back (or a wake came with nothing to take).
+        context->ReleasePostedList();
         if (w.claimed.exchange(1, std::memory_order_acq_rel) != 0) continue;
         context->RunRange();
+        w.recordedByWorker = true;
         w.first = nullptr;
         w.last = nullptr;
         w.busy.store(0, std::memory_order_release);
@@ -219,6 +221,7 @@ int32_t CDrawContext::WorkerMain(CDrawContext* context) {
 
 void CDrawContext::RunInline() {
     RunRange();
+    m_worker.recordedByWorker = false;
     m_worker.first = nullptr;
     m_worker.last = nullptr;
     m_worker.busy.store(0, std::memory_order_release);
@@ -285,7 +288,7 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
     Wake();
 }
 
-bool CDrawContext::WaitAndExecute(bool poll) {
+bool CDrawContext::WaitAndExecute(bool poll, bool handBack) {
     if (poll && m_worker.busy.load(std::memory_order_acquire) != 0) return false;
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
         if (m_worker.claimed.exchange(1, std::memory_order_acq_rel) == 0) {
@@ -311,10 +314,44 @@ bool CDrawContext::WaitAndExecute(bool poll) {
         plat::gfx::Context* immediate =
             m_pDeferred != nullptr ? m_pDeferred->GetDevice()->GetImmediateContext() : nullptr;
         if (immediate != nullptr) immediate->ExecuteCommandList(m_worker.commandList, false);
-        m_worker.commandList->Release();
+        plat::gfx::CommandList* const list = m_worker.commandList;
         m_worker.commandList = nullptr;
+        // Releasing a short range's list costs less than the wake that would hand it back.
+        if (handBack && m_worker.recordedByWorker &&
+            m_worker.recordNs.load(std::memory_order_relaxed) >= kSmallRangeNs && m_worker.thread.IsRunning() &&
+            m_worker.exited.load(std::memory_order_acquire) == 0) {
+            FinishListRelease();  // one list handed back at a time
+            m_worker.releasing.store(1, std::memory_order_relaxed);
+            m_worker.postedList.store(list, std::memory_order_release);
+            JobHandOffScope scope(JobHandOffScope::kPost);
+            m_worker.startEvent.Signal();
+        } else {
+            list->Release();
+        }
     }
     return true;
+}
+
+void CDrawContext::ReleasePostedList() {
+    plat::gfx::CommandList* const list = m_worker.postedList.exchange(nullptr, std::memory_order_acq_rel);
+    if (list == nullptr) return;
+    list->Release();
+    m_worker.releasing.store(0, std::memory_order_release);
+    m_worker.releasing.notify_one();
+}
+
+void CDrawContext::FinishListRelease() {
+    if (m_worker.releasing.load(std::memory_order_acquire) == 0) return;
+    // Not taken yet (the worker has not woken, or has left): released here.
+    if (plat::gfx::CommandList* const list = m_worker.postedList.exchange(nullptr, std::memory_order_acq_rel)) {
+        list->Release();
+        m_worker.releasing.store(0, std::memory_order_release);
+        return;
+    }
+    JobHandOffScope scope(JobHandOffScope::kWait);
+    while (m_worker.releasing.load(std::memory_order_acquire) != 0) {
+        m_worker.releasing.wait(1, std::memory_order_acquire);
+    }
 }
 
 void CDrawContext::StopWorker() {
@@ -331,6 +368,7 @@ void CDrawContext::TermWorker() {
     if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
     m_pBuilder = nullptr;
     StopWorker();
+    FinishListRelease();
     if (m_worker.commandList != nullptr) {
         m_worker.commandList->Release();
         m_worker.commandList = nullptr;

@@ -87,6 +87,13 @@ struct DrawWorkerFields {
     std::atomic<uint8_t> claimed{1};
     // The finished command list waiting for WaitAndExecute.
     plat::gfx::CommandList* commandList = nullptr;
+    // Whether the worker recorded commandList (written before its end event, read after it).
+    bool recordedByWorker = false;
+    // An executed list of a long range handed back to the worker to release: its objects are
+    // the worker's, and freeing them there takes the frees off the executing thread. `releasing`
+    // stays 1 until the list is released, by the worker or by a join that takes it back.
+    std::atomic<plat::gfx::CommandList*> postedList{nullptr};
+    std::atomic<uint8_t> releasing{0};
     // Index of the context in kick order (decides whether it gets a thread, see below).
     uint8_t index = 0;
     // Set by TermWorker so a waiting worker leaves even while the run flag is still set.

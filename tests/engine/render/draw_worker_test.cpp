@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -166,6 +167,43 @@ TEST_F(DrawWorkerTest, LongRangesKickedTogetherExecuteOnceInKickOrder) {
         ASSERT_EQ(ImmediateDraws(), expected) << frame;
         ASSERT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u) << frame;
     }
+}
+
+// Records a draw after holding its thread for 200 microseconds, so that a range holding it is a
+// long one whatever the machine (its list goes back to its worker to be released).
+void LongDrawNode(CDrawContext* context, uint64_t userData, uint64_t) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    context->GetDeferredContext()->Draw(static_cast<uint32_t>(userData), 0);
+}
+
+// Long ranges whose executed lists the waits hand back to their workers: every draw is executed
+// once and in kick order, the frame's join leaves the device holding what it held before the
+// frame, and lists still handed back when the workers end are released with them.
+TEST_F(DrawWorkerTest, ListsHandedBackToTheirWorkersAreReleasedByTheJoin) {
+    DRAW_NODE storage[3][2] = {};
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 0; i < 3; ++i) {
+        for (uint32_t n = 0; n < 2; ++n) {
+            storage[i][n].callback = n == 0 ? &LongDrawNode : &DrawCountNode;
+            storage[i][n].userData = i * 2 + n + 1;
+            storage[i][n].next = n == 0 ? &storage[i][1] : nullptr;
+            expected.push_back(i * 2 + n + 1);
+        }
+    }
+    uint32_t liveBefore = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (auto& c : m_contexts) c->FinishListRelease();
+        if (frame > 0) EXPECT_EQ(Live(), liveBefore) << frame;
+        liveBefore = Live();
+        for (uint32_t i = 0; i < 3; ++i) m_contexts[i]->Kick(&storage[i][0], &storage[i][1]);
+        m_device.GetImmediateContext()->ClearLog();
+        for (auto& c : m_contexts) EXPECT_TRUE(c->WaitAndExecute(false, true));
+        ASSERT_EQ(ImmediateDraws(), expected) << frame;
+    }
+    // The last frame's lists are left handed back: the fixture's end releases them with the
+    // workers (it checks that the device holds nothing after).
 }
 
 TEST_F(DrawWorkerTest, APollWhileTheWorkerRunsAnswersFalse) {
