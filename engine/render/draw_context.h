@@ -422,6 +422,7 @@ private:
     void RemoveBoundTexture(uint32_t stage, uint32_t slot);
     void RunRange();
     void ReleasePostedList();
+    void ReleaseTimed(plat::gfx::CommandList* list);
     void ReleaseFrameBlocks();
     void BindUniformSlot(uint32_t stage, uint32_t slot, const void* identity, plat::gfx::Buffer* buffer,
                          uint32_t byteSize);

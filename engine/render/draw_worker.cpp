@@ -316,9 +316,9 @@ bool CDrawContext::WaitAndExecute(bool poll, bool handBack) {
         if (immediate != nullptr) immediate->ExecuteCommandList(m_worker.commandList, false);
         plat::gfx::CommandList* const list = m_worker.commandList;
         m_worker.commandList = nullptr;
-        // Releasing a short range's list costs less than the wake that would hand it back.
-        if (handBack && m_worker.recordedByWorker &&
-            m_worker.recordNs.load(std::memory_order_relaxed) >= kSmallRangeNs && m_worker.thread.IsRunning() &&
+        // A list whose release costs less than the wake that would hand it back goes here.
+        if (handBack && m_worker.recordedByWorker && m_worker.wakesTimed >= kTimedHandOffs &&
+            m_worker.releaseNs.load(std::memory_order_relaxed) > m_worker.wakeNs && m_worker.thread.IsRunning() &&
             m_worker.exited.load(std::memory_order_acquire) == 0) {
             FinishListRelease();  // one list handed back at a time
             m_worker.releasing.store(1, std::memory_order_relaxed);
@@ -326,16 +326,24 @@ bool CDrawContext::WaitAndExecute(bool poll, bool handBack) {
             JobHandOffScope scope(JobHandOffScope::kPost);
             m_worker.startEvent.Signal();
         } else {
-            list->Release();
+            ReleaseTimed(list);
         }
     }
     return true;
 }
 
+void CDrawContext::ReleaseTimed(plat::gfx::CommandList* list) {
+    const auto start = std::chrono::steady_clock::now();
+    list->Release();
+    const uint32_t ns = NanosecondsSince(start);
+    m_worker.releaseNs.store(Smooth(m_worker.releaseNs.load(std::memory_order_relaxed), ns, 3),
+                             std::memory_order_relaxed);
+}
+
 void CDrawContext::ReleasePostedList() {
     plat::gfx::CommandList* const list = m_worker.postedList.exchange(nullptr, std::memory_order_acq_rel);
     if (list == nullptr) return;
-    list->Release();
+    ReleaseTimed(list);
     m_worker.releasing.store(0, std::memory_order_release);
     m_worker.releasing.notify_one();
 }

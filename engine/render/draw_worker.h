@@ -94,6 +94,9 @@ struct DrawWorkerFields {
     // stays 1 until the list is released, by the worker or by a join that takes it back.
     std::atomic<plat::gfx::CommandList*> postedList{nullptr};
     std::atomic<uint8_t> releasing{0};
+    // What releasing an executed list costs (on whichever thread releases it), smoothed: a list
+    // goes back to the worker only when its release costs the executing thread more than a wake.
+    std::atomic<uint32_t> releaseNs{0};
     // Index of the context in kick order (decides whether it gets a thread, see below).
     uint8_t index = 0;
     // Set by TermWorker so a waiting worker leaves even while the run flag is still set.

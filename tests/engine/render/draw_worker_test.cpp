@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -169,41 +168,54 @@ TEST_F(DrawWorkerTest, LongRangesKickedTogetherExecuteOnceInKickOrder) {
     }
 }
 
-// Records a draw after holding its thread for 200 microseconds, so that a range holding it is a
-// long one whatever the machine (its list goes back to its worker to be released).
-void LongDrawNode(CDrawContext* context, uint64_t userData, uint64_t) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-    while (std::chrono::steady_clock::now() < until) {
+// Binds and draws with 400 constant buffers of its own (the list holds them all, so releasing it
+// costs far more than a wake), then records a draw whose vertex count is the node's user data.
+void ManyBuffersNode(CDrawContext* context, uint64_t userData, uint64_t) {
+    plat::gfx::Context* deferred = context->GetDeferredContext();
+    const uint32_t data[4] = {1, 2, 3, 4};
+    const plat::gfx::SubresourceData initial{data, 0, 0};
+    for (int i = 0; i < 400; ++i) {
+        plat::gfx::Buffer* buffer = nullptr;
+        if (plat::gfx::Failed(deferred->GetDevice()->CreateBuffer(
+                {16, plat::gfx::Usage::kImmutable, plat::gfx::bind::kConstantBuffer, 0, 0, 0}, &initial, &buffer)))
+            continue;
+        deferred->SetConstantBuffers(plat::gfx::Stage::kVertex, 0, 1, &buffer);
+        buffer->Release();
+        deferred->Draw(0, 0);
     }
-    context->GetDeferredContext()->Draw(static_cast<uint32_t>(userData), 0);
+    deferred->Draw(static_cast<uint32_t>(userData), 0);
 }
 
-// Long ranges whose executed lists the waits hand back to their workers: every draw is executed
-// once and in kick order, the frame's join leaves the device holding what it held before the
-// frame, and lists still handed back when the workers end are released with them.
+// Ranges whose executed lists the frame's waits hand back to their workers once releasing them
+// costs more than a wake: every draw is executed once and in kick order, the frame's join leaves
+// the device holding what it held before the frame, and lists still handed back when the
+// workers end are released with them.
 TEST_F(DrawWorkerTest, ListsHandedBackToTheirWorkersAreReleasedByTheJoin) {
-    DRAW_NODE storage[3][2] = {};
+    DRAW_NODE storage[3] = {};
     std::vector<uint32_t> expected;
     for (uint32_t i = 0; i < 3; ++i) {
-        for (uint32_t n = 0; n < 2; ++n) {
-            storage[i][n].callback = n == 0 ? &LongDrawNode : &DrawCountNode;
-            storage[i][n].userData = i * 2 + n + 1;
-            storage[i][n].next = n == 0 ? &storage[i][1] : nullptr;
-            expected.push_back(i * 2 + n + 1);
-        }
+        storage[i].callback = &ManyBuffersNode;
+        storage[i].userData = i + 1;
+        expected.push_back(i + 1);
     }
+    const auto markedDraws = [this] {
+        std::vector<uint32_t> draws = ImmediateDraws();
+        std::erase(draws, 0u);
+        return draws;
+    };
     uint32_t liveBefore = 0;
-    for (int frame = 0; frame < 12; ++frame) {
+    for (int frame = 0; frame < 40; ++frame) {
         for (auto& c : m_contexts) c->FinishListRelease();
         if (frame > 0) EXPECT_EQ(Live(), liveBefore) << frame;
         liveBefore = Live();
-        for (uint32_t i = 0; i < 3; ++i) m_contexts[i]->Kick(&storage[i][0], &storage[i][1]);
+        for (uint32_t i = 0; i < 3; ++i) m_contexts[i]->Kick(&storage[i], &storage[i]);
         m_device.GetImmediateContext()->ClearLog();
         for (auto& c : m_contexts) EXPECT_TRUE(c->WaitAndExecute(false, true));
-        ASSERT_EQ(ImmediateDraws(), expected) << frame;
+        ASSERT_EQ(markedDraws(), expected) << frame;
+        ASSERT_EQ(ImmediateDraws().size(), 3u * 401u) << frame;
     }
     // The last frame's lists are left handed back: the fixture's end releases them with the
-    // workers (it checks that the device holds nothing after).
+    // workers (and checks that the device holds nothing after).
 }
 
 TEST_F(DrawWorkerTest, APollWhileTheWorkerRunsAnswersFalse) {
