@@ -177,12 +177,12 @@ void CObjLua::RegisterFunction(const char* name, LuaNativeFunction function) {
 
 bool CObjLua::Resume(const char* name, const ScriptValue* args, int32_t argCount, ScriptValue* results,
                      int32_t resultCount) {
-    if (GetState() == nullptr) return false;
+    if (GetState() == nullptr || m_resuming != 0) return false;
     return m_pScript->Resume(name, args, argCount, results, resultCount);
 }
 
 bool CObjLua::ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptValue* results, int32_t resultCount) {
-    if (GetState() == nullptr) return false;
+    if (GetState() == nullptr || m_resuming != 0) return false;
     return m_pScript->ResumeCurrent(args, argCount, results, resultCount);
 }
 
