@@ -148,9 +148,9 @@ private:
     uint8_t m_resuming = 0;
 };
 
-// Defined here so that a per-frame loop over many objects makes the interpreter call from its own
-// frame: a yield leaves the interpreter by a long jump, after which every further frame the
-// result is returned through costs a mispredicted return, a good part of a step that only yields.
+// Defined here so that a per-frame loop over many objects calls the thread resume from its own
+// frame: a yield leaves the interpreter by a long jump, after which each frame the result passes
+// back through costs a mispredicted return, a large part of a step that only yields.
 inline ObjLuaResume CObjLua::ResumeIfSuspended(uint32_t nameHash) {
     CLuaScript* script = m_pScript;
     if (script == nullptr || m_resuming != 0 || !script->IsSuspended(nameHash)) return ObjLuaResume::kNotSuspended;
