@@ -8,12 +8,12 @@
 #include <cstdint>
 
 #include "engine/foundation/script_value.h"
-#include "engine/script/lua_script.h"
 
 struct lua_State;
 
 namespace varo {
 
+class CLuaScript;
 class CResLua;
 class CObjLua;
 
@@ -30,13 +30,6 @@ struct ObjLuaHandle {
     friend constexpr bool operator==(const ObjLuaHandle&, const ObjLuaHandle&) = default;
 };
 static_assert(sizeof(ObjLuaHandle) == 4);
-
-// What CObjLua::ResumeIfSuspended found and did.
-enum class ObjLuaResume : uint8_t {
-    kNotSuspended = 0,  // nothing run: no script, no coroutine of that name, or not suspended
-    kYielded = 1,  // resumed, and suspended again
-    kEnded = 2,  // resumed, and it returned or failed: the coroutine is ended
-};
 
 // What registrars (command tables, owner globals) look like: called with the script's state.
 using LuaStateFunction = void (*)(lua_State* L);
@@ -105,9 +98,18 @@ public:
     // With name hash 0 or the coroutine's: whether it exists and is suspended. False without a
     // script.
     bool IsSuspended(uint32_t nameHash) const;
-    // IsSuspended and ResumeCurrent in one, without arguments or results: the coroutine is resumed
-    // only when it exists, is of `nameHash` (0: any) and is suspended.
-    inline ObjLuaResume ResumeIfSuspended(uint32_t nameHash);
+    // A resume of the coroutine without arguments or results, in two halves around the caller's
+    // own lua_resume(thread, nullptr, 0), for loops that resume many objects' coroutines every
+    // frame: a yield leaves the interpreter by a long jump, after which each frame the result
+    // passes back through costs a mispredicted return, a large part of a step that only yields;
+    // called from the loop's own frame, the interpreter returns straight into it.
+    // BeginResume gives the coroutine's thread when it exists, is of `nameHash` (0: any) and is
+    // suspended; null otherwise (nothing done). Until EndResume, Resume and ResumeCurrent refuse.
+    lua_State* BeginResume(uint32_t nameHash);
+    // Takes the status lua_resume answered: the thread's top is restored; true when it yielded;
+    // after a return or an error (recorded and collected as any failed resume) the coroutine is
+    // ended. False when no resume was begun.
+    bool EndResume(int32_t status);
     // Ends the script's coroutine (it never runs on).
     void EndCoroutine();
 
@@ -143,24 +145,10 @@ private:
     ObjLuaHandle m_handle{};
     uint32_t m_memoryBaseline = 0;
     uint8_t m_memoryWatch = 1;
-    // A coroutine of this object is being resumed by ResumeIfSuspended: Resume and ResumeCurrent
-    // refuse, as the script's own check would (that path does not go through it).
+    // Between BeginResume and EndResume: the coroutine runs, and the top its thread had before.
     uint8_t m_resuming = 0;
+    int32_t m_resumeTop = 0;
 };
-
-// Defined here so that a per-frame loop over many objects calls the thread resume from its own
-// frame: a yield leaves the interpreter by a long jump, after which each frame the result passes
-// back through costs a mispredicted return, a large part of a step that only yields.
-inline ObjLuaResume CObjLua::ResumeIfSuspended(uint32_t nameHash) {
-    CLuaScript* script = m_pScript;
-    if (script == nullptr || m_resuming != 0 || !script->IsSuspended(nameHash)) return ObjLuaResume::kNotSuspended;
-    m_resuming = 1;
-    const bool suspended = ResumeLuaThread(script->GetThread(), nullptr, 0, nullptr, 0);
-    m_resuming = 0;
-    if (suspended) return ObjLuaResume::kYielded;
-    script->EndCoroutine();
-    return ObjLuaResume::kEnded;
-}
 
 // The table of registered script objects: 256 slots taken under one process-wide 16-bit serial,
 // free slots reused most recently released first. Every operation goes through the installed
