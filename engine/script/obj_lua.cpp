@@ -15,11 +15,6 @@
 
 namespace varo {
 
-// The error record every failed load, call and resume goes through (lua_script.cpp).
-namespace lua_script_detail {
-void RecordScriptError(lua_State* L, int32_t index);
-}
-
 CObjLua::~CObjLua() {
     CObjLua::Release();
 }
@@ -182,41 +177,22 @@ void CObjLua::RegisterFunction(const char* name, LuaNativeFunction function) {
 
 bool CObjLua::Resume(const char* name, const ScriptValue* args, int32_t argCount, ScriptValue* results,
                      int32_t resultCount) {
-    if (GetState() == nullptr || m_resuming != 0) return false;
+    if (GetState() == nullptr) return false;
     return m_pScript->Resume(name, args, argCount, results, resultCount);
 }
 
 bool CObjLua::ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptValue* results, int32_t resultCount) {
-    if (GetState() == nullptr || m_resuming != 0) return false;
+    if (GetState() == nullptr) return false;
     return m_pScript->ResumeCurrent(args, argCount, results, resultCount);
 }
 
 lua_State* CObjLua::BeginResume(uint32_t nameHash) {
-    if (m_pScript == nullptr || m_resuming != 0 || !m_pScript->IsSuspended(nameHash)) return nullptr;
-    lua_State* thread = m_pScript->GetThread();
-    m_resuming = 1;
-    m_resumeTop = lua_gettop(thread);
-    return thread;
+    return m_pScript != nullptr ? m_pScript->BeginResume(nameHash) : nullptr;
 }
 
 bool CObjLua::EndResume(int32_t status) {
-    if (m_resuming == 0) return false;
-    m_resuming = 0;
-    // A script released while its coroutine ran has nothing left to restore.
-    lua_State* thread = m_pScript != nullptr ? m_pScript->GetThread() : nullptr;
-    if (thread == nullptr) return false;
-    if (status == LUA_YIELD) {
-        lua_settop(thread, m_resumeTop);
-        return true;
-    }
-    if (status != LUA_OK) {
-        lua_script_detail::RecordScriptError(thread, -1);
-        lua_pop(thread, 1);
-        m_pScript->CollectGarbage();  // on the main state, whose top it keeps
-    }
-    lua_settop(thread, m_resumeTop);
-    m_pScript->EndCoroutine();
-    return false;
+    // A script released while its coroutine ran has nothing left to end.
+    return m_pScript != nullptr && m_pScript->EndResume(status);
 }
 
 bool CObjLua::IsSuspended(uint32_t nameHash) const {

@@ -145,9 +145,6 @@ private:
     ObjLuaHandle m_handle{};
     uint32_t m_memoryBaseline = 0;
     uint8_t m_memoryWatch = 1;
-    // Between BeginResume and EndResume: the coroutine runs, and the top its thread had before.
-    uint8_t m_resuming = 0;
-    int32_t m_resumeTop = 0;
 };
 
 // The table of registered script objects: 256 slots taken under one process-wide 16-bit serial,
