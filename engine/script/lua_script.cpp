@@ -66,6 +66,19 @@ void CollectProtected(lua_State* L) {
     if (lua_pcall(L, 1, 0, 0) != LUA_OK) lua_pop(L, 1);
 }
 
+// A resume that failed: the error is recorded and its value popped, the main state (when it is
+// not the thread) collected, and the thread's stack restored to `top`.
+void SettleFailedResume(lua_State* thread, int32_t top, lua_State* main) {
+    RecordScriptError(thread, -1);
+    lua_pop(thread, 1);
+    if (main != nullptr && main != thread) {
+        const int32_t mainTop = lua_gettop(main);
+        CollectProtected(main);
+        lua_settop(main, mainTop);
+    }
+    lua_settop(thread, top);
+}
+
 // The shared error path: record and pop the error value, collect, restore the top.
 void FailScript(lua_State* L, int32_t top) {
     RecordScriptError(L, -1);
@@ -477,6 +490,30 @@ bool CLuaScript::ResumeCurrent(const ScriptValue* args, int32_t argCount, Script
     return suspended;
 }
 
+lua_State* CLuaScript::BeginResume(uint32_t nameHash) {
+    if (m_resuming || !IsSuspended(nameHash)) return nullptr;
+    m_resuming = true;
+    m_resumeTop = lua_gettop(m_pThread);
+    return m_pThread;
+}
+
+bool CLuaScript::EndResume(int32_t status) {
+    if (!m_resuming) return false;
+    m_resuming = false;
+    if (m_pThread == nullptr) return false;  // ended from inside its own run: nothing to restore
+    if (status == LUA_YIELD) {
+        lua_settop(m_pThread, m_resumeTop);
+        return true;
+    }
+    if (status != LUA_OK) {
+        SettleFailedResume(m_pThread, m_resumeTop, m_pState);
+    } else {
+        lua_settop(m_pThread, m_resumeTop);
+    }
+    EndCoroutine();
+    return false;
+}
+
 void CLuaScript::EndCoroutine() {
     if (m_pThread != nullptr && m_threadOwner != nullptr) {
         int32_t ref = m_threadRef;
@@ -629,15 +666,7 @@ bool ResumeLuaThread(lua_State* thread, const ScriptValue* args, int32_t argCoun
     }
     const int32_t status = lua_resume(thread, nullptr, argCount);
     if (status != LUA_OK && status != LUA_YIELD) {
-        RecordScriptError(thread, -1);
-        lua_pop(thread, 1);
-        if (main == nullptr) main = MainThreadOf(thread);
-        if (main != nullptr && main != thread) {
-            const int32_t mainTop = lua_gettop(main);
-            CollectProtected(main);
-            lua_settop(main, mainTop);
-        }
-        lua_settop(thread, top);
+        SettleFailedResume(thread, top, main != nullptr ? main : MainThreadOf(thread));
         return false;
     }
     if (results != nullptr && resultCount > 0) {

@@ -92,6 +92,14 @@ public:
                 int32_t resultCount);
     // The same for the current coroutine, whatever its name.
     bool ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptValue* results, int32_t resultCount);
+    // The same without arguments or results, in two halves around the caller's own
+    // lua_resume(thread, nullptr, 0) (see CObjLua::BeginResume): BeginResume gives the
+    // coroutine's thread when it is of `nameHash` (0: any) and suspended, null otherwise (nothing
+    // done); until EndResume no other resume runs. EndResume takes lua_resume's status and
+    // restores the thread's stack: true on a yield; a return or an error (recorded and collected
+    // as any failed resume) ends the coroutine. False when no resume was begun.
+    lua_State* BeginResume(uint32_t nameHash);
+    bool EndResume(int32_t status);
     void EndCoroutine();
     // With name hash 0 or the running coroutine's: whether it exists and is suspended.
     bool IsSuspended(uint32_t nameHash) const;
@@ -120,6 +128,7 @@ private:
     IAllocator* m_pAllocator = nullptr;
     CResLua* m_pResource = nullptr;
     bool m_resuming = false;  // a resume of the coroutine is under way (no nested resume)
+    int32_t m_resumeTop = 0;  // the thread's top before a BeginResume
 };
 
 // Sets the global from a value: types 0-2 as numbers, 3 as a string, 4 and 5 as light user data

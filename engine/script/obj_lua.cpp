@@ -186,6 +186,15 @@ bool CObjLua::ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptVal
     return m_pScript->ResumeCurrent(args, argCount, results, resultCount);
 }
 
+lua_State* CObjLua::BeginResume(uint32_t nameHash) {
+    return m_pScript != nullptr ? m_pScript->BeginResume(nameHash) : nullptr;
+}
+
+bool CObjLua::EndResume(int32_t status) {
+    // A script released while its coroutine ran has nothing left to end.
+    return m_pScript != nullptr && m_pScript->EndResume(status);
+}
+
 bool CObjLua::IsSuspended(uint32_t nameHash) const {
     return m_pScript != nullptr && m_pScript->IsSuspended(nameHash);
 }

@@ -98,6 +98,18 @@ public:
     // With name hash 0 or the coroutine's: whether it exists and is suspended. False without a
     // script.
     bool IsSuspended(uint32_t nameHash) const;
+    // A resume of the coroutine without arguments or results, in two halves around the caller's
+    // own lua_resume(thread, nullptr, 0), for loops that resume many objects' coroutines every
+    // frame: a yield leaves the interpreter by a long jump, after which each frame the result
+    // passes back through costs a mispredicted return, a large part of a step that only yields;
+    // called from the loop's own frame, the interpreter returns straight into it.
+    // BeginResume gives the coroutine's thread when it exists, is of `nameHash` (0: any) and is
+    // suspended; null otherwise (nothing done). Until EndResume, Resume and ResumeCurrent refuse.
+    lua_State* BeginResume(uint32_t nameHash);
+    // Takes the status lua_resume answered: the thread's top is restored; true when it yielded;
+    // after a return or an error (recorded and collected as any failed resume) the coroutine is
+    // ended. False when no resume was begun.
+    bool EndResume(int32_t status);
     // Ends the script's coroutine (it never runs on).
     void EndCoroutine();
 

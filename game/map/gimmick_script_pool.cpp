@@ -153,8 +153,9 @@ bool StepGimmickScriptSlot(GimmickScriptSlot& slot) {
         // The function's suspended coroutine goes on as it stands: its handle globals were written
         // when it started and point at this slot's fields, which never move.
         const uint32_t hash = slot.functionHash != 0 ? slot.functionHash : varo::CalcNameHash(slot.function);
-        if (slot.script.IsSuspended(hash)) {
-            if (slot.script.ResumeCurrent(nullptr, 0, nullptr, 0)) return true;
+        if (lua_State* thread = slot.script.BeginResume(hash)) {
+            // Resumed from this frame, which the pool's loop inlines (see BeginResume).
+            if (slot.script.EndResume(lua_resume(thread, nullptr, 0))) return true;
         } else if (slot.script.GetState() != nullptr && slot.script.HasFunction(slot.function)) {
             PublishGimmickHandles(slot);
             if (slot.script.HasScript() && slot.script.Resume(slot.function, nullptr, 0, nullptr, 0)) return true;

@@ -140,6 +140,68 @@ TEST_F(ObjLuaTest, FailedStartsKeepWhatTheyShould) {
     EXPECT_EQ(obj.GetGlobal("n").value.f, 2.0f);
 }
 
+CObjLua* g_resumed = nullptr;
+int g_nestedRefusals = 0;
+// Called by the script while its own coroutine runs: resuming that coroutine again is refused.
+int ResumeSelf(lua_State*) {
+    if (!g_resumed->Resume("Loop", nullptr, 0, nullptr, 0)) ++g_nestedRefusals;
+    if (!g_resumed->ResumeCurrent(nullptr, 0, nullptr, 0)) ++g_nestedRefusals;
+    if (!g_resumed->IsSuspended(0)) ++g_nestedRefusals;
+    return 0;
+}
+
+// One resume as a per-frame loop makes it: not begun (-1), yielded (1) or ended (0).
+int ResumeFromHere(CObjLua& obj, uint32_t nameHash) {
+    lua_State* thread = obj.BeginResume(nameHash);
+    if (thread == nullptr) return -1;
+    return obj.EndResume(lua_resume(thread, nullptr, 0)) ? 1 : 0;
+}
+
+TEST_F(ObjLuaTest, ABegunResumeGoesOnOnlyWithASuspendedCoroutineOfItsName) {
+    AddChunk("script/loop.lua.bin",
+             "function Loop() for i = 1, 2 do ResumeSelf() coroutine.yield(i) end return 9 end\n"
+             "function Fail() coroutine.yield() error('broken step', 0) end\n");
+    CObjLua obj;
+    EXPECT_EQ(ResumeFromHere(obj, 0), -1);  // no script
+    EXPECT_FALSE(obj.EndResume(LUA_YIELD));  // nothing begun
+    obj.Register(kStateArea, kChunkArea);
+    obj.SetSource("script/loop.lua.bin", 1);
+    ASSERT_TRUE(obj.Start());
+    obj.RegisterFunction("ResumeSelf", &ResumeSelf);
+    g_resumed = &obj;
+    g_nestedRefusals = 0;
+    EXPECT_EQ(ResumeFromHere(obj, 0), -1);  // no coroutine yet
+
+    const uint32_t loop = CalcNameHash("Loop");
+    ASSERT_TRUE(obj.Resume("Loop", nullptr, 0, nullptr, 0));
+    EXPECT_EQ(g_nestedRefusals, 3);
+    const int top = lua_gettop(obj.GetScript()->GetThread());
+    // Another function's name runs nothing and leaves the coroutine as it is.
+    EXPECT_EQ(ResumeFromHere(obj, CalcNameHash("Fail")), -1);
+    EXPECT_TRUE(obj.IsSuspended(loop));
+    EXPECT_EQ(ResumeFromHere(obj, loop), 1);
+    EXPECT_EQ(g_nestedRefusals, 6);  // refused while it ran
+    EXPECT_TRUE(obj.IsSuspended(loop));
+    EXPECT_EQ(lua_gettop(obj.GetScript()->GetThread()), top);  // as a resume through the script leaves it
+    EXPECT_EQ(ResumeFromHere(obj, 0), 0);  // returns
+    EXPECT_EQ(obj.GetScript()->GetThread(), nullptr);
+    EXPECT_EQ(ResumeFromHere(obj, loop), -1);
+    EXPECT_EQ(g_nestedRefusals, 6);
+
+    // An error ends the coroutine and is recorded as any script error is.
+    const uint32_t fail = CalcNameHash("Fail");
+    ASSERT_TRUE(obj.Resume("Fail", nullptr, 0, nullptr, 0));
+    EXPECT_EQ(ResumeFromHere(obj, fail), 0);
+    EXPECT_STREQ(GetLastScriptError(), "broken step");
+    EXPECT_FALSE(obj.IsSuspended(0));
+    EXPECT_EQ(obj.GetScript()->GetThread(), nullptr);
+    EXPECT_EQ(lua_gettop(obj.GetState()), 0);
+    // The object resumes as before afterwards.
+    ASSERT_TRUE(obj.Resume("Loop", nullptr, 0, nullptr, 0));
+    EXPECT_EQ(ResumeFromHere(obj, loop), 1);
+    g_resumed = nullptr;
+}
+
 TEST_F(ObjLuaTest, OperationsWithoutAScriptAnswerEmpty) {
     CObjLua obj;
     int calls = 0;
