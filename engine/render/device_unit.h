@@ -71,9 +71,10 @@ public:
     // 10
     virtual void EndFrame();
     virtual void WaitFrame();
-    // The frame's own wait before its present: WaitFrame, with the lists of long ranges handed
-    // back to the workers that recorded them, to be released while the present runs (BeginFrame
-    // joins them). Other waits (a component leaving mid-frame) release every list at once.
+    // The frame's own wait before its present: WaitFrame, with the lists whose release costs more
+    // than a wake handed back to the workers that recorded them, to be released while the present
+    // runs (BeginFrame joins them). Other waits (a component leaving mid-frame) release every list
+    // at once.
     void WaitFrameBeforePresent();
     // Every range kicked so far has been drawn and its command list executed, in kick order: the
     // last frame's (WaitFrame) while it is submitted, else the ranges this frame has kicked so far.

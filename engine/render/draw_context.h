@@ -367,8 +367,9 @@ public:
     void Kick(DRAW_NODE* first, DRAW_NODE* last);
     void Wake();
     // Waits for the kicked range (or records it here when its worker has not started it) and
-    // executes its list, then releases it; with `handBack`, the list of a long range the worker
-    // recorded is handed back to the worker to release instead (FinishListRelease joins it).
+    // executes its list, then releases it; with `handBack`, a list the worker recorded, whose
+    // release has cost more than the wake that hands it back, goes back to the worker to be
+    // released there instead (FinishListRelease joins it).
     bool WaitAndExecute(bool poll, bool handBack = false);
     // Returns once the list handed back to the worker is released (at once when there is none).
     void FinishListRelease();

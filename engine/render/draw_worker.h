@@ -89,8 +89,8 @@ struct DrawWorkerFields {
     plat::gfx::CommandList* commandList = nullptr;
     // Whether the worker recorded commandList (written before its end event, read after it).
     bool recordedByWorker = false;
-    // An executed list of a long range handed back to the worker to release: its objects are
-    // the worker's, and freeing them there takes the frees off the executing thread. `releasing`
+    // An executed list handed back to the worker to release: its objects are the worker's, and
+    // freeing them there takes the frees off the executing thread. `releasing`
     // stays 1 until the list is released, by the worker or by a join that takes it back.
     std::atomic<plat::gfx::CommandList*> postedList{nullptr};
     std::atomic<uint8_t> releasing{0};
