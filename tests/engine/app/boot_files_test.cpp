@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app/app_init.h"
 #include "engine/app/boot_files.h"
@@ -67,9 +69,17 @@ TEST_F(BootFiles, MissingBootFilesAreFatal) {
         EXPECT_TRUE(shown.fatal);
     }
     // No fallback shader without a list. Another test of this program may have loaded one, so
-    // the check runs in a fresh copy of the program that runs only this test.
+    // the check runs in a fresh copy of the program that runs only this test. That copy made a
+    // folder of its own for this test and never reaches the fixture's end: it removes it itself.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(GetFallbackShaderHash() == 0u ? 0 : 1), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const int code = GetFallbackShaderHash() == 0u ? 0 : 1;
+            std::error_code error;
+            std::filesystem::remove_all(layer.folder.Path(), error);
+            std::exit(code);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BootFiles, AListedPropertyFileThatIsMissingIsSkipped) {

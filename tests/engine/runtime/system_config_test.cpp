@@ -196,7 +196,8 @@ protected:
     }
     void TearDown() override {
         ReleaseSystemConfigImage(&m_holder);
-        std::remove((m_root + "/common/system/vsk_config.cfg.bin").c_str());
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
         SetSystemConfigDataRoot(nullptr);
         SystemConfigTest::TearDown();
     }
