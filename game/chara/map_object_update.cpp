@@ -438,7 +438,8 @@ void ApplyCharaSwitches(MapObject& object) {
     uint8_t areaByte = (object.buildFlags[2] & kBuildCNoMapActor) != 0 ? 1 : 0;
     bool areaActive = true;
     MapTables* maps = object.actorId >= 0 ? GetMapTables() : nullptr;
-    const MapActorEntry* actor = maps != nullptr ? GetMapActorEntry(maps, static_cast<uint32_t>(object.actorId)) : nullptr;
+    const MapActorEntry* actor =
+        maps != nullptr ? GetMapActorEntry(maps, static_cast<uint32_t>(object.actorId)) : nullptr;
     if (const varo::ActiveMapRecord* area = actor != nullptr ? maps->GetActorAreaRecord(*actor) : nullptr) {
         areaByte = actor->probeValue;
         areaActive = actor->marker != 0 || area->ready != 0;

@@ -80,7 +80,8 @@ void SetCharaHideRuleLevel(uint32_t table, uint32_t level, bool present, uint32_
     entry.present = present ? 1 : 0;
     entry.mask = mask;
     bool any = false;
-    for (const CHARA_STATE_RULE_LEVEL& l : chara_state_rules_detail::g_hideRules[table].levels) any = any || l.present != 0;
+    for (const CHARA_STATE_RULE_LEVEL& l : chara_state_rules_detail::g_hideRules[table].levels)
+        any = any || l.present != 0;
     const uint32_t bit = 1u << table;
     chara_state_rules_detail::g_tablesInUse = any ? chara_state_rules_detail::g_tablesInUse | bit
                                                   : chara_state_rules_detail::g_tablesInUse & ~bit;
