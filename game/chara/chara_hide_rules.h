@@ -21,6 +21,9 @@ public:
     // True when a rule of table `table` matches `stateWord`; the matching rule's level goes to
     // `level` when given (left alone without a match).
     virtual bool Match(uint32_t table, uint32_t stateWord, uint8_t* level) const = 0;
+    // Bit `table` set for each table that holds a present level; a table without one matches no
+    // word, so a caller that asks this once skips its Match calls.
+    virtual uint32_t TablesInUse() const = 0;
 
 protected:
     ~ICharaHideRules() = default;

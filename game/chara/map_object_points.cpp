@@ -216,6 +216,7 @@ void FindMapObjectComponents(MapObject& object) {
     c.fade = FindCharaFadeComponent(o);
     c.ride = FindRideCtrl(o);
     c.modelComponent = varo::FindModelComponent(o);
+    c.embeddedModel = varo::GetObjectModel(o);
     varo::CObjectLink* ik = o->FindProperty("gmdCObjModelIK"_h, false);
     c.ikHuman = object.kind == 0x10000u ? nullptr : ik;
     c.ikZozoz = object.kind == 0x10000u ? ik : nullptr;

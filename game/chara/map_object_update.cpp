@@ -225,16 +225,16 @@ void HoldCharaActionGoal(MapObject& object) {
     param->m_moveState = kCharaMoveStand;
 }
 
-// The NPC pre-update: what an NPC's own step asked of its character this frame becomes the
-// record's move request (a velocity; walking or running by the step's move mode; standing, a zero
-// vector, so the movement stops too), turning to the step's yaw while it turns. A request already
-// made for the record (a script's) stands.
+// The NPC pre-update (the update runs it for NPC records only): what an NPC's own step asked of
+// its character this frame becomes the record's move request (a velocity; walking or running by
+// the step's move mode; standing, a zero vector, so the movement stops too), turning to the step's
+// yaw while it turns. A request already made for the record (a script's) stands.
 // A character that moves itself (no control action, no action player) has nothing that turns it
 // towards where it walks, as the action player does; walking without a turn of the step's own it
 // faces its way, so it never slides sideways or backwards along its route.
 void TakeNpcMove(MapObject& object) {
     MAP_OBJECT_DRIVE& drive = object.drive;
-    if (drive.isNpc == 0 || drive.npcMoveWritten == 0) return;
+    if (drive.npcMoveWritten == 0) return;
     drive.npcMoveWritten = 0;
     if (object.moveRequest != 0) return;
     object.moveRequest = 1;
@@ -252,10 +252,10 @@ void TakeNpcMove(MapObject& object) {
     }
 }
 
-// A move request, dropped when the character's action set forbids moving; else the movement
-// components take it, or the record moves by its vector (a velocity, or a per-frame offset).
+// A move request (the update calls it while one is made), dropped when the character's action
+// set forbids moving; else the movement components take it, or the record moves by its vector (a
+// velocity, or a per-frame offset).
 void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active, float dt) {
-    if (object.moveRequest == 0) return;
     if (const CCharaAction* action = object.components.action) {
         const CActCfg* set = action->GetReadyActCfg();
         if (set != nullptr && (set->m_settings.flags & kActSetNoMove) != 0) {
@@ -281,9 +281,9 @@ void ApplyCharaMove(MapObject& object, varo::CObject* engineObject, bool active,
 
 // Root motion: the record and its model follow the travel of the model's root bone ("c_gbl")
 // since the last frame, turned from the root's facing to the model's, and the record's yaw takes
-// the root's turn. Nothing while the model has no such bone.
+// the root's turn, while the record's root-motion bit is set (the update asks it). Nothing while
+// the model has no such bone.
 void ApplyCharaRootMotion(MapObject& object, varo::CObject* engineObject) {
-    if ((object.stateFlags & kStateRootMotion) == 0) return;
     varo::gmdCAnimation* animation = varo::FindAnimation(engineObject);
     if (animation == nullptr) return;
     if (!animation->HasRootBone()) animation->SetRootBone("c_gbl"_h, 0);
@@ -410,11 +410,10 @@ void ApplyCharaLookAt(MapObject& object) {
     look->ReleaseTarget();
 }
 
-// A move command for the action parameters.
 MapObjectNpcHook g_npcPostUpdateHook = nullptr;
 
+// A pending move command for the action parameters.
 void ApplyCharaCommand(MapObject& object) {
-    if (object.commandPending == 0) return;
     object.commandPending = 0;
     CCharaActParam* param = object.components.actParam;
     if (param == nullptr) return;
@@ -438,9 +437,9 @@ void ApplyCharaSwitches(MapObject& object) {
     bool free = !IsMapObjectAttached(object) && (object.kind & kKindNotFree) == 0;
     uint8_t areaByte = (object.buildFlags[2] & kBuildCNoMapActor) != 0 ? 1 : 0;
     bool areaActive = true;
-    MapTables* maps = GetMapTables();
+    MapTables* maps = object.actorId >= 0 ? GetMapTables() : nullptr;
     const MapActorEntry* actor =
-        maps != nullptr && object.actorId >= 0 ? GetMapActorEntry(maps, static_cast<uint32_t>(object.actorId)) : nullptr;
+        maps != nullptr ? GetMapActorEntry(maps, static_cast<uint32_t>(object.actorId)) : nullptr;
     if (const varo::ActiveMapRecord* area = actor != nullptr ? maps->GetActorAreaRecord(*actor) : nullptr) {
         areaByte = actor->probeValue;
         areaActive = actor->marker != 0 || area->ready != 0;
@@ -532,9 +531,8 @@ void SenseCharaMovement(MapObject& object) {
 }
 
 // The emotions asked of the record go to the character's facial component as named events (it
-// plays them); without the component they wait.
+// plays them); without the component they wait (the update calls this only with one).
 void ApplyCharaEmotions(MapObject& object, varo::CObject* engineObject) {
-    if (object.components.facial == nullptr) return;
     FACIAL_STATE& standing = object.facial;
     if (standing.active != 0) {
         void* args[2] = {&standing.expression, &standing.weight};
@@ -594,7 +592,7 @@ float NearCameraDepth(const MapObject& object, varo::CObject* engineObject, cons
 // target's alpha at once whenever that differs from its own last alpha.
 void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_OBJECT_FRAME& frame) {
     varo::gmdCObjModelComponent* component = object.components.modelComponent;
-    varo::gmdCObjModel* model = component != nullptr ? varo::GetObjectModel(engineObject) : nullptr;
+    varo::gmdCObjModel* model = component != nullptr ? object.components.embeddedModel : nullptr;
     if (component == nullptr || model == nullptr) {
         StepMapObjectFade(object, frame.dt);  // no model to play it: the record's own alpha moves
         return;
@@ -651,10 +649,16 @@ void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_O
     fade.time = left > 0.0f ? left : 0.0f;
 }
 
-// A rule of hide table `table` matches the character's kind (its level to `level` when given).
-bool HiddenBy(uint32_t table, const MapObject& object, uint8_t* level) {
+// The hide tables that hold a rule, a bit per table (none without the rules' link).
+uint32_t HideTablesInUse() {
     const ICharaHideRules* rules = Seam<ICharaHideRules>::Get();
-    return rules != nullptr && rules->Match(table, object.kind, level);
+    return rules != nullptr ? rules->TablesInUse() : 0u;
+}
+
+// A rule of hide table `table` matches the character's kind (its level to `level` when given);
+// `inUse` is HideTablesInUse, so an empty table is not asked.
+bool HiddenBy(uint32_t inUse, uint32_t table, const MapObject& object, uint8_t* level) {
+    return (inUse & (1u << table)) != 0 && Seam<ICharaHideRules>::Get()->Match(table, object.kind, level);
 }
 
 void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
@@ -665,10 +669,10 @@ void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
 // character); the model is drawn (bit 2) while its third apply
 // bit is set, its attach target is drawn, it is not a free character outside its area, it has not
 // faded out, no scene hides it, its extra files are in and its fade components left it shown. The
-// cloth pauses while bit 1 is off.
-void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool loading) {
+// cloth pauses while bit 1 is off. `hideTables` is HideTablesInUse as the record's update read it.
+void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool loading, uint32_t hideTables) {
     const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0 && object.battleStopped == 0 &&
-                         !HiddenBy(kCharaHideAnimate, object, nullptr);
+                         !HiddenBy(hideTables, kCharaHideAnimate, object, nullptr);
     SetObjectFlag(engineObject, varo::kObjectEnable2, animate);
     bool draw = (object.applyFlags & varo::kObjectDisplay) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0) {
@@ -683,9 +687,9 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
             else object.hideUntilLoaded = 0;
         }
     }
-    if (HasMapObjectFade(object) && (object.flags0 & kMapObjectShown) == 0) draw = false;
+    if ((object.flags0 & kMapObjectShown) == 0 && HasMapObjectFade(object)) draw = false;
     if (const CCharaFadeComponent* fade = object.components.fade) draw = draw && fade->IsVisible();
-    draw = draw && !HiddenBy(kCharaHideDraw, object, nullptr);
+    draw = draw && !HiddenBy(hideTables, kCharaHideDraw, object, nullptr);
     SetObjectFlag(engineObject, varo::kObjectDisplay, draw);
     // The cloth pauses with the model's animation. Only a paused character, or one that was
     // paused last frame, looks its cloth up, so an animating one walks no property list.
@@ -709,8 +713,9 @@ void FadeMemberPointLight(const MapObject& object, varo::CObject* engineObject, 
 
 void UpdateCharaActor(const MapObject& object) {
     const int32_t actor = object.actorId;
+    if (actor < 0) return;
     varo::IMapActorController* actors = varo::GetMapActorController();
-    if (actor < 0 || actors == nullptr) return;
+    if (actors == nullptr) return;
     const float position[3] = {object.position.x, object.position.y, object.position.z};
     actors->SetActorPosition(actor, position, nullptr);
 }
@@ -748,7 +753,7 @@ void SetMapObjectNpcPostUpdateHook(MapObjectNpcHook hook) { g_npcPostUpdateHook 
 MapObjectNpcHook GetMapObjectNpcPostUpdateHook() { return g_npcPostUpdateHook; }
 
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
-    TakeNpcMove(object);
+    if (object.drive.isNpc != 0) TakeNpcMove(object);
     StepObjectElementState(object, frame.dt);
     varo::CObject* engineObject = object.loadState == kMapObjectLoadReady ? GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {
@@ -764,8 +769,9 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     // is not shown, the NPC's hidden model for its attachment), and by the attach target's
     // activity unless the record's own visibility rules.
     uint8_t hideLevel = kCharaHideNoLevel;
+    const uint32_t hideTables = HideTablesInUse();
     bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0 && object.drive.hidden == 0 &&
-                  !HiddenBy(kCharaHideVisible, object, &hideLevel);
+                  !HiddenBy(hideTables, kCharaHideVisible, object, &hideLevel);
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0)
         wanted = wanted && IsCharaObjectActive(AttachTargetObject(object));
     bool active = IsCharaObjectActive(engineObject);
@@ -778,30 +784,32 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
     // A hidden character keeps its requests until it is shown again.
     if (!wanted) return;
     const bool warp = object.placed != 0 || object.drive.warp != 0;
-    ApplyCharaWarp(object, engineObject, active);
+    // The steps below are called only when their record asks something of them: a record in
+    // the common state (nothing pending) pays for no call it would return from at once.
+    if (warp) ApplyCharaWarp(object, engineObject, active);
     if (active && object.applyPosition != 0) PlaceCharaObject(engineObject, object);
     if (active && object.applyScale != 0) engineObject->SetLocalScale(object.scale);
     object.applyPosition = 0;
     object.applyScale = 0;
     HoldCharaActionGoal(object);
-    ApplyCharaMove(object, engineObject, active, frame.dt);
-    ApplyCharaRootMotion(object, engineObject);
+    if (object.moveRequest != 0) ApplyCharaMove(object, engineObject, active, frame.dt);
+    if ((object.stateFlags & kStateRootMotion) != 0) ApplyCharaRootMotion(object, engineObject);
     ApplyCharaVelocity(object, engineObject, active, frame.dt);
     if (object.components.action != nullptr) ApplyMapObjectActionRequest(object, engineObject);
     // A character with a collision body goes where its record now wants it through its body.
     if (active && object.components.collision != nullptr) PlaceMapObjectBody(object, engineObject, warp);
-    ApplyCharaLookAt(object);
-    ApplyCharaCommand(object);
+    if (object.components.lookAt != nullptr) ApplyCharaLookAt(object);
+    if (object.commandPending != 0) ApplyCharaCommand(object);
     if (g_npcPostUpdateHook != nullptr && object.drive.isNpc != 0) g_npcPostUpdateHook(object);
     ApplyCharaSwitches(object);
-    ApplyCharaEmotions(object, engineObject);
+    if (object.components.facial != nullptr) ApplyCharaEmotions(object, engineObject);
     ApplyCharaAlpha(object, engineObject, frame);
     bool loading = false;
     if (object.hideUntilLoaded != 0) {
         CModelController* models = GetModelController();
         loading = (models != nullptr && models->IsModelLoading(object.model)) || IsMapObjectExtraLoading(object);
     }
-    ApplyCharaDisplay(object, engineObject, loading);
+    ApplyCharaDisplay(object, engineObject, loading, hideTables);
     ApplyCharaSurface(object);
     SenseCharaShape(object);
     SenseCharaMovement(object);
@@ -837,7 +845,7 @@ void UpdateFieldCharacters(CMapObjectManager& objects, MapTables& maps, const MA
     for (MapObject& object : objects.GetTables()->objects.records) {
         if (object.handle == 0) continue;
         UpdateMapObject(object, frame);
-        ProcessMapObjectAttach(object, objects, maps);
+        if (object.attachPending != 0) ProcessMapObjectAttach(object, objects, maps);
         UpdateCharaActor(object);
     }
 }

@@ -36,12 +36,15 @@ static_assert(kExcluded[1] == 0x100010u && kExcluded[2] == 0x400u);
 
 CHARA_STATE_RULE g_hideRules[kCharaHideTables];
 const CHARA_STATE_RULE kNoRules{};
+// Bit n while table n has a present level; kept by the two writers below.
+uint32_t g_tablesInUse = 0;
 
 class CCharaHideRules final : public ICharaHideRules {
 public:
     bool Match(uint32_t table, uint32_t stateWord, uint8_t* level) const override {
         return MatchCharaStateRule(GetCharaHideRule(table), stateWord, level) != 0;
     }
+    uint32_t TablesInUse() const override { return g_tablesInUse; }
 };
 const CCharaHideRules g_hideRuleSeam;
 const SeamLink<ICharaHideRules> g_hideRuleSeamLink(g_hideRuleSeam);
@@ -76,10 +79,17 @@ void SetCharaHideRuleLevel(uint32_t table, uint32_t level, bool present, uint32_
     CHARA_STATE_RULE_LEVEL& entry = chara_state_rules_detail::g_hideRules[table].levels[level];
     entry.present = present ? 1 : 0;
     entry.mask = mask;
+    bool any = false;
+    for (const CHARA_STATE_RULE_LEVEL& l : chara_state_rules_detail::g_hideRules[table].levels)
+        any = any || l.present != 0;
+    const uint32_t bit = 1u << table;
+    chara_state_rules_detail::g_tablesInUse = any ? chara_state_rules_detail::g_tablesInUse | bit
+                                                  : chara_state_rules_detail::g_tablesInUse & ~bit;
 }
 
 void ResetCharaHideRules() {
     for (CHARA_STATE_RULE& rule : chara_state_rules_detail::g_hideRules) rule = CHARA_STATE_RULE{};
+    chara_state_rules_detail::g_tablesInUse = 0;
 }
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 namespace varo {
 class CObject;
 class CObjectLink;
+class gmdCObjModel;
 class gmdCObjModelComponent;
 class CResBase;
 class CResObjectLoadListener;
@@ -325,6 +326,9 @@ struct MAP_OBJECT_COMPONENTS {
     CCharaFadeComponent* fade = nullptr;
     CRideCharaCtrlBase* ride = nullptr;
     varo::gmdCObjModelComponent* modelComponent = nullptr;  // the model's own, which plays its alpha
+    // The model the model object embeds (null when it is no model object): found once here, as a
+    // type test of the object costs a walk of its class tree every time.
+    varo::gmdCObjModel* embeddedModel = nullptr;
 };
 
 // The four opaque values a creator hands to the part-collision registration.

@@ -6,12 +6,6 @@
 
 namespace vesk {
 
-bool IsMapObjectAttached(const MapObject& object) {
-    if (object.attachKind == kMapObjectAttachToObject) return object.attachParent != 0;
-    if (object.attachKind == kMapObjectAttachToMap) return object.attachParent != kMapObjectAttachNoMap;
-    return false;
-}
-
 void DetachMapObject(MapObject& object) {
     if (IsMapObjectAttached(object)) {
         if (CModelController* models = GetModelController()) models->AttachTo(object.model, MDL_HANDLE{}, 0);

@@ -7,16 +7,21 @@
 
 #include <cstdint>
 
-namespace vesk {
+#include "game/world/map_object.h"
 
-struct MapObject;
+namespace vesk {
 
 inline constexpr uint8_t kMapObjectAttachToObject = 0;
 inline constexpr uint8_t kMapObjectAttachToMap = 1;
 inline constexpr uint32_t kMapObjectAttachNoMap = 0xFFFFFFFFu;
 
-// Kind 0 with a target handle, or kind 1 with a map entry index; never for other kinds.
-bool IsMapObjectAttached(const MapObject& object);
+// Kind 0 with a target handle, or kind 1 with a map entry index; never for other kinds. Inline:
+// the field's frame asks it of every record several times.
+inline bool IsMapObjectAttached(const MapObject& object) {
+    if (object.attachKind == kMapObjectAttachToObject) return object.attachParent != 0;
+    if (object.attachKind == kMapObjectAttachToMap) return object.attachParent != kMapObjectAttachNoMap;
+    return false;
+}
 // Takes the model off its parent when attached; then no target, no bone, nothing pending, its
 // own visibility switch off and kind 0.
 void DetachMapObject(MapObject& object);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/chara/chara_hide_rules.h"
+#include "game/system/seam.h"
+
 namespace vesk {
 namespace {
 
@@ -41,6 +44,25 @@ TEST(CharaStateRules, LevelsAreTriedFromThreeDownAndSkipTheirExcludedStates) {
     EXPECT_EQ(level, 0);
     EXPECT_EQ(MatchCharaStateRule(Rule({{2, 0}}), 1u << 10), 0u);
     EXPECT_EQ(MatchCharaStateRule(Rule({{0, 0}}), 1u << 2), 0u);
+}
+
+// The hide tables' seam names the tables that hold a present level, so its callers skip the rest;
+// a table stays named while any of its levels is present.
+TEST(CharaStateRules, TheHideSeamNamesTheTablesThatHoldARule) {
+    const ICharaHideRules* rules = Seam<ICharaHideRules>::Get();
+    ASSERT_NE(rules, nullptr);
+    ResetCharaHideRules();
+    EXPECT_EQ(rules->TablesInUse(), 0u);
+    SetCharaHideRuleLevel(kCharaHideDraw, 1, true, 0);
+    SetCharaHideRuleLevel(kCharaHideDraw, 3, true, 0);
+    SetCharaHideRuleLevel(kCharaHideAnimate, 0, true, 0);
+    EXPECT_EQ(rules->TablesInUse(), (1u << kCharaHideDraw) | (1u << kCharaHideAnimate));
+    SetCharaHideRuleLevel(kCharaHideDraw, 1, false, 0);
+    SetCharaHideRuleLevel(kCharaHideAnimate, 0, false, 0);
+    EXPECT_EQ(rules->TablesInUse(), 1u << kCharaHideDraw);
+    EXPECT_TRUE(rules->Match(kCharaHideDraw, 0, nullptr));
+    ResetCharaHideRules();
+    EXPECT_EQ(rules->TablesInUse(), 0u);
 }
 
 }  // namespace
