@@ -1,5 +1,5 @@
-// Parallel job queues on the engine job controller. The list (current node, tail, hand-out
-// counters) changes only under the critical section; the queued, finished and exhausted counts are
+// Parallel job queues on the engine job controller. The lanes (their nodes and the hand-out
+// counters) change only under the critical section; the queued, finished and exhausted counts are
 // atomic because they are read outside it. Nodes are freed only after every job has been waited
 // for, so no handler ever holds a freed node. Which thread runs an item never changes what it
 // does: items are independent, and the joining thread takes whatever no worker took.
@@ -105,6 +105,7 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     }
     m_nodeAreaId = kNodeAreaId;
     m_workerCount = workers;
+    m_laneCount = std::min<uint32_t>(workers, kMaxLanes - 1) + 1u;
     m_stop.store(1, std::memory_order_release);  // closed until the first Restart
     m_created = true;
     return true;
@@ -123,6 +124,8 @@ void ParallelJobQueue::Term() {
     if (m_pJobIds != nullptr && (m_allocatorId & kAreaNotOwned) == 0)
         FreeToAllocator(m_pJobIds, m_allocatorId);
     m_pJobIds = nullptr;
+    m_laneCount = 1;
+    m_expected = 0;
     m_workerCount = 0;
     m_pController = nullptr;
     m_created = false;
@@ -166,7 +169,8 @@ void ParallelJobQueue::FreeNodeList() {
         chunk = next;
     }
     m_pChunks = nullptr;
-    m_pHead = m_pCurrent = m_pTail = nullptr;
+    Lane* const lanes = m_lanes;
+    for (uint32_t i = 0; i < m_laneCount; ++i) lanes[i] = Lane{};
 }
 
 void ParallelJobQueue::FreeNodes() {
@@ -184,15 +188,18 @@ bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
         if (node == nullptr) return false;
         node->item = item;
         node->passesWanted = passes;
-        if (m_pTail != nullptr) {
-            m_pTail->next = node;
+        const uint32_t index = m_queued.load(std::memory_order_relaxed);
+        Lane& lane = m_lanes[LaneOfItem(index)];
+        node->prev = lane.back;
+        if (lane.back != nullptr) {
+            lane.back->next = node;
         } else {
-            m_pHead = node;
+            lane.front = node;
         }
-        m_pTail = node;
-        if (m_pCurrent == nullptr) m_pCurrent = node;
+        lane.back = node;
+        ++lane.count;
         // Published after the link: a thread that sees the count finds the node under the lock.
-        m_queued.store(m_queued.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        m_queued.store(index + 1, std::memory_order_release);
     }
     if (m_workerCount != 0) MaybePostWorker();
     return true;
@@ -218,9 +225,29 @@ void ParallelJobQueue::MaybePostWorker() {
     m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
+uint32_t ParallelJobQueue::LaneOfItem(uint32_t index) const {
+    const uint32_t last = m_laneCount - 1;
+    if (m_expected == 0) return last;  // nothing to size the lanes by: the other threads take from its back
+    const uint64_t lane = uint64_t{index} * m_laneCount / m_expected;
+    return lane < last ? static_cast<uint32_t>(lane) : last;
+}
+
+uint32_t ParallelJobQueue::LaneOfThread(bool worker) const {
+    if (!worker) return m_laneCount - 1;
+    // Workers of the engine's job manager by their index (a thread keeps its lane from frame to
+    // frame). The manager hands a post to its highest idle worker, so the first worker posted,
+    // while the items are still being added, gets the first lane, whose items are there already.
+    const int32_t index = CJobManager::GetCurrentWorkerIndex();
+    const uint32_t workerLanes = m_laneCount - 1;
+    if (index < 0 || static_cast<uint32_t>(index) >= workerLanes) return kNoLane;
+    return workerLanes - 1u - static_cast<uint32_t>(index);
+}
+
 bool ParallelJobQueue::Restart() {
     if (!m_created) return false;
     m_stop.store(1, std::memory_order_release);
+    // This frame's lanes are sized for as many items as the last one had.
+    m_expected = m_queued.load(std::memory_order_acquire);
     m_queued.store(0, std::memory_order_release);
     if (m_active.load(std::memory_order_acquire) != 0) {
         JobHandOffScope scope(JobHandOffScope::kWait);
@@ -231,39 +258,75 @@ bool ParallelJobQueue::Restart() {
     return m_workerCount != 0;
 }
 
-uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max) {
-    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return 0;
+void ParallelJobQueue::Unlink(Lane& lane, ParallelWorkNode* node, uint32_t& exhausted) {
+    node->item = nullptr;
+    if (node->prev != nullptr) {
+        node->prev->next = node->next;
+    } else {
+        lane.front = node->next;
+    }
+    if (node->next != nullptr) {
+        node->next->prev = node->prev;
+    } else {
+        lane.back = node->prev;
+    }
+    node->next = node->prev = nullptr;
+    --lane.count;
+    m_exhausted.store(++exhausted, std::memory_order_release);
+}
+
+uint32_t ParallelJobQueue::TakeFromFront(Lane& lane, TakenPass* out, uint32_t max, uint32_t& exhausted) {
     uint32_t taken = 0;
+    while (taken < max && lane.front != nullptr) {
+        ParallelWorkNode* node = lane.front;
+        out[taken++] = {node, node->item, node->passesHandedOut++};
+        if (node->passesHandedOut == node->passesWanted) Unlink(lane, node, exhausted);
+    }
+    return taken;
+}
+
+uint32_t ParallelJobQueue::TakeFromBack(Lane& lane, TakenPass* out, uint32_t max, uint32_t& exhausted) {
+    uint32_t taken = 0;
+    while (taken < max && lane.back != nullptr) {
+        ParallelWorkNode* node = lane.back;
+        out[taken++] = {node, node->item, node->passesHandedOut++};
+        if (node->passesHandedOut == node->passesWanted) Unlink(lane, node, exhausted);
+    }
+    return taken;
+}
+
+uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max, uint32_t ownLane) {
+    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return 0;
     std::lock_guard<HandOutLock> guard(m_lock);
     // Under the lock only its holder writes the counts.
     uint32_t exhausted = m_exhausted.load(std::memory_order_relaxed);
-    const uint32_t queued = m_queued.load(std::memory_order_relaxed);
+    Lane* const lanes = m_lanes;
     const uint32_t workers = m_active.load(std::memory_order_relaxed);
-    if (workers != 0) {
-        // A share of what waits: few takes while much waits, single items at the end so that
-        // no thread is left with a long run while the others are idle. With no worker at it
-        // the taker keeps the full run (a worker posted meanwhile finds the rest).
-        const uint32_t share = (queued - exhausted) / (2u * (workers + 1u));
-        max = std::clamp(share, 1u, std::min(max, kWorkerRunLength));
-    }
-    ParallelWorkNode* node = m_pCurrent;
-    while (node != nullptr && taken < max) {
-        if (node->item != nullptr && node->passesHandedOut < node->passesWanted) {
-            out[taken++] = {node, node->item, node->passesHandedOut++};
-            if (node->passesHandedOut == node->passesWanted) {
-                m_exhausted.store(++exhausted, std::memory_order_release);
-                node->item = nullptr;
-                if (node->next == nullptr || exhausted >= queued) break;
-                node = node->next;
-                m_pCurrent = node;
-            }
-            continue;
+    if (workers == 0 || ownLane >= m_laneCount) {
+        // Alone (a worker posted meanwhile finds the rest), or a thread without a lane: in queue
+        // order, a full run alone, with workers at it a share of the lane.
+        uint32_t taken = 0;
+        for (uint32_t i = 0; i < m_laneCount && taken < max; ++i) {
+            if (lanes[i].count == 0) continue;
+            const uint32_t most = workers == 0 ? max : std::clamp(lanes[i].count / 2u, 1u, std::min(max, kWorkerRunLength));
+            taken += TakeFromFront(lanes[i], out + taken, std::min(max - taken, most), exhausted);
+            if (workers != 0) break;
         }
-        if (node->next == nullptr || exhausted >= queued) break;
-        node = node->next;
-        m_pCurrent = node;
+        return taken;
     }
-    return taken;
+    // Half of what the own lane holds per take, single items at its end, so that a thread that
+    // comes to help finds something at its back.
+    Lane& own = lanes[ownLane];
+    if (own.count != 0)
+        return TakeFromFront(own, out, std::clamp(own.count / 2u, 1u, std::min(max, kWorkerRunLength)), exhausted);
+    // The own lane is done: help the fullest from its back, away from where its owner works.
+    Lane* fullest = nullptr;
+    for (uint32_t i = 0; i < m_laneCount; ++i) {
+        if (lanes[i].count != 0 && (fullest == nullptr || lanes[i].count > fullest->count)) fullest = &lanes[i];
+    }
+    if (fullest == nullptr) return 0;
+    return TakeFromBack(*fullest, out, std::clamp(fullest->count / 4u, 1u, std::min(max, kWorkerRunLength)),
+                        exhausted);
 }
 
 void ParallelJobQueue::PublishFinished(uint32_t finished, uint32_t timedItems, uint64_t timedNs) {
@@ -295,6 +358,7 @@ void ParallelJobQueue::RunLoop(bool worker) {
     // waits (TakePasses), so that the work spreads evenly.
     TakenPass passes[kRunLength];
     const uint32_t runLength = kRunLength;
+    const uint32_t lane = LaneOfThread(worker);
     const auto publish = [&] {
         PublishFinished(finished, batch, batch != 0 ? parallel_job_detail::NanosecondsSince(batchStart) : 0);
         finished = 0;
@@ -304,7 +368,7 @@ void ParallelJobQueue::RunLoop(bool worker) {
         // Workers stop with the application; the joining thread always finishes its frame.
         if (worker && !IsAppRunning()) break;
         const ParallelJobHandler handler = m_handler.load(std::memory_order_acquire);
-        const uint32_t count = handler != nullptr ? TakePasses(passes, runLength) : 0;
+        const uint32_t count = handler != nullptr ? TakePasses(passes, runLength, lane) : 0;
         if (count != 0) {
             if (timed && batch == 0) batchStart = std::chrono::steady_clock::now();
             for (uint32_t i = 0; i < count; ++i) {
@@ -380,7 +444,7 @@ void ParallelJobQueue::Join() {
     }
     // The nodes are frame memory: they go now, once no worker can still look at them, so that
     // nothing holds them after their frame (a later Term would walk reclaimed memory).
-    if (m_pHead == nullptr) return;
+    if (m_pChunks == nullptr) return;
     // A worker still in its loop may look at the list: its job ends first. A job posted late that
     // no worker has begun runs here instead (it finds nothing left and ends at once), so the join
     // never waits for a worker to wake only to leave.

@@ -1,12 +1,17 @@
 // ParallelJobQueue: spreads one kind of per-frame work (a handler called once per pass of each
 // queued item) over up to one engine job per worker thread plus the thread that joins. Items are
-// taken under the queue's critical section, a short run of passes per take (a share of what waits,
-// so that the last passes still spread over every thread); the handler runs outside it. A
-// worker's job is posted only when the items waiting are worth more than a hand-off (from what
-// items have cost so far), one more for each further hand-off's worth; a worker that finds
-// nothing spins briefly and ends its job, and the joining thread does whatever is left. Join
-// returns only after every handler call of the frame has returned. With 0 workers, or work too
-// small to hand over, the joining thread does all the work.
+// taken under the queue's critical section, a short run of passes per take; the handler runs
+// outside it. The frame's items are dealt out as they are added into one lane per thread,
+// contiguous runs sized from the last frame's count, so that a frame that queues the same items
+// in the same order gives each thread the same items as before (their data is still in that
+// core's cache: an item that moves to another core each frame costs several times more). A
+// thread takes from the front of its own lane, and once that is empty from the back of the
+// fullest other lane, so the work still spreads evenly. A worker's job is posted only when the
+// items waiting are worth more than a hand-off (from what items have cost so far), one more for
+// each further hand-off's worth; a worker that finds nothing spins briefly and ends its job, and
+// the joining thread does whatever is left. Join returns only after every handler call of the
+// frame has returned. With 0 workers, or work too small to hand over, the joining thread does
+// all the work, in queue order.
 #pragma once
 
 #include <atomic>
@@ -38,7 +43,9 @@ using ParallelJobHandler = void (*)(void* item, uint32_t pass);
 
 struct ParallelWorkNode {
     void* item = nullptr;  // dropped once every pass is handed out
+    // The neighbours in its lane while passes are left to hand out.
     ParallelWorkNode* next = nullptr;
+    ParallelWorkNode* prev = nullptr;
     uint16_t passesHandedOut = 0;
     uint16_t passesWanted = 1;
     std::atomic<uint16_t> passesReturned{0};
@@ -101,8 +108,23 @@ private:
     static constexpr uint32_t kMaxChunkNodes = 256;
     ParallelWorkNode* NewNode();  // under the lock; null without memory
 
-    // Hands out up to `max` passes under the lock, in queue order, and with workers at most a
-    // share of the waiting items (one at the least); 0 when nothing was left.
+    // The items of one thread's share of the frame, in queue order, not yet handed out whole.
+    struct Lane {
+        ParallelWorkNode* front = nullptr;
+        ParallelWorkNode* back = nullptr;
+        uint32_t count = 0;
+    };
+    static constexpr uint32_t kNoLane = 0xFFFFFFFFu;
+    // Workers past the lanes take in queue order, as a thread of another controller does.
+    static constexpr uint32_t kMaxLanes = 32;
+    // The lane of the calling thread: the joining thread's is the last.
+    uint32_t LaneOfThread(bool worker) const;
+    // The lane the item at `index` of the frame goes to.
+    uint32_t LaneOfItem(uint32_t index) const;
+
+    // Hands out up to `max` passes under the lock: with no worker at it in queue order, else from
+    // the front of the thread's own lane, or from the back of the fullest lane, at most a share
+    // of that lane (one at the least); 0 when nothing was left.
     struct TakenPass {
         ParallelWorkNode* node;
         void* item;
@@ -110,7 +132,11 @@ private:
     };
     static constexpr uint32_t kRunLength = 32;
     static constexpr uint32_t kWorkerRunLength = 16;
-    uint32_t TakePasses(TakenPass* out, uint32_t max);
+    uint32_t TakePasses(TakenPass* out, uint32_t max, uint32_t ownLane);
+    // Under the lock: passes from one end of a lane, dropping each node whose passes are all out.
+    uint32_t TakeFromFront(Lane& lane, TakenPass* out, uint32_t max, uint32_t& exhausted);
+    uint32_t TakeFromBack(Lane& lane, TakenPass* out, uint32_t max, uint32_t& exhausted);
+    void Unlink(Lane& lane, ParallelWorkNode* node, uint32_t& exhausted);
     void RunLoop(bool worker);
     // Counts the handler calls a thread finished since it last counted (and what they cost),
     // waking the joining thread if it sleeps on the count.
@@ -137,9 +163,9 @@ private:
     // counts are atomic because they are read outside it; only the lock's holder writes them
     // while the frame runs, so they are plain stores, not read-modify-writes.
     alignas(64) HandOutLock m_lock;
-    ParallelWorkNode* m_pHead = nullptr;
-    ParallelWorkNode* m_pCurrent = nullptr;
-    ParallelWorkNode* m_pTail = nullptr;
+    Lane m_lanes[kMaxLanes];  // the first for each worker with one, then the joining thread's
+    uint32_t m_laneCount = 1;
+    uint32_t m_expected = 0;  // the last frame's item count, which sizes the lanes
     NodeChunk* m_pChunks = nullptr;  // newest first
     std::atomic<uint32_t> m_queued{0};
     std::atomic<uint32_t> m_exhausted{0};
