@@ -226,9 +226,11 @@ bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
         m_pending.back = node;
         ++m_pending.count;
         m_queued.store(index + 1, std::memory_order_release);
-        if (m_pending.count >= m_showStride || index + 1 == m_lanes[lane].end) FlushPending();
+        if (m_pending.count >= m_showStride || index + 1 == m_addLaneEnd) FlushPending();
     }
-    if (m_workerCount != 0 && m_starting.load(std::memory_order_acquire) == 0) MaybePostWorker();
+    // The adder posts the first worker; each worker posts the next as it begins or finds work
+    // (see Work), so that the posts, each a wake-up, are not the adding thread's to pay.
+    if (m_workerCount != 0 && m_active.load(std::memory_order_acquire) == 0) MaybePostWorker();
     return true;
 }
 
@@ -263,10 +265,9 @@ void ParallelJobQueue::MaybePostWorker() {
     if (m_handOffNs != 0 && worth < uint64_t{m_handOffNs} * (active + 1)) return;
     // The first job whose earlier run has ended takes it; one still running is left alone.
     m_active.fetch_add(1, std::memory_order_acq_rel);
-    m_starting.fetch_add(1, std::memory_order_acq_rel);
     JobHandOffScope scope(JobHandOffScope::kPost);
-    // The adder and a beginning worker may post at once: a job is posted by one thread at a time
-    // (two that both saw it idle would both write its post).
+    // Workers post as they begin or find work, so two threads may post at once: a job is posted
+    // by one thread at a time (two that both saw it idle would both write its post).
     std::lock_guard<HandOutLock> guard(m_postLock);
     for (uint8_t i = 0; i < m_workerCount; ++i) {
         if (m_pController->Post(m_pJobIds[i], this, 0)) {
@@ -274,24 +275,28 @@ void ParallelJobQueue::MaybePostWorker() {
             return;
         }
     }
-    m_starting.fetch_sub(1, std::memory_order_acq_rel);
     m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-uint32_t ParallelJobQueue::LaneOfItem(uint32_t index) const {
-    const uint32_t last = m_laneCount - 1;
-    if (m_expected == 0) return last;  // nothing to size the lanes by: the other threads take from its back
-    const uint64_t lane = uint64_t{index} * m_laneCount / m_expected;
-    return lane < last ? static_cast<uint32_t>(lane) : last;
+uint32_t ParallelJobQueue::LaneOfItem(uint32_t index) {
+    // Items come in order: the lane moves on when the index reaches its end.
+    while (index >= m_addLaneEnd) m_addLaneEnd = m_lanes[++m_addLane].end;
+    return m_addLane;
 }
 
 void ParallelJobQueue::SetLaneEnds() {
+    // A worker's lane holds two shares, the joining thread's one: it adds every item before it
+    // takes any. Nothing to size the lanes by (no last frame): all in the joining thread's lane,
+    // the workers take from its back.
     const uint32_t last = m_laneCount - 1;
+    const uint64_t shares = uint64_t{kWorkerLaneShares} * last + 1;
     for (uint32_t k = 0; k < last; ++k) {
         // The first index whose lane is past k.
-        m_lanes[k].end = static_cast<uint32_t>((uint64_t{k + 1} * m_expected + last) / m_laneCount);
+        m_lanes[k].end = static_cast<uint32_t>((uint64_t{k + 1} * kWorkerLaneShares * m_expected + shares - 1) / shares);
     }
     m_lanes[last].end = UINT32_MAX;
+    m_addLane = 0;
+    m_addLaneEnd = m_lanes[0].end;
 }
 
 bool ParallelJobQueue::LaneReady(const Lane& lane, uint32_t count, bool closed, uint32_t shown) {
@@ -400,13 +405,13 @@ uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max, Looker& me) 
         me.working = taken != 0;
         return taken;
     }
-    // Half of what the own lane holds per take, single items at its end, so that a thread that
-    // comes to help finds something at its back. A lane still being filled is taken from only
-    // once a run waits: a thread that took each item as it came would meet the adder at the
-    // lane's lock every time.
+    // While the own lane is still being filled, all that is shown of it (the adder shows a run
+    // at a time, and no other thread takes from it before the queue closes); after that half of
+    // what it holds per take, single items at its end, so that a thread that comes to help finds
+    // something at its back.
     Lane& own = m_lanes[me.lane];
-    if (LaneReady(own, own.count.load(std::memory_order_acquire), closed, shown))
-        taken = TakeFromLane(own, true, out, max, 2);
+    if (own.count.load(std::memory_order_acquire) != 0)
+        taken = TakeFromLane(own, true, out, max, !closed && shown < own.end ? 1 : 2);
     if (taken == 0) {
         // The own lane is done: help the fullest lane from its back. Before the queue closes
         // only a lane whose owner is not at work: its owner may still come for it, and an item
@@ -491,6 +496,8 @@ void ParallelJobQueue::RunLoop(bool worker) {
                 }
             }
             batch += count;
+            // More items may be worth one more worker.
+            if (worker) MaybePostWorker();
             backoff.Reset();
             looks = 0;
             continue;
@@ -544,7 +551,6 @@ void ParallelJobQueue::Work(void* queue) {
     if (queue == nullptr) return;
     auto* self = static_cast<ParallelJobQueue*>(queue);
     // The next worker's post, when the frame is worth it, is this one's (see AddItem).
-    self->m_starting.fetch_sub(1, std::memory_order_acq_rel);
     self->MaybePostWorker();
     self->RunLoop(true);
     self->m_active.fetch_sub(1, std::memory_order_acq_rel);

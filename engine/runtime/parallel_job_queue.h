@@ -128,8 +128,10 @@ private:
     static constexpr uint32_t kMaxLanes = 32;
     // The lane of the calling thread: the joining thread's is the last.
     uint32_t LaneOfThread(bool worker) const;
-    // The lane the item at `index` of the frame goes to, and the lanes' ends for the frame.
-    uint32_t LaneOfItem(uint32_t index) const;
+    // The lane the item at `index` of the frame goes to (under the add lock, indices in order),
+    // and the lanes' ends for the frame.
+    uint32_t LaneOfItem(uint32_t index);
+    static constexpr uint32_t kWorkerLaneShares = 2;
     void SetLaneEnds();
     // Under the add lock: puts the pending run into its lane and shows the queued count.
     void FlushPending();
@@ -189,6 +191,8 @@ private:
     alignas(64) HandOutLock m_lock;
     uint32_t m_expected = 0;  // the last frame's item count, which sizes the lanes
     uint32_t m_showStride = 1;  // the adds between two updates of the shown count
+    uint32_t m_addLane = 0;  // the lane the adder fills, and the index past it
+    uint32_t m_addLaneEnd = 0;
     NodeChunk* m_pChunks = nullptr;  // newest first
     // The items added and not yet put into their lane (all of one lane, in order): the adder
     // puts them in a run at a time, so that takers' lines are written once per run.
@@ -210,9 +214,6 @@ private:
     alignas(64) std::atomic<uint32_t> m_finished{0};
     std::atomic<uint32_t> m_joinSleeping{0};  // the joining thread sleeps on m_finished
     alignas(64) std::atomic<uint32_t> m_active{0};  // worker jobs posted and not yet out of their loop
-    // Worker jobs posted and not yet begun: the adder leaves the next post to the worker that
-    // begins, so that the posts (each a wake-up) are not all paid by the adding thread.
-    std::atomic<uint32_t> m_starting{0};
     HandOutLock m_postLock;
     std::atomic<uint32_t> m_itemNs{0};
     std::atomic<uint32_t> m_workerPosts{0};
