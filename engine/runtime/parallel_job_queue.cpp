@@ -121,6 +121,9 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     m_workerCount = workers;
     m_laneCount = std::min<uint32_t>(workers, kMaxLanes - 1) + 1u;
     SetLaneEnds();
+    m_addLane = 0;
+    m_addLaneEnd = m_lanes[0].end;
+    m_showStride = workers == 0 ? UINT32_MAX : 1u;
     m_stop.store(1, std::memory_order_release);  // closed until the first Restart
     m_created = true;
     return true;
@@ -261,8 +264,9 @@ void ParallelJobQueue::MaybePostWorker() {
     const uint32_t queued = std::max(m_queued.load(std::memory_order_acquire), m_expected);
     const uint32_t exhausted = m_exhausted.load(std::memory_order_acquire);
     const uint32_t waiting = queued > exhausted ? queued - exhausted : 0;
-    const uint64_t worth = uint64_t{waiting} * m_itemNs.load(std::memory_order_relaxed);
-    if (m_handOffNs != 0 && worth < uint64_t{m_handOffNs} * (active + 1)) return;
+    const uint32_t itemNs = m_itemNs.load(std::memory_order_relaxed);
+    const uint64_t worth = uint64_t{waiting} * itemNs;
+    if (m_handOffNs != 0 && (worth < uint64_t{m_handOffNs} * (active + 1) || itemNs < kMinSharedItemNs)) return;
     // The first job whose earlier run has ended takes it; one still running is left alone.
     m_active.fetch_add(1, std::memory_order_acq_rel);
     JobHandOffScope scope(JobHandOffScope::kPost);
@@ -295,8 +299,6 @@ void ParallelJobQueue::SetLaneEnds() {
         m_lanes[k].end = static_cast<uint32_t>((uint64_t{k + 1} * kWorkerLaneShares * m_expected + shares - 1) / shares);
     }
     m_lanes[last].end = UINT32_MAX;
-    m_addLane = 0;
-    m_addLaneEnd = m_lanes[0].end;
 }
 
 bool ParallelJobQueue::LaneReady(const Lane& lane, uint32_t count, bool closed, uint32_t shown) {
@@ -327,12 +329,21 @@ bool ParallelJobQueue::Restart() {
     }
     FreeNodes();
     // Set once no worker looks at them: the workers of this frame are posted after.
-    m_expected = expected;
-    SetLaneEnds();
+    if (expected != m_expected) {
+        m_expected = expected;
+        SetLaneEnds();
+    }
+    m_addLane = 0;
+    m_addLaneEnd = m_lanes[0].end;
     // Cheap items are shown in runs (a look costs the adder more than an item's wait), items
     // worth a hand-off of their own one by one.
     const uint32_t itemNs = m_itemNs.load(std::memory_order_relaxed);
-    m_showStride = itemNs == 0 ? 1u : std::clamp(parallel_job_detail::kShowNs / itemNs, 1u, kWorkerRunLength);
+    // With no worker nobody looks before the queue closes: the items go into their lane at Join.
+    if (m_workerCount == 0) {
+        m_showStride = UINT32_MAX;
+    } else {
+        m_showStride = itemNs == 0 ? 1u : std::clamp(parallel_job_detail::kShowNs / itemNs, 1u, kWorkerRunLength);
+    }
     m_stop.store(0, std::memory_order_release);
     return m_workerCount != 0;
 }
@@ -557,7 +568,7 @@ void ParallelJobQueue::Work(void* queue) {
 }
 
 void ParallelJobQueue::Join() {
-    {
+    if (m_queued.load(std::memory_order_relaxed) != 0) {
         // Every item is in its lane before the queue reads as closed.
         std::lock_guard<HandOutLock> guard(m_lock);
         FlushPending();

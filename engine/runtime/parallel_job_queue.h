@@ -102,6 +102,9 @@ public:
     // before a worker's job is posted. 0 posts one at the first item.
     static constexpr uint32_t kHandOffNs = 5000;
     void SetHandOffNs(uint32_t ns) { m_handOffNs = ns; }
+    // Items cheaper than this are never spread (unless the hand-off worth is 0): a take costs a
+    // line shared with the other threads, about as much as such an item's share of a run.
+    static constexpr uint32_t kMinSharedItemNs = 50;
 
 private:
     // Nodes are allocated in chunks, each twice the last up to a bound, so that a frame of many
