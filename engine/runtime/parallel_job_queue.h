@@ -138,8 +138,8 @@ private:
     void SetLaneEnds();
     // Under the add lock: puts the pending run into its lane and shows the queued count.
     void FlushPending();
-    // Whether a lane's items may be taken now: all of them are shown (or the queue is closed),
-    // or enough wait that a run can be taken without meeting the adder at every item.
+    // Whether a thread may help a lane now: all its items are shown (or the queue is closed), or
+    // enough wait that a run can be taken without meeting the adder at every item.
     static bool LaneReady(const Lane& lane, uint32_t count, bool closed, uint32_t shown);
 
     // Hands out up to `max` passes: with no worker at it in queue order, else from the front of
