@@ -1,11 +1,11 @@
-// Parallel job queues on the engine job controller. The list (current node, tail, hand-out
-// counters) changes only under the critical section; the queued, finished and exhausted counts are
-// atomic because they are read outside it. Nodes are freed only after every job has been waited
-// for, so no handler ever holds a freed node. Which thread runs an item never changes what it
-// does: items are independent, and the joining thread takes whatever no worker took.
-// Per item a thread takes the lock once and, for an item of one pass, touches no other shared
-// word: what it finished is counted when it next finds nothing to take (always before its loop
-// ends), in one add, and the joining thread is woken only when it has gone to sleep.
+// Parallel job queues on the engine job controller. A lane's nodes change only under its lock;
+// the queued, finished and exhausted counts and the lanes' counts are atomic because they are
+// read outside the locks. Nodes are freed only after every job has been waited for, so no handler
+// ever holds a freed node. Which thread runs an item never changes what it does: items are
+// independent, and the joining thread takes whatever no worker took.
+// Per run of items a thread takes one lane's lock and adds to the exhausted count once; what it
+// finished is counted when it next finds nothing to take (always before its loop ends), in one
+// add, and the joining thread is woken only when it has gone to sleep.
 #include "engine/runtime/parallel_job_queue.h"
 
 #include <algorithm>
@@ -27,18 +27,25 @@ namespace parallel_job_detail {
 
 // Busy wait between looks: pure spinning while there are spare cores, spin-then-yield when the
 // workers and the joining thread outnumber them (the wait itself is the same, only less eager).
+// A waiter for work lets the gap between looks double up to a bound: a look reads lines that
+// other threads write (the adder's count, a lane's), and every look pulls the line from its
+// writer, which then waits for it at its next write. A waiter for a lock looks at a steady pace.
 class SpinBackoff {
 public:
-    explicit SpinBackoff(uint32_t threads) {
+    explicit SpinBackoff(uint32_t threads, bool growing = false) : m_maxGap(growing ? kMaxGap : 1u) {
         // Read once: the count comes from a system file, a read per wait was a few percent of a frame.
         static const uint32_t cores = std::thread::hardware_concurrency();
         m_spinLimit = (cores == 0 || cores <= threads) ? 64u : 4096u;
     }
     void Pause() {
-        if (++m_spins < m_spinLimit) {
+        if (m_spins < m_spinLimit) {
+            for (uint32_t i = 0; i < m_gap; ++i) {
 #if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
+                __builtin_ia32_pause();
 #endif
+            }
+            m_spins += m_gap;
+            if (m_gap < m_maxGap) m_gap *= 2;
             return;
         }
         m_spins = 0;
@@ -46,11 +53,15 @@ public:
     }
     void Reset() {
         m_spins = 0;
+        m_gap = 1;
     }
 
 private:
+    static constexpr uint32_t kMaxGap = 32;
+    uint32_t m_maxGap;
     uint32_t m_spinLimit = 64;
     uint32_t m_spins = 0;
+    uint32_t m_gap = 1;
 };
 
 // How long a worker with nothing to take keeps looking before its job ends: long enough for
@@ -61,6 +72,9 @@ uint64_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
     return ns.count() < 0 ? 0 : static_cast<uint64_t>(ns.count());
 }
+
+// The wait for work worth showing waiting threads before the adder shows it to them.
+constexpr uint32_t kShowNs = 2000;
 
 // How long the joining thread waits awake for the last items of the workers before it sleeps:
 // on a busy machine a sleeper may get its core back long after they are done.
@@ -105,6 +119,11 @@ bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHa
     }
     m_nodeAreaId = kNodeAreaId;
     m_workerCount = workers;
+    m_laneCount = std::min<uint32_t>(workers, kMaxLanes - 1) + 1u;
+    SetLaneEnds();
+    m_addLane = 0;
+    m_addLaneEnd = m_lanes[0].end;
+    m_showStride = workers == 0 ? UINT32_MAX : 1u;
     m_stop.store(1, std::memory_order_release);  // closed until the first Restart
     m_created = true;
     return true;
@@ -123,6 +142,8 @@ void ParallelJobQueue::Term() {
     if (m_pJobIds != nullptr && (m_allocatorId & kAreaNotOwned) == 0)
         FreeToAllocator(m_pJobIds, m_allocatorId);
     m_pJobIds = nullptr;
+    m_laneCount = 1;
+    m_expected = 0;
     m_workerCount = 0;
     m_pController = nullptr;
     m_created = false;
@@ -134,6 +155,10 @@ struct ParallelJobQueue::NodeChunk {
     uint32_t used = 0;
     ParallelWorkNode* Nodes() { return reinterpret_cast<ParallelWorkNode*>(this + 1); }
 };
+namespace {
+constexpr uint32_t kNodesAhead = 8;
+}  // namespace
+
 ParallelWorkNode* ParallelJobQueue::NewNode() {
     static_assert(sizeof(NodeChunk) % alignof(ParallelWorkNode) == 0, "the nodes follow the chunk header");
     NodeChunk* chunk = m_pChunks;
@@ -153,6 +178,9 @@ ParallelWorkNode* ParallelJobQueue::NewNode() {
         chunk->capacity = capacity;
         m_pChunks = chunk;
     }
+    // Frame memory comes back each frame with lines other threads read: asking for the lines a
+    // few nodes ahead now lets those transfers overlap, rather than one stall at each add.
+    if (chunk->used + kNodesAhead < chunk->capacity) __builtin_prefetch(chunk->Nodes() + chunk->used + kNodesAhead, 1);
     return new (chunk->Nodes() + chunk->used++) ParallelWorkNode();
 }
 
@@ -166,7 +194,11 @@ void ParallelJobQueue::FreeNodeList() {
         chunk = next;
     }
     m_pChunks = nullptr;
-    m_pHead = m_pCurrent = m_pTail = nullptr;
+    m_pending = PendingRun{};
+    for (Lane& lane : m_lanes) {
+        lane.front = lane.back = nullptr;
+        lane.count.store(0, std::memory_order_relaxed);
+    }
 }
 
 void ParallelJobQueue::FreeNodes() {
@@ -184,31 +216,63 @@ bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
         if (node == nullptr) return false;
         node->item = item;
         node->passesWanted = passes;
-        if (m_pTail != nullptr) {
-            m_pTail->next = node;
+        const uint32_t index = m_queued.load(std::memory_order_relaxed);
+        const uint32_t lane = LaneOfItem(index);
+        if (m_pending.count != 0 && m_pending.lane != lane) FlushPending();
+        m_pending.lane = lane;
+        node->prev = m_pending.back;
+        if (m_pending.back != nullptr) {
+            m_pending.back->next = node;
         } else {
-            m_pHead = node;
+            m_pending.front = node;
         }
-        m_pTail = node;
-        if (m_pCurrent == nullptr) m_pCurrent = node;
-        // Published after the link: a thread that sees the count finds the node under the lock.
-        m_queued.store(m_queued.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        m_pending.back = node;
+        ++m_pending.count;
+        m_queued.store(index + 1, std::memory_order_release);
+        if (m_pending.count >= m_showStride || index + 1 == m_addLaneEnd) FlushPending();
     }
-    if (m_workerCount != 0) MaybePostWorker();
+    // The adder posts the first worker; each worker posts the next as it begins or finds work
+    // (see Work), so that the posts, each a wake-up, are not the adding thread's to pay.
+    if (m_workerCount != 0 && m_active.load(std::memory_order_acquire) == 0) MaybePostWorker();
     return true;
+}
+
+void ParallelJobQueue::FlushPending() {
+    if (m_pending.count != 0) {
+        Lane& lane = m_lanes[m_pending.lane];
+        std::lock_guard<HandOutLock> guard(lane.lock);
+        if (lane.count.load(std::memory_order_relaxed) != 0) {
+            m_pending.front->prev = lane.back;
+            lane.back->next = m_pending.front;
+        } else {
+            lane.front = m_pending.front;
+        }
+        lane.back = m_pending.back;
+        lane.count.store(lane.count.load(std::memory_order_relaxed) + m_pending.count, std::memory_order_release);
+    }
+    m_pending = PendingRun{};
+    // Shown after the link: a thread that sees the count finds the nodes under the lane's lock.
+    m_shown.store(m_queued.load(std::memory_order_relaxed), std::memory_order_release);
 }
 
 void ParallelJobQueue::MaybePostWorker() {
     if (m_workerCount == 0 || m_stop.load(std::memory_order_acquire) != 0) return;
     const uint32_t active = m_active.load(std::memory_order_acquire);
     if (active >= m_workerCount) return;
-    const uint32_t waiting =
-        m_queued.load(std::memory_order_acquire) - m_exhausted.load(std::memory_order_acquire);
-    const uint64_t worth = uint64_t{waiting} * m_itemNs.load(std::memory_order_relaxed);
-    if (m_handOffNs != 0 && worth < uint64_t{m_handOffNs} * (active + 1)) return;
+    // The frame is expected to hold as many items as the last one: a worker posted while the
+    // first items are added wakes while the rest come, and finds its lane filling.
+    const uint32_t queued = std::max(m_queued.load(std::memory_order_acquire), m_expected);
+    const uint32_t exhausted = m_exhausted.load(std::memory_order_acquire);
+    const uint32_t waiting = queued > exhausted ? queued - exhausted : 0;
+    const uint32_t itemNs = m_itemNs.load(std::memory_order_relaxed);
+    const uint64_t worth = uint64_t{waiting} * itemNs;
+    if (m_handOffNs != 0 && (worth < uint64_t{m_handOffNs} * (active + 1) || itemNs < kMinSharedItemNs)) return;
     // The first job whose earlier run has ended takes it; one still running is left alone.
     m_active.fetch_add(1, std::memory_order_acq_rel);
     JobHandOffScope scope(JobHandOffScope::kPost);
+    // Workers post as they begin or find work, so two threads may post at once: a job is posted
+    // by one thread at a time (two that both saw it idle would both write its post).
+    std::lock_guard<HandOutLock> guard(m_postLock);
     for (uint8_t i = 0; i < m_workerCount; ++i) {
         if (m_pController->Post(m_pJobIds[i], this, 0)) {
             m_workerPosts.fetch_add(1, std::memory_order_relaxed);
@@ -218,51 +282,163 @@ void ParallelJobQueue::MaybePostWorker() {
     m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
+uint32_t ParallelJobQueue::LaneOfItem(uint32_t index) {
+    // Items come in order: the lane moves on when the index reaches its end.
+    while (index >= m_addLaneEnd) m_addLaneEnd = m_lanes[++m_addLane].end;
+    return m_addLane;
+}
+
+void ParallelJobQueue::SetLaneEnds() {
+    // A worker's lane holds two shares, the joining thread's one: it adds every item before it
+    // takes any. Nothing to size the lanes by (no last frame): all in the joining thread's lane,
+    // the workers take from its back.
+    const uint32_t last = m_laneCount - 1;
+    const uint64_t shares = uint64_t{kWorkerLaneShares} * last + 1;
+    for (uint32_t k = 0; k < last; ++k) {
+        // The first index whose lane is past k.
+        m_lanes[k].end = static_cast<uint32_t>((uint64_t{k + 1} * kWorkerLaneShares * m_expected + shares - 1) / shares);
+    }
+    m_lanes[last].end = UINT32_MAX;
+}
+
+bool ParallelJobQueue::LaneReady(const Lane& lane, uint32_t count, bool closed, uint32_t shown) {
+    return count != 0 && (closed || count >= kWorkerRunLength || shown >= lane.end);
+}
+
+uint32_t ParallelJobQueue::LaneOfThread(bool worker) const {
+    if (!worker) return m_laneCount - 1;
+    // Workers of the engine's job manager by their index (a thread keeps its lane from frame to
+    // frame). The manager hands a post to its highest idle worker, so the first worker posted,
+    // while the items are still being added, gets the first lane, whose items are there already.
+    const int32_t index = CJobManager::GetCurrentWorkerIndex();
+    const uint32_t workerLanes = m_laneCount - 1;
+    if (index < 0 || static_cast<uint32_t>(index) >= workerLanes) return kNoLane;
+    return workerLanes - 1u - static_cast<uint32_t>(index);
+}
+
 bool ParallelJobQueue::Restart() {
     if (!m_created) return false;
     m_stop.store(1, std::memory_order_release);
+    // This frame's lanes are sized for as many items as the last one had.
+    const uint32_t expected = m_queued.load(std::memory_order_acquire);
     m_queued.store(0, std::memory_order_release);
+    m_shown.store(0, std::memory_order_release);
     if (m_active.load(std::memory_order_acquire) != 0) {
         JobHandOffScope scope(JobHandOffScope::kWait);
         for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->WaitOrRunJob(m_pJobIds[i]);
     }
     FreeNodes();
+    // Set once no worker looks at them: the workers of this frame are posted after.
+    if (expected != m_expected) {
+        m_expected = expected;
+        SetLaneEnds();
+    }
+    m_addLane = 0;
+    m_addLaneEnd = m_lanes[0].end;
+    // Cheap items are shown in runs (a look costs the adder more than an item's wait), items
+    // worth a hand-off of their own one by one.
+    const uint32_t itemNs = m_itemNs.load(std::memory_order_relaxed);
+    // With no worker nobody looks before the queue closes: the items go into their lane at Join.
+    if (m_workerCount == 0) {
+        m_showStride = UINT32_MAX;
+    } else {
+        m_showStride = itemNs == 0 ? 1u : std::clamp(parallel_job_detail::kShowNs / itemNs, 1u, kWorkerRunLength);
+    }
     m_stop.store(0, std::memory_order_release);
     return m_workerCount != 0;
 }
 
-uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max) {
-    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return 0;
+uint32_t ParallelJobQueue::TakeFromLane(Lane& lane, bool front, TakenPass* out, uint32_t max, uint32_t divisor) {
     uint32_t taken = 0;
-    std::lock_guard<HandOutLock> guard(m_lock);
-    // Under the lock only its holder writes the counts.
-    uint32_t exhausted = m_exhausted.load(std::memory_order_relaxed);
-    const uint32_t queued = m_queued.load(std::memory_order_relaxed);
-    const uint32_t workers = m_active.load(std::memory_order_relaxed);
-    if (workers != 0) {
-        // A share of what waits: few takes while much waits, single items at the end so that
-        // no thread is left with a long run while the others are idle. With no worker at it
-        // the taker keeps the full run (a worker posted meanwhile finds the rest).
-        const uint32_t share = (queued - exhausted) / (2u * (workers + 1u));
-        max = std::clamp(share, 1u, std::min(max, kWorkerRunLength));
-    }
-    ParallelWorkNode* node = m_pCurrent;
-    while (node != nullptr && taken < max) {
-        if (node->item != nullptr && node->passesHandedOut < node->passesWanted) {
-            out[taken++] = {node, node->item, node->passesHandedOut++};
-            if (node->passesHandedOut == node->passesWanted) {
-                m_exhausted.store(++exhausted, std::memory_order_release);
-                node->item = nullptr;
-                if (node->next == nullptr || exhausted >= queued) break;
-                node = node->next;
-                m_pCurrent = node;
+    uint32_t exhausted = 0;
+    {
+        std::lock_guard<HandOutLock> guard(lane.lock);
+        uint32_t count = lane.count.load(std::memory_order_relaxed);
+        if (divisor != 0) max = std::clamp(count / divisor, 1u, std::min(max, kWorkerRunLength));
+        while (taken < max && count != 0) {
+            ParallelWorkNode* node = front ? lane.front : lane.back;
+            // Only an item of several passes is written to (its count of passes out): the nodes
+            // of the others stay the adder's lines.
+            uint32_t pass = 0;
+            if (node->passesWanted != 1) {
+                pass = node->passesHandedOut++;
+                if (node->passesHandedOut != node->passesWanted) {
+                    out[taken++] = {node, node->item, pass};
+                    continue;
+                }
             }
-            continue;
+            out[taken++] = {node, node->item, pass};
+            // Every pass is out: the lane's end moves past the node (the links between its
+            // ends are the adder's and stay as they are).
+            if (--count == 0) {
+                lane.front = lane.back = nullptr;
+            } else if (front) {
+                lane.front = node->next;
+            } else {
+                lane.back = node->prev;
+            }
+            ++exhausted;
         }
-        if (node->next == nullptr || exhausted >= queued) break;
-        node = node->next;
-        m_pCurrent = node;
+        lane.count.store(count, std::memory_order_relaxed);
     }
+    if (exhausted != 0) m_exhausted.fetch_add(exhausted, std::memory_order_acq_rel);
+    return taken;
+}
+
+uint32_t ParallelJobQueue::TakeInQueueOrder(TakenPass* out, uint32_t max, bool alone) {
+    // Alone a full run (a worker posted meanwhile finds the rest); with workers a share.
+    for (uint32_t i = 0; i < m_laneCount; ++i) {
+        if (m_lanes[i].count.load(std::memory_order_acquire) == 0) continue;
+        const uint32_t taken = TakeFromLane(m_lanes[i], true, out, max, alone ? 0 : 2);
+        if (taken != 0) return taken;
+    }
+    return 0;
+}
+
+uint32_t ParallelJobQueue::TakePasses(TakenPass* out, uint32_t max, Looker& me) {
+    // Before the queue closes a thread looks at the lanes only when the adder has shown more or
+    // its last look found something; the lines the adder writes at every add stay its own.
+    const bool closed = m_stop.load(std::memory_order_acquire) != 0;
+    uint32_t shown = 0;
+    if (closed) {
+        shown = m_queued.load(std::memory_order_acquire);
+    } else {
+        shown = m_shown.load(std::memory_order_acquire);
+        if (!me.working && shown == me.seen) return 0;
+        me.seen = shown;
+    }
+    me.working = false;
+    if (m_exhausted.load(std::memory_order_acquire) >= shown) return 0;
+    uint32_t taken = 0;
+    const uint32_t workers = m_active.load(std::memory_order_acquire);
+    if (workers == 0 || me.lane >= m_laneCount) {
+        taken = TakeInQueueOrder(out, max, workers == 0);
+        me.working = taken != 0;
+        return taken;
+    }
+    // While the own lane is still being filled, all that is shown of it (the adder shows a run
+    // at a time, and no other thread takes from it before the queue closes); after that half of
+    // what it holds per take, single items at its end, so that a thread that comes to help finds
+    // something at its back.
+    Lane& own = m_lanes[me.lane];
+    if (own.count.load(std::memory_order_acquire) != 0)
+        taken = TakeFromLane(own, true, out, max, !closed && shown < own.end ? 1 : 2);
+    if (taken == 0) {
+        // The own lane is done: help the fullest lane from its back. Before the queue closes
+        // only a lane whose owner is not at work: its owner may still come for it, and an item
+        // taken from another thread's cache costs more than the wait.
+        Lane* fullest = nullptr;
+        uint32_t most = 0;
+        for (uint32_t i = 0; i < m_laneCount; ++i) {
+            const uint32_t count = m_lanes[i].count.load(std::memory_order_acquire);
+            if (count <= most || !LaneReady(m_lanes[i], count, closed, shown)) continue;
+            if (!closed && m_lanes[i].owners.load(std::memory_order_acquire) != 0) continue;
+            fullest = &m_lanes[i];
+            most = count;
+        }
+        if (fullest != nullptr) taken = TakeFromLane(*fullest, false, out, max, 4);
+    }
+    me.working = taken != 0;
     return taken;
 }
 
@@ -282,7 +458,7 @@ void ParallelJobQueue::PublishFinished(uint32_t finished, uint32_t timedItems, u
 }
 
 void ParallelJobQueue::RunLoop(bool worker) {
-    parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+    parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u, true);
     auto idleSince = std::chrono::steady_clock::time_point{};
     uint32_t looks = 0;
     // Finished here and not yet counted; the items taken back to back since the last count and
@@ -291,10 +467,25 @@ void ParallelJobQueue::RunLoop(bool worker) {
     uint32_t batch = 0;
     auto batchStart = std::chrono::steady_clock::time_point{};
     const bool timed = m_workerCount != 0;
-    // Alone on the queue a thread takes a run of passes per lock; with workers a share of what
-    // waits (TakePasses), so that the work spreads evenly.
+    // Alone on the queue a thread takes a run of passes per lock; with workers a share of a
+    // lane (TakePasses), so that the work spreads evenly.
     TakenPass passes[kRunLength];
     const uint32_t runLength = kRunLength;
+    // While this thread is in its loop its lane is left to it until the queue closes.
+    struct LaneOwnership {
+        Lane* lane;
+        explicit LaneOwnership(Lane* l) : lane(l) {
+            if (lane != nullptr) lane->owners.fetch_add(1, std::memory_order_acq_rel);
+        }
+        ~LaneOwnership() {
+            if (lane != nullptr) lane->owners.fetch_sub(1, std::memory_order_acq_rel);
+        }
+        LaneOwnership(const LaneOwnership&) = delete;
+        LaneOwnership& operator=(const LaneOwnership&) = delete;
+    };
+    Looker me{LaneOfThread(worker), UINT32_MAX, false};
+    const LaneOwnership ownership(me.lane < m_laneCount ? &m_lanes[me.lane] : nullptr);
+    uint32_t idleSeen = UINT32_MAX;
     const auto publish = [&] {
         PublishFinished(finished, batch, batch != 0 ? parallel_job_detail::NanosecondsSince(batchStart) : 0);
         finished = 0;
@@ -304,7 +495,7 @@ void ParallelJobQueue::RunLoop(bool worker) {
         // Workers stop with the application; the joining thread always finishes its frame.
         if (worker && !IsAppRunning()) break;
         const ParallelJobHandler handler = m_handler.load(std::memory_order_acquire);
-        const uint32_t count = handler != nullptr ? TakePasses(passes, runLength) : 0;
+        const uint32_t count = handler != nullptr ? TakePasses(passes, runLength, me) : 0;
         if (count != 0) {
             if (timed && batch == 0) batchStart = std::chrono::steady_clock::now();
             for (uint32_t i = 0; i < count; ++i) {
@@ -316,17 +507,23 @@ void ParallelJobQueue::RunLoop(bool worker) {
                 }
             }
             batch += count;
+            // More items may be worth one more worker.
+            if (worker) MaybePostWorker();
             backoff.Reset();
             looks = 0;
             continue;
         }
         publish();
-        if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire) &&
-            (worker || m_stop.load(std::memory_order_acquire) != 0)) {
-            // A worker that finds nothing waiting ends its job after a short look; the joining
+        if (m_stop.load(std::memory_order_acquire) != 0 &&
+            m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) {
+            return;
+        }
+        if (worker) {
+            // A worker that finds nothing it may take ends its job after a short look in which
+            // nothing was shown either (while items come, its lane may be next); the joining
             // thread (or a worker posted later) takes what comes after.
-            if (!worker) return;
-            if (m_stop.load(std::memory_order_acquire) != 0) return;
+            if (me.seen != idleSeen) looks = 0;
+            idleSeen = me.seen;
             if (looks == 0) idleSince = std::chrono::steady_clock::now();
             if ((++looks & 15u) == 0 &&
                 std::chrono::steady_clock::now() - idleSince > parallel_job_detail::kWorkerSpinTime) {
@@ -364,11 +561,18 @@ void ParallelJobQueue::WaitForFinished() {
 void ParallelJobQueue::Work(void* queue) {
     if (queue == nullptr) return;
     auto* self = static_cast<ParallelJobQueue*>(queue);
+    // The next worker's post, when the frame is worth it, is this one's (see AddItem).
+    self->MaybePostWorker();
     self->RunLoop(true);
     self->m_active.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void ParallelJobQueue::Join() {
+    if (m_queued.load(std::memory_order_relaxed) != 0) {
+        // Every item is in its lane before the queue reads as closed.
+        std::lock_guard<HandOutLock> guard(m_lock);
+        FlushPending();
+    }
     m_stop.store(1, std::memory_order_release);
     if (m_queued.load(std::memory_order_acquire) != 0 && m_handler.load(std::memory_order_acquire) != nullptr) {
         RunLoop(false);
@@ -380,7 +584,7 @@ void ParallelJobQueue::Join() {
     }
     // The nodes are frame memory: they go now, once no worker can still look at them, so that
     // nothing holds them after their frame (a later Term would walk reclaimed memory).
-    if (m_pHead == nullptr) return;
+    if (m_pChunks == nullptr) return;
     // A worker still in its loop may look at the list: its job ends first. A job posted late that
     // no worker has begun runs here instead (it finds nothing left and ends at once), so the join
     // never waits for a worker to wake only to leave.

@@ -117,13 +117,39 @@ TEST_P(ParallelJobQueueTest, WorkersArePostedOnlyForWorkWorthAHandOff) {
     EXPECT_EQ(m_queue.GetWorkerPostCount() != 0, GetParam() != 0);
 }
 
+std::vector<uint32_t> g_runOrder;
+
+void RecordOrder(void* item, uint32_t) {
+    g_runOrder.push_back(*static_cast<uint32_t*>(item));
+}
+
+// With no worker worth posting the joining thread runs every item itself, in the order they were
+// added, whatever the last frame's count was.
+TEST_P(ParallelJobQueueTest, AloneTheJoiningThreadRunsItemsInQueueOrder) {
+    ASSERT_TRUE(m_queue.Init("order", 7, &RecordOrder, &m_jobs));
+    m_queue.SetHandOffNs(0xFFFFFFFFu);
+    for (const uint32_t count : {40u, 100u, 7u}) {
+        SCOPED_TRACE(count);
+        std::vector<uint32_t> items(count);
+        std::vector<uint32_t> expected(count);
+        for (uint32_t i = 0; i < count; ++i) items[i] = expected[i] = i;
+        g_runOrder.clear();
+        m_queue.Restart();
+        for (uint32_t& item : items) ASSERT_TRUE(m_queue.AddItem(&item));
+        m_queue.Join();
+        EXPECT_EQ(g_runOrder, expected);
+    }
+    EXPECT_EQ(m_queue.GetWorkerPostCount(), 0u);
+}
+
 // Workers posted for every frame take runs of passes while the items are still being added:
 // across counts around the run lengths, and items of one and of several passes mixed, every
 // (item, pass) is handled exactly once before Join returns.
 TEST_P(ParallelJobQueueTest, RunsTakenByWorkersHandleEveryPassOnce) {
     ASSERT_TRUE(m_queue.Init("runs", 7, &RecordPass, &m_jobs));
     m_queue.SetHandOffNs(0);
-    for (const uint32_t count : {1u, 2u, 15u, 16u, 17u, 33u, 100u, 1000u, 4099u}) {
+    // Rising, then falling: each frame's lanes are sized from the last frame's count.
+    for (const uint32_t count : {1u, 2u, 15u, 16u, 17u, 33u, 100u, 1000u, 4099u, 100u, 16u, 1u}) {
         SCOPED_TRACE(count);
         std::vector<Item> items(count);
         m_queue.Restart();
