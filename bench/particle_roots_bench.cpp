@@ -142,8 +142,10 @@ void BM_ParticleRootsOnWorkers(benchmark::State& state) {
         state.SkipWithError("no job manager");
         return;
     }
+    // The queue keeps its workers' job ids from Init to Term, so they come from an area no frame
+    // takes back (as in the program), never from the node area reset above each frame.
     varo::ParallelJobQueue queue;
-    if (!queue.Init("CParticleRootComponentJob", varo::ParallelJobQueue::kNodeAreaId, &StepBenchRoot, &jobs)) {
+    if (!queue.Init("CParticleRootComponentJob", varo::kAreaConstant, &StepBenchRoot, &jobs)) {
         state.SkipWithError("no queue");
         return;
     }
