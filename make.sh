@@ -23,9 +23,19 @@ packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgm
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev libvorbis-dev)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
-# ThreadSanitizer build stays on gcc (no faster under clang), so both compilers see the tree.
+# program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects
+# of the particle step as branches and runs it at half the speed). The ThreadSanitizer build
+# stays on gcc (no faster under clang), so both compilers see the tree.
 clang_packages=(clang libclang-rt-14-dev)
 clang_compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+# A build directory made with another compiler would have CMake drop its cache and with it the
+# options given here (a build without the sanitizers, say): start that one afresh.
+fresh_unless_clang() {
+    if [ -f "$1/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$1/CMakeCache.txt"; then
+        rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
+    fi
+}
 
 install_deps() {
     local missing=()
@@ -60,8 +70,10 @@ phase() {
 
 case "${1:-}" in
     game)
-        install_deps
-        phase configure cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
+        install_deps clang
+        fresh_unless_clang build/run
+        phase configure cmake -S . -B build/run -G Ninja "${clang_compilers[@]}" -DCMAKE_BUILD_TYPE=Release \
+            -DVARO_TESTS=OFF
         phase build cmake --build build/run -j "$jobs"
         # A second run over a save folder that is not empty would stop at the title's menu with saves.
         rm -rf build/run/data/save && mkdir -p build/run/data/save
@@ -74,12 +86,7 @@ case "${1:-}" in
     test)
         install_deps "${clang_packages[@]}"
         phase layers check_layers
-        # A build directory made with another compiler would have CMake drop its cache and with it
-        # the options below (a build without the sanitizers): start that one afresh.
-        if [ -f build/test/CMakeCache.txt ] &&
-                ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' build/test/CMakeCache.txt; then
-            rm -rf build/test/CMakeCache.txt build/test/CMakeFiles
-        fi
+        fresh_unless_clang build/test
         phase configure cmake -S . -B build/test -G Ninja "${clang_compilers[@]}" \
             -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
         phase build cmake --build build/test -j "$jobs"
