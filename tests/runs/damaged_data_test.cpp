@@ -104,11 +104,11 @@ std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<
             if (!it->is_directory()) continue;
             const int wd = inotify_add_watch(fd, it->path().c_str(), IN_OPEN);
             if (wd < 0) watched = false;
-            folders[wd] = fs::relative(it->path(), run / "data").string();
+            else folders[wd] = fs::relative(it->path(), run / "data").string();
         }
         const int root = inotify_add_watch(fd, (run / "data").c_str(), IN_OPEN);
         if (root < 0) watched = false;
-        folders[root] = "";
+        else folders[root] = "";
         runs.emplace_back(run.string(), RoadArguments(run / "data"));
     }
     std::set<std::string> opened;
@@ -128,19 +128,18 @@ std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<
             }
         }
     };
+    // A run that was never started reads as ended, so every started one is waited for.
     for (ProgramRun& run : runs) watched = watched && run.Start();
-    for (bool done = !watched; !done;) {
+    for (bool done = false; !done;) {
         drain();
         done = std::all_of(runs.begin(), runs.end(), [](ProgramRun& run) { return run.Poll(); });
         if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     drain();
     close(fd);
-    for (ProgramRun& run : runs) {
-        if (watched) run.Poll();
-        if (!watched || !run.Result().EndedInFreeMovement()) return all;
-    }
-    if (lost || opened.empty()) return all;
+    const bool road = std::all_of(runs.begin(), runs.end(),
+                                  [](const ProgramRun& run) { return run.Result().EndedInFreeMovement(); });
+    if (!watched || lost || !road || opened.empty()) return all;
     std::set<std::string> known;
     std::set_intersection(opened.begin(), opened.end(), all.begin(), all.end(), std::inserter(known, known.end()));
     return known;
