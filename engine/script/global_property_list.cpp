@@ -76,9 +76,16 @@ inline uint16_t GlobalPropertyList::FindSlot(uint32_t key) const {
     const uint16_t* index = GetKeyIndex();
     const uint32_t count = GetCount();
     if (index == nullptr || count == 0) return kListNone;
+    const PROPERTY_VALUE* elements = GetElementAt(0);
+    uint16_t& guess = m_slotGuess[SlotGuessEntry(key)];
+    if (guess < m_capacity && elements[guess].m_nameHash == key) {
+        const uint16_t position = GetLinks()[guess].keyPos;
+        if (position < count && index[position] == guess &&
+            (position == 0 || elements[index[position - 1]].m_nameHash != key))
+            return guess;
+    }
     // The first position whose key is not below `key`. Branches, not conditional moves: the two
     // loads of each probe (the slot, then its key) may then run ahead of the compare before them.
-    const PROPERTY_VALUE* elements = GetElementAt(0);
     uint32_t first = 0;
     uint32_t length = count;
     while (length > 0) {
@@ -92,7 +99,9 @@ inline uint16_t GlobalPropertyList::FindSlot(uint32_t key) const {
     }
     if (first >= count) return kListNone;
     const uint16_t slot = index[first];
-    return elements[slot].m_nameHash == key ? slot : kListNone;
+    if (elements[slot].m_nameHash != key) return kListNone;
+    guess = slot;
+    return slot;
 }
 
 PROPERTY_VALUE* GlobalPropertyList::Get(uint32_t key) const {

@@ -52,6 +52,14 @@ private:
     // The slot of the key's element (the first of equal keys), or kListNone.
     uint16_t FindSlot(uint32_t key) const;
 
+    // Where each name was last found, by eight bits of its hash: a name stored or read again (the
+    // scripts touch the same few names every frame) is checked at that slot before any bisection.
+    // An entry is a guess only, taken when the slot is in the key index and holds the first
+    // element of the name; a stale or colliding entry costs one failed check.
+    static constexpr uint32_t kSlotGuessBits = 8;
+    static uint32_t SlotGuessEntry(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotGuessBits); }
+    mutable uint16_t m_slotGuess[1u << kSlotGuessBits] = {};
+
 public:
     static constexpr uint8_t kAreaId = 7;
 

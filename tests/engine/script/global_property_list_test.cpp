@@ -98,5 +98,39 @@ TEST_F(GlobalPropertyListTest, AFailedRecreationKeepsTheCurrentList) {
     EXPECT_EQ(GetGlobalPropertyList()->GetCapacity(), 8u);
 }
 
+// A name found once is looked for first where it was found: that guess must never answer for a
+// slot that left, was taken by another name, or holds a later copy of the name.
+TEST_F(GlobalPropertyListTest, ANameFoundAgainIsNeverAnsweredByAStaleSlot) {
+    ASSERT_TRUE(CreateGlobalPropertyList(4));
+    GlobalPropertyList* list = GetGlobalPropertyList();
+    ASSERT_NE(list->Add({"a"_h, 0, ParamValue::Int(1)}), nullptr);
+    ASSERT_NE(list->Add({"b"_h, 0, ParamValue::Int(2)}), nullptr);
+    ASSERT_NE(list->Get("a"_h), nullptr);  // noted where "a" lies
+
+    // "a" leaves and "c" fills every free slot, "a"'s old one among them.
+    ASSERT_TRUE(list->RemoveKey("a"_h));
+    EXPECT_EQ(list->Get("a"_h), nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(list->Add({"c"_h, 0, ParamValue::Int(10 + i)}), nullptr);
+    EXPECT_EQ(list->Get("a"_h), nullptr);
+    EXPECT_EQ(list->Get("c"_h)->m_value.GetInt(), 10);  // the first stored of equal names
+    ASSERT_TRUE(list->RemoveKey("c"_h));                  // the found copy leaves
+    EXPECT_EQ(list->Get("c"_h)->m_value.GetInt(), 11);
+
+    // A store moves its element to the newest place; the guess follows the element, not the place.
+    EXPECT_EQ(list->ReplaceKey({"b"_h, 3, ParamValue::Int(20)}), GlobalPropertyList::ReplaceResult::kReplaced);
+    EXPECT_EQ(list->Get("b"_h)->m_value.GetInt(), 20);
+    EXPECT_EQ(list->Get("b"_h)->m_group, 3u);
+
+    // A list made afresh in the same storage knows none of the old names.
+    ASSERT_TRUE(CreateGlobalPropertyList(4));
+    ASSERT_TRUE(CreateGlobalPropertyList(4));
+    list = GetGlobalPropertyList();
+    EXPECT_EQ(list->Get("b"_h), nullptr);
+    ASSERT_NE(list->Add({"d"_h, 0, ParamValue::Int(4)}), nullptr);
+    EXPECT_EQ(list->Get("b"_h), nullptr);
+    EXPECT_EQ(list->Get("c"_h), nullptr);
+    EXPECT_EQ(list->Get("d"_h)->m_value.GetInt(), 4);
+}
+
 }  // namespace
 }  // namespace varo
