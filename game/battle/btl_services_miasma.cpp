@@ -149,7 +149,9 @@ void UpdateMiasmaPhase(CBattleManager& manager, BtlCharaWork& chara, float dt) {
     bool entered = chara.miasmaEntered != 0;
     chara.miasmaEntered = 0;
     const MiasmaPhaseData& current = table->phases[chara.miasmaPhase];
-    for (uint32_t i = 0; i < current.nextCount; ++i) {
+    // A negative run length in the data is an empty run, as the table's own readers take it.
+    const uint32_t nextRun = current.nextCount > 0 ? static_cast<uint32_t>(current.nextCount) : 0u;
+    for (uint32_t i = 0; i < nextRun; ++i) {
         if (current.firstNext < 0) break;
         const uint32_t index = static_cast<uint32_t>(current.firstNext) + i;
         if (index >= table->nextCount) break;

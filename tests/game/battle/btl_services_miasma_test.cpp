@@ -117,6 +117,24 @@ TEST_F(BtlMiasmaPhaseTest, MissingRecordsAndIndicesOutsideTheTableStopTheMachine
     EXPECT_EQ(Marked(1) + Marked(2), 0u);
 }
 
+// A negative run of transitions in the data is an empty run: the phase takes none (read as a
+// huge count it would walk on into the transitions of the phases after it).
+TEST_F(BtlMiasmaPhaseTest, ANegativeTransitionCountIsAnEmptyRun) {
+    static const MiasmaPhaseData phases[] = {kPhases[0], {{20, 2, 2}, {2.0f, 0.0f, 0.5f}, 0, -1}, kPhases[2]};
+    static const BTL_MIASMA_PHASE_TABLE table{phases, 3, kNexts, 1, kFuncs, 1, kInfos, 1};
+    SetBtlMiasmaPhaseTable(&table);
+    ASSERT_TRUE(BindCharaBattleRecord(*manager, handle));
+    UpdateMiasmaPhases(*manager, 0.1f);
+    g_miasmaGo = true;
+    UpdateMiasmaPhases(*manager, 0.1f);  // phase 0's transition into phase 1
+    ASSERT_EQ(Chara().miasmaPhase, 1);
+    UpdateMiasmaPhases(*manager, 0.5f);  // its start delay out: chosen, on for 2 s
+    EXPECT_FLOAT_EQ(Chara().miasmaCycleTimer, 2.0f);
+    UpdateMiasmaPhases(*manager, 0.1f);  // the check still passes, but phase 1 has no way out
+    EXPECT_EQ(Chara().miasmaPhase, 1);
+    EXPECT_FLOAT_EQ(Chara().miasmaCycleTimer, 1.9f);
+}
+
 // A motion's miasma setting starts the machine (no value, or a value other than 0) and stops it
 // (a first value of 0); a stale handle is refused.
 TEST_F(BtlMiasmaPhaseTest, TheMiasmaSettingStartsAndStopsTheMachine) {
