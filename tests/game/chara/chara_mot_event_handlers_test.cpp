@@ -533,7 +533,7 @@ TEST_F(MotEventHandlerTest, AWindKeyAddsOneSourceAtItsOwnerAndMovesItWhenSentAga
     ASSERT_TRUE(Send("OnEventWindSet"_h, Delivery(facing), bare));
     ASSERT_EQ(CMapWindManager::GetList().GetCount(), 1u);
     char name[32];
-    std::snprintf(name, sizeof name, "wind_status_%08u", bare->GetNameCrc());
+    std::snprintf(name, sizeof name, "wind_status_%08u", static_cast<uint32_t>(bare->GetNameCrc()));
     CMapWindManager::SETTING_WIND_INFO* wind = CMapWindManager::FindWind(varo::CalcNameHash(name));
     ASSERT_NE(wind, nullptr);
     EXPECT_FLOAT_EQ(wind->position[0], 2.0f);
@@ -560,7 +560,7 @@ TEST_F(MotEventHandlerTest, AWindKeyAddsOneSourceAtItsOwnerAndMovesItWhenSentAga
                      Delivery({F(1.0f), I(0), F(1.0f), F(1.0f), F(1.0f), F(-1.0f), F(0.0f), I(1), F(0.0f), F(3.0f), F(4.0f)}),
                      vent));
     EXPECT_EQ(CMapWindManager::GetList().GetCount(), 2u);
-    std::snprintf(name, sizeof name, "wind_status_%08u", vent->GetNameCrc());
+    std::snprintf(name, sizeof name, "wind_status_%08u", static_cast<uint32_t>(vent->GetNameCrc()));
     wind = CMapWindManager::FindWind(varo::CalcNameHash(name));
     ASSERT_NE(wind, nullptr);
     EXPECT_NEAR(wind->direction[1], 0.6f, 1e-5f);

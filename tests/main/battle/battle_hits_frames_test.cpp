@@ -639,7 +639,7 @@ TEST_F(BattleFrames, AnEnemyFelledByAFatalHitFadesWithTheErasersBurstAtItsSize) 
         w.Entry("SET_ACT_END");
     }
     w.Entry("ACT_LIST_END");
-    std::unique_ptr<vesk::CActCfg> set = test::HoldActSet(*action, w.Build(), "frames_felled_act"_h, [this] { Frames(1); });
+    std::unique_ptr<vesk::CActCfg> set = test::HoldActSet(*action, w.Build(), "frames_felled_act"_h, [] { Frames(1); });
     ASSERT_NE(set, nullptr);
     g_eraserBurst = CreateObjectInArea<CObject>(23, "frames_eraser_burst", nullptr, 0);
     ASSERT_NE(g_eraserBurst, nullptr);

@@ -88,7 +88,7 @@ protected:
     }
     // The set of that image held by the action, which stands with it; null when it does not.
     std::unique_ptr<vesk::CActCfg> HoldSet(vesk::CCharaAction& action, const std::vector<uint8_t>& image, uint32_t name) {
-        return test::HoldActSet(action, image, name, [this] { Frames(1); });
+        return test::HoldActSet(action, image, name, [] { Frames(1); });
     }
     // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
     static std::vector<uint8_t> ScriptSet() {

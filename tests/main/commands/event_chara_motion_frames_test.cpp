@@ -325,7 +325,7 @@ TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
               vesk::kEventResultDone);
     part.environment = previousEnvironment;
     char name[64];
-    std::snprintf(name, sizeof(name), "chr%u_wpn_0", "lead"_h);
+    std::snprintf(name, sizeof(name), "chr%u_wpn_0", static_cast<uint32_t>("lead"_h));
     const vesk::EvObjInfo* weapon = vesk::FindEventObjectByKey(*player, CalcNameHash(name));
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->target, weapons[0]);
