@@ -36,7 +36,8 @@ public:
     }
     bool GetBytes(void* out, uint64_t size) {
         if (m_failed || size > m_size - m_pos) return Fail();
-        std::memcpy(out, m_data + m_pos, size);
+        // An empty read may name an empty vector's null storage, which memcpy must not be given.
+        if (size != 0) std::memcpy(out, m_data + m_pos, size);
         m_pos += size;
         return true;
     }

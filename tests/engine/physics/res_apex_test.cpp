@@ -101,16 +101,23 @@ TEST_F(ResApex, AClothingsNamedChannelsAreReadWithItsMesh) {
     const float values[6] = {0.0f, 0.25f, 0.0f, 0.5f, 0.0f, 1.0f};
     channel.data.assign(reinterpret_cast<const uint8_t*>(values), reinterpret_cast<const uint8_t*>(values) + sizeof values);
     data.channels.push_back(channel);
+    ClothingChannel empty;  // a channel of no entries reads as one
+    empty.name = "unused";
+    empty.format = kFormatFloat4;
+    data.channels.push_back(empty);
     const std::vector<uint8_t> file = WriteClothingAssetFile({{kClothingAssetTypeName, data}});
     CResApex resource(3);
     ASSERT_TRUE(resource.SetData(kResNotOwnedBit | 7, const_cast<uint8_t*>(file.data()), static_cast<uint32_t>(file.size())));
     auto* cape = dynamic_cast<ClothingAsset*>(resource.GetAsset(0));
     ASSERT_NE(cape, nullptr);
-    ASSERT_EQ(cape->GetChannelCount(), 1u);
+    ASSERT_EQ(cape->GetChannelCount(), 2u);
     EXPECT_EQ(cape->GetChannel(0)->name, "height");
     EXPECT_EQ(cape->GetChannel(0)->count, 3u);
     EXPECT_EQ(cape->GetChannel(0)->data, channel.data);
-    EXPECT_EQ(cape->GetChannel(1), nullptr);
+    EXPECT_EQ(cape->GetChannel(1)->name, "unused");
+    EXPECT_EQ(cape->GetChannel(1)->count, 0u);
+    EXPECT_TRUE(cape->GetChannel(1)->data.empty());
+    EXPECT_EQ(cape->GetChannel(2), nullptr);
     EXPECT_EQ(GetDataFormatSize(kFormatFloat4), 16u);
     EXPECT_EQ(GetDataFormatSize(7), 0u);
     resource.Release();
