@@ -77,7 +77,7 @@ inline uint16_t GlobalPropertyList::FindSlot(uint32_t key) const {
     const uint32_t count = GetCount();
     if (index == nullptr || count == 0) return kListNone;
     const PROPERTY_VALUE* elements = GetElementAt(0);
-    uint16_t& guess = m_slotGuess[SlotGuessEntry(key)];
+    uint16_t& guess = m_slotGuess[(key * 0x9E3779B1u) >> (32 - kSlotGuessBits)];
     if (guess < m_capacity && elements[guess].m_nameHash == key) {
         const uint16_t position = GetLinks()[guess].keyPos;
         if (position < count && index[position] == guess &&

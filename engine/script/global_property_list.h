@@ -57,7 +57,6 @@ private:
     // An entry is a guess only, taken when the slot is in the key index and holds the first
     // element of the name; a stale or colliding entry costs one failed check.
     static constexpr uint32_t kSlotGuessBits = 8;
-    static uint32_t SlotGuessEntry(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kSlotGuessBits); }
     mutable uint16_t m_slotGuess[1u << kSlotGuessBits] = {};
 
 public:
