@@ -309,8 +309,10 @@ int32_t ReadItemConfig_ITEM_ACC_ADD_PRM_INFO(varo::CParamCursor& cursor) {
     ItemConfigImage* image = IcImage(cursor);
     if (image == nullptr) return 0;
     const int32_t entry = cursor.GetInt();
+    // Tested before the subtraction: the lowest int would wrap (undefined) into the top entry.
+    if (entry < 1) return 0;
     ItemAccAddParamRecord* record = image->lists.accAddParam.At(entry - 1);
-    if (entry < 1 || record == nullptr) return 0;
+    if (record == nullptr) return 0;
     *record = {};
     for (uint16_t& value : record->values) {
         if (cursor.HasValue()) value = static_cast<uint16_t>(cursor.GetInt());

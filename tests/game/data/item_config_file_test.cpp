@@ -4,6 +4,7 @@
 // their sorts, the 18 accessory entries, and bad files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/file/res_text.h"
@@ -106,6 +107,7 @@ cfgw::Writer EveryItemTagFile() {
     w.Entry("ITEM_ACC_ADD_PRM_INFO").Int(2).Int(7).Int(8);  // overwrites: the other four cleared
     w.Entry("ITEM_ACC_ADD_PRM_INFO").Int(0).Int(1);
     w.Entry("ITEM_ACC_ADD_PRM_INFO").Int(19).Int(1);
+    w.Entry("ITEM_ACC_ADD_PRM_INFO").Int(INT32_MIN).Int(1);  // refused before its number is stepped down
     w.Entry("EQUIP_RANK_UP_INFO_LIST_BEG").Int(2);
     w.Entry("EQUIP_RANK_UP_INFO").Int(0x105).Float(1.5f);
     w.Entry("EQUIP_RANK_UP_INFO").Int(2).Float(0.5f);
