@@ -218,10 +218,14 @@ public:
     // or it cannot give that many bytes.
     template <class T>
     T ReadValue(const PropertyDescTable* table, const void* object, T fallback) {
-        if (__builtin_expect(table == m_pTable && sizeof(T) <= m_plainSize, 1)) {
-            T value;
-            __builtin_memcpy(&value, static_cast<const uint8_t*>(object) + m_offset, sizeof(T));
-            return value;
+        // Two nested tests: written as one `&&` condition, the size test was computed ahead of the
+        // table test and the cached fields were loaded again on every read.
+        if (__builtin_expect(table == m_pTable, 1)) {
+            if (__builtin_expect(sizeof(T) <= m_plainSize, 1)) {
+                T value;
+                __builtin_memcpy(&value, static_cast<const uint8_t*>(object) + m_offset, sizeof(T));
+                return value;
+            }
         }
         const PropertyDesc* desc = Resolve(table);
         if (desc == nullptr || desc->m_size < sizeof(T)) return fallback;
