@@ -83,6 +83,10 @@ TEST(PhysicsScene, RunHereRunsWhatThisThreadSubmitsHereEachAfterTheOneRunning) {
     std::vector<int> log;
     LoggingTask first(&log, 1);
     LoggingTask second(&log, 2);
+    // The last task outlives the task manager too: its worker is still releasing it when the
+    // wait below ends.
+    std::latch ran(1);
+    CountingTask later(&ran);
     TaskManager tasks(1);
     second.SetContinuation(tasks, nullptr);
     first.SetContinuation(tasks, &second);
@@ -98,8 +102,6 @@ TEST(PhysicsScene, RunHereRunsWhatThisThreadSubmitsHereEachAfterTheOneRunning) {
     EXPECT_EQ(second.threads, (std::vector<std::thread::id>{std::this_thread::get_id()}));
 
     // Out of the scope a task goes to the workers again.
-    std::latch ran(1);
-    CountingTask later(&ran);
     later.SetContinuation(tasks, nullptr);
     later.RemoveReference();
     ran.wait();
