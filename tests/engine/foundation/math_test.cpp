@@ -312,7 +312,9 @@ TEST(MathQuat, SlerpAgreesWithExactAcrossAngles) {
 
 // The batched form gives SlerpQuat's own bits for every pair: the arc, the near-linear blend, the
 // short way round, t at and outside the ends or NaN (those go the scalar way), a count that is
-// not a multiple of four, and the result written over its first input.
+// not a multiple of four, and the result written over its first input. A NaN matches any NaN:
+// the arithmetic leaves its sign and payload open (an optimiser may negate where it multiplied by
+// -1, which flips a NaN's sign).
 TEST(MathQuat, BatchedSlerpGivesTheSameBitsAsOneAtATime) {
     std::mt19937 rng(41);
     const float nan = std::nanf("");
@@ -346,8 +348,15 @@ TEST(MathQuat, BatchedSlerpGivesTheSameBitsAsOneAtATime) {
         for (uint32_t i = 0; i < count; ++i) {
             const TVector4 w = SlerpQuat(a[i], b[i], t[i]);
             const float want[4] = {w.x, w.y, w.z, w.w};
-            EXPECT_EQ(std::memcmp(out[i].data(), want, sizeof(want)), 0) << i << " t " << t[i];
-            EXPECT_EQ(std::memcmp(over[i].data(), want, sizeof(want)), 0) << i;
+            const auto same = [&want](const std::array<float, 4>& got) {
+                for (int c = 0; c < 4; ++c) {
+                    const bool bothNan = std::isnan(got[c]) && std::isnan(want[c]);
+                    if (!bothNan && std::memcmp(&got[c], &want[c], sizeof(float)) != 0) return false;
+                }
+                return true;
+            };
+            EXPECT_TRUE(same(out[i])) << i << " t " << t[i];
+            EXPECT_TRUE(same(over[i])) << i;
         }
     }
 }
