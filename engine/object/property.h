@@ -173,7 +173,11 @@ inline bool SetFirstPropertyValue(const PropertyDesc* desc, void* object, const 
     return SetFirstPropertyValueGeneral(desc, object, value);
 }
 
-inline bool PropertyDescTable::SetValueByHash(uint32_t nameHash, void* object, const ParamValue& value) const {
+// Forced inline: clang emitted it out of line, and the call with the value passed through memory
+// cost a third of a write by hash; inlined, a caller's constant name hash and value kind fold into
+// the probe and the store.
+[[gnu::always_inline]] inline bool PropertyDescTable::SetValueByHash(uint32_t nameHash, void* object,
+                                                                    const ParamValue& value) const {
     const PropertyDesc* desc = Find(nameHash);
     return desc != nullptr && desc->m_copyIn != nullptr && SetFirstPropertyValue(desc, object, value);
 }
