@@ -108,19 +108,26 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
     const float w = v.weight;
     const bool scale = kind <= 5;
     if (kind == 5 || kind == 14) {
-        float value[3];
-        for (int i = 0; i < 3; ++i) value[i] = v.components == 1 ? v.value[0] : v.value[i];
+        // The three fields in one four-lane step: each lane is the same single-precision operations
+        // a field at a time would make, and the fourth field is put back as it was. The value stays
+        // in registers from the decode instead of going through memory a float at a time.
+        using Lanes = float __attribute__((vector_size(16)));
+        Lanes value;
+        std::memcpy(&value, v.value, sizeof(value));
+        if (v.components == 1) value = Lanes{} + v.value[0];
         if (kind == 14 && mirror) value[0] = -value[0];
-        for (int i = 0; i < 3; ++i) {
-            float& field = (&target.x)[i];
-            if (!additive) {
-                field = Lerp(field, value[i], w);
-            } else if (scale) {
-                field *= 1.0f + w * value[i];
-            } else {
-                field += w * value[i];
-            }
+        Lanes field;
+        std::memcpy(&field, &target.x, sizeof(field));
+        const float kept = field[3];
+        if (!additive) {
+            field = field + (value - field) * w;
+        } else if (scale) {
+            field = field * (1.0f + w * value);
+        } else {
+            field = field + w * value;
         }
+        field[3] = kept;
+        std::memcpy(&target.x, &field, sizeof(field));
         return;
     }
     const int axis = scale ? kind - 1 : kind - 10;
@@ -223,26 +230,32 @@ template <bool kFloatKeys = false>
 // the same two times has that segment, and its fraction is the same division of the same
 // numbers: the search and the division are skipped (curves of a motion mostly share key times).
 struct SegmentMemo {
-    KEY_SEGMENT segment;
-    uint16_t times[2] = {0, 0};  // the keys' times at the segment
-    bool valid = false;
+    // The segment's first key; until a segment is kept, past any curve's keys (a key count is
+    // 16-bit), so the bounds test alone turns every curve away.
+    uint32_t index = 0x10000;
+    float fraction = 0.0f;
+    uint32_t times = 0;  // the two keys' times, as they lie in the curve's time list
 };
 
 [[gnu::always_inline]] inline void FindSegmentMemo(KEY_SEGMENT* out, const uint16_t* times, uint32_t count,
                                                    float frame, float hint, SegmentMemo& memo) {
-    const uint32_t k = memo.segment.index;
-    if (memo.valid && k + 1u < count && times[k] == memo.times[0] && times[k + 1] == memo.times[1]) {
-        *out = memo.segment;
-        return;
+    const uint32_t k = memo.index;
+    if (k + 1u < count) {
+        uint32_t pair;
+        std::memcpy(&pair, times + k, sizeof(pair));
+        if (pair == memo.times) {
+            out->index = static_cast<uint16_t>(k);
+            out->fraction = memo.fraction;
+            return;
+        }
     }
     FindSegment(out, times, count, frame, hint);
     const uint32_t found = out->index;
     if (found + 1u < count && static_cast<float>(times[found]) <= frame &&
         frame < static_cast<float>(times[found + 1])) {
-        memo.segment = *out;
-        memo.times[0] = times[found];
-        memo.times[1] = times[found + 1];
-        memo.valid = true;
+        memo.index = found;
+        memo.fraction = out->fraction;
+        std::memcpy(&memo.times, times + found, sizeof(memo.times));
     }
 }
 
@@ -261,6 +274,18 @@ template <bool kFloatKeys = false>
 
 bool IsVectorKind(uint8_t kind) {
     return (kind >= 1 && kind <= 3) || kind == 5 || (kind >= 10 && kind <= 12) || kind == 14;
+}
+
+// A rotation curve's value onto the pose's rotation at weight w.
+[[gnu::always_inline]] inline void ApplyRotationKey(BONE_POSE& pose, const float (&q)[4], bool additive, bool mirror,
+                                                  float w) {
+    TVector4 v(q[0], q[1], q[2], q[3]);
+    if (mirror) {
+        v.y = -v.y;
+        v.z = -v.z;
+    }
+    const TVector4 target = additive ? QuatMultiply(v, pose.rotation) : v;
+    pose.rotation = w != 1.0f ? SlerpQuat(pose.rotation, target, w) : target;
 }
 
 // The curve operations themselves, inlined into the per-curve loop.
@@ -284,14 +309,7 @@ bool IsVectorKind(uint8_t kind) {
             pose.rotation = QuatMultiply(pose.rotation, q);
         }
     } else if (kind == 9) {
-        TVector4 v(value.value[0], value.value[1], value.value[2], value.value[3]);
-        if (mirror) {
-            v.y = -v.y;
-            v.z = -v.z;
-        }
-        const float w = value.weight;
-        const TVector4 target = additive ? QuatMultiply(v, pose.rotation) : v;
-        pose.rotation = w != 1.0f ? SlerpQuat(pose.rotation, target, w) : target;
+        ApplyRotationKey(pose, value.value, additive, mirror, value.weight);
     }
 }
 
@@ -388,15 +406,18 @@ void SampleMotionKeys(const CResAnime& anime, BONE_POSE* pose, float* weights, u
                 KEY_SEGMENT segment;
                 if (curve.keyCount >= 2)
                     FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint, memo);
-                float a[4];
+                // Decoded straight into the next blend's slot; a key that needs no blend is
+                // moved to its place and the slot is used again.
+                float* const a = from[blends];
                 const float* floatKeys = kFloatKeys ? anime.GetFloatKeys(firstCurve + c) : nullptr;
                 if (DecodeSegmentKeys<kFloatKeys>(a, to[blends], segment, anime.GetKeyData(curve), curve,
                                                   scales[curve.scaleIndex], floatKeys)) {
-                    std::memcpy(from[blends], a, sizeof(a));
                     fractions[blends] = segment.fraction;
                     which[blends++] = static_cast<uint16_t>(count);
+                } else {
+                    std::memcpy(rotations[count], a, sizeof(rotations[count]));
                 }
-                std::memcpy(rotations[count++], a, sizeof(a));
+                ++count;
             }
         }
         SlerpQuats(from, from, to, fractions, blends);
@@ -428,16 +449,17 @@ void SampleMotionKeys(const CResAnime& anime, BONE_POSE* pose, float* weights, u
             for (uint32_t c = 0; c < track.curveCount; ++c) {
                 const ANIME_CURVE& curve = anime.GetCurve(firstCurve + c);
                 if (curve.kind == 9) {
-                    std::memcpy(value.value, rotations[count++], sizeof(value.value));
-                } else {
-                    KEY_SEGMENT segment;
-                    if (curve.keyCount >= 2)
-                        FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint,
-                                        memo);
-                    const float* floatKeys = kFloatKeys ? anime.GetFloatKeys(firstCurve + c) : nullptr;
-                    DecodeSegment<kFloatKeys>(value.value, segment, anime.GetKeyData(curve), curve,
-                                              scales[curve.scaleIndex], floatKeys);
+                    // Decoded and blended above, so straight onto the pose: no later curve reads
+                    // the value a rotation curve leaves.
+                    ApplyRotationKey(target, rotations[count++], additive, mirror, value.weight);
+                    continue;
                 }
+                KEY_SEGMENT segment;
+                if (curve.keyCount >= 2)
+                    FindSegmentMemo(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint, memo);
+                const float* floatKeys = kFloatKeys ? anime.GetFloatKeys(firstCurve + c) : nullptr;
+                DecodeSegment<kFloatKeys>(value.value, segment, anime.GetKeyData(curve), curve,
+                                          scales[curve.scaleIndex], floatKeys);
                 value.components = curve.components;
                 ApplyToPose(target, curve.kind, additive, mirror, value);
             }
