@@ -464,7 +464,7 @@ const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
             m_tagCacheRows[slot] = row;
             m_tagCacheHashes[slot] = tagHash;
             m_tagCacheReaders[slot] = row->reader;
-            m_tagCacheValues[slot] = row->values;
+            m_tagCacheValues[slot] = row->binaryValues;
             return row;
         }
     }

@@ -282,7 +282,7 @@ private:
     static constexpr uint32_t kTagCacheSize = 16;
     // Rows and their tags in two arrays, so that a look indexes both without a multiply; beside
     // them each row's reader (null for a row without one), which the walk calls straight away:
-    // a row of the values kind by its values reader, any other by its cursor reader.
+    // a row of the values kind by its binary walk's values reader, any other by its cursor reader.
     const TagDispatchRow* m_tagCacheRows[kTagCacheSize]{};
     uint32_t m_tagCacheHashes[kTagCacheSize]{};
     TagReaderFn m_tagCacheReaders[kTagCacheSize]{};

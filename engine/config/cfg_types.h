@@ -25,11 +25,13 @@ using TagValuesReaderFn = int32_t (*)(CParamValues values);
 using TagEntryValuesFn = int32_t (*)(CfgBinReader* reader, const uint8_t* types, const uint8_t* values,
                                      uint32_t count);
 
-// A row of the values kind: its reader as a walk calls it, and the same reader reached through a
-// cursor (ReadValuesThroughCursor), for everything that calls a row's reader with a cursor.
+// A row of the values kind: its reader as a walk calls it, the same reader as a binary image's
+// walk calls it (the strings known to be the image's table), and the same reader reached through
+// a cursor (ReadValuesThroughCursor), for everything that calls a row's reader with a cursor.
 struct TagValuesBinding {
     TagReaderFn throughCursor;
     TagEntryValuesFn entry;
+    TagEntryValuesFn binaryEntry;
 };
 
 // Called for an entry whose tag has no row; the answer is not looked at.
@@ -38,16 +40,18 @@ using DefaultTagReaderFn = int32_t (*)(uint32_t tagHash, CParamCursor& cursor);
 // A row states its kind: `values` is set for a reader of the values kind (written
 // {"TAG"_h, ByValues<&Read>}), and then `reader` is that reader through a cursor; a reader of
 // the cursor kind ({"TAG"_h, &Read}) has `values` null. Every row with a reader has `reader`.
+// `binaryValues` is `values` for a binary image only (the binary walk calls it).
 struct TagDispatchRow {
     uint32_t hash = 0;  // name hash of the tag; 0 closes the table
     TagReaderFn reader = nullptr;
     TagEntryValuesFn values = nullptr;
+    TagEntryValuesFn binaryValues = nullptr;
 
     constexpr TagDispatchRow() = default;
     constexpr TagDispatchRow(uint32_t tagHash, TagReaderFn cursorReader) : hash(tagHash), reader(cursorReader) {}
     constexpr TagDispatchRow(uint32_t tagHash, decltype(nullptr)) : hash(tagHash) {}
     constexpr TagDispatchRow(uint32_t tagHash, TagValuesBinding binding)
-        : hash(tagHash), reader(binding.throughCursor), values(binding.entry) {}
+        : hash(tagHash), reader(binding.throughCursor), values(binding.entry), binaryValues(binding.binaryEntry) {}
 };
 
 // One file type's tag table: the rows with their process-wide count and sorted flag.

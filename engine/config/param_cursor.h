@@ -248,6 +248,15 @@ public:
                           MakeStrings(cursor.m_strings.reader)),
           m_userData(cursor.m_userData) {}
 
+    // The values of an entry of a binary image: its strings are the image's table (what the
+    // constructor finds out for itself, with no look for a text file's strings).
+    static CParamValues OfBinaryEntry(CfgBinReader& reader, const uint8_t* types, const uint8_t* values,
+                                      uint32_t count) {
+        return CParamValues(types, values, count,
+                            {reader.GetStringBase(), &reader, reader.GetStringLimit(), kCfgString},
+                            reader.GetUserData());
+    }
+
     void* GetUserData() const { return m_userData; }
     CfgLoadContext* GetLoadContext() const {
         return m_strings.reader->UserDataIsLoadContext() ? static_cast<CfgLoadContext*>(m_userData) : nullptr;
@@ -255,6 +264,9 @@ public:
 
 private:
     friend class CParamCursor;
+    CParamValues(const uint8_t* types, const uint8_t* values, uint32_t count, param_detail::CopiedStrings strings,
+                 void* userData)
+        : ParamValueReads(types, values, count, 0, strings), m_userData(userData) {}
     static param_detail::CopiedStrings MakeStrings(CfgBinReader* reader) {
         CfgBinReader* r = reader != nullptr ? reader : &g_cursorWithoutReader;
         if (const char* text = r->GetTextStringBase()) return {text, r, r->GetTextStringUsed(), kCfgTextString};
@@ -281,9 +293,19 @@ VARO_CFG_LINE_ALIGNED int32_t ReadEntryValues(CfgBinReader* reader, const uint8_
     VARO_CFG_ASSUME(reader != nullptr);  // the walk and the dispatch pass themselves
     return Fn(CParamValues(reader, types, values, count, reader->GetUserData()));
 }
+// The same for the binary walk, whose reader is open on a binary image: the strings are taken as
+// the image's table without the look for a text file's, which keeps that look and the loop
+// specialised for text strings out of the walk's path.
+template <TagValuesReaderFn Fn>
+VARO_CFG_LINE_ALIGNED int32_t ReadBinaryEntryValues(CfgBinReader* reader, const uint8_t* types, const uint8_t* values,
+                                                    uint32_t count) {
+    VARO_CFG_ASSUME(reader != nullptr);  // the binary walk passes itself
+    return Fn(CParamValues::OfBinaryEntry(*reader, types, values, count));
+}
 // What a table row of the values kind is written with: {"TAG"_h, ByValues<&ReadTag>}.
 template <TagValuesReaderFn Fn>
-inline constexpr TagValuesBinding ByValues{&ReadValuesThroughCursor<Fn>, &ReadEntryValues<Fn>};
+inline constexpr TagValuesBinding ByValues{&ReadValuesThroughCursor<Fn>, &ReadEntryValues<Fn>,
+                                           &ReadBinaryEntryValues<Fn>};
 
 // Reports the cursor's entry as bad data (CfgBinReader::ReportBadEntry); nothing without a reader.
 void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) __attribute__((format(printf, 2, 3)));
