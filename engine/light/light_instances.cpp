@@ -65,6 +65,20 @@ float ReadLightFloat(const CLightData* light, uint32_t nameHash, float fallback)
     return ReadLightValue(light, nameHash, &value, 4) ? value : fallback;
 }
 
+ResolvedProperty ResolveLightProperty(uint32_t nameHash) {
+    return ResolvedProperty(nameHash, CLightData::PropertyTable());
+}
+
+bool ReadLightValue(const CLightData* light, ResolvedProperty& property, void* dest, uint32_t size) {
+    if (light == nullptr || dest == nullptr) return false;
+    return property.Read(CLightData::PropertyTable(), light, dest, size);
+}
+
+float ReadLightFloat(const CLightData* light, ResolvedProperty& property, float fallback) {
+    float value = fallback;
+    return ReadLightValue(light, property, &value, 4) ? value : fallback;
+}
+
 bool CreateCharaLightBuffer() {
     if (g_charaBuffer != nullptr) return true;
     g_charaBuffer = AllocateFromAllocator(kCharaBufferSize, kCharaBufferArea, ALLOC_ALIGN{16, 0});

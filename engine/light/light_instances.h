@@ -6,11 +6,13 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+#include "engine/object/property.h"
+
 namespace varo {
 
 class CLightData;
 class CUniformBlock;
-struct PropertyDesc;
 
 CLightData* GetCurrentLightData();
 CLightData* GetTargetLightData();
@@ -25,6 +27,18 @@ float ReadLightFloat(const CLightData* light, uint32_t nameHash, float fallback)
 // never changes): FindLightProperty gives null for an unknown name, and a read through null fails.
 const PropertyDesc* FindLightProperty(uint32_t nameHash);
 bool ReadLightValue(const CLightData* light, const PropertyDesc* desc, void* dest, uint32_t size);
+// The same reads through a property resolved once against the light data's table, for a reader
+// that runs every frame: LightProperty keeps one per name in a function-local static (made once,
+// thread-safe; the table never changes, so reads through it only read). Same answers as by hash.
+ResolvedProperty ResolveLightProperty(uint32_t nameHash);
+bool ReadLightValue(const CLightData* light, ResolvedProperty& property, void* dest, uint32_t size);
+float ReadLightFloat(const CLightData* light, ResolvedProperty& property, float fallback);
+// ReadLightFloat(light, LightProperty<"z_near"_h>(), 0.0f)
+template <hash32 kName>
+ResolvedProperty& LightProperty() {
+    static ResolvedProperty property = ResolveLightProperty(kName);
+    return property;
+}
 
 // The character light data's 688-byte parameter buffer (area 1, 16-aligned).
 bool CreateCharaLightBuffer();

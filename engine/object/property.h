@@ -191,10 +191,15 @@ inline bool PropertyDescTable::GetRawByHash(uint32_t nameHash, const void* objec
 // A property resolved once by name hash and kept: while the object's table is the one it was
 // resolved against, a read or write goes straight to the descriptor (a member of plain bytes is
 // copied in place, without the copy routine's call); another table (the object's class changed)
-// resolves it again. One instance per reader and thread: resolving writes the cache.
+// resolves it again. One instance per reader and thread: resolving writes the cache. An instance
+// resolved when made, against a table that never changes (a per-frame reader's function-local
+// static), is only read afterwards, so threads may share it.
 class ResolvedProperty {
 public:
     constexpr explicit ResolvedProperty(uint32_t nameHash) : m_nameHash(nameHash) {}
+    ResolvedProperty(uint32_t nameHash, const PropertyDescTable* table) : m_nameHash(nameHash) {
+        Resolve(table);
+    }
 
     uint32_t GetNameHash() const { return m_nameHash; }
     // The descriptor in `table` (null when the table lacks it or is null).

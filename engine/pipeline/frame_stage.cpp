@@ -323,7 +323,8 @@ const PipelineFrameValues& GetFrameValuesForNodes(CRenderPipeline& block) {
 
 float GetCharaShadowParam(const CRenderPipeline& block) {
     float param[4] = {};
-    if (!ReadLightValue(block.m_lightData, "charaShadowParam"_h, param, sizeof(param))) return 0.0f;
+    if (!ReadLightValue(block.m_lightData, LightProperty<"charaShadowParam"_h>(), param, sizeof(param)))
+        return 0.0f;
     return param[1];
 }
 
@@ -637,7 +638,7 @@ void StagePostChain(CRenderPipeline& block) {
 void StageEffectMaps(CRenderPipeline& block) {
     Node<&DrawPowerVelocityMapCb>(&block);
     uint8_t wave = 0;
-    ReadLightValue(block.m_lightData, "is_wave_enable"_h, &wave, 1);
+    ReadLightValue(block.m_lightData, LightProperty<"is_wave_enable"_h>(), &wave, 1);
     if (wave != 0) Node<&DrawWaveMapCb>(&block);
 }
 

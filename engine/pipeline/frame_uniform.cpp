@@ -24,9 +24,9 @@ struct CascadeArrays {
 
 CascadeArrays ReadCascadeArrays(const CLightData* light) {
     CascadeArrays a;
-    ReadLightValue(light, "cascade_z_near"_h, a.zNear, sizeof(a.zNear));
-    ReadLightValue(light, "cascade_z_far"_h, a.zFar, sizeof(a.zFar));
-    ReadLightValue(light, "cascade_light_pos"_h, a.lightPos, sizeof(a.lightPos));
+    ReadLightValue(light, LightProperty<"cascade_z_near"_h>(), a.zNear, sizeof(a.zNear));
+    ReadLightValue(light, LightProperty<"cascade_z_far"_h>(), a.zFar, sizeof(a.zFar));
+    ReadLightValue(light, LightProperty<"cascade_light_pos"_h>(), a.lightPos, sizeof(a.lightPos));
     return a;
 }
 
@@ -37,15 +37,15 @@ using namespace frame_uniform_detail;
 void FillShadowCameraRecord(CRenderPipeline& block, SHADOW_CAMERA_RECORD& record, CCamera& camera) {
     const CLightData* light = block.m_lightData;
     const float y = camera.GetEye().y;
-    record.zNear = ReadLightFloat(light, "z_near"_h, 0.0f);
-    record.zFar = ReadLightFloat(light, "z_far"_h, 0.0f);
-    record.refFar = ReadLightFloat(light, "cam_ref_zf"_h, 0.0f);
-    record.minHeight = ReadLightFloat(light, "min_height"_h, 0.0f) + y;
-    record.maxHeight = ReadLightFloat(light, "max_height"_h, 0.0f) + y;
-    record.lightPos = ReadLightFloat(light, "light_pos"_h, 0.0f);
-    record.refScale = ReadLightFloat(light, "ref_scale"_h, 0.0f);
+    record.zNear = ReadLightFloat(light, LightProperty<"z_near"_h>(), 0.0f);
+    record.zFar = ReadLightFloat(light, LightProperty<"z_far"_h>(), 0.0f);
+    record.refFar = ReadLightFloat(light, LightProperty<"cam_ref_zf"_h>(), 0.0f);
+    record.minHeight = ReadLightFloat(light, LightProperty<"min_height"_h>(), 0.0f) + y;
+    record.maxHeight = ReadLightFloat(light, LightProperty<"max_height"_h>(), 0.0f) + y;
+    record.lightPos = ReadLightFloat(light, LightProperty<"light_pos"_h>(), 0.0f);
+    record.refScale = ReadLightFloat(light, LightProperty<"ref_scale"_h>(), 0.0f);
     float dir[4] = {0.0f, -1.0f, 0.0f, 0.0f};
-    ReadLightValue(light, "lightDir"_h, dir, 12);
+    ReadLightValue(light, LightProperty<"lightDir"_h>(), dir, 12);
     std::memcpy(record.lightDir, dir, 12);
     record.cameraPos[0] = camera.GetEye().x;
     record.cameraPos[1] = camera.GetEye().y;
@@ -76,13 +76,13 @@ void ComputeCullCascades(CRenderPipeline& block, TMatrix44 views[2], TMatrix44 p
     const CLightData* light = block.m_lightData;
     const float cameraY = record.cameraPos[1];
     SHADOW_CAMERA_RECORD cull = record;
-    cull.zNear = ReadLightFloat(light, "cull_z_near"_h, 0.0f);
-    cull.zFar = ReadLightFloat(light, "cull_z_far"_h, 0.0f);
-    cull.refFar = ReadLightFloat(light, "cull_cam_ref_zf"_h, 0.0f);
-    cull.minHeight = ReadLightFloat(light, "cull_min_height"_h, 0.0f) + cameraY;
-    cull.maxHeight = ReadLightFloat(light, "cull_max_height"_h, 0.0f) + cameraY;
-    cull.lightPos = ReadLightFloat(light, "cull_light_pos"_h, 0.0f);
-    cull.refScale = ReadLightFloat(light, "cull_ref_scale"_h, 0.0f);
+    cull.zNear = ReadLightFloat(light, LightProperty<"cull_z_near"_h>(), 0.0f);
+    cull.zFar = ReadLightFloat(light, LightProperty<"cull_z_far"_h>(), 0.0f);
+    cull.refFar = ReadLightFloat(light, LightProperty<"cull_cam_ref_zf"_h>(), 0.0f);
+    cull.minHeight = ReadLightFloat(light, LightProperty<"cull_min_height"_h>(), 0.0f) + cameraY;
+    cull.maxHeight = ReadLightFloat(light, LightProperty<"cull_max_height"_h>(), 0.0f) + cameraY;
+    cull.lightPos = ReadLightFloat(light, LightProperty<"cull_light_pos"_h>(), 0.0f);
+    cull.refScale = ReadLightFloat(light, LightProperty<"cull_ref_scale"_h>(), 0.0f);
     const CascadeArrays a = ReadCascadeArrays(light);
     ComputeCascadeMatrices(cull, a.zNear, a.zFar, a.lightPos, views, projections);
 }
@@ -120,7 +120,8 @@ void UpdateFrameUniform(CRenderPipeline& block) {
                                        kFrameUniformBytes - kFrameUniformPipelineBytes);
         }
     }
-    block.m_scatterOcclusionRequest = ReadLightFloat(light, "fogOcclRate"_h, 0.0f) > 0.003921569f ? 1 : 0;
+    const float occlusion = ReadLightFloat(light, LightProperty<"fogOcclRate"_h>(), 0.0f);
+    block.m_scatterOcclusionRequest = occlusion > 0.003921569f ? 1 : 0;
     if (void* buffer = GetCharaLightBuffer(); buffer != nullptr) {
         const CLightData* chara = GetCharaLightData();
         std::memcpy(buffer, &chara->m_params.chara, sizeof(CHARA_LIGHT_PARAM));

@@ -217,9 +217,9 @@ void BuildVelocitySources(CRenderPipeline& block, const CCamera* camera, const P
     const float width = block.m_powerVelocitySizePow[0];
     const float depth = block.m_powerVelocitySizePow[1];
     float fade[4] = {0.8f, 1.0f, 4.0f, 3.0f};
-    ReadLightValue(light, "power_velocity_fade"_h, fade, sizeof(fade));
-    const float radiusScale = ReadLightFloat(light, "power_velocity_radius"_h, 1.0f);
-    const float waveStrength = ReadLightFloat(light, "wave_strength"_h, 1.0f);
+    ReadLightValue(light, LightProperty<"power_velocity_fade"_h>(), fade, sizeof(fade));
+    const float radiusScale = ReadLightFloat(light, LightProperty<"power_velocity_radius"_h>(), 1.0f);
+    const float waveStrength = ReadLightFloat(light, LightProperty<"wave_strength"_h>(), 1.0f);
 
     float origin[3] = {0.0f, -1000.0f, 0.0f};
     if (camera != nullptr) {
@@ -403,7 +403,7 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     if (light != nullptr) light->Finalize(&camera);
 
     float texel[2] = {0.5f, 0.5f};
-    ReadLightValue(light, "shadowTexel"_h, texel, sizeof(texel));
+    ReadLightValue(light, LightProperty<"shadowTexel"_h>(), texel, sizeof(texel));
     for (int k = 0; k < 2; ++k)
         block.m_shadowTexelScale[k] =
             block.m_shadowMapSize[k] > 0.0f ? texel[k] / block.m_shadowMapSize[k] : 0.0f;
@@ -459,7 +459,7 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
 
     // Sun.
     float lightDir[4] = {0.0f, 1.0f, 0.0f, 0.0f};
-    ReadLightValue(light, "lightDir"_h, lightDir, 12);
+    ReadLightValue(light, LightProperty<"lightDir"_h>(), lightDir, 12);
     const TMatrix44 viewProjection = Mul44(block.m_projection, block.m_view);
     const TVector4 p(eye.x + lightDir[0] * 0.9f * f, eye.y + lightDir[1] * 0.9f * f,
                      eye.z + lightDir[2] * 0.9f * f, 1.0f);
@@ -469,15 +469,15 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     block.m_sunScreenPos[0] = (clip.x / cw + 1.0f) * 0.5f;
     block.m_sunScreenPos[1] = 0.5f - (clip.y / cw) * 0.5f;
     float attenPair[2] = {1.0f, 1.0f};
-    ReadLightValue(light, "sunShaftAtten"_h, attenPair, 4);
-    const float s = ReadLightFloat(light, "sunShaftBlurScale"_h, 1.0f);
+    ReadLightValue(light, LightProperty<"sunShaftAtten"_h>(), attenPair, 4);
+    const float s = ReadLightFloat(light, LightProperty<"sunShaftBlurScale"_h>(), 1.0f);
     block.m_sunShaftBlurScale[0] = 0.1f * s * block.m_tanHalfFovAspect;
     block.m_sunShaftBlurScale[1] = 0.1f * s * block.m_tanHalfFov;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    ReadLightValue(light, "sunShaftColor"_h, color, sizeof(color));
+    ReadLightValue(light, LightProperty<"sunShaftColor"_h>(), color, sizeof(color));
     block.m_sunShaftAtten = attenPair[0];
     int32_t blurCount = block.m_sunShaftBlurCount;
-    ReadLightValue(light, "sunShaftBlurCount"_h, &blurCount, 4);
+    ReadLightValue(light, LightProperty<"sunShaftBlurCount"_h>(), &blurCount, 4);
     block.m_sunShaftBlurCount = blurCount < 0 ? 0 : blurCount;
     const float facing = lightDir[0] * dir.x + lightDir[1] * dir.y + lightDir[2] * dir.z;
     const float v = std::fmin(1.0f, std::fmax(0.0f, (facing - 0.1f) * 4.0f)) * lightDir[1];
@@ -513,9 +513,10 @@ void CopyScreenEffects(CRenderPipeline& block, const POST_EFFECT_SETTINGS& setti
                       offsetof(PipelineFrameValues, m_taaUvOffset) ==
                   12 * sizeof(float));
     float edge[4] = {};
-    ReadLightValue(light, "edgeWeight1"_h, edge, sizeof(edge));
+    ReadLightValue(light, LightProperty<"edgeWeight1"_h>(), edge, sizeof(edge));
     block.m_edgeActive = edge[0] * edge[2] > 0.0f ? 1 : 0;
-    block.m_riverWaterActive = ReadLightFloat(light, "mapRiverWaterEnable"_h, 0.0f) > 0.1f ? 1 : 0;
+    const float riverWater = ReadLightFloat(light, LightProperty<"mapRiverWaterEnable"_h>(), 0.0f);
+    block.m_riverWaterActive = riverWater > 0.1f ? 1 : 0;
     block.m_oneThirdObjects = block.m_oneThirdObjectsRequest;
 }
 
@@ -618,7 +619,7 @@ void CRenderPipeline::SceneStage() {
         CLensFlare::CopyLightParams(&block.m_lensFlare, &light->m_lensFlare);
         float lightDir[3] = {block.m_lensFlare.m_sunDir[0], block.m_lensFlare.m_sunDir[1],
                              block.m_lensFlare.m_sunDir[2]};
-        ReadLightValue(light, "lightDir"_h, lightDir, sizeof(lightDir));
+        ReadLightValue(light, LightProperty<"lightDir"_h>(), lightDir, sizeof(lightDir));
         block.m_lensFlare.SetHeader(block.GetPack(CRenderPipeline::kPackLensFlare),
                                     light->m_lensFlare.flare_enable, lightDir);
     } else {

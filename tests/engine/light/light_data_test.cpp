@@ -9,6 +9,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/registration.h"
+#include "engine/light/light_instances.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "tests/engine/light/light_data_test_support.h"
@@ -91,6 +92,35 @@ TEST(LightDataTable, FlareCountIsReadOnly) {
     const PropertyDesc* flare = Table()->Find("flare"_h);
     ASSERT_NE(flare, nullptr);
     EXPECT_EQ(flare->m_size, sizeof(CLensFlare::LANS_FLARE_PARAM) * 16);
+}
+
+// The per-frame readers' reads through a property resolved once answer as the reads by name hash:
+// plain members whole, in part and past their size, a member with its own copy-out, an unknown
+// name and a null light.
+TEST(LightDataTable, ResolvedReadsAnswerAsTheReadsByHash) {
+    CLightData light;
+    ASSERT_TRUE(Write(light, "mapIBLRate", 0.625f));
+    struct Case {
+        const char* name;
+        uint32_t size;
+    };
+    const Case cases[] = {{"lightDir", 16},    {"lightDir", 12},          {"lightDir", 0}, {"mapIBLRate", 4},
+                          {"mapIBLRate", 64},  {"enableDyingEffect", 1},  {"flare", 0},    {"flare_num", 4},
+                          {"no such name", 4}, {"motionBlurLoopCount", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.name << " " << c.size);
+        uint8_t byHash[4096];
+        uint8_t resolved[4096];
+        std::memset(byHash, 0xAB, sizeof(byHash));
+        std::memset(resolved, 0xAB, sizeof(resolved));
+        ResolvedProperty property = ResolveLightProperty(CalcNameHash(c.name));
+        const bool a = ReadLightValue(&light, CalcNameHash(c.name), byHash, c.size);
+        EXPECT_EQ(ReadLightValue(&light, property, resolved, c.size), a);
+        EXPECT_EQ(std::memcmp(byHash, resolved, sizeof(byHash)), 0);
+        EXPECT_FALSE(ReadLightValue(nullptr, property, resolved, c.size));
+    }
+    EXPECT_EQ(ReadLightFloat(&light, LightProperty<"mapIBLRate"_h>(), -1.0f), 0.625f);
+    EXPECT_EQ(ReadLightFloat(&light, LightProperty<"no such name"_h>(), -1.0f), -1.0f);
 }
 
 TEST_F(LightDataTest, GetLightDataFallsBackToTheDefaultLight) {
