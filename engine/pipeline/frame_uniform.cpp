@@ -22,6 +22,20 @@ struct CascadeArrays {
     float lightPos[2] = {};
 };
 
+// A shadow record's ranges from the light data: one set of names for the shadow camera, another
+// for culling; the heights are above the camera's height y.
+template <hash32 kZNear, hash32 kZFar, hash32 kRefFar, hash32 kMinHeight, hash32 kMaxHeight, hash32 kLightPos,
+          hash32 kRefScale>
+void ReadShadowRanges(const CLightData* light, float y, SHADOW_CAMERA_RECORD& record) {
+    record.zNear = ReadLightFloat(light, LightProperty<kZNear>(), 0.0f);
+    record.zFar = ReadLightFloat(light, LightProperty<kZFar>(), 0.0f);
+    record.refFar = ReadLightFloat(light, LightProperty<kRefFar>(), 0.0f);
+    record.minHeight = ReadLightFloat(light, LightProperty<kMinHeight>(), 0.0f) + y;
+    record.maxHeight = ReadLightFloat(light, LightProperty<kMaxHeight>(), 0.0f) + y;
+    record.lightPos = ReadLightFloat(light, LightProperty<kLightPos>(), 0.0f);
+    record.refScale = ReadLightFloat(light, LightProperty<kRefScale>(), 0.0f);
+}
+
 CascadeArrays ReadCascadeArrays(const CLightData* light) {
     CascadeArrays a;
     ReadLightValue(light, LightProperty<"cascade_z_near"_h>(), a.zNear, sizeof(a.zNear));
@@ -37,13 +51,8 @@ using namespace frame_uniform_detail;
 void FillShadowCameraRecord(CRenderPipeline& block, SHADOW_CAMERA_RECORD& record, CCamera& camera) {
     const CLightData* light = block.m_lightData;
     const float y = camera.GetEye().y;
-    record.zNear = ReadLightFloat(light, LightProperty<"z_near"_h>(), 0.0f);
-    record.zFar = ReadLightFloat(light, LightProperty<"z_far"_h>(), 0.0f);
-    record.refFar = ReadLightFloat(light, LightProperty<"cam_ref_zf"_h>(), 0.0f);
-    record.minHeight = ReadLightFloat(light, LightProperty<"min_height"_h>(), 0.0f) + y;
-    record.maxHeight = ReadLightFloat(light, LightProperty<"max_height"_h>(), 0.0f) + y;
-    record.lightPos = ReadLightFloat(light, LightProperty<"light_pos"_h>(), 0.0f);
-    record.refScale = ReadLightFloat(light, LightProperty<"ref_scale"_h>(), 0.0f);
+    ReadShadowRanges<"z_near"_h, "z_far"_h, "cam_ref_zf"_h, "min_height"_h, "max_height"_h, "light_pos"_h,
+                     "ref_scale"_h>(light, y, record);
     float dir[4] = {0.0f, -1.0f, 0.0f, 0.0f};
     ReadLightValue(light, LightProperty<"lightDir"_h>(), dir, 12);
     std::memcpy(record.lightDir, dir, 12);
@@ -76,13 +85,8 @@ void ComputeCullCascades(CRenderPipeline& block, TMatrix44 views[2], TMatrix44 p
     const CLightData* light = block.m_lightData;
     const float cameraY = record.cameraPos[1];
     SHADOW_CAMERA_RECORD cull = record;
-    cull.zNear = ReadLightFloat(light, LightProperty<"cull_z_near"_h>(), 0.0f);
-    cull.zFar = ReadLightFloat(light, LightProperty<"cull_z_far"_h>(), 0.0f);
-    cull.refFar = ReadLightFloat(light, LightProperty<"cull_cam_ref_zf"_h>(), 0.0f);
-    cull.minHeight = ReadLightFloat(light, LightProperty<"cull_min_height"_h>(), 0.0f) + cameraY;
-    cull.maxHeight = ReadLightFloat(light, LightProperty<"cull_max_height"_h>(), 0.0f) + cameraY;
-    cull.lightPos = ReadLightFloat(light, LightProperty<"cull_light_pos"_h>(), 0.0f);
-    cull.refScale = ReadLightFloat(light, LightProperty<"cull_ref_scale"_h>(), 0.0f);
+    ReadShadowRanges<"cull_z_near"_h, "cull_z_far"_h, "cull_cam_ref_zf"_h, "cull_min_height"_h,
+                     "cull_max_height"_h, "cull_light_pos"_h, "cull_ref_scale"_h>(light, cameraY, cull);
     const CascadeArrays a = ReadCascadeArrays(light);
     ComputeCascadeMatrices(cull, a.zNear, a.zFar, a.lightPos, views, projections);
 }
