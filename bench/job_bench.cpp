@@ -7,6 +7,7 @@
 // machine and with every core loaded by busy processes the benchmark starts itself.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -239,13 +240,22 @@ public:
     CComponentType* m_type;
 };
 
-// Busy processes, one per core, that spin until they are stopped (or this program ends): the
-// machine fully loaded by others while a frame runs.
+// The cores this process may run on: a run restricted to some cores (taskset) loads those, one
+// busy process each, not five to a core.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Busy processes, one per usable core, that spin until they are stopped (or this program ends):
+// the machine fully loaded by others while a frame runs.
 class BusyLoad {
 public:
     explicit BusyLoad(bool on) {
         if (!on) return;
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = UsableCores();
         for (unsigned i = 0; i < cores; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
