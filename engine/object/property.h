@@ -6,6 +6,7 @@
 // property once (ResolvedProperty) and reads the member directly after that.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -202,14 +203,21 @@ public:
     }
 
     uint32_t GetNameHash() const { return m_nameHash; }
-    // The descriptor in `table` (null when the table lacks it or is null).
-    const PropertyDesc* Resolve(const PropertyDescTable* table) {
+    // The descriptor in `table` (null when the table lacks it or is null). Always inline: a call
+    // would take the instance's address, and a reader's instance kept in registers then goes to
+    // memory around its every read.
+    [[gnu::always_inline]] const PropertyDesc* Resolve(const PropertyDescTable* table) {
         if (table != m_pTable) {
             m_pTable = table;
             m_pDesc = table != nullptr ? table->Find(m_nameHash) : nullptr;
             const bool plain = m_pDesc != nullptr && m_pDesc->m_copyOut == &CopyFieldOut;
             m_offset = plain ? m_pDesc->m_offset : 0;
             m_plainSize = plain ? m_pDesc->m_size : 0;
+            const uintptr_t address = reinterpret_cast<uintptr_t>(table);
+            m_wordTable[0] = m_plainSize >= 1 ? address : kNoTable;
+            m_wordTable[1] = m_plainSize >= 2 ? address : kNoTable;
+            m_wordTable[2] = m_plainSize >= 4 ? address : kNoTable;
+            m_wordTable[3] = m_plainSize >= 8 ? address : kNoTable;
         }
         return m_pDesc;
     }
@@ -226,10 +234,20 @@ public:
     // The member's first sizeof(T) bytes as a T, or `fallback` when the table lacks the property
     // or it cannot give that many bytes.
     template <class T>
-    T ReadValue(const PropertyDescTable* table, const void* object, T fallback) {
-        // Two nested tests: written as one `&&` condition, the size test was computed ahead of the
-        // table test and the cached fields were loaded again on every read.
-        if (__builtin_expect(table == m_pTable, 1)) {
+    [[gnu::always_inline]] T ReadValue(const PropertyDescTable* table, const void* object, T fallback) {
+        if constexpr (std::has_single_bit(sizeof(T)) && sizeof(T) <= 8) {
+            // A value of 1, 2, 4 or 8 bytes: one compare against the table kept for that size, so
+            // the read is a compare, a branch and the load (two tests cost a reader in a loop twice
+            // the time).
+            constexpr uint32_t k = std::countr_zero(sizeof(T));
+            if (__builtin_expect(reinterpret_cast<uintptr_t>(table) == m_wordTable[k], 1)) {
+                T value;
+                __builtin_memcpy(&value, static_cast<const uint8_t*>(object) + m_offset, sizeof(T));
+                return value;
+            }
+        } else if (__builtin_expect(table == m_pTable, 1)) {
+            // Two nested tests: written as one `&&` condition, the size test was computed ahead of
+            // the table test and the cached fields were loaded again on every read.
             if (__builtin_expect(sizeof(T) <= m_plainSize, 1)) {
                 T value;
                 __builtin_memcpy(&value, static_cast<const uint8_t*>(object) + m_offset, sizeof(T));
@@ -248,9 +266,14 @@ public:
     }
 
 private:
+    static constexpr uint32_t kWordSizes = 4;  // values of 1, 2, 4 and 8 bytes
+    static constexpr uintptr_t kNoTable = 1;  // no table's address, nor null's
     uint32_t m_nameHash = 0;
-    uint32_t m_offset = 0;
     uint32_t m_plainSize = 0;  // the member's size when it is plain bytes, else 0
+    uintptr_t m_offset = 0;  // pointer-wide: the read adds it to the object's address as it is
+    // For each value size 1 << k: the resolved table's address when a read of that many bytes is a
+    // plain copy from the member, else kNoTable (no table, null included, matches it).
+    uintptr_t m_wordTable[kWordSizes] = {kNoTable, kNoTable, kNoTable, kNoTable};
     const PropertyDescTable* m_pTable = nullptr;
     const PropertyDesc* m_pDesc = nullptr;
 };

@@ -268,6 +268,45 @@ TEST(ResolvedProperty, FollowsTheTableItIsHanded) {
     EXPECT_EQ(words[2], 0xEEu);
 }
 
+// Typed reads of 1, 2, 4 and 8 bytes keep one table per size: each size reads in place only where
+// the member gives that many plain bytes, and every size follows a change of table.
+TEST(ResolvedProperty, TypedReadsOfEachSizeFollowTheTable) {
+    CPropTestAll all;
+    all.m_byte = 0xA5;
+    all.m_short = 0x1234;
+    all.m_int = 0x01020304;
+    all.m_pair[0] = 5;
+    all.m_pair[1] = 6;
+    all.m_vec3[0] = 1.5f;
+    all.m_vec3[1] = 2.5f;
+    all.m_vec3[2] = 3.5f;
+    CPropTestSub sub;
+    const PropertyDescTable* table = CPropTestAll::PropertyTable();
+    const PropertyDescTable* other = CPropTestSub::PropertyTable();
+    ResolvedProperty byteMember("m_byte"_h), shortMember("m_short"_h), intMember("m_int"_h), pair("m_pair"_h);
+    for (int round = 0; round < 2; ++round) {  // the second round after reads through another table
+        EXPECT_EQ(byteMember.ReadValue<uint8_t>(table, &all, 0), 0xA5);
+        EXPECT_EQ(byteMember.ReadValue<uint16_t>(table, &all, 7), 7);  // past the member's end
+        EXPECT_EQ(shortMember.ReadValue<uint16_t>(table, &all, 0), 0x1234);
+        EXPECT_EQ(intMember.ReadValue<uint8_t>(table, &all, 0), 0x04);  // the first byte
+        EXPECT_EQ(intMember.ReadValue<uint16_t>(table, &all, 0), 0x0304);
+        EXPECT_EQ(intMember.ReadValue<int32_t>(table, &all, 0), 0x01020304);
+        EXPECT_EQ(intMember.ReadValue<int64_t>(table, &all, -1), -1);
+        EXPECT_EQ(pair.ReadValue<uint64_t>(table, &all, 0), 5u | (uint64_t{6} << 32));
+        struct Three {
+            float x, y, z;
+        };
+        ResolvedProperty vec("m_vec3"_h);
+        const Three three = vec.ReadValue<Three>(table, &all, Three{});
+        EXPECT_EQ(three.z, 3.5f);
+        // Another class without these members, and no table at all: the fallback.
+        EXPECT_EQ(intMember.ReadValue<int32_t>(other, &sub, -5), -5);
+        EXPECT_EQ(byteMember.ReadValue<uint8_t>(other, &sub, 9), 9);
+        EXPECT_EQ(pair.ReadValue<uint64_t>(nullptr, &all, 3), 3u);
+        EXPECT_EQ(shortMember.ReadValue<uint16_t>(nullptr, &all, 4), 4);
+    }
+}
+
 TEST(PropertyDescTable, ReadOnlyMembersRefuseWrites) {
     CPropTestAll object;
     const PropertyDescTable* table = object.GetPropertyTable();
