@@ -240,26 +240,39 @@ public:
     CComponentType* m_type;
 };
 
-// The cores this process may run on: a run restricted to some cores (taskset) loads those, one
-// busy process each, not five to a core.
-unsigned UsableCores() {
+// The cores this process may run on (a run restricted by taskset loads those only).
+std::vector<int> UsableCores() {
+    std::vector<int> cores;
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) cores.push_back(cpu);
+        }
+    }
+    if (cores.empty()) cores.push_back(-1);  // unknown: one busy process, left to the scheduler
+    return cores;
 }
 
-// Busy processes, one per usable core, that spin until they are stopped (or this program ends):
-// the machine fully loaded by others while a frame runs.
+// Busy processes that spin until they are stopped (or this program ends): the machine fully
+// loaded by others while a frame runs. One is held on each core this process may use, so every
+// core has exactly one: left to the scheduler, the frame's thread would share a core with one of
+// them in some runs and have a core of its own in others (its frame time twice as long in one as
+// in the other), and a run restricted to a few cores would put a whole machine's count on them.
 class BusyLoad {
 public:
     explicit BusyLoad(bool on) {
         if (!on) return;
-        const unsigned cores = UsableCores();
-        for (unsigned i = 0; i < cores; ++i) {
+        for (const int cpu : UsableCores()) {
             const pid_t pid = fork();
             if (pid == 0) {
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (cpu >= 0) {
+                    cpu_set_t one;
+                    CPU_ZERO(&one);
+                    CPU_SET(cpu, &one);
+                    sched_setaffinity(0, sizeof(one), &one);
+                }
                 volatile uint64_t spin = 0;
                 for (;;) spin = spin + 1;
             }
