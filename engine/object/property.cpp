@@ -239,6 +239,9 @@ bool PropertyDesc::SetValue(void* object, const ParamValue& value, uint32_t inde
         if (value.m_type == kParamText && !isPointer && size == 1 && !type->IsBool()) {
             return property_detail::CopyTextIntoArray(this, object, value.GetText(), offset);
         }
+        // A counted pointer holds the object's own array of `count` elements: a text or pointer
+        // value put in its place would leave the count describing memory the value's is not.
+        if (isPointer && !type->Has(kTypeArray) && m_pCountSource != nullptr) return false;
         // The value record itself goes to the copy-in, which takes the pointer-sized slot.
         if (offset > m_size || m_size - offset > sizeof(ParamValue)) return false;
         return m_copyIn(this, object, &value, 0, offset);

@@ -378,6 +378,10 @@ TEST(PropertyDesc, PointerMembersNeedACount) {
     EXPECT_EQ(params[3], 0.0f);  // past the count
     EXPECT_FALSE(desc->SetValue(&object, ParamValue::Int(1), 3));
     EXPECT_EQ(desc->GetElementPtr(&object, 2), &params[2]);
+    // A text or pointer value never takes the place of the counted array.
+    EXPECT_FALSE(desc->SetValue(&object, ParamValue::Text("q"), 0));
+    EXPECT_FALSE(desc->SetValue(&object, ParamValue::Pointer(values), 0));
+    EXPECT_EQ(object.m_pParams, params);
     object.m_pParams = nullptr;
     EXPECT_FALSE(desc->SetValue(&object, ParamValue::Int(1), 0));
 
