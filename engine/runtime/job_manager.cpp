@@ -628,6 +628,10 @@ void CJobManager::WorkerThreadProc(void* argument) {
     auto* slot = static_cast<WORKER_SLOT*>(argument);
     CJobManager* self = slot->manager;
     job_manager_detail::t_workerIndex = static_cast<int32_t>(slot->index);
+    // Woken for short runs that a frame waits on: a worker that waited for another process's
+    // slice to end before it ran would hold up the frame's join (on a busy machine, by more than
+    // the work took).
+    RequestShortTimeSlice();
     const auto assigned = [slot, self] {
         return slot->hasJob.load(std::memory_order_acquire) != 0 || self->m_run.load() == 0;
     };

@@ -5,6 +5,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -35,6 +37,20 @@ struct ThreadControl {
 std::atomic<uint32_t> g_nextThreadId{1};
 std::atomic<uint32_t> g_mainThreadId{0};
 thread_local ThreadControl* t_self = nullptr;
+
+// The kernel's scheduling attributes (sched_setattr(2)); the C library declares no wrapper.
+struct SchedAttr {
+    uint32_t size;
+    uint32_t policy;
+    uint64_t flags;
+    int32_t nice;
+    uint32_t priority;
+    uint64_t runtime;  // for the fair class: the time slice asked for
+    uint64_t deadline;
+    uint64_t period;
+    uint32_t utilMin;
+    uint32_t utilMax;
+};
 
 uint32_t NextThreadId() {
     return g_nextThreadId.fetch_add(1);
@@ -212,6 +228,24 @@ uint32_t GetProcessAffinity() {
         if (CPU_ISSET(cpu, &set)) mask |= 1u << cpu;
     }
     return mask;
+}
+
+bool RequestShortTimeSlice() {
+#if defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
+    SchedAttr attr{};
+    if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0) return false;
+    // Real-time and deadline threads are scheduled otherwise; idle ones are meant to wait.
+    if (attr.policy != SCHED_OTHER && attr.policy != SCHED_BATCH) return false;
+    attr.size = sizeof attr;
+    attr.runtime = kShortTimeSliceNs;
+    attr.flags = 0;
+    // Kernels without custom slices ignore the runtime of a fair thread: read it back.
+    if (syscall(SYS_sched_setattr, 0, &attr, 0) != 0) return false;
+    SchedAttr now{};
+    return syscall(SYS_sched_getattr, 0, &now, sizeof now, 0) == 0 && now.runtime == kShortTimeSliceNs;
+#else
+    return false;
+#endif
 }
 
 ThreadHandle CurrentThreadHandle() {

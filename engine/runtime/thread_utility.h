@@ -72,6 +72,13 @@ uint32_t QueryThreadAffinity(ThreadHandle handle);
 // Low 32 bits of the process's CPU mask; 0 when it cannot be read.
 uint32_t GetProcessAffinity();
 
+// Asks the scheduler for its shortest time slice for the calling thread (and the threads it
+// starts later): a thread woken often for short work, as a job worker is, then runs when it is
+// woken rather than after the slice of whatever holds its core. Its share of the core stays the
+// same. False where the system takes no such request (it is a hint; nothing else changes).
+bool RequestShortTimeSlice();
+inline constexpr uint64_t kShortTimeSliceNs = 100000;  // the shortest the scheduler grants
+
 // The calling thread's handle (threads not started here get one of their own that cannot be
 // joined) and a small id unique for the process's lifetime.
 ThreadHandle CurrentThreadHandle();

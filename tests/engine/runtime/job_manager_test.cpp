@@ -1,6 +1,8 @@
 #include "engine/runtime/job_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -419,15 +421,44 @@ TEST_F(JobManagerTest, InlineModeAndPointerAdapters) {
     EXPECT_TRUE(controller.DeleteJob(id));
 }
 
-TEST_F(JobManagerTest, WorkersAreNotTheMainThread) {
+// The calling thread's time slice as the scheduler reports it (0 when it reports none).
+uint64_t OwnTimeSliceNs() {
+    struct {
+        uint32_t size, policy;
+        uint64_t flags;
+        int32_t nice;
+        uint32_t priority;
+        uint64_t runtime, deadline, period;
+        uint32_t utilMin, utilMax;
+    } attr{};
+    return syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) == 0 ? attr.runtime : 0;
+}
+
+// Workers ask for the shortest slice (where the kernel grants one): a worker woken for a frame's
+// run must not wait for another process's slice to end.
+TEST_F(JobManagerTest, WorkersAreNotTheMainThreadAndAskForShortSlices) {
+    const uint64_t mainSlice = OwnTimeSliceNs();
     ASSERT_TRUE(m_jobs.CreateJobManager(4, 2, 16));
     static std::atomic<int> onMain;
+    static std::atomic<uint64_t> workerSlice;
     onMain = -1;
-    const uint32_t id = m_jobs.CreateJob([](uint64_t) { onMain = IsMainThread() ? 1 : 0; }, "where", 0, 0);
+    workerSlice = 0;
+    const uint32_t id = m_jobs.CreateJob(
+        [](uint64_t) {
+            onMain = IsMainThread() ? 1 : 0;
+            workerSlice = OwnTimeSliceNs();
+        },
+        "where", 0, 0);
     ASSERT_TRUE(m_jobs.PostJob(id, 0, 0));
     ASSERT_TRUE(m_jobs.WaitJob(id, true));
     EXPECT_EQ(onMain.load(), 0);
     EXPECT_TRUE(IsMainThread());
+    EXPECT_EQ(OwnTimeSliceNs(), mainSlice);  // the main thread's own is left as it was
+    bool granted = false;  // whether this kernel takes the request at all
+    std::thread asker([&granted] { granted = RequestShortTimeSlice(); });
+    asker.join();
+    if (!granted) GTEST_SKIP() << "this kernel takes no slice request";
+    EXPECT_EQ(workerSlice.load(), kShortTimeSliceNs);
 }
 
 // A job marked to run at its post runs there, on the posting thread, and is done when the post
