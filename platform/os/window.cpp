@@ -1,6 +1,7 @@
 // The headless window system: classes, windows, hooks, timers and input records under one mutex;
 // every procedure and hook runs after the lock is released.
 #include "platform/os/window.h"
+#include "platform/os/native_window.h"
 
 #include <algorithm>
 #include <mutex>
@@ -481,5 +482,8 @@ void ResetWindowSystem() {
     SetWindowState({});
     ClearWindowMessages();
 }
+
+// The recording windows have no window-system object behind them.
+void* GetNativeWindow(uint64_t /*window*/) { return nullptr; }
 
 }  // namespace plat::os
