@@ -38,14 +38,16 @@ constexpr bool DispatchKeyLess(uint32_t a, uint32_t b) {
 }
 
 // For i from the first row to the second-to-last, for each later row j: swap rows i and j when the
-// key of i is greater than the key of j. A sorted table is left as it is.
-template <DispatchKeyOrder Order, typename Row>
-constexpr void SortDispatchRows(Row* rows, uint32_t count) {
-    if (rows == nullptr) return;
+// key of i is greater than the key of j. A sorted table is left as it is. `rows` is a pointer or
+// an array held by value: the compiler's own tables are sorted through the array, because gcc
+// with UndefinedBehaviorSanitizer will not compare the address of an object it is still building
+// with null in a constant expression.
+template <DispatchKeyOrder Order, typename Rows>
+constexpr void ExchangeSortDispatchRows(Rows& rows, uint32_t count) {
     for (uint32_t i = 0; i + 1 < count; ++i) {
         for (uint32_t j = i + 1; j < count; ++j) {
             if (DispatchKeyLess<Order>(DispatchKeyOf(rows[j]), DispatchKeyOf(rows[i]))) {
-                const Row held = rows[i];
+                const auto held = rows[i];
                 rows[i] = rows[j];
                 rows[j] = held;
             }
@@ -53,9 +55,20 @@ constexpr void SortDispatchRows(Row* rows, uint32_t count) {
     }
 }
 
+template <DispatchKeyOrder Order, typename Row>
+constexpr void SortDispatchRows(Row* rows, uint32_t count) {
+    if (rows == nullptr) return;
+    ExchangeSortDispatchRows<Order>(rows, count);
+}
+
+template <DispatchKeyOrder Order, typename Row, std::size_t N>
+constexpr void SortDispatchRows(std::array<Row, N>& rows) {
+    ExchangeSortDispatchRows<Order>(rows, static_cast<uint32_t>(N));
+}
+
 template <DispatchKeyOrder Order, typename Row, std::size_t N>
 consteval std::array<Row, N> MakeSortedDispatchRows(std::array<Row, N> rows) {
-    SortDispatchRows<Order>(rows.data(), static_cast<uint32_t>(N));
+    SortDispatchRows<Order>(rows);
     return rows;
 }
 

@@ -35,7 +35,7 @@ public:
 
     consteval NamedHookTable(std::array<NamedHookRow<Handler>, N> rows, Handler fallback = Handler{})
         : m_rows(rows), m_default(fallback) {
-        varo::SortDispatchRows<varo::DispatchKeyOrder::kUnsigned>(m_rows.data(), static_cast<uint32_t>(N));
+        varo::SortDispatchRows<varo::DispatchKeyOrder::kUnsigned>(m_rows);
         for (std::size_t i = 1; i < N; ++i) {
             if (m_rows[i].key == m_rows[i - 1].key) DuplicateOrEmptyName();
         }
