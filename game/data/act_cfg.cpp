@@ -278,16 +278,12 @@ const CActInterpData* CActCfg::FindInterp(const InterpKey& source, const InterpK
         const ActList<CActInterpData>& list = set.m_interps;
         const uint32_t keys[3] = {source.motionHash, source.actionKey, 0};
         for (uint32_t key : keys) {
-            varo::ListNode* node = list.FindNodeByKey(key, false);
-            if (node == nullptr) continue;
-            for (varo::ListNode* prev = list.GetPrevNode(node); prev != nullptr; prev = list.GetPrevNode(prev)) {
-                const CActInterpData* e = list.GetElement(prev);
-                if (e == nullptr || e->from != key) break;
-                node = prev;
-            }
-            for (; node != nullptr; node = list.GetNextNode(node)) {
+            // The records come in file order, so one key's records may lie among others: the
+            // key index visits them all, in list order (equal keys keep their insertion order).
+            for (varo::ListNode* node = list.FindNodeByKey(key, false); node != nullptr;
+                 node = list.FindNextSameKey(node)) {
                 const CActInterpData* e = list.GetElement(node);
-                if (e == nullptr || e->from != key) break;
+                if (e == nullptr) break;
                 const uint32_t wanted = e->kind == 1 ? target.motionHash : target.actionKey;
                 if (e->to == 0 || e->to == wanted) return e;
             }

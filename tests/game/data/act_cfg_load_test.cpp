@@ -208,6 +208,39 @@ TEST_F(ActCfgLoadTest, ABaseChainComingBackToItselfCountsAsNoBase) {
     EXPECT_NE(b->FindBasicAct(kActIdRun, nullptr), nullptr);
 }
 
+// The file lists one source's records among another's: each key's records are all looked at,
+// the any-target record included, and a motion key goes before the action key.
+TEST_F(ActCfgLoadTest, InterpolationFindsEveryRecordOfTheSourceKeyWhereverTheFileListsIt) {
+    cfgw::Writer w;
+    w.Entry("ACT_INTERP_LIST_BEGIN").Int(5).Int(0);
+    w.Entry("ACT_INTERP_ACT").Str("RUN").Str("WALK").Float(2.0f);
+    w.Entry("ACT_INTERP_ACT").Str("STAND").Str("WALK").Float(3.0f);
+    w.Entry("ACT_INTERP_ACT").Str("RUN").Str("").Float(4.0f);  // any target
+    w.Entry("ACT_INTERP_ACT").Str("STAND").Str("RUN").Float(5.0f);
+    w.Entry("ACT_INTERP_MOT").Str("run_motion").Str("stand_motion").Float(6.0f);
+    CActCfg set("interp.cfg.bin"_h);
+    std::vector<uint8_t> image = w.Build();
+    ASSERT_TRUE(set.Load(kLoadArea, image.data(), static_cast<uint32_t>(image.size())));
+    const struct {
+        CActCfg::InterpKey from, to;
+        float frames;
+    } cases[] = {
+        {{kActIdRun, 0}, {kActIdWalk, 0}, 2.0f},
+        {{kActIdRun, 0}, {kActIdStand, 0}, 4.0f},  // past STAND's records to the any-target one
+        {{kActIdStand, 0}, {kActIdRun, 0}, 5.0f},
+        {{kActIdRun, "run_motion"_h}, {kActIdStand, "stand_motion"_h}, 6.0f},
+        {{kActIdRun, "run_motion"_h}, {kActIdWalk, "walk_motion"_h}, 2.0f},  // no motion record: the action's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frames);
+        const CActInterpData* found = set.FindInterp(c.from, c.to);
+        ASSERT_NE(found, nullptr);
+        EXPECT_FLOAT_EQ(found->frames, c.frames);
+    }
+    EXPECT_EQ(set.FindInterp({kActIdStand, 0}, {kActIdStand, 0}), nullptr);
+    set.Release();
+}
+
 TEST_F(ActCfgLoadTest, CapacitiesOutsideTheSlotsMakeNoList) {
     const struct {
         const char* tag;
