@@ -181,6 +181,12 @@ void CEffectObjComponent::Step(float frameTime) {
     StepStages();
     if (m_modelReady == 0) m_modelReady = ModelReady() ? 1 : 0;
     m_holdFlag = 0;
+    if (m_fadeInTime > 0.0f) {
+        if (m_fadeFlag != 0) m_fadeInElapsed += frameTime;
+        const float factor = GetFadeInFactor();
+        if (gmdCObjModel* model = GetObjectModel(owner)) model->m_alpha = m_alpha * factor;
+        if (factor >= 1.0f) m_fadeInTime = 0.0f;  // over: the effect keeps the alpha it reached
+    }
     if (m_distanceFade != 0) {
         if (CCamera* camera = GetCurrentCamera()) {
             const TVector3& a = owner->GetLocalPos();
@@ -193,7 +199,8 @@ void CEffectObjComponent::Step(float frameTime) {
                 f = 1.0f - (d - m_fadeNear) / range;
                 f = f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
             }
-            if (gmdCObjModel* model = GetObjectModel(owner)) model->m_alpha = (m_alphaScale - m_alphaOffset) * f;
+            if (gmdCObjModel* model = GetObjectModel(owner))
+                model->m_alpha = (m_alphaScale - m_alphaOffset) * f * GetFadeInFactor();
         }
     }
     m_lastFrameTime = frameTime;

@@ -86,6 +86,18 @@ public:
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }
+    // The effect's fade-in: above 0, the effect starts transparent and, once ready, its model's
+    // alpha rises to the effect's alpha over that many seconds of frame time (held while the fade
+    // flag is clear); 0 or less ends a running fade-in, leaving the alpha where the owner set it.
+    void SetFadeInTime(float seconds) {
+        m_fadeInTime = seconds > 0.0f ? seconds : 0.0f;
+        m_fadeInElapsed = 0.0f;
+    }
+    float GetFadeInTime() const { return m_fadeInTime; }
+    // The model alpha the fade-in gives now: 0 at its start, 1 once over (or without one).
+    float GetFadeInFactor() const {
+        return m_fadeInTime > 0.0f && m_fadeInElapsed < m_fadeInTime ? m_fadeInElapsed / m_fadeInTime : 1.0f;
+    }
     // Whether owners that fade the effect in may move their fade on (set from creation); while
     // clear such a fade holds where it is.
     bool GetFadeFlag() const { return m_fadeFlag != 0; }
@@ -169,6 +181,8 @@ private:
     uint8_t m_warpDisabled = 0;
     uint8_t m_stopped = 0;
     float m_alpha = 1.0f;
+    float m_fadeInTime = 0.0f;
+    float m_fadeInElapsed = 0.0f;
     uint8_t m_fadeFlag = 1;
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_particleAlpha = 1.0f;

@@ -241,9 +241,9 @@ bool CChrAlwaysEffComponent::IsStateActive(int32_t state, int32_t tag) const {
     // A state outside the 128 bits (other than "any") names no bit: it never holds.
     const bool stateHolds = state == -1 || (state >= 0 && IsConditionRaised(static_cast<uint32_t>(state)));
     if (tag == -1) return stateHolds;
-    // Likewise a flag bit outside the 64 (taken modulo 64 it would read another row's bit).
-    if (tag < 0 || tag >= 64) return false;
-    return stateHolds && ((m_hold >> static_cast<uint32_t>(tag)) & 1u) != 0;
+    // The tag word is unsigned in the rows: any value but "any" names bit tag modulo 64, as the
+    // setters raise it.
+    return stateHolds && IsHoldRaised(static_cast<uint32_t>(tag));
 }
 
 int32_t CChrAlwaysEffComponent::ToggleTag(int32_t tag) {
@@ -278,11 +278,12 @@ varo::CObject* CChrAlwaysEffComponent::PlayDefinition(EffChrAlwaysEntry* entry) 
     // Kept on the ground (once its class is built).
     if (resolved.onGround != 0 && !varo::IsClassCreatorPending(varo::FindClassRegistration("CPutGroundComponent"_h)))
         object->FindProperty("CPutGroundComponent"_h, true);
+    // A negative time leaves the effect as played; a positive one fades it in over that time.
     if (resolved.fadeTime == 0.0f) {
         effect->SetAlpha(1.0f);  // shown at once
-        effect->SetFadeFlag(false);
+        effect->SetFadeInTime(0.0f);
     } else if (resolved.fadeTime > 0.0f) {
-        effect->SetFadeFlag(true);
+        effect->SetFadeInTime(resolved.fadeTime);
     }
     return object;
 }

@@ -149,6 +149,28 @@ TEST_F(EffectObjStageTest, TheDistanceFadeScalesTheModelAlphaBetweenNearAndFar) 
     EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, 0.375f);
 }
 
+TEST_F(EffectObjStageTest, AFadeInRaisesTheModelAlphaOverItsTimeAndHoldsWhileTheFadeFlagIsClear) {
+    Start(0, "loop"_h, 0, 1);
+    m_effect->SetFadeInTime(1.0f);
+    const float expected[] = {0.25f, 0.5f, 0.5f, 0.75f, 1.0f, 1.0f};
+    for (int i = 0; i < 6; ++i) {
+        m_effect->SetFadeFlag(i != 2);  // the third frame holds the fade where it is
+        m_effect->SetHold(0.0f);
+        m_effect->Step(0.25f);
+        EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, expected[i]) << i;
+    }
+    EXPECT_EQ(m_effect->GetFadeInTime(), 0.0f);  // over
+    // The distance fade takes the fade-in along.
+    CCamera camera("fade_in_camera");
+    SetCurrentCamera(&camera);
+    m_object->SetLocalPos(TVector3(60.0f, 0.0f, 0.0f));
+    m_effect->SetDistanceFade(true, 20.0f, 100.0f);
+    m_effect->SetFadeInTime(2.0f);
+    m_effect->SetHold(0.0f);
+    m_effect->Step(0.5f);
+    EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, 0.125f);
+}
+
 TEST_F(EffectObjStageTest, AnOwnerThatNeverBecomesReadyStaysHiddenAndGoesAtItsLoadLimit) {
     CObject* bare = Make("eff_bare");  // no animation: never ready
     auto* effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(bare, kArea, "CEffectObjComponent"_h));

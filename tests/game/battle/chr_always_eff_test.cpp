@@ -40,12 +40,13 @@ TEST_F(ChrAlwaysEffTest, ConditionsLastOnlyWhileTheyAreRaisedEachFrame) {
     EXPECT_FALSE(effects->IsConditionApplied(128));  // no such condition
     EXPECT_FALSE(effects->IsConditionApplied(0));
     EXPECT_TRUE(effects->IsHoldApplied(6));
-    // A row's bits outside the 128 status bits or the 64 flag bits never hold.
+    // A row's state outside the 128 status bits never holds; its tag is taken modulo 64.
     effects->RaiseCondition(5);
     effects->RaiseHold(6);
     EXPECT_TRUE(effects->IsStateActive(5, 6));
-    EXPECT_FALSE(effects->IsStateActive(5, 70));
-    EXPECT_FALSE(effects->IsStateActive(5, -2));
+    EXPECT_TRUE(effects->IsStateActive(5, 70));
+    EXPECT_FALSE(effects->IsStateActive(5, 71));
+    EXPECT_FALSE(effects->IsStateActive(5, -2));  // bit 62
     EXPECT_FALSE(effects->IsStateActive(128, -1));
     EXPECT_FALSE(effects->IsStateActive(5 + 128, 6));
     effects->UpdatePhase02();

@@ -283,7 +283,8 @@ TEST_F(CharaComponentsTest, AlwaysEffectTagsAndStatesAreAssertedEachFrame) {
         bool active;
     } cases[] = {
         {-1, -1, true},  {-1, 6, true},   {-1, 5, false}, {5, -1, false},
-        {-1, 70, false},  // a row's flag bit outside the 64 never holds (tags set are taken modulo 64)
+        {-1, 70, true},   // a row's tag is taken modulo 64, as the set ones are: bit 6
+        {-1, 69, false},
         {200, -1, false},  // a state outside the 128 bits never holds
         {-7, -1, false},
     };
