@@ -9,17 +9,15 @@
 namespace varo {
 
 bool CResLipSync::SetData(uint8_t allocatorId, void* data, uint32_t size) {
-    if (IsLoaded() || data == nullptr || size < kHeaderSize || (reinterpret_cast<uintptr_t>(data) & 3u) != 0)
+    if (IsLoaded() || data == nullptr || size < kFieldBytes || (reinterpret_cast<uintptr_t>(data) & 3u) != 0)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (LoadU32(bytes) != kTag || LoadU16(bytes + 4) < kHeaderSize || LoadU16(bytes + 4) > size ||
-        LoadU32(bytes + 8) > size)
-        return false;
+    if (LoadU32(bytes) != kTag || LoadU16(bytes + 4) > size || LoadU32(bytes + 8) > size) return false;
     if (!std::isfinite(LoadF32(bytes + 0x14))) return false;  // the duration a voice plays for
     const uint32_t keys = LoadU32(bytes + 0x20);
     const uint32_t count = LoadU16(bytes + 0x24);
     if (keys == 0 && count != 0) return false;
-    if (count != 0 && (uint64_t{keys} + 8ull * count > size || keys < kHeaderSize)) return false;
+    if (count != 0 && (uint64_t{keys} + 8ull * count > size || keys < kFieldBytes)) return false;
     float previous = 0.0f;
     for (uint32_t i = 0; i < count; ++i) {
         const float t = LoadF32(bytes + keys + 8u * i);

@@ -1,7 +1,9 @@
-// CResLipSync: the mouth-shape track of one voice line: a 112-byte header ("lip" and a zero
-// byte, duration) and timed keys naming a mouth shape (0-9) and an intensity. The voice component
-// asks it for the two shapes around a time and their blend weights. Files are in this machine's
-// byte order; a file whose keys do not lie inside it, or are not in time order, is refused.
+// CResLipSync: the mouth-shape track of one voice line: a header ("lip" and a zero byte, its own
+// size, the duration, where the keys are and how many) and timed keys naming a mouth shape (0-9)
+// and an intensity. The voice component asks it for the two shapes around a time and their blend
+// weights. Files are in this machine's byte order. The header's size is a field of the file (112
+// in the built-in empty data): any header that holds the fields read is taken; a file whose keys
+// do not lie inside it, past those fields and in time order, is refused.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,8 @@ struct LIP_SYNC_SHAPE {
 
 class CResLipSync : public CResBase {
 public:
-    static constexpr uint16_t kHeaderSize = 112;
+    static constexpr uint16_t kHeaderSize = 112;  // the built-in empty data's
+    static constexpr uint16_t kFieldBytes = 0x26;  // the header's fields read: tag to key count
     static constexpr uint32_t kTag = MakeAssetTag("lip\0");
 
     explicit CResLipSync(uint32_t nameHash = 0) : CResBase(nameHash) {}

@@ -232,6 +232,8 @@ TEST_F(LipSyncTest, RefusesFilesThatDoNotHoldTheirKeys) {
     const auto good = assetwriter::WriteLipSync(spec).Emit(false, -1);
     const std::function<void(std::vector<uint8_t>&)> damages[] = {
         [](auto& b) { b.resize(100); },
+        [](auto& b) { b.resize(0x25); },  // short of the header's fields
+        [](auto& b) { PutU32(b, 0x20, 0x24, false); },  // keys over the header's fields
         [](auto& b) { b[0] = 'x'; },
         [](auto& b) { PutU16(b, 0x24, 3, false); },  // a key past the end
         [](auto& b) { PutU32(b, 0x20, 0, false); },  // keys without a position
@@ -252,6 +254,29 @@ TEST_F(LipSyncTest, RefusesFilesThatDoNotHoldTheirKeys) {
     CResLipSync owned;
     ASSERT_TRUE(owned.SetData(kArea, Loaded(good), static_cast<uint32_t>(good.size())));
     owned.Release();  // frees the owned file
+}
+
+// The header's size is the file's own: a 40-byte header with its keys straight after it is read.
+TEST_F(LipSyncTest, AShorterHeaderIsReadWhereTheFileSaysItsKeysAre) {
+    assetwriter::LipSyncSpec spec;
+    spec.duration = 2.0f;
+    spec.keys = {{1.0f, 2, 32767}, {2.0f, 4, 32767}};
+    const auto full = assetwriter::WriteLipSync(spec).Emit(false, -1);
+    std::vector<uint8_t> bytes(full.begin(), full.begin() + 40);
+    bytes.insert(bytes.end(), full.begin() + 112, full.end());
+    PutU16(bytes, 4, 40, false);
+    PutU32(bytes, 8, static_cast<uint32_t>(bytes.size()), false);
+    PutU32(bytes, 0x20, 40, false);
+    CResLipSync lip;
+    ASSERT_TRUE(lip.SetData(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(lip.GetKeyCount(), 2u);
+    EXPECT_EQ(lip.GetDataSize(), 56u);
+    LIP_SYNC_SHAPE next, previous;
+    lip.Sample(1.5f, &next, &previous);
+    EXPECT_EQ(next.shape, 4);
+    EXPECT_EQ(previous.shape, 2);
+    EXPECT_NEAR(next.weight, 0.5f, 1e-5);
+    lip.Release();
 }
 
 // ---- light probes ----
