@@ -312,7 +312,9 @@ CtrlActRequest* CCharaCtrlAction::BtlAiReqList::FindFreeRequest() {
 // ---- the controllers' adds that read the character ----
 
 bool CCharaCtrlAction::RequestJump(bool pressed, float t, float power) {
-    if (FindActParam() == nullptr) return false;
+    // Only once an update has found the action parameters: a jump asked for before that (in the
+    // frame the character is built) is not queued.
+    if (m_actParam == nullptr) return false;
     float high = m_actParam->m_jumpHeightTune;
     float low = m_actParam->m_jumpHeightRow;
     uint8_t kind = 0;

@@ -77,6 +77,10 @@ TEST_F(CtrlActionTest, AddsTakeTheEntryAtTheCountOrTheFirstFreeAndAFullQueueOrUn
 }
 
 TEST_F(CtrlActionTest, JumpsAndCommandsNeedALiveOwnerAndCommandsAlwaysGetASerial) {
+    // Before the first update the action parameters are not found yet: no jump.
+    EXPECT_FALSE(action->RequestJump(true, 0.5f, 0.0f));
+    EXPECT_EQ(action->GetRequestCount(), 0u);
+    action->UpdatePhase02();
     CtrlActCommandRequest command;
     command.commandId = 9;
     const uint32_t first = action->RequestCommand(command);
@@ -146,6 +150,7 @@ TEST_F(CtrlActionTest, ShortPushesWaitFourFramesThenWalkUnlessAScriptDrives) {
 }
 
 TEST_F(CtrlActionTest, AJumpPressWithoutAirPressesLeftIsARelease) {
+    action->UpdatePhase02();  // finds the action parameters
     param->m_isWantJump = true;
     param->m_jumpCount = 0;
     ASSERT_TRUE(action->RequestJump(true, 0.0f, 2.5f));

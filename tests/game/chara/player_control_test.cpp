@@ -518,6 +518,8 @@ TEST_F(FieldPlayerCtrlTest, AJumpRequestQueuesItsPowerAndPressedByteOnlyWithActi
     EXPECT_FALSE(action.RequestJump(true, 0.0f, 0.0f));  // no action parameters yet
     CCharaActParam* param = FindOrAddCharaActParam(owner);
     ASSERT_NE(param, nullptr);
+    EXPECT_FALSE(action.RequestJump(true, 0.0f, 0.0f));  // not found by an update yet
+    action.UpdatePhase02();
     param->m_jumpHeightTune = 10.0f;
     param->m_jumpHeightRow = 2.0f;
     struct Case {
