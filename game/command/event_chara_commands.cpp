@@ -301,10 +301,10 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     if (actions) desc.group = kPlacedObjectGroup;
     if (count >= 6) desc.words[0] = static_cast<uint32_t>(GetEventInt(command, 6));
 
+    if (path[0] != '\0') desc.modelPath = path;
     const uint32_t handle = objects->CreateMapObject(desc);
     uint32_t motionSound = 0;
     if (MapObject* object = objects->FindMapObjectByHandle(handle)) {
-        if (path[0] != '\0') std::memcpy(object->modelFile, path, sizeof(path));
         if (object->loadState >= kMapObjectLoadBuilding && object->loadState <= kMapObjectLoadReady)
             ReleaseMapObjectModel(*object);
         object->loadState = kMapObjectLoadRequested;

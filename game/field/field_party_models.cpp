@@ -196,13 +196,13 @@ void SetupPartyAccessoryModels(CScnGameWorld& world) {
             desc.kind = kAccessoryObjectKind;
             desc.flags = kAccessoryFlags;
             desc.words[0] = kAccessoryDisplayGroup;
+            desc.modelPath = path;
             objectHandle = objects.CreateMapObject(desc);
             MapObject* object = objects.FindMapObjectByHandle(objectHandle);
             if (object == nullptr) {  // a full table: no accessory object this time
                 objectHandle = 0;
                 continue;
             }
-            std::snprintf(object->modelFile, sizeof object->modelFile, "%s", path);
             object->scale = varo::TVector3(1.0f, 1.0f, 1.0f);
             work.words[kMemberAccessoryId] = accessory;
             if (bodyBuilt) {
@@ -257,10 +257,10 @@ bool SetupPartyWeaponModels(CScnGameWorld& world) {
             std::snprintf(name, sizeof name, "party_%08x_w%u", work.handle.value, item.value);
             MAP_OBJECT_DESC desc;
             desc.name = name;
+            desc.modelPath = path;
             const uint32_t handle = objects.CreateMapObject(desc);
             MapObject* object = objects.FindMapObjectByHandle(handle);
             if (object == nullptr) continue;  // a full table: the weapon stays without an object
-            std::snprintf(object->modelFile, sizeof object->modelFile, "%s", path);
             object->loadState = kMapObjectLoadRequested;
             *target = PartyMemberWork::Pair{handle, CharaHandle{item.value}};
             HangOn(world, handle, bodyHandle, bone);

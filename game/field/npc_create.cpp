@@ -174,10 +174,9 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         // No creation bytes: shown with both display switches, as every creation leaves them.
         const uint8_t noFlags[3] = {0, 0, 0};
         desc.flags = MapCreationFlags(noFlags, desc.kind).dispFlags;
+        desc.modelPath = npc.StringAt(npc.attachNameOffset);
         npc.attachHandle = objects.CreateMapObject(desc);
         if (MapObject* attachment = objects.FindMapObjectByHandle(npc.attachHandle)) {
-            if (const char* file = npc.StringAt(npc.attachNameOffset))
-                std::snprintf(attachment->modelFile, sizeof attachment->modelFile, "%s", file);
             // It hangs on the NPC's character at that bone, placed by the offset from it, once
             // both models are built.
             AttachMapObjectTo(*attachment, handle, npc.attachModelHash);

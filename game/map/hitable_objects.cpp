@@ -52,19 +52,18 @@ const char* NameFormatOf(uint8_t kind) {
 // 0 when the file name does not fit or the table is full.
 uint32_t CreatePropObject(CMapObjectManager& objects, const char* name, const char* file, uint8_t flags0,
                           const HitableObjInfo& slot) {
+    char path[MapObject::kModelFileSize];
+    const int n = std::snprintf(path, sizeof path, "common/map/i/%s", file != nullptr ? file : "");
+    if (file == nullptr || n <= 0 || static_cast<size_t>(n) >= sizeof path) return 0;
     MAP_OBJECT_DESC desc;
     desc.name = name;
+    desc.modelPath = path;
     desc.kind = kHitableKind;
     desc.group = kPlacedObjectGroup;
     desc.flags0 = flags0;
     const uint32_t handle = objects.CreateMapObject(desc);
     MapObject* object = objects.FindMapObjectByHandle(handle);
     if (object == nullptr) return 0;
-    const int n = std::snprintf(object->modelFile, sizeof object->modelFile, "common/map/i/%s", file != nullptr ? file : "");
-    if (file == nullptr || n <= 0 || static_cast<size_t>(n) >= sizeof object->modelFile) {
-        objects.DeleteMapObject(handle);
-        return 0;
-    }
     object->position = slot.position;
     object->rotation = varo::TVector3(0.0f, slot.yaw, 0.0f);
     return handle;

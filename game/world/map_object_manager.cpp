@@ -138,6 +138,7 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.modelId = desc.modelHash;
         object.applyFlags = desc.flags & 0x7u;
         object.charaId = desc.charaId;
+        if (desc.modelPath != nullptr) std::snprintf(object.modelFile, sizeof object.modelFile, "%s", desc.modelPath);
         object.kind = desc.kind;
         object.attribute = desc.attribute;
         object.group = desc.group;

@@ -67,6 +67,9 @@ struct MAP_OBJECT_DESC {
     uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
     uint32_t id = 0;  // 0: the name hash
     uint32_t charaId = 0;
+    // The model's file, when the object names its model by path (null: none); the record keeps
+    // at most 255 bytes of it.
+    const char* modelPath = nullptr;
     uint32_t kind = 0;  // object kind bits, tested by the builder and the field
     uint8_t flags0 = 0;
     uint8_t flags1 = 0;

@@ -305,13 +305,13 @@ bool CMainMenu::AttachMenuCharaWeapon(MAIN_MENU_CHARA_INFO& record, uint32_t slo
     desc.words[2] = 1024;
     desc.words[3] = 512;
     desc.words[4] = 0;
+    desc.modelPath = path;
     weaponHandle = objects->CreateMapObject(desc);
     MapObject* weapon = objects->FindMapObjectByHandle(weaponHandle);
     if (weapon == nullptr) {
         weaponHandle = 0;
         return false;
     }
-    std::snprintf(weapon->modelFile, sizeof weapon->modelFile, "%s", path);
     weapon->scale = varo::TVector3(1.0f, 1.0f, 1.0f);
     char motionFile[kCharaPathCapacity];
     if (BuildMenuWeaponMotionFile(motionFile, sizeof motionFile, motionId)) AddMenuWeaponMotionFile(*weapon, motionFile);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -212,6 +213,25 @@ TEST_F(MapObjectManagerTest, NamesAreCutButHashedWholeAndIdsFindByEitherWord) {
     desc.name = "";
     desc.id = 0;
     EXPECT_EQ(manager.FindMapObjectByHandle(manager.CreateMapObject(desc))->nameHash, 0u);
+}
+
+// A model path given at creation is the record's, cut to 255 bytes; none leaves it empty.
+TEST_F(MapObjectManagerTest, AModelPathGivenAtCreationIsKeptCutTo255Bytes) {
+    CMapObjectManager manager;
+    const std::string longPath = "common/model/" + std::string(300, 'p') + ".q7md";
+    const struct {
+        const char* path;
+        size_t length;
+    } cases[] = {{"common/map/i/pot.q7md", 21}, {longPath.c_str(), 255}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        MAP_OBJECT_DESC desc;
+        desc.name = "pathed";
+        desc.modelPath = c.path;
+        MapObject* object = manager.FindMapObjectByHandle(manager.CreateMapObject(desc));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(std::strlen(object->modelFile), c.length);
+        if (c.path != nullptr) EXPECT_EQ(std::strncmp(object->modelFile, c.path, c.length), 0);
+    }
 }
 
 // A character of kind 0x20 or 0x40 takes the second value of its base model's record; other
