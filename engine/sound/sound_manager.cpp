@@ -314,6 +314,10 @@ PlayHandle CSoundManager::Play(uint32_t cueKey, uint32_t bankKey, const PlayPara
     uint32_t slot = 0;
     while (slot < m_playCapacity && m_plays[slot].state != 0) ++slot;
     if (slot == m_playCapacity) return 0;
+    // A play with no request record left would never get a voice: it is refused (0) and takes
+    // no play object, rather than handing out a handle for a sound that never plays.
+    CueData* request = AddCueRequest();
+    if (request == nullptr) return 0;
     PlayObject& play = m_plays[slot];
     play = PlayObject{};
     play.cueKey = cueKey;
@@ -330,29 +334,26 @@ PlayHandle CSoundManager::Play(uint32_t cueKey, uint32_t bankKey, const PlayPara
     play.sendLevel = params.sendLevel;
     play.keepOutOfDuck = params.keepOutOfDuck;
 
-    // Without a request record the play never gets a voice and goes at the next update.
-    if (CueData* request = AddCueRequest()) {
-        request->handle = play.handle;
-        request->kind = kSoundRequestPlay;
-        SOUND_PLAY_PARAM& p = request->payload.play;
-        p.settings = params.settings;
-        p.volume = params.volume;
-        p.pitch = params.pitch;
-        p.stopTime = params.stopTime;
-        p.startTime = params.startTime;
-        p.sendLevel = params.sendLevel;
-        p.overrideFlags = params.overrideFlags;
-        p.timedStop = params.timedStop;
-        p.startPaused = params.startPaused;
-        p.useDirection = params.useDirection;
-        if (params.points != nullptr && params.pointCount > 0) {
-            auto* copy = static_cast<SOUND_POINT*>(
-                AllocateFromAllocator(uint64_t{sizeof(SOUND_POINT)} * params.pointCount, m_allocatorId));
-            if (copy != nullptr) {
-                std::memcpy(copy, params.points, sizeof(SOUND_POINT) * params.pointCount);
-                p.points = copy;
-                p.pointCount = params.pointCount;
-            }
+    request->handle = play.handle;
+    request->kind = kSoundRequestPlay;
+    SOUND_PLAY_PARAM& p = request->payload.play;
+    p.settings = params.settings;
+    p.volume = params.volume;
+    p.pitch = params.pitch;
+    p.stopTime = params.stopTime;
+    p.startTime = params.startTime;
+    p.sendLevel = params.sendLevel;
+    p.overrideFlags = params.overrideFlags;
+    p.timedStop = params.timedStop;
+    p.startPaused = params.startPaused;
+    p.useDirection = params.useDirection;
+    if (params.points != nullptr && params.pointCount > 0) {
+        auto* copy = static_cast<SOUND_POINT*>(
+            AllocateFromAllocator(uint64_t{sizeof(SOUND_POINT)} * params.pointCount, m_allocatorId));
+        if (copy != nullptr) {
+            std::memcpy(copy, params.points, sizeof(SOUND_POINT) * params.pointCount);
+            p.points = copy;
+            p.pointCount = params.pointCount;
         }
     }
     return play.handle;

@@ -127,7 +127,8 @@ public:
     bool HasBank(uint32_t bankKey) const;
     uint32_t GetBankReferences(uint32_t bankKey) const;
 
-    // Plays.
+    // Plays: the handle of the new play, or 0 when no bank has the cue (bank key 0: any bank) or
+    // the play list or the request list is full.
     PlayHandle Play(uint32_t cueKey, uint32_t bankKey, const PlayParam& params);
     PlayHandle Play(uint32_t cueKey, uint32_t bankKey) { return Play(cueKey, bankKey, PlayParam{}); }
     void Stop(PlayHandle handle, const SOUND_STOP_PARAM& stop);

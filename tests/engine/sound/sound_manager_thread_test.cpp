@@ -268,15 +268,18 @@ TEST_F(SoundManagerTest, TimedAndFadedStopsEndTheSound) {
     EXPECT_EQ(manager.GetQueuedCount(), 0u);
 }
 
-TEST_F(SoundManagerTest, AFullRequestListStillGivesAHandleThatNeverSounds) {
+TEST_F(SoundManagerTest, AFullRequestListRefusesThePlayAndTakesNoPlayObject) {
     Start(false, 1);
     LoadSe();
     const PlayHandle first = manager.Play("loop"_h, 0);
-    const PlayHandle second = manager.Play("loop"_h, 0);  // no request record left
-    EXPECT_NE(second, 0u);
+    EXPECT_EQ(manager.Play("loop"_h, 0), 0u);  // no request record left
     manager.Update(0.1f);
     EXPECT_TRUE(manager.IsPlaying(first));
-    EXPECT_FALSE(manager.IsPlaying(second));
+    // The refused play left its play object free: the next frame's play is taken and sounds.
+    const PlayHandle again = manager.Play("hit"_h, 0);
+    ASSERT_NE(again, 0u);
+    manager.Update(0.1f);
+    EXPECT_TRUE(manager.IsPlaying(again));
 }
 
 TEST_F(SoundManagerTest, SoundsFollowTheNearestPointOfTheirPath) {
