@@ -48,7 +48,10 @@ bool GDSCommonLimitConfig::IsRecordLimited(const LimitRangeRecord* record) const
 }
 
 bool GDSCommonLimitConfig::IsCharaCtrlRecordPermitted(const LimitRangeRecord* record) const {
-    return record != nullptr && EvaluateRange(m_charaCtrlData, *record, 1) == ConditionListResult::kHolds;
+    // A control range that runs past the condition list is damaged data: it permits nothing, so
+    // the part of it that happens to be there cannot unlock a feature.
+    if (record == nullptr || uint32_t{record->first} + record->count > m_charaCtrlData.GetCount()) return false;
+    return EvaluateRange(m_charaCtrlData, *record, 1) == ConditionListResult::kHolds;
 }
 
 bool GDSCommonLimitConfig::CheckLimit(const uint32_t& id) const {

@@ -537,6 +537,7 @@ TEST_F(CtrlFlagTest, EachRecordWithAHoldingPermitLocksItsFeature) {
             {16, 4, 1},  // bit 16
             {17, 4, 1},  // beyond the ids read
             {12, 9, 1},  // a run outside the condition list
+            {8, 2, 4},  // a run past the list's end: nothing, though its first entry holds
         },
         {{1, true}, {1, false}, {1, true}, {0, true}, {1, true}});
     EXPECT_EQ(UpdateCtrlFlag(), 0x1u | 0x6u | (1u << 9) | (1u << 16));
