@@ -11,6 +11,7 @@
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/rpg_info_window.h"
+#include "game/save/access/item_grants.h"
 #include "game/save/access/quest_texts.h"
 #include "game/save/quest_status.h"
 #include "game/system/seam.h"
@@ -138,6 +139,17 @@ public:
 
 const CQuestInfoWindow g_questInfoWindow;
 const SeamLink<IQuestInfoWindow> g_questInfoWindowLink(g_questInfoWindow);
+
+// The play data's item notices reach the open window's item line; with no window open they go.
+class CRpgInfoItemNotice final : public IRpgInfoItemNotice {
+public:
+    void PostItemLine(uint32_t noticeClass, uint32_t itemId) const override {
+        if (CMenuRpgInfo* window = GetRpgInfoMenu()) window->PostItemLine(noticeClass, itemId);
+    }
+};
+
+const CRpgInfoItemNotice g_rpgInfoItemNotice;
+const SeamLink<IRpgInfoItemNotice> g_rpgInfoItemNoticeLink(g_rpgInfoItemNotice);
 
 }  // namespace quest_info_display_detail
 

@@ -85,6 +85,19 @@ void CMenuRpgInfo::Step() {
     if (CMenuMinimap* component = GetMinimapComponent()) component->m_markerPulse = m_area.pulse;
 }
 
+void CMenuRpgInfo::PostItemLine(uint32_t noticeClass, uint32_t itemId) {
+    const bool same = m_itemLine.posts != 0 && m_itemLine.noticeClass == noticeClass && m_itemLine.itemId == itemId;
+    m_itemLine.noticeClass = noticeClass;
+    m_itemLine.itemId = itemId;
+    m_itemLine.posts = same ? m_itemLine.posts + 1 : 1;
+}
+
+RPG_INFO_ITEM_LINE CMenuRpgInfo::TakeItemLine() {
+    const RPG_INFO_ITEM_LINE line = m_itemLine;
+    m_itemLine = RPG_INFO_ITEM_LINE{};
+    return line;
+}
+
 void CMenuRpgInfo::OnSetupMenu() {
     CLuaMenuObject::OnSetupMenu();
     m_keepWhenEmpty = 1;

@@ -36,6 +36,15 @@ struct RPG_INFO_AREA_BLOCK {
     int16_t floor = 1;
 };
 
+// The item line of the window's notice: the class (1 items, 2 equipment) and item of the latest
+// post, and how many posts it has taken since the window last showed it (a post of the item
+// already waiting refreshes the line instead of queueing another).
+struct RPG_INFO_ITEM_LINE {
+    uint32_t noticeClass = 0;
+    uint32_t itemId = 0;
+    uint32_t posts = 0;
+};
+
 // One weapon-power banner: the character (its 32-bit handle), the item value its icon shows, the
 // next banner of the chain (-1 the end), and whether it was asked for again this frame.
 struct WEAPON_TELOP_REQUEST {
@@ -72,6 +81,11 @@ public:
     bool RequestWeaponTelop(uint32_t key, uint32_t iconValue);
     // The shown banner closed at once and every slot freed.
     void ClearWeaponTelops();
+    // The notice's item line: a post of another item replaces the waiting line, one of the same
+    // item and class refreshes it; taking it leaves none waiting.
+    void PostItemLine(uint32_t noticeClass, uint32_t itemId);
+    const RPG_INFO_ITEM_LINE& GetItemLine() const { return m_itemLine; }
+    RPG_INFO_ITEM_LINE TakeItemLine();
 
     RPG_INFO_AREA_BLOCK& GetAreaBlock() { return m_area; }
     void SetMenuFlag() { m_frameFlags[1] = 1; }
@@ -91,6 +105,7 @@ private:
     RPG_INFO_AREA_BLOCK m_area;
     uint8_t m_frameFlags[2] = {};
     WEAPON_TELOP_REQUEST m_banners[kBannerCount];
+    RPG_INFO_ITEM_LINE m_itemLine;
     float m_iconOffset[3] = {};
     float m_pulseSpeed = 7.0f;
     float m_pulseTime = 0.0f;

@@ -23,6 +23,7 @@
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/save/play_notices.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 namespace item_grants_detail {
@@ -42,7 +43,8 @@ void RaiseFlag(uint32_t flagId) {
 }  // namespace item_grants_detail
 
 void PostRpgInfoWindow(uint32_t noticeClass, uint32_t itemId) {
-    PushPlayInfoMessage(noticeClass == 2 ? kInfoMessageEquipment : kInfoMessageItems, itemId, 0);
+    if (const IRpgInfoItemNotice* window = Seam<IRpgInfoItemNotice>::Get())
+        window->PostItemLine(noticeClass == kInfoMessageEquipment ? kInfoMessageEquipment : kInfoMessageItems, itemId);
 }
 
 ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OPTIONS* options) {

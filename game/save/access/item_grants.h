@@ -16,8 +16,21 @@ struct BtlCmdRecord;
 // The item notices of the field info window: class 1 items, class 2 equipment.
 inline constexpr uint32_t kInfoMessageItems = 1;
 inline constexpr uint32_t kInfoMessageEquipment = 2;
-// Queues an item line of the notice (1 items, 2 equipment).
+// Queues (or refreshes) the item line of the field info window's notice (1 items, 2 equipment).
+// It goes to the window, never to the world's info queues, whose kinds mean other things (kind 1
+// there is "the inventory cannot take the item").
 void PostRpgInfoWindow(uint32_t noticeClass, uint32_t itemId);
+
+// The field info window's item line. The window is a menu screen, above the play data: the menu
+// module answers this seam (game/system/seam.h); without an answer there is no window and the
+// notice is dropped.
+class IRpgInfoItemNotice {
+public:
+    virtual void PostItemLine(uint32_t noticeClass, uint32_t itemId) const = 0;
+
+protected:
+    ~IRpgInfoItemNotice() = default;
+};
 
 struct ITEM_GRANT_OPTIONS {
     const ITEM_STATUS* status = nullptr;  // a piece keeps this status (a picked-up drop)

@@ -99,6 +99,7 @@
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/map/tbox_setup.h"
 #include "game/map/world_services.h"
 #include "game/menu/field_hud_menus.h"
@@ -559,6 +560,25 @@ TEST_F(MapFrames, WalkingOntoTheSampleItemSpotGrantsItsHerbAndOpensIt) {
     EXPECT_FALSE(vesk::GetMapTBoxFlag(mapId, 2));
     if (filled != 0) EXPECT_TRUE(vesk::DeleteItem(1001, filled));
 
+    // The pick puts one notice on the announce log: kind 14 with the herb and its count. The
+    // grant's own item notice goes to the field info window's item line, not to the log, where
+    // kind 1 would say the inventory could not take the herb.
+    vesk::InfoQueue& log = world->GetInfoQueue(vesk::kInfoQueueAnnounceLog);
+    vesk::ClearInfoQueue(log);
+    vesk::CMenuRpgInfo* window = vesk::GetRpgInfoMenu();
+    if (window != nullptr) window->TakeItemLine();
+    EXPECT_TRUE(vesk::PickUpItemSpots(*world));  // the spot's trigger is queued
+    ASSERT_EQ(vesk::GetWaitingInfoMessageCount(log), 1u);
+    const vesk::INFO_QUEUE_ENTRY* notice = log.pending;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->kind, 14u);
+    const auto* values = static_cast<const vesk::ANNOUNCE_LOG_MESSAGE*>(notice->data)->values;
+    EXPECT_EQ(values[0], 1001u);
+    EXPECT_EQ(values[1], 1u);
+    if (window != nullptr) {
+        EXPECT_EQ(window->GetItemLine().noticeClass, vesk::kInfoMessageItems);
+        EXPECT_EQ(window->GetItemLine().itemId, 1001u);
+    }
     Frames(2);
     EXPECT_EQ(spot->opened, 1);
     EXPECT_EQ(vesk::GetItemCountResolved(1001, false, true, false), herbs + 1);
