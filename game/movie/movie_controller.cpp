@@ -23,16 +23,18 @@ CMovieController& GetMovieController() {
     return movie_controller_detail::g_movieController;
 }
 
+// The full-screen movies of the title and of events go through the controller: each is an object
+// "movie_<path>" whose component waits for the decoder, holds the movie back until it is played,
+// hands its planes to the movie pass and is closed with its object once the movie has ended.
 uint32_t CreateMovie(const char* path) {
-    varo::IVideoDecoder* decoder = varo::GetActiveVideoDecoder();
-    if (path == nullptr || decoder == nullptr) return 0;
-    varo::MovieHandle movie;
-    decoder->OpenPrepared(&movie, path);
-    return movie.value;
+    return path != nullptr ? GetMovieController().Open(path) : 0;
 }
 
 bool IsMoviePreparing(uint32_t movie) {
-    return varo::GetVideoState(varo::MovieHandle{movie}) == varo::kVideoPreparing;
+    // A movie the decoder cannot read never gets ready: it is no longer preparing once failed,
+    // so nobody waits on it for good.
+    CMovieController& movies = GetMovieController();
+    return movies.IsLoading(movie) && !movies.IsFailed(movie);
 }
 
 int32_t GetMovieState(uint32_t movie) {
@@ -40,13 +42,12 @@ int32_t GetMovieState(uint32_t movie) {
     return state == varo::kVideoNone ? kMovieErrorState : static_cast<int32_t>(state);
 }
 
-void StartMovie(uint32_t movie, int32_t) {
-    if (varo::IVideoDecoder* decoder = varo::GetActiveVideoDecoder()) decoder->Start(varo::MovieHandle{movie});
+void StartMovie(uint32_t movie, int32_t mode) {
+    GetMovieController().Play(movie, static_cast<uint32_t>(mode));
 }
 
 bool IsMovieFinished(uint32_t movie) {
-    const uint32_t state = varo::GetVideoState(varo::MovieHandle{movie});
-    return state == varo::kVideoEnded || state == varo::kVideoNone || varo::IsVideoEnded(varo::MovieHandle{movie});
+    return GetMovieController().IsEnd(movie);
 }
 
 float GetMoviePosition(uint32_t movie) {
@@ -198,7 +199,7 @@ bool CMovieController::OnFrame(uint32_t phase) {
 }
 
 void ReleaseMovie(uint32_t movie) {
-    if (movie != 0) varo::ReleaseVideo(varo::MovieHandle{movie});
+    GetMovieController().Close(movie);
 }
 
 }  // namespace vesk

@@ -1,8 +1,9 @@
 // The game's movie controller: full-screen movies by name, each on an engine object
 // "movie_<name>" carrying a CMovieObjectComponent, listed {movie handle, object search handle}
 // keyed by movie handle (room for 2, memory area 19, created at start-up); and the playback of a
-// movie file by path on the engine's video decoder (handle 0: none). A movie is preparing until
-// the decoder has read it; one that cannot be played reports the error state.
+// movie file by path through that controller, as the title and events use it (handle 0: none),
+// with the player's state, position, length and volume from the engine's video decoder. A movie
+// is preparing until the decoder has read it; one that cannot be played reports the error state.
 #pragma once
 
 #include <cstdint>
@@ -75,18 +76,23 @@ bool StartMovieController();
 void StopMovieController();
 
 inline constexpr int32_t kMovieErrorState = 7;
-// Creates the movie of a file, prepared; 0 when the decoder refuses it.
+// The movie of a file opened through the controller (its object and component made, the movie
+// held back until started); 0 when it cannot be opened.
 uint32_t CreateMovie(const char* path);
+// The controller's movie is not ready yet and has not failed.
 bool IsMoviePreparing(uint32_t movie);
 // The player's state: kMovieErrorState for a movie that cannot play.
 int32_t GetMovieState(uint32_t movie);
+// The controller's play (the mode is the display value handed to the movie pass).
 void StartMovie(uint32_t movie, int32_t mode);
+// The controller's end test: true once the movie ended or was closed.
 bool IsMovieFinished(uint32_t movie);
 // Play position and length in seconds.
 float GetMoviePosition(uint32_t movie);
 float GetMovieLength(uint32_t movie);
 void SetMovieVolume(uint32_t movie, float volume);
 float GetMovieVolume(uint32_t movie);
+// The controller's close: the movie's object goes at the frame's end, the decoder's slot with it.
 void ReleaseMovie(uint32_t movie);
 
 }  // namespace vesk

@@ -135,6 +135,44 @@ TEST_F(MovieFrames, AControllerMovieWaitsForItsPlayShowsAndIsClosedWithItsObject
     EXPECT_FALSE(GetMovieLayer().enabled);
 }
 
+// The title's and the events' movies by path are the controller's: an object with its component,
+// ready only once read, shown through the movie pass once started, and gone when released, its
+// decoder slot free for the next movie the frame after. A movie that cannot be read stops
+// preparing once it has failed, so no caller waits on it for good.
+TEST_F(MovieFrames, MoviesByPathAreTheControllersObjectsAndAFailedOneStopsPreparing) {
+    vesk::CMovieController& movies = vesk::GetMovieController();
+    const std::string path = Movie("logo.usm", 120);
+    const uint32_t movie = vesk::CreateMovie(path.c_str());
+    ASSERT_NE(movie, 0u);
+    const std::string name = "movie_" + path;
+    EXPECT_NE(FindObjectByNameHash(CalcNameHash(name.c_str())), nullptr);
+    EXPECT_NE(movies.FindComponent(movie), nullptr);
+    EXPECT_TRUE(vesk::IsMoviePreparing(movie));
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsMoviePreparing(movie); }, "the logo to be ready", 30));
+    EXPECT_NE(vesk::GetMovieState(movie), vesk::kMovieErrorState);
+    EXPECT_FALSE(GetMovieLayer().enabled);  // held back until started
+    vesk::StartMovie(movie, 1);
+    Frames(2);
+    EXPECT_TRUE(GetMovieLayer().IsShowing());
+    EXPECT_FALSE(vesk::IsMovieFinished(movie));
+    EXPECT_GT(vesk::GetMoviePosition(movie), 0.0f);
+    vesk::ReleaseMovie(movie);
+    EXPECT_EQ(movies.GetList().GetCount(), 0u);
+    EXPECT_TRUE(vesk::IsMovieFinished(movie));
+    Frames(1);
+    EXPECT_EQ(FindObjectByNameHash(CalcNameHash(name.c_str())), nullptr);
+    EXPECT_FALSE(GetMovieLayer().enabled);
+
+    const uint32_t missing = vesk::CreateMovie(m_files.Join("missing_logo.usm").c_str());
+    ASSERT_NE(missing, 0u);  // the slot was given back
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsMoviePreparing(missing); }, "the missing logo to fail", 30));
+    EXPECT_EQ(vesk::GetMovieState(missing), vesk::kMovieErrorState);
+    EXPECT_TRUE(movies.IsFailed(missing));
+    vesk::ReleaseMovie(missing);
+    Frames(1);
+    EXPECT_EQ(GetVideoState(MovieHandle{missing}), kVideoNone);
+}
+
 // Event movies play with display value 0: no fit and no fill, but the planes are drawn.
 TEST_F(MovieFrames, AMoviePlayedWithDisplayValueZeroIsDrawnOverTheWholeTarget) {
     vesk::CMovieController& movies = vesk::GetMovieController();
