@@ -5,6 +5,10 @@
 // Loading checks every table, motion, track, curve, key range, name and mask against the image
 // (in the file's own order) before it converts the other byte order in place and upgrades older
 // versions, so the samplers index a loaded image without further checks.
+// Beyond reading the image in place, a resource loaded into an owning area also decodes its keys
+// to float into one block of that same area, freed with the image on release: the samplers then
+// skip the dequantisation of every key in every frame. Sampling gives the same bits either way,
+// and an image the resource does not own is only ever read in place.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,9 @@
 // (CharaCalcMoveParam, whose derived cosines and radians are recomputed by every write, so they
 // always agree with the degrees), and the rotation conversions the movement and its animation
 // coupling use. The movement's per-frame work lives with the movement, not here.
+// The U-turn set is registered under "CCharaCalcMoveParam", the name the global parameter
+// registry's own list gives it, not under its record's name: scripts and data reach a set by the
+// registry's name, so both must be the one the registry lists.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,9 @@ struct CHARA_STATE_RULE {
 };
 
 // The mask test of one level: a mask of 0, or a mask bit whose state group the word meets.
+// "A mask of 0" is the whole word: a mask with no group bit but bits 8-31 set (a level that only
+// hands values back) meets no state, rather than every state as its empty group bits alone would
+// suggest, so such a level never matches by accident.
 bool TestCharaStateRuleMask(uint32_t stateWord, uint32_t mask);
 // Low byte 1 on a match with the matched mask's bits 8-31 above it (the level written to
 // `outLevel` when given); 0 when no level matches.

@@ -2,7 +2,9 @@
 // sequence commands, events, predicates and menus leave small typed values for each other under a
 // name hash (a talk window's text id, an item handed over for a quest). Each value carries a
 // group so an owner can remove all of its values. A name occurs at most once: storing it again
-// removes the old value and appends the new one at the tail. The list keeps insertion order
+// removes the old value and appends the new one at the tail. (Kept both, a reader would go on
+// finding the older value until someone removed it: the talk and selection commands store their
+// text and trigger ids under fixed names each time and must read the latest, so a store replaces.) The list keeps insertion order
 // (oldest first) and, when full, makes room by dropping its oldest value, so a store never fails
 // for want of room. Main thread only.
 #pragma once

@@ -1,8 +1,13 @@
 // The field's event request queue: eight requests for cutscene events and talks, each named by a
 // handle generation << 16 | slot (the generation advances per request over 1..0xFFFE and then
-// starts at 1 again, so a handle is never 0 and never has generation 0xFFFF). The field picks one current request at a time, the one queued earliest
-// (lowest order), and starts it; a request leaves the queue when its event or talk ends. A free
-// slot has handle 0. Main thread only.
+// starts at 1 again, so a handle is never 0 and never has generation 0xFFFF). The field picks
+// one current request at a time, the one queued earliest (lowest order), and starts it; a
+// request leaves the queue when its event or talk ends. A free slot has handle 0. Main thread
+// only.
+// The generation skips 0xFFFF as well as 0 although a 16-bit wrap would only need to skip 0: the
+// event player keeps this queue's generation as the event's and counts continuations from it
+// with the same rule, and one rule for both keeps a continuation found by "generation + n" after
+// a wrap.
 #pragma once
 
 #include <cstdint>
