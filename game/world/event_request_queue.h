@@ -4,10 +4,10 @@
 // one current request at a time, the one queued earliest (lowest order), and starts it; a
 // request leaves the queue when its event or talk ends. A free slot has handle 0. Main thread
 // only.
-// The generation skips 0xFFFF as well as 0 although a 16-bit wrap would only need to skip 0: the
-// event player keeps this queue's generation as the event's and counts continuations from it
-// with the same rule, and one rule for both keeps a continuation found by "generation + n" after
-// a wrap.
+// The generation skips 0xFFFF as well as 0, although a 16-bit wrap would only need to skip 0:
+// taken as a signed 16-bit number 0xFFFF is -1, the "none" of the event side, so no handed-out
+// handle can read as none; continuations are found as the current generation + n with this same
+// wrap, so one rule both makes and finds them.
 #pragma once
 
 #include <cstdint>
