@@ -132,6 +132,9 @@ public:
     const ANIME_TRACK& GetTrack(uint32_t track) const { return m_pTracks[track]; }
     const ANIME_CURVE& GetCurve(uint32_t curve) const { return m_pCurves[curve]; }
     uint32_t GetMotionNameHash(uint16_t motion) const { return m_pNameHashes[motion]; }
+    // The motion at `position` of the motion order (ascending name hashes); position below the
+    // motion count.
+    uint16_t GetMotionInOrder(uint16_t position) const { return m_pMotionOrder[position]; }
     uint32_t GetTargetHash(uint16_t target) const { return m_pTargetHashes[target]; }
     const char* GetMotionName(uint16_t motion) const;
     const float* GetScaleTable() const { return m_pScales; }

@@ -10,6 +10,7 @@
 #include "game/effect/map_light_lookup.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/light/light_anime_source.h"
 #include "game/map/map_light_list.h"
 #include "game/model/model_controller.h"
 #include "game/system/game_system_registry.h"
@@ -56,6 +57,7 @@ bool CreateLightAnimeSystem() {
 void ReleaseLightAnimeSystem() {
     g_lightAnimeList.Term();
     g_lightAnimeListMade = false;
+    ReleaseLightAnimeSources();  // the files the animations played
 }
 
 const GAME_SYSTEM_HOOKS kLightAnimeHooks{kGameSystemLightAnime, "light animation list", &CreateLightAnimeSystem,

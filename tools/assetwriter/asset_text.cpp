@@ -156,6 +156,7 @@ struct Parser {
                 else if (t[i] == "width") c.width = static_cast<uint8_t>(v);
                 else if (t[i] == "comps") c.components = static_cast<uint8_t>(v);
                 else if (t[i] == "scale") c.scaleIndex = static_cast<uint8_t>(v);
+                else if (t[i] == "sub") c.subIndex = static_cast<uint8_t>(v);
                 else return Fail("bad curve field " + t[i]);
                 ++i;
             }

@@ -12,6 +12,7 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/res_anime.h"
@@ -20,6 +21,7 @@
 #include "game/chara/chara_move_nanim.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/light/light_anime_source.h"
 #include "game/map/light_anime_list.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/program_fixture.h"
@@ -194,6 +196,40 @@ TEST_F(MapGimmickAnimFrames, LightAnimationsPlayByEntryOrKeyAndOnlyTheScriptsOwn
     EXPECT_EQ(lua.Run("GimPlayLightAnime"), "false");
     EXPECT_EQ(lua.Run("GimUnloadLightAnime"), "false");
     list->Remove(index);
+    Frames(1);
+}
+
+// The sample map's light-animation file, loaded by the gimmick script command: once read, the
+// script plays its "flicker" and the field's frames write the animated lamp noise into the map
+// light; unloading the entry lets go of the file.
+TEST_F(MapGimmickAnimFrames, TheSampleMapsLightAnimationFileDrivesItsMapLight) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::LightAnimeList* list = vesk::GetLightAnimeList();
+    ASSERT_NE(list, nullptr);
+    vesk::test::LuaCommandRunner lua(&vesk::funcLuaMapGimmickCommand, "funcLuaMapGimmickCommand");
+    const std::string answer = lua.Run("GimLoadMapLightAnime", ", 'sample_lamp', 0");
+    ASSERT_NE(answer, "true") << "no entry for the sample map's file";
+    const uint32_t entry = static_cast<uint32_t>(std::stoul(answer));
+    const vesk::LIGHT_ANIME_INFO* info = list->Get(entry);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->controller, nullptr);
+    EXPECT_EQ(vesk::CountLightAnimeSources(), 1u);
+    ASSERT_TRUE(RunUntil([&] { return info->target != nullptr && list->Play(entry, "flicker"_h) &&
+                                      info->controller->IsPlaying(); },
+                         "the light file to load and play", 120));
+    auto* light = dynamic_cast<CLightData*>(info->target);
+    ASSERT_NE(light, nullptr);
+    const float before = light->m_params.mapLampNoiseSpeed;
+    Frames(10);
+    const float frame = info->controller->GetFrame();
+    ASSERT_GT(frame, 0.0f);
+    ASSERT_LT(frame, 30.0f);
+    EXPECT_NEAR(light->m_params.mapLampNoiseSpeed, 1.0f + 2.0f * frame / 30.0f, 1e-4f);
+
+    EXPECT_EQ(lua.Run("GimUnloadLightAnime", ", 0"), "true");
+    EXPECT_EQ(list->Get(entry), nullptr);
+    EXPECT_EQ(vesk::CountLightAnimeSources(), 0u);
+    light->m_params.mapLampNoiseSpeed = before;
     Frames(1);
 }
 
