@@ -479,8 +479,16 @@ void CMapAnnotateParam::Detach() {
     ReleaseEffectSlots();
     if (m_naviId != 0xFFFF) GetNaviMeshManager().UnregisterNaviMesh(m_naviId);
     m_naviId = 0xFFFF;
-    if (m_gimmickId != 0) RemoveMapGimmick(m_gimmickId);
+    // The object's own gimmick goes by the list position it was given; a gimmick of the same id
+    // that another object listed since (which replaced this one) is not this object's to remove.
+    if (m_gimmickPosition != 0) {
+        const MAP_GIMMICK_INFO* listed = FindMapGimmickAt(m_gimmickPosition);
+        varo::CObject* owner = GetObject();
+        if (listed != nullptr && owner != nullptr && listed->objectHandle == owner->GetSearchHandle())
+            RemoveMapGimmickAt(m_gimmickPosition);
+    }
     m_gimmickId = 0;
+    m_gimmickPosition = 0;
     // The door record points at this object's door property: it goes with it.
     if (varo::CObject* owner = GetObject(); owner != nullptr && owner->FindProperty("CMapDoor"_h) != nullptr)
         RemoveMapDoor(owner->GetNameCrc());

@@ -184,6 +184,7 @@ private:
     MapLightTexSet m_selectedTextures{};
     uint8_t m_textureSetSelected = 0;
     uint32_t m_gimmickId = 0;
+    uint32_t m_gimmickPosition = 0;  // its list position + 1, as the gimmick list gave it
     MapLayoutSet* m_layout = nullptr;
     MapConfigSet* m_config = nullptr;
     char m_mapName[16] = {};

@@ -330,7 +330,8 @@ void CMapAnnotateParam::CompleteSetUp(const MapConfigSet* config, const MapEntry
     if (gimmick != nullptr && gimmick->m_gimmickType[0] != '\0' && m_gimmickId == 0) {
         char type[sizeof gimmick->m_gimmickType + 1] = {};
         std::memcpy(type, gimmick->m_gimmickType, sizeof gimmick->m_gimmickType);
-        if (AddMapGimmick(owner->GetNameCrc(), owner->GetSearchHandle(), type) != 0) m_gimmickId = owner->GetNameCrc();
+        m_gimmickPosition = AddMapGimmick(owner->GetNameCrc(), owner->GetSearchHandle(), type);
+        if (m_gimmickPosition != 0) m_gimmickId = owner->GetNameCrc();
     }
     if (auto* door = dynamic_cast<CMapDoor*>(owner->FindProperty("CMapDoor"_h))) {
         ApplyMapDoorSound(*door, varo::CalcNameHash(m_mapName));  // the sounds of the door's model

@@ -177,6 +177,13 @@ bool RemoveMapGimmickAt(uint32_t position) {
     return manager.gimmicks.GetNode(gimmick) != nullptr && RemoveGimmickRecord(manager, gimmick);
 }
 
+const MAP_GIMMICK_INFO* FindMapGimmickAt(uint32_t position) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (position == 0 || position > kMapGimmickCapacity) return nullptr;
+    const MAP_GIMMICK_INFO* gimmick = manager.gimmicks.GetElementAt(static_cast<uint16_t>(position - 1));
+    return gimmick != nullptr && manager.gimmicks.GetNode(gimmick) != nullptr ? gimmick : nullptr;
+}
+
 uint32_t GetMapGimmickState(uint32_t id) {
     const MAP_GIMMICK_INFO* gimmick = FindMapGimmick(id);
     return gimmick != nullptr ? gimmick->activation : 0;

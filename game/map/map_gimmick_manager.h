@@ -76,6 +76,8 @@ uint32_t AddMapGimmick(uint32_t id, uint32_t objectHandle, const char* typeName)
 // false when it is not listed. The At form takes a list position + 1.
 bool RemoveMapGimmick(uint32_t id);
 bool RemoveMapGimmickAt(uint32_t position);
+// The listed gimmick at a list position + 1; null for 0, past the list or an empty position.
+const MAP_GIMMICK_INFO* FindMapGimmickAt(uint32_t position);
 
 // The gimmick's state; 0 when it is not listed.
 uint32_t GetMapGimmickState(uint32_t id);

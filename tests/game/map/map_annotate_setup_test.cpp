@@ -140,6 +140,23 @@ TEST_F(MapAnnotateSetupTest, TheMapsGimmickIsListedUntilTheMapGoes) {
     EXPECT_EQ(GetMapDoorManager().doors.FindByKey("map_piece"_h), nullptr);
 }
 
+// A map object's gimmick goes with the object by its list position; one of the same id that
+// another object listed since replaced it and stays when the first object goes.
+TEST_F(MapAnnotateSetupTest, AnObjectTakesOnlyItsOwnGimmickWithItWhenItGoes) {
+    CMapAnnotateParam* root = Build("lever");
+    ASSERT_NE(root, nullptr);
+    const MAP_GIMMICK_INFO* listed = FindMapGimmick("map_piece"_h);
+    ASSERT_NE(listed, nullptr);
+    ASSERT_NE(AddMapGimmick("map_piece"_h, 0x4242u, "other"), 0u);  // another object's, same id
+    varo::CObject::Delete(m_object);
+    m_object = nullptr;
+    listed = FindMapGimmick("map_piece"_h);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->objectHandle, 0x4242u);
+    EXPECT_TRUE(RemoveMapGimmick("map_piece"_h));
+    EXPECT_EQ(FindMapGimmickAt(0), nullptr);
+}
+
 TEST_F(MapAnnotateSetupTest, GimmickListReplacesSameIdsAndRefusesWhenFull) {
     EXPECT_EQ(AddMapGimmick(0, 1, "x"), 0u);
     const uint32_t first = AddMapGimmick(11, 1, "old");
