@@ -3,6 +3,8 @@
 // linked before the main code runs.
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
@@ -35,6 +37,8 @@
 #include "game/light/chara_light_data.h"
 #include "game/effect/status_eff_component.h"
 #include "game/map/camera_inputs.h"
+#include "game/scene/main_pipeline.h"
+#include "game/map/light_anime_list.h"
 #include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
@@ -148,6 +152,22 @@ public:
         object.eventControlled = 0;
         object.behaviorActive = 1;  // its field behaviour steps it again
     }
+    void StepEventLightAnimations(float dt) override {
+        LightAnimeList* animations = GetLightAnimeList();
+        if (animations == nullptr) return;
+        animations->Update(dt);
+        if (!animations->IsAnyPlaying()) return;
+        CScnGameWorld* world = GetScnGameWorld();
+        varo::CRenderPipeline* pipeline = GetMainPipeline();
+        if (world == nullptr || pipeline == nullptr || pipeline->m_lightData == nullptr) return;
+        const uint16_t overrideIndex = world->GetCameraValues().lightIndex;
+        const uint16_t index = overrideIndex != 0xFFFF ? overrideIndex : GetCurrentLightIndex(*world);
+        const varo::CLightData* current = index != 0xFFFF ? varo::GetLightData(index) : nullptr;
+        if (current == nullptr || current == pipeline->m_lightData) return;
+        varo::CLightData::BlendLightParamsTo(pipeline->m_lightData, current, 1.0f);
+        varo::CLightData::BlendPostParamsTo(pipeline->m_lightData, current, 1.0f);
+    }
+
     bool ApplyCharaWind(MapObject& object, bool) override {
         varo::CObject* model = ModelOf(object);
         if (model == nullptr) return false;

@@ -163,17 +163,22 @@ void Release(CEventPlayer& player, uint32_t part) {
 namespace EventWind {
 
 void Update(CEventPlayer& player, float dt) {
-    (void)dt;
     IEventHost* host = GetEventHost();
     CScnGameWorld* world = GetScnGameWorld();
+    if (host == nullptr || world == nullptr) return;
     EventObjectList& list = player.GetCurrentPart().objects;
-    if (host == nullptr || world == nullptr || !list.IsCreated()) return;
-    for (EvObjInfo& info : list) {
-        if (info.kind != kEventObjectChara) continue;
-        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(info.target);
-        if (object == nullptr || !object->HasModel()) continue;
-        host->ApplyCharaWind(*object, (info.windFlags & 0x1u) != 0);
+    if (list.IsCreated()) {
+        for (EvObjInfo& info : list) {
+            if (info.kind != kEventObjectChara) continue;
+            MapObject* object = world->GetMapObjects().FindMapObjectByHandle(info.target);
+            if (object == nullptr || !object->HasModel()) continue;
+            host->ApplyCharaWind(*object, (info.windFlags & 0x1u) != 0);
+        }
     }
+    // The field's own steps stand still while an event plays: the event's light animations go on
+    // with its track.
+    const EventTrack* track = player.GetCurrentTrack();
+    if (track != nullptr && track->GetState() >= kEventTrackRunning) host->StepEventLightAnimations(dt);
 }
 
 }  // namespace EventWind

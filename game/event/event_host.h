@@ -69,6 +69,10 @@ public:
     // Sends "SetWind" with the vector to the character; false without a character light to take
     // the wind from when `fromLight` is set.
     virtual bool ApplyCharaWind(MapObject& object, bool fromLight) = 0;
+    // The light animations advanced by dt while the event's track runs; while any plays, the
+    // world's current light (the override light when one is set, else the current map's) is
+    // blended wholly into the frame's light and post-effect values, so the animated values show.
+    virtual void StepEventLightAnimations(float dt) = 0;
 
     // ---- Character motions (the talk layers and the reservations)
     // Plays the request's motion on the character's model (layer kind 4 or 5: face layer 1 or 2);

@@ -192,6 +192,13 @@ bool ApplyCharaLightSet(varo::CObject& model, const LightAnimeCtrl& lightSet) {
     return true;
 }
 
+bool LightAnimeList::IsAnyPlaying() const {
+    for (uint32_t i = 0; i < kCapacity; ++i) {
+        if (m_order[i] != 0 && m_entries[i].controller != nullptr && m_entries[i].controller->IsPlaying()) return true;
+    }
+    return false;
+}
+
 void LightAnimeList::Update(float dt) {
     using namespace light_anime_list_detail;
     if (!(dt > 0.0f)) return;

@@ -60,6 +60,8 @@ public:
     // still null, playing ones stepped and written), then those of kind 2 (stepped once, written
     // to every map light).
     void Update(float dt);
+    // Whether any entry's controller plays now.
+    bool IsAnyPlaying() const;
     // Each value of the controller to the property of its name hash (own table, then the bases),
     // at its element; names the target lacks are skipped.
     static void ApplyValues(const LightAnimeCtrl& controller, varo::CProperty* target);

@@ -32,6 +32,9 @@
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/map/light_anime_list.h"
+#include "game/light/light_anime_source.h"
+#include "game/light/light_anime_ctrl.h"
 #include "game/battle/attach_player_component.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_eff_param.h"
@@ -194,6 +197,38 @@ TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
 
     player->m_talkFront = 0;
     EndSampleEvent(*field);
+}
+
+// While an event plays, the field's own steps stand still: the event steps the light animations
+// with its track, so an animation playing on a map light goes on through the event's frames.
+TEST_F(EventCommandFrames, TheEventStepsTheLightAnimationsWhileItsTrackRuns) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::LightAnimeList* list = vesk::GetLightAnimeList();
+    ASSERT_NE(list, nullptr);
+    vesk::LightAnimeCtrl controller;
+    controller.Init();
+    ASSERT_TRUE(controller.SetResource(
+        vesk::RequestLightAnimeSource("common/map/s/sample_map/light/sample_lamp/sample_lamp.q7la")));
+    const uint32_t entry = list->Add(&controller, 0, true);
+    ASSERT_NE(entry, 0u);
+    ASSERT_TRUE(RunUntil([&] { return list->Play(entry, "flicker"_h); }, "the light file to load", 120));
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 1));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    controller.Play("flicker"_h);  // from its start, in the event
+    Frames(6);
+    EXPECT_EQ(vesk::FindScene("SceneEvent"_h) != nullptr, true);
+    EXPECT_GT(controller.GetFrame(), 0.0f);
+    EXPECT_TRUE(controller.IsPlaying());
+    EndSampleEvent(*field);
+    list->Remove(entry);
+    controller.ClearResource();
+    Frames(1);
 }
 
 // A cutscene character moved by the event's commands in the program's frames: the timed move is
