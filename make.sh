@@ -3,6 +3,9 @@
 #   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
 #                    on the sample data from an empty save folder, with the scripted input that
 #                    takes the title into a new game (data/input/new_game.txt)
+#   ./make.sh release [clang|gcc]
+#                    installs what is needed and builds the optimised program alone (no tests, no
+#                    benchmarks, no data) with that compiler (default clang) in build/release-<it>
 #   ./make.sh test   installs what is needed, checks the module layers, builds with clang,
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
@@ -79,6 +82,20 @@ case "${1:-}" in
         rm -rf build/run/data/save && mkdir -p build/run/data/save
         exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;
+    release)
+        # The optimised program with either of Debian's compilers: CI builds it with both, so
+        # code that only one of them takes at -O2 (a constant expression, a warning turned into a
+        # different overload) fails there and not on someone's machine.
+        case "${2:-clang}" in
+            clang) install_deps clang; release_compilers=("${clang_compilers[@]}") ;;
+            gcc) install_deps; release_compilers=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
+            *) echo "usage: $0 release [clang|gcc]" >&2; exit 2 ;;
+        esac
+        release_dir=build/release-${2:-clang}
+        phase "release configure (${2:-clang})" cmake -S . -B "$release_dir" -G Ninja "${release_compilers[@]}" \
+            -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF -DVARO_BENCH=OFF
+        phase "release build (${2:-clang})" cmake --build "$release_dir" -j "$jobs" --target quorvel2
+        ;;
     layers)
         install_deps
         phase layers check_layers
@@ -111,7 +128,7 @@ case "${1:-}" in
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|test|layers|tsan|fuzz [seconds] [-O0]" >&2
+        echo "usage: $0 game|release [clang|gcc]|test|layers|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac
