@@ -162,6 +162,7 @@ TEST_F(EffectObjStageTest, AFadeInRaisesTheModelAlphaOverItsTimeAndHoldsWhileThe
     EXPECT_EQ(m_effect->GetFadeInTime(), 0.0f);  // over
     // The distance fade takes the fade-in along.
     CCamera camera("fade_in_camera");
+    camera.SetLocalPos(TVector3(0.0f, 0.0f, 0.0f));
     SetCurrentCamera(&camera);
     m_object->SetLocalPos(TVector3(60.0f, 0.0f, 0.0f));
     m_effect->SetDistanceFade(true, 20.0f, 100.0f);
