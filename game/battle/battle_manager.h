@@ -105,7 +105,7 @@ struct BtlCharaWork {
     uint8_t down = 0;
     uint8_t hidden = 0;
     uint8_t awake = 0;
-    uint16_t dataHandle = 0;  // the slot of its battle character data
+    uint32_t dataHandle = 0;  // the handle of its battle character data
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
     uint32_t attachObject = 0;  // the second field object some enemies carry (owned), 0 none
     uint32_t colourWords[2] = {};  // the copy of its field object's two colour words

@@ -152,7 +152,7 @@ public:
         work->sideFlags = side;
         work->dataHandle = slot;
         BtlCharaData& data = table->m_slots[slot];
-        data.number = slot;
+        data.handle = SlotHandle{slot};
         data.level = 1;
         data.maxHp = 1000;
         data.curHp = 1000;
@@ -743,7 +743,7 @@ protected:
             manager.GetChara(handle)->sideFlags = slot == 1 ? kBtlSideControlled : kBtlSideStandard;
             manager.GetChara(handle)->dataHandle = slot;
             BtlCharaData& d = table.m_slots[slot];
-            d.number = slot;
+            d.handle = SlotHandle{slot};
             d.level = 1;
             d.maxHp = d.curHp = 1000;
             d.maxMp = 100;
@@ -1307,7 +1307,7 @@ TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacter
     const uint32_t linked = manager.AddEnemyChara(0, 0);
     manager.GetChara(linked)->dataHandle = 3;
     manager.GetChara(linked)->charaId = "para_linked"_h;
-    table.m_slots[3].number = 3;
+    table.m_slots[3].handle = SlotHandle{3};
     table.m_slots[3].maxHp = table.m_slots[3].curHp = 1000;
     BtlCharaWork& struck = *manager.GetChara(target);
     struck.charaId = "para_struck"_h;

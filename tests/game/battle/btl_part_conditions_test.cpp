@@ -43,7 +43,7 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     const uint32_t handle = manager->AddEnemyChara(0, 0);
     ASSERT_NE(handle, 0u);
     BtlCharaWork& chara = *manager->GetChara(handle);
-    table->m_slots[4].number = 4;
+    table->m_slots[4].handle = SlotHandle{4};
     table->m_slots[4].maxHp = 200;
     table->m_slots[4].curHp = 100;
     chara.dataHandle = 4;

@@ -202,7 +202,7 @@ TEST_F(CmdEffResourcesTest, DerivedCommandsAreReadAfterTheSubCommandsAndBeforeTh
     info.level = 1;
     const uint32_t id = charas.AllocBtlCharaData(info);
     ASSERT_NE(id, 0u);
-    BtlCharaData& chara = charas.m_slots[id];
+    BtlCharaData& chara = *charas.GetBtlCharaData(id);
     chara.dodiv[0].cmdId = kDodiv;
     ReloadEffectResourceList(chara);
     const std::vector<uint32_t> expected = {321, 311, 101, 102, 103, 104, 105, 107, 106, 301};
@@ -244,7 +244,7 @@ TEST_F(CmdEffResourcesTest, ACharactersListIsRebuiltFromItsSkillAndDodivCommands
     info.level = 1;
     const uint32_t id = charas.AllocBtlCharaData(info);
     ASSERT_NE(id, 0u);
-    BtlCharaData& chara = charas.m_slots[id];
+    BtlCharaData& chara = *charas.GetBtlCharaData(id);
     EXPECT_EQ(chara.resList.count, 0);  // no commands yet
     ASSERT_TRUE(AddUniqueEffectId(chara.resList, 900));
     chara.skill[2].cmdId = kBurstCmd;

@@ -595,7 +595,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     generator->MarkCharaSpawned("frames_data_foe"_h, object);
     const uint32_t enemy = generator->FindChara("frames_data_foe"_h)->battleChara;
     ASSERT_NE(battle->GetChara(enemy), nullptr);
-    const uint16_t dataId = battle->GetChara(enemy)->dataHandle;
+    const uint32_t dataId = battle->GetChara(enemy)->dataHandle;
     const vesk::BtlCharaData* data = table->GetBtlCharaData(dataId);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->maxHp, 120u);
@@ -617,7 +617,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     table->m_slots[250] = vesk::BtlCharaData{};
-    table->m_slots[250].number = 250;
+    table->m_slots[250].handle = vesk::SlotHandle{250};
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
     const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
