@@ -843,7 +843,7 @@ TEST_F(BattleFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEn
 
 bool g_framesMiasmaNext = false;
 
-bool FramesMiasmaNextCheck(void*, const void*) {
+bool FramesMiasmaNextCheck(void*, const void*, const void*) {
     return g_framesMiasmaNext;
 }
 
