@@ -53,7 +53,7 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
         if (!m.fights) continue;
         fighters[i] = battle->AddEnemyChara(0, 0);
         battle->GetChara(fighters[i])->sideFlags = kBtlSideStandard;
-        battle->GetChara(fighters[i])->dataHandle = static_cast<uint16_t>(m.dataId);
+        battle->GetChara(fighters[i])->dataHandle = m.dataId;
     }
 
     varo::ExprValue result{};
