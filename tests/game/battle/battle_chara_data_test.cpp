@@ -1,4 +1,4 @@
-// The battle character data: slots valid only while they repeat their number, filled from and
+// The battle character data: records valid only while they hold the handle asked for, filled from and
 // written back to the character status, the passives of the worn pieces, experience through a
 // battle record, and the table's life as a world service.
 #include "game/battle/battle_chara_data.h"
@@ -118,7 +118,7 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     EXPECT_EQ(Status().nowMp, 12u);
     m_table.WriteBackBtlCharaData(4);  // not valid: nothing
 
-    slot.handle = SlotHandle{9};  // a slot that does not repeat its number is not valid
+    slot.handle = SlotHandle{9};  // a slot holding another handle is not named by this one
     EXPECT_EQ(m_table.GetBtlCharaData(3), nullptr);
     slot.handle = SlotHandle{3};
 
