@@ -32,6 +32,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/parts_hit_checks.h"
+#include "game/data/chara_face_tables.h"
 #include "game/input/pad_vibration.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
@@ -458,6 +460,22 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     vesk::PartsParamInfo set{static_cast<int32_t>("para_test_hero"_h), 0, 1};
     parts->m_infos.Init(&set, 1);
     parts->m_data.Init(&horn, 1);
+    // The horn may be hit only while its bearer flies: the character parts data's hit function.
+    auto* hitData = root->GetTable<vesk::GDSBattleCharaParts>(vesk::GameDataSlot::BattleCharaParts);
+    ASSERT_NE(hitData, nullptr);
+    ASSERT_FALSE(hitData->IsLoaded());
+    vesk::BattlePartsHitFunc flying{};
+    flying.check = vesk::FindPartHitCheck("CheckHitFpMode"_h);
+    flying.params[0] = varo::ParamValue::Int(static_cast<int32_t>("FLY_MODE"_h));
+    flying.paramCount = 1;
+    vesk::BattlePartsPart hornHit{};
+    hornHit.value1 = static_cast<int32_t>("frames_mode_horn"_h);
+    hornHit.hitFuncRef[1] = 1;
+    vesk::BattlePartsInfo hitSet{static_cast<int32_t>("para_test_hero"_h), {0, 1}};
+    hitData->m_infos.Init(&hitSet, 1);
+    hitData->m_parts.Init(&hornHit, 1);
+    hitData->m_hitFuncs.Init(&flying, 1);
+    hitData->MarkLoaded(nullptr, 0);
     vesk::FpModeData rows[2] = {};
     rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
     rows[1].value6 = static_cast<int32_t>("frames_mode_group"_h);
@@ -498,9 +516,12 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*body);
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(generator->FindChara("frames_mode_help"_h)->fieldOption, 0);
+    Frames(1);
+    EXPECT_EQ(part->active, 0);  // on the ground the horn is out of reach
     param->m_fpMode = "FLY_MODE"_h;  // as a motion switches it
     Frames(1);
     EXPECT_EQ(battle->GetChara(handle)->fpMode, "FLY_MODE"_h);
+    EXPECT_EQ(part->active, 1);  // the frame's parts pass asked its hit function
     vesk::GENERATE_CHARA_INFO* help = generator->FindChara("frames_mode_help"_h);
     ASSERT_NE(help, nullptr);
     EXPECT_NE(help->state, vesk::kGenerateIdle);
@@ -513,6 +534,8 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     generator->DropGroup("frames_mode_foe_group"_h);
     Frames(1);
     root->GetSlot(vesk::GameDataSlot::CharaFpMode)->ClearLoaded();
+    hitData->ClearLoaded();
+    hitData->ClearLists();
     parts->m_infos.Init(sampleInfos, sampleInfoCount);
     parts->m_infos.m_sorted = sampleInfosSorted;
     parts->m_data.Init(sampleData, sampleDataCount);
