@@ -657,13 +657,16 @@ void ReportShopPlayData() {
                 data->inventoryStatus.GetItemCount(3001, false, false));
     const vesk::CBtlCharaDataTable* battle = vesk::GetBtlCharaDataTable();
     if (battle == nullptr) return;
+    // Members are numbered from 1 in party order (their battle data handles carry a generation).
+    uint32_t number = 0;
     for (const vesk::PARTY_CHARA_INFO_P& entry : data->partyStatus.m_InfoPermanent.partyList.m_buffer) {
         if (!entry.charaHdl) continue;
+        ++number;
         const vesk::PartyMemberWork* member = data->partyStatus.FindMemberWork(entry.charaHdl);
-        if (member == nullptr || member->battleDataId == 0 || member->battleDataId >= 256) continue;
+        if (member == nullptr || member->battleDataId == 0) continue;
         const vesk::BtlCharaData* chara = battle->GetBtlCharaData(member->battleDataId);
         if (chara == nullptr) continue;
-        std::printf("quorvel2: play data: member %u HP %d/%d, MP %d/%d\n", static_cast<unsigned>(member->battleDataId),
+        std::printf("quorvel2: play data: member %u HP %d/%d, MP %d/%d\n", static_cast<unsigned>(number),
                     static_cast<int>(chara->curHp), static_cast<int>(chara->maxHp), static_cast<int>(chara->curMp),
                     static_cast<int>(chara->maxMp));
     }

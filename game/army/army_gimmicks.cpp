@@ -32,8 +32,10 @@
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_placement_info.h"
+#include "game/data/chara_model_tables.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -188,10 +190,13 @@ void OnGimmickObjectBuilt(ARMY_BTL_GIMMICK_AREA& area, MapObject& object, ARMY_B
     }
 }
 
-// A model's gimmick: its object and easy-action player. False when the object cannot be made.
+// A model's gimmick: its object and easy-action player. False when the object cannot be made,
+// also when the model table is not ready or does not hold the model: an object built from the
+// bare hash would stand without a model for good.
 bool CreateGimmickModel(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record, uint32_t modelId) {
     CMapObjectManager* objects = GetMapObjectManager();
-    if (objects == nullptr) return false;
+    const GDSCharaModel* models = LoadedGameTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    if (objects == nullptr || models == nullptr || models->FindModel(modelId) == nullptr) return false;
     char name[MapObject::kNameSize];
     std::snprintf(name, sizeof name, "army_gimmic%08x", record.handle);
     MAP_OBJECT_DESC desc;

@@ -63,7 +63,7 @@ void FreeAddStatusSlot(const BtlCharaData& data) {
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data.addStatusSlot) : nullptr;
     // Only a record still bound to this slot: another slot's may have taken its place.
-    if (record != nullptr && record->charaDataHandle == data.number) statuses->ClearChara(*record);
+    if (record != nullptr && record->charaDataHandle == data.handle.value) statuses->ClearChara(*record);
 }
 
 // The statuses a character keeps between battles go back onto its new record: each saved
@@ -254,7 +254,9 @@ void SetupWeaponRecords(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
 
 // The passive list and its sums, then the status layer.
 void SetupPassives(CBtlCharaDataTable& table, uint32_t id) {
-    BtlCharaData& data = table.m_slots[id];
+    BtlCharaData* found = table.GetBtlCharaData(id);
+    if (found == nullptr) return;
+    BtlCharaData& data = *found;
     BuildPassiveList(data);
     ResumBtlPassives(data);
     RecalcBtlCharaStatusLayer(table, id);
@@ -274,30 +276,43 @@ float GetBtlCharaDataRatio(const BtlCharaData& data) {
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
         ReleaseEffectResourceList(slot.resList);
-        if (slot.number != 0) battle_chara_data_detail::FreeAddStatusSlot(slot);
+        if (slot.handle) battle_chara_data_detail::FreeAddStatusSlot(slot);
         ResetBtlCharaDataRecord(slot);
     }
 }
 
-BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) {
-    if (id == 0 || id >= kSlotCount || m_slots[id].number != id) return nullptr;
-    return &m_slots[id];
+BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t handle) {
+    const SlotHandle named{handle};
+    if (!named || named.Slot() >= kSlotCount || m_slots[named.Slot()].handle != named) return nullptr;
+    return &m_slots[named.Slot()];
 }
-const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
-    return const_cast<CBtlCharaDataTable*>(this)->GetBtlCharaData(id);
+const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t handle) const {
+    return const_cast<CBtlCharaDataTable*>(this)->GetBtlCharaData(handle);
 }
 
-bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
-    if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
-    if (m_slots[id].number == id) battle_chara_data_detail::FreeAddStatusSlot(m_slots[id]);
-    ReleaseEffectResourceList(m_slots[id].resList);
-    ResetBtlCharaDataRecord(m_slots[id]);
-    m_slots[id].number = static_cast<uint16_t>(id);
-    m_slots[id].statusHandle = chara;
-    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
-    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(m_slots[id]))
-        battle_chara_data_detail::RestoreSavedStatuses(m_slots[id], *entry->status);
-    SetupBtlCharaData(id);
+namespace battle_chara_data_detail {
+
+// A slot emptied for a new record under `handle`: what the slot held released, the defaults
+// written, the handle stored and an added-status record of its own taken.
+void OpenSlot(BtlCharaData& slot, SlotHandle handle) {
+    if (slot.handle) FreeAddStatusSlot(slot);
+    ReleaseEffectResourceList(slot.resList);
+    ResetBtlCharaDataRecord(slot);
+    slot.handle = handle;
+    if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) slot.addStatusSlot = statuses->AllocChara(handle.value);
+}
+
+}  // namespace battle_chara_data_detail
+
+bool CBtlCharaDataTable::BindBtlCharaData(uint32_t handle, CharaHandle chara) {
+    const SlotHandle named{handle};
+    if (!named || named.Slot() >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
+    BtlCharaData& slot = m_slots[named.Slot()];
+    battle_chara_data_detail::OpenSlot(slot, named);
+    slot.statusHandle = chara;
+    if (const CharaListEntry* entry = battle_chara_data_detail::EntryOf(slot))
+        battle_chara_data_detail::RestoreSavedStatuses(slot, *entry->status);
+    SetupBtlCharaData(handle);
     return true;
 }
 
@@ -308,23 +323,30 @@ uint32_t CBtlCharaDataTable::CreateBtlCharaData(CharaHandle chara) {
 }
 
 uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info) {
-    uint32_t id = 1;
-    while (id < kSlotCount && m_slots[id].number != 0) ++id;
-    if (id >= kSlotCount) return 0;
+    uint32_t index = 0;
+    while (index < kSlotCount && m_slots[index].handle) ++index;
+    if (index >= kSlotCount) return 0;
+    if (m_generation == 0) m_generation = 1;
+    const SlotHandle handle = SlotHandle::Make(static_cast<uint16_t>(index), m_generation);
+    ++m_generation;
+    BtlCharaData& slot = m_slots[index];
     if (info.status) {
-        if (!BindBtlCharaData(id, info.status)) return 0;
+        if (!BindBtlCharaData(handle.value, info.status)) {
+            // Nothing of the failed record stays: its added-status record goes, the slot is free.
+            if (slot.handle == handle) battle_chara_data_detail::FreeAddStatusSlot(slot);
+            ResetBtlCharaDataRecord(slot);
+            return 0;
+        }
     } else {
-        ResetBtlCharaDataRecord(m_slots[id]);
-        m_slots[id].number = static_cast<uint16_t>(id);
-        m_slots[id].paramHash = info.paramId;
-        m_slots[id].level = info.level;
-        if (BtlAddStatusTable* statuses = GetBtlAddStatusTable()) m_slots[id].addStatusSlot = statuses->AllocChara(id);
-        SetupBtlCharaDataFromParam(id);
+        battle_chara_data_detail::OpenSlot(slot, handle);
+        slot.paramHash = info.paramId;
+        slot.level = info.level;
+        SetupBtlCharaDataFromParam(handle.value);
     }
-    if (info.useBonus != 0) m_slots[id].bonusRecord = &battle_chara_data_detail::g_partyBonusRecord;
+    if (info.useBonus != 0) slot.bonusRecord = &battle_chara_data_detail::g_partyBonusRecord;
     // What its skill and dodiv commands play is loaded once, while the record lives.
-    ReloadEffectResourceList(m_slots[id]);
-    return id;
+    ReloadEffectResourceList(slot);
+    return handle.value;
 }
 
 bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {

@@ -1,10 +1,12 @@
 // The battle character data: 256 slots, each the fighting copy of one character (its stats
 // summed from its status or interpolated from its parameter row, hit and magic points, level,
 // skill and dodiv slots with their timers, its passive list summed into three stat layers and
-// totals, weapon records, AI tuning). Slot n (1-255) is valid only while its own number repeats
-// n; slot 0 never is, and every operation on another id does nothing. The table is a world
-// service: made by the game-systems setup, every slot cleared when a field scene ends,
-// published only while it exists. Main thread only.
+// totals, weapon records, AI tuning). A record is named by a slot handle (slot 0-255 in the low
+// 16 bits, the table's creation generation above it) and stores its whole handle: a lookup holds
+// only while the two are equal, so a deleted record's handle stays stale after its slot is taken
+// again, and every operation on another handle does nothing. The table is a world service: made
+// by the game-systems setup, every slot cleared when a field scene ends, published only while it
+// exists. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/save/access/passive_effects.h"
 #include "game/save/play_handles.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 
@@ -155,7 +158,7 @@ BTL_BONUS_RECORD& GetBtlPartyBonusRecord();
 class CBtlCharaDataTable;
 
 struct BtlCharaData {
-    uint16_t number = 0;  // repeats the slot's index while valid
+    SlotHandle handle;  // the record's own handle; 0 while the slot is free
     uint32_t maxHp = 0;
     uint32_t maxMp = 0;
     uint32_t curHp = 0;  // never below 0, at most maxHp
@@ -216,7 +219,7 @@ struct BtlCharaData {
 };
 inline constexpr float kBtlCharaNoticeHold = 0.25f;
 
-// Resets a record to its free state: stored id 0 (so no id names it), both weapon records with
+// Resets a record to its free state: stored handle 0 (so no handle names it), both weapon records with
 // rate 1, element 6 and second code 8 (none), the AI tuning block's bytes unset, no bonus record,
 // and every other field at its default. The table writes this state when it releases, allocates
 // and clears records.
@@ -269,17 +272,18 @@ public:
 
     // Every slot cleared (their added-status records freed): no slot is valid.
     void Clear();
-    // The slot of a battle character id, or null (0, 256 and above, or a slot that does not
-    // repeat it).
-    BtlCharaData* GetBtlCharaData(uint32_t id);
-    const BtlCharaData* GetBtlCharaData(uint32_t id) const;
-    // Makes slot `id` (1-255) mirror the character and fills it from its status, with a record of
-    // the published added-status table of its own (the slot's earlier one freed) holding the
-    // statuses the status saved; false for an id out of range or a character that does not
-    // resolve.
-    bool BindBtlCharaData(uint32_t id, CharaHandle chara);
-    // The first free slot (1-255) bound to the character; 0 when every slot is in use or the
-    // character does not resolve.
+    // The record a handle names, or null: handle 0, a slot of 256 and above, or a slot whose
+    // stored handle differs (free, or taken again since).
+    BtlCharaData* GetBtlCharaData(uint32_t handle);
+    const BtlCharaData* GetBtlCharaData(uint32_t handle) const;
+    // Makes the slot of `handle` mirror the character under exactly that handle and fills it
+    // from its status, with a record of the published added-status table of its own (the slot's
+    // earlier one freed) holding the statuses the status saved; false for handle 0, a slot out of
+    // range or a character that does not resolve. Creation goes through it with a fresh handle;
+    // a caller that must name the record in advance may give its own.
+    bool BindBtlCharaData(uint32_t handle, CharaHandle chara);
+    // The handle of the first free slot (from slot 0) bound to the character; 0 when every slot
+    // is in use or the character does not resolve.
     uint32_t CreateBtlCharaData(CharaHandle chara);
     // The slot cleared and its added-status record freed; nothing for an id that names no slot.
     void ReleaseBtlCharaData(uint32_t id);
@@ -354,6 +358,9 @@ public:
     bool AddBtlCharaResource(uint32_t id, uint32_t effectId);
 
     BtlCharaData m_slots[kSlotCount];
+    // The generation of the next created handle: 0 reads as 1, and it goes on after every
+    // creation (a clear keeps it, so no handle of an earlier record names a later one).
+    uint16_t m_generation = 0;
 };
 
 // The published table, or null while the world services do not hold one.

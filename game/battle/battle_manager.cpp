@@ -283,7 +283,7 @@ uint16_t g_generation = 0;
 
 // The added-status record of a battle character's data follows it into and out of its slot
 // (only a record that still names this slot is cleared).
-void TellAddStatusSlot(uint16_t dataHandle, uint32_t battleHandle, bool entering) {
+void TellAddStatusSlot(uint32_t dataHandle, uint32_t battleHandle, bool entering) {
     const CBtlCharaDataTable* data = GetBtlCharaDataTable();
     const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(dataHandle) : nullptr;
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
@@ -821,7 +821,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.charaHandle = request.charaHandle;
     chara.objectHandle = request.objectHandle;
-    chara.dataHandle = static_cast<uint16_t>(request.dataHandle);
+    chara.dataHandle = request.dataHandle;
     chara.charaId = param->paramId;
     chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
     // The controlled character's battle time outlives its record.

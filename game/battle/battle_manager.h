@@ -105,7 +105,7 @@ struct BtlCharaWork {
     uint8_t down = 0;
     uint8_t hidden = 0;
     uint8_t awake = 0;
-    uint16_t dataHandle = 0;  // the slot of its battle character data
+    uint32_t dataHandle = 0;  // the handle of its battle character data
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
     uint32_t attachObject = 0;  // the second field object some enemies carry (owned), 0 none
     uint32_t colourWords[2] = {};  // the copy of its field object's two colour words
@@ -1111,9 +1111,8 @@ CBattleManager* SetBattleManager(CBattleManager* manager);
 // battle, or null without a battle, a world, a controlled member or its battle character.
 BtlCharaWork* FindLeaderBattleActor();
 
-// The maximum and current hit points of the battle character data slot a record names; false
-// when there is no battle character data, or the handle is not below 256 or its slot does not
-// repeat it.
+// The maximum and current hit points of the battle character data a record names; false when
+// there is no battle character data or the table does not hold that handle.
 bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp);
 // Experience for the battle character whose record's in-use word is `handle`, through its battle
 // character data; false when no record or slot answers.

@@ -24,7 +24,7 @@ consteval NamedHookTable<Value, N> Named(std::array<NamedHookRow<Value>, N> rows
     return NamedHookTable<Value, N>(rows, fallback);
 }
 
-bool DefaultPartsCheck(void*, const void*) {
+bool DefaultPartsCheck(void*, const void*, const void*) {
     return false;
 }
 int32_t DefaultHook(void*, void*, const void*) {

@@ -85,7 +85,7 @@ struct BTL_ADD_STATUS_ENTRY {
 // The statuses of one character; free while its handle is 0.
 struct BTL_ADD_STATUS_CHARA {
     uint32_t handle = 0;
-    uint32_t charaDataHandle = 0;  // its battle character data slot
+    uint32_t charaDataHandle = 0;  // the handle of its battle character data
     uint32_t battleHandle = 0;  // its battle-character slot, 0 outside battle
     BTL_ADD_STATUS_ENTRY entries[kAddStatusEntryCount];
     float powerSums[kAddStatusIdCount] = {};
@@ -115,7 +115,7 @@ public:
     bool IsTimerListCreated() const { return m_timers.IsCreated(); }
     TimerList& GetTimers() { return m_timers; }
 
-    // The lowest free record, bound to the battle character data slot; 0 when all are in use.
+    // The lowest free record, bound to the battle character data handle; 0 when all are in use.
     uint32_t AllocChara(uint32_t charaDataHandle);
     // The record freed: timers ended without callbacks, entries reset, no hook runs.
     void ClearChara(BTL_ADD_STATUS_CHARA& record);

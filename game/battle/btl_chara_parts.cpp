@@ -11,6 +11,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
+#include "game/data/chara_face_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
@@ -89,7 +90,26 @@ namespace btl_chara_parts_detail {
 // A part condition that runs one check function of the parts table (no function: it holds).
 bool RunPartsCheckFunc(BtlCharaWork& chara, const void* params, int32_t) {
     const auto* function = static_cast<const PartsCheckFunc*>(params);
-    return function == nullptr || function->check == nullptr || function->check(&chara, function);
+    return function == nullptr || function->check == nullptr || function->check(&chara, function, nullptr);
+}
+
+// A part's hit function: the check its data named, asked each frame whether the part may be hit.
+bool RunPartHitFunc(BtlCharaWork& chara, const void* params, int32_t) {
+    const auto* function = static_cast<const BattlePartsHitFunc*>(params);
+    return function != nullptr && function->check != nullptr && function->check(&chara, function->params, function->paramCount);
+}
+
+// The hit function the character parts data gives a part of a character: the first of the run
+// its part record refers to; null without the table, the character's parts, the part or a run.
+const BattlePartsHitFunc* FindPartHitFunc(const GDSBattleCharaParts* table, uint32_t paramId, uint32_t partId) {
+    const BattlePartsInfo* info = table != nullptr && table->IsLoaded() && paramId != 0 ? table->FindBattleParts(paramId) : nullptr;
+    if (info == nullptr) return nullptr;
+    for (uint32_t n = 0;; ++n) {
+        const BattlePartsPart* part = GDSCharaPartsParam::RunAt(table->m_parts, info->partRef[0], info->partRef[1], n);
+        if (part == nullptr) return nullptr;
+        if (static_cast<uint32_t>(part->value1) != partId) continue;
+        return GDSCharaPartsParam::RunAt(table->m_hitFuncs, part->hitFuncRef[0], part->hitFuncRef[1], 0);
+    }
 }
 
 // The first four functions of a run that lie in their list, as a condition list.
@@ -129,6 +149,7 @@ bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) 
     const PartsParamInfo* info = table != nullptr && paramId != 0 ? table->FindPartsParam(paramId) : nullptr;
     if (info == nullptr || chara.inUse == 0) return false;
     chara.farTarget = info->farTarget;
+    const GDSBattleCharaParts* hitFuncs = LoadedGameTable<GDSBattleCharaParts>(GameDataSlot::BattleCharaParts);
     bool added = false;
     for (uint32_t n = 0;; ++n) {
         const PartsParamData* data = GDSCharaPartsParam::RunAt(table->m_data, info->first, info->count, n);
@@ -150,6 +171,11 @@ bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) 
                            data->firstMiasmaFunc, data->miasmaFuncCount);
         FillPartConditions(part->conditionLists[kBtlPartHealConditions], table->m_healFuncs, data->firstHealFunc,
                            data->healFuncCount);
+        // Its hit function decides each frame whether the part is active (may be hit).
+        if (const BattlePartsHitFunc* hitFunc = FindPartHitFunc(hitFuncs, paramId, part->partId)) {
+            part->condition = &RunPartHitFunc;
+            part->conditionParams = hitFunc;
+        }
         added = true;
     }
     return added;

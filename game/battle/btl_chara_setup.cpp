@@ -354,7 +354,7 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     info.level = level != 0 ? level : 1;  // below level 1 the row would be read past its start
     const uint32_t id = table->AllocBtlCharaData(info);
     if (id == 0) return 0;
-    chara->dataHandle = static_cast<uint16_t>(id);
+    chara->dataHandle = id;
     chara->ownsData = 1;
     if (chara->charaId == 0) chara->charaId = paramId;
     if ((chara->sideFlags & kBtlSideEnemyMask) != 0) ApplyEnemyDropRecord(*chara, GetCharaParam(paramId));

@@ -22,6 +22,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
@@ -200,35 +201,25 @@ void RequestHitRumble(uint8_t level) {
     GetPadVibrationRequests().Add({kRumbleDurations[level], level == 4 ? 0.7f : 0.0f, 1.0f, 0});
 }
 
-// The direction, knock-up and break rules the hit application adds to a built request.
-void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
-                         const BtlCharaWork* attacker, const BtlCharaWork& target) {
+// The unit vector from the target to the hit's contact point; false when the target has no
+// field object or stands on the point.
+bool HitContactDirection(const MapObject* own, const BTL_HIT_INFO_EXE& hit, float (&out)[3]) {
+    if (own == nullptr) return false;
+    const float d[3] = {hit.contactPoint[0] - own->position.x, hit.contactPoint[1] - own->position.y,
+                        hit.contactPoint[2] - own->position.z};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-6f)) return false;
+    for (int i = 0; i < 3; ++i) out[i] = d[i] / length;
+    return true;
+}
+
+// Whether the target faces the contact point (within the damage floor's cosine), with the
+// direction to it.
+bool FacesHitContact(const BtlCharaWork& target, const BTL_HIT_INFO_EXE& hit, float (&toContact)[3]) {
     const MapObject* own = GetBtlCharaMapObject(&target);
-    if (hit.cmdId == "ce02600_blast_pressure"_h) {
-        const MapObject* from = GetBtlCharaMapObject(attacker);
-        q.directionKind = 2;
-        q.level = 4;
-        if (from != nullptr) {
-            q.direction[0] = std::sin(from->rotation.y);
-            q.direction[1] = 0.0f;
-            q.direction[2] = std::cos(from->rotation.y);
-        }
-    } else if (hit.hitParam.kinds.attackKind == 23 && own != nullptr) {
-        const float d[3] = {hit.contactPoint[0] - own->position.x, hit.contactPoint[1] - own->position.y,
-                            hit.contactPoint[2] - own->position.z};
-        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        if (length > 1e-6f) {
-            q.directionKind = 1;
-            for (int i = 0; i < 3; ++i) q.direction[i] = d[i] / length;
-        }
-    }
-    // A target broken three times takes no direction any more.
-    if (target.breakCount >= 3) q.directionKind = 0;
-    if (r.lethal != 0 && (target.sideFlags & kBtlSideEnemyMask) != 0 && target.breakCount < 3 &&
-        hit.hitParam.kinds.secondKind == 2) {
-        q.level = 4;
-        q.deathKnockUp = 1;
-    }
+    if (!HitContactDirection(own, hit, toContact)) return false;
+    const float facing = std::sin(own->rotation.y) * toContact[0] + std::cos(own->rotation.y) * toContact[2];
+    return facing >= kBtlDamageFloorFacing;
 }
 
 // The fall of a boss whose part broke: once every part of one kind in the broken part's group is
@@ -297,6 +288,48 @@ void StrikeHitableObject(CBattleManager& manager, uint32_t id, const float (&con
 }  // namespace btl_hit_apply_detail
 
 using namespace btl_hit_apply_detail;
+
+void CompleteBtlReactionRequest(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
+                                const BtlCharaWork* attacker, const BtlCharaWork& target) {
+    const MapObject* own = GetBtlCharaMapObject(&target);
+    const ActionPart* part = own != nullptr && own->components.action != nullptr ? &own->components.action->GetCurrentPart()
+                                                                                  : nullptr;
+    float toContact[3] = {};
+    const bool haveContact = HitContactDirection(own, hit, toContact);
+    const auto towardContact = [&](uint8_t kind) {
+        q.directionKind = kind;
+        for (int i = 0; i < 3; ++i) q.direction[i] = toContact[i];
+    };
+    if (hit.cmdId == "cb00200_damage_floor"_h) {
+        // A floor that strikes a character facing it in that action throws it back from the floor.
+        float facing[3] = {};
+        if (part != nullptr && part->actionId == kBtlDamageFloorActionState && FacesHitContact(target, hit, facing)) {
+            towardContact(3);
+        }
+    } else if (hit.cmdId == "ce02600_blast_pressure"_h) {
+        const MapObject* from = GetBtlCharaMapObject(attacker);
+        q.directionKind = 2;
+        q.level = 4;
+        if (from != nullptr) {
+            q.direction[0] = std::sin(from->rotation.y);
+            q.direction[1] = 0.0f;
+            q.direction[2] = std::cos(from->rotation.y);
+        }
+    } else if (haveContact && ((r.guarded != 0 && GetBattleGlobalParam().isGuardRotation) ||
+                               hit.hitParam.kinds.attackKind == 23)) {
+        // A guard turns the guarding character to the blow.
+        towardContact(1);
+    }
+    // A target broken three times takes no direction any more, unless its action keeps it.
+    const bool keepsDirection = part != nullptr && (part->condition.state[0] & kBtlKeepDirectionWhenBroken) != 0;
+    if (target.breakCount >= 3 && !keepsDirection) q.directionKind = 0;
+    if (r.lethal != 0 && (target.sideFlags & kBtlSideEnemyMask) != 0 && target.breakCount < 3 &&
+        hit.hitParam.kinds.secondKind == 2) {
+        q.level = 4;
+        q.deathKnockUp = 1;
+    }
+}
+
 
 void DropHitableLoot(CDropItemManager& drops, const HITABLE_BREAK& loot) {
     DROP_ITEM_SPAWN_INFO request;
@@ -557,6 +590,13 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
             request.cmdHash = cmdHash;
             request.level = r.reactionLevel;
             request.guarded = 1;
+            // The damage floor throws back a guard that faces it.
+            float toContact[3] = {};
+            if (cmdHash == "cb00200_damage_floor"_h && FacesHitContact(*target, hit, toContact)) {
+                request.level = 4;
+                request.directionKind = 3;
+                for (int i = 0; i < 3; ++i) request.direction[i] = toContact[i];
+            }
             QueueBtlReactionRequest(queue, request);
         }
         ApplyBtlHitErase(r, *target, cmdHash);  // an erase needs no damage
@@ -740,7 +780,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     BTL_REACTION_REQUEST request;
     request.partId = hit.targetSub;
     BuildBtlReactionRequest(r, reaction, request, target);
-    CompleteHitReaction(request, r, hit, attacker, *target);
+    CompleteBtlReactionRequest(request, r, hit, attacker, *target);
     if (r.specialTarget != 0 && r.partBroken != 0) {
         uint8_t brokenFlag = 0;
         if (const CBattleCharaPartData* broken = FindBtlHitPart(manager, *target, hit.targetSub, &brokenFlag)) {

@@ -14,6 +14,7 @@ namespace vesk {
 class CBattleManager;
 class CDropItemManager;
 struct BTL_DAMAGE_RESULT;
+struct BTL_REACTION_REQUEST;
 struct HITABLE_BREAK;
 struct BtlCharaWork;
 
@@ -26,6 +27,14 @@ void DropHitableLoot(CDropItemManager& drops, const HITABLE_BREAK& loot);
 
 // The party has an active member and every active member's battle data shows 0 HP.
 bool IsPartyWipedOut(const CBattleManager& manager);
+
+// What the hit application adds to a built reaction request (btl_reaction.h) before queueing
+// it: the direction (the damage floor's throw for a target facing it in action state 3, the blast
+// pressure's push along the attacker's facing, the turn of a guard toward the blow while the guard
+// rotation is on and of any blow of attack kind 23), none for a target broken three times unless
+// its action keeps it, and the death knock-up of a lethal blow of second kind 2 on an enemy.
+void CompleteBtlReactionRequest(BTL_REACTION_REQUEST& request, const BTL_DAMAGE_RESULT& result,
+                                const BTL_HIT_INFO_EXE& hit, const BtlCharaWork* attacker, const BtlCharaWork& target);
 
 // The status visual a hit flashes on its target's model: "default_hit_effect" on an enemy,
 // "default_hit_effect_party02" on "para_cp00020", "default_hit_effect_party01" on anyone else;

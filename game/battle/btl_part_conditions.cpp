@@ -47,17 +47,17 @@ bool PartCondArgsOf(void* chara, const void* function, PartCondArgs& out) {
     return true;
 }
 
-bool PartCondNever(void*, const void*) {
+bool PartCondNever(void*, const void*, const void*) {
     return false;
 }
 
-bool PartCondHpRate(void* chara, const void* function) {
+bool PartCondHpRate(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a) || a.count < 1 || GetBtlCharaDataOf(*a.chara) == nullptr) return false;
     return GetBtlCharaHpRate(*a.chara) <= a.Float(0) * 0.01f;
 }
 
-bool PartCondAbnormalSteff(void* chara, const void* function) {
+bool PartCondAbnormalSteff(void* chara, const void* function, const void*) {
     PartCondArgs a;
     const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     if (!PartCondArgsOf(chara, function, a) || a.count < 1 || statuses == nullptr) return false;
@@ -66,7 +66,7 @@ bool PartCondAbnormalSteff(void* chara, const void* function) {
     return statuses->HasStatusEntry(handle, static_cast<uint32_t>(a.Int(0))) == (a.Int(1) != 0);
 }
 
-bool PartCondFpMode(void* chara, const void* function) {
+bool PartCondFpMode(void* chara, const void* function, const void*) {
     PartCondArgs a;
     CScnGameWorld* world = GetScnGameWorld();
     if (!PartCondArgsOf(chara, function, a) || a.count < 1 || world == nullptr || a.chara->objectHandle == 0) return false;
@@ -81,7 +81,7 @@ const CCharaAction* PartCondAction(const BtlCharaWork& chara) {
     return object != nullptr ? object->components.action : nullptr;
 }
 
-bool PartCondIsDown(void* chara, const void* function) {
+bool PartCondIsDown(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a) || a.count < 1) return false;
     const MapObject* object = GetBtlCharaMapObject(*a.chara);
@@ -91,7 +91,7 @@ bool PartCondIsDown(void* chara, const void* function) {
 }
 
 // The motion is named by its hash or by its text (hashed as the data's names are).
-bool PartCondMotName(void* chara, const void* function) {
+bool PartCondMotName(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a) || a.count < 2) return false;
     const CCharaAction* action = PartCondAction(*a.chara);
@@ -102,7 +102,7 @@ bool PartCondMotName(void* chara, const void* function) {
     return (action->GetCurrentPart().playingMotion == hash) == (a.Int(1) != 0);
 }
 
-bool PartCondActId(void* chara, const void* function) {
+bool PartCondActId(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a) || a.count < 2) return false;
     const CCharaAction* action = PartCondAction(*a.chara);
@@ -110,7 +110,7 @@ bool PartCondActId(void* chara, const void* function) {
     return (action->GetCurrentPart().actionId == static_cast<uint8_t>(a.Int(0))) == (a.Int(1) != 0);
 }
 
-bool PartCondEnableAnotherPart(void* chara, const void* function) {
+bool PartCondEnableAnotherPart(void* chara, const void* function, const void*) {
     PartCondArgs a;
     CBattleManager* manager = GetBattleManager();
     if (!PartCondArgsOf(chara, function, a) || a.count < 1 || manager == nullptr) return false;
@@ -119,7 +119,7 @@ bool PartCondEnableAnotherPart(void* chara, const void* function) {
     return a.Int(1) == 1 ? part->disabled == 0 : part->disabled != 0;
 }
 
-bool PartCondPlayCmd(void* chara, const void* function) {
+bool PartCondPlayCmd(void* chara, const void* function, const void*) {
     PartCondArgs a;
     CBattleManager* manager = GetBattleManager();
     if (!PartCondArgsOf(chara, function, a) || manager == nullptr) return false;
@@ -129,7 +129,7 @@ bool PartCondPlayCmd(void* chara, const void* function) {
     return (cmd->cmdId == static_cast<uint32_t>(a.Int(0))) == expected;
 }
 
-bool PartCondAiPhaseNo(void* chara, const void* function) {
+bool PartCondAiPhaseNo(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a)) return false;
     const BtlAiChara* record = GetBtlAiManager().GetRecord(a.chara->inUse);
@@ -137,7 +137,7 @@ bool PartCondAiPhaseNo(void* chara, const void* function) {
     return (record->phase == a.Int(0)) == (a.Int(1) != 0);
 }
 
-bool PartCondAiMoveVec(void* chara, const void* function) {
+bool PartCondAiMoveVec(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a)) return false;
     const BtlAiChara* record = GetBtlAiManager().GetRecord(a.chara->inUse);
@@ -145,11 +145,16 @@ bool PartCondAiMoveVec(void* chara, const void* function) {
     return (record->moveValue > 0.0f && a.Int(0) == 0) || (record->moveValue < 0.0f && a.Int(0) == 1);
 }
 
-bool PartCondTempBitFlag(void* chara, const void* function) {
+bool PartCondTempBitFlag(void* chara, const void* function, const void*) {
     PartCondArgs a;
     if (!PartCondArgsOf(chara, function, a)) return false;
     const uint32_t flag = static_cast<uint32_t>(a.Int(0));
     return GetTempBitFlag(&flag) == (a.Int(1) != 0);
+}
+
+// Reads the break-motion record its caller hands it, never its arguments.
+bool PartCondEnableBreakMot(void*, const void*, const void* record) {
+    return record != nullptr && static_cast<const BTL_BREAK_MOT_RECORD*>(record)->enable != 0;
 }
 
 struct PartCondRow {
@@ -166,8 +171,7 @@ consteval std::array<PartCondRow, 15> SortedPartConds() {
         {varo::ConstCrc32("CheckFPMode"), &PartCondFpMode},
         {varo::ConstCrc32("CheckFunyaCmd"), &PartCondNever},
         {varo::ConstCrc32("CheckEnableAnotherPart"), &PartCondEnableAnotherPart},
-        // The break record is never passed to this form of the check: it never holds.
-        {varo::ConstCrc32("CheckEnableBreakMot"), &PartCondNever},
+        {varo::ConstCrc32("CheckEnableBreakMot"), &PartCondEnableBreakMot},
         {varo::ConstCrc32("CheckPlayCmd"), &PartCondPlayCmd},
         {varo::ConstCrc32("CheckAiPhaseNo"), &PartCondAiPhaseNo},
         {varo::ConstCrc32("CheckAiMoveVec"), &PartCondAiMoveVec},

@@ -9,6 +9,12 @@
 
 namespace vesk {
 
+// What "CheckEnableBreakMot" reads from its caller: whether the part's break motion may play.
+// A caller without such a record (the phase update) passes null, and the check fails.
+struct BTL_BREAK_MOT_RECORD {
+    uint8_t enable = 0;
+};
+
 // The built check of the name hash, or null for a name this vocabulary does not build.
 BtlPartsCheckFn FindPartParamCheck(uint32_t nameHash);
 

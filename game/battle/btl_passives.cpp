@@ -185,7 +185,7 @@ float LearntTechniqueValue(CharaHandle chara, uint32_t technique) {
 bool IsControlledCharaData(const BtlCharaData& data) {
     CBattleManager* manager = GetBattleManager();
     const BtlCharaWork* controlled = manager != nullptr ? manager->FindCharaBySide(kBtlSideControlled) : nullptr;
-    return controlled != nullptr && data.number != 0 && controlled->dataHandle == data.number;
+    return controlled != nullptr && data.handle && controlled->dataHandle == data.handle.value;
 }
 
 }  // namespace btl_passives_detail

@@ -5,11 +5,15 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
+#include "game/battle/btl_hit_info.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/chara/chara_action.h"
+#include "game/data/battle_global_param.h"
 #include "game/menu/battle_popups.h"
 #include "game/world/map_object.h"
 
@@ -32,12 +36,48 @@ void AddStunStatus(const BTL_REACTION_CONTEXT& c, const BtlCharaWork& target) {
     table->AddStatus(c.targetData->addStatusSlot, request, true);
 }
 
+// The stun popup sits on the head; on a model taller than its head bone is useful for (the
+// popup would float far above the screen's fighting height) it stands 0.7 above the origin.
 void StunPopup(const BtlCharaWork& target) {
     BattlePopupRequest popup;
-    popup.target = target.objectHandle;
-    popup.bone = "c_head"_h;
     popup.displayTime = 1.0f;
+    const MapObject* object = GetBtlCharaMapObject(target);
+    if (object != nullptr && object->charaSize.valid != 0 && object->charaSize.height > kBtlStunPopupTallModel) {
+        popup.position = object->position;
+        popup.position.y += kBtlStunPopupRaise;
+    } else {
+        popup.target = target.objectHandle;
+        popup.bone = "c_head"_h;
+    }
     AddBattlePopup(kPopupChance, popup);
+}
+
+const ActionPart* TargetActionPart(const BtlCharaWork& target) {
+    const MapObject* object = GetBtlCharaMapObject(target);
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    return action != nullptr ? &action->GetCurrentPart() : nullptr;
+}
+
+// The reaction lock of a character's statuses: flag C of its status record, raised by the
+// statuses that keep their character in their own pose whatever strikes it.
+bool ReactionLocked(const BtlCharaData* data) {
+    const BtlAddStatusTable* table = GetBtlAddStatusTable();
+    return data != nullptr && table != nullptr && data->addStatusSlot != 0 && table->GetFlagC(data->addStatusSlot) != 0;
+}
+
+// A command the reaction starts for the struck character itself (the trigger rules' call and
+// counter commands), aimed at its attacker when it has one; a delay above 0 reserves it.
+void RequestReactionCmd(const BTL_REACTION_CONTEXT& c, const BtlCharaWork& target, uint32_t cmdId, float delay) {
+    if (c.manager == nullptr || cmdId == 0) return;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = target.inUse;
+    request.cmdId = cmdId;
+    const uint32_t aim = c.attacker != nullptr && c.attacker->inUse != 0 ? c.attacker->inUse : target.inUse;
+    request.target = BtlCmdTarget{kHitTargetChara, aim, 0, 0};
+    request.delay = delay;
+    uint32_t handle = 0;
+    c.manager->CheckCmdRequest(&handle, request);
 }
 
 // The manager hears of a break: a boss or mid-rank enemy knocked out of its charge gets the
@@ -127,6 +167,7 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
             noReaction();
         }
     }
+    const ActionPart* part = TargetActionPart(*target);
     // 4-6. Trigger actions.
     if (act.forceKnockdown != 0) {
         q.level = 4;
@@ -142,6 +183,7 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
         NoteBtlChargeBreak(c, *target);
         StunPopup(*target);
     }
+    if (act.callCmd != 0) RequestReactionCmd(c, *target, act.actionCmd, 0.0f);
     // 7. The break gauge emptied: a charge break.
     if (r.reactThreshold != 0) {
         q.level = 4;
@@ -165,13 +207,25 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
         q.shown = 1;
         q.noReaction = 0;
         r.guarded = 0;
+        if (BtlAddStatusTable* table = c.targetData != nullptr ? GetBtlAddStatusTable() : nullptr) {
+            table->RemoveStatusIdByHandle(c.targetData->addStatusSlot, 23, false);
+        }
     }
-    // 11. Airborne targets.
-    if (c.flyMode != 0 && (q.level != 0 || (c.attr != nullptr && (c.attr->flags & kHitAttrAerial) != 0))) {
+    // 10. A weak point struck while the target lies down (and is not getting up or held).
+    if (r.weakPoint != 0 && part != nullptr && (part->actionId == kActIdDown || part->actionId == kActIdDownOut) &&
+        part->damageStage != 2 && target->actionLock == 0) {
+        q.level = 4;
+        q.noReaction = 0;
+        q.shown = 1;
+    }
+    // 11. Airborne targets; one already in a reaction keeps the reaction it plays.
+    const bool aerial = c.attr != nullptr && (c.attr->flags & kHitAttrAerial) != 0;
+    const bool reacting = part != nullptr && part->category == kActCategoryHit;
+    if (c.flyMode != 0 && (q.level != 0 || aerial) && !reacting) {
         q.level = 4;
         q.stunFall = 1;
-        if (c.attr != nullptr && (c.attr->flags & kHitAttrAerial) != 0) AddStunStatus(c, *target);
     }
+    if (c.flyMode != 0 && aerial) AddStunStatus(c, *target);
     if (target->capReactionAt3 != 0 && target->dead == 0 && c.flyMode != 0) q.level = 0;
     // 12. Frozen targets fall when hit hard or burnt, else show nothing.
     if (r.lethal == 0 && ReactionTargetHas(c.targetData, 10)) {
@@ -186,13 +240,23 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
         }
     }
     if (r.lethal == 0 && ReactionTargetHas(c.targetData, 56)) noReaction();
+    // 13. A reaction-locked target does not flinch.
+    if (q.level != 0 && ReactionLocked(c.targetData)) q.level = 0;
     // 14. A heavy unguarded reaction ends status group 29.
     if (q.level == 4 && r.guarded == 0 && c.targetData != nullptr) {
         if (BtlAddStatusTable* table = GetBtlAddStatusTable()) table->RemoveStatusIdByHandle(c.targetData->addStatusSlot, 29, false);
     }
     // 15-16. Counters and overrides.
-    if (act.counterReady != 0 && q.level < 3 && r.lethal == 0 && r.backAttack == 0 && r.partBroken == 0) q.noReaction = 1;
+    if (act.counterReady != 0 && q.level < 3 && r.lethal == 0 && r.backAttack == 0 && r.partBroken == 0) {
+        q.noReaction = 1;
+        const float delay = act.counterDelay > 0.0f ? act.counterDelay : GetBattleGlobalParam().reflectionCounterDelay;
+        RequestReactionCmd(c, *target, act.counterCmd, delay);
+    }
     if (act.reactionLevelOverride != 0) q.level = static_cast<uint8_t>(act.reactionLevelOverride);
+    // 17. The boss of the part rules shows nothing while it moves on its own or celebrates.
+    if (r.specialTarget != 0 && part != nullptr && (part->category >= kActCategoryMove2 || part->actionId == kActIdWin)) {
+        noReaction();
+    }
     // Copies of the result's flags.
     q.guarded = r.guarded;
     q.lethal = r.lethal;

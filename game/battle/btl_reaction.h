@@ -80,6 +80,17 @@ struct BTL_REACTION_CONTEXT {
     uint8_t partyWiped = 0;
 };
 
+// A stun popup stands above the origin of a model taller than this, else on its head bone.
+inline constexpr float kBtlStunPopupTallModel = 3.0f;
+inline constexpr float kBtlStunPopupRaise = 0.7f;
+
+// The hit application's direction rules: the damage floor throws back a target in action state
+// 3 facing the contact point within this cosine; a target broken three times keeps a direction
+// only while its action's state word carries the keep bit.
+inline constexpr uint8_t kBtlDamageFloorActionState = 3;
+inline constexpr float kBtlDamageFloorFacing = 0.807f;
+inline constexpr uint64_t kBtlKeepDirectionWhenBroken = 0x80000;
+
 // Fills the request from the result and the trigger actions and carries out the stun and
 // charge-break side effects; may change the result (guarded, lethal, hpComputed, knockdown, the
 // stun popup flag). Nothing without a target.

@@ -405,10 +405,10 @@ bool BreakPartOfObject(CBattleManager& manager, uint32_t objectHandle, uint32_t 
 
 uint32_t ReturnCharasToBattleArea(CBattleManager& manager, uint32_t groupId, float radiusRate, bool skipPlaceTest) {
     EnemyGenerateManager* generator = GetEnemyGenerateManager();
-    float centre[3] = {};
-    float radius = 0.0f;
-    if (generator == nullptr || !generator->GetGroupPos(groupId, centre, radius)) return 0;
-    radius *= radiusRate;
+    AreaShape area{};
+    if (generator == nullptr || !generator->GetGroupPos(groupId, area)) return 0;
+    const float centre[3] = {area.x, area.y, area.z};
+    const float radius = area.a * radiusRate;
     if (!(radius > 0.0f)) return 0;
     uint32_t returned = 0;
     for (BtlCharaWork& chara : manager.m_charas) {

@@ -23,7 +23,7 @@ bool MiasmaTransitionPasses(const BTL_MIASMA_PHASE_TABLE& table, const MiasmaPha
         if (index >= table.funcCount) return false;
         const PartsCheckFunc& func = table.funcs[index];
         // A name the check vocabulary lacks never passes.
-        if (func.check == nullptr || !func.check(&chara, &func)) return false;
+        if (func.check == nullptr || !func.check(&chara, &func, nullptr)) return false;
     }
     return true;
 }

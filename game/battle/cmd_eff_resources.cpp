@@ -12,6 +12,7 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/name_lists.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/game_data_container.h"
 #include "game/object/property_values.h"
 
@@ -168,7 +169,13 @@ void ReleaseEffectResourceList(BTL_RESOURCE_LIST& list) {
 void ReloadEffectResourceList(BtlCharaData& data) {
     ReleaseEffectResourceList(data.resList);
     for (const BTL_SKILL_SLOT& slot : data.skill) LoadCmdEffectResources(slot.cmdId, data.resList);
-    for (const BTL_DODIV_SLOT& slot : data.dodiv) LoadCmdEffectResources(slot.cmdId, data.resList);
+    for (const BTL_DODIV_SLOT& slot : data.dodiv) {
+        LoadCmdEffectResources(slot.cmdId, data.resList);
+        // A content skill the character learnt puts another command in the dodiv's place when it
+        // is used: its effects are loaded with it.
+        const DodivLearnCfgRecord* skill = slot.cmdId != 0 ? GetContentSkillOfCmd(data.statusHandle, slot.cmdId, true) : nullptr;
+        if (skill != nullptr) LoadCmdEffectResources(GetContentSkillReplacementCmd(*skill), data.resList);
+    }
 }
 
 void ReleaseCharaEffectResources(uint32_t dataHandle) {

@@ -359,13 +359,10 @@ bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
     return group == nullptr || group->defeated >= group->quota + group->extraSpawned;
 }
 
-bool EnemyGenerateManager::GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const {
+bool EnemyGenerateManager::GetGroupPos(uint32_t encounterId, AreaShape& out) const {
     const GENERATE_GROUP_INFO* group = FindEncounter(encounterId);
-    const AreaShape area = group != nullptr ? group->areaB : AreaShape{};
-    centre[0] = area.x;
-    centre[1] = area.y;
-    centre[2] = area.z;
-    radius = area.a > 0.0f ? area.a + 0.5f : area.a;
+    out = group != nullptr ? group->areaB : AreaShape{};
+    if (out.a > 0.0f) out.a += 0.5f;
     return group != nullptr;
 }
 

@@ -239,9 +239,9 @@ public:
     uint32_t CountActiveEntries(uint32_t encounterId) const { return CountReadyCharas(encounterId); }
     bool IsEncounterBusy(uint32_t encounterId) const { return encounterId != 0 && HasPendingWork(encounterId); }
     bool IsBusy() const { return HasPendingWork(0); }
-    // Area B of the group: its centre and radius (0.5 larger when positive); false (all zero)
-    // without the group.
-    bool GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const;
+    // A whole copy of the group's area B (the territory), its radius 0.5 larger when positive;
+    // false and every field 0 without the group, so nothing the caller's record held survives.
+    bool GetGroupPos(uint32_t encounterId, AreaShape& out) const;
 
     // ---- Activity and engagement
     bool SetGroupActive(uint32_t groupId, bool active);

@@ -149,7 +149,7 @@ bool CMND_SHOP_INN_PROC(varo::LuaCommandContext* context, uint32_t) {
     for (const PARTY_CHARA_INFO_P& entry : party.m_InfoPermanent.partyList.m_buffer) {
         if (!entry.charaHdl) continue;
         const PartyMemberWork* member = party.FindMemberWork(entry.charaHdl);
-        if (member == nullptr || member->battleDataId == 0 || member->battleDataId >= 256) continue;
+        if (member == nullptr || member->battleDataId == 0) continue;
         const BtlCharaData* chara = battle->GetBtlCharaData(member->battleDataId);
         if (chara == nullptr) continue;
         if (!IsMenuShopMemberRested(*chara)) {

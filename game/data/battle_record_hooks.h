@@ -27,8 +27,10 @@ using SummonHookFn = bool (*)(const SummonInfoRecord* record, BtlCharaWork* summ
 using BtlTriggerCheckFn = bool (*)(void* context, const void* check);
 // (battle context, call record) -> whether the call reported true.
 using BtlTriggerCallFn = bool (*)(void* context, const void* call);
-// (battle character, parts function record) -> whether the check passes.
-using BtlPartsCheckFn = bool (*)(void* chara, const void* function);
+// (battle character, parts function record, the caller's record) -> whether the check passes.
+// Only the break-motion check reads the caller's record; the phase update and the parts pass
+// give none.
+using BtlPartsCheckFn = bool (*)(void* chara, const void* function, const void* record);
 // (battle, status record) -> result; the damage handlers take (damage result, effect context).
 using StatusEffectHook = int32_t (*)(void* battle, const void* status);
 // (battle character slot, arguments, argument count) -> whether a part may be hit.

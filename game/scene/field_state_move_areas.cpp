@@ -135,9 +135,10 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     if (!taken) PlayRandomTalk(kAreaRandomTalk, areaId, 0);
     const EnemyEncounter* area = generator.FindEncounter(areaId);
     if (area == nullptr || area->noStartTelop == 0) ShowCaption06(taken);
-    float centre[3] = {};
-    float radius = 0.0f;
-    generator.GetGroupPos(areaId, centre, radius);
+    AreaShape territory{};
+    generator.GetGroupPos(areaId, territory);
+    float centre[3] = {territory.x, territory.y, territory.z};
+    const float radius = territory.a;
     // The area's volume (the gimmick effect "battle_area" and its collisions) stands for a
     // radius above 0; the battle manager fights inside any area with a radius.
     if (radius > 0.0f) {

@@ -37,6 +37,7 @@
 #include "game/army/army_mission_groups.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_placement_info.h"
+#include "game/data/chara_model_tables.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
@@ -130,6 +131,40 @@ TEST_F(ArmyGimmickTest, HandlesTakeTheFirstFreeSlotAndTheHighWaterCountFollowsTh
     EXPECT_EQ(Create(999, kCannonDef), 0u);  // full
     EXPECT_EQ(FindArmyGimmick(area, 999), nullptr);
     EXPECT_FALSE(IsArmyGimmickLoading(area));  // no model: never loading
+}
+
+// A gimmick whose model the model table does not hold is not made: creation answers 0, the slot
+// is free again and nothing names it. Once the table holds the model, the same gimmick
+// is made with its object and starts loading.
+TEST_F(ArmyGimmickTest, AGimmickWhoseModelIsMissingIsNotCreated) {
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
+    constexpr uint32_t kModel = 0x7711;
+    ArmyCommonGimmick* cannon = std::find_if(std::begin(defs), std::end(defs),
+                                             [](const ArmyCommonGimmick& d) { return d.id == kCannonDef; });
+    ASSERT_NE(cannon, std::end(defs));
+    cannon->v3 = kModel;
+    GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+    EXPECT_EQ(Create(1, kCannonDef), 0u);  // the table is not loaded
+    CharaModelRecord other{kModel + 1, {}, "other.mdl"};
+    models.m_models.Init(&other, 1);
+    models.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(Create(1, kCannonDef), 0u);  // loaded, but without the model
+    EXPECT_EQ(area.highWater, 0u);
+    EXPECT_EQ(area.records[0].handle, 0u);
+    EXPECT_EQ(FindArmyGimmick(area, 1), nullptr);
+    EXPECT_FALSE(IsArmyGimmickLoading(area));
+
+    CharaModelRecord rows[2] = {{kModel, {}, "ob_cannon.mdl"}, {kModel + 1, {}, "other.mdl"}};
+    models.m_models.Init(rows, 2);
+    const uint32_t handle = Create(1, kCannonDef);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(ArmyGimmickHandle::Slot(handle), 0u);
+    EXPECT_NE(GetArmyGimmick(area, handle)->mapObject, 0u);
+    EXPECT_TRUE(IsArmyGimmickLoading(area));
+    ReleaseArmyGimmick(area, *GetArmyGimmick(area, handle));
+    models.ClearLists();
+    models.ClearLoaded();
+    cannon->v3 = 0;
 }
 
 TEST_F(ArmyGimmickTest, LevelsAreClampedAndStatsRunBetweenTheLevelOneAndLevelNinetyNineValues) {

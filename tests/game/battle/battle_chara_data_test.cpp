@@ -1,4 +1,4 @@
-// The battle character data: slots valid only while they repeat their number, filled from and
+// The battle character data: records valid only while they hold the handle asked for, filled from and
 // written back to the character status, the passives of the worn pieces, experience through a
 // battle record, and the table's life as a world service.
 #include "game/battle/battle_chara_data.h"
@@ -118,9 +118,9 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     EXPECT_EQ(Status().nowMp, 12u);
     m_table.WriteBackBtlCharaData(4);  // not valid: nothing
 
-    slot.number = 9;  // a slot that does not repeat its number is not valid
+    slot.handle = SlotHandle{9};  // a slot holding another handle is not named by this one
     EXPECT_EQ(m_table.GetBtlCharaData(3), nullptr);
-    slot.number = 3;
+    slot.handle = SlotHandle{3};
 
     CBattleManager manager;
     manager.m_charas[10] = BtlCharaWork{0x44, m_hero, 0, kHero, 0, 0, 1, 3};
@@ -138,13 +138,29 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
 // A member's battle data takes the first free slot; its battle character the first free record
 // under a generation of its own, so a freed record's old handle stays stale.
 TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
-    const uint32_t first = m_table.CreateBtlCharaData(m_hero);
-    EXPECT_EQ(first, 1u);
-    EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), 2u);
+    const uint32_t old = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(old & 0xFFFFu, 0u);  // slot 0 is a slot like any other
+    EXPECT_NE(old >> 16, 0u);
+    const uint32_t next = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(next & 0xFFFFu, 1u);
+    EXPECT_NE(next >> 16, old >> 16);
     EXPECT_EQ(m_table.CreateBtlCharaData(CharaHandle{0x90000}), 0u);  // no such character
-    m_table.ReleaseBtlCharaData(first);
-    EXPECT_EQ(m_table.GetBtlCharaData(first), nullptr);
-    EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), first);  // the freed slot again
+    m_table.ReleaseBtlCharaData(old);
+    EXPECT_EQ(m_table.GetBtlCharaData(old), nullptr);
+    const uint32_t first = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(first & 0xFFFFu, 0u);  // the freed slot again, under a new handle
+    ASSERT_NE(first, old);
+    EXPECT_EQ(m_table.GetBtlCharaData(old), nullptr);  // the deleted record's handle stays stale
+    m_table.ReleaseBtlCharaData(old);
+    ASSERT_NE(m_table.GetBtlCharaData(first), nullptr);  // and deletes nothing
+    // The notice byte is cleared by the record's real handle only.
+    m_table.GetBtlCharaData(first)->notice = 1;
+    for (const uint32_t stale : {old, first & 0xFFFFu, first | 0x100u}) {
+        ClearBtlCharaNoticeFlag(m_table, &stale);
+        EXPECT_EQ(m_table.GetBtlCharaData(first)->notice, 1) << std::hex << stale;
+    }
+    ClearBtlCharaNoticeFlag(m_table, &first);
+    EXPECT_EQ(m_table.GetBtlCharaData(first)->notice, 0);
     m_table.GetBtlCharaData(first)->curHp = 50;
     m_table.RefreshBtlCharaData(first);  // written back before the refill: the damage stays
     EXPECT_EQ(m_table.GetBtlCharaData(first)->curHp, 50u);

@@ -369,7 +369,7 @@ protected:
         previous = SetBtlCharaDataTable(&table);
         manager = std::make_unique<CBattleManager>();
         BtlCharaData& data = table.m_slots[1];
-        data.number = 1;
+        data.handle = SlotHandle{1};
         data.maxHp = 100;
         data.maxMp = 50;
         BtlCharaWork& chara = manager->m_charas[0];

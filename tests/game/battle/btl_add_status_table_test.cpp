@@ -129,7 +129,7 @@ protected:
         owner = table->AllocChara(kDataSlot);
         ASSERT_NE(owner, 0u);
         BtlCharaData& slot = data->m_slots[kDataSlot];
-        slot.number = kDataSlot;
+        slot.handle = SlotHandle{kDataSlot};
         slot.maxHp = 1000;
         slot.curHp = 1000;
         slot.addStatusSlot = owner;
@@ -149,7 +149,7 @@ protected:
         BtlCharaWork& giver = battle->m_charas[kGiverBattle & 0xFFFF];
         giver.inUse = kGiverBattle;
         giver.dataHandle = kGiverDataSlot;
-        data->m_slots[kGiverDataSlot].number = kGiverDataSlot;
+        data->m_slots[kGiverDataSlot].handle = SlotHandle{kGiverDataSlot};
         data->m_slots[kGiverDataSlot].curMp = 50.0f;
         previousBattle = SetBattleManager(battle.get());
         table->SetBattleHandle(owner, kOwnerBattle);
@@ -1221,7 +1221,7 @@ TEST_F(BtlAddStatusWorldTest, AStatusOnABattleCharacterFiresTrigger182) {
     CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
     CBattleManager* previousBattle = SetBattleManager(battle.get());
     const uint32_t record = table->AllocChara(kDataSlot);
-    data->m_slots[kDataSlot].number = kDataSlot;
+    data->m_slots[kDataSlot].handle = SlotHandle{kDataSlot};
     data->m_slots[kDataSlot].paramHash = "para_owner"_h;
     data->m_slots[kDataSlot].addStatusSlot = record;
     BTL_ADD_STATUS_REQ request;

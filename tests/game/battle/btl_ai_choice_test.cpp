@@ -153,7 +153,7 @@ TEST_F(BtlAiChoiceTest, WithoutAFittingSetCommandACategoryTakesAnEquippedTechnic
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
     const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
     battle->GetChara(enemy)->dataHandle = 5;
-    table.m_slots[5].number = 5;
+    table.m_slots[5].handle = SlotHandle{5};
     table.m_slots[5].skill[0].cmdId = 0xB1;
     table.m_slots[5].skill[1].cmdId = 0xB2;
     Ai(enemy).think.LoadThinkSet(1, true, 0);
@@ -452,7 +452,7 @@ TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiActionOr
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
     const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
     battle->GetChara(member)->dataHandle = 4;
-    table.m_slots[4].number = 4;
+    table.m_slots[4].handle = SlotHandle{4};
     table.m_slots[4].maxMp = 100;
     BtlAiThinkContext context;
     Ai(member).FillThinkContext(context, 0, 0);

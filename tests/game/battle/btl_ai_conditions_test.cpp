@@ -112,7 +112,7 @@ protected:
         m_previousTable = SetBtlCharaDataTable(m_table.get());
         m_actor = m_manager->AddEnemyChara(0, 0);
         m_manager->GetChara(m_actor)->dataHandle = 3;
-        m_table->m_slots[3].number = 3;
+        m_table->m_slots[3].handle = SlotHandle{3};
         m_table->m_slots[3].maxHp = 1000;
         m_table->m_slots[3].curHp = 1;
         m_table->m_slots[3].level = 12;
@@ -177,7 +177,7 @@ TEST_F(BtlAiConditionsTest, PartyDeathTakesAFractionAndCountsOnlyPartyMembers) {
     ASSERT_NE(m_manager->GetChara(member), nullptr);
     m_manager->GetChara(member)->sideFlags = kBtlSideParty;
     m_manager->GetChara(member)->dataHandle = 4;
-    m_table->m_slots[4].number = 4;
+    m_table->m_slots[4].handle = SlotHandle{4};
     m_table->m_slots[4].maxHp = 100;
     m_table->m_slots[4].curHp = 30;
     EXPECT_EQ(CallAiCondition("CheckBattlePartyDeath", {RealArg(0.0f)}), 0);

@@ -222,7 +222,7 @@ protected:
         BtlAiTokensTest::SetUp();
         m_table = std::make_unique<CBtlCharaDataTable>();
         m_previousTable = SetBtlCharaDataTable(m_table.get());
-        m_table->m_slots[5].number = 5;
+        m_table->m_slots[5].handle = SlotHandle{5};
         m_table->m_slots[5].level = 99;  // 0.7 x 99 + 40 is over 100: always avoids
         Defender().dataHandle = 5;
         Defender().sideFlags = kBtlSideParty;

@@ -537,7 +537,7 @@ TEST_F(BtlAiTableCmdsTest, AStatusThatHoldsTheCharacterStillEndsItsMoveUntilItIs
     CBtlCharaDataTable* previousData = SetBtlCharaDataTable(&data);
     const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
     BTL_CHARA_CREATE_INFO info;
-    battle->GetChara(enemy)->dataHandle = static_cast<uint16_t>(data.AllocBtlCharaData(info));
+    battle->GetChara(enemy)->dataHandle = data.AllocBtlCharaData(info);
     const uint32_t record = data.GetBtlCharaData(battle->GetChara(enemy)->dataHandle)->addStatusSlot;
     ASSERT_NE(record, 0u);
     BtlAiMove& move = Ai(enemy).move;

@@ -132,8 +132,8 @@ TEST_F(BtlCharaDataRulesTest, AReleasedRecordIsClearedToItsFreeStateAndTakenAgai
     data->bonusRecord = &GetBtlPartyBonusRecord();
     m_table.ReleaseBtlCharaData(id);
     EXPECT_EQ(m_table.GetBtlCharaData(id), nullptr);  // its former id names it no more
-    const BtlCharaData& cleared = m_table.m_slots[id];
-    EXPECT_EQ(cleared.number, 0u);
+    const BtlCharaData& cleared = m_table.m_slots[SlotHandle{id}.Slot()];
+    EXPECT_FALSE(cleared.handle);
     EXPECT_EQ(cleared.maxHp, 0u);
     for (const BTL_WEAPON_INFO& w : cleared.weapon) {
         EXPECT_EQ(w.element, 6u);
@@ -144,14 +144,19 @@ TEST_F(BtlCharaDataRulesTest, AReleasedRecordIsClearedToItsFreeStateAndTakenAgai
     EXPECT_EQ(cleared.aiTuning.word, 0);
     for (int8_t b : cleared.aiTuning.bytes) EXPECT_EQ(b, -1);
     EXPECT_EQ(cleared.bonusRecord, nullptr);
-    EXPECT_EQ(Foe(5), id);  // the first free record again
+    const uint32_t again = Foe(5);
+    EXPECT_EQ(SlotHandle{again}.Slot(), SlotHandle{id}.Slot());  // the first free record again
+    EXPECT_NE(again, id);  // under a handle of its own: the old one stays stale
+    EXPECT_EQ(m_table.GetBtlCharaData(id), nullptr);
 }
 
-TEST_F(BtlCharaDataRulesTest, TheTableRefusesThe256thSlotAndStatusSlotsGetNextExpInRange) {
+TEST_F(BtlCharaDataRulesTest, TheTableRefusesThe257thRecordAndStatusSlotsGetNextExpInRange) {
     std::vector<uint32_t> ids;
-    for (uint32_t i = 1; i < CBtlCharaDataTable::kSlotCount; ++i) ids.push_back(Foe(1));
-    EXPECT_EQ(ids.back(), 255u);
+    for (uint32_t i = 0; i < CBtlCharaDataTable::kSlotCount; ++i) ids.push_back(Foe(1));
+    for (uint32_t i = 0; i < ids.size(); ++i) ASSERT_EQ(SlotHandle{ids[i]}.Slot(), i);  // slot 0 first
     EXPECT_EQ(Foe(1), 0u);  // every slot taken
+    m_table.DeleteBtlCharaData(ids[7]);
+    EXPECT_EQ(SlotHandle{Foe(1)}.Slot(), 7u);
     m_table.ClearBtlCharaDataAll();
 
     struct Case {
@@ -252,7 +257,7 @@ TEST_F(BtlCharaDataRulesTest, TheResourceListHoldsEachEffectOnceUpToItsCapacity)
     EXPECT_FALSE(m_table.AddBtlCharaResource(id, 500));  // full
     m_table.DeleteBtlCharaData(id);
     EXPECT_EQ(m_table.GetResourceList(id), nullptr);
-    EXPECT_EQ(m_table.m_slots[id].resList.count, 0);  // released with the slot
+    EXPECT_EQ(m_table.m_slots[SlotHandle{id}.Slot()].resList.count, 0);  // released with the slot
 }
 
 class BtlCharaSlotTimersTest : public BtlCharaDataRulesTest {

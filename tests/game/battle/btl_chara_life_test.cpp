@@ -148,7 +148,7 @@ TEST_F(BtlCharaLifeTest, AParkedEnemyIsResetAtItsSlotWithFullHpOnceItsParkTimeIs
     ASSERT_TRUE(generator.SetCharaActive(0x71, true));
     BtlCharaWork& enemy = Chara(kBtlSideStandard, "parked_enemy");
     enemy.generateId = 0x71;
-    table.m_slots[9].number = 9;
+    table.m_slots[9].handle = SlotHandle{9};
     table.m_slots[9].maxHp = 100;
     table.m_slots[9].curHp = 30;
     enemy.dataHandle = 9;

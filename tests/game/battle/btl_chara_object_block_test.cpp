@@ -60,7 +60,7 @@ TEST_F(BtlCharaObjectBlockTest, TheFrameShowsStatusesAndFunyaAndTakesTheBodysByt
     BtlCharaWork& chara = Chara(kBtlSideStandard, "shown");
     MapObject& object = *Object(chara.objectHandle);
     chara.dataHandle = 2;
-    data.m_slots[2].number = 2;
+    data.m_slots[2].handle = SlotHandle{2};
     data.m_slots[2].addStatusSlot = statuses.AllocChara(2);
     BTL_ADD_STATUS_CHARA& record = *statuses.GetChara(data.m_slots[2].addStatusSlot);
     record.statusSet.word[0] = uint64_t{1} << 3;
@@ -154,7 +154,7 @@ TEST_F(BtlCharaObjectBlockTest, TheMpGaugeShowsMpInSegments) {
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
     SetBtlCharaDataTable(&table);
-    table.m_slots[4].number = 4;
+    table.m_slots[4].handle = SlotHandle{4};
     table.m_slots[4].maxMp = 100;
     struct Case {
         const char* what;

@@ -19,7 +19,7 @@ protected:
         table = std::make_unique<CBtlCharaDataTable>();
         previous = SetBtlCharaDataTable(table.get());
         BtlCharaData& data = table->m_slots[5];
-        data.number = 5;
+        data.handle = SlotHandle{5};
         data.maxHp = 200;
         data.curHp = 100;
         data.maxMp = 40;
@@ -61,7 +61,7 @@ TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
     EXPECT_EQ(GetDodivCharges(chara, 1), 3u);
     chara.cmdFlags = 0x20;
     EXPECT_EQ(GetBtlCharaCmdFlags(chara), 0x20u);  // the slot's own, whatever its data
-    table->m_slots[6].number = 6;  // max HP 0
+    table->m_slots[6].handle = SlotHandle{6};  // max HP 0
     BtlCharaWork empty;
     empty.dataHandle = 6;
     EXPECT_EQ(GetBtlCharaHpRate(empty), 0.0f);

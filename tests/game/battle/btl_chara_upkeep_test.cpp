@@ -180,7 +180,7 @@ TEST_F(BtlCharaUpkeepTest, ARunningCommandsBaseFlagsReleaseTheLockAndSealAnEnemy
         SCOPED_TRACE(c.what);
         BtlCharaWork& chara = Chara(c.side, c.what);
         chara.dataHandle = slot;
-        data.m_slots[slot].number = slot;
+        data.m_slots[slot].handle = SlotHandle{slot};
         data.m_slots[slot].addStatusSlot = statuses.AllocChara(slot);
         ++slot;
         if (c.status29)

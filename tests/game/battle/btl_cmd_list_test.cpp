@@ -487,7 +487,7 @@ TEST_F(BtlCmdListTest, ExactMpStartsAndPaysAnEndObjectThatCannotBeMadeDoesNotHol
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(table.get());
     Owner().dataHandle = 9;
     BtlCharaData& slot = table->m_slots[9];
-    slot.number = 9;
+    slot.handle = SlotHandle{9};
     slot.maxHp = 500;
     slot.curHp = 100;
     slot.maxMp = 50;

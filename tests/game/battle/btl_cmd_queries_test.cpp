@@ -62,7 +62,7 @@ protected:
         previousTable = SetBtlCharaDataTable(&table);
         owner = manager->AddEnemyChara(0, 0);
         manager->GetChara(owner)->dataHandle = 9;
-        data().number = 9;
+        data().handle = SlotHandle{9};
         data().maxMp = 300;
         data().curMp = 120.0f;
         GetPadVibrationRequests().Init();

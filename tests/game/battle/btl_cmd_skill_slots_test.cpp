@@ -39,7 +39,7 @@ protected:
         chara.sideFlags = kBtlSideStandard;
         chara.dataHandle = 9;
         BtlCharaData& data = Data();
-        data.number = 9;
+        data.handle = SlotHandle{9};
         data.maxHp = data.curHp = 100;
         data.maxMp = 50;
         data.curMp = 50.0f;

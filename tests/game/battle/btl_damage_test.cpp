@@ -91,7 +91,7 @@ public:
         work->sideFlags = side;
         work->dataHandle = slot;
         BtlCharaData& data = table->m_slots[slot];
-        data.number = slot;
+        data.handle = SlotHandle{slot};
         data.level = level;
         data.maxHp = 100000;
         data.curHp = 100000;

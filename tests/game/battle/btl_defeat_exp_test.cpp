@@ -42,7 +42,7 @@ protected:
         party.work.members[0].battleDataId = kDefeatExpHeroSlot;
         m_previousTable = SetBtlCharaDataTable(&m_table);
         ASSERT_TRUE(m_table.BindBtlCharaData(kDefeatExpHeroSlot, m_hero));
-        m_table.m_slots[kDefeatExpFoeSlot].number = kDefeatExpFoeSlot;
+        m_table.m_slots[kDefeatExpFoeSlot].handle = SlotHandle{kDefeatExpFoeSlot};
         m_table.m_slots[kDefeatExpFoeSlot].expReward = kDefeatExpReward;
         ASSERT_TRUE(m_manager->m_eventList.Create(CBattleManager::kAreaId, 32, false));
         m_foe = m_manager->GetChara(m_manager->AddEnemyChara(0, 0));

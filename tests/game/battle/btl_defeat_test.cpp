@@ -254,7 +254,7 @@ TEST_F(BtlDefeatTest, TheEventPassGivesExperienceAndRemovesFlagsAndUnknownTypes)
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
     BtlCharaWork& chara = Enemy(kBtlSideParty);
     chara.dataHandle = 9;
-    table.m_slots[9].number = 9;
+    table.m_slots[9].handle = SlotHandle{9};
     EXPECT_TRUE(PostBtlEventFlag(*manager, chara.inUse, true));
     EXPECT_TRUE(PostBtlEvent(*manager, 42, chara.inUse, 0, BTL_EVENT_VALUE{1, 1, 1}));
     EXPECT_TRUE(PostBtlEventDefeat(*manager, chara.inUse));

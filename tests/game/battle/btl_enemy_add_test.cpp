@@ -14,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/parts_hit_checks.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
@@ -32,11 +33,11 @@ using varo::operator""_h;
 constexpr uint32_t kParam = 0x7801;
 const void* g_checkedChara = nullptr;
 
-bool PartsCheckNever(void* chara, const void*) {
+bool PartsCheckNever(void* chara, const void*, const void*) {
     g_checkedChara = chara;
     return false;
 }
-bool PartsCheckAlways(void*, const void*) {
+bool PartsCheckAlways(void*, const void*, const void*) {
     return true;
 }
 
@@ -144,6 +145,57 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
 
     ASSERT_TRUE(manager.DeleteChara(handle));
     EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
+}
+
+// The character parts data gives a part its hit function: the check runs every frame and its
+// answer is the part's active flag (here "CheckHPUnder" 50 on the tail: active only below half
+// HP). A part the data does not name, or one whose run is empty, has no hit function.
+TEST_F(BtlEnemyAddTest, APartsHitFunctionDecidesEachFrameWhetherThePartIsActive) {
+    std::vector<BattlePartsHitFunc> hitFuncs(1);
+    hitFuncs[0].check = FindPartHitCheck("CheckHPUnder"_h);
+    hitFuncs[0].params[0] = varo::ParamValue::Int(50);
+    hitFuncs[0].paramCount = 1;
+    ASSERT_NE(hitFuncs[0].check, nullptr);
+    std::vector<BattlePartsPart> hitParts(2, BattlePartsPart{});
+    hitParts[0].value1 = 0x1001;  // an empty run
+    hitParts[0].hitFuncRef[0] = 0;
+    hitParts[1].value1 = 0x1002;
+    hitParts[1].hitFuncRef[0] = 0;
+    hitParts[1].hitFuncRef[1] = 1;
+    std::vector<BattlePartsInfo> infos = {{static_cast<int32_t>(kParam), {0, 2}}};
+    GDSBattleCharaParts& partsData = *root.Root().GetTable<GDSBattleCharaParts>(GameDataSlot::BattleCharaParts);
+    partsData.m_infos.Init(infos.data(), 1);
+    partsData.m_parts.Init(hitParts.data(), 2);
+    partsData.m_hitFuncs.Init(hitFuncs.data(), 1);
+    partsData.MarkLoaded(nullptr, 0);
+
+    BTL_ENEMY_CHARA_REQUEST request{0, 50, kParam, 0x44, 0x55, 0x66, {7, 8}, 1};
+    const uint32_t handle = manager.AddEnemyChara(request);
+    BtlCharaWork* enemy = manager.GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    CBattleCharaPartData* horn = manager.FindCharaPartData(handle, 0x1001);
+    CBattleCharaPartData* tail = manager.FindCharaPartData(handle, 0x1002);
+    ASSERT_TRUE(horn != nullptr && tail != nullptr);
+    EXPECT_EQ(horn->condition, nullptr);
+    ASSERT_NE(tail->condition, nullptr);
+    BtlCharaData* data = table.GetBtlCharaData(enemy->dataHandle);
+    ASSERT_NE(data, nullptr);
+    data->maxHp = 100;
+    data->curHp = 100;
+    enemy->colMovable = 1;
+    const MapObject object;
+    UpdateBtlCharaParts(manager, *enemy, object);
+    EXPECT_EQ(tail->active, 0);
+    data->curHp = 49;
+    UpdateBtlCharaParts(manager, *enemy, object);
+    EXPECT_EQ(tail->active, 1);
+    data->curHp = 50;  // exactly half is not under it
+    UpdateBtlCharaParts(manager, *enemy, object);
+    EXPECT_EQ(tail->active, 0);
+
+    ASSERT_TRUE(manager.DeleteChara(handle));
+    root.Unload(GameDataSlot::BattleCharaParts);
+    partsData.ClearLists();
 }
 
 // The base type and AI flag byte come from the base record its parameter names; a parameter

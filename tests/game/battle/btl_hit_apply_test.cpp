@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,7 +30,9 @@
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
 #include "game/battle/btl_status_effects.h"
+#include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
 #include "game/data/trigger_config.h"
@@ -152,7 +155,7 @@ public:
         work->sideFlags = side;
         work->dataHandle = slot;
         BtlCharaData& data = table->m_slots[slot];
-        data.number = slot;
+        data.handle = SlotHandle{slot};
         data.level = 1;
         data.maxHp = 1000;
         data.curHp = 1000;
@@ -530,6 +533,246 @@ TEST_F(BtlHitApplyTest, FrozenTargetsFallToHeavyOrBurningHitsAndBreaksDuringASum
     statuses->Term();
 }
 
+// A status record that locks its character's reactions (flag C of its record) for ten seconds.
+const AddStatusRecord* FindReactionLockRecord(uint32_t id) {
+    static AddStatusParam row = [] {
+        AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 44;
+        r.value2 = kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 10.0f;
+        return r;
+    }();
+    static const AddStatusRecord record{"lock"_h, kAddStatusGroupFlagC, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
+// What the struck character's action plays decides part of its reaction: a weak point struck
+// while it lies down is a heavy blow; an airborne target already reacting keeps its reaction;
+// the part rules' boss shows nothing while it acts on its own; a reaction-locked target does not
+// flinch; and the trigger rules' call and counter commands are asked of the target itself.
+TEST_F(BtlHitApplyTest, TheTargetsActionAndTheTriggerActionsShapeItsReaction) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "reacting";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    CCharaAction action;
+    body->components.action = &action;
+    Work(target).objectHandle = object;
+    BTL_REACTION_CONTEXT context;
+    context.manager = manager.get();
+    context.attacker = &Work(attacker);
+    context.targetData = &Data(2);
+
+    struct Case {
+        const char* what;
+        uint8_t actionId, category, damageStage;
+        uint8_t weakPoint, special, flyMode;
+        uint8_t level;  // the result's reaction level
+        uint8_t wantLevel, wantNoReaction, wantStunFall;
+    };
+    const Case cases[] = {
+        {"a weak point on a downed target", kActIdDown, kActCategoryHit, 0, 1, 0, 0, 1, 4, 0, 0},
+        {"a weak point while it gets up", kActIdDownOut, kActCategoryHit, 0, 1, 0, 0, 1, 4, 0, 0},
+        {"a weak point in the down's third stage", kActIdDown, kActCategoryHit, 2, 1, 0, 0, 1, 1, 0, 0},
+        {"a weak point on a standing target", kActIdStand, kActCategoryMove, 0, 1, 0, 0, 1, 1, 0, 0},
+        {"airborne, free", kActIdStand, kActCategoryMove, 0, 0, 0, 1, 1, 4, 0, 1},
+        {"airborne, already reacting", kActIdDamage, kActCategoryHit, 0, 0, 0, 1, 1, 1, 0, 0},
+        {"the boss moving freely", kActIdWalk, kActCategoryMove, 0, 0, 1, 0, 2, 2, 0, 0},
+        {"the boss in its own action", kActIdAttack, kActCategoryBattle, 0, 0, 1, 0, 2, 0, 1, 0},
+        {"the boss celebrating", kActIdWin, kActCategoryMove, 0, 0, 1, 0, 2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        action.CurrentPart().actionId = c.actionId;
+        action.CurrentPart().category = c.category;
+        action.CurrentPart().damageStage = c.damageStage;
+        context.flyMode = c.flyMode;
+        BTL_DAMAGE_RESULT r;
+        r.hpDamage = 10;
+        r.hpComputed = 1;
+        r.reactionLevel = c.level;
+        r.weakPoint = c.weakPoint;
+        r.specialTarget = c.special;
+        BTL_REACTION_REQUEST q;
+        BuildBtlReactionRequest(r, context, q, &Work(target));
+        EXPECT_EQ(q.level, c.wantLevel);
+        EXPECT_EQ(q.noReaction, c.wantNoReaction);
+        EXPECT_EQ(q.stunFall, c.wantStunFall);
+    }
+    action.CurrentPart().actionId = kActIdStand;
+    action.CurrentPart().category = kActCategoryMove;
+    context.flyMode = 0;
+
+    // The call command starts at once; the counter waits its delay on the target.
+    BTL_TRIGGER_ACTION actions;
+    actions.callCmd = 1;
+    actions.actionCmd = "called_cmd"_h;
+    actions.counterReady = 1;
+    actions.counterCmd = "counter_cmd"_h;
+    context.actions = &actions;
+    BTL_DAMAGE_RESULT light;
+    light.hpComputed = 1;
+    light.reactionLevel = 2;
+    BTL_REACTION_REQUEST q;
+    BuildBtlReactionRequest(light, context, q, &Work(target));
+    EXPECT_EQ(q.noReaction, 1);
+    const BTL_CMD_INFO* called = FindRunningBtlCmd(*manager, target);
+    ASSERT_NE(called, nullptr);
+    EXPECT_EQ(called->cmdId, "called_cmd"_h);
+    EXPECT_EQ(called->targets[0].handle, attacker);
+    ASSERT_EQ(Work(target).reservedPending, 1);
+    EXPECT_EQ(Work(target).reservedRequest.cmdId, "counter_cmd"_h);
+    EXPECT_FLOAT_EQ(Work(target).reservedRequest.delay, GetBattleGlobalParam().reflectionCounterDelay);
+    // A heavy blow takes the counter's place: nothing more is reserved.
+    Work(target).reservedPending = 0;
+    actions.callCmd = 0;
+    BTL_DAMAGE_RESULT heavy;
+    heavy.hpComputed = 1;
+    heavy.reactionLevel = 3;
+    BuildBtlReactionRequest(heavy, context, q, &Work(target));
+    EXPECT_EQ(Work(target).reservedPending, 0);
+    context.actions = nullptr;
+
+    // A reaction-locked target keeps still.
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindReactionLockRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previous = SetBtlAddStatusTable(statuses.get());
+    Data(2).addStatusSlot = statuses->AllocChara(Data(2).handle.value);
+    BTL_ADD_STATUS_REQ lock;
+    lock.addStatusId = "lock"_h;
+    ASSERT_TRUE(statuses->AddStatus(Data(2).addStatusSlot, lock, true));
+    BTL_DAMAGE_RESULT locked;
+    locked.hpComputed = 1;
+    locked.reactionLevel = 3;
+    BuildBtlReactionRequest(locked, context, q, &Work(target));
+    EXPECT_EQ(q.level, 0);
+    SetBtlAddStatusTable(previous);
+    statuses->Term();
+
+    body->components.action = nullptr;
+    Work(target).objectHandle = 0;
+    world->GetMapObjects().DeleteMapObject(object);
+    SetScnGameWorld(previousWorld);
+}
+
+// The stun popup sits on the head bone, or 0.7 above the origin of a model taller than 3.0.
+TEST_F(BtlHitApplyTest, TheStunPopupStandsAboveATallModelsOrigin) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "stunned";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    body->position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    body->charaSize.valid = 1;
+    Work(target).objectHandle = object;
+    BTL_TRIGGER_ACTION stun;
+    stun.stun = 1;
+    BTL_REACTION_CONTEXT context;
+    context.actions = &stun;
+    for (const float height : {2.0f, 3.5f}) {
+        SCOPED_TRACE(height);
+        body->charaSize.height = height;
+        BattlePopupTable& popups = GetBattlePopupTable();
+        ResetBattlePopups(popups);
+        BTL_DAMAGE_RESULT r;
+        BTL_REACTION_REQUEST q;
+        BuildBtlReactionRequest(r, context, q, &Work(target));
+        const BattlePopup* shown = nullptr;
+        for (const BattlePopup& popup : popups.popups) {
+            if (popup.handle) shown = &popup;
+        }
+        ASSERT_NE(shown, nullptr);
+        if (height > 3.0f) {
+            EXPECT_EQ(shown->target, 0u);
+            EXPECT_FLOAT_EQ(shown->position.y, 2.0f + 0.7f);
+            EXPECT_FLOAT_EQ(shown->position.x, 1.0f);
+        } else {
+            EXPECT_EQ(shown->target, object);
+            EXPECT_EQ(shown->bone, "c_head"_h);
+        }
+    }
+    ClearBattlePopups(GetBattlePopupTable());
+    Work(target).objectHandle = 0;
+    world->GetMapObjects().DeleteMapObject(object);
+    SetScnGameWorld(previousWorld);
+}
+
+// The direction the hit application gives a reaction: the damage floor throws back a target
+// facing it in action state 3 (direction kind 3, toward the contact), a guard turns to the blow
+// while the guard rotation is on, and a target broken three times takes no direction unless its
+// action's state word keeps it.
+TEST_F(BtlHitApplyTest, TheReactionsDirectionFollowsTheFloorTheGuardAndTheBreaks) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "turned";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    CCharaAction action;
+    body->components.action = &action;
+    body->rotation = varo::TVector3(0.0f, 0.0f, 0.0f);  // facing +z
+    Work(target).objectHandle = object;
+
+    struct Case {
+        const char* what;
+        uint32_t cmd;
+        uint8_t actionId;
+        float contact[3];
+        uint8_t guarded;
+        bool guardRotation;
+        uint8_t breaks;
+        uint64_t state;
+        uint8_t wantKind;
+    };
+    const Case cases[] = {
+        {"the floor ahead, walking in", "cb00200_damage_floor"_h, kBtlDamageFloorActionState, {0, 0, 2}, 0, true, 0, 0, 3},
+        {"the floor off to the side", "cb00200_damage_floor"_h, kBtlDamageFloorActionState, {2, 0, 1}, 0, true, 0, 0, 0},
+        {"the floor ahead, standing", "cb00200_damage_floor"_h, kActIdStand, {0, 0, 2}, 0, true, 0, 0, 0},
+        {"a guarded blow", 0, kActIdGuard, {2, 0, 0}, 1, true, 0, 0, 1},
+        {"a guarded blow, rotation off", 0, kActIdGuard, {2, 0, 0}, 1, false, 0, 0, 0},
+        {"an unguarded blow", 0, kActIdStand, {2, 0, 0}, 0, true, 0, 0, 0},
+        {"a guard broken three times", 0, kActIdGuard, {2, 0, 0}, 1, true, 3, 0, 0},
+        {"broken three times, its action keeps it", 0, kActIdGuard, {2, 0, 0}, 1, true, 3, kBtlKeepDirectionWhenBroken, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GetBattleGlobalParam().isGuardRotation = c.guardRotation;
+        action.CurrentPart().actionId = c.actionId;
+        action.CurrentPart().condition.state[0] = c.state;
+        Work(target).breakCount = c.breaks;
+        BTL_HIT_INFO_EXE struck = hit;
+        struck.cmdId = c.cmd;
+        for (int i = 0; i < 3; ++i) struck.contactPoint[i] = c.contact[i];
+        BTL_DAMAGE_RESULT r;
+        r.guarded = c.guarded;
+        BTL_REACTION_REQUEST q;
+        CompleteBtlReactionRequest(q, r, struck, &Work(attacker), Work(target));
+        EXPECT_EQ(q.directionKind, c.wantKind);
+        if (c.wantKind != 0) {
+            const float length = std::sqrt(c.contact[0] * c.contact[0] + c.contact[2] * c.contact[2]);
+            EXPECT_FLOAT_EQ(q.direction[0], c.contact[0] / length);
+            EXPECT_FLOAT_EQ(q.direction[2], c.contact[2] / length);
+        }
+    }
+    SetBattleGlobalParamDefaults();
+    GetBattleGlobalParam().damageRandomPercent = 0;
+    body->components.action = nullptr;
+    Work(target).objectHandle = 0;
+    Work(target).breakCount = 0;
+    world->GetMapObjects().DeleteMapObject(object);
+    SetScnGameWorld(previousWorld);
+}
+
 TEST(BtlHitApplyRules, PopupFlagsByResult) {
     BTL_DAMAGE_RESULT r;
     r.hpDamage = 10;
@@ -743,7 +986,7 @@ protected:
             manager.GetChara(handle)->sideFlags = slot == 1 ? kBtlSideControlled : kBtlSideStandard;
             manager.GetChara(handle)->dataHandle = slot;
             BtlCharaData& d = table.m_slots[slot];
-            d.number = slot;
+            d.handle = SlotHandle{slot};
             d.level = 1;
             d.maxHp = d.curHp = 1000;
             d.maxMp = 100;
@@ -1307,7 +1550,7 @@ TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacter
     const uint32_t linked = manager.AddEnemyChara(0, 0);
     manager.GetChara(linked)->dataHandle = 3;
     manager.GetChara(linked)->charaId = "para_linked"_h;
-    table.m_slots[3].number = 3;
+    table.m_slots[3].handle = SlotHandle{3};
     table.m_slots[3].maxHp = table.m_slots[3].curHp = 1000;
     BtlCharaWork& struck = *manager.GetChara(target);
     struck.charaId = "para_struck"_h;

@@ -63,7 +63,7 @@ protected:
         work->sideFlags = side;
         work->dataHandle = nextData;
         BtlCharaData& data = table->m_slots[nextData];
-        data.number = nextData++;
+        data.handle = SlotHandle{nextData++};
         data.maxHp = data.curHp = 1000;
         return handle;
     }

@@ -72,7 +72,7 @@ protected:
         work->dataHandle = static_cast<uint16_t>(200 + object);
         BtlCharaData& data = table->m_slots[work->dataHandle];
         data = BtlCharaData{};
-        data.number = work->dataHandle;
+        data.handle = SlotHandle{work->dataHandle};
         data.curHp = hp;
         data.maxHp = 100;
         return handle;

@@ -112,7 +112,7 @@ public:
         work->sideFlags = kBtlSideParty;
         work->dataHandle = slot;
         BtlCharaData& d = table->m_slots[slot];
-        d.number = slot;
+        d.handle = SlotHandle{slot};
         d.maxHp = 1000;
         d.curHp = hp;
         d.totals.healRate = 1.5f;
@@ -218,7 +218,7 @@ TEST_F(BtlItemUseTest, ARevivalActsOnlyOnAFallenCharacterInBattle) {
     EXPECT_EQ(manager->m_eventList.GetCount(), 3u);
     EXPECT_EQ(manager->m_reactionQueues[bodiless & 0xFFFFu].count, 0u);
     // Outside battle a fallen character takes nothing at all.
-    table->m_slots[6].number = 6;
+    table->m_slots[6].handle = SlotHandle{6};
     table->m_slots[6].maxHp = 1000;
     EXPECT_TRUE(UseItemOnChara(1, kPhoenix, 0, 6));
     EXPECT_EQ(table->m_slots[6].curHp, 0u);

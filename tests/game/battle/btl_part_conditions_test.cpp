@@ -27,9 +27,9 @@ PartsCheckFunc Func(std::initializer_list<int32_t> args) {
     return f;
 }
 
-bool RunPartCond(uint32_t name, void* chara, const PartsCheckFunc& f) {
+bool RunPartCond(uint32_t name, void* chara, const PartsCheckFunc& f, const void* record = nullptr) {
     const BtlPartsCheckFn fn = FindPartParamCheck(name);
-    return fn != nullptr && fn(chara, &f);
+    return fn != nullptr && fn(chara, &f, record);
 }
 
 class BtlPartConditionsTest : public varo::test::ObjectPhysicsFixture {};
@@ -43,7 +43,7 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
     const uint32_t handle = manager->AddEnemyChara(0, 0);
     ASSERT_NE(handle, 0u);
     BtlCharaWork& chara = *manager->GetChara(handle);
-    table->m_slots[4].number = 4;
+    table->m_slots[4].handle = SlotHandle{4};
     table->m_slots[4].maxHp = 200;
     table->m_slots[4].curHp = 100;
     chara.dataHandle = 4;
@@ -78,6 +78,12 @@ TEST_F(BtlPartConditionsTest, TheChecksAnswerFromTheCharacterAndItsRecords) {
         EXPECT_EQ(RunPartCond(c.check, &chara, c.function), c.expected);
         EXPECT_FALSE(RunPartCond(c.check, nullptr, c.function));
     }
+    // The break-motion check reads the enable byte of the record its caller hands it.
+    BTL_BREAK_MOT_RECORD breakMot;
+    EXPECT_FALSE(RunPartCond("CheckEnableBreakMot"_h, &chara, Func({}), &breakMot));
+    breakMot.enable = 1;
+    EXPECT_TRUE(RunPartCond("CheckEnableBreakMot"_h, &chara, Func({}), &breakMot));
+    EXPECT_FALSE(RunPartCond("CheckHitAttr"_h, &chara, Func({}), &breakMot));  // the others never read it
     ASSERT_NE(ai, nullptr);
     {
         ai->phase = 2;

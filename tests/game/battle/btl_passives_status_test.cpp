@@ -39,7 +39,7 @@ protected:
         m_previousStatuses = SetBtlAddStatusTable(m_statuses.get());
         m_previousData = SetBtlCharaDataTable(m_data.get());
         BtlCharaData& slot = m_data->m_slots[kSlot];
-        slot.number = kSlot;
+        slot.handle = SlotHandle{kSlot};
         slot.addStatusSlot = m_statuses->AllocChara(kSlot);
         ASSERT_NE(slot.addStatusSlot, 0u);
     }

@@ -17,7 +17,7 @@ namespace vesk {
 namespace {
 
 bool g_miasmaGo = false;
-bool MiasmaGoCheck(void* chara, const void* function) {
+bool MiasmaGoCheck(void* chara, const void* function, const void*) {
     return chara != nullptr && function != nullptr && g_miasmaGo;
 }
 

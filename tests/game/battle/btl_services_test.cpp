@@ -98,7 +98,7 @@ TEST_F(BtlServicesTest, ItemEffectsActOnlyWhereTheyWouldChangeSomething) {
     manager->GetChara(chara)->dataHandle = 250;
     BtlCharaData& data = table->m_slots[250];
     data = BtlCharaData{};
-    data.number = 250;
+    data.handle = SlotHandle{250};
     struct Case {
         uint32_t hp, maxHp, maxMp;
         float mp;
@@ -195,7 +195,7 @@ TEST_F(BtlServicesTest, RunningCommandAndStatusTestsAnswerForTheirCharacterAndSi
         BtlCharaWork* work = manager->GetChara(handle);
         work->sideFlags = side;
         work->dataHandle = slot;
-        tables.data.m_slots[slot].number = slot;
+        tables.data.m_slots[slot].handle = SlotHandle{slot};
         tables.data.m_slots[slot].addStatusSlot = tables.statuses.AllocChara(slot);
         tables.statuses.GetChara(tables.data.m_slots[slot].addStatusSlot)->statusSet.word[0] = uint64_t{1} << 3;
         return handle;

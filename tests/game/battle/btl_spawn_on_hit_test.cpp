@@ -72,7 +72,7 @@ protected:
         ASSERT_NE(Spawner(), nullptr);
         Spawner()->dataHandle = 20;
         table->m_slots[20] = BtlCharaData{};
-        table->m_slots[20].number = 20;
+        table->m_slots[20].handle = SlotHandle{20};
         table->m_slots[20].level = 10;
         table->m_slots[20].maxHp = 100;
         table->m_slots[20].curHp = 100;

@@ -100,7 +100,7 @@ public:
         work->sideFlags = side;
         work->dataHandle = slot;
         BtlCharaData& d = data->m_slots[slot];
-        d.number = slot;
+        d.handle = SlotHandle{slot};
         d.level = level;
         d.maxHp = 1000;
         d.curHp = 1000;

@@ -279,7 +279,7 @@ TEST_F(BtlTriggerStatusCheckTest, TheTechnicClassAndTheShockWaveChecksReadTheirR
     BtlCharaWork& owner = battle->m_charas[1];
     owner.inUse = 0x10001;
     owner.dataHandle = 6;
-    charaData.m_slots[6].number = 6;
+    charaData.m_slots[6].handle = SlotHandle{6};
     charaData.m_slots[6].paramHash = 0x51;
     event = BTL_TRIGGER_EVENT{};
     event.kind = kBtlTriggerEventCommand;

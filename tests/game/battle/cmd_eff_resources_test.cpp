@@ -18,7 +18,11 @@
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 
@@ -202,7 +206,7 @@ TEST_F(CmdEffResourcesTest, DerivedCommandsAreReadAfterTheSubCommandsAndBeforeTh
     info.level = 1;
     const uint32_t id = charas.AllocBtlCharaData(info);
     ASSERT_NE(id, 0u);
-    BtlCharaData& chara = charas.m_slots[id];
+    BtlCharaData& chara = *charas.GetBtlCharaData(id);
     chara.dodiv[0].cmdId = kDodiv;
     ReloadEffectResourceList(chara);
     const std::vector<uint32_t> expected = {321, 311, 101, 102, 103, 104, 105, 107, 106, 301};
@@ -244,7 +248,7 @@ TEST_F(CmdEffResourcesTest, ACharactersListIsRebuiltFromItsSkillAndDodivCommands
     info.level = 1;
     const uint32_t id = charas.AllocBtlCharaData(info);
     ASSERT_NE(id, 0u);
-    BtlCharaData& chara = charas.m_slots[id];
+    BtlCharaData& chara = *charas.GetBtlCharaData(id);
     EXPECT_EQ(chara.resList.count, 0);  // no commands yet
     ASSERT_TRUE(AddUniqueEffectId(chara.resList, 900));
     chara.skill[2].cmdId = kBurstCmd;
@@ -258,6 +262,52 @@ TEST_F(CmdEffResourcesTest, ACharactersListIsRebuiltFromItsSkillAndDodivCommands
     charas.DeleteBtlCharaData(id);
     EXPECT_EQ(effects.released, expected);
     EXPECT_TRUE(effects.loaded.empty());
+}
+
+// A dodiv command that a content skill the character learnt replaces brings the replacement's
+// effects right after its own; without the skill learnt only its own are listed.
+TEST_F(CmdEffResourcesTest, ADodivCommandBringsTheCommandItsLearntContentSkillPutsInItsPlace) {
+    constexpr uint32_t kParam = 0x7303;
+    constexpr int32_t kDodiv = 40;
+    constexpr int32_t kReplacement = 41;
+    CmdEffDefineInfo all[4] = {defines[0], defines[1]};
+    all[2].id = kDodiv;
+    all[2].phases[0].value2 = 401;
+    all[3].id = kReplacement;
+    all[3].phases[0].value2 = 411;
+    table->m_effectDefines.Init(all, 4);
+    data.SetCharaParams({{kParam, 1, nullptr}});
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"bld_bits", 0}});
+    DodivLearnCfgRecord cfg{};
+    cfg.id = static_cast<int32_t>("bld_012"_h);
+    cfg.flagId = static_cast<int32_t>("bld_bits"_h);
+    cfg.values4[1] = kDodiv;
+    cfg.values4[2] = kReplacement;
+    std::vector<DodivLearnIndexEntry> learnIndex = {{(uint64_t{kParam} << 32) | "bld_012"_h, 0}};
+    DodivLearnInfoRecord group{static_cast<int32_t>(kParam), "dodiv_00_classic"_h, 0, 0, 1};
+    GDSCharaSkillLearn& learn = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(&cfg, 1);
+    learn.m_lists.dodivInfos.Init(&group, 1);
+    learn.m_learnIndex.Init(learnIndex.data(), 1);
+    learn.MarkLoaded(nullptr, 0);
+    CBtlCharaDataTable charas;
+    BTL_CHARA_CREATE_INFO info;
+    info.paramId = kParam;
+    BtlCharaData& chara = *charas.GetBtlCharaData(charas.AllocBtlCharaData(info));
+    chara.statusHandle = CreateCharaStatus(0, kParam, 1);
+    SetCharaDodivStyle(chara.statusHandle, "dodiv_00_classic"_h);
+    chara.dodiv[0].cmdId = kDodiv;
+    ReloadEffectResourceList(chara);
+    EXPECT_EQ(Listed(chara.resList), std::vector<uint32_t>{401});  // not learnt
+    const uint32_t bits = "bld_bits"_h;
+    SetGlobalIntFlag(&bits, 0x1);
+    ReloadEffectResourceList(chara);
+    EXPECT_EQ(Listed(chara.resList), (std::vector<uint32_t>{401, 411}));
+    SetGlobalIntFlag(&bits, 0);
+    ReleaseEffectResourceList(chara.resList);
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
+    learn.ClearLoaded();
 }
 
 // The default hit effects, by the names the cache looks up.

@@ -308,7 +308,7 @@ TEST_F(CmdObjContactTest, AvoidAreasMarkTheCharactersStandingInThemUntilTheNextF
 TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtItsNextUpdate) {
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
-    table.m_slots[5].number = 5;
+    table.m_slots[5].handle = SlotHandle{5};
     table.m_slots[5].curHp = 100;
     table.m_slots[5].maxHp = 100;
     BTL_CMD_OBJ* wall = Swing("wall"_h, 50.0f);

@@ -232,7 +232,7 @@ TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
     BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
     const uint32_t handle = battle->AddEnemyChara(0, 0);
     battle->GetChara(handle)->dataHandle = 9;
-    table.m_slots[9].number = 9;
+    table.m_slots[9].handle = SlotHandle{9};
     const uint32_t slot = statuses->AllocChara(9);
     table.m_slots[9].addStatusSlot = slot;
 

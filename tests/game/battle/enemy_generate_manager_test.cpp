@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "game/battle/battle_chara_data.h"
@@ -267,7 +268,7 @@ TEST_F(EnemyGenerateTest, AnEnemyEngagesByLevelAndTerritory) {
     ASSERT_NE(fight.GetChara(handle), nullptr);
     fight.GetChara(handle)->dataHandle = 3;
     table.m_slots[3] = BtlCharaData{};
-    table.m_slots[3].number = 3;
+    table.m_slots[3].handle = SlotHandle{3};
     table.m_slots[3].level = 30;
     manager->FindChara(10)->battleChara = handle;
     EXPECT_TRUE(manager->CanEngage(10, at, 24));  // 24 - 4 is below 30
@@ -438,17 +439,38 @@ TEST_F(EnemyGenerateTest, TheFiveNearestSpawnedResourcesStayPreloaded) {
 // The territory reported is area B, half a unit wider; defeats count against the quota when
 // the group ignores active state, else against its spawns.
 TEST_F(EnemyGenerateTest, TerritoryAndDefeatQueries) {
-    Group(1, kGenerateGroupField, 2.0f, 14.0f);
+    AreaShape& territory = Group(1, kGenerateGroupField, 2.0f, 14.0f).areaB;
+    territory.kind = AreaShape::kBox;
+    territory.id = 0x51;
+    territory.secondAngle = 0.25f;
+    territory.y = 3.0f;
+    territory.z = -4.0f;
+    territory.yaw = 1.5f;
+    territory.b = 6.0f;
+    territory.c = 7.0f;
     Group(2, kGenerateGroupField, 0.0f, 0.0f);
-    float centre[3];
-    float radius = 0.0f;
-    EXPECT_TRUE(manager->GetGroupPos(1, centre, radius));
-    EXPECT_FLOAT_EQ(radius, 14.5f);
-    EXPECT_FLOAT_EQ(centre[0], 2.0f);
-    EXPECT_TRUE(manager->GetGroupPos(2, centre, radius));
-    EXPECT_FLOAT_EQ(radius, 0.0f);
-    EXPECT_FALSE(manager->GetGroupPos(3, centre, radius));
-    EXPECT_FLOAT_EQ(centre[0], 0.0f);
+    // The caller's record starts full of other values: every field is written.
+    AreaShape out;
+    std::memset(&out, 0x5A, sizeof out);
+    EXPECT_TRUE(manager->GetGroupPos(1, out));
+    EXPECT_EQ(out.id, 0x51u);
+    EXPECT_FLOAT_EQ(out.secondAngle, 0.25f);
+    EXPECT_EQ(out.kind, AreaShape::kBox);
+    EXPECT_FLOAT_EQ(out.x, 2.0f);
+    EXPECT_FLOAT_EQ(out.y, 3.0f);
+    EXPECT_FLOAT_EQ(out.z, -4.0f);
+    EXPECT_FLOAT_EQ(out.yaw, 1.5f);
+    EXPECT_FLOAT_EQ(out.a, 14.5f);
+    EXPECT_FLOAT_EQ(out.b, 6.0f);
+    EXPECT_FLOAT_EQ(out.c, 7.0f);
+    EXPECT_FLOAT_EQ(manager->FindEncounter(1)->areaB.a, 14.0f);  // the group's own area is unchanged
+    EXPECT_TRUE(manager->GetGroupPos(2, out));
+    EXPECT_FLOAT_EQ(out.a, 0.0f);
+    std::memset(&out, 0x5A, sizeof out);
+    EXPECT_FALSE(manager->GetGroupPos(3, out));
+    for (const float value : {out.secondAngle, out.x, out.y, out.z, out.yaw, out.a, out.b, out.c}) EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(out.id, 0u);
+    EXPECT_EQ(out.kind, 0);
 
     GENERATE_GROUP_INFO& group = *manager->FindEncounter(1);
     group.ignoreActive = 1;

@@ -21,7 +21,7 @@ using varo::operator""_h;
 TEST(PartsHitChecks, TheHpChecksAtHalfHpAndTheArgumentCount) {
     auto table = std::make_unique<CBtlCharaDataTable>();
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
-    table->m_slots[3].number = 3;
+    table->m_slots[3].handle = SlotHandle{3};
     table->m_slots[3].maxHp = 200;
     table->m_slots[3].curHp = 100;
     BtlCharaWork chara;

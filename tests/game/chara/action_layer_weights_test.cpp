@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/play_anime.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_services_miasma.h"
 #include "game/chara/action_layer_weights.h"
 #include "game/chara/chara_act_param.h"
-#include "game/system/seam.h"
+#include "game/data/chara_parts_param.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -18,21 +22,6 @@ namespace {
 
 using varo::operator""_h;
 constexpr uint8_t kLayerTestArea = 14;
-
-// Answers the phase rule for one parameter id; the test sets what it answers.
-struct LayerTestBattle final : ILayerWeightBattle {
-    uint32_t paramId = 0;
-    uint8_t phase = 0;
-    bool hpZero = false;
-    bool FindBattleCharaPhase(uint32_t id, uint8_t* outPhase, bool* outHpZero) const override {
-        if (id != paramId) return false;
-        *outPhase = phase;
-        *outHpZero = hpZero;
-        return true;
-    }
-};
-LayerTestBattle g_layerTestBattle;
-const SeamLink<ILayerWeightBattle> g_layerTestBattleLink(g_layerTestBattle);
 
 class ActionLayerWeightsTest : public ::testing::Test {
 protected:
@@ -198,7 +187,26 @@ TEST_F(ActionLayerWeightsTest, TheCoreCycleWaitsForItsLayerToFinishWhateverTheSt
     EXPECT_FLOAT_EQ(Layer(4)->m_weight, 0.25f);
 }
 
+// The battle answers the phase rule: the battle character of the parameter id, the id of the
+// miasma phase it stands in and whether its HP ran out.
 TEST_F(ActionLayerWeightsTest, TheBattlePhaseChoosesTheLayerAndNoHpShowsTheLast) {
+    auto manager = std::make_unique<CBattleManager>();
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
+    // Phase index i has the id i + 1.
+    MiasmaPhaseData phases[11] = {};
+    for (uint8_t i = 0; i < 11; ++i) phases[i].values[0] = static_cast<uint8_t>(i + 1);
+    BTL_MIASMA_PHASE_TABLE table;
+    table.phases = phases;
+    table.phaseCount = 11;
+    const BTL_MIASMA_PHASE_TABLE* previousPhases = SetBtlMiasmaPhaseTable(&table);
+    BtlCharaWork& boss = *manager->GetChara(manager->AddEnemyChara(0, 0));
+    boss.dataHandle = 5;
+    BtlCharaData& record = data->m_slots[5];
+    record.handle = SlotHandle{5};
+    record.maxHp = 100;
+
     const struct {
         const char* paramId;
         uint8_t phase;
@@ -212,17 +220,27 @@ TEST_F(ActionLayerWeightsTest, TheBattlePhaseChoosesTheLayerAndNoHpShowsTheLast)
     };
     for (const auto& c : cases) {
         param.m_paramIdCrc = varo::CalcNameHash(c.paramId);
-        g_layerTestBattle.paramId = param.m_paramIdCrc;
-        g_layerTestBattle.phase = c.phase;
-        g_layerTestBattle.hpZero = c.hpZero;
+        boss.charaId = param.m_paramIdCrc;
+        boss.miasmaPhase = static_cast<int16_t>(c.phase - 1);
+        record.curHp = c.hpZero ? 0 : 100;
         EXPECT_TRUE(Run("RAMIKIRU_CHANGE", 6)) << c.paramId;
         for (uint32_t i = 0; i < 6; ++i)
             EXPECT_FLOAT_EQ(Layer(i)->m_weight, i == c.layer ? 1.0f : 0.0f) << c.paramId << " " << int(c.phase);
     }
     // No battle character of the id: nothing changes.
-    g_layerTestBattle.paramId = 0;
+    boss.charaId = "para_nobody"_h;
     EXPECT_FALSE(Run("RAMIKIRU_CHANGE", 6));
     EXPECT_FLOAT_EQ(Layer(4)->m_weight, 1.0f);
+    // Outside any phase the byte is 0: the last layer of an ordinary character.
+    boss.charaId = param.m_paramIdCrc;
+    boss.miasmaPhase = -1;
+    record.curHp = 100;
+    EXPECT_TRUE(Run("RAMIKIRU_CHANGE", 6));
+    EXPECT_FLOAT_EQ(Layer(4)->m_weight, 1.0f);
+
+    SetBtlMiasmaPhaseTable(previousPhases);
+    SetBtlCharaDataTable(previousData);
+    SetBattleManager(previousManager);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(AttachPlayerComponent, TheGaugeIsTheFirstLiveTimedGaugeEntryOfTheCharacters
     BtlCharaWork chara{};
     chara.dataHandle = kSlot;
     EXPECT_EQ(FindTurretGauge(chara).found, 0);  // the slot is not in use
-    data->m_slots[kSlot].number = kSlot;
+    data->m_slots[kSlot].handle = SlotHandle{kSlot};
     const uint32_t record = table->AllocChara(kSlot);
     ASSERT_NE(record, 0u);
     EXPECT_EQ(FindTurretGauge(chara).found, 0);  // in use, but no status record named

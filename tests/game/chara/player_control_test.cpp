@@ -386,7 +386,7 @@ TEST_F(FieldPlayerCtrlTest, TheReversingStatusOfTheBattleCharactersDataTurnsTheS
     ASSERT_NE(chara, 0u);
     constexpr uint16_t kSlot = 7;
     battle->GetChara(chara)->dataHandle = kSlot;
-    data->m_slots[kSlot].number = kSlot;
+    data->m_slots[kSlot].handle = SlotHandle{kSlot};
     ASSERT_NE(statuses->AllocChara(kSlot - 1), 0u);  // another character's record comes first
     data->m_slots[kSlot].addStatusSlot = statuses->AllocChara(kSlot);
     ASSERT_NE(data->m_slots[kSlot].addStatusSlot, 0u);
@@ -459,7 +459,7 @@ TEST_F(FieldPlayerCtrlTest, StrugglingWorksABoundCharacterLooseFromItsBind) {
     ASSERT_NE(chara, 0u);
     constexpr uint16_t kSlot = 9;
     battle->GetChara(chara)->dataHandle = kSlot;
-    data->m_slots[kSlot].number = kSlot;
+    data->m_slots[kSlot].handle = SlotHandle{kSlot};
     const uint32_t record = data->m_slots[kSlot].addStatusSlot = statuses->AllocChara(kSlot);
     ASSERT_NE(record, 0u);
     ctrl.StruggleAgainstBind(*world, input);  // not bound: nothing to work loose

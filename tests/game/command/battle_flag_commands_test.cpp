@@ -75,7 +75,7 @@ protected:
         statusesUp = true;
         slot = table->AllocChara(kFlagCmdData);
         ASSERT_NE(slot, 0u);
-        data->m_slots[kFlagCmdData].number = kFlagCmdData;
+        data->m_slots[kFlagCmdData].handle = SlotHandle{kFlagCmdData};
         data->m_slots[kFlagCmdData].maxHp = data->m_slots[kFlagCmdData].curHp = 100;
         data->m_slots[kFlagCmdData].addStatusSlot = slot;
         table->SetBattleHandle(slot, kFlagCmdBattle);

@@ -98,7 +98,7 @@ protected:
             party.work.members[i].handle = members[i];
             party.work.members[i].battleDataId = slot;
             BtlCharaData& chara = battle->m_slots[slot];
-            chara.number = static_cast<uint16_t>(slot);
+            chara.handle = SlotHandle{slot};
             chara.curHp = 100 + i;
             chara.maxHp = 200 + i;
             chara.level = static_cast<uint8_t>(i + 1);
@@ -206,7 +206,7 @@ TEST_F(MainMenuStatusCommands, EachShownMemberTakesTheNextCopyAndGuestsAreSkippe
     EXPECT_EQ(Panel(0), "103|4");
 
     // A member without battle data is skipped; without the calling screen nothing is drawn.
-    battle->m_slots[10].number = 0;
+    battle->m_slots[10].handle = SlotHandle{0};
     ASSERT_EQ(runner.Run("UPDATE_CHARA_STATUS_INFO", Layer()), "true");
     EXPECT_EQ(Panel(0), "102|3");
     parts[0].SetString("kept");

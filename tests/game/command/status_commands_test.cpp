@@ -54,7 +54,7 @@ protected:
         owner = table->AllocChara(kStatusCmdData);
         ASSERT_NE(owner, 0u);
         BtlCharaData& slot = data->m_slots[kStatusCmdData];
-        slot.number = kStatusCmdData;
+        slot.handle = SlotHandle{kStatusCmdData};
         slot.maxHp = slot.curHp = 100;
         slot.addStatusSlot = owner;
         PartyMemberWork& member = m_data.Data().partyStatus.work.members[0];

@@ -47,13 +47,13 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
         work[i].handle = CharaHandle{0x10000u + i + 1};
         work[i].battleDataId = m.dataId;
         if (m.dataId == 0) continue;
-        table->m_slots[m.dataId].number = static_cast<uint16_t>(m.dataId);
+        table->m_slots[m.dataId].handle = SlotHandle{m.dataId};
         table->m_slots[m.dataId].maxHp = m.maxHp;
         table->m_slots[m.dataId].curHp = m.hp;
         if (!m.fights) continue;
         fighters[i] = battle->AddEnemyChara(0, 0);
         battle->GetChara(fighters[i])->sideFlags = kBtlSideStandard;
-        battle->GetChara(fighters[i])->dataHandle = static_cast<uint16_t>(m.dataId);
+        battle->GetChara(fighters[i])->dataHandle = m.dataId;
     }
 
     varo::ExprValue result{};

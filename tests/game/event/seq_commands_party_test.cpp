@@ -88,7 +88,7 @@ TEST_F(SeqPartyCommandsTest, MoneyIsAddedWithinItsClamp) {
 TEST_F(SeqPartyCommandsTest, PartyMpIsRecoveredForMembersWithBattleData) {
     auto table = std::make_unique<CBtlCharaDataTable>();
     BtlCharaData& chara = table->m_slots[3];
-    chara.number = 3;
+    chara.handle = SlotHandle{3};
     chara.maxMp = 10;
     chara.curMp = 2.0f;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(table.get());
@@ -276,7 +276,7 @@ TEST_F(SeqLineUpCommandsTest, AMembersRecoveryAndItsRecordsNameAndKindBytes) {
     ASSERT_TRUE(h);
     auto table = std::make_unique<CBtlCharaDataTable>();
     BtlCharaData& chara = table->m_slots[3];
-    chara.number = 3;
+    chara.handle = SlotHandle{3};
     chara.maxHp = 200;
     chara.curHp = 50;
     chara.maxMp = 40;

@@ -137,7 +137,7 @@ TEST_F(FieldPartyTest, SwitchingPassesLeadToTheNextMemberWhoCanFight) {
     CBtlCharaDataTable* const previous = SetBtlCharaDataTable(battle.get());
     for (uint32_t i = 0; i < 3; ++i) {
         Party().work.members[i].battleDataId = i + 1;
-        battle->m_slots[i + 1].number = static_cast<uint16_t>(i + 1);
+        battle->m_slots[i + 1].handle = SlotHandle{i + 1};
         battle->m_slots[i + 1].curHp = i == 2 ? 0 : 10;  // c is down
     }
     EXPECT_TRUE(SwitchControlledMember(*world, true));

@@ -91,7 +91,7 @@ TEST_F(NpcWorldChecksTest, ASightedEnemyEngagesUnlessTheLeaderOutlevelsIt) {
     slot->level = 20;
     EXPECT_EQ(npcs->MakeUpdateContext(0.1f).focusLevel, -1);  // no battle data: no level check
     world->GetFieldPartySlot(0).battleDataHandle = 5;
-    table->m_slots[5].number = 5;
+    table->m_slots[5].handle = SlotHandle{5};
     CNpcData* npc = AddNpcRecord(0x70, 0, kNpcTypeEnemyContact, 0);
     ASSERT_NE(npc, nullptr);
     npc->position = varo::TVector3(0.0f, 0.0f, 50.0f);

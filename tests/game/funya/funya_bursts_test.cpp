@@ -476,7 +476,7 @@ TEST_F(FunyaBurstsTest, TheBombersLandedBlowSetsOffItsBurstAtTheHit) {
     SetBtlCharaDataTable(table.get());
     for (uint16_t slot : {1, 2}) {
         BtlCharaData& data = table->m_slots[slot];
-        data.number = slot;
+        data.handle = SlotHandle{slot};
         data.level = 1;
         data.maxHp = data.curHp = 1000;
         battle->GetChara(slot == 1 ? bomber : chara)->dataHandle = slot;

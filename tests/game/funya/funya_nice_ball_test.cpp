@@ -118,7 +118,7 @@ TEST_F(FunyaNiceBallTest, TheCollectorRegeneratesByItsPassiveAmounts) {
     info.paramId = kSquadParam;
     const uint32_t dataId = m_data->AllocBtlCharaData(info);
     ASSERT_NE(dataId, 0u);
-    m_battle->GetChara(chara)->dataHandle = static_cast<uint16_t>(dataId);
+    m_battle->GetChara(chara)->dataHandle = dataId;
     BtlCharaData* data = m_data->GetBtlCharaData(dataId);
     ASSERT_NE(data, nullptr);
     BtlHitManager::ExeList& hits = m_battle->m_hitManager.m_exeList;

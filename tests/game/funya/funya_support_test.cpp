@@ -162,7 +162,7 @@ protected:
         world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(x, 0.0f, 0.0f);
         BtlCharaWork& chara = *battle->GetChara(battle->AddEnemyChara(object, 0));
         chara.sideFlags = sides;
-        chara.dataHandle = static_cast<uint16_t>(table.AllocBtlCharaData(BTL_CHARA_CREATE_INFO{}));
+        chara.dataHandle = table.AllocBtlCharaData(BTL_CHARA_CREATE_INFO{});
         BtlCharaData& data = *table.GetBtlCharaData(chara.dataHandle);
         data.maxHp = 100;
         data.curHp = hp;

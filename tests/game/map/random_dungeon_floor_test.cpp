@@ -245,7 +245,7 @@ TEST_F(RandomDungeonFloorTest, AHappeningRowWithoutWeightsPicks52ReadAsHappening
 TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
-    table.m_slots[5].number = 5;
+    table.m_slots[5].handle = vesk::SlotHandle{5};
     table.m_slots[5].maxHp = 100;
     table.m_slots[5].curHp = 10;
     table.m_slots[5].maxMp = 50;

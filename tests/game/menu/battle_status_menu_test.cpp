@@ -136,7 +136,7 @@ protected:
         ASSERT_TRUE(party.AddPartyMember(handle, kind));
         party.m_Collection.handles[i] = handle;
         BtlCharaData& data = table->m_slots[20 + i];
-        data.number = static_cast<uint16_t>(20 + i);
+        data.handle = SlotHandle{20 + i};
         data.maxHp = 100;
         data.curHp = 100;
         if (slot < 0) return;

@@ -85,7 +85,7 @@ protected:
         status->wepon_slotHdl_main[2] = ItemHandle{};
         status->equip_hadle[0] = weapons[1];
         BtlCharaData& chara = table->m_slots[20];
-        chara.number = 20;
+        chara.handle = SlotHandle{20};
         chara.maxHp = chara.curHp = 100;
         chara.statusHandle = member;
         FieldPartySlot& slot = world->GetFieldPartySlot(0);

@@ -428,7 +428,7 @@ TEST_F(SkillInfoPanelTest, TheShortcutHintAndTheBattleSlotListReadTheMembersBatt
     ASSERT_TRUE(party.AddPartyMember(hero, kPartyCharaRegular));
     party.work.members[0].handle = hero;
     party.work.members[0].battleDataId = 12;
-    battle.m_slots[12].number = 12;
+    battle.m_slots[12].handle = SlotHandle{12};
     battle.m_slots[12].skill[2].skillId = kFire;
     battle.m_slots[12].skill[3].skillId = kFire;
     varo::CMenuLayerObject& item = *copies[1];

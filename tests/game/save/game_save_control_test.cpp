@@ -361,7 +361,7 @@ TEST_F(GameSaveFlow, ASaveStoresTheStoryQuestAndThePartysBattleValues) {
     battle.m_charas[4] = BtlCharaWork{1, hero, 0, 0, 0, 0, 1, 9};
     auto table = std::make_unique<CBtlCharaDataTable>();
     BtlCharaData& slot = table->m_slots[9];
-    slot.number = 9;
+    slot.handle = SlotHandle{9};
     slot.maxHp = 500;
     slot.maxMp = 40;
     slot.curHp = 321;

@@ -520,7 +520,7 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
     CBtlCharaDataTable* previousData = SetBtlCharaDataTable(data.get());
     const uint32_t record = statuses->AllocChara(7);
-    data->m_slots[7].number = 7;
+    data->m_slots[7].handle = SlotHandle{7};
     data->m_slots[7].addStatusSlot = record;
     battle->m_charas[0].inUse = 0x10000;
     battle->m_charas[0].dataHandle = 7;

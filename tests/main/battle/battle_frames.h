@@ -39,7 +39,7 @@ inline vesk::BtlCmdSteffRecord DamageSteffOnEnemies() {
 inline void ResetDuelSlots(vesk::CBtlCharaDataTable& table) {
     for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
         table.m_slots[s] = vesk::BtlCharaData{};
-        table.m_slots[s].number = s;
+        table.m_slots[s].handle = vesk::SlotHandle{s};
         table.m_slots[s].maxHp = 1000;
         table.m_slots[s].curHp = 1000;
     }
@@ -55,7 +55,7 @@ inline uint32_t AddPartyFighterOnSlot250(vesk::CBattleManager& battle, vesk::CBt
     battle.GetChara(member)->dataHandle = 250;
     vesk::BtlCharaData& data = table.m_slots[250];
     data = vesk::BtlCharaData{};
-    data.number = 250;
+    data.handle = vesk::SlotHandle{250};
     data.maxHp = 1000;
     data.curHp = hp;
     return member;

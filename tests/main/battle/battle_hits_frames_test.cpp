@@ -391,7 +391,7 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = 1000;
         data.curHp = 1000;
         return handle;
@@ -447,7 +447,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = 1000;
         data.curHp = hp;
         return handle;
@@ -880,7 +880,7 @@ TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAre
     enemy->dataHandle = kSlot;
     vesk::BtlCharaData& data = table->m_slots[kSlot];
     data = vesk::BtlCharaData{};
-    data.number = kSlot;
+    data.handle = vesk::SlotHandle{kSlot};
     data.paramHash = varo::ConstCrc32("para_enemy_slime");  // the sample enemy of the loaded tables
     data.dropReward = 37;
     const auto moneyDrops = [&] {
@@ -1078,7 +1078,7 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = 1000;
         data.curHp = 1000;
         return handle;
@@ -1155,7 +1155,7 @@ TEST_F(BattleFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = 1000;
         data.curHp = 1000;
         return handle;
@@ -1226,7 +1226,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     Frames(1);
     battle->GetChara(enemy)->dataHandle = 251;
     table->m_slots[251] = vesk::BtlCharaData{};
-    table->m_slots[251].number = 251;
+    table->m_slots[251].handle = vesk::SlotHandle{251};
     table->m_slots[251].maxHp = 1000;
     table->m_slots[251].curHp = 1000;
 
@@ -1260,7 +1260,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     table->m_slots[250] = vesk::BtlCharaData{};
-    table->m_slots[250].number = 250;
+    table->m_slots[250].handle = vesk::SlotHandle{250};
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
     const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();

@@ -982,7 +982,7 @@ TEST_F(BattleHudFrames, TheBossPanelFindsABossOfTheWorldShowsItAndClosesWhenItFa
     work->dataHandle = 252;
     vesk::BtlCharaData& data = table->m_slots[252];
     data = vesk::BtlCharaData{};
-    data.number = 252;
+    data.handle = vesk::SlotHandle{252};
     data.maxHp = 1000;
     data.curHp = 500;
     data.level = 7;

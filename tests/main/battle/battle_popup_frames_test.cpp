@@ -69,7 +69,7 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = 1000;
         data.curHp = 1000;
         return handle;

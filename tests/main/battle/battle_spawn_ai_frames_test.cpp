@@ -32,6 +32,8 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/parts_hit_checks.h"
+#include "game/data/chara_face_tables.h"
 #include "game/input/pad_vibration.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
@@ -458,6 +460,22 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     vesk::PartsParamInfo set{static_cast<int32_t>("para_test_hero"_h), 0, 1};
     parts->m_infos.Init(&set, 1);
     parts->m_data.Init(&horn, 1);
+    // The horn may be hit only while its bearer flies: the character parts data's hit function.
+    auto* hitData = root->GetTable<vesk::GDSBattleCharaParts>(vesk::GameDataSlot::BattleCharaParts);
+    ASSERT_NE(hitData, nullptr);
+    ASSERT_FALSE(hitData->IsLoaded());
+    vesk::BattlePartsHitFunc flying{};
+    flying.check = vesk::FindPartHitCheck("CheckHitFpMode"_h);
+    flying.params[0] = varo::ParamValue::Int(static_cast<int32_t>("FLY_MODE"_h));
+    flying.paramCount = 1;
+    vesk::BattlePartsPart hornHit{};
+    hornHit.value1 = static_cast<int32_t>("frames_mode_horn"_h);
+    hornHit.hitFuncRef[1] = 1;
+    vesk::BattlePartsInfo hitSet{static_cast<int32_t>("para_test_hero"_h), {0, 1}};
+    hitData->m_infos.Init(&hitSet, 1);
+    hitData->m_parts.Init(&hornHit, 1);
+    hitData->m_hitFuncs.Init(&flying, 1);
+    hitData->MarkLoaded(nullptr, 0);
     vesk::FpModeData rows[2] = {};
     rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
     rows[1].value6 = static_cast<int32_t>("frames_mode_group"_h);
@@ -498,9 +516,12 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*body);
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(generator->FindChara("frames_mode_help"_h)->fieldOption, 0);
+    Frames(1);
+    EXPECT_EQ(part->active, 0);  // on the ground the horn is out of reach
     param->m_fpMode = "FLY_MODE"_h;  // as a motion switches it
     Frames(1);
     EXPECT_EQ(battle->GetChara(handle)->fpMode, "FLY_MODE"_h);
+    EXPECT_EQ(part->active, 1);  // the frame's parts pass asked its hit function
     vesk::GENERATE_CHARA_INFO* help = generator->FindChara("frames_mode_help"_h);
     ASSERT_NE(help, nullptr);
     EXPECT_NE(help->state, vesk::kGenerateIdle);
@@ -513,6 +534,8 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     generator->DropGroup("frames_mode_foe_group"_h);
     Frames(1);
     root->GetSlot(vesk::GameDataSlot::CharaFpMode)->ClearLoaded();
+    hitData->ClearLoaded();
+    hitData->ClearLists();
     parts->m_infos.Init(sampleInfos, sampleInfoCount);
     parts->m_infos.m_sorted = sampleInfosSorted;
     parts->m_data.Init(sampleData, sampleDataCount);
@@ -595,7 +618,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     generator->MarkCharaSpawned("frames_data_foe"_h, object);
     const uint32_t enemy = generator->FindChara("frames_data_foe"_h)->battleChara;
     ASSERT_NE(battle->GetChara(enemy), nullptr);
-    const uint16_t dataId = battle->GetChara(enemy)->dataHandle;
+    const uint32_t dataId = battle->GetChara(enemy)->dataHandle;
     const vesk::BtlCharaData* data = table->GetBtlCharaData(dataId);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->maxHp, 120u);
@@ -617,7 +640,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     table->m_slots[250] = vesk::BtlCharaData{};
-    table->m_slots[250].number = 250;
+    table->m_slots[250].handle = vesk::SlotHandle{250};
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
     const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
@@ -843,7 +866,7 @@ TEST_F(BattleFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEn
 
 bool g_framesMiasmaNext = false;
 
-bool FramesMiasmaNextCheck(void*, const void*) {
+bool FramesMiasmaNextCheck(void*, const void*, const void*) {
     return g_framesMiasmaNext;
 }
 

@@ -851,11 +851,11 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         ASSERT_NE(data, nullptr);
         ASSERT_NE(statuses, nullptr);
         vesk::BtlCharaWork* work = battle->GetChara(battleChara);
-        const uint16_t dataHandle = work->dataHandle;
+        const uint32_t dataHandle = work->dataHandle;
         constexpr uint16_t kAngrySlot = 252;
         work->dataHandle = kAngrySlot;
         data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
-        data->m_slots[kAngrySlot].number = kAngrySlot;
+        data->m_slots[kAngrySlot].handle = vesk::SlotHandle{kAngrySlot};
         data->m_slots[kAngrySlot].addStatusSlot = statuses->AllocChara(kAngrySlot);
         ASSERT_NE(data->m_slots[kAngrySlot].addStatusSlot, 0u);
         EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
@@ -893,11 +893,11 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         ASSERT_NE(data, nullptr);
         ASSERT_NE(statuses, nullptr);
         vesk::BtlCharaWork* work = battle->GetChara(battleChara);
-        const uint16_t dataHandle = work->dataHandle;
+        const uint32_t dataHandle = work->dataHandle;
         constexpr uint16_t kWetSlot = 252;
         work->dataHandle = kWetSlot;
         data->m_slots[kWetSlot] = vesk::BtlCharaData{};
-        data->m_slots[kWetSlot].number = kWetSlot;
+        data->m_slots[kWetSlot].handle = vesk::SlotHandle{kWetSlot};
         const uint32_t record = statuses->AllocChara(kWetSlot);
         data->m_slots[kWetSlot].addStatusSlot = record;
         ASSERT_NE(record, 0u);
@@ -933,11 +933,11 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         ASSERT_NE(data, nullptr);
         ASSERT_NE(statuses, nullptr);
         vesk::BtlCharaWork* work = battle->GetChara(battleChara);
-        const uint16_t dataHandle = work->dataHandle;
+        const uint32_t dataHandle = work->dataHandle;
         constexpr uint16_t kHitOffSlot = 252;
         work->dataHandle = kHitOffSlot;
         data->m_slots[kHitOffSlot] = vesk::BtlCharaData{};
-        data->m_slots[kHitOffSlot].number = kHitOffSlot;
+        data->m_slots[kHitOffSlot].handle = vesk::SlotHandle{kHitOffSlot};
         ParamValue level[1] = {ParamValue::Int(2)};
         ParamValue levelArgs[4] = {ParamValue::Values(level, 1), ParamValue::UInt("attack"_h),
                                    ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};

@@ -383,7 +383,7 @@ TEST_F(BattleCommandFrames, ABattleCommandRequestedInTheBattleFramesStartsStrike
     battle->GetChara(target)->dataHandle = 251;
     vesk::BtlCharaData& data = table->m_slots[251];
     data = vesk::BtlCharaData{};
-    data.number = 251;
+    data.handle = vesk::SlotHandle{251};
     data.maxHp = data.curHp = 1000;
 
     vesk::BtlCmdRequest request;
@@ -1251,7 +1251,7 @@ TEST_F(BattleCommandFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndG
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
         data = vesk::BtlCharaData{};
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.maxHp = data.curHp = 1000;
         return handle;
     };
@@ -1443,7 +1443,7 @@ TEST_F(BattleCommandFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRef
     if (table->GetBtlCharaData(dataId) == nullptr) {
         dataId = 250;
         table->m_slots[250] = vesk::BtlCharaData{};
-        table->m_slots[250].number = 250;
+        table->m_slots[250].handle = vesk::SlotHandle{250};
         table->m_slots[250].maxHp = table->m_slots[250].curHp = 100;
         battle->GetChara(user)->dataHandle = 250;
     }
@@ -1540,7 +1540,7 @@ TEST_F(BattleCommandFrames, TheSkillStrikeListsItsFinishingBlowAndTurnsIntoItsLe
     if (table->GetBtlCharaData(dataId) == nullptr) {
         dataId = 250;
         table->m_slots[250] = vesk::BtlCharaData{};
-        table->m_slots[250].number = 250;
+        table->m_slots[250].handle = vesk::SlotHandle{250};
         table->m_slots[250].maxHp = table->m_slots[250].curHp = 100;
         battle->GetChara(user)->dataHandle = 250;
     }

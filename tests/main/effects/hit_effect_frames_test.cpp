@@ -101,7 +101,7 @@ TEST_F(HitEffectFrames, ABlowOnTheFarSideOfAnEnemyShowsItsHitOnTheSideItCameFrom
     battle->GetChara(target)->dataHandle = 251;
     for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
         table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
+        table->m_slots[s].handle = vesk::SlotHandle{s};
         table->m_slots[s].maxHp = 1000;
         table->m_slots[s].curHp = 1000;
     }

@@ -436,7 +436,7 @@ TEST_F(FunyaFrames, ABombersHitInTheBattleFrameSetsOffItsBurstWhichTheFunyaStepH
         work->sideFlags = side;
         work->dataHandle = slot;
         table->m_slots[slot] = vesk::BtlCharaData{};
-        table->m_slots[slot].number = slot;
+        table->m_slots[slot].handle = vesk::SlotHandle{slot};
         table->m_slots[slot].maxHp = table->m_slots[slot].curHp = 1000;
         return handle;
     };

@@ -57,7 +57,7 @@ vesk::BtlCharaData* InnFramesLeaderData() {
     for (const vesk::PARTY_CHARA_INFO_P& entry : data->partyStatus.m_InfoPermanent.partyList.m_buffer) {
         if (!entry.charaHdl) continue;
         const vesk::PartyMemberWork* member = data->partyStatus.FindMemberWork(entry.charaHdl);
-        if (member != nullptr && member->battleDataId != 0 && member->battleDataId < 256)
+        if (member != nullptr && member->battleDataId != 0)
             return battle->GetBtlCharaData(member->battleDataId);
     }
     return nullptr;

@@ -45,7 +45,7 @@ protected:
         BtlCharaWork& leader = m_battle.m_charas[5];
         leader = BtlCharaWork{1, {}, 77, 900, 0, 0, 1, 3};
         BtlCharaData& data = m_battleData.m_slots[3];
-        data.number = 3;
+        data.handle = SlotHandle{3};
         data.maxHp = 100;
         data.maxMp = 10;
         data.curHp = 40;
