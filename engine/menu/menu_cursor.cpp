@@ -235,7 +235,8 @@ void CMenuCursorCtrl::CursorStep() {
     int32_t c = 0;
     if (const CMenuListView* list = watched->m_listView) {
         const MENU_LIST_SCROLL& scroll = list->GetScroll();
-        p = scroll.itemCount > 0 ? list->GetCursorIndex() : -1;
+        // The page as laid out: the scroll's own count and cursor.
+        p = scroll.itemCount > 0 ? ListCursorIndex(scroll) : -1;
         if (m_copyCount >= 2 && p >= 0) {
             c = scroll.locatorNum > 0 ? p % scroll.locatorNum : 0;
             if (c >= static_cast<int32_t>(m_copyCount)) return;

@@ -48,7 +48,8 @@ struct MENU_LIST_MOVE {
 
 // Settings checked once at set-up: lineNum at least 1, slot rows computed.
 void ListScrollSetup(MENU_LIST_SCROLL& s);
-// Item index under the cursor.
+// The item position under the cursor, also in an empty list (where it is 0; the view's
+// GetCursorIndex answers -1 there).
 inline int32_t ListCursorIndex(const MENU_LIST_SCROLL& s) {
     return s.cursorRow * (s.lineNum < 1 ? 1 : s.lineNum) + s.cursorColumn;
 }

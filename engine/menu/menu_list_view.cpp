@@ -348,7 +348,7 @@ void CMenuListView::Update(float frameTime) {
     m_scroll.prevScrollRow = m_scroll.scrollRow;
     m_layoutForced = 0;
 
-    const int32_t index = m_scroll.itemCount > 0 ? ListCursorIndex(m_scroll) : -1;
+    const int32_t index = GetCursorIndex();
     if (index != m_scroll.lastIndex || changed || m_scroll.updateIndex != 0) SendListEvent(kListCmdUpdateIndex, index);
     m_scroll.updateIndex = 0;
     if (m_scroll.deferredRefocus != 0) {
@@ -545,11 +545,20 @@ void CMenuListView::SetInputEnable(bool on) {
 }
 
 bool CMenuListView::SetTab(int32_t index) {
+    const int32_t tabs = GetTabCount();
+    if (index < 0 || (tabs > 1 && index >= tabs)) return false;
     if (!SelectTab(index)) return false;
     m_tabIndex = index;
     ForceRedraw();
     m_textsDirty = 1;
     return true;
+}
+
+bool CMenuListView::ChangeTab(bool forward) {
+    const int32_t tabs = GetTabCount();
+    if (tabs <= 1) return false;
+    const int32_t current = m_tabIndex >= 0 && m_tabIndex < tabs ? m_tabIndex : 0;
+    return SetTab(forward ? (current + 1) % tabs : (current + tabs - 1) % tabs);
 }
 
 CMenuCursorCtrl* CMenuListView::GetCursorCtrl() const {
@@ -579,7 +588,7 @@ bool CMenuListView::Decide() {
             cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
             m_decided = 1;
         }
-        SendListEvent(kListCmdEnter, ListCursorIndex(m_scroll));
+        SendListEvent(kListCmdEnter, GetCursorIndex());
     } else {
         result = OnDecide();
     }
@@ -589,7 +598,7 @@ bool CMenuListView::Decide() {
 
 bool CMenuListView::OnDecide() {
     if (CMenuObject* screen = GetOwnerScreen()) screen->m_inputHandled = 1;
-    SendListEvent(kListCmdDecide, ListCursorIndex(m_scroll));
+    SendListEvent(kListCmdDecide, GetCursorIndex());
     return false;
 }
 

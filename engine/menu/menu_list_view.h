@@ -114,6 +114,7 @@ public:
     virtual bool Decide();
     virtual bool OnDecide();
     virtual int32_t GetItemCount() { return 0; }
+    // The tabs ChangeTab cycles through (wrapping at both ends); one or fewer: no tab commands.
     virtual int32_t GetTabCount() { return 1; }
     virtual void SendListEvent(uint32_t commandHash, int32_t value);
     // A named event the screen's script sends the view ("CMND_LAYER_LIST_SEND_EVENT"); views
@@ -122,7 +123,8 @@ public:
         (void)eventHash, (void)value;
         return true;
     }
-    // Whether the view takes tab `index` (game views switch what they list to it). Always here.
+    // The tab-change handler, asked before a tab changes: whether the view takes tab `index`
+    // (game views switch what they list to it). Always here.
     virtual bool SelectTab(int32_t index) { (void)index; return true; }
     // The owner screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move
     // and "CMD_ENTER" after a decide, with the list layer (nothing without the screen or its
@@ -153,10 +155,19 @@ public:
     void FocusItem(int32_t row, int32_t column, bool showFocus);
     void SetInputEnable(bool on);
     // The tab a script hands the view (an index of its own or another layer's focus position):
-    // when SelectTab takes it, it is kept and the list is counted, filled and laid out anew.
+    // when SelectTab takes it, it is kept and the list is counted, filled and laid out anew. A
+    // negative index is refused, and so is one past the tabs of a view that counts them (a view
+    // of one tab may still take the tabs its script hands it, which it checks itself).
     bool SetTab(int32_t index);
+    // A tab command: the next (or previous) tab, wrapping at both ends, through SetTab. Refused
+    // (false, nothing changes) when the view has one tab or none.
+    bool ChangeTab(bool forward);
     int32_t GetTabIndex() const { return m_tabIndex; }
-    int32_t GetCursorIndex() const { return ListCursorIndex(m_scroll); }
+    // The current item index: cursor line x items per line + column, or -1 while the view holds
+    // no item (its own count, which may be ahead of the scroll's until the next refresh).
+    int32_t GetCursorIndex() const {
+        return const_cast<CMenuListView*>(this)->GetItemCount() > 0 ? ListCursorIndex(m_scroll) : -1;
+    }
     // The first item row of the window.
     int32_t GetFirstShownRow() const { return m_scroll.scrollRow + m_scroll.viewStart; }
 

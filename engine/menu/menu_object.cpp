@@ -900,6 +900,7 @@ bool CMenuObject::SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open) {
     if (layer == nullptr) return false;
     layer->m_open = 1;
     layer->m_closing = 0;
+    layer->m_closeRequested = 0;
     return true;
 }
 
@@ -1012,6 +1013,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_closing != 0) return;
     WakeFromPark();
+    layer->m_closeRequested = 0;
     if (layer->m_activated == 0) {
         // Opened by the screen's next step, which tells it.
         layer->m_open = 1;
@@ -1029,9 +1031,22 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
 
 void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
-    if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
-    RequestCloseLayer(layerHash, instance, 0);
-    menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
+    if (layer == nullptr) return;
+    if (layer->m_activated == 0) {
+        // Opened and closed before its set-up ended (a window replaced in the frame it was
+        // opened): dropping the close would leave it open and drawn for good.
+        if (layer->m_open != 0 && layer->m_closing == 0) layer->m_closeRequested = 1;
+        return;
+    }
+    if (layer->IsClosed()) return;
+    StartLayerClose(*layer);
+}
+
+void CMenuObject::StartLayerClose(CMenuLayerObject& layer) {
+    const uint32_t layerHash = layer.m_nameHash;
+    const uint32_t instance = layer.m_instance;
+    layer.RequestClose(0);
+    menu_layer_object_detail::SendLayerModelEvent(layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
     // A control layer lets go of the input as its close starts: while it plays out, the keys go
     // to the layers that stay (or to none), not to a page that is leaving.
     if (instance == 0 && FindCtrlEntry(layerHash) != nullptr) SetCtrlLayerEnable(layerHash, false);
@@ -1141,7 +1156,14 @@ void CMenuObject::Update() {
         if (layer.m_setupPending != 0 && layer.m_loading != 0) layer.SetupCheck();
         if (layer.m_setupPending != 0 && layer.m_model != nullptr) layer.m_setupPending = layer.m_loading;
         else if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
-        if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
+        if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) {
+            ActivateLayer(layer);
+            // A close that came before the activation: the opening just asked for is cut short.
+            if (layer.m_closeRequested != 0) {
+                layer.m_closeRequested = 0;
+                StartLayerClose(layer);
+            }
+        }
     }
     if (m_screenState == kSettingUpLayers && m_holdOpen == 0 && !IsAnyLayerLoading()) m_screenState = kRunning;
     // A screen of menu data whose last shown layer left ends (the owner removes it); the members
@@ -1447,6 +1469,7 @@ void CMenuObject::OpenMemberCopies(uint32_t layerHash) {
         if (layer == nullptr || layer->m_closing != 0) continue;
         if (layer->m_activated == 0) {
             layer->m_open = 1;  // activated by the step once set up
+            layer->m_closeRequested = 0;
         } else if (layer->IsClosed()) {
             OpenLayerOnEvent(layerHash, copy);
         }

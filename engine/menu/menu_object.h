@@ -337,6 +337,9 @@ public:
     // The screen's close asked this layer to play its close motion (non-zero: 1 + the screen's
     // steps since); it leaves once that ends.
     uint8_t m_closeWithScreen = 0;
+    // A close asked for while the layer waited to be activated (opened and closed in one frame):
+    // it is carried out as soon as the layer activates, unless an open comes after it.
+    uint8_t m_closeRequested = 0;
     uint8_t m_suspended = 0;
     uint8_t m_canSuspend = 1;
     uint8_t m_textsSorted = 0;
@@ -655,7 +658,8 @@ public:
     // opening again and is told now. Nothing for a missing copy or one already open.
     void OpenLayerOnEvent(uint32_t layerHash, uint32_t instance);
     // And with "MEV_SYS_CLOSE_LAYER": an opened copy plays its closing (the object stays, so it
-    // can open again) and is told. Nothing for a missing copy or one not opened.
+    // can open again) and is told. A copy asked to open and not yet activated keeps the close and
+    // closes once activated (a later open cancels it). Nothing for a missing copy or a closed one.
     void CloseLayerOnEvent(uint32_t layerHash, uint32_t instance);
     // Update and draw of every layer object.
     void SetActive(bool active);
@@ -739,6 +743,8 @@ public:
 private:
     void InitFromMenuData();
     void ActivateLayer(CMenuLayerObject& layer);
+    // The close of an activated layer: its tracks play out and the screen is told.
+    void StartLayerClose(CMenuLayerObject& layer);
     // Copy 0 of a layer whose group entry (current group, else the common one) enables control
     // gets its control entry enabled.
     void EnableOpenedLayerControl(const CMenuLayerObject& layer);

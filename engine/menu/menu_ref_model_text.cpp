@@ -70,6 +70,28 @@ bool RefTextModelDrawn(const CObject* object) {
     return object != nullptr;
 }
 
+// The text node's matrix as the layout's text table reads it: how far the node's current
+// model-space matrix has moved from its layout (bind) matrix, C x B^-1. The layout gives the part's
+// position and box as the node's bind translation and scale, so an unmoved node is the identity
+// and an animated one carries its move, turn and scale to the text. The identity for a node the
+// model does not have, and for a bind matrix without an inverse (a box of no size).
+TMatrix34 RefTextNodeMatrix(CObject* object, uint16_t node) {
+    const gmdCObjModel* model = object != nullptr ? GetObjectModel(object) : nullptr;
+    const CResSkeleton* skeleton = RefTextSkeleton(object);
+    TMatrix34 current;
+    if (model == nullptr || skeleton == nullptr || node >= skeleton->GetBoneCount() ||
+        !model->GetBoneModelMatrix(node, current))
+        return GetIdentityMatrix34();
+    const TMatrix34 bind = skeleton->GetBindMatrix(node);
+    const float det = bind.m[0][0] * (bind.m[1][1] * bind.m[2][2] - bind.m[1][2] * bind.m[2][1]) -
+                      bind.m[0][1] * (bind.m[1][0] * bind.m[2][2] - bind.m[1][2] * bind.m[2][0]) +
+                      bind.m[0][2] * (bind.m[1][0] * bind.m[2][1] - bind.m[1][1] * bind.m[2][0]);
+    if (!(std::fabs(det) > 1e-12f)) return GetIdentityMatrix34();
+    TMatrix34 out;
+    MulMatrix34(out, current, InverseMatrix34(bind));
+    return out;
+}
+
 }  // namespace ref_model_text_detail
 
 using namespace ref_model_text_detail;
@@ -212,8 +234,9 @@ void ProjectMenuTextCorners(const CResMenuCameraData& table, const CAMERA_SETTIN
 
 bool CRefModelMenuText::PlaceFromPart(const MENU_LAYOUT_MODEL_VIEW& view, const MENU_LAYOUT_TEXT_PART& part, float* m,
                                       float* l) {
-    // The part's position is its node's placement in model space, so M is the model's world matrix.
-    const TMatrix34& w = *view.world;
+    // M = W x N: the model's world matrix and the text node's own move from its layout place.
+    TMatrix34 w;
+    MulMatrix34(w, *view.world, RefTextNodeMatrix(GetLayoutObject(), part.node));
     float local[3];
     for (int i = 0; i < 3; ++i) local[i] = part.position[i] + m_offset[i] + m_extraOffset[i];
     float p[3];

@@ -1,6 +1,7 @@
 // CRefModelMenuText: a menu text that follows a text part of its layout model. Before every draw it
 // places itself from the model: from the layout's text-part table (the part's box and position
-// through the model's world matrix), or, for a layout without one, from the four corners of its
+// through the model's world matrix and its text node's move from its layout place, so an animated
+// node carries its text), or, for a layout without one, from the four corners of its
 // text mesh (projected through a camera record when there is one, else taken in world space). It
 // takes the model's screen alignment and fit and, when asked, outlines its draw area. A text
 // whose model is not drawn, pending deletion, inactive or not loaded is skipped and keeps its last

@@ -102,7 +102,8 @@ bool CMND_LAYER_LIST_UPDATE_FORCE(varo::LuaCommandContext* context, uint32_t arg
     varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), 0);
     if (layer == nullptr || layer->m_listView == nullptr) return false;
     varo::CMenuListView& view = *layer->m_listView;
-    if (argumentCount >= 2 && context->GetBool(1)) view.SetupItem(*layer, view.GetCursorIndex(), true);
+    if (argumentCount >= 2 && context->GetBool(1) && view.GetCursorIndex() >= 0)
+        view.SetupItem(*layer, view.GetCursorIndex(), true);
     view.ForceRedraw();
     return true;
 }

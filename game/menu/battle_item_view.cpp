@@ -9,6 +9,7 @@
 #include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/item_grants.h"
@@ -78,7 +79,10 @@ bool CMenuBattleItemView::OnSetup(varo::CMenuLayerObject& list) {
 }
 
 bool CMenuBattleItemView::IsItemReady(varo::CMenuLayerObject& item) {
-    return item.m_instance != 0 || (item.m_pModel != nullptr && GetNamingSetting(item) != nullptr);
+    // A row's parts are named by its page's script once its layout is there: a table still
+    // empty names nothing yet.
+    const varo::CMenuNamingSetting* naming = item.m_pModel != nullptr ? GetNamingSetting(item) : nullptr;
+    return item.m_instance != 0 || (naming != nullptr && naming->GetGroupCount() != 0);
 }
 
 bool CMenuBattleItemView::OnSetupEnd(varo::CMenuLayerObject& list) {
@@ -96,8 +100,20 @@ bool CMenuBattleItemView::OnSetupEnd(varo::CMenuLayerObject& list) {
 void CMenuBattleItemView::FillItem(varo::CMenuLayerObject* row, int32_t index, bool fill) {
     const VS_INVINFO_MENU* record = index >= 0 ? m_items.At(static_cast<uint32_t>(index)) : nullptr;
     if (record == nullptr) return;
-    (void)row, (void)fill;
+    ITEM_PANEL_INFO panel;
+    panel.entry = record;
+    if (fill && row != nullptr) FillItemInfoPanel(*row, panel, false);
     if (index != GetCursorIndex()) return;
+    // The cursor's item also fills the info panel and the list's own layer (each from its own
+    // naming table; a layer without one is left as it is).
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(m_infoLayer, 0) : nullptr;
+    const varo::CMenuNamingSetting* infoNames = info != nullptr ? varo::FindLayerNamingSetting(*info) : nullptr;
+    // A panel whose parts are not named yet is filled at a later frame (the item is not taken as
+    // shown until then).
+    if (info != nullptr && (infoNames == nullptr || infoNames->GetGroupCount() == 0)) return;
+    if (info != nullptr) FillItemInfoPanel(*info, panel, false);
+    if (varo::CMenuLayerObject* list = GetListLayerObject()) FillItemInfoPanel(*list, panel, false);
     m_shownIndex = index;
 }
 
@@ -175,6 +191,7 @@ bool CMenuBattleItemView::OnDecide() {
 }
 
 void CMenuBattleItemView::Detach() {
+    // The list view's own detach hides the new marks and closes every copy of the item layer.
     varo::CMenuListView::Detach();
 }
 

@@ -233,7 +233,7 @@ void CMenuDisenchantListView::RefreshList(bool reset) {
         SetSelectIndex(count - 1);
     }
     ForceRedraw();
-    if (reset) FocusItem(GetCursorIndex(), 0, true);
+    if (reset) FocusItem(GetScroll().cursorRow, 0, true);
     if (varo::CMenuObject* screen = GetOwnerScreen()) {
         if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kDisenchantCountLayer, 0)) {
             held->m_visible = count != 0 ? 1 : 0;

@@ -367,7 +367,10 @@ void CMenuInventoryEquipView::BindList(uint32_t screenName, uint32_t listLayerHa
                 ReadWantedIds();
                 m_firstTab = m_wantedCount > 0 ? GetItemInventoryTab(m_wanted[0]) : -1;
                 if (m_firstTab < 0) m_firstTab = GetSelectKindFirstTab(m_request.selectKind);
-                if (m_firstTab >= 0) m_tab = static_cast<uint32_t>(m_firstTab);
+                if (m_firstTab >= 0) {
+                    m_tab = static_cast<uint32_t>(m_firstTab);
+                    m_tabIndex = m_firstTab;  // the tab commands step from here
+                }
                 const int32_t kind[1] = {m_request.selectKind};
                 CallScript("SetInventoryMode", kind, 1);
                 if (m_firstTab >= 0) {

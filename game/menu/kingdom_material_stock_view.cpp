@@ -160,7 +160,7 @@ void CMenuKingdomMaterialStockView::Refresh(bool sideLayers, bool resetCursor) {
     if (sideLayers) UpdateSideLayers();
     WriteListHead();
     ForceRedraw();
-    FocusItem(GetCursorIndex(), 0, true);
+    FocusItem(GetScroll().cursorRow, 0, true);
 }
 
 void CMenuKingdomMaterialStockView::UpdateSideLayers() {

@@ -216,8 +216,8 @@ bool CheckKingdomModeInput(const varo::CInputCtrl* input) {
 }
 
 void TickKingdomStatus() {
-    // The running seconds are the clock span of the play data's stamp, converted once and
-    // clamped to the play time's maximum.
+    // The running seconds are the clock span of the play data's stamp, converted once and held
+    // to the play time's maximum (a clock that went back reads as that maximum).
     if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->AdvanceKingdomTime(GetKingdomClock());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_text_variables.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/object.h"
@@ -428,6 +429,12 @@ void CLuaMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
 }
 
 void CLuaMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    // The tab functions of a list layer are its list's tab commands: the list steps its tab
+    // (wrapping at both ends, ignored with one tab); the script hears the function after.
+    if (a == kListTabNextFunction || a == kListTabPrevFunction) {
+        const varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+        if (varo::CMenuListView* list = layer != nullptr ? layer->m_listView : nullptr) list->ChangeTab(a == kListTabNextFunction);
+    }
     const varo::ScriptValue args[2] = {Unsigned(a), Unsigned(b)};
     CallLayerFunction("OnFunction", args, 2);
     varo::CMenuObject::OnFunction(layerHash, a, b);

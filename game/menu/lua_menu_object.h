@@ -37,6 +37,11 @@ struct MENU_LUA_INFO {
 // for the script and the duration in seconds. The callback receives the value block: the three
 // values followed by the screen's menu id.
 using MenuTimerCallback = void (*)(const uint32_t* values);
+
+// The screen functions (menu data's command arguments) that step the tab of the list on the
+// layer they name, forwards and back.
+inline constexpr uint32_t kListTabNextFunction = varo::ConstCrc32("tab_next");
+inline constexpr uint32_t kListTabPrevFunction = varo::ConstCrc32("tab_prev");
 struct MENU_CALLBACK_TIMER_REQUEST {
     MenuTimerCallback callback = nullptr;
     uint32_t values[3] = {};

@@ -279,6 +279,7 @@ void CMenuQuestListView::SetListType(uint8_t type) {
 
 void CMenuQuestListView::SetSlotType(uint8_t type) {
     m_slotType = type;
+    m_tabIndex = type;  // the tab commands step from the slot type shown
     SelectLayerNames();
 }
 

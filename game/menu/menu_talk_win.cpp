@@ -228,14 +228,16 @@ void CMenuTalkWin::Open() {
         FailOpen("the window has no main layer");
         return;
     }
-    const varo::ScriptValue setup[1] = {Integer(static_cast<int32_t>(m_mainLayerHash))};
+    // Hashes and ids go as unsigned numbers, as the script's own CRC32 answers them, so a script
+    // comparing one with a hash of bit 31 matches.
+    const varo::ScriptValue setup[1] = {Unsigned(m_mainLayerHash)};
     CallLayerFunction("SetupWindow", setup, 1);
     if (m_request.label[0] != '\0') {
-        const varo::ScriptValue args[2] = {Integer(static_cast<int32_t>(varo::CalcNameHash(m_request.label))),
+        const varo::ScriptValue args[2] = {Unsigned(varo::CalcNameHash(m_request.label)),
                                            Text(m_request.label)};
         CallLayerFunction("SetTextId", args, 2);
     } else if (m_request.textId != 0) {
-        const varo::ScriptValue args[1] = {Integer(static_cast<int32_t>(m_request.textId))};
+        const varo::ScriptValue args[1] = {Unsigned(m_request.textId)};
         CallLayerFunction("SetTextId", args, 1);
     } else {
         FailOpen("the request names no text");

@@ -166,7 +166,7 @@ public:
     uint8_t GetRowCount() const { return m_rowCount; }
     SaveLoadRow* GetRow(uint32_t row) { return row < m_rowCount ? &m_rows[row] : nullptr; }
     // The row under the cursor; -1 before the rows are made.
-    int32_t GetCursor() const { return m_scroll.itemCount > 0 ? GetCursorIndex() : -1; }
+    int32_t GetCursor() const { return GetCursorIndex(); }
     uint8_t GetScreenState() const { return m_state; }
     bool IsInputEnabled() const { return m_inputEnabled != 0; }
     // The loading icon of a row shows while it exists and is not yet read.

@@ -56,12 +56,14 @@ void ExchangeSort(T** order, uint32_t* primary, uint32_t* secondary, uint32_t co
 using namespace kingdom_menu_lists_detail;
 
 void KingdomCharaAggregate::BuildResidentList(CGDDKingdomStatus& kingdom, uint8_t filter, bool freeOrSelected) {
-    suitedElsewhere = 0;
-    const uint32_t selected = SelectedBuildingId(kingdom);
-    if (LoadedGameTable<GDSKingdomCharaParam>(GameDataSlot::KingdomCharaParam) == nullptr ||
+    // A filter that selects nothing, or tables not there, leave the list and its mark as they
+    // were (a caller may read the mark of its last list).
+    if ((filter & 0x1Fu) == 0 || LoadedGameTable<GDSKingdomCharaParam>(GameDataSlot::KingdomCharaParam) == nullptr ||
         LoadedGameTable<GDSCharaParam>(GameDataSlot::CharaParam) == nullptr) {
         return;
     }
+    suitedElsewhere = 0;
+    const uint32_t selected = SelectedBuildingId(kingdom);
     GameDataTableSet* container = GetGameDataContainer();
     for (uint32_t slot = 0; slot < kKingdomResidentCount && !IsFull(); ++slot) {
         const KINGDOM_CHARA_DATA_P& r = kingdom.m_Parmanent.m_charaData[slot];

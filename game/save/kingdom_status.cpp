@@ -566,7 +566,7 @@ int32_t SumKingdomTechEffects(const uint32_t* ids, uint32_t count) {
 
 uint32_t GetKingdomClock() {
     CGDDPlayData* play = KingdomPlayData();
-    return play != nullptr ? play->GetRunningSeconds() : 0;
+    return play != nullptr ? play->GetKingdomSeconds() : 0;
 }
 
 }  // namespace vesk

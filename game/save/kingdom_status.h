@@ -325,7 +325,8 @@ int32_t SumKingdomTechEffects(const uint32_t (&ids)[N]) {
     return SumKingdomTechEffects(ids, static_cast<uint32_t>(N));
 }
 
-// The kingdom clock: the play data's running seconds (0 without a root).
+// The kingdom clock: the play data's running seconds as the kingdom reads them (a clock that went
+// back gives 3,599,999, KingdomClockSpanSeconds); 0 without a root.
 uint32_t GetKingdomClock();
 
 }  // namespace vesk

@@ -161,6 +161,12 @@ uint32_t PlayClockSpanSeconds(double span) {
     return static_cast<uint32_t>(varo::TruncToI32(span));
 }
 
+uint32_t KingdomClockSpanSeconds(double span) {
+    if (span >= static_cast<double>(kPlayTimeMax)) return kPlayTimeMax;
+    const auto seconds = static_cast<uint32_t>(varo::TruncToI32(span));
+    return seconds > kPlayTimeMax ? kPlayTimeMax : seconds;
+}
+
 void CPlayData::Reset() {
     m_Permanent = PERMANENT{};
     m_loaded = 0;
@@ -275,6 +281,10 @@ void CPlayData::SetRunningSeconds(uint32_t seconds) {
 
 uint32_t CPlayData::GetRunningSeconds() const {
     return PlayClockSpanSeconds(varo::GetPlayTime() - m_clockStart);
+}
+
+uint32_t CPlayData::GetKingdomSeconds() const {
+    return KingdomClockSpanSeconds(varo::GetPlayTime() - m_clockStart);
 }
 
 uint32_t CPlayData::GetClockSpan() const {

@@ -32,6 +32,9 @@ inline void IncSaturatedCount32(uint32_t& counter) {
 // Whole seconds of a clock span (the running-time clock's), clamped to [0, kPlayTimeMax]: a
 // negative or undefined span reads as 0, a huge one as the maximum.
 uint32_t PlayClockSpanSeconds(double span);
+// The kingdom's reading of the same span: truncated to whole seconds and held to kPlayTimeMax as
+// an unsigned value, so a clock that went back (a negative span) reads as the maximum, not 0.
+uint32_t KingdomClockSpanSeconds(double span);
 
 class CPlayData : public CGDDSerialize {
 public:
@@ -214,6 +217,8 @@ public:
     // Whole seconds since the clock started, at most 3,599,999; a clock that went back (or a
     // difference that is not a number) reads as 0.
     uint32_t GetRunningSeconds() const;
+    // The same clock as the kingdom reads it (KingdomClockSpanSeconds).
+    uint32_t GetKingdomSeconds() const;
     uint32_t GetClockSpan() const;
     uint32_t GetPlayTime() const { return m_Permanent.m_play_time; }
     uint32_t GetPlayTimeBase() const { return m_playTimeBase; }

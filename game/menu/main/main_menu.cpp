@@ -220,7 +220,7 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
             // The equipment page lists what fits the slot being equipped; the other lists find
             // the tab they were left on when the page closes.
             m_tabBeforeEquipList = m_inventoryView->GetTab();
-            m_inventoryView->SelectTab(static_cast<int32_t>(GetEquipSlotInventoryTab(m_selectedEquipSlot)));
+            m_inventoryView->SetTab(static_cast<int32_t>(GetEquipSlotInventoryTab(m_selectedEquipSlot)));
         }
         // The view closed on its last list is suspended: this open starts it again.
         m_inventoryView->OnEvent(varo::CMenuListView::kEventOpenStart, m_menuId, layerHash, instance);
@@ -255,7 +255,7 @@ void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
         // The close start hands a finished selection to its requester.
         m_inventoryView->OnEvent(varo::CMenuListView::kEventCloseStart, m_menuId, layerHash, instance);
         m_inventoryView->Detach();
-        if (layerHash == kEquipListLayer) m_inventoryView->SelectTab(static_cast<int32_t>(m_tabBeforeEquipList));
+        if (layerHash == kEquipListLayer) m_inventoryView->SetTab(static_cast<int32_t>(m_tabBeforeEquipList));
         m_inventoryListLayer = 0;
     }
     // (The battle item list's close would resume a paused battle; the battle keeps no pause

@@ -41,8 +41,16 @@ public:
         return CMenuListView::OnDecide();
     }
     void OnListCommand(CMenuLayerObject&, uint32_t command) override { commands.push_back(command); }
+    int32_t GetTabCount() override { return tabs; }
+    bool SelectTab(int32_t index) override {
+        asked.push_back(index);
+        return index != refusedTab;
+    }
 
     int32_t count = 10;
+    int32_t tabs = 1;
+    int32_t refusedTab = -1;
+    std::vector<int32_t> asked;  // the tabs the handler was asked for
     int32_t decides = 0;
     std::vector<std::pair<uint32_t, int32_t>> shown;  // (slot, item index) of the last frames
     std::vector<uint32_t> commands;
@@ -144,6 +152,7 @@ TEST_F(MenuListViewTest, AShrunkCountPullsTheCursorBackAndAnEmptyListHidesItsIte
 
     view.count = 0;
     Step();
+    EXPECT_EQ(view.GetCursorIndex(), -1) << "an empty list has no current item";
     EXPECT_EQ(view.GetScroll().lastIndex, -1);
     EXPECT_EQ(view.GetScroll().showFocus, 0);
     for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(controller.screen.FindLayerInstance("item"_h, slot)->m_visible, 0);
@@ -154,6 +163,45 @@ TEST_F(MenuListViewTest, AShrunkCountPullsTheCursorBackAndAnEmptyListHidesItsIte
     EXPECT_FALSE(view.Decide());
     EXPECT_EQ(view.decides, 1);
     EXPECT_EQ(view.commands.back(), kCmdEnter);
+}
+
+// The current item counts whole lines: line x items per line + column.
+TEST_F(MenuListViewTest, TheCurrentIndexCountsWholeLines) {
+    view.m_scroll.lineNum = 3;
+    view.m_scroll.locatorNum = 12;
+    SetUpView();
+    EXPECT_TRUE(view.MoveCursor(true, false));
+    EXPECT_TRUE(view.MoveCursor(true, false));
+    EXPECT_TRUE(view.MoveColumn(true));
+    EXPECT_EQ(view.GetCursorIndex(), 7);
+}
+
+// The tab commands step through the view's tabs, wrapping at both ends, after asking the view's
+// handler; one tab ignores them. A script's tab must be a tab the view has.
+TEST_F(MenuListViewTest, TabCommandsWrapAndASingleTabIgnoresThem) {
+    SetUpView();
+    EXPECT_FALSE(view.ChangeTab(true));
+    EXPECT_FALSE(view.ChangeTab(false));
+    EXPECT_TRUE(view.asked.empty()) << "one tab: the handler is not asked";
+    EXPECT_TRUE(view.SetTab(4)) << "a view of one tab takes the tabs its script hands it";
+    EXPECT_TRUE(view.SetTab(0));
+
+    view.tabs = 3;
+    view.asked.clear();
+    EXPECT_TRUE(view.ChangeTab(false));
+    EXPECT_EQ(view.GetTabIndex(), 2) << "back from the first tab is the last";
+    EXPECT_TRUE(view.ChangeTab(true));
+    EXPECT_EQ(view.GetTabIndex(), 0) << "on from the last is the first";
+    EXPECT_TRUE(view.ChangeTab(true));
+    EXPECT_EQ(view.GetTabIndex(), 1);
+    EXPECT_EQ(view.asked, (std::vector<int32_t>{2, 0, 1}));
+    EXPECT_TRUE(view.IsRedrawForced()) << "an accepted tab rebuilds the list";
+    view.refusedTab = 2;
+    EXPECT_FALSE(view.ChangeTab(true));
+    EXPECT_EQ(view.GetTabIndex(), 1) << "a refused tab keeps the old one";
+    for (const int32_t bad : {-1, 3, 100}) EXPECT_FALSE(view.SetTab(bad)) << bad;
+    EXPECT_EQ(view.GetTabIndex(), 1);
+    EXPECT_EQ(view.asked.size(), 4u) << "a tab the view lacks never reaches the handler";
 }
 
 TEST_F(MenuListViewTest, CountTextsShowTheCountUpToTheTotal) {

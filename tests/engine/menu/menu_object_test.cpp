@@ -350,6 +350,59 @@ TEST(MenuObject, AKeptScreenLeftEmptyParksUntilItMakesALayerAgain) {
     data.Release();
 }
 
+// A layer opened and closed before its set-up ended keeps the close: once activated it is told
+// it opened, then that it closes, and its close plays out; an open after the close cancels it.
+class CloseCountingMenu final : public CMenuObject {
+public:
+    void OnCloseLayer(uint32_t layerHash, uint32_t) override { closes.push_back(layerHash); }
+    std::vector<uint32_t> closes;
+};
+
+TEST(MenuObject, ACloseAskedForBeforeActivationIsCarriedOut) {
+    test::TestAllocator alloc{"EARLYCLOSE"};
+    test::AllocatorTableScope areas{&alloc, {7, 28}};
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
+    for (const char* name : {"a", "w", "v"}) w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("a").Int(0).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
+    const std::vector<uint8_t> image = w.Build();
+    CResMenuData data;
+    ASSERT_TRUE(CResMenuData::Parse(&data, 28, image.data(), static_cast<uint32_t>(image.size())));
+    CloseCountingMenu menu;
+    menu.Reset("menu"_h);
+    menu.SetMenuData(&data);
+    menu.Update();
+    menu.Update();
+    ASSERT_TRUE(menu.IsRunning());
+    // "w" opened and closed in one frame; "v" opened, closed and opened again.
+    for (const uint32_t name : {"w"_h, "v"_h}) {
+        ASSERT_TRUE(menu.SetLayerOpen(name, 0, true));
+        menu.NotifyEvent(kMevOpenLayer, name, name, 0);
+        menu.NotifyEvent(kMevCloseLayer, name, name, 0);
+    }
+    menu.NotifyEvent(kMevOpenLayer, "v"_h, "v"_h, 0);
+    for (int i = 0; i < 3; ++i) menu.Update();
+    CMenuLayerObject* early = menu.FindLayerInstance("w"_h, 0);
+    CMenuLayerObject* reopened = menu.FindLayerInstance("v"_h, 0);
+    ASSERT_NE(early, nullptr);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(early->m_activated, 1);
+    EXPECT_EQ(menu.closes, std::vector<uint32_t>{"w"_h});
+    EXPECT_EQ(early->m_tracks[0].playOut, 1) << "its close plays";
+    for (int i = 0; i < 3; ++i) early->PostStep();
+    EXPECT_TRUE(early->IsClosed());
+    EXPECT_EQ(reopened->m_activated, 1);
+    EXPECT_FALSE(reopened->IsClosed()) << "the later open wins";
+    EXPECT_EQ(reopened->m_tracks[0].playOut, 0);
+    menu.Reset(0);
+    data.Release();
+}
+
 // A model path's tags are replaced by the options' texts; a tag no entry names is dropped, and a
 // path without tag options (or an open "<") stays as it is; a result past the room is cut.
 TEST(MenuObject, ModelPathTagsTakeTheirReplacementTexts) {

@@ -121,6 +121,27 @@ TEST_F(MenuRefModelTextTest, TheTablePathKeepsOrScalesTheBoxByTheFontsAlignment)
     EXPECT_FALSE(text->UpdatePlacement());
 }
 
+// The text follows its node's move from its layout place: the node animated to twice its width
+// and 30 to the right carries the text there (centred, the box grows about the new point).
+TEST_F(MenuRefModelTextTest, TheTablePathFollowsTheTextNodesAnimatedMatrix) {
+    Place(1.0f, 0.0f, 0.0f);
+    gmdCObjModel& pose = model->GetModel();
+    ASSERT_TRUE(pose.ResetPose());
+    ASSERT_NE(pose.GetBoneMatrices(), nullptr);
+    text->m_keepBox = 0;
+    font.SetAlign(0x01);
+    ASSERT_TRUE(text->UpdatePlacement());
+    EXPECT_FLOAT_EQ(text->m_position[0], 10.0f) << "at its layout place the node changes nothing";
+    EXPECT_FLOAT_EQ(text->m_drawAreaWidth, 100.0f);
+    TMatrix34& node = pose.GetBoneMatrices()[1];
+    node.m[0][0] = 200.0f;  // the bind scale (the box) doubled on x
+    node.m[0][3] = 40.0f;
+    ASSERT_TRUE(text->UpdatePlacement());
+    EXPECT_FLOAT_EQ(text->m_drawAreaWidth, 200.0f);
+    EXPECT_FLOAT_EQ(text->m_position[0], 40.0f - 50.0f);
+    EXPECT_FLOAT_EQ(text->m_position[1], -20.0f);
+}
+
 TEST_F(MenuRefModelTextTest, TheDrawAreaFrameIsFourTwoPixelBarsOnceTheListExists) {
     DrawAreaFrame(10.0f, 20.0f, 100.0f, 40.0f, 3, kScreenStretchNone);  // no list yet: nothing
     CreateRect2DList();

@@ -75,6 +75,13 @@ TEST_F(KingdomMenuListsTest, ResidentsWorkingElsewhereAreLeftOutAndReported) {
     list.BuildResidentList(K(), 31, true);
     EXPECT_EQ(Ids(list), (std::vector<uint32_t>{2, 3}));
     EXPECT_EQ(list.suitedElsewhere, 1);
+    // A filter with none of the five selecting bits returns at once: nothing listed, the mark kept.
+    for (const uint8_t filter : {uint8_t{0}, uint8_t{0x20}, uint8_t{0xE0}}) {
+        list.Clear();
+        list.BuildResidentList(K(), filter, false);
+        EXPECT_TRUE(Ids(list).empty()) << int{filter};
+        EXPECT_EQ(list.suitedElsewhere, 1) << int{filter};
+    }
     ASSERT_TRUE(K().SetBuildingWorker(hall, 0, residents[2]));  // resident 1 is free again
     list.Clear();
     list.BuildResidentList(K(), 31, true);

@@ -177,6 +177,7 @@ TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
     EXPECT_EQ(p.GetClockSpan(), 0u);
     varo::SetPlayTime(10.0);  // the clock went back: nothing counts, the play time is kept
     EXPECT_EQ(p.GetRunningSeconds(), 0u);
+    EXPECT_EQ(p.GetKingdomSeconds(), kPlayTimeMax) << "the kingdom's reading of a clock that went back";
 }
 
 // A clock span is clamped to [0, 999:59:59] and becomes whole seconds through the one truncating
@@ -186,6 +187,16 @@ TEST(PlayClockSpan, ClampsThenTruncatesOnce) {
     const Case cases[] = {{7200.0, 7200u}, {7200.9, 7200u}, {-0.5, 0u}, {4000000.0, kPlayTimeMax}, {-1.0, 0u},
                           {1e20, kPlayTimeMax}, {-1e20, 0u}, {std::nan(""), 0u}, {3599999.5, kPlayTimeMax}};
     for (const Case& c : cases) EXPECT_EQ(PlayClockSpanSeconds(c.span), c.seconds) << c.span;
+}
+
+// The kingdom reads the same span truncated and held to the maximum as an unsigned value: a
+// clock that went back gives the maximum (the play time's own reading stays 0 for it).
+TEST(KingdomClockSpan, ANegativeSpanReadsAsTheMaximum) {
+    struct Case { double span; uint32_t seconds; };
+    const Case cases[] = {{7200.0, 7200u},     {7200.9, 7200u},         {4000000.0, kPlayTimeMax},
+                          {-1.0, kPlayTimeMax}, {-5000.0, kPlayTimeMax}, {-1e20, kPlayTimeMax},
+                          {-0.5, 0u},           {1e20, kPlayTimeMax},    {std::nan(""), kPlayTimeMax}};
+    for (const Case& c : cases) EXPECT_EQ(KingdomClockSpanSeconds(c.span), c.seconds) << c.span;
 }
 
 TEST_F(PlayDataTest, SaveDateComesFromTheLocalTime) {

@@ -284,6 +284,64 @@ TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeys
     }
 }
 
+// The talk window hands its script the main layer's hash, the label's hash and a text id as the
+// script's own CRC32 answers them, unsigned: hashes and ids with bit 31 set compare equal to what
+// the script computes. (Neither talk has a text, so neither shows anything or asks.)
+TEST_F(MenuTextFrames, TheTalkWindowHandsItsScriptHashesAsTheScriptComputesThem) {
+    ASSERT_NE(EnterField(), nullptr);
+    // The window made afresh: an earlier talk's text (and its question) is not on it.
+    if (vesk::GetTalkWindow() != nullptr) {
+        vesk::CloseMenuScreen("talk_window"_h);
+        ASSERT_TRUE(RunUntil([] { return vesk::GetTalkWindow() == nullptr; }, "the field talk window gone", 300));
+    }
+    ASSERT_TRUE(vesk::OpenMenuScreen("talk_window"_h, 0));
+    vesk::CMenuTalkWin* window = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] { return (window = vesk::GetTalkWindow()) != nullptr && window->HasLayerScript() && window->IsClosed(); },
+        "the field talk window and its script", 300));
+    lua_State* L = window->GetLayerScript().GetState();
+    ASSERT_NE(L, nullptr);
+    // The script's own functions, wrapped to keep what they are handed (put back at the end).
+    ASSERT_EQ(luaL_dostring(L, "kept = {SetupWindow, SetTextId}\n"
+                               "function SetupWindow(layer) seenLayer = layer kept[1](layer) end\n"
+                               "function SetTextId(id, label) seenText = id kept[2](id, label) end"),
+              0);
+    struct PutBack {
+        lua_State* L;
+        ~PutBack() {
+            luaL_dostring(L, "SetupWindow, SetTextId = kept[1], kept[2] kept, seenLayer, seenText = nil, nil, nil");
+            lua_settop(L, 0);
+        }
+    } const putBack{L};
+    const auto holds = [&](const std::string& code) {
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, ("return " + code).c_str()), 0) << lua_tostring(L, -1);
+        const bool result = lua_toboolean(L, -1) != 0;
+        lua_settop(L, 0);
+        return result;
+    };
+    ASSERT_GE(CalcNameHash("talk_window"), 0x80000000u);
+    const struct {
+        const char* label;
+        uint32_t textId;
+        uint32_t seen;
+    } talks[] = {{"TALK_WIDE_ID", 0, CalcNameHash("TALK_WIDE_ID")}, {"", 0xF0000001u, 0xF0000001u}};
+    for (const auto& talk : talks) {
+        SCOPED_TRACE(talk.label);
+        ASSERT_GE(talk.seen, 0x80000000u);
+        vesk::TALK_WIN_REQUEST request;
+        request.SetLabel(talk.label);
+        request.textId = talk.textId;
+        ASSERT_TRUE(window->Request(request, false));
+        ASSERT_TRUE(RunUntil([&] { return window->IsRunningTalk(); }, "the talk open", 120));
+        EXPECT_TRUE(holds("seenLayer == CRC32('talk_window')"));
+        EXPECT_TRUE(holds("seenText == " + std::to_string(talk.seen)));
+        if (talk.label[0] != '\0') EXPECT_TRUE(holds("seenText == CRC32('" + std::string(talk.label) + "')"));
+        window->Close();
+        ASSERT_TRUE(RunUntil([&] { return window->IsClosed() && !window->IsRunningTalk(); }, "the talk closed", 120));
+    }
+}
+
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
 // draws in the field talk window's talk text, the window closes when its script's second has run
 // out, and the line's end action then asks for the inn's counter (closed here, so the field is

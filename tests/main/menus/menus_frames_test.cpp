@@ -24,6 +24,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_font_color.h"
 #include "engine/menu/system_font.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
@@ -306,9 +307,14 @@ TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
 
 // The battle's item key (O) files the battle item menu on its list page, a menu the sample data
 // has: a request naming "inventory_itembtl" as the menu opened nothing, no screen has that name.
+// Open, its list fills each row with its item's name and count and the item panel with the
+// cursor's item (the party holds potions here).
 TEST_F(MenuFrames, TheBattlesItemKeyFilesTheBattleItemMenuOnItsList) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::ItemHandle potions = data->inventoryStatus.AddItem(1002, 2, nullptr);
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
     ASSERT_NE(control, nullptr);
@@ -325,8 +331,21 @@ TEST_F(MenuFrames, TheBattlesItemKeyFilesTheBattleItemMenuOnItsList) {
     EXPECT_EQ(request.words[1], "battle_item_top"_h);
     ASSERT_TRUE(vesk::OpenMenuScreen("battle_item_menu"_h, 1));
     ASSERT_TRUE(RunUntil([] { return vesk::IsMenuScreenOpen("battle_item_menu"_h); }, "the battle item menu open", 120));
+    const auto text = [](uint32_t layer, const char* node) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("battle_item_menu"_h, layer, 0);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* shown = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return shown != nullptr && shown->text != nullptr ? std::string(shown->text) : std::string();
+    };
+    // (The sample's potion has no name text: the counts tell the rows.)
+    EXPECT_TRUE(RunUntil([&] { return !text("inventory_item_info"_h, "_text_itemcount").empty(); },
+                         "the panel shows the cursor's item", 300));
+    EXPECT_FALSE(text("battle_item_row"_h, "_text_itemcount").empty()) << "the first row shows its count";
+    EXPECT_EQ(text("battle_item_row"_h, "_text_itemname"), text("inventory_item_info"_h, "_text_itemname"));
+    EXPECT_EQ(text("battle_item_row"_h, "_text_itemcount"), text("inventory_item_info"_h, "_text_itemcount"));
     vesk::CloseMenuScreen("battle_item_menu"_h);
     ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("battle_item_menu"_h); }, "the battle item menu gone", 120));
+    data->inventoryStatus.RemoveItem(potions, 2);
     SettleField(*field);
 }
 
@@ -809,6 +828,43 @@ TEST_F(MenuFrames, TheWeaponChangeTypeWindowStartsOnTheStoredTypeAndItsCancelKee
     vesk::CloseMenuScreen("general_window_ctrl"_h);
     for (int i = 0; i < 30 && vesk::IsMenuScreenOpen("general_window_ctrl"_h); ++i) Frames(1);
     EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
+}
+
+// A window replaced in the frame it was opened is closed: the single message asked for first
+// opens with its layer's set-up and closes straight after, leaving the yes/no question that
+// replaced it as the only window shown.
+TEST_F(MenuFrames, AWindowReplacedInTheFrameItOpenedIsClosed) {
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_TRUE(vesk::OpenMenuScreen("general_window_ctrl"_h, 1));
+    vesk::CMenuGeneralWindow* window = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        window = vesk::GetGeneralWindowMenu(true);
+        return window != nullptr && window->IsReadyForWindow();
+    }, "the general window ready"));
+    vesk::GENERAL_WINDOW_MSG message;
+    message.head.textId = "sysmes_item_not_have"_h;
+    vesk::GENERAL_WINDOW_REQUEST first;
+    first.message = &message;
+    ASSERT_TRUE(vesk::OpenGeneralWindow(first));
+    ASSERT_EQ(window->GetWindowLayer(), "general_win_single"_h);
+    vesk::GENERAL_WINDOW_REQUEST second = first;
+    second.yesNo = true;
+    second.replace = true;
+    ASSERT_TRUE(vesk::OpenGeneralWindow(second));
+    ASSERT_EQ(window->GetWindowLayer(), "general_win_yesno"_h);
+    ASSERT_TRUE(RunUntil([&] {
+        const CMenuLayerObject* yesNo = window->FindLayerObject("general_win_yesno"_h, 0);
+        return yesNo != nullptr && yesNo->IsOpened();
+    }, "the question open"));
+    EXPECT_TRUE(RunUntil([&] {
+        const CMenuLayerObject* single = window->FindLayerObject("general_win_single"_h, 0);
+        return single == nullptr || single->IsClosed();
+    }, "the replaced message closed", 120));
+    Frames(2);
+    const CMenuLayerObject* single = window->FindLayerObject("general_win_single"_h, 0);
+    EXPECT_TRUE(single == nullptr || !single->IsOpened()) << "it does not open again";
+    window->CloseWindow();
+    CloseGeneralWindowScreens();
 }
 
 // The main menu's top page shows the main party in 3D: the page's script registers the members

@@ -108,7 +108,9 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
 // the story tab's quest, right moves the list to the sub quest tab and the panel is filled again
 // with that tab's quest, down and up fill it with the tab's second quest and the first again, the
 // assist key turns it to the detail page (the reward rows go, the hint stays) and back, and left
-// returns to the story tab's quest. The quests' phases are set for the test and put back.
+// returns to the story tab's quest. Left and right are the list's tab commands: left again wraps
+// to the last tab (the requests) and right from there back to the first. The quests' phases are
+// set for the test and put back.
 TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -155,6 +157,17 @@ TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
         test::MainMenuKeys::Tap(0x25);  // left: the story tab again
         ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the story quest again"));
         EXPECT_EQ(PanelText("_text_qstno"), "007") << "the page's own panel keeps the first quest";
+        const auto tab = [] {
+            const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "quest_list"_h, 0);
+            return list != nullptr && list->m_listView != nullptr ? list->m_listView->GetTabIndex() : -1;
+        };
+        EXPECT_EQ(tab(), 0);
+        Frames(10);
+        test::MainMenuKeys::Tap(0x25);  // left from the first tab
+        EXPECT_TRUE(RunUntil([&] { return tab() == 2; }, "the list wrapped to its last tab", 60));
+        Frames(10);
+        test::MainMenuKeys::Tap(0x27);  // right from the last
+        EXPECT_TRUE(RunUntil([&] { return tab() == 0 && listed("_text_qstno") == "000"; }, "the first tab again", 60));
         ASSERT_TRUE(CloseQuestLog());
     }
     SettleField(*field);
