@@ -115,6 +115,25 @@ struct Options {
     bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
 };
 
+// A count given on the command line: decimal digits only, within 32 bits. Anything else (a word,
+// a sign, a number that does not fit) is refused with a message, since read loosely it would turn
+// into 0 (a run without end) or into a count cut to 32 bits.
+bool ParseCount(const char* option, const char* text, uint32_t* out) {
+    uint64_t value = 0;
+    bool digits = text[0] != '\0';
+    for (const char* c = text; digits && *c != '\0'; ++c) {
+        digits = *c >= '0' && *c <= '9';
+        value = value * 10u + static_cast<uint64_t>(*c - '0');
+        if (value > UINT32_MAX) digits = false;
+    }
+    if (!digits) {
+        std::fprintf(stderr, "quorvel2: %s takes a whole number from 0 to %u, not '%s'\n", option, UINT32_MAX, text);
+        return false;
+    }
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
@@ -126,14 +145,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) {
             options->inputScript = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--frames", argv[++i], &options->frames)) return false;
             options->framesGiven = true;
         } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
             options->saveFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--map-jumps") == 0 && i + 1 < argc) {
-            options->mapJumps = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--map-jumps", argv[++i], &options->mapJumps)) return false;
         } else if (std::strcmp(argv[i], "--field-frames") == 0 && i + 1 < argc) {
-            options->fieldFrames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--field-frames", argv[++i], &options->fieldFrames)) return false;
         } else if (std::strcmp(argv[i], "--frame-stats") == 0) {
             options->frameStats = true;
         } else if (std::strcmp(argv[i], "--heap-peak") == 0) {
