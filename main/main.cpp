@@ -16,6 +16,7 @@
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
 // among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
+#include <csignal>
 #include <cstddef>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/fs/fs.h"
+#include "platform/os/process.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
@@ -80,6 +82,7 @@
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/scene_title.h"
 #include "game/world/scene_state_trg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
@@ -800,12 +803,27 @@ void ShutdownStore() {
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }
 
+// A headless run has nobody to answer the title's question after the system save failed to be
+// written anew: it stops, naming the folder it was given, rather than play on with saves that
+// can never be kept.
+void StopOnUnwritableSaveFolder(const char* folder) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "quorvel2: the save folder %s cannot be written (read-only, not a folder, or full): a headless run "
+                 "stops here\n",
+                 folder);
+    plat::os::QuickExit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Whole lines, in the order written, when stdout and stderr go to one file or pipe: a report
     // on stderr never lands in the middle of a line of the run's trace.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A write past a file-size limit then fails as a full disk does (the save removes its
+    // temporary file and reports) instead of ending the process in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (!g_options.inputScript.empty()) {
         std::string error;
@@ -828,6 +846,7 @@ int main(int argc, char** argv) {
         stages.frameTime = &HeadlessFrameTime;
         varo::SetFixedStepFrames(true);
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
+        vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
     }
     varo::SetAppStages(stages);
     const int32_t code = varo::RunProcessEntry();

@@ -101,16 +101,27 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temporary = path + ".tmp";
+    // The file and the system's reason on stderr: the save's own message speaks of no folder.
+    auto failed = [&path](int why) {
+        std::fprintf(stderr, "store: cannot write %s: %s\n", path.c_str(), std::strerror(why));
+        return false;
+    };
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return failed(errno);
+    errno = 0;
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    int cause = errno;
     // On the disk before the rename, so a crash or power loss finds the old file or the new one.
     const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    std::fclose(file);
-    if (written && flushed && stopBeforeRename) return false;  // the "crash": .tmp stays
-    if (!written || !flushed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (cause == 0) cause = errno;
+    // A failed close loses what the buffers held (a full disk may only tell here).
+    const bool closed = std::fclose(file) == 0;
+    if (cause == 0) cause = errno;
+    if (written && flushed && closed && stopBeforeRename) return false;  // the "crash": .tmp stays
+    if (!written || !flushed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (cause == 0) cause = errno;
         std::remove(temporary.c_str());
-        return false;
+        return failed(cause != 0 ? cause : EIO);
     }
     return true;
 }
