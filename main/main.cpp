@@ -197,9 +197,12 @@ void ReportMemoryAreas() {
                 vesk::GetSmallBlockPool().GetElementSize());
 }
 
-// A static whose destructor would speak: a normal end is a quick exit, so it never does.
+// A static whose destructor would speak: a normal end is a quick exit, so it never does. It
+// speaks only to a test that asks (QUORVEL2_EXIT_WITNESS set), never to a person.
 struct ExitWitness {
-    ~ExitWitness() { std::fprintf(stderr, "quorvel2: static destructors ran\n"); }
+    ~ExitWitness() {
+        if (std::getenv("QUORVEL2_EXIT_WITNESS") != nullptr) std::fprintf(stderr, "quorvel2: static destructors ran\n");
+    }
 } g_exitWitness;
 
 Options g_options;

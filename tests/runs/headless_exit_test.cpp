@@ -72,6 +72,9 @@ TEST(HeadlessExit, ACountThatIsNoCountIsRefused) {
                                     " takes a whole number from 0 to 4294967295, not '" + cases[i].value + "'";
         EXPECT_NE(r.FindLine(message), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("start-up: "), nullptr) << "nothing starts";
+        // Returning from main runs the static destructors; the test witness among them is silent
+        // unless a test asks it to speak.
+        EXPECT_EQ(r.FindLine("static destructors ran"), nullptr) << r.text;
     }
 }
 
