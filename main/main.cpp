@@ -16,6 +16,7 @@
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
 // among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
+#include <csignal>
 #include <cstddef>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/fs/fs.h"
+#include "platform/os/process.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
@@ -80,6 +82,7 @@
 #include "game/map/map_arrangement.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/scene_title.h"
 #include "game/world/scene_state_trg.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
@@ -115,6 +118,25 @@ struct Options {
     bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
 };
 
+// A count given on the command line: decimal digits only, within 32 bits. Anything else (a word,
+// a sign, a number that does not fit) is refused with a message, since read loosely it would turn
+// into 0 (a run without end) or into a count cut to 32 bits.
+bool ParseCount(const char* option, const char* text, uint32_t* out) {
+    uint64_t value = 0;
+    bool digits = text[0] != '\0';
+    for (const char* c = text; digits && *c != '\0'; ++c) {
+        digits = *c >= '0' && *c <= '9';
+        value = value * 10u + static_cast<uint64_t>(*c - '0');
+        if (value > UINT32_MAX) digits = false;
+    }
+    if (!digits) {
+        std::fprintf(stderr, "quorvel2: %s takes a whole number from 0 to %u, not '%s'\n", option, UINT32_MAX, text);
+        return false;
+    }
+    *out = static_cast<uint32_t>(value);
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
@@ -126,14 +148,14 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) {
             options->inputScript = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--frames", argv[++i], &options->frames)) return false;
             options->framesGiven = true;
         } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
             options->saveFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--map-jumps") == 0 && i + 1 < argc) {
-            options->mapJumps = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--map-jumps", argv[++i], &options->mapJumps)) return false;
         } else if (std::strcmp(argv[i], "--field-frames") == 0 && i + 1 < argc) {
-            options->fieldFrames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            if (!ParseCount("--field-frames", argv[++i], &options->fieldFrames)) return false;
         } else if (std::strcmp(argv[i], "--frame-stats") == 0) {
             options->frameStats = true;
         } else if (std::strcmp(argv[i], "--heap-peak") == 0) {
@@ -175,9 +197,12 @@ void ReportMemoryAreas() {
                 vesk::GetSmallBlockPool().GetElementSize());
 }
 
-// A static whose destructor would speak: a normal end is a quick exit, so it never does.
+// A static whose destructor would speak: a normal end is a quick exit, so it never does. It
+// speaks only to a test that asks (QUORVEL2_EXIT_WITNESS set), never to a person.
 struct ExitWitness {
-    ~ExitWitness() { std::fprintf(stderr, "quorvel2: static destructors ran\n"); }
+    ~ExitWitness() {
+        if (std::getenv("QUORVEL2_EXIT_WITNESS") != nullptr) std::fprintf(stderr, "quorvel2: static destructors ran\n");
+    }
 } g_exitWitness;
 
 Options g_options;
@@ -784,12 +809,27 @@ void ShutdownStore() {
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }
 
+// A headless run has nobody to answer the title's question after the system save failed to be
+// written anew: it stops, naming the folder it was given, rather than play on with saves that
+// can never be kept.
+void StopOnUnwritableSaveFolder(const char* folder) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "quorvel2: the save folder %s cannot be written (read-only, not a folder, or full): a headless run "
+                 "stops here\n",
+                 folder);
+    plat::os::QuickExit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Whole lines, in the order written, when stdout and stderr go to one file or pipe: a report
     // on stderr never lands in the middle of a line of the run's trace.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A write past a file-size limit then fails as a full disk does (the save removes its
+    // temporary file and reports) instead of ending the process in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (!g_options.inputScript.empty()) {
         std::string error;
@@ -812,6 +852,7 @@ int main(int argc, char** argv) {
         stages.frameTime = &HeadlessFrameTime;
         varo::SetFixedStepFrames(true);
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
+        vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
     }
     varo::SetAppStages(stages);
     const int32_t code = varo::RunProcessEntry();

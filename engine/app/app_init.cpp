@@ -103,15 +103,23 @@ bool DataRoot() {
     std::memcpy(withSlash, root, length);
     if (length == 0 || root[length - 1] != '/') withSlash[length++] = '/';
     withSlash[length] = '\0';
-    SetDataRoot(withSlash);
+    // Every file of the start-up would fail next, each naming itself; this names the cause.
+    if (!SetDataRoot(withSlash)) std::fprintf(stderr, "start-up: the data folder %s does not exist\n", root);
     return true;
 }
 
 bool SystemConfigStep() {
     LoadSystemConfig(&g_config);
-    if (g_config.image == nullptr || g_config.size <= 0) return false;
     char path[1024];
-    const CDataFileScope file(BuildSystemConfigPath(path, sizeof path) ? path : nullptr);
+    const bool named = BuildSystemConfigPath(path, sizeof path);
+    if (g_config.image == nullptr || g_config.size <= 0) {
+        // The step itself may fail quietly (the memory set-up then stops the start-up with its own
+        // code), but that code names no file: the report does.
+        ReportBadData({named ? path : kSystemConfigFileName}, "%s, and the game needs it to start",
+                      g_config.size < 0 ? "the file is missing or cannot be opened" : "the file is empty");
+        return false;
+    }
+    const CDataFileScope file(named ? path : nullptr);
     return ParseSystemConfig(g_config.image, static_cast<uint32_t>(g_config.size));
 }
 
@@ -357,7 +365,10 @@ bool InputCtrls() {
     if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, CInputCtrlList::kDefaultCapacity)))
         std::fprintf(stderr, "start-up: the input-control list was not created\n");
     HeapBuffer file(kBootFileAreaId);
-    if (!file.LoadFile("common/input/input_ctrl.cfg.bin")) return false;
+    if (!file.LoadFile("common/input/input_ctrl.cfg.bin")) {
+        ReportUnreadBootFile("common/input/input_ctrl.cfg.bin");
+        return false;
+    }
     const CDataFileScope scope(file.name);
     const uint32_t reports = GetBadDataReportCount();
     if (CreateInputControlResources(file.data, file.size) != 0) return true;

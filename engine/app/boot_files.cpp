@@ -46,6 +46,7 @@ bool LoadBootTexture(uint32_t slot, uint8_t allocatorId) {
     CResTexture* texture =
         RequestResource<CResTexture, &SetupResourceKind<CResTexture>>(kBootTexturePaths[slot], allocatorId);
     if (texture == nullptr) {
+        ReportUnreadBootFile(kBootTexturePaths[slot]);
         ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
         return false;
     }
@@ -90,7 +91,12 @@ void EmptyFontList() {
 
 bool ReadPropertyDataFile(void*, const char* path, PropertyDataSet* out) {
     HeapBuffer buffer(kBootFileAreaId);
-    if (!buffer.LoadFile(path)) return false;
+    if (!buffer.LoadFile(path)) {
+        // Skipped, as a missing listed file is; but the classes it held are gone, and what needs
+        // them later fails far from here, so the file is named now.
+        ReportUnreadBootFile(path, "so the classes it holds are not registered");
+        return false;
+    }
     const CDataFileScope file(buffer.name);
     return out->Load(kAreaConstant, buffer.data, buffer.size);
 }
@@ -138,6 +144,16 @@ void HeapBuffer::Release() {
     owned = 0;
 }
 
+void ReportUnreadBootFile(const char* path, const char* outcome) {
+    char shown[kDataPathCapacity];
+    GetDataFilePath(path != nullptr ? path : "", shown);
+    const uint32_t size = path != nullptr ? GetFileSize(path) : UINT32_MAX;
+    const char* what = size == UINT32_MAX ? "the file is missing or cannot be opened"
+                       : size == 0        ? "the file is empty"
+                                          : "the file cannot be read whole";
+    ReportBadData({shown}, "%s, %s", what, outcome);
+}
+
 uint32_t GetFileSize(const char* path) {
     FileHandle handle = OpenExpandedPathFile(path, 0, 0);
     IFileOperate* files = GetFileOperate();
@@ -153,6 +169,7 @@ bool LoadPropertyFileList() {
     if (manager == nullptr || !manager->Init(GetAllocator(kAreaConstant))) return false;
     HeapBuffer buffer(kBootFileAreaId);
     if (!buffer.LoadFile("common/property/property_file_list.cfg.bin")) {
+        ReportUnreadBootFile("common/property/property_file_list.cfg.bin");
         ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
         return false;
     }
@@ -204,7 +221,11 @@ bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys) {
         bool already = false;
         for (uint32_t k = 0; k < loadedCount && !already; ++k) already = loaded[k] == key;
         if (already) continue;  // the buffer is dropped with it
-        if (texture.data == nullptr || loadedCount == kFontSetMaxKeys) return false;
+        if (texture.data == nullptr) {
+            ReportUnreadBootFile(texturePath);
+            return false;
+        }
+        if (loadedCount == kFontSetMaxKeys) return false;
 
         TResList<CResTexture>* textures = TResListRegistry<CResTexture>::GetCurrentList();
         TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
@@ -224,7 +245,10 @@ bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys) {
         const bool configPathFits =
             BuildFontPath(configPath, "common/font/font/%s/vsk_font.cfg.bin", expandedName, nullptr);
         HeapBuffer config(kFontFileAreaId);
-        if (!configPathFits || !config.LoadFile(configPath)) return false;
+        if (!configPathFits || !config.LoadFile(configPath)) {
+            ReportUnreadBootFile(configPath);
+            return false;
+        }
         const CDataFileScope file(config.name);
         font->SetupFontResource(kFontTableAreaId, config.data, config.size, textureRes);
         loaded[loadedCount++] = key;
@@ -246,6 +270,7 @@ bool LoadFontStyles() {
     if (!styleFile.LoadFile(path)) {
         std::snprintf(path, sizeof path, "common/font/font_style/%s/font_style.cfg.bin", "ja");
         if (!styleFile.LoadFile(path)) {
+            ReportUnreadBootFile(path);
             ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
             return false;
         }
@@ -333,6 +358,7 @@ void ReleaseFonts() {
 bool LoadShaderList() {
     HeapBuffer buffer(kBootFileAreaId);
     if (!buffer.LoadFile("#/shader/shader_list.cfg.bin")) {
+        ReportUnreadBootFile("#/shader/shader_list.cfg.bin");
         ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
         return false;
     }

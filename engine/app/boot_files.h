@@ -38,6 +38,12 @@ struct HeapBuffer {
 // The file's size; all bits set when it cannot be opened or measured.
 uint32_t GetFileSize(const char* path);
 
+// A bad-data report for a file the start-up needs and could not read whole (`path` as given to
+// HeapBuffer::LoadFile): it names the file and says whether it is missing, empty or unreadable,
+// so that the error box that follows is not the only word a person gets. `outcome` says what
+// follows from it (default: the start-up cannot go on).
+void ReportUnreadBootFile(const char* path, const char* outcome = "and the game needs it to start");
+
 // Prepares the property manager (allocator 7), reads "common/property/property_file_list.cfg.bin"
 // and loads every listed file. False when the manager cannot be prepared; a missing list is fatal.
 bool LoadPropertyFileList();

@@ -138,6 +138,7 @@ void CfgBinReader::ResetFileState() {
     m_previous = nullptr;
     m_entriesRead = 0;
     m_walkStopped = false;
+    m_pastCountChecked = false;
     m_badEntryOffset = 0;
     m_second = nullptr;
     m_secondData = {};
@@ -273,6 +274,18 @@ void CfgBinReader::StopAtEntryThatDoesNotFit(uint32_t offset) {
                   m_entriesRead + 1, m_headerData.entryCount, m_entriesEnd);
 }
 
+void CfgBinReader::CheckEntriesPastCount(const uint8_t* next) {
+    if (m_pastCountChecked || next == nullptr || m_image == nullptr) return;
+    m_pastCountChecked = true;
+    const uint8_t* const end = m_image + m_entriesEnd;
+    if (next >= end || end - next < ptrdiff_t{kCfgMinEntrySize}) return;
+    if (std::all_of(next, end, [](uint8_t b) { return b == 0; })) return;
+    ReportBadData({GetSourceName(), static_cast<uint64_t>(next - m_image)},
+                  "the header counts %u entries, but the entry area goes on to the string table at 0x%X: the "
+                  "entries past the count are not read",
+                  m_headerData.entryCount, m_entriesEnd);
+}
+
 void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
                             bool lookup) {
     if (lookup) {
@@ -298,8 +311,11 @@ void CfgBinReader::DispatchFound(uint32_t tagHash, const uint8_t* types, const u
 }
 
 const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
-    if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_walkStopped ||
-        m_entriesRead >= m_headerData.entryCount) {
+    if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_walkStopped) return nullptr;
+    if (m_entriesRead >= m_headerData.entryCount) {
+        // The entry taken last was checked whole, so the one after it starts inside the image.
+        if (!m_pastCountChecked)
+            CheckEntriesPastCount(m_current == nullptr ? m_firstEntry : m_current + CfgEntrySize(m_current[4]));
         return nullptr;
     }
     const uint8_t* entry = m_current == nullptr ? m_firstEntry : NextEntry();
@@ -323,6 +339,7 @@ void CfgBinReader::ResetPosition() {
     m_previous = nullptr;
     m_entriesRead = 0;
     m_walkStopped = false;
+    m_pastCountChecked = false;
     m_badEntryOffset = 0;
     m_text.pos = 0;
     m_text.line = 1;
@@ -385,6 +402,7 @@ VARO_CFG_LINE_ALIGNED bool CfgBinReader::Walk() {
     }
     m_entriesRead = read;
     if (read < total && !m_walkStopped) StopAtEntryThatDoesNotFit(static_cast<uint32_t>(entry - m_image));
+    if (read == total) CheckEntriesPastCount(entry);
     return true;
 }
 

@@ -165,6 +165,10 @@ private:
     // The header promises more entries than the entry area holds: the walk stops at `offset`
     // as at the end, and the fault is reported once.
     void StopAtEntryThatDoesNotFit(uint32_t offset);
+    // The header's count was read to its end at `next`, the entry that would follow: bytes other
+    // than padding between there and the string table are entries the count leaves out (a count
+    // overwritten smaller), reported once a walk, since they are dropped without a fault otherwise.
+    void CheckEntriesPastCount(const uint8_t* next);
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
     // The entry's row found by FindTagReader, its reader called (a row of the values kind gets
     // the values by value, any other reader a cursor over them), else the default reader.
@@ -262,6 +266,7 @@ private:
     const uint8_t* m_previous = nullptr;
     uint32_t m_entriesRead = 0;
     bool m_walkStopped = false;
+    bool m_pastCountChecked = false;
     uint32_t m_badEntryOffset = 0;
     // Second section and footer.
     const uint8_t* m_second = nullptr;

@@ -301,10 +301,21 @@ CResMenuData::~CResMenuData() {
 }
 
 bool CResMenuData::Parse(CResMenuData* resource, uint8_t allocatorId, const void* image, uint32_t size) {
-    if (resource == nullptr || allocatorId == 0 || image == nullptr || size == 0) return false;
+    if (resource == nullptr || allocatorId == 0) return false;
+    // Refused bytes are reported (the file, from the load's data file scope): a menu whose data
+    // is refused in silence opens on nothing, and what waits on it has no word of why.
+    if (image == nullptr || size == 0) {
+        ReportBadData({"menu data", 0}, "no bytes (an empty file): the menu has no layers");
+        return false;
+    }
     CfgBinReader reader;
     const bool hasTable = reader.SetTagTable(GetMenuDataTagTable());
-    if (!reader.Open(image, size) || !reader.IsBinary()) return false;
+    if (!reader.Open(image, size) || !reader.IsBinary()) {
+        // The reader reports an image of neither form itself; one more report would say it twice.
+        if (!reader.IsNeitherForm())
+            ReportBadData({"menu data", 0}, "not a binary menu data image (%u bytes): the menu has no layers", size);
+        return false;
+    }
 
     MenuDataLoader loader;
     loader.allocatorId = allocatorId;
@@ -316,6 +327,7 @@ bool CResMenuData::Parse(CResMenuData* resource, uint8_t allocatorId, const void
     }
     loader.byteTotal = loader.stringBytes;
     if (!hasTable || reader.GetTagRowCount() == 0 || reader.GetEntryCount() == 0) {
+        if (reader.GetEntryCount() == 0) ReportBadData({"menu data", 0}, "a binary image with no entries: the menu has no layers");
         loader.Release();
         return false;
     }

@@ -11,6 +11,7 @@
 #include "engine/config/config.h"
 #include "engine/config/tag_rows.h"
 #include "engine/config/tag_table_load.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
 #include "engine/runtime/error_code.h"
@@ -146,14 +147,22 @@ bool LoadErrorTexts(int32_t language, int32_t variant) {
     long size = 0;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     std::rewind(file);
+    // The reader's reports about the image's bytes name the file, and a file that is there but
+    // gives nothing is reported too: the built-in texts then stand in without a word otherwise.
+    const CDataFileScope scope(path);
     if (size > 0 && size < (64l << 20)) {
         void* block = std::malloc(static_cast<size_t>(size));
         const size_t read = block != nullptr ? std::fread(block, 1, static_cast<size_t>(size), file) : 0;
         if (read > 0) {
             CfgLoadContext context{&g_errorTextTable, 7, {}, kErrorTextLoadFlag};
             LoadTagTableImage(g_errorTextTagTable, block, static_cast<uint32_t>(read), &context);
+        } else {
+            ReportBadData({path}, "the file cannot be read; the built-in error texts are used");
         }
         std::free(block);
+    } else {
+        ReportBadData({path}, size == 0 ? "the file is empty; the built-in error texts are used"
+                                        : "the file's size cannot be taken; the built-in error texts are used");
     }
     std::fclose(file);
     return true;

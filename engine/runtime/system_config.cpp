@@ -30,8 +30,9 @@ char g_systemConfigDataRoot[kSystemConfigPathCapacity] = "data";
 bool g_systemConfigRootTooLong = false;
 
 void PrintSystemConfigOpenError(const char* path) {
-    // The message ends in the two characters of a yen-sign escape, not in a line break.
-    std::printf("error: %sファイルが開けません¥n", path);
+    // In the language of the program's other messages, on a line of its own: it is usually the
+    // first word a person gets when the data folder is not where the program was told.
+    std::printf("error: cannot open the file %s\n", path);
 }
 
 char* CopyConfigName(const char* text) {

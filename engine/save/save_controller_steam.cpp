@@ -185,7 +185,13 @@ int32_t CSaveControllerSteam::EnumerateSlots(void* names, uint32_t max, uint32_t
         std::string name;
         int32_t size = 0;
         for (uint32_t i = 0; i < files && found < max; ++i) {
-            if (!plat::store::GetRemoteFileNameAndSize(i, &name, &size) || size == 0) continue;
+            if (!plat::store::GetRemoteFileNameAndSize(i, &name, &size)) continue;
+            if (size == 0) {
+                // Not a slot (nothing can load from it), but not passed over without a word.
+                std::fprintf(stderr, "save: %s/%s refused: the file is empty\n", plat::store::GetSaveFolder().c_str(),
+                             name.c_str());
+                continue;
+            }
             const size_t slash = name.find('/');
             if (slash == std::string::npos) continue;
             char slot[kSaveSlotNameSize] = {};

@@ -324,6 +324,12 @@ void CMenuSaveLoadListView::Read() {
                           ReadSaveSlotSummary(data, size, used, &row.summary);
         std::memcpy(row.summary.menuData, menuData, sizeof menuData);
         if (!read) {
+            // Shown as broken, and said on stderr with its file and why, so the row's state is not
+            // the only word.
+            CSaveRequestManager::ReportRefusedSlot(
+                m_requestId, CSaveRequestManager::GetRequestState(m_requestId) == kSaveRequestSucceeded
+                                 ? "no play data can be read from its blocks (its head is damaged)"
+                                 : nullptr);
             row.LoadState() = kRowBroken;
         } else {
             const uint32_t version = static_cast<uint32_t>(static_cast<uint16_t>(row.summary.majorVersion)) * 65536u +

@@ -501,15 +501,18 @@ void OnGameLoaded(uint32_t requestId, void* context) {
         CSaveRequestManager::GetLoadedData(requestId, data, size)) {
         // A damaged file is a failed load: the game is not restarted into it.
         if (!CheckPlayDataBlocks(data, size)) {
+            CSaveRequestManager::ReportRefusedSlot(requestId, "its blocks do not hold whole play data");
             RecordDamagedLoad(control);
         } else if (StoreLoadedGame(control, requestId, data, size)) {
             CSaveRequestManager::ReleaseRequest(requestId);
             if (g_sceneHost != nullptr) g_sceneHost->RestartFieldSceneFromLoadedGame();
             return;
         } else {
+            CSaveRequestManager::ReportRefusedSlot(requestId, "its play data does not load");
             RecordSaveFailure(control, *slot);
         }
     } else if (slot != nullptr) {
+        CSaveRequestManager::ReportRefusedSlot(requestId, nullptr);
         RecordSaveFailure(control, *slot);
     }
     CSaveRequestManager::ReleaseRequest(requestId);

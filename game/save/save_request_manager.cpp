@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/error_code.h"
+#include "platform/store/store.h"
 
 namespace vesk {
 namespace save_request_detail {
@@ -646,6 +648,18 @@ bool CSaveRequestManager::GetLoadedData(uint32_t id, const void*& data, uint32_t
     data = r->readBuffer;
     size = r->dataSize;
     return true;
+}
+
+void CSaveRequestManager::ReportRefusedSlot(uint32_t id, const char* why) {
+    const SAVE_REQUEST* r = FindRequest(id);
+    if (r == nullptr || r->fileName[0] == '\0') return;
+    const std::string inFolder = std::string(r->fileName) + "/data.bin";
+    if (why == nullptr) {
+        const int32_t size = plat::store::RemoteSize(inFolder.c_str());
+        why = size < 0 ? "the file is missing or cannot be opened" : size == 0 ? "the file is empty" : "the file cannot be read";
+    }
+    std::fprintf(stderr, "save: slot %s refused (%s/%s): %s\n", r->fileName, plat::store::GetSaveFolder().c_str(),
+                 inFolder.c_str(), why);
 }
 
 void CSaveRequestManager::ReleaseRequest(uint32_t id) {

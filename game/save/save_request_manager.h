@@ -149,6 +149,11 @@ public:
     // A succeeded load's buffer, still owned by the request.
     static bool GetLoadedData(uint32_t id, const void*& data, uint32_t& size);
     static void ReleaseRequest(uint32_t id);
+    // One stderr line for a save slot refused when it was read (a load screen's row, a load):
+    // the slot's file in the save folder and why. `why` says what was wrong with bytes that were
+    // read whole; null takes the reason from the file (missing, empty or unreadable). Nothing for
+    // an unknown request.
+    static void ReportRefusedSlot(uint32_t id, const char* why);
     static bool IsAnyRequestRunning();
 
     // The slot name of a kind and number (empty for an unknown kind).

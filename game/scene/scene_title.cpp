@@ -2,6 +2,9 @@
 // auto-save notice, patch notes) and the states run from the title menu (see scene_title.h).
 #include "game/scene/scene_title.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/app/app_init.h"
 #include "engine/app/store_dialog.h"
 #include "engine/file/file_access.h"
@@ -38,11 +41,14 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
+#include "platform/store/store.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace scene_title_detail {
+SystemSaveUnwritableStop g_saveUnwritableStop = nullptr;
+
 // Used only while the game data holds no system data part.
 bool g_agreement = false;
 uint32_t g_patchNoteMask = 0;
@@ -89,6 +95,10 @@ void SetSystemAgreementFlag(bool accepted) {
     if (CSystemSaveData* system = GetSystemSaveDataPart()) system->m_EulaAgree = accepted;
     else scene_title_detail::g_agreement = accepted;
 }
+void SetSystemSaveUnwritableStop(SystemSaveUnwritableStop stop) {
+    scene_title_detail::g_saveUnwritableStop = stop;
+}
+
 uint32_t* GetSystemPatchNoteMask() {
     CSystemSaveData* system = GetSystemSaveDataPart();
     return system != nullptr ? &system->m_NotifiedUpdateInfo : &scene_title_detail::g_patchNoteMask;
@@ -127,6 +137,7 @@ public:
         EnableMenuControl();
         StartSystemSaveRequest(1);
         SetEventFadeAtOnce(true);
+        m_rewritten = false;
         m_step = 0;
         m_delay = 1;
     }
@@ -147,8 +158,12 @@ public:
                 if (IsPlayControllerBusy()) return false;
                 CloseMenuScreen(kGeneralWindow);
                 if (GetPlayController().error != 0) {
-                    // The system save is missing or unreadable: written anew while the window says so.
                     ClearPlayControllerError();
+                    // Written anew and failed again (the save request has tried twice itself):
+                    // the folder cannot take it, and writing once more would only fail the same.
+                    if (m_rewritten) return AskAfterFailedRewrite();
+                    // The system save is missing or unreadable: written anew while the window says so.
+                    m_rewritten = true;
                     StartSystemSaveRequest(1);
                     if (OpenGeneralWindow()) m_minimum = 2.0f;
                     return false;
@@ -156,6 +171,25 @@ public:
                 m_scan = StartSaveSlotScan(&m_presence);
                 m_step = 2;
                 return false;
+            case kAskStep: {
+                m_host.Step();
+                const int32_t answer = m_host.GetWindowAnswer();
+                if (answer < 0) return false;
+                m_host.CloseWindow();
+                if (answer == 0) {
+                    // Try again: the same write, waited for as before.
+                    StartSystemSaveRequest(1);
+                    if (OpenGeneralWindow()) m_minimum = 2.0f;
+                    m_step = 1;
+                    return false;
+                }
+                // Play on without saving: the saves of this run fail as they come, each with its
+                // own message, and nothing waits for them.
+                std::fprintf(stderr, "title: playing on without saving\n");
+                m_scan = StartSaveSlotScan(&m_presence);
+                m_step = 2;
+                return false;
+            }
             case 2:
                 if (GetSaveSlotScanStatus(m_scan) == kSaveRequestRunning) return false;
                 if (!Slot0OpaqueOrRunning()) TitleFadeOut(0.2f);
@@ -195,9 +229,34 @@ public:
         return saves ? "title_menu"_h : "title_menu_nosave"_h;
     }
 
-    ~InitTitleState() override { ReleaseSaveSlotScan(m_scan); }
+    ~InitTitleState() override {
+        ReleaseSaveSlotScan(m_scan);
+        m_host.CloseWindow();
+    }
 
 private:
+    static constexpr uint8_t kAskStep = 10;
+
+    // The folder is named on stderr whoever answers: the box of the failed write speaks of the
+    // store's installation folder, which is not where this program keeps its saves.
+    bool AskAfterFailedRewrite() {
+        const std::string folder = plat::store::GetSaveFolder();
+        std::fprintf(stderr, "title: the system save cannot be written to the save folder %s\n", folder.c_str());
+        if (g_saveUnwritableStop != nullptr) {
+            g_saveUnwritableStop(folder.c_str());
+            return false;  // only reached when the stop lets the run go on
+        }
+        SaveLoadWindow ask;
+        ask.text = "systems_error_save_retry";
+        ask.title = "systems_error_save_title_02";
+        ask.yesNo = true;
+        m_host.OpenWindow(ask);
+        m_step = kAskStep;
+        return false;
+    }
+
+    CSaveLoadMenuHost m_host;
+    bool m_rewritten = false;
     uint8_t m_step = 0;
     int8_t m_delay = 1;
     float m_minimum = 0.0f;

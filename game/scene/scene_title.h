@@ -63,6 +63,13 @@ public:
 // Any mouse button down, the first pad's input, or any key down.
 bool IsAnyInputPressed();
 
+// When the system save cannot be written even when written anew (the save folder is read-only,
+// is a file, or is full), the title asks the player whether to try again or to play on without
+// saving: it never asks again and again without a way out. A run with nobody to answer (the
+// headless program) installs a stop instead, called with the save folder; null: ask.
+using SystemSaveUnwritableStop = void (*)(const char* saveFolder);
+void SetSystemSaveUnwritableStop(SystemSaveUnwritableStop stop);
+
 // The fades of the title (slot 0 timed, slot 2 set at once).
 void TitleFadeIn(float time);
 void TitleFadeOut(float time);

@@ -249,10 +249,17 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             endLine = number;
             continue;
         }
-        if (event.frame >= latestFrame) {
-            latestFrame = event.frame;
-            latestLine = number;
+        // A change stamped before the one above it is a slip in the file (a frame mistyped or
+        // lines moved), and replayed in any order it would run a different road than was written.
+        if (latestLine != 0 && event.frame < latestFrame) {
+            if (error != nullptr)
+                *error = "line " + std::to_string(number) + ": frame " + std::to_string(event.frame) +
+                         " comes after frame " + std::to_string(latestFrame) + " (line " + std::to_string(latestLine) +
+                         "): changes must be in frame order";
+            return false;
         }
+        latestFrame = event.frame;
+        latestLine = number;
         if (events.size() >= kMaxEvents) {
             if (error != nullptr) *error = "line " + std::to_string(number) + ": more than " +
                                            std::to_string(kMaxEvents) + " changes";
@@ -266,8 +273,6 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
                      std::to_string(endLine) + ")";
         return false;
     }
-    // Frames may be listed in any order; changes of one frame keep their file order.
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
     m_events = std::move(events);
     m_next = 0;
     m_endFrame = endFrame;

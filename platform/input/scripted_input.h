@@ -10,8 +10,9 @@
 //     <frame> xinput <user> axis <axis> <value>       lx, ly, rx, ry (-32768..32767), lt, rt (0..255)
 //     <frame> end                          the run ends after this frame (at most one such line,
 //                                          no change stamped after it)
-// A file with any malformed line is refused whole with the line's number, so a replay never runs
-// half of what was meant. Changes of one frame apply in file order.
+// Changes come in frame order (the end line may stand anywhere). A file with any malformed line
+// or a change stamped before the one above it is refused whole with the line's number, so a
+// replay never runs half of what was meant. Changes of one frame apply in file order.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace plat::input {
 class ScriptedInput {
 public:
     // Replaces the script. False (with "line N: why" in *error, and nothing kept) for a line that
-    // does not parse, a frame out of range or more than kMaxEvents changes.
+    // does not parse, a frame out of range or out of order, or more than kMaxEvents changes.
     bool Parse(const std::string& text, std::string* error);
     // Reads the file (at most kMaxFileSize bytes) and parses it. A file is a whole run, so one
     // without its end line (empty, or cut before it) is refused too, with its last line's number.

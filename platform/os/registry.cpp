@@ -3,6 +3,9 @@
 // and every change writes a temporary file and renames it over the old one.
 #include "platform/os/registry.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace plat::os {
@@ -32,17 +36,33 @@ std::mutex g_registryLock;
 std::string g_registryFolder;
 bool g_openFailure = false;
 
-std::string DefaultFolder() {
-    if (const char* dir = std::getenv("QUORVEL2_CONFIG_DIR"); dir != nullptr && dir[0] != '\0') return dir;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] != '\0')
-        return std::string(xdg) + "/quorvel2";
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        return std::string(home) + "/.config/quorvel2";
-    return "/tmp/quorvel2";
+// The home folder the user database gives for the user running the program; empty when none.
+std::string AccountHome() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr)
+        return std::string();
+    return found->pw_dir;
 }
 
+std::string DefaultFolder() {
+    // Only when every way above is closed: the user database is not asked while HOME answers.
+    const char* home = std::getenv("HOME");
+    const bool homeSet = home != nullptr && home[0] == '/';
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const bool xdgSet = xdg != nullptr && xdg[0] == '/';
+    const char* ours = std::getenv("QUORVEL2_CONFIG_DIR");
+    const bool oursSet = ours != nullptr && ours[0] != '\0';
+    const std::string account = oursSet || xdgSet || homeSet ? std::string() : AccountHome();
+    return ChooseRegistryFolder(ours, xdg, home, account.c_str());
+}
+
+// Empty when no folder is known (see ChooseRegistryFolder): nothing is then read or written.
 std::string FilePath() {
-    return (g_registryFolder.empty() ? DefaultFolder() : g_registryFolder) + "/registry.txt";
+    const std::string folder = g_registryFolder.empty() ? DefaultFolder() : g_registryFolder;
+    return folder.empty() ? std::string() : folder + "/registry.txt";
 }
 
 char Lower(char c) {
@@ -142,7 +162,19 @@ std::vector<RegKey> LoadKeys() {
 }
 
 bool SaveKeys(const std::vector<RegKey>& keys) {
-    const std::filesystem::path path(FilePath());
+    const std::string filePath = FilePath();
+    if (filePath.empty()) {
+        // Said once a run: every change would say it again.
+        static bool said = false;
+        if (!said)
+            std::fprintf(stderr,
+                         "settings: no folder to keep them in (neither XDG_CONFIG_HOME nor HOME is set, and the user "
+                         "has no home folder): they are not kept, rather than left where other users could change "
+                         "them\n");
+        said = true;
+        return false;
+    }
+    const std::filesystem::path path(filePath);
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     std::ostringstream out;
@@ -197,6 +229,18 @@ RegValue* FindValue(RegKey& key, const char* name) {
 
 using namespace registry_detail;
 
+std::string ChooseRegistryFolder(const char* configDir, const char* xdgConfigHome, const char* home,
+                                 const char* accountHome) {
+    if (configDir != nullptr && configDir[0] != '\0') return configDir;
+    // The base-directory rule: a relative value is no value.
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/quorvel2";
+    if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/quorvel2";
+    // A home of "/" (system accounts) would put the folder among everyone's: no folder.
+    if (accountHome != nullptr && accountHome[0] == '/' && accountHome[1] != '\0')
+        return std::string(accountHome) + "/.config/quorvel2";
+    return std::string();
+}
+
 void SetRegistryFolder(const char* folder) {
     std::lock_guard<std::mutex> lock(g_registryLock);
     g_registryFolder = folder != nullptr ? folder : "";
@@ -235,18 +279,23 @@ bool RegistrySetValue(uint32_t root, const char* path, const char* name, Registr
     std::vector<RegKey> keys = LoadKeys();
     RegKey* key = FindKey(keys, root, normal);
     if (key == nullptr) return false;
+    std::string bytes;
+    if (type == RegistryType::kString) {
+        const char* text = static_cast<const char*>(data);
+        bytes.assign(text, strnlen(text, size));
+    } else {
+        bytes.assign(static_cast<const char*>(data), need);
+    }
     RegValue* value = FindValue(*key, name);
+    // The same value again changes nothing: the file is written once per change, not once per
+    // call (the screen settings are stored again and again as a road runs).
+    if (value != nullptr && value->type == type && value->bytes == bytes) return true;
     if (value == nullptr) {
         key->values.push_back({name, type, {}});
         value = &key->values.back();
     }
     value->type = type;
-    if (type == RegistryType::kString) {
-        const char* text = static_cast<const char*>(data);
-        value->bytes.assign(text, strnlen(text, size));
-    } else {
-        value->bytes.assign(static_cast<const char*>(data), need);
-    }
+    value->bytes = std::move(bytes);
     return SaveKeys(keys);
 }
 

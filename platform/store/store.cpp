@@ -73,9 +73,18 @@ int32_t g_nextStatsReceive = kStoreResultOk;
 int32_t g_nextStatsStore = kStoreResultOk;
 uint32_t g_statsStores = 0;
 
+// Empty when no folder is known (no settings folder either): nothing is then read or written.
 std::string SaveFolderLocked() {
     if (!g_storeSetting.saveFolder.empty()) return g_storeSetting.saveFolder;
-    return std::filesystem::path(plat::os::GetRegistryFilePath()).parent_path().string() + "/remote";
+    const std::string settings = plat::os::GetRegistryFilePath();
+    if (settings.empty()) return std::string();
+    return std::filesystem::path(settings).parent_path().string() + "/remote";
+}
+
+// A file of the folder; empty (which no file call opens) when the folder is not known, so that a
+// missing folder never turns a name into a path from the root.
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() ? std::string() : folder + "/" + name;
 }
 
 bool IsTemporaryName(const std::string& name) {
@@ -98,19 +107,34 @@ bool ValidName(const char* name) {
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool stopBeforeRename = false) {
+    if (path.empty()) {
+        std::fprintf(stderr, "store: no save folder is known, so nothing is written\n");
+        return false;
+    }
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temporary = path + ".tmp";
+    // The file and the system's reason on stderr: the save's own message speaks of no folder.
+    auto failed = [&path](int why) {
+        std::fprintf(stderr, "store: cannot write %s: %s\n", path.c_str(), std::strerror(why));
+        return false;
+    };
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return failed(errno);
+    errno = 0;
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    int cause = errno;
     // On the disk before the rename, so a crash or power loss finds the old file or the new one.
     const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-    std::fclose(file);
-    if (written && flushed && stopBeforeRename) return false;  // the "crash": .tmp stays
-    if (!written || !flushed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (cause == 0) cause = errno;
+    // A failed close loses what the buffers held (a full disk may only tell here).
+    const bool closed = std::fclose(file) == 0;
+    if (cause == 0) cause = errno;
+    if (written && flushed && closed && stopBeforeRename) return false;  // the "crash": .tmp stays
+    if (!written || !flushed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (cause == 0) cause = errno;
         std::remove(temporary.c_str());
-        return false;
+        return failed(cause != 0 ? cause : EIO);
     }
     return true;
 }
@@ -135,7 +159,7 @@ void LoadStatsLocked() {
     if (g_statsLoaded) return;
     g_statsLoaded = true;
     g_statsFault = {};
-    const std::string path = SaveFolderLocked() + "/stats.txt";
+    const std::string path = InFolder(SaveFolderLocked(), "stats.txt");
     std::ifstream in(path);
     std::string line;
     uint64_t offset = 0;
@@ -275,7 +299,7 @@ uint64_t QueueRemoteLocked(StoreEventKind kind, const std::string& name, uint32_
     work.event.kind = kind;
     work.event.call = g_nextCall++;
     work.pumpsLeft = g_remoteFaults.latencyPumps;
-    work.path = SaveFolderLocked() + "/" + name;
+    work.path = InFolder(SaveFolderLocked(), name);
     work.offset = offset;
     work.size = size;
     if (data != nullptr && size != 0) {
@@ -357,7 +381,7 @@ void RunStoreCallbacks() {
             if (kind == StoreEventKind::kStatsStored && work.event.result == kStoreResultOk) {
                 LoadStatsLocked();
                 const std::string text = StatsTextLocked();
-                if (WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size()))
+                if (WriteFileAtomically(InFolder(SaveFolderLocked(), "stats.txt"), text.data(), text.size()))
                     ++g_statsStores;
                 else
                     work.event.result = kStoreResultFail;
@@ -422,7 +446,7 @@ uint64_t RemoteReadAsync(const char* name, uint32_t offset, uint32_t size) {
     std::lock_guard<std::mutex> lock(g_storeLock);
     if (!g_started) return 0;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(SaveFolderLocked() + "/" + name, error)) return 0;
+    if (!std::filesystem::is_regular_file(InFolder(SaveFolderLocked(), name), error)) return 0;
     return QueueRemoteLocked(StoreEventKind::kRemoteReadDone, name, offset, size, nullptr);
 }
 
@@ -615,12 +639,12 @@ std::string GetSaveFolder() {
 
 bool RemoteWrite(const char* name, const void* data, uint32_t size) {
     if (!ValidName(name) || (data == nullptr && size != 0)) return false;
-    return WriteFileAtomically(GetSaveFolder() + "/" + name, data, size);
+    return WriteFileAtomically(InFolder(GetSaveFolder(), name), data, size);
 }
 
 int32_t RemoteRead(const char* name, void* data, uint32_t capacity) {
     if (!ValidName(name)) return -1;
-    std::FILE* file = std::fopen((GetSaveFolder() + "/" + name).c_str(), "rb");
+    std::FILE* file = std::fopen((InFolder(GetSaveFolder(), name)).c_str(), "rb");
     if (file == nullptr) return -1;
     const size_t read = data != nullptr ? std::fread(data, 1, capacity, file) : 0;
     std::fclose(file);
@@ -630,7 +654,7 @@ int32_t RemoteRead(const char* name, void* data, uint32_t capacity) {
 int32_t RemoteSize(const char* name) {
     if (!ValidName(name)) return -1;
     std::error_code error;
-    const auto size = std::filesystem::file_size(GetSaveFolder() + "/" + name, error);
+    const auto size = std::filesystem::file_size(InFolder(GetSaveFolder(), name), error);
     return error || size > 0x7FFFFFFF ? -1 : static_cast<int32_t>(size);
 }
 
@@ -640,7 +664,7 @@ bool RemoteExists(const char* name) {
 
 bool RemoteDelete(const char* name) {
     if (!ValidName(name)) return false;
-    return std::remove((GetSaveFolder() + "/" + name).c_str()) == 0;
+    return std::remove((InFolder(GetSaveFolder(), name)).c_str()) == 0;
 }
 
 bool SetAchievement(const char* name) {
@@ -694,7 +718,7 @@ bool StoreStats() {
     std::lock_guard<std::mutex> lock(g_storeLock);
     LoadStatsLocked();
     const std::string text = StatsTextLocked();
-    return WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size());
+    return WriteFileAtomically(InFolder(SaveFolderLocked(), "stats.txt"), text.data(), text.size());
 }
 
 bool TakeStatsFileFault(StatsFileFault* out) {

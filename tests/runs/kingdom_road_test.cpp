@@ -20,6 +20,8 @@
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -148,6 +150,23 @@ TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFl
         EXPECT_FALSE(ReadKingdomRoadFile(SaveFolder(0) + "/" + file).empty()) << file;
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+// The kingdom's map entered a second time (as a load of a save made there enters it): its entry
+// trigger runs again, but the treasury's grant came with the first entry and is not made twice.
+TEST(KingdomReentry, TheEntryTriggersGrantComesOnce) {
+    const TempFolder folder;
+    ASSERT_TRUE(folder.Write("run/.keep", std::string()));
+    std::vector<ProgramRun> runs;
+    runs.emplace_back(folder.Join("run"), std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                                    TestDataDir() + "/input/kingdom_reentry.txt",
+                                                                    "--map-jumps", "1"});
+    RunAll(runs);
+    const ProgramRunResult& r = runs[0].Result();
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: heap in use after map jump 1"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 500"), nullptr) << r.text;
 }
 
 }  // namespace

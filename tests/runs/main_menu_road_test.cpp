@@ -164,6 +164,8 @@ TEST_F(MainMenuRoad, TheNextStartUpLoadsTheKeptOption) {
 
 TEST_F(MainMenuRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
+    // Each run's settings folder (the screen settings) the same too.
+    EXPECT_TRUE(SaveFoldersMatch(s_folder->Join("first/config"), s_folder->Join("second/config")));
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 

@@ -11,6 +11,7 @@
 // the main menu's save wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -72,8 +73,35 @@ protected:
         s_load->emplace_back(s_folder->Join("load"),
                              std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
                                                       SourcePath() + "/data/input/load_road.txt"});
+        // The load road on copies whose user slot 0 is damaged, as far as the load screen's list
+        // (read by frame 1300): each copy's slot one way of kDamagedSlots.
+        for (const DamagedSlot& damaged : kDamagedSlots) {
+            const std::string run = std::string("damaged_") + damaged.name;
+            s_folder->Write(run + "/.keep", std::string());
+            std::filesystem::copy(s_folder->Join("first/save"), s_folder->Join(run + "/save"),
+                                  std::filesystem::copy_options::recursive, error);
+            const std::string slot = s_folder->Join(run + "/save/USERDATA00/data.bin");
+            std::vector<char> bytes = ReadRoadFile(slot);
+            if (std::strcmp(damaged.name, "empty") == 0) bytes.clear();
+            if (std::strcmp(damaged.name, "zero-filled") == 0) std::fill(bytes.begin(), bytes.end(), '\0');
+            if (std::strcmp(damaged.name, "head overwritten") == 0)
+                std::fill(bytes.begin(), bytes.begin() + std::min<size_t>(16, bytes.size()), 'X');
+            std::ofstream(slot, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            s_load->emplace_back(s_folder->Join(run),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/load_road.txt", "--frames", "1320"});
+        }
         RunAll(*s_load);
     }
+    struct DamagedSlot {
+        const char* name;
+        const char* line;  // what the run's stderr says of the slot
+    };
+    static constexpr DamagedSlot kDamagedSlots[] = {
+        {"empty", "/save/USERDATA00/data.bin refused: the file is empty"},
+        {"zero-filled", "save: slot USERDATA00 refused ("},
+        {"head overwritten", "save: slot USERDATA00 refused ("},
+    };
     static void TearDownTestSuite() {
         delete s_load;
         delete s_runs;
@@ -245,6 +273,21 @@ TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat)
 // the general window; "yes" answers it, and the field starts on the saved map where the menu's
 // save left the leader, with the guide's flag and the talk heard; it runs on in free movement
 // until the script ends.
+// A damaged slot is shown broken in the load screen's list and named on stderr with its file and
+// why; the run goes on.
+TEST_F(PlayRoad, ADamagedSlotIsNamedWhenTheLoadScreenReadsIt) {
+    for (size_t i = 0; i < std::size(kDamagedSlots); ++i) {
+        const ProgramRunResult& r = (*s_load)[1 + i].Result();
+        SCOPED_TRACE(kDamagedSlots[i].name);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        ASSERT_NE(r.FindLine("quorvel2: road: menu save_load_menu opens"), nullptr) << r.text;
+        const std::string* line = r.FindLine(kDamagedSlots[i].line);
+        ASSERT_NE(line, nullptr) << r.text;
+        EXPECT_NE(line->find("/save/USERDATA00/data.bin"), std::string::npos) << *line;
+    }
+}
+
 TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
     const ProgramRunResult& r = LoadRun();
     EXPECT_EQ(r.exitCode, 0) << r.text;

@@ -393,6 +393,42 @@ TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     EXPECT_EQ(std::string(line).rfind("common/x.cfg.bin at 0x1C: entry 2 of the 3", 0), 0u) << line;
 }
 
+// A count overwritten smaller leaves entries between its end and the string table: they are not
+// read (the count holds), but reported once with the file and where the dropped entries start,
+// whether the image is walked or read entry by entry; a count that is right reports nothing.
+TEST_F(CfgReaderTest, ACountThatStopsShortOfTheStringTableIsReported) {
+    cfgw::Writer w;
+    w.Entry("ALPHA").Int(1);
+    w.Entry("BETA").Int(2);
+    w.Entry("GAMMA").Int(3);
+    cfgw::Knobs shortCount;
+    shortCount.entryCount = 1;
+    SetBadDataEcho(false);
+    for (const bool walk : {true, false}) {
+        for (const bool lying : {true, false}) {
+            SCOPED_TRACE(std::string(walk ? "walk" : "entry by entry") + (lying ? ", count 1 of 3" : ", count right"));
+            rec.seen.clear();
+            Load(lying ? w.Build(shortCount) : w.Build());
+            reader.SetSourceName("common/x.cfg.bin");
+            const uint32_t reports = GetBadDataReportCount();
+            if (walk) {
+                EXPECT_TRUE(reader.Walk());
+            } else {
+                while (reader.ReadNext(true) != nullptr) {
+                }
+                EXPECT_EQ(reader.ReadNext(true), nullptr);  // asked again: no second report
+            }
+            EXPECT_EQ(rec.seen.size(), lying ? 1u : 3u);
+            EXPECT_EQ(GetBadDataReportCount(), reports + (lying ? 1u : 0u));
+            if (!lying) continue;
+            char line[256];
+            CopyLastBadDataReport(line, sizeof(line));
+            EXPECT_EQ(std::string(line).rfind("common/x.cfg.bin at 0x1C: the header counts 1 entries", 0), 0u) << line;
+        }
+    }
+    SetBadDataEcho(true);
+}
+
 // A reader whose own step meets the entry that does not fit stops the walk there: reported once,
 // the entries read counted as by ReadNext, nothing after it dispatched.
 int32_t StepPastThenRecord(CParamCursor& c) {

@@ -214,9 +214,18 @@ TEST_F(ResMenuData, ImagesThatAreNotBinaryMenuDataAreRefused) {
     const std::vector<uint8_t> binary = ScreenWriter().Build();
     const std::string text = *ScreenWriter().BuildText();
     const std::vector<uint8_t> textImage(text.begin(), text.end());
-    EXPECT_FALSE(Load(textImage));
-    EXPECT_FALSE(CResMenuData::Parse(&data, kArea, nullptr, 16));
-    EXPECT_FALSE(CResMenuData::Parse(&data, kArea, binary.data(), 0));
+    // Each refusal of the bytes is reported once (a menu refused in silence opens on nothing).
+    const auto reported = [](auto&& parse) {
+        const uint32_t before = GetBadDataReportCount();
+        const bool taken = parse();
+        return !taken && GetBadDataReportCount() == before + 1;
+    };
+    SetBadDataEcho(false);
+    EXPECT_TRUE(reported([&] { return Load(textImage); }));
+    EXPECT_TRUE(reported([&] { return CResMenuData::Parse(&data, kArea, nullptr, 16); }));
+    EXPECT_TRUE(reported([&] { return CResMenuData::Parse(&data, kArea, binary.data(), 0); }));
+    EXPECT_TRUE(reported([&] { return Load(cfgw::Writer().Build()); }));  // a binary image of no entries
+    SetBadDataEcho(true);
     EXPECT_FALSE(CResMenuData::Parse(&data, 0, binary.data(), static_cast<uint32_t>(binary.size())));
     EXPECT_FALSE(CResMenuData::Parse(nullptr, kArea, binary.data(), static_cast<uint32_t>(binary.size())));
     EXPECT_FALSE(data.IsLoaded());

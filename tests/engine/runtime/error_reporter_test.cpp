@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/error_text_file.h"
@@ -137,8 +139,17 @@ TEST_F(ErrorReporterTest, LanguageFileReplacesTheMessage) {
     ShowErrorCodeWarning("ErrorCode_PreInit_JobManager"_h);  // empty file text: the built-in one
     EXPECT_EQ(g_boxes.at(1).caption, "Attention");
 
-    EXPECT_TRUE(LoadErrorTexts(6, -1));  // unreadable: nothing loaded, still true
-    EXPECT_EQ(GetErrorTextFileEntryCount(), 0u);
+    // Unreadable or empty: nothing loaded, still true, and a report that names the file.
+    ASSERT_TRUE(folder.Write("data/common/system/error_code_text_it.cfg.bin", std::string()));
+    for (const auto& [language, file] : {std::pair{6, "error_code_text_de.cfg.bin"}, std::pair{7, "error_code_text_it.cfg.bin"}}) {
+        const uint32_t reports = GetBadDataReportCount();
+        EXPECT_TRUE(LoadErrorTexts(language, -1));
+        EXPECT_EQ(GetErrorTextFileEntryCount(), 0u);
+        char last[512] = {};
+        CopyLastBadDataReport(last, sizeof last);
+        EXPECT_GT(GetBadDataReportCount(), reports) << file;
+        EXPECT_NE(std::string(last).find(file), std::string::npos) << last;
+    }
     EXPECT_TRUE(LoadErrorTexts(4, -1));  // Portuguese: no file, no built-in texts -> English
     ShowErrorCodeWarning("ErrorCode_Env_ControllerDisconnect"_h);
     EXPECT_EQ(g_boxes.at(2).text, "Controller disconnected.");

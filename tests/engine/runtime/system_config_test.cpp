@@ -240,7 +240,7 @@ TEST_F(SystemConfigFileTest, AMissingFileIsReportedAndLeavesNoImage) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_holder.image, nullptr);
     EXPECT_EQ(m_holder.size, -1);
-    EXPECT_EQ(printed, "error: " + m_root + "/common/system/vsk_config.cfg.binファイルが開けません¥n");
+    EXPECT_EQ(printed, "error: cannot open the file " + m_root + "/common/system/vsk_config.cfg.bin\n");
     EXPECT_FALSE(ParseSystemConfig(m_holder.image, 0));
 
     testing::internal::CaptureStdout();

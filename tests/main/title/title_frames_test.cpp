@@ -1189,5 +1189,49 @@ TEST_F(TitleFrames, TheSaveAndLoadScreenRunsItsOwnMenuScript) {
     Frames(1);
 }
 
+// A save folder the game cannot write (here a file stands in its place) no longer holds the title
+// in its first state for ever: once the system save failed to be written anew, the title asks
+// whether to try again; "yes" writes it once more (and, failing, asks again), "no" plays on
+// without saving into the title's menu.
+TEST_F(TitleFrames, AnUnwritableSaveFolderAsksAndLetsThePlayerPlayOnWithoutSaving) {
+    ASSERT_NE(EnterField(), nullptr);
+    test::StoreFolderScope store;
+    const test::TempFolder folder;
+    ASSERT_TRUE(folder.Write("not_a_folder", std::string("x")));
+    plat::store::StoreSetting setting = plat::store::GetStoreSetting();
+    setting.saveFolder = folder.Join("not_a_folder");
+    plat::store::SetStoreSetting(setting);
+    vesk::ReturnToTitleScene();
+    const vesk::CSceneTitle* title = nullptr;
+    const CMenuLayerObject* question = nullptr;
+    const auto asked = [&] {
+        title = static_cast<const vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        const vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+        question = window != nullptr ? window->FindLayerObject("general_win_yesno"_h, 0) : nullptr;
+        return title != nullptr && question != nullptr && question->IsOpened();
+    };
+    const auto answer = [&](const char* keys) {
+        vesk::SetMenuInputLock(false);
+        test::InputScript script;
+        ASSERT_TRUE(script.Load(keys));
+        while (!script.IsFinished()) script.Step();
+        for (int i = 0; i < 30 && question->IsOpened(); ++i) Frames(1);
+        vesk::SetMenuInputLock(true);
+    };
+    ASSERT_TRUE(RunUntil(asked, "the title to ask after the failed write", 1200));
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleInit);
+    const uint32_t failures = vesk::GetPlayController().error;
+    EXPECT_EQ(failures, 0u) << "the failure was taken in hand";
+    answer("2 key RETURN down\n3 key RETURN up\n");  // yes: try again
+    EXPECT_FALSE(question->IsOpened());
+    ASSERT_TRUE(RunUntil(asked, "the title to ask again after the second failed write", 1200));
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleInit);
+    answer("2 key DOWN down\n3 key DOWN up\n6 key RETURN down\n7 key RETURN up\n");  // no: play on
+    ASSERT_TRUE(RunUntil([&] { return title->m_machine.GetCurrentNumber() != vesk::kTitleInit; },
+                         "the title to leave its first state", 600));
+    EXPECT_FALSE(plat::store::RemoteExists("SYSTEM/data.bin"));
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
 }  // namespace
 }  // namespace varo

@@ -1,5 +1,5 @@
-// The scripted input file: every change kind applied at its frame in file order, frames in any
-// order, and malformed files refused whole with the line that failed.
+// The scripted input file: every change kind applied at its frame in file order, and malformed
+// files (frames out of order among them) refused whole with the line that failed.
 #include "platform/input/scripted_input.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,11 @@ protected:
 TEST_F(ScriptedInputTest, ChangesApplyAtTheirFramesInFileOrder) {
     const std::string text =
         "# a menu run\n"
-        "3 key RETURN down   # decide\n"
         "2 xinput 1 connect\n"
         "2 xinput 1 button A down\n"
         "2 xinput 1 axis lx -32768\n"
         "2 xinput 1 axis rt 255\n"
+        "3 key RETURN down   # decide\n"
         "3 key 0x0D up\n"
         "4 mouse left down\n"
         "4 cursor 10 -20\n"
@@ -88,6 +88,8 @@ TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
         {"1 end now\n", "line 1: 'end' takes 0 values"},
         {"5 end\n7 end\n", "line 2: a second end line"},
         {"2 key A down\n3 end\n4 key A up\n", "line 3: a change after the end line (line 2)"},
+        {"2 key A down\n5 key A up\n4 key B down\n", "line 3: frame 4 comes after frame 5 (line 2)"},
+        {"# header\n9 key A down\n\n# later\n0 key A up\n", "line 5: frame 0 comes after frame 9 (line 2)"},
     };
     ASSERT_TRUE(script.Parse("1 key A down\n", nullptr));
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The registry file: typed values under keys, names and paths without regard to case, escapes in
 // texts, deletes, and values read back by a later process (the file is the only state).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -56,6 +57,50 @@ TEST_F(Registry, ValuesKeepTheirTypesAndSurviveInTheFile) {
     EXPECT_FALSE(RegistryQueryValue(2, "Software\\A", "Small", nullptr, nullptr, nullptr));
     ASSERT_TRUE(RegistryDeleteKey(2, "Software/A"));
     EXPECT_FALSE(RegistryOpenKey(2, "Software\\A", false));
+}
+
+// A value set to what it holds writes nothing (the file stays the same file); a change writes it.
+TEST_F(Registry, TheFileIsWrittenOncePerChange) {
+    ASSERT_TRUE(RegistryOpenKey(2, "Software\\A", true));
+    const uint32_t first = 7, second = 8;
+    ASSERT_TRUE(RegistrySetValue(2, "Software\\A", "Small", RegistryType::kDword, &first, 4));
+    struct stat before {};
+    ASSERT_EQ(stat(GetRegistryFilePath().c_str(), &before), 0);
+    ASSERT_TRUE(RegistrySetValue(2, "Software\\A", "Small", RegistryType::kDword, &first, 4));
+    ASSERT_TRUE(RegistryOpenKey(2, "Software\\A", true));
+    struct stat same {};
+    ASSERT_EQ(stat(GetRegistryFilePath().c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, before.st_ino) << "rewritten (a rename brings a new file) with nothing changed";
+    ASSERT_TRUE(RegistrySetValue(2, "Software\\A", "Small", RegistryType::kDword, &second, 4));
+    struct stat changed {};
+    ASSERT_EQ(stat(GetRegistryFilePath().c_str(), &changed), 0);
+    EXPECT_NE(changed.st_ino, before.st_ino);
+}
+
+// The default folder: the program's own variable, the XDG config home, HOME, the account's home;
+// never a shared temporary folder, so with none of them there is no folder.
+TEST(RegistryFolder, TheBaseDirectoriesInTurnAndNoSharedFallback) {
+    const struct {
+        const char* ours;
+        const char* xdg;
+        const char* home;
+        const char* account;
+        const char* folder;
+    } cases[] = {
+        {"/o", "/x", "/h", "/a", "/o"},
+        {"", "/x", "/h", "/a", "/x/quorvel2"},
+        {nullptr, "relative", "/h", "/a", "/h/.config/quorvel2"},
+        {nullptr, nullptr, nullptr, "/a", "/a/.config/quorvel2"},
+        {nullptr, "", "", "/a", "/a/.config/quorvel2"},
+        {nullptr, nullptr, nullptr, "/", ""},
+        {nullptr, nullptr, nullptr, "", ""},
+        {nullptr, nullptr, nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseRegistryFolder(c.ours, c.xdg, c.home, c.account), c.folder)
+            << (c.ours ? c.ours : "-") << " " << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-") << " "
+            << (c.account ? c.account : "-");
+    }
 }
 
 TEST_F(Registry, OpenFailureRefusesEveryKey) {

@@ -2,6 +2,9 @@
 // replaced atomically, achievements and stats read back from their file, action handles.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +91,33 @@ TEST_F(Store, RemoteFilesAreReplacedWhole) {
     EXPECT_FALSE(RemoteWrite("../escape", "x", 1));
     EXPECT_TRUE(RemoteDelete("SYSTEM"));
     EXPECT_FALSE(RemoteExists("SYSTEM"));
+}
+
+// A write the folder cannot take (past a file-size limit, as on a full disk; into a "folder" that
+// is a file) fails whole: the old file stays, no temporary file is left, nothing ends the process.
+TEST_F(Store, AWriteTheFolderCannotTakeFailsAndKeepsTheOldFile) {
+    ASSERT_TRUE(RemoteWrite("SYSTEM/data.bin", "old", 3));
+    const std::vector<char> big(8192, 'x');
+    rlimit kept{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+    void (*const signalKept)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = kept;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = RemoteWrite("SYSTEM/data.bin", big.data(), static_cast<uint32_t>(big.size()));
+    setrlimit(RLIMIT_FSIZE, &kept);
+    std::signal(SIGXFSZ, signalKept);
+    EXPECT_FALSE(written);
+    char buffer[16] = {};
+    EXPECT_EQ(RemoteRead("SYSTEM/data.bin", buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "old");
+    EXPECT_FALSE(std::filesystem::exists(folder.Join("remote/SYSTEM/data.bin.tmp")));
+
+    ASSERT_TRUE(folder.Write("a_file", std::string("x")));
+    StoreSetting setting = GetStoreSetting();
+    setting.saveFolder = folder.Join("a_file");
+    SetStoreSetting(setting);
+    EXPECT_FALSE(RemoteWrite("SYSTEM/data.bin", "new", 3));
 }
 
 TEST_F(Store, AchievementsAndStatsComeBackFromTheirFile) {
