@@ -279,6 +279,18 @@ TEST_F(SoundManagerTest, TimedAndFadedStopsEndTheSound) {
     for (int i = 0; i < 8 && manager.IsPlaying(faded); ++i) manager.Update(0.1f);
     EXPECT_FALSE(manager.IsPlaying(faded));
     EXPECT_EQ(manager.GetQueuedCount(), 0u);
+
+    // The layers' volume applied again while a sound fades out (the master volume set, say)
+    // leaves the fade-out running: the sound still ends.
+    const PlayHandle outgoing = manager.Play("loop"_h, 0);
+    manager.Update(0.1f);
+    manager.Update(0.1f);
+    manager.Stop(outgoing, SOUND_STOP_PARAM{0.3f, 0});
+    manager.Update(0.1f);
+    manager.SetMasterVolume(0.8f);
+    for (int i = 0; i < 8 && manager.IsPlaying(outgoing); ++i) manager.Update(0.1f);
+    EXPECT_FALSE(manager.IsPlaying(outgoing));
+    manager.SetMasterVolume(1.0f);
 }
 
 TEST_F(SoundManagerTest, AFullRequestListStillGivesAHandleThatNeverSounds) {
