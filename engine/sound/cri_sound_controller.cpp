@@ -11,6 +11,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
 #include "platform/audio/audio.h"
 
 namespace varo {
@@ -447,6 +448,9 @@ void CCriSoundController::ResetVoice(SOUND_VOICE* voice) {
 }
 
 void CCriSoundController::EndFrame() {
+    // The mixer's step is the frame's own time, so that the sound keeps pace with a device
+    // whatever the frame rate; outside the frame loop (no frame time yet) it keeps its own step.
+    if (const float frameTime = GetFrameTime(); frameTime > 0.0f) plat::audio::SetStepSeconds(frameTime);
     plat::audio::ExecuteMain();
     m_listenerMoved = 0;
 }
