@@ -14,7 +14,10 @@
 // probes are done, and prints the heap in use after each round trip.
 // --field-frames N ends the run after N field frames (in place of the script's end line);
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
-// among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
+// among it, and the resident memory; --heap-peak the largest heap in use at a frame's end;
+// --stats the sound device's counts (frames played, underruns); --sound-trace a line for each
+// sound as it starts, with its frame. A windowed run plays its sound on an SDL audio device, a
+// headless one only when SDL_AUDIODRIVER is set. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
 #include <csignal>
 #include <cstddef>
@@ -54,6 +57,7 @@
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "platform/audio/audio.h"
 #include "platform/fs/fs.h"
 #include "platform/os/process.h"
 #include "platform/store/store.h"
@@ -116,6 +120,8 @@ struct Options {
     uint32_t fieldFrames = 0;  // --field-frames N: end after N field frames (0: no such end)
     bool frameStats = false;  // --frame-stats: the field frames' costs printed at the end
     bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
+    bool stats = false;  // --stats: the sound device's counts (underruns among them), printed at the end
+    bool soundTrace = false;  // --sound-trace: a line for each sound as it starts, with its frame
 };
 
 // A count given on the command line: decimal digits only, within 32 bits. Anything else (a word,
@@ -160,10 +166,15 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->frameStats = true;
         } else if (std::strcmp(argv[i], "--heap-peak") == 0) {
             options->heapPeak = true;
+        } else if (std::strcmp(argv[i], "--stats") == 0) {
+            options->stats = true;
+        } else if (std::strcmp(argv[i], "--sound-trace") == 0) {
+            options->soundTrace = true;
         } else {
             std::fprintf(stderr,
                          "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak]\n");
+                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak] [--stats] "
+                         "[--sound-trace]\n");
             return false;
         }
     }
@@ -424,6 +435,28 @@ public:
     size_t m_heapPeak = 0;  // --heap-peak
 };
 HeadlessFrameServices g_headlessServices;
+
+// --sound-trace: each sound as it gets its voice, in the frame whose sound update starts it (the
+// frames counted as the headless budget counts them: the frames already ended).
+void TraceSoundStart(uint32_t cueKey, uint32_t bankKey, float volume) {
+    std::printf("quorvel2: sound: frame %u: cue 0x%08X of bank 0x%08X starts at volume %.3f\n",
+                g_headlessServices.m_frames, cueKey, bankKey, volume);
+}
+
+// --stats: what the sound device played, and how often the frames fell behind it.
+void PrintAudioStats() {
+    const plat::audio::OutputStats audio = plat::audio::GetOutputStats();
+    if (audio.driver[0] == '\0') {
+        std::printf("quorvel2: stats: audio: no device\n");
+        return;
+    }
+    std::printf("quorvel2: stats: audio: driver %s, %llu frames mixed, %llu played, %u underruns (%llu frames of "
+                "silence), %u waits for room, %llu frames dropped\n",
+                audio.driver, static_cast<unsigned long long>(audio.framesMixed),
+                static_cast<unsigned long long>(audio.framesPlayed), audio.underruns,
+                static_cast<unsigned long long>(audio.silentFrames), audio.waits,
+                static_cast<unsigned long long>(audio.droppedFrames));
+}
 
 // A headless run's clock: the counter is the machine's, but its local time runs with its frames
 // (one second each 60 frames from midnight, on 1 January 2026, the hours wrapping within that
@@ -777,6 +810,7 @@ void ShutdownStore() {
     ReportSystemSaveData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
+    if (g_options.stats) PrintAudioStats();
     if (g_options.heapPeak)
         std::printf("quorvel2: heap peak: %zu bytes (the largest in use at a frame's end)\n", g_headlessServices.m_heapPeak);
     if (!g_options.inputScript.empty()) {
@@ -855,6 +889,10 @@ int main(int argc, char** argv) {
         vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
     }
     varo::SetAppStages(stages);
+    // A windowed run plays its sound on a device; a headless one only when the environment names
+    // an audio driver, so that headless runs stay what they were unless asked.
+    plat::audio::SetDeviceOutput(!g_options.headless || plat::audio::IsDeviceAskedForByEnvironment());
+    if (g_options.soundTrace) varo::GetSoundManager().SetPlayStartHook(&TraceSoundStart);
     const int32_t code = varo::RunProcessEntry();
     // A normal run ends inside the entry with status 0, so coming back means the start-up failed
     // (its error was shown and it was torn down): a headless run says so in its status, so that a

@@ -51,7 +51,9 @@ bool ExpandDataPath(const char* path, char* out, uint32_t /*ignored*/, bool with
     uint32_t length = 0;
     if (path[0] != '\0' && path[1] == ':')
         return AppendDataPathText(out, kDataPathCapacity, &length, path, false);
-    if (withRoot && !IsAbsolutePath(g_dataRoot) && g_fileOperate != nullptr) {
+    // A data root from the system's root on ("/...") is whole already, as a drive path is: the
+    // root directory goes only before a relative one.
+    if (withRoot && !IsAbsolutePath(g_dataRoot) && g_dataRoot[0] != '/' && g_fileOperate != nullptr) {
         const char* root = g_fileOperate->GetRootDirectory();
         if (root != nullptr && root[0] != '\0' &&
             (!AppendDataPathText(out, kDataPathCapacity, &length, root, false) ||

@@ -8,8 +8,10 @@
 #include <new>
 
 #include "engine/file/file_access.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
 #include "platform/audio/audio.h"
 
 namespace varo {
@@ -43,6 +45,13 @@ size_t FolderLength(const char* path) {
     const char* back = std::strrchr(path, '\\');
     const char* last = slash > back ? slash : back;
     return last ? static_cast<size_t>(last - path) + 1 : 0;
+}
+
+bool IsReadableFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
 }
 
 }  // namespace cri_sound_detail
@@ -147,6 +156,10 @@ SOUND_CUE_SHEET* CCriSoundController::LoadCueSheet(const SOUND_BANK_REQUEST& req
     }
     char awb[256];
     if (!ToAwbPath(sheet->path, awb) || (sheet->acb = plat::audio::LoadCueSheetFile(sheet->path, awb)) == nullptr) {
+        // A sheet that is there but whose waves are not is bad data, not a missing bank.
+        if (IsReadableFile(sheet->path))
+            ReportBadData({sheet->path}, "damaged, or its wave bank %s is missing or damaged: the bank is not loaded",
+                          awb);
         ReleaseCueSheet(sheet);
         return nullptr;
     }
@@ -272,6 +285,14 @@ void CCriSoundController::UpdateCueSheet(SOUND_CUE_SHEET* sheet) {
     if (read == 1) return;
     CloseFile(&sheet->file);
     if (read != 0) return;
+    // The record's path was kept as the caller named it ("#/sound/..."), which only the file
+    // loader understands; the wave banks are opened by the mixer, so from here on the path is the
+    // expanded one, for the main bank and for the extra banks beside it. A path that does not
+    // expand fails the load rather than opening some other file.
+    char expanded[kDataPathCapacity];
+    if (!ExpandDataPath(sheet->path, expanded, 0, true) ||
+        std::snprintf(sheet->path, sizeof sheet->path, "%s", expanded) >= static_cast<int>(sizeof sheet->path))
+        return;
     // The data is complete: the sound thread parses it.
     sheet->stage.store(1, std::memory_order_release);
 }
@@ -279,11 +300,19 @@ void CCriSoundController::UpdateCueSheet(SOUND_CUE_SHEET* sheet) {
 void CCriSoundController::CompleteCueSheet(SOUND_CUE_SHEET* sheet) {
     if (sheet == nullptr || sheet->stage.load(std::memory_order_acquire) != 1) return;
     sheet->acb = plat::audio::LoadCueSheet(sheet->fileData, sheet->fileSize);
-    // The main wave bank comes by path, as in the immediate load; a missing one leaves the cues
-    // silent. Attaching touches only this sheet, so it may run here on the sound thread.
-    char awb[256];
-    if (sheet->acb != nullptr && cri_sound_detail::ToAwbPath(sheet->path, awb))
-        plat::audio::AttachWaveFile(sheet->acb, 0, awb);
+    if (sheet->acb == nullptr) {
+        ReportBadData({sheet->path}, "not a cue sheet, or a damaged one: the bank is not loaded");
+    } else {
+        // The main wave bank comes by path, as in the immediate load. Without it every cue would
+        // start and play nothing, so a bank whose wave bank is missing or damaged fails as bad
+        // data. Attaching touches only this sheet, so it may run here on the sound thread.
+        char awb[256];
+        if (!cri_sound_detail::ToAwbPath(sheet->path, awb) || !plat::audio::AttachWaveFile(sheet->acb, 0, awb)) {
+            ReportBadData({sheet->path}, "its wave bank %s is missing or damaged: the bank is not loaded", awb);
+            plat::audio::ReleaseCueSheet(sheet->acb);
+            sheet->acb = nullptr;
+        }
+    }
     sheet->stage.store(2, std::memory_order_release);
 }
 
@@ -381,10 +410,13 @@ void CCriSoundController::SetVolume(SOUND_VOICE* voice, float volume, float fade
     if (voice == nullptr || voice->player == 0) return;
     if (fadeTime > 0.0f) {
         plat::audio::MoveFader(voice->player, volume, static_cast<uint32_t>(fadeTime * 1000.0f));
-    } else {
+    } else if (voice->stopping == 0) {
         plat::audio::SetPlayerVolume(voice->player, std::min(volume, 1.0f));
         voice->needsUpdate = 1;
     }
+    // A voice fading out to its stop keeps its fade: the mixer's player volume is the fader, so
+    // setting it at once (the layers' volume applied again to every sound, for one) would put it
+    // back at full and the sound would play on, stopping for ever.
 }
 
 void CCriSoundController::SetSendLevel(SOUND_VOICE* voice, float level) {
@@ -416,6 +448,9 @@ void CCriSoundController::ResetVoice(SOUND_VOICE* voice) {
 }
 
 void CCriSoundController::EndFrame() {
+    // The mixer's step is the frame's own time, so that the sound keeps pace with a device
+    // whatever the frame rate; outside the frame loop (no frame time yet) it keeps its own step.
+    if (const float frameTime = GetFrameTime(); frameTime > 0.0f) plat::audio::SetStepSeconds(frameTime);
     plat::audio::ExecuteMain();
     m_listenerMoved = 0;
 }

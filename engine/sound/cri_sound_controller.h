@@ -115,6 +115,7 @@ public:
         return index >= 0 && index < m_voiceCount ? &m_voices[index] : nullptr;
     }
     const SOUND_CATEGORY_ENTRY* GetCategoryTable() const { return m_categories; }
+    const float (&GetListenerPosition() const)[3] { return m_listenerPosition; }
 
 private:
     SOUND_VOICE* TakeFreeVoice();

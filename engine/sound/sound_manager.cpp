@@ -587,6 +587,7 @@ void CSoundManager::StartPlay(PlayObject& play, CueData& request) {
     play.voice = m_controller->Play(play.cueKey, bank->sheet, params);
     if (play.voice != nullptr) {
         play.state = kObjectPlaying;
+        if (m_playStartHook != nullptr) m_playStartHook(play.cueKey, play.bankKey, params.volume);
     } else {
         play.cancelled = 1;
     }

@@ -193,6 +193,11 @@ public:
     // the machine's load; a normal run never waits here.
     void WaitThreadIdle();
 
+    // Told of every play that got a voice, as it starts (null: nobody); a program's trace of what
+    // sounded when. Main thread.
+    using PlayStartHook = void (*)(uint32_t cueKey, uint32_t bankKey, float volume);
+    void SetPlayStartHook(PlayStartHook hook) { m_playStartHook = hook; }
+
     // The volume a play's voice gets from the layers above it.
     float GroupFactor(uint32_t group) const;
     float DuckFactor(const PlayObject& play) const { return play.keepOutOfDuck != 0 ? 1.0f : m_duckVolume; }
@@ -237,6 +242,7 @@ private:
     float m_masterVolume = 1.0f;
     float m_duckVolume = 1.0f;
     float m_pitchFactor = 1.0f;
+    PlayStartHook m_playStartHook = nullptr;
 
     // The hand-over to the sound thread: records in stage 1, taken in order.
     std::mutex m_handOverLock;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_output_internal.h"
+
 namespace plat::audio {
 namespace audio_detail {
 bool g_audioStarted = false;
@@ -257,6 +259,7 @@ uint32_t g_startFailures = 0;
 float g_stepSeconds = 1.0f / 60.0f;
 uint32_t g_serverSteps = 0;
 float g_listener[3] = {};
+float g_listenerRight[3] = {1.0f, 0.0f, 0.0f};  // up x front: +x for a listener facing +z, up +y
 
 Player* GetPlayer(PlayerId id) {
     if (id == 0 || id > g_players.size() || !g_players[id - 1].used) return nullptr;
@@ -321,14 +324,29 @@ float Attenuation(const Player& p) {
     return d >= p.maxDistance ? 0.0f : 1.0f - (d - p.minDistance) / (p.maxDistance - p.minDistance);
 }
 
+// The left and right gains of a placed source: a source to the listener's side is quieter in the
+// far ear (down to kFarEar of the near ear's level straight to the side); one ahead, behind, above
+// or at the listener is heard alike in both. 1 and 1 for a source not placed.
+constexpr float kFarEar = 0.2f;
+void PanGains(const Player& p, float* left, float* right) {
+    *left = *right = 1.0f;
+    if (!p.placed) return;
+    const float d[3] = {p.position[0] - g_listener[0], p.position[1] - g_listener[1], p.position[2] - g_listener[2]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > 1e-4f)) return;
+    const float side = (d[0] * g_listenerRight[0] + d[1] * g_listenerRight[1] + d[2] * g_listenerRight[2]) / length;
+    const float far = 1.0f - (1.0f - kFarEar) * std::fmin(std::fabs(side), 1.0f);
+    if (side > 0.0f) *left = far;
+    else *right = far;
+}
+
 // ---- Mixing ----
 std::vector<float> g_mix;
 std::vector<float> g_busMix[kMaxBuses];
 std::vector<float> g_scratch;
 uint32_t g_mixFrames = 0;
 double g_frameCarry = 0.0;
-std::FILE* g_wav = nullptr;
-uint64_t g_outputFrames = 0;
+std::vector<float> g_output;  // the step's output, kept for its capacity
 
 // Left and right gains of each channel for the Vorbis channel orders of 1 to 6 channels (the
 // low-frequency channel of 5.1 is left out).
@@ -342,10 +360,11 @@ constexpr float kDownmix[kMaxWaveChannels][kMaxWaveChannels][2] = {
     {{1, 0}, {kHalf, kHalf}, {0, 1}, {kHalf, 0}, {0, kHalf}, {0, 0}},
 };
 
-// Adds `frames` output frames of the player's wave, times `gain`, to `out`, and moves its read
+// Adds `frames` output frames of the player's wave, times `gainLeft` and `gainRight` (the output's
+// channels), to `out`, and moves its read
 // position on. A wave at the output rate is copied sample by sample; another rate is resampled
 // linearly. A looping playback wraps; another one stops adding at the wave's end.
-void MixVoice(Player& p, float* out, uint32_t frames, float gain) {
+void MixVoice(Player& p, float* out, uint32_t frames, float gainLeft, float gainRight) {
     const Wave& w = *p.wave;
     if (w.frames == 0) return;
     const bool loop = p.duration <= 0.0f;
@@ -363,12 +382,14 @@ void MixVoice(Player& p, float* out, uint32_t frames, float gain) {
             const float* src = w.samples.data() + cursor * channels;
             float* dst = out + size_t{i} * 2;
             if (channels == 2) {
-                for (uint32_t k = 0; k < run * 2; ++k) dst[k] += gain * src[k];
+                for (uint32_t k = 0; k < run; ++k) {
+                    dst[2 * k] += gainLeft * src[2 * k];
+                    dst[2 * k + 1] += gainRight * src[2 * k + 1];
+                }
             } else if (channels == 1) {
                 for (uint32_t k = 0; k < run; ++k) {
-                    const float v = gain * src[k];
-                    dst[2 * k] += v;
-                    dst[2 * k + 1] += v;
+                    dst[2 * k] += gainLeft * src[k];
+                    dst[2 * k + 1] += gainRight * src[k];
                 }
             } else {
                 for (uint32_t k = 0; k < run; ++k) {
@@ -377,8 +398,8 @@ void MixVoice(Player& p, float* out, uint32_t frames, float gain) {
                         l += src[k * channels + c] * mixGains[c][0];
                         r += src[k * channels + c] * mixGains[c][1];
                     }
-                    dst[2 * k] += gain * l;
-                    dst[2 * k + 1] += gain * r;
+                    dst[2 * k] += gainLeft * l;
+                    dst[2 * k + 1] += gainRight * r;
                 }
             }
             i += run;
@@ -405,65 +426,24 @@ void MixVoice(Player& p, float* out, uint32_t frames, float gain) {
             l += v * mixGains[c][0];
             r += v * mixGains[c][1];
         }
-        out[2 * i] += gain * l;
-        out[2 * i + 1] += gain * r;
+        out[2 * i] += gainLeft * l;
+        out[2 * i + 1] += gainRight * r;
         position += step;
     }
     p.readPosition = position;
 }
 
-void WriteU32(std::FILE* f, uint32_t v) {
-    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-}
-void WriteU16(std::FILE* f, uint16_t v) {
-    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
-// A 16-bit PCM WAV header; the sizes are written again when the file is closed.
-void WriteWavHeader(std::FILE* f, uint64_t frames) {
-    const uint64_t data = std::min<uint64_t>(frames * kOutputChannels * 2, 0xFFFFFFFFu - 36);
-    std::fwrite("RIFF", 1, 4, f);
-    WriteU32(f, static_cast<uint32_t>(36 + data));
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    WriteU32(f, 16);
-    WriteU16(f, 1);
-    WriteU16(f, kOutputChannels);
-    WriteU32(f, kOutputRate);
-    WriteU32(f, kOutputRate * kOutputChannels * 2);
-    WriteU16(f, kOutputChannels * 2);
-    WriteU16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    WriteU32(f, static_cast<uint32_t>(data));
-}
-
-void OpenWavSink() {
-    const char* path = std::getenv("VARO_AUDIO_WAV");
-    if (path == nullptr || *path == '\0') return;
-    g_wav = std::fopen(path, "wb");
-    if (g_wav != nullptr) WriteWavHeader(g_wav, 0);
-}
-
-void CloseWavSink() {
-    if (g_wav == nullptr) return;
-    if (std::fseek(g_wav, 0, SEEK_SET) == 0) WriteWavHeader(g_wav, g_outputFrames);
-    std::fclose(g_wav);
-    g_wav = nullptr;
-}
-
-// The output of the step: the dry mix plus every bus mix, clipped to 16 bits.
-void WriteStepToSink(uint32_t frames, size_t buses) {
-    if (g_wav == nullptr || frames == 0) return;
-    std::vector<int16_t> pcm(size_t{frames} * kOutputChannels);
-    for (size_t k = 0; k < pcm.size(); ++k) {
+// The output of the step: the dry mix plus every bus mix, clipped to full scale, to the WAV file
+// and the device.
+void WriteStepToOutputs(uint32_t frames, size_t buses) {
+    if (frames == 0 || !output_detail::IsAnyOutputOpen()) return;
+    g_output.resize(size_t{frames} * kOutputChannels);
+    for (size_t k = 0; k < g_output.size(); ++k) {
         float v = g_mix[k];
         for (size_t b = 0; b < buses; ++b) v += g_busMix[b][k];
-        v = std::clamp(v, -1.0f, 1.0f);
-        pcm[k] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        g_output[k] = std::clamp(v, -1.0f, 1.0f);
     }
-    std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), g_wav);
-    g_outputFrames += frames;
+    output_detail::WriteOutputs(g_output.data(), frames);
 }
 }  // namespace audio_detail
 
@@ -474,9 +454,8 @@ bool Start(const MixerDesc& desc) {
     g_audioDesc = desc;
     g_audioStarted = true;
     ++g_audioStarts;
-    g_outputFrames = 0;
     g_frameCarry = 0.0;
-    OpenWavSink();
+    output_detail::OpenOutputs();
     return true;
 }
 
@@ -489,7 +468,9 @@ void End() {
     g_project = {};
     g_projectRegistered = false;
     std::memset(g_listener, 0, sizeof g_listener);
-    CloseWavSink();
+    g_listenerRight[0] = 1.0f;
+    g_listenerRight[1] = g_listenerRight[2] = 0.0f;
+    output_detail::CloseOutputs();
     g_mix.clear();
     for (std::vector<float>& bus : g_busMix) bus.clear();
     g_mixFrames = 0;
@@ -869,9 +850,15 @@ void SetSourceDistance(PlayerId player, float minimum, float maximum) {
 }
 
 void SetListener(const float (&position)[3], const float (&front)[3], const float (&up)[3]) {
-    (void)front;
-    (void)up;
-    std::memcpy(audio_detail::g_listener, position, sizeof audio_detail::g_listener);
+    using namespace audio_detail;
+    std::memcpy(g_listener, position, sizeof g_listener);
+    // The listener's right: up x front, unit length; a front along up (or a zero one) keeps the
+    // last right.
+    const float r[3] = {up[1] * front[2] - up[2] * front[1], up[2] * front[0] - up[0] * front[2],
+                        up[0] * front[1] - up[1] * front[0]};
+    const float length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    if (length > 1e-6f && std::isfinite(length))
+        for (int k = 0; k < 3; ++k) g_listenerRight[k] = r[k] / length;
 }
 
 void ExecuteMain() {
@@ -903,13 +890,16 @@ void ExecuteMain() {
         if (p.state != kPlayerPlaying || p.paused) continue;
         if (p.wave != nullptr && frames != 0) {
             const float gain = p.fader * CategoryVolumes(p) * Attenuation(p);
+            float panLeft = 1.0f, panRight = 1.0f;
+            PanGains(p, &panLeft, &panRight);
+            const float gainLeft = gain * panLeft, gainRight = gain * panRight;
             bool sends = false;
             for (size_t b = 0; b < buses; ++b) sends = sends || p.sends[b] != 0.0f;
             if (!sends) {
-                MixVoice(p, g_mix.data(), frames, gain);
+                MixVoice(p, g_mix.data(), frames, gainLeft, gainRight);
             } else {
                 g_scratch.assign(samples, 0.0f);
-                MixVoice(p, g_scratch.data(), frames, gain);
+                MixVoice(p, g_scratch.data(), frames, gainLeft, gainRight);
                 for (size_t k = 0; k < samples; ++k) g_mix[k] += g_scratch[k];
                 for (size_t b = 0; b < buses; ++b) {
                     if (p.sends[b] == 0.0f) continue;
@@ -923,7 +913,7 @@ void ExecuteMain() {
             p.playback = 0;
         }
     }
-    WriteStepToSink(frames, buses);
+    WriteStepToOutputs(frames, buses);
 }
 
 void SetStepSeconds(float seconds) {

@@ -1,21 +1,27 @@
-// Headless audio middleware. It keeps the mixer description the sound manager asked for, reads our
+// Our audio middleware. It keeps the mixer description the sound manager asked for, reads our
 // own project, cue-sheet and wave-bank formats (every count and offset checked), and runs players
 // on a stepped clock: a started player prepares for one server step, then plays until its cue's
 // duration has passed (a cue with duration 0 or less loops); a stop with release ends at once
 // (release time 0); pause freezes time. Each player carries one fader (linear moves over ms) and
 // a 3D source; one listener exists. The effective volume (player x fader x category volumes) and
-// the bus sends are computed and recorded, and the distance attenuation of a placed source too.
+// the bus sends are computed and recorded, and the distance attenuation of a placed source too;
+// a placed source is also panned by its side of the listener (its far ear down to 0.2).
 //
 // Waves are Ogg Vorbis streams inside our wave banks, decoded whole to float samples when the
 // bank is attached (1 to 6 channels, rates up to 96 kHz). Each server step mixes every playing
 // voice into a stereo float buffer at kOutputRate: wave samples x volume x attenuation into the
 // dry mix, and x each bus send into that bus's mix; a start time seeks to the exact sample, a
-// looping cue wraps its wave. Headless output: the dry mix plus the bus mixes go to a 16-bit WAV
-// file named by the environment variable VARO_AUDIO_WAV at Start, else nowhere.
+// looping cue wraps its wave. Output: the dry mix plus the bus mixes, clipped to full scale, go
+// to a 16-bit WAV file named by the environment variable VARO_AUDIO_WAV at Start (its header
+// always holds the length written so far, so the file is whole however the process ends), and,
+// when the program asks for it before Start, to an SDL audio device (audio_output.cpp): the
+// mix's rate and channels, SDL converting where the device's format differs, fed through a ring
+// that the device's thread reads without a lock. SDL's disk driver (a file, for tests) is fed
+// frame for frame, whatever the run's speed. Without either the mix goes nowhere.
 //
-// What it cannot do: open an output device, apply DSP or bus effects, apply pitch or pan by
-// position, or model streaming bandwidth. A wave-bank file that is not in our format attaches
-// with no waves (its cues play silent).
+// What it cannot do: apply DSP or bus effects, apply pitch or the cones, or model streaming
+// bandwidth. A wave-bank file that is not in our format attaches with no waves (its
+// cues play silent).
 //
 // Threads: LoadCueSheet (from memory) and AttachWaveData/AttachWaveFile touch only the sheet they
 // are given and may run on any thread while no player uses it; everything else is main thread
@@ -180,6 +186,29 @@ void SetListener(const float (&position)[3], const float (&front)[3], const floa
 // One server step: mixes and advances every player by the step time (1/60 s unless set).
 void ExecuteMain();
 void SetStepSeconds(float seconds);
+
+// ---- Output device ----------------------------------------------------------------------------
+// Whether the next Start plays the mix on an SDL audio device (the default: no, the recording
+// mixer only). The device opens when the first step is mixed, so that its stream begins with the
+// first frame's sound. A device that cannot open leaves the mix going nowhere (one line on
+// stderr says why); the mixer works as before.
+void SetDeviceOutput(bool on);
+bool IsDeviceOutputSet();
+// Whether the environment asks for a device whatever the run (SDL_AUDIODRIVER is set).
+bool IsDeviceAskedForByEnvironment();
+
+struct OutputStats {
+    bool deviceOpen = false;
+    char driver[32] = {};  // SDL's audio driver ("" without a device)
+    uint64_t framesMixed = 0;  // frames handed to the device
+    uint64_t framesPlayed = 0;  // of those, the frames the device has played
+    uint32_t underruns = 0;  // times the device found fewer frames than it needed
+    uint64_t silentFrames = 0;  // frames of silence it played for them (priming again included)
+    uint32_t waits = 0;  // steps that waited for the device to make room (1 ms sleeps)
+    uint64_t droppedFrames = 0;  // frames given up after waiting too long for room
+};
+// The counts of the device of this start (they stay readable after the device closes).
+OutputStats GetOutputStats();
 
 // ---- Mixed output -----------------------------------------------------------------------------
 inline constexpr uint32_t kOutputRate = 48000;

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,16 @@ constexpr int kMaxFatalHandlers = 8;
 std::atomic<void (*)()> g_fatalHandlers[kMaxFatalHandlers];
 std::atomic<int> g_fatalHandlerCount{0};
 thread_local std::string t_guardPath;
+constexpr int kMaxExitFinishers = 8;
+std::atomic<void (*)()> g_exitFinishers[kMaxExitFinishers];
+std::atomic<int> g_exitFinisherCount{0};
+
+void RunExitFinishers() {
+    // Each runs once, even when a finisher itself ends the process again.
+    for (int i = std::min(g_exitFinisherCount.load(), kMaxExitFinishers) - 1; i >= 0; --i) {
+        if (void (*finisher)() = g_exitFinishers[i].exchange(nullptr)) finisher();
+    }
+}
 
 std::string GuardFolder() {
     for (const char* variable : {"QUORVEL2_LOCK_DIR", "XDG_RUNTIME_DIR"}) {
@@ -107,6 +118,7 @@ void QuickExit(int code) {
         hooks.quickExit(code);
         return;
     }
+    RunExitFinishers();
     std::fflush(nullptr);
     ::_exit(code);
 }
@@ -116,7 +128,10 @@ void FatalExit(int code, bool onMainThread) {
         hooks.fatalExit(code);
         return;
     }
-    if (onMainThread) std::exit(code);
+    if (onMainThread) {
+        RunExitFinishers();
+        std::exit(code);
+    }
     const int count = g_fatalHandlerCount.load();
     for (int i = 0; i < count && i < kMaxFatalHandlers; ++i) {
         if (void (*handler)() = g_fatalHandlers[i].load()) handler();
@@ -133,6 +148,19 @@ bool AddFatalExitHandler(void (*handler)()) {
         return false;
     }
     g_fatalHandlers[index].store(handler);
+    return true;
+}
+
+bool AddExitFinisher(void (*finisher)()) {
+    if (finisher == nullptr) return false;
+    std::lock_guard<std::mutex> lock(g_processLock);
+    const int count = g_exitFinisherCount.load();
+    for (int i = 0; i < count; ++i) {
+        if (g_exitFinishers[i].load() == finisher) return true;
+    }
+    if (count >= kMaxExitFinishers) return false;
+    g_exitFinishers[count].store(finisher);
+    g_exitFinisherCount.store(count + 1);
     return true;
 }
 

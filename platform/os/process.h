@@ -39,6 +39,12 @@ void QuickExit(int code);
 void FatalExit(int code, bool onMainThread);
 // Run by FatalExit from other threads before the end (the instance guard release is one).
 bool AddFatalExitHandler(void (*handler)());
+// Run on the ending thread by QuickExit, and by FatalExit on the main thread, before the process
+// ends, the last added first: the layers' outputs the system cannot finish for them (an audio
+// device's last buffers and its file, a WAV file's header). Not run when a test's hook takes the
+// end, nor by a fatal end on another thread (the main thread may be using them). At most 8; false
+// when full. Adding the same finisher again adds nothing (true).
+bool AddExitFinisher(void (*finisher)());
 
 // Waits for one key press when stdin is a terminal; returns at once otherwise.
 void WaitConsoleKey();

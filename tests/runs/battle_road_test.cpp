@@ -12,19 +12,46 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
+#include "tests/runs/sound_checks.h"
+#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
 
 constexpr char kBattleRoadInput[] = "battle_road.txt";
+// The battle's first sound and the cue sheet it is in (under the built data's sound folder).
+constexpr char kBattleFirstCue[] = "sy0003";  // the skill's strike
+constexpr char kBattleFirstCueSheet[] = "common.acb";
 
-using BattleRoad = RoadSuite<kBattleRoadInput>;
+// The second run also plays its sound on a device, SDL's disk driver (its stream written to a
+// file), writes its mix to a WAV file and prints its sounds as they start and the device's counts:
+// beside the checks of the road, which it must go exactly as the first run does, the device's
+// stream and the WAV file are checked against the frames.
+class BattleRoad : public RoadSuite<kBattleRoadInput> {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), kBattleRoadInput));
+        (*s_runs)[1].AddArguments({"--stats", "--sound-trace"});
+        // A fast device: the disk driver's thread waits for every frame, so the run is never
+        // paced by it beyond its own speed.
+        (*s_runs)[1].AddEnvironment({"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + StreamPath(),
+                                     "SDL_DISKAUDIODELAY=1", "VARO_AUDIO_WAV=" + WavPath()});
+        RunAll(*s_runs);
+    }
+    static std::string StreamPath() { return s_folder->Join("second/device.raw"); }
+    static std::string WavPath() { return s_folder->Join("second/mix.wav"); }
+};
 
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
@@ -130,6 +157,78 @@ TEST_F(BattleRoad, TheEnemiesDropsLandAndReachThePlayData) {
 TEST_F(BattleRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+// The device run's sound: the device played every frame the run mixed (none short, none dropped),
+// its stream is the mix frame for frame after at most two buffers of the silence SDL writes as a
+// device starts, and the WAV file of the mix is whole: sox reads its rate, channels and length,
+// one 1/60 s step of the mix for every frame of the run. The battle's first sound begins in the
+// device's stream within two frames of the frame the sound trace gives for it, found by its own
+// wave, as the mixer renders it alone.
+TEST_F(BattleRoad, TheDeviceRunsStreamHoldsTheBattleWhereItsFramesPutIt) {
+    const ProgramRunResult& r = Run(1);
+    const long long frames = NumberAfterLabel(r.lines, "quorvel2: shut down after ");
+    ASSERT_GT(frames, 0) << r.text;
+    const std::string* stats = r.FindLine("quorvel2: stats: audio: driver disk, ");
+    ASSERT_NE(stats, nullptr) << r.text;
+    unsigned long long mixed = 0, played = 0, silent = 0, dropped = 0;
+    unsigned underruns = 0, waits = 0;
+    ASSERT_EQ(std::sscanf(stats->c_str(),
+                          "quorvel2: stats: audio: driver disk, %llu frames mixed, %llu played, %u underruns (%llu "
+                          "frames of silence), %u waits for room, %llu frames dropped",
+                          &mixed, &played, &underruns, &silent, &waits, &dropped),
+              6)
+        << *stats;
+    EXPECT_EQ(mixed, static_cast<unsigned long long>(frames) * 800u);
+    EXPECT_EQ(underruns, 0u);
+    EXPECT_EQ(dropped, 0u);
+
+    EXPECT_EQ(SoxInfo(WavPath(), "-r"), "48000");
+    EXPECT_EQ(SoxInfo(WavPath(), "-c"), "2");
+    EXPECT_EQ(SoxInfo(WavPath(), "-s"), std::to_string(frames * 800));
+    uint32_t channels = 0, rate = 0;
+    uint64_t wavFrames = 0;
+    const std::vector<int16_t> wav = ReadWavSamples(WavPath(), &channels, &rate, &wavFrames);
+    ASSERT_EQ(wav.size(), wavFrames * 2);
+
+    // The stream: the WAV's samples from the first sound on, after a lead of silence.
+    const std::vector<float> stream = ReadFloatStream(StreamPath());
+    size_t wavFirst = 0, streamFirst = 0;
+    while (wavFirst < wav.size() && wav[wavFirst] == 0) ++wavFirst;
+    while (streamFirst < stream.size() && stream[streamFirst] == 0.0f) ++streamFirst;
+    ASSERT_LT(wavFirst, wav.size()) << "the mix is silent";
+    ASSERT_GE(streamFirst, wavFirst);
+    const size_t lead = streamFirst - wavFirst;
+    EXPECT_LE(lead, 2u * 512u * 2u);
+    ASSERT_GE(stream.size(), lead + wav.size());
+    size_t differing = 0;
+    const float* heard = stream.data() + lead;
+    const int16_t* written = wav.data();
+    for (size_t k = 0, n = wav.size(); k < n; ++k)
+        differing += static_cast<int16_t>(std::lrint(heard[k] * 32767.0f)) != written[k] ? 1u : 0u;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(PeakOf(stream), 0.1f);
+
+    // The battle's first sound, and the frame of its start.
+    const auto begins = std::find(r.lines.begin(), r.lines.end(), "quorvel2: road: battle begins");
+    ASSERT_NE(begins, r.lines.end()) << r.text;
+    const auto first = std::find_if(begins, r.lines.end(), [](const std::string& line) {
+        return line.rfind("quorvel2: sound: frame ", 0) == 0;
+    });
+    ASSERT_NE(first, r.lines.end()) << r.text;
+    unsigned frame = 0, cue = 0, bank = 0;
+    ASSERT_EQ(std::sscanf(first->c_str(), "quorvel2: sound: frame %u: cue 0x%X of bank 0x%X", &frame, &cue, &bank), 3)
+        << *first;
+    EXPECT_EQ(cue, static_cast<unsigned>(CalcNameHash(kBattleFirstCue))) << *first;
+    const std::vector<float> wave =
+        RenderCueAlone(BuildRootPath() + "/data/dx11/sound/" + kBattleFirstCueSheet, kBattleFirstCue, 2400);
+    ASSERT_GT(PeakOf(wave), 0.1f);
+    // The trace's frame N is the count of frames ended before the one whose sound update starts
+    // the sound; that frame's mixer step prepares it, the next begins to play it and the one after
+    // mixes its wave from the start: 800 frames of the stream a step, from stream frame (N + 2) x 800.
+    const int64_t expected = static_cast<int64_t>(frame + 2) * 800 + static_cast<int64_t>(lead / 2);
+    const int64_t found = BestMatchFrame(stream, wave, expected - 3 * 800, expected + 3 * 800);
+    EXPECT_LE(std::llabs(found - expected), 2 * 800) << "frame " << frame << ", found at stream frame " << found;
 }
 
 }  // namespace

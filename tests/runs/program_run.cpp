@@ -102,6 +102,14 @@ std::vector<ProgramRun> MakeRoadRuns(const std::string& parent, const std::strin
 ProgramRun::ProgramRun(std::string folder, std::vector<std::string> arguments)
     : m_folder(std::move(folder)), m_arguments(std::move(arguments)) {}
 
+void ProgramRun::AddArguments(const std::vector<std::string>& arguments) {
+    m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
+}
+
+void ProgramRun::AddEnvironment(const std::vector<std::string>& settings) {
+    m_environment.insert(m_environment.end(), settings.begin(), settings.end());
+}
+
 bool ProgramRun::Start() {
     const std::string save = m_folder + "/save";
     const std::string lock = m_folder + "/lock";
@@ -117,9 +125,12 @@ bool ProgramRun::Start() {
     // and the in-process tests would otherwise read what another one just wrote.
     const std::string config = m_folder + "/config";
     std::vector<std::string> env = {"QUORVEL2_LOCK_DIR=" + lock, "QUORVEL2_CONFIG_DIR=" + config};
+    env.insert(env.end(), m_environment.begin(), m_environment.end());
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "QUORVEL2_LOCK_DIR=", 18) != 0 && std::strncmp(*e, "QUORVEL2_CONFIG_DIR=", 20) != 0)
-            env.emplace_back(*e);
+        const std::string setting = *e;
+        const std::string name = setting.substr(0, setting.find('=') + 1);
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+        if (!replaced) env.push_back(setting);
     }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());

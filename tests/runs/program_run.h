@@ -43,10 +43,15 @@ public:
     bool Poll();
     const ProgramRunResult& Result() const { return m_result; }
     const std::vector<std::string>& Arguments() const { return m_arguments; }
+    // Before Start: more arguments, and "NAME=value" settings of the child's environment on top
+    // of this process's.
+    void AddArguments(const std::vector<std::string>& arguments);
+    void AddEnvironment(const std::vector<std::string>& settings);
 
 private:
     std::string m_folder;
     std::vector<std::string> m_arguments;
+    std::vector<std::string> m_environment;
     pid_t m_pid = -1;
     double m_started = 0.0;
     ProgramRunResult m_result;

@@ -3,6 +3,8 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "engine/foundation/hash.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +174,10 @@ std::vector<uint8_t> WriteWaveBank(const std::vector<std::vector<uint8_t>>& stre
     }
     for (const std::vector<uint8_t>& s : streams) out.insert(out.end(), s.begin(), s.end());
     return out;
+}
+
+float SampleCueTone(const std::string& name) {
+    return 200.0f + static_cast<float>(varo::ConstCrc32(name) % 1000u);
 }
 
 }  // namespace varo::assetwriter

@@ -43,4 +43,9 @@ std::vector<float> MakeTone(uint32_t channels, uint32_t rate, float seconds, flo
 
 std::vector<uint8_t> WriteWaveBank(const std::vector<std::vector<uint8_t>>& streams);
 
+// The pitch of the tone the sample data's cue of this name plays (mksoundbank): 200 to 1199 Hz by
+// the CRC-32 of the name, so that the sample's sounds can be told apart in a mix whatever bank
+// they are in.
+float SampleCueTone(const std::string& name);
+
 }  // namespace varo::assetwriter

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -37,6 +38,23 @@ TEST(DataPath, ExpandsHashAndRoot) {
     const std::string longPath = "#/" + std::string(300, 'x');
     EXPECT_FALSE(ExpandDataPath(longPath.c_str(), out, 0, false));
     EXPECT_LT(std::string(out).size(), kDataPathCapacity);
+}
+
+// With the root: the file operate object's root directory goes before a relative data root; a
+// data root from "/" on is used as it is (the program's --data given as a full path).
+TEST(DataPath, TheRootDirectoryGoesOnlyBeforeARelativeDataRoot) {
+    test::FileLayerFixture files;
+    files.Start(0);
+    char out[kDataPathCapacity];
+    ASSERT_TRUE(ExpandDataPath("#/sound/vsk", out, 0, true));
+    EXPECT_EQ(std::string(out), files.folder.Path() + "/data/dx11/sound/vsk");
+    SetDataRoot("/srv/game/data/");
+    ASSERT_TRUE(ExpandDataPath("#/sound/vsk", out, 0, true));
+    EXPECT_STREQ(out, "/srv/game/data/dx11/sound/vsk");
+    ASSERT_TRUE(ExpandDataPath("#/sound/vsk", out, 0, false));
+    EXPECT_STREQ(out, "/srv/game/data/dx11/sound/vsk");
+    SetDataRoot("data/");
+    files.Stop();
 }
 
 TEST(DataPath, ExpandsAngleBracketTags) {

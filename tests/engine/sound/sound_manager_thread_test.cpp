@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "platform/audio/audio.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace varo {
 namespace {
@@ -107,6 +111,15 @@ protected:
                                                                           {"loop", 2, 1, 0.0f, 0.0f}},
                                                                          {"se"})));
         ASSERT_TRUE(files.folder.Write("data/sound/se.awb", std::string("AWB")));
+        // A bank under the data path "#/sound" with a real wave (a 1 s tone), and one whose wave
+        // bank is not there.
+        namespace aw = assetwriter;
+        const std::vector<uint8_t> sheet = aw::WriteCueSheet({{1, "tone", {0}, 1.0f, 360, 360, 0, 0, 0, 0}}, {"main"});
+        const std::vector<uint8_t> bank =
+            aw::WriteWaveBank({aw::EncodeVorbis(aw::MakeTone(1, 48000, 1.0f, 440.0f, 0.5f), 1, 48000)});
+        ASSERT_TRUE(files.folder.Write("data/dx11/sound/tone.acb", sheet));
+        ASSERT_TRUE(files.folder.Write("data/dx11/sound/tone.awb", bank));
+        ASSERT_TRUE(files.folder.Write("data/dx11/sound/nowave.acb", sheet));
         files.Start(1);
         ASSERT_TRUE(plat::audio::Start({}));
         const std::vector<uint8_t> project = MakeProject();
@@ -266,6 +279,18 @@ TEST_F(SoundManagerTest, TimedAndFadedStopsEndTheSound) {
     for (int i = 0; i < 8 && manager.IsPlaying(faded); ++i) manager.Update(0.1f);
     EXPECT_FALSE(manager.IsPlaying(faded));
     EXPECT_EQ(manager.GetQueuedCount(), 0u);
+
+    // The layers' volume applied again while a sound fades out (the master volume set, say)
+    // leaves the fade-out running: the sound still ends.
+    const PlayHandle outgoing = manager.Play("loop"_h, 0);
+    manager.Update(0.1f);
+    manager.Update(0.1f);
+    manager.Stop(outgoing, SOUND_STOP_PARAM{0.3f, 0});
+    manager.Update(0.1f);
+    manager.SetMasterVolume(0.8f);
+    for (int i = 0; i < 8 && manager.IsPlaying(outgoing); ++i) manager.Update(0.1f);
+    EXPECT_FALSE(manager.IsPlaying(outgoing));
+    manager.SetMasterVolume(1.0f);
 }
 
 TEST_F(SoundManagerTest, AFullRequestListRefusesThePlayAndTakesNoPlayObject) {
@@ -344,6 +369,51 @@ TEST_F(SoundManagerTest, BackgroundBanksFinishWithAndWithoutTheThread) {
         ASSERT_TRUE(manager.IsPlaying(later));
         EXPECT_EQ(manager.FindPlayObject(later)->state, CSoundManager::kObjectPlaying);
         EXPECT_EQ(manager.GetThreadCompletions() > 0, thread);
+        manager.Term();
+        controller.Term();
+        TermThreadSystem();
+    }
+}
+
+// A bank named by a data path finds its wave bank beside it, loaded at once or in the background
+// (where the path is expanded only once the file is read): its cue reaches the mix. A bank whose
+// wave bank is not there is reported as bad data and not loaded, rather than playing silence.
+TEST_F(SoundManagerTest, ABanksWavesReachTheMixAndAMissingWaveBankIsBadData) {
+    for (const uint8_t background : {0, 1}) {
+        SCOPED_TRACE(background);
+        Start(background != 0);
+        SOUND_BANK_REQUEST request;
+        request.name = "#/sound/tone";
+        request.background = background;
+        const uint32_t bank = manager.LoadBank(request);
+        ASSERT_NE(bank, 0u);
+        for (int i = 0; i < 100000 && manager.IsBankLoading(bank); ++i) {
+            Frame();
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(manager.HasBank(bank));
+        const PlayHandle play = manager.Play("tone"_h, bank);
+        for (int i = 0; i < 3; ++i) manager.Update(0.1f);  // it starts, prepares, plays: a mixed step
+        ASSERT_TRUE(manager.IsPlaying(play));
+        uint32_t frames = 0;
+        const float* mix = plat::audio::GetMixBuffer(&frames);
+        ASSERT_NE(mix, nullptr);
+        float peak = 0.0f;
+        for (uint32_t k = 0; k < frames * plat::audio::kOutputChannels; ++k) peak = std::max(peak, std::fabs(mix[k]));
+        EXPECT_GT(peak, 0.4f);
+
+        const uint32_t reports = GetBadDataReportCount();
+        request.name = "#/sound/nowave";
+        const uint32_t missing = manager.LoadBank(request);
+        for (int i = 0; i < 100000 && missing != 0 && manager.HasBank(missing); ++i) {
+            Frame();
+            std::this_thread::yield();
+        }
+        EXPECT_TRUE(missing == 0 || !manager.HasBank(missing));
+        EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+        char text[256];
+        CopyLastBadDataReport(text, sizeof text);
+        EXPECT_NE(std::strstr(text, "nowave.awb"), nullptr) << text;
         manager.Term();
         controller.Term();
         TermThreadSystem();

@@ -3,9 +3,12 @@
 // kept across frames, and a map jump's set-up switching to the music its map now asks for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/effect_config.h"
@@ -31,7 +34,9 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "platform/audio/audio.h"
 #include "tests/support/program_fixture.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace varo {
 namespace {
@@ -81,6 +86,131 @@ struct LentCharaSounds : LentTable<vesk::GDSMotionSoundConfig> {
     }
     ~LentCharaSounds() { table.m_models.Clear(); }
 };
+
+// The amplitude of the tone of `frequency` in the louder channel of the last frame's mix (a Hann
+// window keeps the other sounds' tones out of it). The sample banks' cues are tones of 0.25, each
+// at its own pitch.
+float HeardAmplitude(float frequency) {
+    uint32_t frames = 0;
+    const float* mix = plat::audio::GetMixBuffer(&frames);
+    if (mix == nullptr || frames == 0) return 0.0f;
+    float loudest = 0.0f;
+    for (uint32_t channel = 0; channel < 2; ++channel) {
+        double re = 0.0, im = 0.0, weights = 0.0;
+        for (uint32_t f = 0; f < frames; ++f) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * M_PI * f / (frames - 1));
+            const double phase = 2.0 * M_PI * frequency * f / plat::audio::kOutputRate;
+            re += w * mix[2 * f + channel] * std::cos(phase);
+            im -= w * mix[2 * f + channel] * std::sin(phase);
+            weights += w;
+        }
+        loudest = std::max(loudest, static_cast<float>(2.0 * std::sqrt(re * re + im * im) / weights));
+    }
+    return loudest;
+}
+
+// The map's music, an effect and a voice line of the common bank.
+const float kMusicTone = assetwriter::SampleCueTone("bg_sample");
+const float kEffectTone = assetwriter::SampleCueTone("sy0013");
+const float kVoiceTone = assetwriter::SampleCueTone("vc0182");
+
+// The option levels and the master volume as a test found them, put back at its end.
+struct KeptSoundLevels {
+    ~KeptSoundLevels() {
+        vesk::ApplySoundVolumeOptions(static_cast<uint8_t>(bgm), static_cast<uint8_t>(se), static_cast<uint8_t>(voice));
+        vesk::SetMasterVolumeLevel(master);
+    }
+    uint32_t bgm = vesk::GetBgmVolumeLevel();
+    uint32_t se = vesk::GetSeVolumeLevel();
+    uint32_t voice = vesk::GetVoiceVolumeLevel();
+    uint32_t master = vesk::GetMasterVolumeLevel();
+};
+
+// The map's music, an effect and a voice line each reach the frame's mix, each at its option
+// level (half at level 5, nothing at 0) and all under the master volume.
+TEST_F(SoundFrames, MusicEffectsAndVoicesReachTheMixAtTheirOptionLevels) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    KeptSoundLevels kept;
+    vesk::ApplySoundVolumeOptions(10, 10, 10);
+    vesk::SetMasterVolumeLevel(10);
+    Frames(2);
+    ASSERT_TRUE(vesk::IsSoundPlaying(sound->GetBgmHandle()));
+    const float music = HeardAmplitude(kMusicTone);
+    EXPECT_GT(music, 0.05f);
+
+    const uint32_t effect = vesk::PlayGameSoundCue(sound, nullptr, "sy0013"_h, nullptr);
+    const uint32_t voice = vesk::PlayGameVoice("vc0182"_h);
+    ASSERT_NE(effect, 0u);
+    ASSERT_NE(voice, 0u);
+    Frames(3);  // the plays start, prepare, begin and mix
+    const float full[3] = {HeardAmplitude(kMusicTone), HeardAmplitude(kEffectTone), HeardAmplitude(kVoiceTone)};
+    EXPECT_NEAR(full[0], music, 0.1f * music);
+    EXPECT_GT(full[1], 0.05f);
+    EXPECT_GT(full[2], 0.05f);
+
+    struct Case {
+        uint8_t bgm, se, voice;
+        uint32_t master;
+        float expected[3];  // of the full amplitudes
+    } cases[] = {
+        {5, 10, 10, 10, {0.5f, 1.0f, 1.0f}},
+        {10, 5, 10, 10, {1.0f, 0.5f, 1.0f}},
+        {10, 10, 0, 10, {1.0f, 1.0f, 0.0f}},
+        {10, 10, 10, 5, {0.5f, 0.5f, 0.5f}},
+    };
+    const float tones[3] = {kMusicTone, kEffectTone, kVoiceTone};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "levels " << int(c.bgm) << " " << int(c.se) << " " << int(c.voice)
+                                        << ", master " << c.master);
+        vesk::ApplySoundVolumeOptions(c.bgm, c.se, c.voice);
+        vesk::SetMasterVolumeLevel(c.master);
+        Frames(1);  // the master volume's request runs in the frame's sound update
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(HeardAmplitude(tones[k]), full[k] * c.expected[k], 0.08f * full[k]) << k;
+    }
+    vesk::StopGameSound(effect);
+    vesk::StopGameSound(voice);
+    Frames(2);
+}
+
+// A placed sound is heard by its distance from the listener: whole inside its minimum distance,
+// falling off to nothing at its maximum.
+TEST_F(SoundFrames, APlacedSoundFallsOffWithItsDistanceFromTheListener) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    Frames(1);
+    const float(&listener)[3] = GetCriSoundController().GetListenerPosition();
+    auto pointAt = [&](float dx) {
+        SOUND_POINT point;
+        point.position = TVector4(listener[0] + dx, listener[1], listener[2], 0.0f);
+        point.direction = TVector4(0.0f, 0.0f, 1.0f, 0.0f);
+        return point;
+    };
+    const SOUND_POINT near = pointAt(1.0f);
+    vesk::GAME_SOUND_PARAM params;
+    params.points = &near;
+    params.pointCount = 1;
+    params.minDistance = 2.0f;
+    params.maxDistance = 12.0f;
+    params.distanceFlag = 1;
+    const uint32_t effect = vesk::PlayGameSoundCue(sound, nullptr, "sy0013"_h, &params);
+    ASSERT_NE(effect, 0u);
+    Frames(3);  // it starts, prepares, begins and mixes
+    const float whole = HeardAmplitude(kEffectTone);
+    EXPECT_GT(whole, 0.05f);
+    const struct {
+        float distance;
+        float expected;  // of the whole amplitude
+    } cases[] = {{7.0f, 0.5f}, {9.5f, 0.25f}, {20.0f, 0.0f}, {1.5f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        vesk::SetGameSoundPoint(effect, pointAt(c.distance));
+        Frames(1);
+        EXPECT_NEAR(HeardAmplitude(kEffectTone), whole * c.expected, 0.08f * whole);
+    }
+    vesk::StopGameSound(effect);
+    Frames(2);
+}
 
 TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();

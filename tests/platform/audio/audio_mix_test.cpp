@@ -117,6 +117,41 @@ TEST_F(AudioMix, VolumesCategoriesAndDistanceScaleTheMix) {
     EXPECT_EQ(Peak(Step().data(), 800), 0.0f);
 }
 
+// A placed source is louder in the ear on its side of the listener, whichever way the listener
+// faces; one not placed, or straight ahead, is alike in both.
+TEST_F(AudioMix, APlacedSourceIsPannedToItsSideOfTheListener) {
+    auto channelPeaks = [this](float* left, float* right) {
+        const std::vector<float> mix = Step();
+        *left = *right = 0.0f;
+        for (size_t f = 0; f + 1 < mix.size(); f += 2) {
+            *left = std::max(*left, std::fabs(mix[f]));
+            *right = std::max(*right, std::fabs(mix[f + 1]));
+        }
+    };
+    const PlayerId placed = Play(14);
+    SetSourceEnabled(placed, true);
+    SetSourceDistance(placed, 100.0f, 200.0f);  // no distance attenuation here
+    const float up[3] = {0, 1, 0}, origin[3] = {}, ahead[3] = {0, 0, 1}, behind[3] = {0, 0, -1};
+    const float east[3] = {20.0f, 0.0f, 0.0f}, north[3] = {0.0f, 0.0f, 20.0f};
+    const struct {
+        const float* position;
+        const float* front;
+        float left, right;  // x the tone's amplitude
+    } cases[] = {
+        {east, ahead, 0.2f, 1.0f},  // to the right of a listener facing +z
+        {east, behind, 1.0f, 0.2f},  // turned round: to the left
+        {north, ahead, 1.0f, 1.0f},  // straight ahead
+    };
+    for (const auto& c : cases) {
+        SetSourcePosition(placed, *reinterpret_cast<const float(*)[3]>(c.position));
+        SetListener(origin, *reinterpret_cast<const float(*)[3]>(c.front), up);
+        float left = 0.0f, right = 0.0f;
+        channelPeaks(&left, &right);
+        EXPECT_NEAR(left, c.left * kAmplitude, 0.02f);
+        EXPECT_NEAR(right, c.right * kAmplitude, 0.02f);
+    }
+}
+
 TEST_F(AudioMix, SendsGoToTheirBusAndPauseSilencesTheVoice) {
     const PlayerId player = Play(10);
     SetPlayerBusSend(player, "BUS2", 0.25f);

@@ -1,9 +1,8 @@
 // mksoundbank: writes the sample data's sound files in our own formats.
 //   mksoundbank project OUT.acf CATEGORY... [--bus NAME]...
 //   mksoundbank sheet OUT.acb CUE[:CATEGORY[:SECONDS]]...
-// A sheet gets its main wave bank beside it (OUT with ".awb"): one short Vorbis tone per cue, a
-// different pitch each, so a headless run's mix (VARO_AUDIO_WAV) can tell the sample's sounds
-// apart. A cue without a length loops over a one-second tone.
+// A sheet gets its main wave bank beside it (OUT with ".awb"): one short Vorbis tone per cue, its
+// pitch from the cue's name (SampleCueTone), so a run's mix can tell the sample's sounds apart. A cue without a length loops over a one-second tone.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,7 +81,7 @@ int main(int argc, char** argv) {
             cue.waveSlot = 0;
             cue.waveIndex = static_cast<uint32_t>(waves.size());
             const float seconds = cue.duration > 0.0f ? cue.duration : 1.0f;
-            const float pitch = 220.0f * static_cast<float>(cue.id);
+            const float pitch = SampleCueTone(cue.name);
             waves.push_back(EncodeVorbis(MakeTone(1, kRate, seconds, pitch, 0.25f), 1, kRate));
             if (waves.back().empty()) {
                 std::fprintf(stderr, "mksoundbank: the encoder refused the tone of \"%s\"\n", cue.name.c_str());
