@@ -26,6 +26,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgm
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev libvorbis-dev)
 # Sound out: SDL2's audio device, and sox to read the WAV files the tests write.
 packages+=(libsdl2-dev sox)
+packages+=(xvfb xauth)  # the window, keys and pads (SDL2); the windowed tests run under Xvfb
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects
@@ -80,7 +81,13 @@ case "${1:-}" in
         phase configure cmake -S . -B build/run -G Ninja "${clang_compilers[@]}" -DCMAKE_BUILD_TYPE=Release \
             -DVARO_TESTS=OFF
         phase build cmake --build build/run -j "$jobs"
-        # A second run over a save folder that is not empty would stop at the title's menu with saves.
+        # With a display: the window, played by a person, whose saves stay from run to run.
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            mkdir -p build/run/play-save
+            exec build/run/main/quorvel2 --window --data build/run/data --save build/run/play-save
+        fi
+        # Headless, the README's road: a second run over a save folder that is not empty would
+        # stop at the title's menu with saves.
         rm -rf build/run/data/save && mkdir -p build/run/data/save
         exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;

@@ -1,6 +1,10 @@
 // The program: the process entry (single instance, start-up, paced frames, quick exit). The
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
-// step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
+// step, scene and scene state is printed as it runs. --window opens the game window on SDL and
+// reads the keyboard, mouse and pads (the default when a display is present), --headless runs
+// without one (the default otherwise); --help lists the flags. A windowed run is paced to 60 Hz
+// by sleeping and runs until the end menu or a quit; a windowed replay of --input sends the
+// script's changes through SDL's own event queue. Headless runs step their clock by 1/60 s a
 // frame and start a frame only once the file loader has read what earlier frames asked for, so a
 // run on the same data and input goes the same way every time (their local time runs with their
 // frames too and their random generators start from fixed seeds, so the saves they write match
@@ -92,7 +96,10 @@
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
 #include "game/system/run_trace.h"
+#include "platform/input/keyboard_mouse.h"
 #include "platform/input/scripted_input.h"
+#include "platform/input/sdl_input.h"
+#include "platform/os/sdl_window_system.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/funya/funya_manager.h"
@@ -109,7 +116,9 @@ namespace {
 using varo::operator""_h;
 
 struct Options {
-    bool headless = false;
+    bool headless = false;  // --headless asked; after the choice: the run has no window
+    bool window = false;  // --window asked
+    bool help = false;  // --help: the flags listed, nothing run
     std::string dataRoot = "data";
     uint32_t frames = 3;  // 0: run until the quit message
     bool framesGiven = false;
@@ -142,11 +151,34 @@ bool ParseCount(const char* option, const char* text, uint32_t* out) {
     *out = static_cast<uint32_t>(value);
     return true;
 }
+// Every flag, for --help and after a refused command line.
+constexpr const char* kUsage =
+    "usage: quorvel2 [flags]\n"
+    "  --window          open the game window and play from the keyboard and pads (the default\n"
+    "                    when a display is present: DISPLAY or WAYLAND_DISPLAY set)\n"
+    "  --headless        run with no window, no pacing and fixed 1/60 s frames (the default\n"
+    "                    without a display)\n"
+    "  --data DIR        the built data folder (default: data)\n"
+    "  --save DIR        the save folder (default: the data folder's save)\n"
+    "  --input FILE      replay a scripted input file (see the README); its end line ends the run\n"
+    "  --frames N        end after N frames (headless default 3; 0: until the quit message)\n"
+    "  --fail STEP       make a start-up step fail\n"
+    "  --map-jumps N     leave the field's map for the same map N times after the heap probes\n"
+    "  --field-frames N  end after N field frames\n"
+    "  --frame-stats     print what the field frames cost\n"
+    "  --heap-peak       print the largest heap in use at a frame's end\n"
+    "  --stats           print the sound device's counts (underruns among them) at the end\n"
+    "  --sound-trace     print a line for each sound as it starts, with its frame\n"
+    "  --help            print these flags and exit\n";
 
 bool ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
             options->headless = true;
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            options->window = true;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            options->help = true;
         } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             options->dataRoot = argv[++i];
         } else if (std::strcmp(argv[i], "--fail") == 0 && i + 1 < argc) {
@@ -171,13 +203,43 @@ bool ParseOptions(int argc, char** argv, Options* options) {
         } else if (std::strcmp(argv[i], "--sound-trace") == 0) {
             options->soundTrace = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak] [--stats] "
-                         "[--sound-trace]\n");
+            std::fprintf(stderr, "quorvel2: unknown or incomplete flag '%s'\n%s", argv[i], kUsage);
             return false;
         }
     }
+    if (options->headless && options->window) {
+        std::fprintf(stderr, "quorvel2: --window and --headless exclude each other\n%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+bool DisplayPresent() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+// The window or not: --window or --headless as asked, else a window where a display is present.
+// A window that cannot be opened ends a run that asked for one; a run that only found a display
+// variable goes on headless. False: the run ends (the reason printed).
+bool ChooseWindow(Options* options) {
+    const bool wanted = options->window || (!options->headless && DisplayPresent());
+    options->headless = true;
+    if (!wanted) return true;
+    std::string error;
+    if (!plat::os::StartSdlWindowSystem(&error)) {
+        if (options->window) {
+            std::fprintf(stderr, "quorvel2: the game window cannot be opened: %s\n", error.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "quorvel2: no display can be opened (%s): running headless\n", error.c_str());
+        return true;
+    }
+    plat::input::StartSdlInput();
+    options->headless = false;
     return true;
 }
 
@@ -401,11 +463,31 @@ uint32_t KnownEndFrame() {
 // The frames a headless run has stepped, for its clock's local time (read on any thread).
 std::atomic<uint32_t> g_headlessFrames{0};
 
+// The frame running (1 from the first frame's message pump on; 0 during the start-up), the one
+// each road line names.
+uint32_t g_roadFrame = 0;
+uint32_t RoadFrame() {
+    return g_roadFrame;
+}
+
+// A replayed key pressed and released again before any input read it reached no one: the road
+// says so, so a script whose press came at the wrong frame shows where.
+void ReportUnreadKeyPresses(uint32_t frame) {
+    for (const uint32_t key : plat::input::TakeUnreadKeyPresses()) {
+        char name[12];
+        plat::input::FormatScriptKey(key, name);
+        vesk::TraceRoad("input: key %s was pressed and released before frame %u without being read", name, frame);
+    }
+}
+
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
-    // The scripted input of the coming frame reaches the input layer before the frame reads it.
+    // The scripted input of the coming frame reaches the input layer before the frame reads it
+    // (a windowed run's through the window system's event queue, which the pump then drains).
     bool PumpMessages() override {
+        g_roadFrame = m_frames + 1;
+        if (!g_options.inputScript.empty()) ReportUnreadKeyPresses(g_roadFrame);
         g_inputScript.ApplyUpTo(m_frames + 1);
         return CEngineFrameServices::PumpMessages();
     }
@@ -519,9 +601,10 @@ bool StartUp() {
     }
     varo::StartupLog::SetEcho(true);
     vesk::SetSceneTrace(true);
-    // A headless run prints its road: the scenes, field states, events, battles and menus it
-    // passes through, one "quorvel2: road: " line each.
-    vesk::SetRoadTrace(g_options.headless);
+    // The run prints its road: the scenes, field states, events, battles and menus it passes
+    // through, one "quorvel2: road: " line each, with the frame it came in.
+    vesk::SetRoadTrace(true);
+    vesk::SetRoadTraceFrameSource(&RoadFrame);
     if (!varo::AppInit()) return false;
 
     std::printf("quorvel2: started (%u steps), data folder %s\n", varo::StartupLog::GetCount(),
@@ -865,6 +948,10 @@ int main(int argc, char** argv) {
     // temporary file and reports) instead of ending the process in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
     if (!ParseOptions(argc, argv, &g_options)) return 2;
+    if (g_options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (!g_options.inputScript.empty()) {
         std::string error;
         if (!g_inputScript.LoadFile(g_options.inputScript.c_str(), &error)) {
@@ -875,19 +962,27 @@ int main(int argc, char** argv) {
         if (g_inputScript.HasEnd() && !g_options.framesGiven) g_options.frames = 0;
     }
     if (g_options.fieldFrames != 0 && !g_options.framesGiven) g_options.frames = 0;
+    if (!ChooseWindow(&g_options)) return 2;
+    // A person's windowed run goes on until the window's end menu or a quit.
+    if (!g_options.headless && g_options.inputScript.empty() && !g_options.framesGiven) g_options.frames = 0;
     varo::AppStages stages;
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
-    if (g_options.headless) {
+    // A headless run, and any replay of a script, steps fixed 1/60 s frames on the frames' own
+    // local time and seeds, so the script's frame numbers and the saves hold run after run.
+    if (g_options.headless || !g_options.inputScript.empty()) {
         varo::SetClockSource(&kHeadlessClock);
         varo::SetRandomSeedSource(&HeadlessSeed);
         varo::SeedRandomChannels(kHeadlessSeed);
         stages.frameTime = &HeadlessFrameTime;
         varo::SetFixedStepFrames(true);
-        stages.unpaced = true;  // no display to pace for, whatever the system save's options say
-        vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
+        if (g_options.headless) vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
     }
+    // No display to pace for headless, whatever the system save's options say; a window is paced
+    // by the sleeping pacer until the graphics device presents in step with the display.
+    stages.unpaced = g_options.headless;
+    stages.sleepingPacer = !g_options.headless;
     varo::SetAppStages(stages);
     // A windowed run plays its sound on a device; a headless one only when the environment names
     // an audio driver, so that headless runs stay what they were unless asked.

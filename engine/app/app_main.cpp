@@ -77,6 +77,33 @@ double CFramePacer::Pace(bool limiting, uint8_t interval) {
     return m_frameTime;
 }
 
+double CFramePacer::PaceSleeping(bool limiting, uint8_t interval) {
+    const uint64_t began = m_previousStart;
+    const uint64_t start = GetPerformanceCounter();
+    m_frameTime = TicksToSeconds(began, start);
+    m_previousStart = start;
+    m_previousWait = 0.0f;
+    if (!limiting || interval < 1) {
+        m_frameBegin = 0;
+        return m_frameTime;
+    }
+    const uint64_t frequency = GetPerformanceFrequency();
+    const auto period = static_cast<uint64_t>(static_cast<double>(frequency) * kDisplayFrameSeconds * interval + 0.5);
+    // Frames are meant to begin whole periods apart, so a sleep that ends late is made up by the
+    // next one instead of drifting; a frame that ends past its successor's time is not waited
+    // for, and the frame beginning then is the new reference.
+    if (m_frameBegin == 0) m_frameBegin = began;
+    const uint64_t next = m_frameBegin + period;
+    if (start >= next) {
+        m_frameBegin = start;
+        return m_frameTime;
+    }
+    m_frameBegin = next;
+    SleepSeconds(TicksToSeconds(start, next));
+    m_previousWait = static_cast<float>(TicksToSeconds(start, GetPerformanceCounter()));
+    return m_frameTime;
+}
+
 AppStages SetAppStages(const AppStages& stages) {
     const AppStages previous = app_main_detail::g_stages;
     app_main_detail::g_stages = stages;
@@ -115,7 +142,13 @@ int32_t AppMain() {
     while (running) {
         ++g_appFrames;
         rate = GetFrameRateSettings();
-        double frameTime = pacer.Pace(rate.limiting && !stages.unpaced, rate.interval);
+        double frameTime = 0.0;
+        if (stages.sleepingPacer && !stages.unpaced) {
+            const bool displayPaces = stages.presentPaces != nullptr && stages.presentPaces();
+            frameTime = pacer.PaceSleeping(rate.limiting && !displayPaces, rate.interval);
+        } else {
+            frameTime = pacer.Pace(rate.limiting && !stages.unpaced, rate.interval);
+        }
         if (stages.frameTime != nullptr) frameTime = stages.frameTime(frameTime);
         running = RunFrame(static_cast<float>(frameTime), rate.limiting);
     }

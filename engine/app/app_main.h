@@ -40,11 +40,18 @@ public:
     double Pace(bool limiting, uint8_t interval);
     // Target of an interval: (interval - 1) * 0.016666668 + 0.015 s, in float.
     static float TargetSeconds(uint8_t interval);
+    // A window's pacer until the device presents in step with the display: measures the frame
+    // just ended as Pace does, then, when limiting, sleeps (never spins) until the next whole
+    // display frame of the interval (interval / 60 s after the frame just ended was meant to
+    // begin; a frame that ended later than that is not waited for). Returns the measured time.
+    double PaceSleeping(bool limiting, uint8_t interval);
+    static constexpr double kDisplayFrameSeconds = 1.0 / 60.0;
     float GetPreviousWait() const { return m_previousWait; }
     double GetFrameTime() const { return m_frameTime; }
 
 private:
     uint64_t m_previousStart = 0;
+    uint64_t m_frameBegin = 0;  // the sleeping pacer: when the frame in flight was meant to begin
     double m_frameTime = 0.0;
     float m_previousWait = 0.0f;
 };
@@ -60,6 +67,11 @@ struct AppStages {
     double (*frameTime)(double measured) = nullptr;
     // A run with no display (headless) never waits between frames, whatever the options say.
     bool unpaced = false;
+    // A run with a real window paces with the sleeping pacer (PaceSleeping) while the device's
+    // present does not wait for the display itself; `presentPaces` answers whether it does (null:
+    // it does not).
+    bool sleepingPacer = false;
+    bool (*presentPaces)() = nullptr;
 };
 AppStages SetAppStages(const AppStages& stages);
 

@@ -12,10 +12,12 @@
 #include "engine/input/input_device_set.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
+#include "engine/render/render_target.h"
 #include "engine/render/window_unit.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/sound/sound_request.h"
+#include "platform/gfx/gfx.h"
 
 namespace varo {
 
@@ -74,6 +76,30 @@ ScreenSize CEngineFrameServices::GetScreenSize(bool fullScreen, uint32_t index) 
 
 void CEngineFrameServices::RebuildScreenSizeLists() {
     RebuildDisplayModes();
+}
+
+namespace frame_services_engine_detail {
+RenderTarget* DisplayTargetZero(CDeviceUnitDX11** unit) {
+    *unit = GetDeviceUnitDX11();
+    if (*unit == nullptr || (*unit)->GetDisplayTargetCount() == 0) return nullptr;
+    return (*unit)->GetDisplayTarget(0);
+}
+}  // namespace frame_services_engine_detail
+
+bool CEngineFrameServices::IsSwapChainExclusive() {
+    CDeviceUnitDX11* unit = nullptr;
+    const RenderTarget* target = frame_services_engine_detail::DisplayTargetZero(&unit);
+    return target != nullptr && unit->IsFullScreen(target);
+}
+
+ScreenSize CEngineFrameServices::GetSwapChainSize() {
+    CDeviceUnitDX11* unit = nullptr;
+    const RenderTarget* target = frame_services_engine_detail::DisplayTargetZero(&unit);
+    plat::gfx::SwapChainDesc desc;
+    if (target == nullptr || target->swap == nullptr || target->swap->swapChain == nullptr ||
+        plat::gfx::Failed(target->swap->swapChain->GetDesc(&desc)))
+        return {};
+    return {static_cast<uint16_t>(desc.mode.width), static_cast<uint16_t>(desc.mode.height)};
 }
 
 int32_t CEngineFrameServices::ApplyScreenRequest(uint8_t mode, int16_t sizeIndex, bool sameMode) {

@@ -44,6 +44,11 @@ public:
     uint32_t GetScreenSizeCount(bool fullScreen) override;
     ScreenSize GetScreenSize(bool fullScreen, uint32_t index) override;
     void RebuildScreenSizeLists() override;
+    // Draw window 0's swap chain: whether it is in exclusive full screen, and its buffers' size
+    // (0 x 0 without one). The frame loop re-requests exclusive full screen when either says it
+    // was lost, so these must answer what the swap chain holds.
+    bool IsSwapChainExclusive() override;
+    ScreenSize GetSwapChainSize() override;
     int32_t ApplyScreenRequest(uint8_t mode, int16_t sizeIndex, bool sameMode) override;
     void WriteScreenSettings(uint8_t mode, ScreenSize fullScreen, ScreenSize window) override;
     // The game's hook for the display change (its options screen).

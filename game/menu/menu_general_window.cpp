@@ -153,6 +153,8 @@ bool CMenuGeneralWindow::Open(const GENERAL_WINDOW_MSG& message, bool yesNo) {
     m_kind = kKindYesNo;
     m_appearAtOnce = head.appearAtOnce ? 1 : 0;
     SetupWindowLayer(head);
+    // What the question asks (its text) and which answer waits under the cursor.
+    if (yesNo) TraceRoad("window yes/no asks text 0x%08X, focus on %s", head.textId, m_focused == 0 ? "yes" : "no");
     if (yesNo && m_windowLayer != 0) {
         // The field ignores its act, airship and map commands while the question is open (a
         // question without a window layer never closes, so it holds nothing).
@@ -191,6 +193,7 @@ bool CMenuGeneralWindow::OpenNumSelect(const GENERAL_WINDOW_NUM& number) {
     m_noWrap = number.noWrap ? 1 : 0;
     m_valueChanged = number.valueChanged;
     SetupWindowLayer(head);
+    TraceRoad("window number asks text 0x%08X: %u to %u, from %u", head.textId, m_minimum, m_maximum, m_number);
     return true;
 }
 

@@ -11,10 +11,12 @@
 // opens or closes, a battle item heals (with the hit points it found and left), a funya squad
 // stands, leaves, is ordered (with the character an aimed order goes at) or gives an automatic
 // support (with its technique). Written from the place that makes the change, into a buffer on
-// the stack: nothing is allocated.
+// the stack: nothing is allocated. When the program names its frame counter, each line carries
+// the number of the frame it was written in: "quorvel2: road: [812] scene SceneRpg begins".
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace vesk {
@@ -22,6 +24,7 @@ namespace vesk {
 namespace run_trace_detail {
 inline bool g_on = false;
 inline bool g_road = false;
+inline uint32_t (*g_frame)() = nullptr;
 }  // namespace run_trace_detail
 
 inline void SetRunTrace(bool on) {
@@ -40,6 +43,11 @@ inline bool IsRoadTraceOn() {
     return run_trace_detail::g_road;
 }
 
+// The frame each road line names (null: none is named).
+inline void SetRoadTraceFrameSource(uint32_t (*frame)()) {
+    run_trace_detail::g_frame = frame;
+}
+
 // One road line: "quorvel2: road: ", `format` with its arguments, then a line break.
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
@@ -51,7 +59,8 @@ inline void TraceRoad(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    std::printf("quorvel2: road: %s\n", line);
+    if (run_trace_detail::g_frame != nullptr) std::printf("quorvel2: road: [%u] %s\n", run_trace_detail::g_frame(), line);
+    else std::printf("quorvel2: road: %s\n", line);
 }
 
 // One line: `format` with its arguments, then a line break.

@@ -4,6 +4,7 @@
 #include "platform/gfx/gfx_factory.h"
 #include "platform/gfx/gfx_format.h"
 #include "platform/os/display.h"
+#include "platform/os/window.h"
 
 namespace plat::gfx {
 
@@ -140,6 +141,12 @@ Result SwapChain::ResizeTarget(const ModeDesc& mode) {
     event.result = (mode.format != Format::kUnknown && !IsDisplayFormat(mode.format)) ? Result::kInvalidArg
                                                                                       : Result::kOk;
     RecordEvent(event);
+    // The target is the window: its client area takes the size (in full screen, the display mode
+    // nearest to it).
+    if (Succeeded(event.result) && mode.width != 0 && mode.height != 0) {
+        os::ResizeWindowClient(m_desc.window, static_cast<int32_t>(mode.width), static_cast<int32_t>(mode.height));
+        if (m_fullscreen) os::SetWindowFullScreen(m_desc.window, true);
+    }
     return event.result;
 }
 
@@ -162,6 +169,7 @@ Result SwapChain::SetFullscreenState(bool fullscreen, Output* output) {
         m_fullscreenOutput = fullscreen ? output : nullptr;
         if (m_fullscreenOutput != nullptr) m_fullscreenOutput->AddRef();
         m_desc.windowed = !fullscreen;
+        os::SetWindowFullScreen(m_desc.window, fullscreen);
     }
     RecordEvent(event);
     return event.result;

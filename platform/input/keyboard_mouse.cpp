@@ -18,6 +18,7 @@ constexpr const char* kDefaultLayoutName = "00000409";
 std::mutex g_kmLock;
 bool g_kmDown[256] = {};
 bool g_kmTapped[256] = {};
+bool g_kmUnread[256] = {};  // pressed, and no query has seen it yet
 bool g_kmKeyboardStateFails = false;
 std::string g_kmLayoutName = kDefaultLayoutName;
 bool g_kmLayoutNameFails = false;
@@ -49,6 +50,7 @@ using namespace keyboard_mouse_detail;
 void SetKeyDown(uint32_t virtualKey, bool down) {
     if (virtualKey >= 256) return;
     std::lock_guard<std::mutex> lock(g_kmLock);
+    if (down && !g_kmDown[virtualKey]) g_kmUnread[virtualKey] = true;
     g_kmDown[virtualKey] = down;
     if (down) g_kmTapped[virtualKey] = true;
 }
@@ -65,6 +67,7 @@ int16_t GetAsyncKeyState(uint32_t virtualKey) {
     uint16_t state = g_kmDown[virtualKey] ? 0x8000u : 0u;
     if (g_kmTapped[virtualKey]) state |= 0x0001u;
     g_kmTapped[virtualKey] = false;
+    g_kmUnread[virtualKey] = false;
     return static_cast<int16_t>(state);
 }
 
@@ -72,8 +75,22 @@ bool GetKeyboardState(uint8_t* out256) {
     if (out256 == nullptr) return false;
     std::lock_guard<std::mutex> lock(g_kmLock);
     if (g_kmKeyboardStateFails) return false;
-    for (uint32_t i = 0; i < 256; ++i) out256[i] = g_kmDown[i] ? 0x80 : 0x00;
+    for (uint32_t i = 0; i < 256; ++i) {
+        out256[i] = g_kmDown[i] ? 0x80 : 0x00;
+        if (g_kmDown[i]) g_kmUnread[i] = false;
+    }
     return true;
+}
+
+std::vector<uint32_t> TakeUnreadKeyPresses() {
+    std::lock_guard<std::mutex> lock(g_kmLock);
+    std::vector<uint32_t> keys;
+    for (uint32_t i = 0; i < 256; ++i) {
+        if (!g_kmUnread[i] || g_kmDown[i]) continue;
+        g_kmUnread[i] = false;
+        keys.push_back(i);
+    }
+    return keys;
 }
 
 void SetKeyboardStateFails(bool fails) {
@@ -173,6 +190,7 @@ void ResetKeyboardMouse() {
     std::lock_guard<std::mutex> lock(g_kmLock);
     std::memset(g_kmDown, 0, sizeof g_kmDown);
     std::memset(g_kmTapped, 0, sizeof g_kmTapped);
+    std::memset(g_kmUnread, 0, sizeof g_kmUnread);
     g_kmKeyboardStateFails = false;
     g_kmLayoutName = kDefaultLayoutName;
     g_kmLayoutNameFails = false;

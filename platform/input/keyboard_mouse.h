@@ -21,6 +21,10 @@ bool IsKeyDown(uint32_t virtualKey);
 int16_t GetAsyncKeyState(uint32_t virtualKey);
 // The 256 key bytes (0x80 = down). False, and nothing written, while failure is switched on.
 bool GetKeyboardState(uint8_t* out256);
+// The keys pressed and released again without any query having seen the press (neither
+// GetAsyncKeyState of the key nor a keyboard state read while it was down), in key order; each is
+// answered once. A replay reports them: such a press reached no one.
+std::vector<uint32_t> TakeUnreadKeyPresses();
 void SetKeyboardStateFails(bool fails);
 
 // The layout identifier text ("00000411" Japanese, "00000407" German, ...). Reading gives the

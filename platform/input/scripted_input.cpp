@@ -10,6 +10,7 @@
 
 #include "platform/input/keyboard_mouse.h"
 #include "platform/input/xinput.h"
+#include "platform/os/window.h"
 
 namespace plat::input {
 namespace scripted_input_detail {
@@ -107,6 +108,13 @@ bool ParseLine(const std::string& line, bool* hasEvent, ScriptedInput::Event* ev
     if (kind == "END") {
         if (!count(2)) return false;
         event->kind = ScriptedInput::Event::kEnd;
+    } else if (kind == "WINDOW") {
+        if (!count(3)) return false;
+        if (Upper(words[2]) != "CLOSE") {
+            *why = "unknown window change '" + words[2] + "'";
+            return false;
+        }
+        event->kind = ScriptedInput::Event::kWindowClose;
     } else if (kind == "KEY" || kind == "MOUSE") {
         if (!count(4)) return false;
         event->kind = ScriptedInput::Event::kKey;
@@ -181,7 +189,41 @@ bool ParseLine(const std::string& line, bool* hasEvent, ScriptedInput::Event* ev
     return true;
 }
 
+IScriptedInputSink* g_scriptSink = nullptr;
+
 void Apply(const ScriptedInput::Event& e) {
+    if (g_scriptSink != nullptr) {
+        g_scriptSink->Apply(e);
+        return;
+    }
+    ApplyToVirtualDevices(e);
+}
+
+}  // namespace scripted_input_detail
+
+using namespace scripted_input_detail;
+
+IScriptedInputSink* SetScriptedInputSink(IScriptedInputSink* sink) {
+    IScriptedInputSink* previous = g_scriptSink;
+    g_scriptSink = sink;
+    return previous;
+}
+
+void FormatScriptKey(uint32_t virtualKey, char (&out)[12]) {
+    for (const Name& n : kKeyNames) {
+        if (n.value == virtualKey) {
+            std::snprintf(out, sizeof out, "%s", n.name);
+            return;
+        }
+    }
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
+        std::snprintf(out, sizeof out, "%c", static_cast<char>(virtualKey));
+        return;
+    }
+    std::snprintf(out, sizeof out, "0x%02X", virtualKey & 0xFFu);
+}
+
+void ApplyToVirtualDevices(const ScriptedInput::Event& e) {
     switch (e.kind) {
         case ScriptedInput::Event::kKey:
             SetKeyDown(e.target, e.a != 0);
@@ -204,6 +246,11 @@ void Apply(const ScriptedInput::Event& e) {
         }
         case ScriptedInput::Event::kEnd:
             break;
+        case ScriptedInput::Event::kWindowClose:
+            // The close button: the window system's close command to the game window.
+            if (const uint64_t window = os::GetMainWindow(); window != 0)
+                os::PostWindowMessageTo(window, os::kMsgSysCommand, os::kSysCommandClose, 0);
+            break;
         case ScriptedInput::Event::kPadAxis: {
             XInputSlot slot = GetXInputSlot(e.target);
             XInputGamepad& g = slot.gamepad;
@@ -216,10 +263,6 @@ void Apply(const ScriptedInput::Event& e) {
         }
     }
 }
-
-}  // namespace scripted_input_detail
-
-using namespace scripted_input_detail;
 
 bool ScriptedInput::Parse(const std::string& text, std::string* error) {
     std::vector<Event> events;

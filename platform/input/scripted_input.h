@@ -8,11 +8,14 @@
 //     <frame> xinput <user> button <button> down|up   A, B, X, Y, START, BACK, UP, DOWN, LEFT,
 //                                                     RIGHT, LB, RB, LS, RS, or a mask
 //     <frame> xinput <user> axis <axis> <value>       lx, ly, rx, ry (-32768..32767), lt, rt (0..255)
+//     <frame> window close                 the window's close button (the title bar's close)
 //     <frame> end                          the run ends after this frame (at most one such line,
 //                                          no change stamped after it)
 // Changes come in frame order (the end line may stand anywhere). A file with any malformed line
 // or a change stamped before the one above it is refused whole with the line's number, so a
-// replay never runs half of what was meant. Changes of one frame apply in file order.
+// replay never runs half of what was meant. Changes of one frame apply in file order. Headless,
+// they set the virtual devices; a windowed run installs a sink that sends them through the window
+// system's own event queue instead, so they take the road a person's input takes.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,7 @@ public:
     static constexpr uint32_t kMaxFileSize = 16u << 20;
 
     struct Event {
-        enum Kind : uint8_t { kKey, kCursor, kPadConnect, kPadButton, kPadAxis, kEnd } kind;
+        enum Kind : uint8_t { kKey, kCursor, kPadConnect, kPadButton, kPadAxis, kEnd, kWindowClose } kind;
         uint32_t frame;
         uint32_t target;  // virtual key, or pad user
         uint32_t code;  // button mask or axis index
@@ -58,5 +61,17 @@ private:
     uint32_t m_next = 0;
     uint32_t m_endFrame = kNoEnd;
 };
+
+// Where replayed changes go instead of the virtual devices; null: the virtual devices.
+class IScriptedInputSink {
+public:
+    virtual ~IScriptedInputSink() = default;
+    virtual void Apply(const ScriptedInput::Event& event) = 0;
+};
+IScriptedInputSink* SetScriptedInputSink(IScriptedInputSink* sink);
+// A change applied to the virtual devices (what a replay does without a sink).
+void ApplyToVirtualDevices(const ScriptedInput::Event& event);
+// The name a key has in the script (RETURN, A, ...), else its code as 0xNN.
+void FormatScriptKey(uint32_t virtualKey, char (&out)[12]);
 
 }  // namespace plat::input

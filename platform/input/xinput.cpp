@@ -10,6 +10,7 @@ namespace xinput_detail {
 std::mutex g_xiLock;
 XInputSlot g_xiSlots[kXInputUserCount];
 std::vector<XInputCall> g_xiCalls;
+XInputMotorSink g_xiMotorSink = nullptr;
 }  // namespace xinput_detail
 
 using namespace xinput_detail;
@@ -34,9 +35,23 @@ uint32_t GetXInputState(uint32_t user, XInputGamepad* out) {
 }
 
 uint32_t SetXInputState(uint32_t user, uint16_t leftMotor, uint16_t rightMotor) {
+    XInputMotorSink sink = nullptr;
+    bool connected = false;
+    {
+        std::lock_guard<std::mutex> lock(g_xiLock);
+        AppendCallRecord(g_xiCalls, XInputCall{XInputCall::kSetState, user, leftMotor, rightMotor, false});
+        connected = user < kXInputUserCount && g_xiSlots[user].connected;
+        sink = g_xiMotorSink;
+    }
+    if (connected && sink != nullptr) sink(user, leftMotor, rightMotor);
+    return connected ? 0u : kXInputNotConnected;
+}
+
+XInputMotorSink SetXInputMotorSink(XInputMotorSink sink) {
     std::lock_guard<std::mutex> lock(g_xiLock);
-    AppendCallRecord(g_xiCalls, XInputCall{XInputCall::kSetState, user, leftMotor, rightMotor, false});
-    return user < kXInputUserCount && g_xiSlots[user].connected ? 0u : kXInputNotConnected;
+    const XInputMotorSink previous = g_xiMotorSink;
+    g_xiMotorSink = sink;
+    return previous;
 }
 
 void EnableXInput(bool enable) {

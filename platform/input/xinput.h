@@ -50,6 +50,10 @@ uint32_t GetXInputState(uint32_t user, XInputGamepad* out);
 // Records the motor speeds; 0 when connected, kXInputNotConnected otherwise.
 uint32_t SetXInputState(uint32_t user, uint16_t leftMotor, uint16_t rightMotor);
 void EnableXInput(bool enable);
+// Where the motor speeds of a connected slot go besides the record (the SDL form drives the
+// controller's rumble); null: nowhere. Returns the previous one.
+using XInputMotorSink = void (*)(uint32_t user, uint16_t leftMotor, uint16_t rightMotor);
+XInputMotorSink SetXInputMotorSink(XInputMotorSink sink);
 
 struct XInputCall {
     enum Kind : uint8_t { kSetState, kEnable } kind;

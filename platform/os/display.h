@@ -2,8 +2,9 @@
 // a desktop size, the display modes its output supports (in the adapter's order) and the
 // index of its desktop mode; the window, when it exists, lies on one monitor and has a frame
 // (window size minus client size). It all comes from a setting that the shell or a test
-// installs; the default is one 1920x1080 monitor and no window. It cannot see real monitors,
-// change modes, or know DPI: nothing here talks to a window system.
+// installs; the default is one 1920x1080 monitor and no window. Nothing here talks to a window
+// system: the SDL form (sdl_window_system.h) installs the real monitors as a setting, and again
+// when they change. It cannot change modes or know DPI.
 #pragma once
 
 #include <cstdint>

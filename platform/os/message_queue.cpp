@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/os/window.h"
+#include "platform/os/window_system_internal.h"
 
 namespace plat::os {
 namespace message_queue_detail {
@@ -14,19 +15,39 @@ std::mutex g_messageLock;
 std::deque<WindowMessage> g_messageQueue;
 WindowState g_windowState;
 WindowProcedure g_windowProcedure = nullptr;
+EventPump g_eventPump = nullptr;
+
+bool TakeQueued(WindowMessage* out) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    if (g_messageQueue.empty()) return false;
+    *out = g_messageQueue.front();
+    g_messageQueue.pop_front();
+    return true;
+}
+
+EventPump CurrentPump() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    return g_eventPump;
+}
 
 class DefaultSource final : public IMessageSource {
 public:
+    // Messages posted while earlier ones were dispatched come before the window system's new
+    // events, as they were posted first.
     bool Peek(WindowMessage* out) override {
-        std::lock_guard<std::mutex> lock(g_messageLock);
-        if (g_messageQueue.empty()) return false;
-        *out = g_messageQueue.front();
-        g_messageQueue.pop_front();
-        return true;
+        if (TakeQueued(out)) return true;
+        const EventPump pump = CurrentPump();
+        if (pump == nullptr) return false;
+        pump(false);
+        return TakeQueued(out);
     }
     int32_t Get(WindowMessage* out) override {
-        if (!Peek(out)) return -1;  // headless: nothing else could post while the caller waits
-        return out->kind == kMsgQuit ? 0 : 1;
+        for (;;) {
+            if (TakeQueued(out)) return out->kind == kMsgQuit ? 0 : 1;
+            const EventPump pump = CurrentPump();
+            if (pump == nullptr) return -1;  // headless: nothing else could post while the caller waits
+            pump(true);
+        }
     }
 };
 DefaultSource g_defaultMessageSource;
@@ -40,6 +61,13 @@ IMessageSource* SetMessageSource(IMessageSource* source) {
     std::lock_guard<std::mutex> lock(g_messageLock);
     IMessageSource* previous = g_messageSource == &g_defaultMessageSource ? nullptr : g_messageSource;
     g_messageSource = source != nullptr ? source : &g_defaultMessageSource;
+    return previous;
+}
+
+EventPump SetEventPump(EventPump pump) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    const EventPump previous = g_eventPump;
+    g_eventPump = pump;
     return previous;
 }
 
@@ -123,15 +151,30 @@ void SetWindowState(const WindowState& state) {
     g_windowState = state;
 }
 
+namespace {
+// The real game window follows the state's hide and restore.
+void ShowReal(int32_t command) {
+    window_system_detail::IWindowBackend* backend = window_system_detail::GetWindowBackend();
+    const uint64_t window = GetMainWindow();
+    if (backend != nullptr && window != 0) backend->Show(window, command);
+}
+}  // namespace
+
 void HideWindow() {
-    std::lock_guard<std::mutex> lock(g_messageLock);
-    g_windowState.visible = false;
+    {
+        std::lock_guard<std::mutex> lock(g_messageLock);
+        g_windowState.visible = false;
+    }
+    ShowReal(kShowHide);
 }
 
 void RestoreWindow() {
-    std::lock_guard<std::mutex> lock(g_messageLock);
-    g_windowState.minimised = false;
-    g_windowState.visible = true;
+    {
+        std::lock_guard<std::mutex> lock(g_messageLock);
+        g_windowState.minimised = false;
+        g_windowState.visible = true;
+    }
+    ShowReal(kShowRestore);
 }
 
 }  // namespace plat::os

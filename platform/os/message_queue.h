@@ -1,8 +1,9 @@
 // plat::os messages: the game window's state (visible, minimised, foreground) and one FIFO of
 // window messages that the pump drains. The source of messages is replaceable, so tests script
-// them; the default queue is fed by PostWindowMessage and, when empty, a blocking get answers -1
-// after the hook-free default would otherwise wait (headless: nothing else can ever post). It
-// cannot see a real window system, keyboard focus or desktop: all of it is this state.
+// them; the default queue is fed by PostWindowMessage and, when empty, by the window system's
+// event pump when one is installed (the SDL form); without one a blocking get answers -1 (headless:
+// nothing else can ever post). The state is this layer's own; the SDL form keeps it in step with
+// the real window through the messages it posts.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,12 @@ public:
 
 // Installs a source (null: the default queue) and returns the previous one (null: the default).
 IMessageSource* SetMessageSource(IMessageSource* source);
+// The window system's event pump behind the default queue (the SDL form installs one; null: none,
+// the headless queue). The queue calls it, without its lock held, when it finds itself empty: the
+// pump turns the window system's pending events into posted messages, and with `wait` blocks
+// until at least one event came (or a short while passed: the queue then asks again).
+using EventPump = void (*)(bool wait);
+EventPump SetEventPump(EventPump pump);
 // Appends to the default queue.
 void PostWindowMessage(const WindowMessage& message);
 void ClearWindowMessages();

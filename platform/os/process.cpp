@@ -25,6 +25,9 @@ ProcessExitHooks g_exitHooks;
 constexpr int kMaxFatalHandlers = 8;
 std::atomic<void (*)()> g_fatalHandlers[kMaxFatalHandlers];
 std::atomic<int> g_fatalHandlerCount{0};
+constexpr int kMaxQuickHandlers = 8;
+std::atomic<void (*)()> g_quickHandlers[kMaxQuickHandlers];
+std::atomic<int> g_quickHandlerCount{0};
 thread_local std::string t_guardPath;
 constexpr int kMaxExitFinishers = 8;
 std::atomic<void (*)()> g_exitFinishers[kMaxExitFinishers];
@@ -118,9 +121,28 @@ void QuickExit(int code) {
         hooks.quickExit(code);
         return;
     }
+<<<<<<< HEAD
     RunExitFinishers();
+=======
+    // What the process opened outside its memory (a real window, a display mode) closed first.
+    const int handlers = std::min(g_quickHandlerCount.load(), kMaxQuickHandlers);
+    for (int i = handlers - 1; i >= 0; --i) {
+        if (void (*handler)() = g_quickHandlers[i].load()) handler();
+    }
+>>>>>>> sdl-window
     std::fflush(nullptr);
     ::_exit(code);
+}
+
+bool AddQuickExitHandler(void (*handler)()) {
+    if (handler == nullptr) return false;
+    const int index = g_quickHandlerCount.fetch_add(1);
+    if (index >= kMaxQuickHandlers) {
+        g_quickHandlerCount.fetch_sub(1);
+        return false;
+    }
+    g_quickHandlers[index].store(handler);
+    return true;
 }
 
 void FatalExit(int code, bool onMainThread) {

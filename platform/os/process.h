@@ -31,8 +31,11 @@ struct ProcessExitHooks {
     void (*fatalExit)(int code) = nullptr;  // null: see FatalExit
 };
 ProcessExitHooks SetProcessExitHooks(const ProcessExitHooks& hooks);
-// Ends at once: stdio is flushed, no exit handler and no static destructor runs.
+// Ends at once: the quick-exit handlers run (newest first), stdio is flushed, no exit handler
+// and no static destructor runs.
 void QuickExit(int code);
+// Run by QuickExit before the end: closes what a layer opened outside the process's memory.
+bool AddQuickExitHandler(void (*handler)());
 // A fatal end. On the main thread (`onMainThread`) the C library exit runs the exit handlers; on
 // any other thread the registered fatal-exit handlers run and the process ends like QuickExit,
 // so no static destructor runs under the main thread's feet.

@@ -2,6 +2,7 @@
 // every procedure and hook runs after the lock is released.
 #include "platform/os/window.h"
 #include "platform/os/native_window.h"
+#include "platform/os/window_system_internal.h"
 
 #include <algorithm>
 #include <mutex>
@@ -43,6 +44,8 @@ std::vector<TimerRecord> g_timers;
 std::vector<HookRecord> g_hooks;  // newest first
 std::vector<MouseInput> g_sentInputs;
 uint64_t g_mainWindow = 0;
+window_system_detail::IWindowBackend* g_windowBackend = nullptr;
+uint64_t g_fullScreenWindow = 0;  // the window in exclusive full screen, 0: none
 uint64_t g_nextWindow = 0x10010;
 uint64_t g_nextHook = 0x20001;
 uint64_t g_clock = 0;
@@ -68,6 +71,35 @@ WindowRecord* FindRecord(uint64_t window) {
 }  // namespace window_detail
 
 using namespace window_detail;
+
+namespace window_system_detail {
+
+IWindowBackend* GetWindowBackend() {
+    std::lock_guard<std::mutex> lock(g_windowLock);
+    return g_windowBackend;
+}
+
+void SetWindowBackend(IWindowBackend* backend) {
+    std::lock_guard<std::mutex> lock(g_windowLock);
+    g_windowBackend = backend;
+}
+
+void UpdatePlacedRect(uint64_t window, const WindowRect& rect) {
+    PlacedWindow placed;
+    if (!GetWindow(window, &placed)) return;
+    placed.rect = rect;
+    RegisterWindow(placed);
+}
+
+}  // namespace window_system_detail
+
+namespace {
+// The real window of the main window, when a window system runs (null otherwise).
+window_system_detail::IWindowBackend* MainBackend(uint64_t window) {
+    window_system_detail::IWindowBackend* backend = window_system_detail::GetWindowBackend();
+    return backend != nullptr && window != 0 && window == GetMainWindow() ? backend : nullptr;
+}
+}  // namespace
 
 bool RegisterWindowClass(const WindowClassDesc& desc) {
     if (desc.name == nullptr || desc.name[0] == '\0' || desc.procedure == nullptr) return false;
@@ -128,7 +160,20 @@ uint64_t CreateWindowOfClass(const char* className, const char* title, uint32_t 
     placed.rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
     placed.style = style & ~window_style::kVisible;
     RegisterWindow(placed);
-    if (main) SetWindowState({true, false, false, false});
+    if (main) {
+        // Only the process's main window, the game window, is a real one.
+        window_system_detail::IWindowBackend* backend = window_system_detail::GetWindowBackend();
+        if (backend != nullptr && !backend->Create(handle, title, placed.rect, placed.style)) {
+            {
+                std::lock_guard<std::mutex> lock(g_windowLock);
+                std::erase_if(g_windows, [handle](const WindowRecord& r) { return r.handle == handle; });
+                g_mainWindow = 0;
+            }
+            UnregisterWindow(handle);
+            return 0;
+        }
+        SetWindowState({true, false, false, false});
+    }
     if (desc.procedure(handle, kMsgCreate, 0, 0) == -1) {
         DestroyWindow(handle);
         return 0;
@@ -146,6 +191,7 @@ bool DestroyWindow(uint64_t window) {
         procedure = record->procedure;
     }
     if (procedure != nullptr) procedure(window, kMsgDestroy, 0, 0);
+    if (window_system_detail::IWindowBackend* backend = MainBackend(window)) backend->Destroy(window);
     bool main = false;
     {
         std::lock_guard<std::mutex> lock(g_windowLock);
@@ -233,6 +279,8 @@ bool MoveWindow(uint64_t window, int32_t x, int32_t y, int32_t width, int32_t he
     if (!GetWindow(window, &placed)) return false;
     placed.rect = {x, y, x + std::max(width, 0), y + std::max(height, 0)};
     RegisterWindow(placed);
+    if (window_system_detail::IWindowBackend* backend = MainBackend(window))
+        backend->Place(window, placed.rect, placed.style);
     return true;
 }
 
@@ -290,6 +338,7 @@ bool ShowWindow(uint64_t window, int32_t command) {
                 break;
         }
         SetWindowState(state);
+        if (window_system_detail::IWindowBackend* backend = MainBackend(window)) backend->Show(window, command);
     }
     return wasVisible;
 }
@@ -328,6 +377,7 @@ uint64_t GetForegroundWindow() {
 bool BringWindowToForeground(uint64_t window) {
     if (!IsWindow(window)) return false;
     SetForegroundWindow(window);
+    if (window_system_detail::IWindowBackend* backend = MainBackend(window)) backend->Raise(window);
     if (window == GetMainWindow()) {
         WindowState state = GetWindowState();
         state.foreground = true;
@@ -474,6 +524,7 @@ void ResetWindowSystem() {
         g_hooks.clear();
         g_sentInputs.clear();
         g_mainWindow = 0;
+        g_fullScreenWindow = 0;
         g_clock = 0;
         g_classRegistrations = 0;
         g_timePeriods = 0;
@@ -483,7 +534,33 @@ void ResetWindowSystem() {
     ClearWindowMessages();
 }
 
-// The recording windows have no window-system object behind them.
-void* GetNativeWindow(uint64_t /*window*/) { return nullptr; }
+bool ResizeWindowClient(uint64_t window, int32_t width, int32_t height) {
+    PlacedWindow placed;
+    if (!GetWindow(window, &placed)) return false;
+    const WindowRect frame = AdjustWindowRect({0, 0, std::max(width, 0), std::max(height, 0)}, placed.style);
+    return MoveWindow(window, placed.rect.left, placed.rect.top, frame.right - frame.left, frame.bottom - frame.top);
+}
+
+bool SetWindowFullScreen(uint64_t window, bool on) {
+    if (!IsWindow(window)) return false;
+    {
+        std::lock_guard<std::mutex> lock(g_windowLock);
+        if (on) g_fullScreenWindow = window;
+        else if (g_fullScreenWindow == window) g_fullScreenWindow = 0;
+    }
+    if (window_system_detail::IWindowBackend* backend = MainBackend(window)) backend->SetFullScreen(window, on);
+    return true;
+}
+
+bool IsWindowFullScreen(uint64_t window) {
+    std::lock_guard<std::mutex> lock(g_windowLock);
+    return window != 0 && g_fullScreenWindow == window;
+}
+
+// The recording windows have no window-system object behind them; a real one answers its own.
+void* GetNativeWindow(uint64_t window) {
+    window_system_detail::IWindowBackend* backend = MainBackend(window);
+    return backend != nullptr ? backend->Native(window) : nullptr;
+}
 
 }  // namespace plat::os

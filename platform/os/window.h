@@ -5,8 +5,10 @@
 // visible / minimised / foreground state is message_queue.h's WindowState (so the frame loop and
 // the procedures see one state). Frames are fixed metrics, so AdjustWindowRect is deterministic.
 // Timers run on a virtual clock that tests advance; keys come from InjectKey through the keyboard
-// hooks. It cannot show anything, take real focus or see real input. Thread-safe; procedures and
-// hooks are always called without the layer's lock held.
+// hooks. By itself it cannot show anything, take real focus or see real input: a windowed run
+// starts the SDL form (sdl_window_system.h), which gives the main window a real window that
+// follows these records and brings the window system's events in as messages. Thread-safe;
+// procedures and hooks are always called without the layer's lock held.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +96,14 @@ bool IsWindowVisible(uint64_t window);
 bool IsIconic(uint64_t window);
 uint64_t GetForegroundWindow();
 bool BringWindowToForeground(uint64_t window);
+
+// The client area made width x height, the top-left corner kept (what a swap chain's target
+// resize does to a window it does not cover in full screen). False for an unknown window.
+bool ResizeWindowClient(uint64_t window, int32_t width, int32_t height);
+// Exclusive full screen of a window at its client size on its monitor (on), or back to the
+// windowed form; the graphics layer's swap chain switches it. False for an unknown window.
+bool SetWindowFullScreen(uint64_t window, bool on);
+bool IsWindowFullScreen(uint64_t window);
 
 // Keyboard hooks (the thread's WH_KEYBOARD chain, newest first).
 using KeyboardHookProc = int64_t (*)(int32_t code, uint64_t wParam, int64_t lParam);

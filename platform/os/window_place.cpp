@@ -1,5 +1,7 @@
 // Headless window placement: a table of windows by handle and a record of the calls made.
 #include "platform/os/window_place.h"
+#include "platform/os/window.h"
+#include "platform/os/window_system_internal.h"
 
 #include <algorithm>
 #include <mutex>
@@ -37,6 +39,20 @@ bool ChangeWindow(uint64_t handle, WindowCallRecord record, Change change) {
     record.handle = handle;
     state.calls.push_back(record);
     return true;
+}
+
+// Hands a change the records took to the real window of the main window, outside the lock.
+bool Mirror(uint64_t handle, bool changed) {
+    window_system_detail::IWindowBackend* backend = window_system_detail::GetWindowBackend();
+    if (!changed || backend == nullptr || handle == 0 || handle != GetMainWindow()) return changed;
+    PlacedWindow placed;
+    if (GetWindow(handle, &placed)) backend->Place(handle, placed.rect, placed.style);
+    return true;
+}
+
+void RaiseReal(uint64_t handle) {
+    window_system_detail::IWindowBackend* backend = window_system_detail::GetWindowBackend();
+    if (backend != nullptr && handle != 0 && handle == GetMainWindow()) backend->Raise(handle);
 }
 
 }  // namespace
@@ -91,16 +107,16 @@ bool GetWindowStyle(uint64_t handle, uint32_t* out) {
 
 bool SetWindowPosition(uint64_t handle, int32_t x, int32_t y) {
     WindowCallRecord record{WindowCall::kSetPosition, 0, x, y, 0};
-    return ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState&) {
+    return Mirror(handle, ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState&) {
         const int32_t width = w.rect.right - w.rect.left;
         const int32_t height = w.rect.bottom - w.rect.top;
         w.rect = {x, y, x + width, y + height};
-    });
+    }));
 }
 
 bool SetWindowStyle(uint64_t handle, uint32_t style) {
     WindowCallRecord record{WindowCall::kSetStyle, 0, 0, 0, style};
-    return ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState&) { w.style = style; });
+    return Mirror(handle, ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState&) { w.style = style; }));
 }
 
 bool SetWindowTopMost(uint64_t handle, bool on) {
@@ -120,10 +136,12 @@ bool SwitchToWindow(uint64_t handle) {
 
 bool SetForegroundWindow(uint64_t handle) {
     WindowCallRecord record{WindowCall::kForeground, 0, 0, 0, 0};
-    return ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState& state) {
+    const bool done = ChangeWindow(handle, record, [&](PlacedWindow& w, WindowPlaceState& state) {
         for (PlacedWindow& other : state.windows) other.foreground = false;
         w.foreground = true;
     });
+    if (done) RaiseReal(handle);
+    return done;
 }
 
 std::vector<WindowCallRecord> GetWindowCalls() {

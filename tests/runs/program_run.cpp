@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/road_line.h"
 #include "tests/support/test_data.h"
 
 extern char** environ;
@@ -80,7 +81,7 @@ std::vector<std::string> ProgramRunResult::RoadLines(bool withMenus) const {
     std::vector<std::string> road;
     for (const std::string& line : lines) {
         if (line.rfind(kPrefix, 0) != 0) continue;
-        std::string what = line.substr(kPrefix.size());
+        std::string what = RoadLineText(line.substr(kPrefix.size()));
         if (!withMenus && what.rfind("menu ", 0) == 0) continue;
         road.push_back(std::move(what));
     }
@@ -116,7 +117,10 @@ bool ProgramRun::Start() {
     const std::string output = m_folder + "/output.txt";
     mkdir(save.c_str(), 0700);
     mkdir(lock.c_str(), 0700);
-    std::vector<std::string> args = {ProgramPath(), "--headless", "--save", save};
+    // Headless unless the run asks for the window itself.
+    const bool windowed = std::find(m_arguments.begin(), m_arguments.end(), "--window") != m_arguments.end();
+    std::vector<std::string> args = {ProgramPath(), windowed ? "--window" : "--headless", "--save", save};
+    if (windowed) std::erase(m_arguments, std::string("--window"));
     args.insert(args.end(), m_arguments.begin(), m_arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

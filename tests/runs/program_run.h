@@ -36,7 +36,8 @@ struct ProgramRunResult {
 // A run waiting to be started or running.
 class ProgramRun {
 public:
-    // `folder` holds the run's save and lock folders and its output file; it must exist.
+    // `folder` holds the run's save and lock folders and its output file; it must exist. The run
+    // is headless unless `arguments` hold "--window".
     ProgramRun(std::string folder, std::vector<std::string> arguments);
     bool Start();
     // True once the child ended (or was killed); fills the result.

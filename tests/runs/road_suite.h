@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/runs/program_run.h"
+#include "tests/support/road_line.h"
 #include "tests/support/temp_folder.h"
 
 namespace varo::test {
@@ -46,9 +47,10 @@ protected:
         bool field = false;
         for (const std::string& line : r.lines) {
             const bool traced = line.rfind(prefix, 0) == 0;
-            field = field || (traced && line == prefix + "scene SceneRpg begins");
+            const std::string what = traced ? RoadLineText(line.substr(prefix.size())) : std::string();
+            field = field || (traced && what == "scene SceneRpg begins");
             if (!field) continue;
-            if (traced) road.push_back(line.substr(prefix.size()));
+            if (traced) road.push_back(what);
             else if (windows && line.rfind("window: ", 0) == 0) road.push_back(line);
         }
         return road;

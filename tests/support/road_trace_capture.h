@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/system/run_trace.h"
+#include "tests/support/road_line.h"
 
 namespace varo::test {
 
@@ -47,7 +48,7 @@ private:
         std::istringstream text(::testing::internal::GetCapturedStdout());
         static const std::string kPrefix = "quorvel2: road: ";
         for (std::string line; std::getline(text, line);) {
-            if (line.rfind(kPrefix, 0) == 0) m_lines.push_back(line.substr(kPrefix.size()));
+            if (line.rfind(kPrefix, 0) == 0) m_lines.push_back(RoadLineText(line.substr(kPrefix.size())));
         }
     }
     bool m_stopped = false;

@@ -82,6 +82,59 @@ TEST_F(FrameLoopTest, PacingSleepsForTheBulkOfTheWaitAndSpinsTheRest) {
     SetClockSource(&m_clock);
 }
 
+// The window's pacer sleeps, and only sleeps: every frame begins a whole display frame (1/60 s, or
+// interval / 60 s) after the one before, a late sleep is made up by the next frame instead of
+// drifting, a frame slower than its period is not waited for, and limiting off never sleeps.
+uint32_t g_counterReads = 0;
+uint64_t g_lateTicks = 0;  // each sleep ends this late
+uint64_t CountedCounter() {
+    ++g_counterReads;
+    return VirtualClock::Counter();
+}
+void LateSleep(uint64_t ticks) {
+    VirtualSleep(ticks);
+    VirtualClock::now += g_lateTicks;
+}
+
+TEST_F(FrameLoopTest, SleepingPacerKeepsWholeDisplayFramesWithoutSpinning) {
+    const ClockSource sleeping{&CountedCounter, &VirtualClock::Frequency, &VirtualClock::LocalTime, &LateSleep};
+    SetClockSource(&sleeping);
+    g_sleeps = 0;
+    g_lateTicks = 300000;  // 0.3 ms
+    CFramePacer pacer;
+    pacer.Start();
+    const uint64_t first = VirtualClock::now;
+    const double work[] = {0.004, 0.006, 0.010, 0.004};
+    for (const double w : work) {
+        VirtualClock::Advance(w);
+        g_counterReads = 0;
+        pacer.PaceSleeping(true, 1);
+        EXPECT_LE(g_counterReads, 2u);  // one read to measure, one to note the wait: no loop
+    }
+    EXPECT_EQ(g_sleeps, 4u);
+    // The last sleep ended 0.3 ms late, but the frames before it kept to their deadlines.
+    EXPECT_NEAR(static_cast<double>(VirtualClock::now - first) * 1e-9, 4.0 / 60.0 + 0.0003, 2e-5);
+    // The measured time is the frame's work and the wait before it, as the pacer on the counter
+    // measures it.
+    const float lastWait = pacer.GetPreviousWait();
+    EXPECT_NEAR(lastWait, 1.0 / 60.0 - 0.004, 2e-5);  // the late end of the sleep before it is made up
+    // A frame slower than its period is not waited for.
+    VirtualClock::Advance(0.030);
+    EXPECT_NEAR(pacer.PaceSleeping(true, 1), 0.030 + lastWait, 2e-5);
+    EXPECT_EQ(g_sleeps, 4u);
+    EXPECT_EQ(pacer.GetPreviousWait(), 0.0f);
+    // Interval 2 paces to 1/30 s from there; limiting off never sleeps.
+    g_lateTicks = 0;
+    const uint64_t from = VirtualClock::now;
+    VirtualClock::Advance(0.010);
+    EXPECT_NEAR(pacer.PaceSleeping(true, 2), 0.010, 2e-5);
+    EXPECT_NEAR(static_cast<double>(VirtualClock::now - from) * 1e-9, 2.0 / 60.0, 2e-5);
+    VirtualClock::Advance(0.005);
+    pacer.PaceSleeping(false, 1);
+    EXPECT_EQ(g_sleeps, 5u);
+    SetClockSource(&m_clock);
+}
+
 int g_quickExitCode = -1;
 int g_termCalls = 0;
 bool FailInit() {

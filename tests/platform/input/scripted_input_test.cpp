@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input_devices.h"
+#include "platform/os/window.h"
 #include "tests/support/temp_folder.h"
 
 namespace plat::input {
@@ -90,6 +91,8 @@ TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
         {"2 key A down\n3 end\n4 key A up\n", "line 3: a change after the end line (line 2)"},
         {"2 key A down\n5 key A up\n4 key B down\n", "line 3: frame 4 comes after frame 5 (line 2)"},
         {"# header\n9 key A down\n\n# later\n0 key A up\n", "line 5: frame 0 comes after frame 9 (line 2)"},
+        {"1 window open\n", "line 1: unknown window change 'open'"},
+        {"1 window\n", "line 1: 'window' takes 1 values"},
     };
     ASSERT_TRUE(script.Parse("1 key A down\n", nullptr));
     for (const Case& c : cases) {
@@ -126,6 +129,53 @@ TEST_F(ScriptedInputTest, AFileWithoutItsEndLineIsRefused) {
         EXPECT_EQ(script.GetEventCount(), 2u) << "the previous script stays";
         EXPECT_EQ(script.GetEndFrame(), 9u);
     }
+}
+
+// The close button of a script reaches the game window as the window system's close command.
+std::vector<uint64_t> g_scriptedCommands;
+int64_t RecordCommands(uint64_t window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    if (message == os::kMsgSysCommand) g_scriptedCommands.push_back(wParam);
+    return os::DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(ScriptedInputTest, WindowCloseIsTheCloseButton) {
+    os::ResetWindowSystem();
+    ASSERT_TRUE(os::RegisterWindowClass({"ScriptedClose", 0, &RecordCommands}));
+    const uint64_t window = os::CreateWindowOfClass("ScriptedClose", "t", 0, 0, 0, 100, 100, 0);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(script.Parse("2 window close\n3 end\n", nullptr));
+    script.ApplyUpTo(2);
+    g_scriptedCommands.clear();
+    os::WindowMessage message;
+    while (os::PeekWindowMessage(&message)) os::DispatchWindowMessage(message);
+    EXPECT_EQ(g_scriptedCommands, std::vector<uint64_t>{os::kSysCommandClose});
+    os::ResetWindowSystem();
+}
+
+// A press no query saw before its release is reported once; one a query saw, or one still
+// held, is not.
+TEST_F(ScriptedInputTest, UnreadKeyPressesAreReportedOnce) {
+    SetKeyDown('A', true);
+    SetKeyDown('A', false);
+    SetKeyDown('B', true);
+    GetAsyncKeyState('B');
+    SetKeyDown('B', false);
+    SetKeyDown('C', true);
+    uint8_t keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    SetKeyDown('C', false);
+    SetKeyDown('D', true);  // still down: it may yet be read
+    EXPECT_EQ(TakeUnreadKeyPresses(), std::vector<uint32_t>{'A'});
+    EXPECT_TRUE(TakeUnreadKeyPresses().empty());
+    SetKeyDown('D', false);
+    EXPECT_EQ(TakeUnreadKeyPresses(), std::vector<uint32_t>{'D'});
+    char name[12];
+    FormatScriptKey(0x0D, name);
+    EXPECT_STREQ(name, "RETURN");
+    FormatScriptKey('Q', name);
+    EXPECT_STREQ(name, "Q");
+    FormatScriptKey(0x7C, name);
+    EXPECT_STREQ(name, "0x7C");
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// The SDL form of the input layer on a real display (ctest runs these under xvfb-run; without
+// QUORVEL2_WINDOW_TESTS they are skipped): keys, the mouse and controllers from SDL's own event
+// queue reach the virtual devices the input Parts read and the game window's messages, a replay
+// goes the same road, and the slots' motor speeds drive the controller's rumble.
+#include "platform/input/sdl_input.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/input/input_devices.h"
+#include "platform/os/display.h"
+#include "platform/os/message_queue.h"
+#include "platform/os/sdl_window_system.h"
+#include "platform/os/window.h"
+
+namespace plat::input {
+namespace {
+
+std::vector<std::pair<uint32_t, uint64_t>> g_inputMessages;  // (message, wParam) of the window
+
+int64_t RecordInputMessages(uint64_t window, uint32_t message, uint64_t wParam, int64_t lParam) {
+    g_inputMessages.emplace_back(message, wParam);
+    return os::DefWindowProc(window, message, wParam, lParam);
+}
+
+// The game's hook: Alt is swallowed on its way to the window.
+int64_t SwallowAlt(int32_t code, uint64_t wParam, int64_t) {
+    return code == os::kHookAction && wParam == 0x12 ? 1 : 0;
+}
+
+class SdlInput : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("QUORVEL2_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "needs a display (ctest's xvfb-run entry)";
+        os::ResetWindowSystem();
+        os::ResetDisplaySetting();
+        ResetInputDevices();
+        std::string error;
+        ASSERT_TRUE(os::StartSdlWindowSystem(&error)) << error;
+        ASSERT_TRUE(StartSdlInput());
+        ASSERT_TRUE(os::RegisterWindowClass({"SdlInputClass", 0, &RecordInputMessages}));
+        window = os::CreateWindowOfClass("SdlInputClass", "input", os::window_style::kCaption, 50, 50, 320, 240, 0);
+        ASSERT_NE(window, 0u);
+        os::ShowWindow(window, os::kShow);
+        os::SetKeyboardHook(&SwallowAlt);
+        Pump();
+        g_inputMessages.clear();
+    }
+    void TearDown() override {
+        StopSdlInput();
+        if (window != 0) os::DestroyWindow(window);
+        os::StopSdlWindowSystem();
+        os::ResetWindowSystem();
+        os::ResetDisplaySetting();
+        ResetInputDevices();
+    }
+    static void Pump() {
+        os::WindowMessage message;
+        while (os::PeekWindowMessage(&message)) os::DispatchWindowMessage(message);
+    }
+    static void Push(SDL_Event event) { ASSERT_GE(SDL_PushEvent(&event), 0) << SDL_GetError(); }
+    static SDL_Event Key(SDL_Scancode scancode, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = os::GetSdlWindowId();
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        return event;
+    }
+    static bool Saw(uint32_t message, uint64_t wParam) {
+        for (const auto& m : g_inputMessages) {
+            if (m.first == message && m.second == wParam) return true;
+        }
+        return false;
+    }
+    uint64_t window = 0;
+};
+
+// Keys are the virtual keys a US keyboard gives at their places; Shift, Control and Alt also hold
+// their either-side key, which is what the window's messages name; Alt never reaches the window.
+TEST_F(SdlInput, KeysReachTheKeyboardAndTheWindow) {
+    const struct {
+        SDL_Scancode scancode;
+        uint32_t key;
+        uint32_t message;  // 0: swallowed by the hook
+    } cases[] = {
+        {SDL_SCANCODE_A, 'A', 'A'},          {SDL_SCANCODE_Z, 'Z', 'Z'},
+        {SDL_SCANCODE_1, '1', '1'},          {SDL_SCANCODE_0, '0', '0'},
+        {SDL_SCANCODE_RETURN, 0x0D, 0x0D},   {SDL_SCANCODE_F12, 0x7B, 0x7B},
+        {SDL_SCANCODE_KP_1, 0x61, 0x61},     {SDL_SCANCODE_LEFT, 0x25, 0x25},
+        {SDL_SCANCODE_SEMICOLON, 0xBA, 0xBA}, {SDL_SCANCODE_RSHIFT, 0xA1, 0x10},
+        {SDL_SCANCODE_LCTRL, 0xA2, 0x11},    {SDL_SCANCODE_LALT, 0xA4, 0},
+    };
+    for (const auto& c : cases) {
+        g_inputMessages.clear();
+        Push(Key(c.scancode, true));
+        Pump();
+        EXPECT_TRUE(IsKeyDown(c.key)) << c.key;
+        if (c.message != c.key) EXPECT_TRUE(IsKeyDown(c.message != 0 ? c.message : 0x12)) << c.key;
+        EXPECT_EQ(Saw(os::kMsgKeyDown, c.message), c.message != 0) << c.key;
+        EXPECT_FALSE(Saw(os::kMsgKeyDown, 0x12)) << c.key;
+        Push(Key(c.scancode, false));
+        Pump();
+        EXPECT_FALSE(IsKeyDown(c.key)) << c.key;
+        EXPECT_EQ(ScancodeOfVirtualKey(c.key), static_cast<uint32_t>(c.scancode)) << c.key;
+    }
+    EXPECT_EQ(VirtualKeyOfScancode(SDL_SCANCODE_KP_ENTER), 0x0Du);
+    EXPECT_EQ(ScancodeOfVirtualKey(0x0D), static_cast<uint32_t>(SDL_SCANCODE_RETURN));  // the main key
+    EXPECT_EQ(VirtualKeyOfScancode(SDL_SCANCODE_APPLICATION), 0u);
+}
+
+TEST_F(SdlInput, TheMouseSetsTheCursorButtonsAndWheel) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = os::GetSdlWindowId();
+    motion.motion.x = 10;
+    motion.motion.y = 20;
+    Push(motion);
+    SDL_Event button{};
+    button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.windowID = os::GetSdlWindowId();
+    button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 10;
+    button.button.y = 20;
+    Push(button);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = os::GetSdlWindowId();
+    wheel.wheel.y = -2;
+    Push(wheel);
+    Pump();
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(GetCursorPos(&x, &y));
+    ASSERT_TRUE(ScreenToClient(window, &x, &y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+    EXPECT_TRUE(IsKeyDown(0x02));
+    EXPECT_TRUE(Saw(os::kMsgMouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(-240)) << 16));
+}
+
+// A replay's pad goes in as a virtual SDL controller and comes out of the XInput slot: buttons,
+// the stick with XInput's upward Y, the triggers at rest and pressed, and the removal.
+TEST_F(SdlInput, AReplayedPadComesThroughSdlsControllers) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("0 xinput 0 connect\n"
+                             "1 xinput 0 button A down\n"
+                             "1 xinput 0 button UP down\n"
+                             "1 xinput 0 axis ly 20000\n"
+                             "1 xinput 0 axis rt 255\n"
+                             "2 xinput 0 disconnect\n"
+                             "3 key RETURN down\n"
+                             "3 window close\n"
+                             "4 end\n",
+                             &error))
+        << error;
+    script.ApplyUpTo(0);
+    Pump();
+    XInputSlot slot = GetXInputSlot(0);
+    ASSERT_TRUE(slot.connected);
+    EXPECT_EQ(slot.gamepad.buttons, 0u);
+    EXPECT_EQ(slot.gamepad.rightTrigger, 0u);
+    script.ApplyUpTo(1);
+    Pump();
+    slot = GetXInputSlot(0);
+    EXPECT_EQ(slot.gamepad.buttons, xinput_button::kA | xinput_button::kDpadUp);
+    EXPECT_NEAR(slot.gamepad.thumbLY, 20000, 1);
+    EXPECT_EQ(slot.gamepad.thumbLX, 0);
+    EXPECT_EQ(slot.gamepad.rightTrigger, 255u);
+    EXPECT_EQ(slot.gamepad.leftTrigger, 0u);
+    script.ApplyUpTo(2);
+    Pump();
+    EXPECT_FALSE(GetXInputSlot(0).connected);
+    // Keys and the close button of a replay come through SDL's event queue as well.
+    script.ApplyUpTo(3);
+    Pump();
+    EXPECT_TRUE(IsKeyDown(0x0D));
+    EXPECT_TRUE(Saw(os::kMsgKeyDown, 0x0D));
+    EXPECT_TRUE(Saw(os::kMsgSysCommand, os::kSysCommandClose));
+}
+
+uint16_t g_rumbleLow = 1, g_rumbleHigh = 1;
+int RecordRumble(void*, Uint16 low, Uint16 high) {
+    g_rumbleLow = low;
+    g_rumbleHigh = high;
+    return 0;
+}
+
+TEST_F(SdlInput, MotorSpeedsDriveTheRumble) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.Rumble = &RecordRumble;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Pump();
+    ASSERT_TRUE(GetXInputSlot(0).connected);
+    EXPECT_EQ(SetXInputState(0, 30000, 1000), 0u);
+    EXPECT_EQ(g_rumbleLow, 30000u);
+    EXPECT_EQ(g_rumbleHigh, 1000u);
+    EXPECT_EQ(SetXInputState(0, 0, 0), 0u);
+    EXPECT_EQ(g_rumbleLow, 0u);
+    EXPECT_EQ(g_rumbleHigh, 0u);
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    EXPECT_FALSE(GetXInputSlot(0).connected);
+}
+
+}  // namespace
+}  // namespace plat::input
