@@ -121,15 +121,7 @@ void QuickExit(int code) {
         hooks.quickExit(code);
         return;
     }
-<<<<<<< HEAD
     RunExitFinishers();
-=======
-    // What the process opened outside its memory (a real window, a display mode) closed first.
-    const int handlers = std::min(g_quickHandlerCount.load(), kMaxQuickHandlers);
-    for (int i = handlers - 1; i >= 0; --i) {
-        if (void (*handler)() = g_quickHandlers[i].load()) handler();
-    }
->>>>>>> sdl-window
     std::fflush(nullptr);
     ::_exit(code);
 }
