@@ -21,6 +21,8 @@ cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev libvorbis-dev)
+# The sample data's shaders (GLSL to SPIR-V) and its font (drawn from DejaVu through FreeType).
+packages+=(glslc libfreetype-dev fonts-dejavu-core)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects
