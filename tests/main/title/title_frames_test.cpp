@@ -30,6 +30,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
+#include "engine/menu/res_font.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/render_event.h"
@@ -503,6 +504,47 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(GetMenuObject("end_user_license_menu"_h), nullptr);
     EXPECT_EQ(installed->GetMenuCollision().GetCount(), listed - 1);  // the screen's end took it out
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 1), nullptr);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// The glyph lookups of a character its font lacks, over every font, since the program started;
+// `lastCode` takes the last such character of a font that had one.
+uint32_t MissingGlyphLookups(uint32_t* lastCode) {
+    uint32_t missing = 0;
+    TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
+    if (fonts == nullptr) return 0;
+    const ListNode* links = fonts->GetLinks();
+    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity(); slot = links[slot].next) {
+        const CResFont* font = fonts->GetElementAt(slot);
+        if (font->GetMissingGlyphCount() != 0) *lastCode = font->GetLastMissingGlyphCode();
+        missing += font->GetMissingGlyphCount();
+    }
+    return missing;
+}
+
+// Every text the program has laid out since it started (the boot, the title and its menus, the
+// agreement's title and lines, and what earlier tests of this program showed) found each of its
+// characters in the sample font: a character the font lacks would be drawn and measured as the
+// font's first glyph, a space.
+TEST_F(TitleFrames, EveryTextShownFindsEachOfItsCharactersInTheFont) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ClearFontDrawSnapshots();
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    FontDrawSnapshot body{};
+    EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("By choosing Agree", &body); }, "a body line drawn", 600));
+    // Its glyphs are the letters' own: "y" is no blank like the space after it.
+    ASSERT_GE(body.quadCount, 4u);
+    EXPECT_EQ(body.quads[1].code, static_cast<uint32_t>('y'));
+    EXPECT_EQ(body.quads[2].code, static_cast<uint32_t>(' '));
+    EXPECT_GT(body.quads[1].x1 - body.quads[1].x0, body.quads[2].x1 - body.quads[2].x0);
+    uint32_t lastCode = 0;
+    EXPECT_EQ(MissingGlyphLookups(&lastCode), 0u) << "a text drew a character the font lacks, the last one 0x"
+                                                  << std::hex << lastCode;
+
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
