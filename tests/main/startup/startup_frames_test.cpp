@@ -1292,6 +1292,7 @@ TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
         {"2d_direct_nt", overlay, overlayCount},
         {"2d_nt", screen, 3},
         {"ReflectionGround", quad, quadCount},
+        {"chr_basic", overlay, overlayCount},  // a mesh's position (the colour left unread)
     };
     const uint16_t fallback = FindShaderEffect("Error"_h);
     for (const auto& c : cases) {
