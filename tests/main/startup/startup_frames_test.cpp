@@ -1293,6 +1293,7 @@ TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
         {"2d_nt", screen, 3},
         {"ReflectionGround", quad, quadCount},
         {"chr_basic", overlay, overlayCount},  // a mesh's position (the colour left unread)
+        {"Effect_T1", overlay, overlayCount},  // a particle node's position and colour
     };
     const uint16_t fallback = FindShaderEffect("Error"_h);
     for (const auto& c : cases) {
