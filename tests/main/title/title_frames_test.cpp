@@ -30,7 +30,6 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/res_font.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/render_event.h"
@@ -507,21 +506,6 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
-// The glyph lookups of a character its font lacks, over every font, since the program started;
-// `lastCode` takes the last such character of a font that had one.
-uint32_t MissingGlyphLookups(uint32_t* lastCode) {
-    uint32_t missing = 0;
-    TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
-    if (fonts == nullptr) return 0;
-    const ListNode* links = fonts->GetLinks();
-    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity(); slot = links[slot].next) {
-        const CResFont* font = fonts->GetElementAt(slot);
-        if (font->GetMissingGlyphCount() != 0) *lastCode = font->GetLastMissingGlyphCode();
-        missing += font->GetMissingGlyphCount();
-    }
-    return missing;
-}
-
 // Every text the program has laid out since it started (the boot, the title and its menus, the
 // agreement's title and lines, and what earlier tests of this program showed) found each of its
 // characters in the sample font: a character the font lacks would be drawn and measured as the
@@ -539,8 +523,8 @@ TEST_F(TitleFrames, EveryTextShownFindsEachOfItsCharactersInTheFont) {
     EXPECT_EQ(body.quads[2].code, static_cast<uint32_t>(' '));
     EXPECT_GT(body.quads[1].x1 - body.quads[1].x0, body.quads[2].x1 - body.quads[2].x0);
     uint32_t lastCode = 0;
-    EXPECT_EQ(MissingGlyphLookups(&lastCode), 0u) << "a text drew a character the font lacks, the last one 0x"
-                                                  << std::hex << lastCode;
+    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+        << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
 
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
