@@ -27,6 +27,8 @@ packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgm
 # Sound out: SDL2's audio device, and sox to read the WAV files the tests write.
 packages+=(libsdl2-dev sox)
 packages+=(xvfb xauth)  # the window, keys and pads (SDL2); the windowed tests run under Xvfb
+# The sample data's shaders (GLSL to SPIR-V) and its font (drawn from DejaVu through FreeType).
+packages+=(glslc libfreetype-dev fonts-dejavu-core)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects

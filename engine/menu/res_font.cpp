@@ -3,6 +3,7 @@
 #include "engine/menu/res_font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/config/config.h"
@@ -52,6 +53,7 @@ bool CResFont::SetupFontResource(uint8_t allocatorId, const void* data, uint32_t
     ReleaseTables();
     m_tableAllocator = allocatorId;
     m_allocatorId = allocatorId;
+    std::atomic_ref<uint32_t>(m_missingGlyphs).store(0, std::memory_order_relaxed);
     for (FontGlyphSet& set : m_sets) {
         set.texture = texture;
         if (texture != nullptr) texture->AddRef();
@@ -119,7 +121,17 @@ int32_t CResFont::FindGlyph(int32_t setIndex, uint32_t code) const {
             high = probe - 1;
         }
     }
+    std::atomic_ref<uint32_t>(m_missingGlyphs).fetch_add(1, std::memory_order_relaxed);
+    std::atomic_ref<uint32_t>(m_lastMissingCode).store(code, std::memory_order_relaxed);
     return 0;
+}
+
+uint32_t CResFont::GetMissingGlyphCount() const {
+    return std::atomic_ref<uint32_t>(m_missingGlyphs).load(std::memory_order_relaxed);
+}
+
+uint32_t CResFont::GetLastMissingGlyphCode() const {
+    return std::atomic_ref<uint32_t>(m_lastMissingCode).load(std::memory_order_relaxed);
 }
 
 int32_t ReadFont_INF(CParamCursor& cursor) {

@@ -68,6 +68,11 @@ public:
     uint32_t GetMemorySize() const;
     // The entry index of a code: direct for dense codes from 32, else by bisection; 0 when absent.
     int32_t FindGlyph(int32_t set, uint32_t code) const;
+    // Lookups of a code its set lacks since the glyph file was read (text that draws and measures
+    // with the first glyph instead), and the last such code: a text the font cannot show is seen
+    // where it is laid out. Counted from any drawing thread.
+    uint32_t GetMissingGlyphCount() const;
+    uint32_t GetLastMissingGlyphCode() const;
     bool HasRubySet() const { return m_sets[1].glyphBytes != 0; }
 
     const FontGlyphSet& GetGlyphSet(int32_t set) const { return m_sets[set == 1 ? 1 : 0]; }
@@ -83,6 +88,8 @@ public:
 private:
     FontGlyphSet m_sets[2] = {};
     uint8_t m_tableAllocator = 0;
+    mutable uint32_t m_missingGlyphs = 0;  // through std::atomic_ref
+    mutable uint32_t m_lastMissingCode = 0;
 };
 
 // The readers of the glyph file's tag table.

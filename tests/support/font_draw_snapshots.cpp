@@ -3,6 +3,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/file/res_list.h"
+#include "engine/menu/res_font.h"
+
 namespace test {
 namespace {
 
@@ -48,6 +51,19 @@ bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out) {
     if (best == nullptr) return false;
     if (out != nullptr) *out = *best;
     return true;
+}
+
+uint32_t CountMissingGlyphLookups(uint32_t* lastCode) {
+    uint32_t missing = 0;
+    varo::TResList<varo::CResFont>* fonts = varo::TResListRegistry<varo::CResFont>::GetCurrentList();
+    if (fonts == nullptr) return 0;
+    const varo::ListNode* links = fonts->GetLinks();
+    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity(); slot = links[slot].next) {
+        const varo::CResFont* font = fonts->GetElementAt(slot);
+        if (font->GetMissingGlyphCount() != 0 && lastCode != nullptr) *lastCode = font->GetLastMissingGlyphCode();
+        missing += font->GetMissingGlyphCount();
+    }
+    return missing;
 }
 
 }  // namespace test

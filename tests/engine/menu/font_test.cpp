@@ -206,7 +206,10 @@ TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
         EXPECT_EQ(font.GetMemorySize(), 144u + 96 * 12 + 12 + 3 * 12);
 
         EXPECT_EQ(font.FindGlyph(0, 'A'), 'A' - 32);  // direct
-        EXPECT_EQ(font.FindGlyph(0, 0x3000), 0);  // absent: entry 0
+        EXPECT_EQ(font.GetMissingGlyphCount(), 0u);
+        EXPECT_EQ(font.FindGlyph(0, 0x3000), 0);  // absent: entry 0, and counted
+        EXPECT_EQ(font.GetMissingGlyphCount(), 1u);
+        EXPECT_EQ(font.GetLastMissingGlyphCode(), 0x3000u);
         EXPECT_EQ(font.FindGlyph(1, 0xE38082), 1);  // bisection
         EXPECT_EQ(font.FindGlyph(1, 0xF0908080u), 2);  // four-byte codes sort above all others
 
@@ -220,6 +223,7 @@ TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
         // Records out of order are put in order, so bisection still finds every glyph.
         const std::vector<uint8_t> unordered = GlyphFile(true, true);
         font.SetupFontResource(27, unordered.data(), static_cast<uint32_t>(unordered.size()), &texture);
+        EXPECT_EQ(font.GetMissingGlyphCount(), 0u);  // a new glyph file counts afresh
         EXPECT_EQ(font.FindGlyph(1, 0x41), 0);
         EXPECT_EQ(font.FindGlyph(1, 0xE38082), 1);
         EXPECT_EQ(font.FindGlyph(1, 0xF0908080u), 2);

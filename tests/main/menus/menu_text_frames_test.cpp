@@ -363,6 +363,9 @@ TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpen
             return FindFontDrawSnapshot("Welcome to the inn.", &shot) && SnapshotLine(shot, 1) == "A bed for the night?";
         },
         "the innkeeper's line drawn", 300));
+    uint32_t lastCode = 0;
+    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+        << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
     vesk::CMenuTalkWin* window = vesk::GetTalkWindow();
     ASSERT_NE(window, nullptr);
     CMenuLayerObject* layer = window->FindLayerObject("talk_window"_h, 0);
@@ -405,6 +408,11 @@ TEST_F(MenuTextFrames, TheGatesEventShowsItsSubtitleLineInTheSubtitleWindow) {
     FontDrawSnapshot shot{};
     ASSERT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("The wind turns cold at the gate.", &shot); },
                          "the gate's subtitle drawn", 300));
+    // Every text shown so far (the field's heads-up texts, the menus, talks and captions of the
+    // tests before this one) found each of its characters in the font.
+    uint32_t lastCode = 0;
+    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+        << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateEvent);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() != vesk::kFieldStateEvent; },
                          "the gate's event ended", 600));

@@ -57,6 +57,10 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
+#include "engine/render/screen_pass.h"
+#include "engine/render/shader_library.h"
+#include "engine/pipeline/color_overlay.h"
+#include "engine/pipeline/pipeline_setup.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -1264,6 +1268,56 @@ TEST_F(StartupFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
     EXPECT_TRUE(vesk::PropertyValues::Remove("startup_probe"_h));
     EXPECT_EQ(vesk::PropertyValues::Get("startup_probe"_h), nullptr);
     EXPECT_EQ(list->GetCount(), before);
+}
+
+// The effects the engine draws its 2D layers and the fallback with are the sample data's own,
+// each pass's shaders carry their SPIR-V code, and each effect makes a program for the layout its
+// pass feeds it (the vertex shaders' inputs are all fed, or the program would be refused).
+TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
+    uint32_t quadCount = 0, overlayCount = 0;
+    const VERTEX_DECL_ELEMENT* quad = GetQuadVertexLayout(&quadCount);
+    const VERTEX_DECL_ELEMENT* overlay = GetColorObjectVertexLayout(&overlayCount);
+    VERTEX_DECL_ELEMENT screen[3];
+    static_assert(sizeof(screen) == sizeof(kScreenProgramSelector));
+    std::memcpy(screen, kScreenProgramSelector, sizeof(screen));
+    const struct {
+        const char* effect;
+        const VERTEX_DECL_ELEMENT* layout;
+        uint32_t count;
+    } cases[] = {
+        {"Error", overlay, overlayCount},  // a position is all it needs
+        {"2d", screen, 3},
+        {"2d", quad, quadCount},
+        {"2d_direct", screen, 3},
+        {"2d_direct_nt", overlay, overlayCount},
+        {"2d_nt", screen, 3},
+        {"ReflectionGround", quad, quadCount},
+        {"chr_basic", overlay, overlayCount},  // a mesh's position (the colour left unread)
+        {"Effect_T1", overlay, overlayCount},  // a particle node's position and colour
+    };
+    const uint16_t fallback = FindShaderEffect("Error"_h);
+    for (const auto& c : cases) {
+        const uint32_t hash = CalcNameHash(c.effect);
+        const uint16_t index = FindShaderEffect(hash);
+        const SHADER_EFFECT* effect = GetShaderEffect(index);
+        ASSERT_NE(effect, nullptr) << c.effect;
+        EXPECT_EQ(effect->nameHash, hash) << c.effect << " falls back to the default effect";
+        if (hash != "Error"_h) EXPECT_NE(index, fallback) << c.effect;
+        EXPECT_NE(GetShaderProgramIndex(index, c.layout, c.count), 0) << c.effect << ": no program for its layout";
+        CShaderLibrary* library = GetShaderLibrary();
+        ASSERT_NE(library, nullptr);
+        for (uint16_t pass = 0; pass < effect->passCapacity && effect->passes[pass].nameHash != 0; ++pass) {
+            for (const SHADER_HOLDER* holder : {library->GetVertexShader(effect, pass), library->GetPixelShader(effect, pass)}) {
+                ASSERT_NE(holder, nullptr) << c.effect << " pass " << pass;
+                ASSERT_NE(holder->shader, nullptr) << c.effect << " pass " << pass;
+                const plat::gfx::ShaderBlobInfo& info = holder->shader->GetInfo();
+                ASSERT_GE(info.payloadSize, 20u) << info.name << " carries no code";
+                uint32_t magic = 0;
+                std::memcpy(&magic, holder->shader->GetBlob().data() + info.payloadOffset, 4);
+                EXPECT_EQ(magic, 0x07230203u) << info.name;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -506,6 +506,32 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
+// Every text the program has laid out since it started (the boot, the title and its menus, the
+// agreement's title and lines, and what earlier tests of this program showed) found each of its
+// characters in the sample font: a character the font lacks would be drawn and measured as the
+// font's first glyph, a space.
+TEST_F(TitleFrames, EveryTextShownFindsEachOfItsCharactersInTheFont) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    ClearFontDrawSnapshots();
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleEndUserLicense)));
+    FontDrawSnapshot body{};
+    EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("By choosing Agree", &body); }, "a body line drawn", 600));
+    // Its glyphs are the letters' own: "y" is no blank like the space after it.
+    ASSERT_GE(body.quadCount, 4u);
+    EXPECT_EQ(body.quads[1].code, static_cast<uint32_t>('y'));
+    EXPECT_EQ(body.quads[2].code, static_cast<uint32_t>(' '));
+    EXPECT_GT(body.quads[1].x1 - body.quads[1].x0, body.quads[2].x1 - body.quads[2].x0);
+    uint32_t lastCode = 0;
+    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+        << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
+
+    vesk::CloseMenuScreen("end_user_license_menu"_h);
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleSaveMessage);
+    EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
 // A save chosen in the title's load menu is read through the store; the title then ends and the
 // field starts on the main scene, with the loaded game waiting for it.
 TEST_F(TitleFrames, ASaveLoadedFromTheTitleStartsTheField) {

@@ -1,0 +1,18 @@
+#version 450
+// Rigid models (and models skinned on the processor): the position placed by the draw's world
+// matrix and projected by its whole transform; the world position goes on for the lighting.
+layout(location = 0) in vec4 POSITION;
+
+layout(set = 0, binding = 2, std140, row_major) uniform TransformBlock2 {
+    mat4 world;
+    mat4 viewWorld;
+    mat4 projectionViewWorld;
+} u_transforms;
+
+layout(location = 0) out vec3 v_world;
+
+void main() {
+    vec4 position = vec4(POSITION.xyz, 1.0);
+    v_world = (u_transforms.world * position).xyz;
+    gl_Position = u_transforms.projectionViewWorld * position;
+}
