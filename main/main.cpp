@@ -16,6 +16,11 @@
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
 // among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
+// --gfx vulkan|record picks the graphics device: a windowed run draws on Vulkan, a headless one
+// on Vulkan off-screen when a driver is there and on the recorder when not (a line says which);
+// when Vulkan was asked for and cannot be had the run ends with status 1 and what is missing,
+// unless --gfx-fallback lets the recorder stand in. --screenshot FRAME=FILE.png (repeatable)
+// writes the presented image after that frame.
 #include <cstddef>
 #include <cmath>
 #include <cstdio>
@@ -53,7 +58,14 @@
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_target.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/png_image.h"
+#include "platform/os/process.h"
+#include "platform/os/registry.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
@@ -113,6 +125,13 @@ struct Options {
     uint32_t fieldFrames = 0;  // --field-frames N: end after N field frames (0: no such end)
     bool frameStats = false;  // --frame-stats: the field frames' costs printed at the end
     bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
+    std::string gfx;  // --gfx vulkan|record; empty: by the run (see ChooseGraphicsDevice)
+    bool gfxFallback = false;  // --gfx-fallback: the recorder when Vulkan cannot be had
+    struct Screenshot {
+        uint32_t frame = 0;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;  // --screenshot FRAME=FILE.png
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -138,10 +157,25 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->frameStats = true;
         } else if (std::strcmp(argv[i], "--heap-peak") == 0) {
             options->heapPeak = true;
+        } else if (std::strcmp(argv[i], "--gfx") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "vulkan") == 0 || std::strcmp(argv[i + 1], "record") == 0)) {
+            options->gfx = argv[++i];
+        } else if (std::strcmp(argv[i], "--gfx-fallback") == 0) {
+            options->gfxFallback = true;
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            const char* spec = argv[++i];
+            char* end = nullptr;
+            const unsigned long frame = std::strtoul(spec, &end, 10);
+            if (end == spec || *end != '=' || end[1] == '\0' || frame == 0 || frame > UINT32_MAX) {
+                std::fprintf(stderr, "quorvel2: --screenshot wants FRAME=FILE.png (a frame from 1), not %s\n", spec);
+                return false;
+            }
+            options->screenshots.push_back({static_cast<uint32_t>(frame), end + 1});
         } else {
             std::fprintf(stderr,
                          "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak]\n");
+                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak] "
+                         "[--gfx vulkan|record] [--gfx-fallback] [--screenshot FRAME=FILE.png]\n");
             return false;
         }
     }
@@ -394,7 +428,44 @@ public:
             varo::RequestAppEnd();
         }
     }
+    // After the frame's present: the screenshots asked for at this frame, and the end of the run
+    // when the graphics device was lost.
+    void DeviceFinishAndPresent(bool limiting) override {
+        CEngineFrameServices::DeviceFinishAndPresent(limiting);
+        if (m_frames != m_shotFrame) {  // the teardown presents once more after the last frame
+            m_shotFrame = m_frames;
+            for (const Options::Screenshot& shot : g_options.screenshots) {
+                if (shot.frame == m_frames) TakeScreenshot(shot.file);
+            }
+        }
+        plat::gfx::Device* device = varo::GetRenderDevice();
+        if (device != nullptr && device->GetBackendStats().deviceLost && !m_deviceLost) {
+            m_deviceLost = true;
+            std::fprintf(stderr, "quorvel2: the graphics device was lost: ending the run\n");
+            varo::RequestAppEnd();
+        }
+    }
+    void TakeScreenshot(const std::string& file) {
+        varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
+        varo::RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
+        plat::gfx::SwapChain* chain = target != nullptr && target->swap != nullptr ? target->swap->swapChain : nullptr;
+        plat::gfx::Device* device = varo::GetRenderDevice();
+        std::string error = "no swap chain to read";
+        plat::gfx::RgbaImage image;
+        if (chain != nullptr && device != nullptr &&
+            plat::gfx::Succeeded(plat::gfx::ReadTextureRgba(device, chain->GetBackBufferTexture(), &image, &error)) &&
+            plat::gfx::WritePng(file, image, &error)) {
+            std::printf("quorvel2: screenshot of frame %u: %s (%ux%u)\n", m_frames, file.c_str(), image.width,
+                        image.height);
+            return;
+        }
+        std::fprintf(stderr, "quorvel2: no screenshot of frame %u: %s\n", m_frames, error.c_str());
+        m_screenshotFailed = true;
+    }
     uint32_t m_frames = 0;
+    uint32_t m_shotFrame = 0;
+    bool m_deviceLost = false;
+    bool m_screenshotFailed = false;
     uint32_t m_endFrame = 0;  // 0: not known from the start
     size_t m_heapPeak = 0;  // --heap-peak
 };
@@ -473,6 +544,37 @@ bool StartUp() {
     return true;
 }
 
+// The graphics device of the run, into the gfx setting the device unit makes its device from.
+bool ChooseGraphicsDevice() {
+    plat::gfx::GfxSetting setting = plat::gfx::GetGfxSetting();
+    std::string why;
+    bool vulkan = false;
+    if (g_options.gfx == "record") {
+        vulkan = false;
+    } else if (g_options.gfx == "vulkan" || !g_options.headless) {
+        vulkan = plat::gfx::IsVulkanAvailable(&why);
+        if (!vulkan && !g_options.gfxFallback) {
+            std::fprintf(stderr, "quorvel2: no Vulkan graphics device: %s\n", why.c_str());
+            return false;
+        }
+        if (!vulkan) std::printf("quorvel2: no Vulkan graphics device (%s): the recorder stands in\n", why.c_str());
+    } else {
+        vulkan = plat::gfx::IsVulkanAvailable(&why);
+    }
+    setting.device.backend = vulkan ? plat::gfx::BackendKind::kVulkan : plat::gfx::BackendKind::kRecord;
+    if (vulkan) {
+        // The pipeline cache sits with the screen settings.
+        const std::string registry = plat::os::GetRegistryFilePath();
+        const size_t slash = registry.rfind('/');
+        setting.device.pipelineCacheFile =
+            (slash == std::string::npos ? std::string(".") : registry.substr(0, slash)) + "/pipeline_cache.bin";
+    }
+    plat::gfx::SetGfxSetting(setting);
+    std::printf("quorvel2: graphics device: %s\n",
+                !vulkan ? "recorder" : g_options.headless ? "vulkan, off-screen" : "vulkan");
+    return true;
+}
+
 // After a failed start-up: the step that failed is the last one the start-up recorded.
 void TearDown() {
     const uint32_t steps = varo::StartupLog::GetCount();
@@ -480,6 +582,8 @@ void TearDown() {
     varo::AppTerm();
     std::fflush(stdout);
     std::fprintf(stderr, "quorvel2: start-up failed at step %s, torn down\n", failed != nullptr ? failed : "(none)");
+    if (const std::string device = plat::gfx::GetLastDeviceError(); !device.empty())
+        std::fprintf(stderr, "quorvel2: the graphics device could not be made: %s\n", device.c_str());
 }
 
 // The field world as the run left it: the active map and its blocks, the party, the NPCs and the
@@ -779,6 +883,11 @@ void ShutdownStore() {
     std::printf("quorvel2: %u common texture packs bound in the pipeline\n", packsBound);
     std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
+    // A run whose device was lost, or whose screenshots could not be written, did not do its job.
+    if (g_headlessServices.m_deviceLost || g_headlessServices.m_screenshotFailed) {
+        std::fflush(stdout);
+        plat::os::QuickExit(1);
+    }
 }
 
 }  // namespace
@@ -810,6 +919,7 @@ int main(int argc, char** argv) {
         varo::SetFixedStepFrames(true);
         stages.unpaced = true;  // no display to pace for, whatever the system save's options say
     }
+    if (!ChooseGraphicsDevice()) return 1;
     varo::SetAppStages(stages);
     const int32_t code = varo::RunProcessEntry();
     // A normal run ends inside the entry with status 0, so coming back means the start-up failed

@@ -231,6 +231,9 @@ public:
     Result SetFullscreenState(bool fullscreen, Output* output);
     Result GetFullscreenState(bool* fullscreen, Output** output) const;
     Result GetDesc(SwapChainDesc* out) const;
+    const SwapChainDesc& GetDescription() const { return m_desc; }
+    // The back buffer without a reference (the back end's).
+    Texture* GetBackBufferTexture() const { return m_backBuffer; }
 
     // Test controls and the record.
     // The next `count` full-screen switches answer `result` (and change nothing when failing).
