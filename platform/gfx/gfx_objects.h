@@ -225,6 +225,8 @@ public:
     // The description as created, with the mip count resolved (never 0).
     const TextureDesc& GetDesc() const { return m_desc; }
     uint32_t Subresource(uint32_t mip, uint32_t slice) const { return mip + slice * m_desc.mipLevels; }
+    // Made with initial data (else its bytes started as zeros).
+    bool HadInitialData() const { return m_initialData; }
 
 private:
     friend class Device;
@@ -232,6 +234,7 @@ private:
     Texture(Device* device, ResourceDimension dimension)
         : Resource(device, ObjectType::kTexture, dimension) {}
     TextureDesc m_desc;
+    bool m_initialData = false;
 };
 
 // A view of a resource; it holds a reference to the resource for its life.

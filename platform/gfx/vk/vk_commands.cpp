@@ -224,15 +224,48 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     const ShaderNative* ps = shaders[2] != nullptr ? ProgramOf(shaders[2], Stage::kPixel) : nullptr;
     if (shaders[1] != nullptr && gs == nullptr) gs = nullptr;  // a geometry stage without a program is passed over
     const VkPrimitiveTopology topology = TopologyOf(state.topology);
+    // The key is what the pipeline is made of, by value: shaders by content, states and the
+    // input layout by description (the engine makes and frees these objects as it goes).
     std::string key;
-    key.reserve(160);
-    AppendBytes(key, vs);
-    AppendBytes(key, gs);
-    AppendBytes(key, ps);
-    AppendBytes(key, state.inputLayout != nullptr ? state.inputLayout->GetId() : 0u);
-    AppendBytes(key, state.blend != nullptr ? state.blend->GetId() : 0u);
-    AppendBytes(key, state.depthStencil != nullptr ? state.depthStencil->GetId() : 0u);
-    AppendBytes(key, state.rasterizer != nullptr ? state.rasterizer->GetId() : 0u);
+    key.reserve(512);
+    for (const ShaderNative* s : {vs, gs, ps}) {
+        AppendBytes(key, s != nullptr ? s->contentHash : uint64_t{0});
+        AppendBytes(key, s != nullptr ? s->contentWords : 0u);
+    }
+    if (state.inputLayout != nullptr) {
+        for (const InputElement& e : state.inputLayout->GetElements()) {
+            key.append(e.semantic);
+            key.push_back('\0');
+            AppendBytes(key, e.semanticIndex);
+            AppendBytes(key, e.format);
+            AppendBytes(key, e.inputSlot);
+            AppendBytes(key, e.offset);
+            AppendBytes(key, e.perInstance);
+        }
+    }
+    key.push_back('\1');
+    if (shaders[0] != nullptr) {
+        for (const ShaderInput& input : shaders[0]->GetInfo().inputs) {
+            key.append(input.semantic);
+            key.push_back('\0');
+            AppendBytes(key, input.semanticIndex);
+        }
+    }
+    AppendBytes(key, state.blend != nullptr ? state.blend->GetDesc() : BlendDesc{});
+    AppendBytes(key, state.depthStencil != nullptr ? state.depthStencil->GetDesc() : DepthStencilDesc{});
+    {
+        // Field by field: the description has padding between its members.
+        const RasterizerDesc r = state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
+        const uint8_t flags[] = {static_cast<uint8_t>(r.fill), static_cast<uint8_t>(r.cull), r.frontCounterClockwise,
+                                 r.depthClip, r.scissor, r.multisample, r.antialiasedLines};
+        AppendBytes(key, flags);
+        AppendBytes(key, r.depthBias);
+        AppendBytes(key, r.depthBiasClamp);
+        AppendBytes(key, r.slopeScaledDepthBias);
+    }
+    static_assert(sizeof(BlendDesc) == 2 + sizeof(TargetBlendDesc) * kRenderTargetSlots && sizeof(TargetBlendDesc) == 8,
+                  "the blend description is keyed as bytes: it must have no padding");
+    static_assert(sizeof(DepthStencilDesc) == 14, "the depth-stencil description is keyed as bytes");
     AppendBytes(key, TopologyClass(topology));
     AppendBytes(key, m_renderColorCount);
     key.append(reinterpret_cast<const char*>(m_renderFormats), sizeof(VkFormat) * m_renderColorCount);
@@ -411,7 +444,8 @@ const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
     const ShaderNative* cs = NativeOf<ShaderNative>(shader);
     if (cs == nullptr || cs->module == VK_NULL_HANDLE) return nullptr;
     std::string key("c");
-    AppendBytes(key, cs);
+    AppendBytes(key, cs->contentHash);
+    AppendBytes(key, cs->contentWords);
     auto found = m_pipelines.find(key);
     if (found != m_pipelines.end()) return &found->second;
     std::vector<LayoutEntry> bindings;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/gfx/gfx_format.h"
 #include "platform/gfx/vk/vk_backend.h"
@@ -488,6 +489,7 @@ Result VulkanBackend::Init(std::string* why) {
         const size_t bytes = i == 0 ? sizeof kPlainVertexWords : sizeof kPlainPixelWords;
         std::string error;
         ReflectSpirv(words, bytes / 4, &plain.reflection, &error);
+        plain.contentHash = static_cast<uint64_t>(i) + 1;  // no module of the project hashes this low
         VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
         info.codeSize = bytes;
         info.pCode = words;
@@ -1061,9 +1063,11 @@ Result VulkanBackend::CreateTextureNative(Texture* texture) {
     vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
                          nullptr, 1, &barrier);
     bool uploaded = false;
-    if (!depth && native->samples == VK_SAMPLE_COUNT_1_BIT) {
-        // Colour images take the front's bytes (zeros when there was no data), so the CPU's and
-        // the GPU's copies agree from the start.
+    const bool hasData = desc.usage == Usage::kImmutable || texture->HadInitialData();
+    if (!depth && native->samples == VK_SAMPLE_COUNT_1_BIT && (hasData || IsBlockCompressed(desc.format))) {
+        // Images made with data take the front's bytes; those made without are cleared to the
+        // zeros the front holds for them (compressed ones, which cannot be cleared, take the
+        // zeros as bytes).
         VkBuffer staging;
         Allocation stagingMemory;
         if (MakeStagingCopy(texture->GetBytes(0), texture->GetByteSize(), &staging, &stagingMemory)) {
@@ -1282,6 +1286,9 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
     }
     const uint32_t base = stage == Stage::kGeometry ? kGeometryBindingBase : stage == Stage::kPixel ? kPixelBindingBase : 0;
     PatchBindings(words, r, base);
+    native->contentHash = std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(words.data()), words.size() * 4));
+    native->contentWords = static_cast<uint32_t>(words.size());
     for (SpirvBinding& b : native->reflection.bindings) b.binding += base;
     VkShaderModuleCreateInfo module{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
     module.codeSize = words.size() * 4;

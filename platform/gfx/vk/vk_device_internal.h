@@ -74,6 +74,10 @@ struct ViewNative {
 struct ShaderNative {
     VkShaderModule module = VK_NULL_HANDLE;  // null: the blob carries no SPIR-V
     SpirvReflection reflection;  // bindings as patched (stage base added)
+    // What the module is, for the pipeline cache's keys: the engine makes shaders again (and a
+    // freed record's address comes back), so pipelines are found by content, not by object.
+    uint64_t contentHash = 0;
+    uint32_t contentWords = 0;
 };
 
 struct SamplerNative {

@@ -120,6 +120,18 @@ void MemoryAllocator::Free(const Allocation& allocation) {
         }
     }
     block.free[start] = size;
+    // An emptied block goes back to the driver unless it is its kind's last: a scene's first
+    // frame may upload hundreds of megabytes that no later frame needs again.
+    if (start == 0 && size == block.size) {
+        uint32_t sameKind = 0;
+        for (const Block& other : m_blocks)
+            sameKind += other.memory != VK_NULL_HANDLE && other.type == block.type && other.linear == block.linear ? 1 : 0;
+        if (sameKind > 1) {
+            vkFreeMemory(m_device, block.memory, nullptr);
+            m_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
+            block = Block{};
+        }
+    }
 }
 
 void MemoryAllocator::Destroy() {
