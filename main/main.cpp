@@ -457,6 +457,12 @@ public:
             plat::gfx::WritePng(file, image, &error)) {
             std::printf("quorvel2: screenshot of frame %u: %s (%ux%u)\n", m_frames, file.c_str(), image.width,
                         image.height);
+            const plat::gfx::BackendStats stats = device->GetBackendStats();
+            std::printf("quorvel2: graphics at frame %u: %llu pipelines built (%llu in the last frame), %llu draws "
+                        "with the plain stand-in of a shader without a program\n",
+                        m_frames, static_cast<unsigned long long>(stats.pipelinesBuilt),
+                        static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
+                        static_cast<unsigned long long>(stats.drawsWithoutProgram));
             return;
         }
         std::fprintf(stderr, "quorvel2: no screenshot of frame %u: %s\n", m_frames, error.c_str());

@@ -108,7 +108,9 @@ bool ProgramRun::Start() {
     const std::string output = m_folder + "/output.txt";
     mkdir(save.c_str(), 0700);
     mkdir(lock.c_str(), 0700);
-    std::vector<std::string> args = {ProgramPath(), "--headless", "--save", save};
+    // The roads check what the program does, not what it draws: the recorder draws them, which
+    // costs nothing (on Vulkan every frame would be drawn on the CPU's driver in CI).
+    std::vector<std::string> args = {ProgramPath(), "--headless", "--gfx", "record", "--save", save};
     args.insert(args.end(), m_arguments.begin(), m_arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -186,7 +186,7 @@ struct ChildResult {
 
 ChildResult RunChild(const test::TempFolder& folder, const std::string& arguments) {
     const std::string build = ProgramPath();
-    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 " +
+    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 --gfx record " +
                                 arguments + " --data " + build + "/data >" + folder.Join("out.txt") + " 2>" +
                                 folder.Join("err.txt") + " </dev/null";
     ChildResult result;
