@@ -68,6 +68,8 @@ struct BackendStats {
     uint64_t memoryBlocks = 0;  // device-memory allocations alive (the sub-allocator's blocks)
     uint64_t memoryAllocations = 0;  // device-memory allocations made since creation
     uint64_t framesSubmitted = 0;
+    uint64_t windowPresents = 0;  // images shown in a window
+    uint64_t windowChainsMade = 0;  // window swap chains made (again at a resize or a vsync change)
     uint64_t drawsSubmitted = 0;
     uint64_t drawsWithoutProgram = 0;  // draws whose shaders carry no SPIR-V (drawn plain)
     uint64_t dispatchesSkipped = 0;  // dispatches whose compute shader carries no SPIR-V

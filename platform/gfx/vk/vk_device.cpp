@@ -1395,6 +1395,8 @@ void VulkanBackend::GetStats(BackendStats* out) const {
     out->memoryBlocks = m_memory.LiveBlocks();
     out->memoryAllocations = m_memory.AllocationsMade();
     out->framesSubmitted = m_framesSubmitted;
+    out->windowPresents = m_windowPresents;
+    out->windowChainsMade = m_windowChainsMade;
     out->drawsSubmitted = m_drawsSubmitted;
     out->drawsWithoutProgram = m_drawsWithoutProgram;
     out->dispatchesSkipped = m_dispatchesSkipped;

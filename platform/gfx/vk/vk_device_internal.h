@@ -277,6 +277,8 @@ private:
     uint64_t m_pipelinesLastFrame = 0;
     std::atomic<uint64_t> m_validationMessages{0};
     uint64_t m_framesSubmitted = 0;
+    uint64_t m_windowPresents = 0;
+    uint64_t m_windowChainsMade = 0;
     uint64_t m_drawsSubmitted = 0;
     uint64_t m_drawsWithoutProgram = 0;
     uint64_t m_dispatchesSkipped = 0;

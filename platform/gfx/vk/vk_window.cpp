@@ -8,11 +8,24 @@
 #include <SDL2/SDL_vulkan.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "platform/gfx/vk/vk_device_internal.h"
 #include "platform/gfx/vk/vk_formats.h"
 #include "platform/os/native_window.h"
+
+namespace plat::gfx {
+
+namespace {
+std::atomic<NativeWindowResolver> g_windowResolver{nullptr};
+}  // namespace
+
+void SetNativeWindowResolver(NativeWindowResolver resolver) {
+    g_windowResolver.store(resolver);
+}
+
+}  // namespace plat::gfx
 
 namespace plat::gfx::vk {
 
@@ -42,7 +55,9 @@ void DestroyChain(VkDevice vk, SwapNative* swap) {
 }  // namespace
 
 Result VulkanBackend::CreateSwapNative(SwapChain* chain) {
-    void* window = plat::os::GetNativeWindow(chain->GetDescription().window);
+    const NativeWindowResolver resolver = g_windowResolver.load();
+    const uint64_t handle = chain->GetDescription().window;
+    void* window = resolver != nullptr ? resolver(handle) : plat::os::GetNativeWindow(handle);
     if (window == nullptr) return Result::kOk;  // no window-system window: off-screen
     if (!m_swapchainExtension) {
         std::fprintf(stderr, "gfx: vulkan: the driver cannot present to a window (no VK_KHR_swapchain)\n");
@@ -152,11 +167,22 @@ bool VulkanBackend::MakeWindowChain(SwapNative* swap, bool vsync) {
     swap->mode = mode;
     swap->vsync = vsync;
     swap->stale = false;
+    ++m_windowChainsMade;
     return true;
 }
 
 Result VulkanBackend::PresentToWindow(SwapChain* chain, SwapNative* swap, uint32_t syncInterval) {
     const bool vsync = syncInterval != 0;
+    // The window's size now: a resized window gets a chain of its size, a minimised one (no size)
+    // shows nothing until it comes back.
+    VkSurfaceCapabilitiesKHR caps;
+    if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physical, swap->surface, &caps) == VK_SUCCESS) {
+        if (caps.currentExtent.width == 0 || caps.currentExtent.height == 0)
+            return Flush() ? Result::kOk : Result::kDeviceLost;
+        if (caps.currentExtent.width != UINT32_MAX &&
+            (caps.currentExtent.width != swap->extent.width || caps.currentExtent.height != swap->extent.height))
+            swap->stale = true;
+    }
     if (swap->stale || swap->vsync != vsync) {
         if (!MakeWindowChain(swap, vsync)) return Flush() ? Result::kOk : Result::kDeviceLost;  // minimised
     }
@@ -214,6 +240,7 @@ Result VulkanBackend::PresentToWindow(SwapChain* chain, SwapNative* swap, uint32
     present.pSwapchains = &swap->swapchain;
     present.pImageIndices = &index;
     r = vkQueuePresentKHR(m_queue, &present);
+    if (r == VK_SUCCESS || r == VK_SUBOPTIMAL_KHR) ++m_windowPresents;
     if (r == VK_ERROR_OUT_OF_DATE_KHR || r == VK_SUBOPTIMAL_KHR) swap->stale = true;
     if (r == VK_ERROR_DEVICE_LOST) {
         m_lost = true;
