@@ -563,11 +563,14 @@ bool ChooseGraphicsDevice() {
             std::fprintf(stderr, "quorvel2: no Vulkan graphics device: %s\n", why.c_str());
             return false;
         }
-        if (!vulkan) std::printf("quorvel2: no Vulkan graphics device (%s): the recorder stands in\n", why.c_str());
+        if (!vulkan) std::printf("quorvel2: no Vulkan graphics device: %s; the recorder stands in\n", why.c_str());
     } else {
         vulkan = plat::gfx::IsVulkanAvailable(&why);
     }
     setting.device.backend = vulkan ? plat::gfx::BackendKind::kVulkan : plat::gfx::BackendKind::kRecord;
+    // VARO_GFX_VALIDATION=1: the Vulkan validation layers check the run (their messages on stderr).
+    if (const char* validation = std::getenv("VARO_GFX_VALIDATION"); validation != nullptr && validation[0] == '1')
+        setting.device.validation = vulkan;
     if (vulkan) {
         // The pipeline cache sits with the screen settings.
         const std::string registry = plat::os::GetRegistryFilePath();

@@ -45,15 +45,12 @@ struct ScreensRun {
     std::string output;
 };
 
-ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
-    const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
-    std::string command = "QUORVEL2_LOCK_DIR='" + folder.Path() + "' QUORVEL2_CONFIG_DIR='" + folder.Path() + "' '" +
-                          test::BuildRootPath() + "/main/quorvel2' --headless --gfx vulkan --data '" +
-                          test::BuildRootPath() + "/data' --save '" + folder.Path() + "' --input '" + source +
-                          "/data/input/new_game.txt' --frames " + std::to_string(kScreenFrames[1]);
-    for (uint32_t frame : kScreenFrames)
-        command += " --screenshot " + std::to_string(frame) + "='" + folder.Join(ShotName(frame)) + "'";
-    command += " 2>&1";
+// The built program, headless on the built data with its own folders; `environment` goes before
+// the command, `arguments` after the usual ones.
+ScreensRun RunQuorvel(const test::TempFolder& folder, const std::string& environment, const std::string& arguments) {
+    const std::string command = "QUORVEL2_LOCK_DIR='" + folder.Path() + "' QUORVEL2_CONFIG_DIR='" + folder.Path() +
+                                "' " + environment + " '" + test::BuildRootPath() + "/main/quorvel2' --headless --data '" +
+                                test::BuildRootPath() + "/data' --save '" + folder.Path() + "' " + arguments + " 2>&1";
     ScreensRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -84,6 +81,15 @@ uint64_t CountDifferent(const plat::gfx::RgbaImage& kept, const plat::gfx::RgbaI
         diff->pixels[p + 3] = 255;
     }
     return different;
+}
+
+ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
+    const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
+    std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
+                            std::to_string(kScreenFrames[1]);
+    for (uint32_t frame : kScreenFrames)
+        arguments += " --screenshot " + std::to_string(frame) + "='" + folder.Join(ShotName(frame)) + "'";
+    return RunQuorvel(folder, "", arguments);
 }
 
 TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
@@ -128,6 +134,28 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
                           << "): the frame is " << gotCopy << ", the difference " << diffPath;
         }
     }
+}
+
+// Without a Vulkan driver a run that asks for Vulkan ends at once with status 1, saying what is
+// missing, unless it asked for the recorder as a fallback; a headless run that asked for nothing
+// takes the recorder and says so. A screenshot request it cannot read ends the parse.
+TEST(GraphicsDeviceChoice, NoDriverEndsTheRunUnlessTheRecorderMayStandIn) {
+    test::TempFolder folder;
+    const std::string noDriver = "VK_ICD_FILENAMES=/nonexistent/icd.json";
+    ScreensRun run = RunQuorvel(folder, noDriver, "--gfx vulkan --frames 1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: no Vulkan graphics device: no Vulkan 1.3 driver"), std::string::npos)
+        << run.output;
+    run = RunQuorvel(folder, noDriver, "--gfx vulkan --gfx-fallback --frames 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("; the recorder stands in"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: recorder"), std::string::npos);
+    run = RunQuorvel(folder, noDriver, "--frames 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: recorder"), std::string::npos) << run.output;
+    run = RunQuorvel(folder, "", "--gfx record --screenshot frame=shot.png");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--screenshot wants FRAME=FILE.png"), std::string::npos) << run.output;
 }
 
 }  // namespace
