@@ -510,16 +510,7 @@ VulkanBackend::~VulkanBackend() {
             for (auto& retire : m_pendingRetire) retire();
             m_pendingRetire.clear();
         }
-        if (m_pipelineCache != VK_NULL_HANDLE && !m_setting.pipelineCacheFile.empty()) {
-            size_t size = 0;
-            if (vkGetPipelineCacheData(m_vk, m_pipelineCache, &size, nullptr) == VK_SUCCESS && size != 0) {
-                std::vector<char> bytes(size);
-                if (vkGetPipelineCacheData(m_vk, m_pipelineCache, &size, bytes.data()) == VK_SUCCESS) {
-                    std::ofstream out(m_setting.pipelineCacheFile, std::ios::binary | std::ios::trunc);
-                    if (out) out.write(bytes.data(), static_cast<std::streamsize>(size));
-                }
-            }
-        }
+        SavePipelineCache();
         for (auto& [key, record] : m_pipelines) vkDestroyPipeline(m_vk, record.pipeline, nullptr);
         for (auto& [key, layout] : m_layouts) {
             vkDestroyPipelineLayout(m_vk, layout->layout, nullptr);
@@ -560,6 +551,25 @@ VkImageView VulkanBackend::NullView(const SpirvImageShape& shape) const {
 
 // ---------------------------------------------------------------------------------------------
 // Frames.
+
+void VulkanBackend::SavePipelineCache() {
+    m_pipelinesAtSave = m_pipelinesBuilt.load();
+    m_framesAtSave = m_framesSubmitted;
+    if (m_pipelineCache == VK_NULL_HANDLE || m_setting.pipelineCacheFile.empty()) return;
+    size_t size = 0;
+    if (vkGetPipelineCacheData(m_vk, m_pipelineCache, &size, nullptr) != VK_SUCCESS || size == 0) return;
+    std::vector<char> bytes(size);
+    if (vkGetPipelineCacheData(m_vk, m_pipelineCache, &size, bytes.data()) != VK_SUCCESS) return;
+    // Written beside and renamed over: a run stopped mid-write leaves the last whole cache.
+    const std::string part = m_setting.pipelineCacheFile + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(bytes.data(), static_cast<std::streamsize>(size));
+        if (!out) return;
+    }
+    std::rename(part.c_str(), m_setting.pipelineCacheFile.c_str());
+}
 
 void VulkanBackend::BeginFrame() {
     Frame& frame = m_frames[m_frameIndex];
@@ -638,6 +648,11 @@ bool VulkanBackend::Flush(VkSemaphore wait, VkSemaphore signal) {
         frame.submitted = !m_lost && submitted == VK_SUCCESS;
         m_pipelinesLastFrame = frame.pipelinesBuilt;
         ++m_framesSubmitted;
+        // The program may end without tearing the device down: the cache is kept once a scene
+        // has settled (new pipelines, then a second of frames that built none).
+        if (frame.pipelinesBuilt == 0 && m_pipelinesBuilt.load() != m_pipelinesAtSave &&
+            m_framesSubmitted - m_framesAtSave >= 60)
+            SavePipelineCache();
         ++m_serial;
         m_frameIndex = (m_frameIndex + 1) % kFramesInFlight;
         BeginFrame();

@@ -182,6 +182,7 @@ private:
 
     // Frames.
     void BeginFrame();
+    void SavePipelineCache();
     // Submits the frame being recorded and begins the next (waiting for the frame that last
     // used its slot). False when the device is lost.
     bool Flush(VkSemaphore wait = VK_NULL_HANDLE, VkSemaphore signal = VK_NULL_HANDLE);
@@ -277,6 +278,8 @@ private:
     uint64_t m_pipelinesLastFrame = 0;
     std::atomic<uint64_t> m_validationMessages{0};
     uint64_t m_framesSubmitted = 0;
+    uint64_t m_pipelinesAtSave = 0;
+    uint64_t m_framesAtSave = 0;
     uint64_t m_windowPresents = 0;
     uint64_t m_windowChainsMade = 0;
     uint64_t m_drawsSubmitted = 0;
