@@ -29,6 +29,9 @@ packages+=(libsdl2-dev sox)
 packages+=(xvfb xauth)  # the window, keys and pads (SDL2); the windowed tests run under Xvfb
 # The sample data's shaders (GLSL to SPIR-V) and its font (drawn from DejaVu through FreeType).
 packages+=(glslc libfreetype-dev fonts-dejavu-core)
+# The Vulkan graphics device: the loader, lavapipe for machines without a GPU, the validation
+# layers its tests run under, libpng for --screenshot.
+packages+=(libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers libpng-dev)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects

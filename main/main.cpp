@@ -23,6 +23,11 @@
 // sound as it starts, with its frame. A windowed run plays its sound on an SDL audio device, a
 // headless one only when SDL_AUDIODRIVER is set. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
+// --gfx vulkan|record picks the graphics device: a windowed run draws on Vulkan, a headless one
+// on Vulkan off-screen when a driver is there and on the recorder when not (a line says which);
+// when Vulkan was asked for and cannot be had the run ends with status 1 and what is missing,
+// unless --gfx-fallback lets the recorder stand in. --screenshot FRAME=FILE.png (repeatable)
+// writes the presented image after that frame.
 #include <csignal>
 #include <cstddef>
 #include <cmath>
@@ -61,9 +66,15 @@
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_target.h"
 #include "platform/audio/audio.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/png_image.h"
 #include "platform/os/process.h"
+#include "platform/os/registry.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
@@ -131,6 +142,13 @@ struct Options {
     bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
     bool stats = false;  // --stats: the sound device's counts (underruns among them), printed at the end
     bool soundTrace = false;  // --sound-trace: a line for each sound as it starts, with its frame
+    std::string gfx;  // --gfx vulkan|record; empty: by the run (see ChooseGraphicsDevice)
+    bool gfxFallback = false;  // --gfx-fallback: the recorder when Vulkan cannot be had
+    struct Screenshot {
+        uint32_t frame = 0;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;  // --screenshot FRAME=FILE.png
 };
 
 // A count given on the command line: decimal digits only, within 32 bits. Anything else (a word,
@@ -169,6 +187,10 @@ constexpr const char* kUsage =
     "  --heap-peak       print the largest heap in use at a frame's end\n"
     "  --stats           print the sound device's counts (underruns among them) at the end\n"
     "  --sound-trace     print a line for each sound as it starts, with its frame\n"
+    "  --gfx vulkan|record  the graphics device (default: Vulkan for a window; headless, Vulkan\n"
+    "                    off-screen when a driver is present, the recorder otherwise)\n"
+    "  --gfx-fallback    draw on the recorder when Vulkan was asked for and cannot be had\n"
+    "  --screenshot FRAME=FILE.png  write the presented image after that frame (repeatable)\n"
     "  --help            print these flags and exit\n";
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -202,6 +224,20 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->stats = true;
         } else if (std::strcmp(argv[i], "--sound-trace") == 0) {
             options->soundTrace = true;
+        } else if (std::strcmp(argv[i], "--gfx") == 0 && i + 1 < argc &&
+                   (std::strcmp(argv[i + 1], "vulkan") == 0 || std::strcmp(argv[i + 1], "record") == 0)) {
+            options->gfx = argv[++i];
+        } else if (std::strcmp(argv[i], "--gfx-fallback") == 0) {
+            options->gfxFallback = true;
+        } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            const char* spec = argv[++i];
+            char* end = nullptr;
+            const unsigned long frame = std::strtoul(spec, &end, 10);
+            if (end == spec || *end != '=' || end[1] == '\0' || frame == 0 || frame > UINT32_MAX) {
+                std::fprintf(stderr, "quorvel2: --screenshot wants FRAME=FILE.png (a frame from 1), not %s\n", spec);
+                return false;
+            }
+            options->screenshots.push_back({static_cast<uint32_t>(frame), end + 1});
         } else {
             std::fprintf(stderr, "quorvel2: unknown or incomplete flag '%s'\n%s", argv[i], kUsage);
             return false;
@@ -512,7 +548,50 @@ public:
             varo::RequestAppEnd();
         }
     }
+    // After the frame's present: the screenshots asked for at this frame, and the end of the run
+    // when the graphics device was lost.
+    void DeviceFinishAndPresent(bool limiting) override {
+        CEngineFrameServices::DeviceFinishAndPresent(limiting);
+        if (m_frames != m_shotFrame) {  // the teardown presents once more after the last frame
+            m_shotFrame = m_frames;
+            for (const Options::Screenshot& shot : g_options.screenshots) {
+                if (shot.frame == m_frames) TakeScreenshot(shot.file);
+            }
+        }
+        plat::gfx::Device* device = varo::GetRenderDevice();
+        if (device != nullptr && device->GetBackendStats().deviceLost && !m_deviceLost) {
+            m_deviceLost = true;
+            std::fprintf(stderr, "quorvel2: the graphics device was lost: ending the run\n");
+            varo::RequestAppEnd();
+        }
+    }
+    void TakeScreenshot(const std::string& file) {
+        varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
+        varo::RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
+        plat::gfx::SwapChain* chain = target != nullptr && target->swap != nullptr ? target->swap->swapChain : nullptr;
+        plat::gfx::Device* device = varo::GetRenderDevice();
+        std::string error = "no swap chain to read";
+        plat::gfx::RgbaImage image;
+        if (chain != nullptr && device != nullptr &&
+            plat::gfx::Succeeded(plat::gfx::ReadTextureRgba(device, chain->GetBackBufferTexture(), &image, &error)) &&
+            plat::gfx::WritePng(file, image, &error)) {
+            std::printf("quorvel2: screenshot of frame %u: %s (%ux%u)\n", m_frames, file.c_str(), image.width,
+                        image.height);
+            const plat::gfx::BackendStats stats = device->GetBackendStats();
+            std::printf("quorvel2: graphics at frame %u: %llu pipelines built (%llu in the last frame), %llu draws "
+                        "with the plain stand-in of a shader without a program\n",
+                        m_frames, static_cast<unsigned long long>(stats.pipelinesBuilt),
+                        static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
+                        static_cast<unsigned long long>(stats.drawsWithoutProgram));
+            return;
+        }
+        std::fprintf(stderr, "quorvel2: no screenshot of frame %u: %s\n", m_frames, error.c_str());
+        m_screenshotFailed = true;
+    }
     uint32_t m_frames = 0;
+    uint32_t m_shotFrame = 0;
+    bool m_deviceLost = false;
+    bool m_screenshotFailed = false;
     uint32_t m_endFrame = 0;  // 0: not known from the start
     size_t m_heapPeak = 0;  // --heap-peak
 };
@@ -614,6 +693,40 @@ bool StartUp() {
     return true;
 }
 
+// The graphics device of the run, into the gfx setting the device unit makes its device from.
+bool ChooseGraphicsDevice() {
+    plat::gfx::GfxSetting setting = plat::gfx::GetGfxSetting();
+    std::string why;
+    bool vulkan = false;
+    if (g_options.gfx == "record") {
+        vulkan = false;
+    } else if (g_options.gfx == "vulkan" || !g_options.headless) {
+        vulkan = plat::gfx::IsVulkanAvailable(&why);
+        if (!vulkan && !g_options.gfxFallback) {
+            std::fprintf(stderr, "quorvel2: no Vulkan graphics device: %s\n", why.c_str());
+            return false;
+        }
+        if (!vulkan) std::printf("quorvel2: no Vulkan graphics device: %s; the recorder stands in\n", why.c_str());
+    } else {
+        vulkan = plat::gfx::IsVulkanAvailable(&why);
+    }
+    setting.device.backend = vulkan ? plat::gfx::BackendKind::kVulkan : plat::gfx::BackendKind::kRecord;
+    // VARO_GFX_VALIDATION=1: the Vulkan validation layers check the run (their messages on stderr).
+    if (const char* validation = std::getenv("VARO_GFX_VALIDATION"); validation != nullptr && validation[0] == '1')
+        setting.device.validation = vulkan;
+    if (vulkan) {
+        // The pipeline cache sits with the screen settings.
+        const std::string registry = plat::os::GetRegistryFilePath();
+        const size_t slash = registry.rfind('/');
+        setting.device.pipelineCacheFile =
+            (slash == std::string::npos ? std::string(".") : registry.substr(0, slash)) + "/pipeline_cache.bin";
+    }
+    plat::gfx::SetGfxSetting(setting);
+    std::printf("quorvel2: graphics device: %s\n",
+                !vulkan ? "recorder" : g_options.headless ? "vulkan, off-screen" : "vulkan");
+    return true;
+}
+
 // After a failed start-up: the step that failed is the last one the start-up recorded.
 void TearDown() {
     const uint32_t steps = varo::StartupLog::GetCount();
@@ -621,6 +734,8 @@ void TearDown() {
     varo::AppTerm();
     std::fflush(stdout);
     std::fprintf(stderr, "quorvel2: start-up failed at step %s, torn down\n", failed != nullptr ? failed : "(none)");
+    if (const std::string device = plat::gfx::GetLastDeviceError(); !device.empty())
+        std::fprintf(stderr, "quorvel2: the graphics device could not be made: %s\n", device.c_str());
 }
 
 // The field world as the run left it: the active map and its blocks, the party, the NPCs and the
@@ -924,6 +1039,11 @@ void ShutdownStore() {
     std::printf("quorvel2: %u common texture packs bound in the pipeline\n", packsBound);
     std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
+    // A run whose device was lost, or whose screenshots could not be written, did not do its job.
+    if (g_headlessServices.m_deviceLost || g_headlessServices.m_screenshotFailed) {
+        std::fflush(stdout);
+        plat::os::QuickExit(1);
+    }
 }
 
 // A headless run has nobody to answer the title's question after the system save failed to be
@@ -983,6 +1103,7 @@ int main(int argc, char** argv) {
     // by the sleeping pacer until the graphics device presents in step with the display.
     stages.unpaced = g_options.headless;
     stages.sleepingPacer = !g_options.headless;
+    if (!ChooseGraphicsDevice()) return 1;
     varo::SetAppStages(stages);
     // A windowed run plays its sound on a device; a headless one only when the environment names
     // an audio driver, so that headless runs stay what they were unless asked.

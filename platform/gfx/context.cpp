@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx/context_apply_internal.h"
+#include "platform/gfx/gfx_backend_internal.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"
@@ -554,6 +555,8 @@ Result Context::Map(Resource* resource, uint32_t subresource, MapKind kind, uint
     } else {
         bytes = resource->MutableBytes(subresource);
         if (kind == MapKind::kWriteDiscard) std::memset(bytes, 0xCD, layout->size);
+        if (m_backend != nullptr && (kind == MapKind::kRead || kind == MapKind::kReadWrite))
+            m_backend->BeforeMapRead(resource, subresource);
     }
     resource->AddRef();  // held while mapped
     m_maps.push_back(std::move(map));
@@ -577,6 +580,7 @@ Result Context::Unmap(Resource* resource, uint32_t subresource) {
         const uint8_t* bytes = m_deferred ? map.scratch.get() : resource->GetBytes(subresource);
         Command c{CommandOp::kWriteSubresource};
         c.slot = subresource;
+        c.args[0] = static_cast<uint32_t>(map.kind);
         Object* objects[1] = {resource};
         result = Submit(c, objects, 1, bytes, static_cast<uint32_t>(layout->size));
     }
@@ -736,6 +740,18 @@ Result Context::GetData(Query* query, void* data, uint32_t size, uint32_t flags)
     if (size != 0 && size < needed) return Refuse(Result::kInvalidArg);
     if (query->m_begun) return Refuse(Result::kInvalidCall);
     if (!query->m_issued) return Result::kNotReady;
+    if (query->m_fromBackend) {
+        uint64_t answer = 0;
+        const Result r = m_backend->QueryAnswer(query, (flags & 1u) == 0, false, &answer);
+        if (r != Result::kOk) return r;
+        if (query->GetDesc().kind == QueryKind::kTimestampDisjoint) {
+            query->m_frequency = answer;
+            query->m_disjoint = false;
+        } else {
+            query->m_answer = answer;
+        }
+        query->m_fromBackend = false;
+    }
     if (query->m_notReadyLeft != 0) {
         --query->m_notReadyLeft;
         return Result::kNotReady;
@@ -821,6 +837,12 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     const auto replayDraws = [&](size_t until) __attribute__((always_inline)) {
         const size_t n = until - drawsDone;
         const bool skipped = m_state.predicate != nullptr && PredicateSkips();
+        if (m_backend != nullptr && !skipped) {
+            for (size_t i = drawsDone; i < until; ++i) {
+                const CommandLog::PlainDraw& draw = recorded.m_draws[i];
+                m_backend->Draw(*this, draw.op, draw.args);
+            }
+        }
         m_stats.draws += n;
         m_stats.calls += n;
         if (skipped) m_stats.skippedDraws += n;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gfx/context_apply_internal.h"
+#include "platform/gfx/gfx_backend_internal.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"
@@ -85,6 +86,15 @@ void Context::ApplyResourceWrite(const Command& c, Object* const* objects, const
     }
 }
 
+void Context::BackendDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3) {
+    const uint32_t args[4] = {a0, a1, a2, a3};
+    m_backend->Draw(*this, op, args);
+}
+
+void Context::BackendExecute(const Command& command, Object* const* objects, const uint8_t* data) {
+    m_backend->Execute(*this, command, objects, data);
+}
+
 bool Context::ApplyQuery(const Command& c, uint8_t& flags, Query* query) {
     const QueryKind kind = query->GetDesc().kind;
     const bool needsBegin = kind != QueryKind::kTimestamp && kind != QueryKind::kEvent;
@@ -108,6 +118,9 @@ bool Context::ApplyQuery(const Command& c, uint8_t& flags, Query* query) {
     query->m_issued = true;
     ++query->m_issueCount;
     query->m_notReadyLeft = script.notReady;
+    // On a device that draws, the answer is the GPU's unless a test scripted this query.
+    query->m_fromBackend = m_backend != nullptr && !query->m_scripted;
+    if (query->m_fromBackend) query->m_notReadyLeft = 0;
     switch (kind) {
         case QueryKind::kOcclusion:
         case QueryKind::kOcclusionPredicate:
@@ -128,8 +141,16 @@ bool Context::ApplyQuery(const Command& c, uint8_t& flags, Query* query) {
 }
 
 bool Context::PredicateSkips() const {
-    const Query* predicate = m_state.predicate;
+    Query* predicate = m_state.predicate;
     if (predicate == nullptr || !predicate->m_issued) return false;
+    if (predicate->m_fromBackend) {
+        // A hint may be passed over while its answer is not in; a plain predicate waits for it.
+        const bool hint = (predicate->GetDesc().flags & query_flags::kPredicateHint) != 0;
+        uint64_t answer = 0;
+        if (m_backend->QueryAnswer(predicate, true, !hint, &answer) != Result::kOk) return false;
+        predicate->m_answer = answer;
+        predicate->m_fromBackend = false;
+    }
     const bool passed = predicate->m_answer != 0;
     return passed == m_state.predicateValue;
 }

@@ -126,23 +126,33 @@ inline bool Context::Apply(const Command& c, uint8_t& flags, Object* const* obje
         case CommandOp::kDrawIndexed:
         case CommandOp::kDrawInstanced:
         case CommandOp::kDrawIndexedInstanced:
+            CountDraw(flags);
+            if (m_backend != nullptr && (flags & kCommandSkipped) == 0)
+                BackendDraw(c.op, c.args[0], c.args[1], c.args[2], c.args[3]);
+            break;
         case CommandOp::kDrawIndexedInstancedIndirect:
             CountDraw(flags);
+            if (m_backend != nullptr && (flags & kCommandSkipped) == 0) BackendExecute(c, objects, data);
             break;
         case CommandOp::kDispatch:
             ++m_stats.dispatches;
+            if (m_backend != nullptr) BackendExecute(c, objects, data);
             break;
         case CommandOp::kClearRenderTarget:
         case CommandOp::kClearDepthStencil:
         case CommandOp::kClearUnorderedView:
             ++m_stats.clears;
+            if (m_backend != nullptr) BackendExecute(c, objects, data);
             break;
         case CommandOp::kClearState:
             ResetState();
             break;
         case CommandOp::kBegin:
         case CommandOp::kEnd:
-            if (!m_deferred) return ApplyQuery(c, flags, static_cast<Query*>(objects[0]));
+            if (!m_deferred) {
+                if (!ApplyQuery(c, flags, static_cast<Query*>(objects[0]))) return false;
+                if (m_backend != nullptr) BackendExecute(c, objects, data);
+            }
             break;
         case CommandOp::kSetPredication:
             apply_detail::BindHeld(m_state.predicate, objects[0], !m_borrowing);
@@ -155,9 +165,12 @@ inline bool Context::Apply(const Command& c, uint8_t& flags, Object* const* obje
             if (!m_deferred) {
                 ApplyResourceWrite(c, objects, data);
                 ++m_stats.uploads;
+                if (m_backend != nullptr) BackendExecute(c, objects, data);
             }
             break;
         case CommandOp::kGenerateMips:
+            if (m_backend != nullptr) BackendExecute(c, objects, data);
+            break;
         case CommandOp::kExecuteCommandList:
             break;
     }

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/gfx/gfx_backend_internal.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/gfx/gfx_format.h"
+#include "platform/gfx/vk/vk_backend.h"
 
 namespace plat::gfx {
 
@@ -154,6 +156,10 @@ LeakReport Device::Shutdown() {
         (hook != nullptr ? hook : PrintLeakReport)(report);
     }
     // What is left is freed at once; objects then skip the references they hold on each other.
+    if (m_backend != nullptr) {
+        m_backend->WaitIdle();
+        for (Object* object : left) m_backend->OnDestroy(object);
+    }
     m_tearingDown.store(true, std::memory_order_release);
     for (Object* object : left) delete object;
     for (LiveShard& shard : m_live) {
@@ -289,7 +295,24 @@ Result Device::PublishState(const Desc& desc, T** out) {
     return Result::kOk;
 }
 
+Result Device::BackendCreate(Object* object) {
+    const Result r = m_backend->OnCreate(object);
+    if (Succeeded(r)) return r;
+    if (object->GetType() == ObjectType::kBuffer || object->GetType() == ObjectType::kTexture)
+        ReturnBytes(static_cast<Resource*>(object)->GetByteSize());
+    m_failed.fetch_add(1);
+    delete object;
+    return r;
+}
+
+BackendStats Device::GetBackendStats() const {
+    BackendStats stats;
+    if (m_backend != nullptr) m_backend->GetStats(&stats);
+    return stats;
+}
+
 void Device::Finish(Object* object) {
+    if (m_backend != nullptr) m_backend->OnDestroy(object);
     if (object->GetType() == ObjectType::kCommandList)
         KeepSpareLog(std::move(static_cast<CommandList*>(object)->m_log));
     FreeObject(object);
@@ -541,6 +564,16 @@ DeviceStats Device::GetStats() const {
 }
 
 Result Device::CheckFormatSupport(Format format, uint32_t* outSupport) const {
+    if (m_backend != nullptr && outSupport != nullptr) {
+        const Result r = CheckFormatSupportFront(format, outSupport);
+        *outSupport &= m_backend->FormatSupport(format);
+        if (Succeeded(r) && *outSupport == 0) return Result::kFail;
+        return r;
+    }
+    return CheckFormatSupportFront(format, outSupport);
+}
+
+Result Device::CheckFormatSupportFront(Format format, uint32_t* outSupport) const {
     if (outSupport == nullptr) return Result::kPointer;
     *outSupport = GetFormatSupport(format);
     return *outSupport != 0 ? Result::kOk : Result::kFail;
@@ -557,7 +590,8 @@ Result Device::CheckMultisampleQualityLevels(Format format, uint32_t count, uint
         return Result::kOk;
     }
     const bool pow2 = (count & (count - 1)) == 0;
-    if (pow2 && count <= m_setting.maxSampleCount &&
+    const uint32_t driverMax = m_backend != nullptr ? m_backend->MaxSampleCount(format) : 32;
+    if (pow2 && count <= m_setting.maxSampleCount && count <= driverMax &&
         (support & format_support::kMultisampleRenderTarget) != 0) {
         *outLevels = 1;
     }
@@ -800,7 +834,8 @@ Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const F
     if (!found) return Result::kNotSupported;
     DeviceSetting deviceSetting = setting.device;
     deviceSetting.featureLevel = chosen;
-    Device* device = new Device(deviceSetting);
+    Device* device = nullptr;
+    if (const Result r = CreateDeviceWithSetting(deviceSetting, &device); Failed(r)) return r;
     if (adapter != nullptr) {
         device->AttachAdapter(adapter);
     } else {
@@ -809,6 +844,31 @@ Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const F
     }
     *out = device;
     if (outLevel != nullptr) *outLevel = chosen;
+    return Result::kOk;
+}
+
+Result CreateDeviceWithSetting(const DeviceSetting& setting, Device** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    Device* device = new Device(setting);
+    if (setting.backend == BackendKind::kVulkan) {
+        const Result r = device->AttachBackend();
+        if (Failed(r)) {
+            delete device;
+            return r;
+        }
+    }
+    *out = device;
+    return Result::kOk;
+}
+
+Result Device::AttachBackend() {
+    std::string why;
+    Result r = Result::kOk;
+    m_backend = vk::MakeVulkanBackend(this, m_setting, &r, &why);
+    SetLastDeviceError(m_backend == nullptr ? why : std::string());
+    if (m_backend == nullptr) return Failed(r) ? r : Result::kNotSupported;
+    m_immediate->m_backend = m_backend.get();
     return Result::kOk;
 }
 

@@ -236,6 +236,7 @@ Result Device::CreateTexture(const TextureDesc& in, const SubresourceData* initi
     texture->m_miscFlags = m;
     texture->m_bytes = std::move(bytes);
     texture->m_layouts.Assign(std::move(layouts));
+    texture->m_initialData = hasData;
     if (hasData) {
         for (size_t i = 0; i < texture->m_layouts.size(); ++i) {
             const SubresourceLayout& layout = texture->m_layouts[i];

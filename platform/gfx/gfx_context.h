@@ -19,6 +19,8 @@
 
 namespace plat::gfx {
 
+class Backend;
+
 struct StageBindings {
     Shader* shader = nullptr;
     Buffer* constantBuffers[kConstantBufferSlots] = {};
@@ -192,6 +194,9 @@ private:
     void SaveState(BoundState* out) const;
     void RestoreState(const BoundState& saved);
     bool PredicateSkips() const;
+    // The immediate context's draws and GPU work on a device with a back end.
+    [[gnu::noinline]] void BackendDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
+    [[gnu::noinline]] void BackendExecute(const Command& command, Object* const* objects, const uint8_t* data);
     // A draw's effect on this context: counted, and on the immediate context marked skipped when
     // the predicate says so. The one place both a call and a replay count draws.
     void CountDraw(uint8_t& flags) {
@@ -214,6 +219,7 @@ private:
         uint8_t flags = 0;
         CountDraw(flags);
         ++m_stats.calls;
+        if (m_backend != nullptr && (flags & kCommandSkipped) == 0) BackendDraw(op, a0, a1, a2, a3);
         if (m_deferred || m_recording) m_log.AppendBare(op, flags, GetId(), a0, a1, a2, a3);
         return Result::kOk;
     }
@@ -229,6 +235,7 @@ private:
     void DropMark(uintptr_t self);
 
     bool m_deferred;
+    Backend* m_backend = nullptr;  // the device's back end (immediate context only), or null
     std::atomic<uintptr_t> m_owner{0};  // the thread whose calls enter without a locked instruction
     std::atomic<uintptr_t> m_inside{0};  // the thread inside a call, or 0
     std::atomic<bool> m_handingOver{false};  // a thread is in EnterByHandover

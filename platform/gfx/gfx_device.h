@@ -18,7 +18,19 @@
 
 namespace plat::gfx {
 
+class Backend;
+
+// What does the work behind the device: the recorder alone, or the Vulkan back end.
+enum class BackendKind : uint8_t { kRecord = 0, kVulkan = 1 };
+
 struct DeviceSetting {
+    BackendKind backend = BackendKind::kRecord;
+    // Vulkan: the validation layers and a messenger that passes every message to the
+    // validation hook (SetValidationHook).
+    bool validation = false;
+    // Vulkan: where the pipeline cache is read at creation and written at shut-down (none if
+    // empty).
+    std::string pipelineCacheFile;
     FeatureLevel featureLevel = FeatureLevel::k11_0;
     // Sample counts 2, 4, ... up to this have one quality level on multisample formats.
     uint32_t maxSampleCount = 8;
@@ -44,6 +56,32 @@ struct LeakReport {
 // Called by Shutdown when objects are left; the default writes one line per object to stderr.
 using LeakReportHook = void (*)(const LeakReport& report);
 void SetLeakReportHook(LeakReportHook hook);  // null restores the default
+
+// Called with each message of the validation layers; the default writes it to stderr.
+using ValidationHook = void (*)(const char* message);
+void SetValidationHook(ValidationHook hook);  // null restores the default
+
+// What the back end did (all zero for the recorder).
+struct BackendStats {
+    uint64_t pipelinesBuilt = 0;  // graphics and compute pipelines made (not found in the cache)
+    uint64_t pipelinesBuiltLastFrame = 0;  // made during the last presented frame
+    uint64_t memoryBlocks = 0;  // device-memory allocations alive (the sub-allocator's blocks)
+    uint64_t memoryAllocations = 0;  // device-memory allocations made since creation
+    uint64_t framesSubmitted = 0;
+    uint64_t windowPresents = 0;  // images shown in a window
+    uint64_t windowChainsMade = 0;  // window swap chains made (again at a resize or a vsync change)
+    uint64_t drawsSubmitted = 0;
+    uint64_t drawsWithoutProgram = 0;  // draws whose shaders carry no SPIR-V (drawn plain)
+    uint64_t dispatchesSkipped = 0;  // dispatches whose compute shader carries no SPIR-V
+    uint64_t validationMessages = 0;
+    bool deviceLost = false;  // the driver lost the device: nothing more is drawn
+};
+
+// Whether a Vulkan device can be made here (a loader, a driver and a graphics queue); when not,
+// `why` (if given) gets what is missing.
+bool IsVulkanAvailable(std::string* why = nullptr);
+// What the last failed CreateDevice of a Vulkan device found missing (empty after a success).
+std::string GetLastDeviceError();
 
 struct DeviceStats {
     uint64_t created = 0;  // objects created successfully
@@ -88,8 +126,13 @@ public:
     // flags must be 0.
     Result CreateDeferredContext(uint32_t flags, Context** out);
     Context* GetImmediateContext() const { return m_immediate.get(); }
+    BackendKind GetBackendKind() const { return m_setting.backend; }
+    // Null for the recorder.
+    Backend* GetBackend() const { return m_backend.get(); }
+    BackendStats GetBackendStats() const;
 
     Result CheckFormatSupport(Format format, uint32_t* outSupport) const;
+    Result CheckFormatSupportFront(Format format, uint32_t* outSupport) const;
     // Quality levels of `count` samples for the format: 0 when unsupported.
     Result CheckMultisampleQualityLevels(Format format, uint32_t count, uint32_t* outLevels) const;
     FeatureLevel GetFeatureLevel() const { return m_setting.featureLevel; }
@@ -116,6 +159,8 @@ public:
     // (references held elsewhere then dangle: the report is the finding). Idempotent; objects
     // are not created after it.
     LeakReport Shutdown();
+    // Makes the back end the setting names (CreateDeviceWithSetting).
+    Result AttachBackend();
     bool IsShutDown() const { return m_shutDown.load(std::memory_order_acquire); }
     bool IsTearingDown() const { return m_tearingDown.load(std::memory_order_acquire); }
 
@@ -144,6 +189,9 @@ private:
     // Registers a new object and hands it out (or frees it and fails when out is null).
     template <typename T>
     Result Publish(T* object, T** out) {
+        if (m_backend != nullptr) {
+            if (const Result r = BackendCreate(object); Failed(r)) return r;
+        }
         Register(object);
         *out = object;
         return Result::kOk;
@@ -155,6 +203,8 @@ private:
     template <typename T, typename Desc>
     Result PublishState(const Desc& desc, T** out);
     void Register(Object* object);
+    // The back end's side of a new object; on failure the object is freed (its bytes returned).
+    Result BackendCreate(Object* object);
     Result ReserveBytes(uint64_t bytes);
     void ReturnBytes(uint64_t bytes);
     static constexpr uint64_t kCreditChunk = 64u * 1024u;  // taken from the budget at a time
@@ -243,6 +293,7 @@ private:
     alignas(64) std::atomic<uint64_t> m_failed{0};
     std::atomic<bool> m_shutDown{false};
     std::atomic<bool> m_tearingDown{false};
+    std::unique_ptr<Backend> m_backend;  // before m_immediate: made first, gone last
     std::unique_ptr<Context> m_immediate;
     Adapter* m_adapter = nullptr;
 };
@@ -254,6 +305,11 @@ enum class DriverKind : uint8_t { kUnknown = 0, kHardware = 1 };
 // for a mismatched driver kind, kNotSupported when no level fits, or what the setting scripts.
 Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const FeatureLevel* levels,
                     uint32_t levelCount, Device** out, FeatureLevel* outLevel);
+// A device of exactly this setting (CreateDevice adds the adapter and level checks): a Vulkan
+// device fails with kNotSupported (no driver, no queue) or kOutOfMemory, GetLastDeviceError
+// saying what is missing.
+Result CreateDeviceWithSetting(const DeviceSetting& setting, Device** out);
 void DestroyDevice(Device* device);
+void SetLastDeviceError(const std::string& text);
 
 }  // namespace plat::gfx

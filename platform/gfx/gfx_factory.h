@@ -142,6 +142,12 @@ private:
 
 Result CreateFactory(Factory** out);
 
+// Where a swap chain's window handle finds its window-system window (an SDL_Window*) on a device
+// that presents: by default the window layer's (plat::os::GetNativeWindow). Tests that open a
+// window of their own answer it here; null restores the default.
+using NativeWindowResolver = void* (*)(uint64_t window);
+void SetNativeWindowResolver(NativeWindowResolver resolver);
+
 class Adapter final : public SharedObject {
 public:
     Result GetDesc(AdapterDesc* out) const;
@@ -231,6 +237,9 @@ public:
     Result SetFullscreenState(bool fullscreen, Output* output);
     Result GetFullscreenState(bool* fullscreen, Output** output) const;
     Result GetDesc(SwapChainDesc* out) const;
+    const SwapChainDesc& GetDescription() const { return m_desc; }
+    // The back buffer without a reference (the back end's).
+    Texture* GetBackBufferTexture() const { return m_backBuffer; }
 
     // Test controls and the record.
     // The next `count` full-screen switches answer `result` (and change nothing when failing).

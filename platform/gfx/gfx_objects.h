@@ -36,6 +36,9 @@ public:
     // A name shown by the leak report.
     void SetDebugName(std::string_view name) { m_name.assign(name); }
     const std::string& GetDebugName() const { return m_name; }
+    // The back end's record of this object (null on the recorder).
+    void* GetNative() const { return m_native; }
+    void SetNative(void* native) { m_native = native; }
 
 protected:
     Object(Device* device, ObjectType type);
@@ -54,6 +57,7 @@ private:
     Object* m_prev = nullptr;  // the device's list of live objects
     Object* m_next = nullptr;
     uint8_t m_shard = 0;  // the device's live-list shard that holds it
+    void* m_native = nullptr;
     std::string m_name;
 };
 
@@ -221,6 +225,8 @@ public:
     // The description as created, with the mip count resolved (never 0).
     const TextureDesc& GetDesc() const { return m_desc; }
     uint32_t Subresource(uint32_t mip, uint32_t slice) const { return mip + slice * m_desc.mipLevels; }
+    // Made with initial data (else its bytes started as zeros).
+    bool HadInitialData() const { return m_initialData; }
 
 private:
     friend class Device;
@@ -228,6 +234,7 @@ private:
     Texture(Device* device, ResourceDimension dimension)
         : Resource(device, ObjectType::kTexture, dimension) {}
     TextureDesc m_desc;
+    bool m_initialData = false;
 };
 
 // A view of a resource; it holds a reference to the resource for its life.
@@ -396,6 +403,7 @@ private:
     uint64_t m_answer = 0;
     uint64_t m_frequency = 0;
     bool m_disjoint = false;
+    bool m_fromBackend = false;  // issued on a device with a back end: the answer is asked of it
 };
 
 // The calls a deferred context recorded, ready to run in order on the immediate context.

@@ -1,6 +1,7 @@
 // Swap chains: created through a factory for a device, they own one back-buffer texture of the
 // device and record every present, resize and full-screen request with its result. Swap
 // chains are used from the thread that owns the immediate context.
+#include "platform/gfx/gfx_backend_internal.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/gfx/gfx_format.h"
 #include "platform/os/display.h"
@@ -84,6 +85,8 @@ Result SwapChain::Present(uint32_t syncInterval, uint32_t flags) {
     event.syncInterval = syncInterval;
     event.flags = flags;
     event.result = syncInterval > 4 ? Result::kInvalidCall : m_presentResult;
+    if (Backend* backend = GetDevice()->GetBackend(); backend != nullptr && Succeeded(event.result))
+        event.result = backend->Present(this, syncInterval);
     if (Succeeded(event.result)) ++m_presentCount;
     RecordEvent(event);
     return event.result;
@@ -126,6 +129,8 @@ Result SwapChain::ResizeBuffers(uint32_t count, uint32_t width, uint32_t height,
         m_desc = next;
         event.result = MakeBackBuffer();
         if (Failed(event.result)) m_desc = previous;
+        Backend* backend = GetDevice()->GetBackend();
+        if (Succeeded(event.result) && backend != nullptr) event.result = backend->OnSwapChainResized(this);
     }
     RecordEvent(event);
     return event.result;

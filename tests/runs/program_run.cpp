@@ -117,10 +117,14 @@ bool ProgramRun::Start() {
     const std::string output = m_folder + "/output.txt";
     mkdir(save.c_str(), 0700);
     mkdir(lock.c_str(), 0700);
-    // Headless unless the run asks for the window itself.
+    // Headless unless the run asks for the window itself. The roads check what the program does,
+    // not what it draws: the recorder draws them unless the run names a device, which costs
+    // nothing (on Vulkan every frame would be drawn on the CPU's driver in CI).
     const bool windowed = std::find(m_arguments.begin(), m_arguments.end(), "--window") != m_arguments.end();
+    const bool device = std::find(m_arguments.begin(), m_arguments.end(), "--gfx") != m_arguments.end();
     std::vector<std::string> args = {ProgramPath(), windowed ? "--window" : "--headless", "--save", save};
     if (windowed) std::erase(m_arguments, std::string("--window"));
+    if (!device && !windowed) args.insert(args.begin() + 2, {"--gfx", "record"});
     args.insert(args.end(), m_arguments.begin(), m_arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -41,7 +41,7 @@ ProgramRun RunProgram(const test::TempFolder& folder, const std::string& argumen
                       const std::string& data = {}) {
     const std::string build = test::BuildRootPath();
     const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build +
-                                "/main/quorvel2 --headless " + arguments + " --data " +
+                                "/main/quorvel2 --headless --gfx record " + arguments + " --data " +
                                 (data.empty() ? build + "/data" : data) + " >" + folder.Join("out.txt") +
                                 " 2>" + folder.Join("err.txt") + " </dev/null";
     ProgramRun run;

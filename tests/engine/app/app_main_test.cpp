@@ -240,7 +240,7 @@ struct ChildResult {
 ChildResult RunChild(const test::TempFolder& folder, const std::string& arguments) {
     const std::string build = ProgramPath();
     // The program's exit witness speaks (to tests only) when static destructors run.
-    const std::string command = "QUORVEL2_EXIT_WITNESS=1 QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 " +
+    const std::string command = "QUORVEL2_EXIT_WITNESS=1 QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 --gfx record " +
                                 arguments + " --data " + build + "/data >" + folder.Join("out.txt") + " 2>" +
                                 folder.Join("err.txt") + " </dev/null";
     ChildResult result;

@@ -37,7 +37,7 @@ ProgramRun RunProgram(const std::string& saveFolder, const std::string& lockFold
                       const std::string& input = SourcePath() + "/data/input/new_game.txt",
                       const std::string& extra = "") {
     const std::string command = "QUORVEL2_LOCK_DIR='" + lockFolder + "' '" + test::BuildRootPath() +
-                                "/main/quorvel2' --headless --data '" + test::BuildRootPath() + "/data' --save '" + saveFolder +
+                                "/main/quorvel2' --headless --gfx record --data '" + test::BuildRootPath() + "/data' --save '" + saveFolder +
                                 "' --input '" + input + "' " + extra + " 2>&1";
     ProgramRun run;
     FILE* pipe = popen(command.c_str(), "r");

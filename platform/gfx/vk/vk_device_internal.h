@@ -1,0 +1,301 @@
+// The Vulkan back end's state. One primary command buffer per frame, recorded by the immediate
+// context's thread (a command list's calls are replayed into it in the immediate context's order)
+// and submitted at Present or when the CPU must see a result; two frames in flight, each with its
+// fence, its upload ring, its descriptor pools and the objects it retires. Creations on other
+// threads record their first uploads into the frame's upload command buffer (under a lock of its
+// own), which is submitted ahead of the frame's work.
+//
+// Images live in the GENERAL layout for their whole life, and one full memory barrier separates
+// each rendering, transfer or dispatch from the next that may read what it wrote: every image
+// can be a target, a texture, a copy end or a storage image in turn without a layout to track.
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/gfx_backend_internal.h"
+#include "platform/gfx/vk/spirv_reflect.h"
+#include "platform/gfx/vk/vk_memory.h"
+
+namespace plat::gfx::vk {
+
+inline constexpr uint32_t kFramesInFlight = 2;
+// Where each stage's bindings are moved to in the one descriptor set of a pipeline.
+inline constexpr uint32_t kGeometryBindingBase = 256;
+inline constexpr uint32_t kPixelBindingBase = 512;
+inline constexpr uint32_t kStageBindingSpan = 256;
+inline constexpr uint32_t kShaderResourceBinding = 16;
+inline constexpr uint32_t kSamplerBinding = 144;
+inline constexpr uint32_t kUnorderedBinding = 160;
+
+struct BufferNative {
+    VkBuffer buffer = VK_NULL_HANDLE;  // none for ring buffers
+    Allocation memory;
+    bool ring = false;  // written often from the CPU: each write takes a new piece of the frame's ring
+    bool host = false;  // staging: host-visible, the CPU reads and writes it in place
+    VkBuffer current = VK_NULL_HANDLE;  // where the GPU reads it now
+    VkDeviceSize currentOffset = 0;
+    uint8_t* currentMapped = nullptr;
+    uint64_t currentSerial = 0;  // ring buffers: the frame whose ring holds `current`
+    uint64_t lastGpuUse = 0;  // the frame that last read or wrote it on the GPU
+};
+
+struct TextureNative {
+    VkImage image = VK_NULL_HANDLE;
+    Allocation memory;
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    VkImageAspectFlags aspects = 0;
+    VkImageType type = VK_IMAGE_TYPE_2D;
+    VkSampleCountFlagBits samples = VK_SAMPLE_COUNT_1_BIT;
+    uint32_t mips = 1, layers = 1;
+    // Staging textures are buffers laid out as the front lays out the bytes.
+    VkBuffer staging = VK_NULL_HANDLE;
+    uint64_t lastGpuUse = 0;
+};
+
+struct ViewNative {
+    VkImageView view = VK_NULL_HANDLE;
+    VkBufferView bufferView = VK_NULL_HANDLE;
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    VkImageSubresourceRange range{};
+    VkExtent2D extent{};  // target views: the mip's size
+    VkDeviceSize offset = 0, range_bytes = 0;  // structured and raw buffer views
+    bool storageBlock = false;  // bound as a storage block (structured and raw views)
+};
+
+struct ShaderNative {
+    VkShaderModule module = VK_NULL_HANDLE;  // null: the blob carries no SPIR-V
+    SpirvReflection reflection;  // bindings as patched (stage base added)
+    // What the module is, for the pipeline cache's keys: the engine makes shaders again (and a
+    // freed record's address comes back), so pipelines are found by content, not by object.
+    uint64_t contentHash = 0;
+    uint32_t contentWords = 0;
+};
+
+struct SamplerNative {
+    VkSampler sampler = VK_NULL_HANDLE;
+};
+
+struct QueryNative {
+    VkQueryPool pool = VK_NULL_HANDLE;
+    uint64_t serial = 0;  // the frame that ends it
+    bool active = false;  // begun in the command buffer
+};
+
+struct SwapNative;
+
+// A pipeline layout made for one set of bindings.
+struct LayoutRecord {
+    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    std::vector<VkDescriptorSetLayoutBinding> bindings;  // by binding number
+    std::vector<SpirvImageShape> shapes;  // the image each binding expects (for stand-ins)
+};
+
+struct LayoutEntry {
+    VkDescriptorSetLayoutBinding binding;
+    SpirvImageShape shape;
+};
+
+struct PipelineRecord {
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    const LayoutRecord* layout = nullptr;
+    uint32_t vertexSlots = 0;  // bit per vertex-buffer slot the pipeline reads
+};
+
+struct RingChunk {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    Allocation memory;
+    VkDeviceSize size = 0;
+};
+
+struct Frame {
+    VkCommandPool pool = VK_NULL_HANDLE;
+    VkCommandBuffer cmd = VK_NULL_HANDLE;
+    VkCommandBuffer upload = VK_NULL_HANDLE;
+    bool uploadOpen = false;
+    VkFence fence = VK_NULL_HANDLE;
+    uint64_t serial = 0;
+    bool submitted = false;
+    std::vector<RingChunk> ring;
+    size_t ringChunk = 0;
+    VkDeviceSize ringOffset = 0;
+    std::vector<VkDescriptorPool> pools;
+    size_t poolIndex = 0;
+    std::vector<std::function<void()>> retired;
+    uint64_t pipelinesBuilt = 0;
+};
+
+struct RingPiece {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceSize offset = 0;
+    uint8_t* mapped = nullptr;
+};
+
+class VulkanBackend final : public Backend {
+public:
+    VulkanBackend(Device* device, const DeviceSetting& setting);
+    ~VulkanBackend() override;
+    Result Init(std::string* why);
+
+    const char* Name() const override { return "vulkan"; }
+    Result OnCreate(Object* object) override;
+    void OnDestroy(Object* object) override;
+    void Execute(Context& immediate, const Command& command, Object* const* objects, const uint8_t* data) override;
+    void Draw(Context& immediate, CommandOp op, const uint32_t* args) override;
+    void BeforeMapRead(Resource* resource, uint32_t subresource) override;
+    Result QueryAnswer(Query* query, bool flush, bool wait, uint64_t* answer) override;
+    Result Present(SwapChain* chain, uint32_t syncInterval) override;
+    Result OnSwapChainResized(SwapChain* chain) override;
+    void GetStats(BackendStats* out) const override;
+    uint32_t FormatSupport(Format format) const override;
+    uint32_t MaxSampleCount(Format format) const override;
+    void WaitIdle() override;
+
+    void CountValidationMessage() { m_validationMessages.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    // Creation (vk_device.cpp).
+    Result CreateBufferNative(Buffer* buffer);
+    Result CreateTextureNative(Texture* texture);
+    Result CreateViewNative(View* view);
+    Result CreateShaderNative(Shader* shader);
+    Result CreateSwapNative(SwapChain* chain);
+    void DestroySwapNative(SwapChain* chain, void* native);
+    Result PresentToWindow(SwapChain* chain, SwapNative* swap, uint32_t syncInterval);
+    Result ResizeWindowChain(SwapChain* chain, SwapNative* swap);
+    bool MakeWindowChain(SwapNative* swap, bool vsync);
+    VkFormat ResolveImageFormat(Format format, bool depth) const;
+    // The upload command buffer of the frame being recorded (the caller holds m_uploadMutex).
+    VkCommandBuffer UploadCommands();
+    bool MakeStagingCopy(const void* bytes, VkDeviceSize size, VkBuffer* buffer, Allocation* memory);
+    void Retire(std::function<void()> what);
+    VkSampler SamplerFor(SamplerState* state);
+
+    // Frames.
+    void BeginFrame();
+    void SavePipelineCache();
+    // Submits the frame being recorded and begins the next (waiting for the frame that last
+    // used its slot). False when the device is lost.
+    bool Flush(VkSemaphore wait = VK_NULL_HANDLE, VkSemaphore signal = VK_NULL_HANDLE);
+    void WaitSerial(uint64_t serial);
+    bool SerialDone(uint64_t serial);
+    RingPiece RingAlloc(VkDeviceSize size, VkDeviceSize alignment);
+    VkDescriptorSet AllocateSet(VkDescriptorSetLayout layout);
+
+    // Recording (vk_commands.cpp).
+    void EndRendering();
+    void NeedBarrier() { m_barrierNeeded = true; }
+    void BarrierIfNeeded();
+    bool EnsureRendering(const BoundState& state);
+    const PipelineRecord* GraphicsPipeline(const BoundState& state);
+    const PipelineRecord* ComputePipeline(Shader* shader);
+    const LayoutRecord* LayoutFor(std::vector<LayoutEntry> entries);
+    bool BindDescriptors(const BoundState& state, const LayoutRecord& layout, VkPipelineBindPoint point);
+    // Where a buffer's bytes are for the GPU this frame (ring buffers take their bytes into the
+    // ring the first time a frame reads them).
+    void ResolveBuffer(Buffer* buffer, VkBuffer* out, VkDeviceSize* offset);
+    void WriteBuffer(Buffer* buffer, MapKind kind);
+    void WriteTexture(Texture* texture, uint32_t subresource);
+    void CopyResource(Resource* destination, Resource* source);
+    void WaitForCpu(uint64_t lastGpuUse);
+    void ClearRenderTarget(RenderTargetView* view, const float* color);
+    void ClearDepthStencil(DepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);
+    void ClearUnordered(UnorderedAccessView* view, const uint32_t* values);
+    void GenerateMips(ShaderResourceView* view);
+    void Resolve(Texture* destination, uint32_t dstSub, Texture* source, uint32_t srcSub);
+    void QueryBegin(Query* query);
+    void QueryEnd(Query* query);
+    void Dispatch(Context& immediate, uint32_t x, uint32_t y, uint32_t z);
+    void DrawIndirect(Context& immediate, Buffer* args, uint32_t offset);
+    bool PrepareDraw(Context& immediate, bool indexed);
+    const ShaderNative* ProgramOf(Shader* shader, Stage stage);
+
+    Device* m_device;
+    DeviceSetting m_setting;
+    VkInstance m_instance = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT m_messenger = VK_NULL_HANDLE;
+    VkPhysicalDevice m_physical = VK_NULL_HANDLE;
+    VkPhysicalDeviceProperties m_properties{};
+    VkPhysicalDeviceFeatures m_features{};  // what was enabled
+    bool m_customBorder = false;
+    VkDevice m_vk = VK_NULL_HANDLE;
+    uint32_t m_queueFamily = 0;
+    VkQueue m_queue = VK_NULL_HANDLE;
+    bool m_surfaceExtensions = false;
+    bool m_swapchainExtension = false;
+    MemoryAllocator m_memory;
+    VkPipelineCache m_pipelineCache = VK_NULL_HANDLE;
+
+    Frame m_frames[kFramesInFlight];
+    uint32_t m_frameIndex = 0;
+    uint64_t m_serial = 1;  // the frame being recorded
+    uint64_t m_completed = 0;  // frames known done
+    bool m_lost = false;
+    std::mutex m_uploadMutex;  // the frames' upload command buffers and the swap of frames
+    std::mutex m_retireMutex;
+    std::vector<std::function<void()>> m_pendingRetire;  // from other threads, for the next submit
+
+    // Recording state.
+    bool m_barrierNeeded = false;
+    bool m_rendering = false;
+    uint32_t m_renderIds[kRenderTargetSlots + 1] = {};  // ids of the bound targets and depth view
+    VkExtent2D m_renderExtent{};
+    VkFormat m_renderFormats[kRenderTargetSlots] = {};
+    uint32_t m_renderColorCount = 0;
+    VkFormat m_renderDepthFormat = VK_FORMAT_UNDEFINED;
+    VkSampleCountFlagBits m_renderSamples = VK_SAMPLE_COUNT_1_BIT;
+    VkPipeline m_boundPipeline = VK_NULL_HANDLE;
+
+    // Pipelines and layouts (immediate thread only).
+    std::unordered_map<std::string, PipelineRecord> m_pipelines;
+    std::unordered_map<std::string, std::unique_ptr<LayoutRecord>> m_layouts;
+
+    // Stand-ins: a zeroed buffer and images for empty slots, plain shaders.
+    VkBuffer m_nullBuffer = VK_NULL_HANDLE;
+    Allocation m_nullBufferMemory;
+    VkBufferView m_nullTexelView = VK_NULL_HANDLE;
+    VkImage m_nullImages[3] = {};  // 2D array (6 layers, cube-compatible), 3D, 1D array
+    Allocation m_nullImageMemory[3];
+    VkImageView m_nullViews[8] = {};  // by SPIR-V dim/arrayed: see NullView
+    VkImage m_nullStorageImage = VK_NULL_HANDLE;
+    Allocation m_nullStorageMemory;
+    VkImageView m_nullStorageView = VK_NULL_HANDLE;
+    VkSampler m_nullSampler = VK_NULL_HANDLE;
+    ShaderNative m_plainVertex;
+    ShaderNative m_plainPixel;
+    VkImageView NullView(const SpirvImageShape& shape) const;
+
+    std::atomic<uint64_t> m_pipelinesBuilt{0};
+    uint64_t m_pipelinesLastFrame = 0;
+    std::atomic<uint64_t> m_validationMessages{0};
+    uint64_t m_framesSubmitted = 0;
+    uint64_t m_pipelinesAtSave = 0;
+    uint64_t m_framesAtSave = 0;
+    uint64_t m_windowPresents = 0;
+    uint64_t m_windowChainsMade = 0;
+    uint64_t m_drawsSubmitted = 0;
+    uint64_t m_drawsWithoutProgram = 0;
+    uint64_t m_dispatchesSkipped = 0;
+    float m_timestampPeriod = 1.0f;
+
+    friend struct SwapNative;
+    friend VkBool32 VKAPI_CALL MessengerCallback(VkDebugUtilsMessageSeverityFlagBitsEXT,
+                                                 VkDebugUtilsMessageTypeFlagsEXT,
+                                                 const VkDebugUtilsMessengerCallbackDataEXT*, void*);
+};
+
+template <typename T>
+T* NativeOf(const Object* object) {
+    return object != nullptr ? static_cast<T*>(object->GetNative()) : nullptr;
+}
+
+}  // namespace plat::gfx::vk

@@ -1,0 +1,162 @@
+// The boot road drawn: the built program, headless, on Vulkan off-screen (lavapipe in CI), with
+// the new-game input, writing the presented image after fixed frames. Each is compared with the
+// kept image of that frame (tests/data/screens): at most 0.5 % of its pixels may differ by more
+// than 2/255 in a channel. A failing frame leaves its image and a difference image (differing
+// pixels red over a dimmed copy of the kept image) beside the test program, and names them.
+//
+// To renew the kept images after a change that is meant to change what the road draws:
+//   VARO_RENEW_SCREENS=1 build/test/tests/test_main_title --gtest_filter='BootRoadScreens.*'
+// then look at the new files in tests/data/screens before committing them.
+//
+// The engine's shaders are not compiled for this device yet: its passes draw with the device's
+// plain stand-in (flat grey), which the kept images show, and the run says so
+// (drawsWithoutProgram); the next issue's shaders renew them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/png_image.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo {
+namespace {
+
+constexpr uint32_t kScreenFrames[] = {20, 40};
+
+std::string ScreensSourceDir() {
+    return test::TestDataDir() + "/screens";
+}
+
+std::string ShotName(uint32_t frame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "boot_road_frame_%03u.png", frame);
+    return name;
+}
+
+struct ScreensRun {
+    int status = -1;
+    std::string output;
+};
+
+// The built program, headless on the built data with its own folders; `environment` goes before
+// the command, `arguments` after the usual ones.
+ScreensRun RunQuorvel(const test::TempFolder& folder, const std::string& environment, const std::string& arguments) {
+    const std::string command = "QUORVEL2_LOCK_DIR='" + folder.Path() + "' QUORVEL2_CONFIG_DIR='" + folder.Path() +
+                                "' " + environment + " '" + test::BuildRootPath() + "/main/quorvel2' --headless --data '" +
+                                test::BuildRootPath() + "/data' --save '" + folder.Path() + "' " + arguments + " 2>&1";
+    ScreensRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Pixels whose channels differ by more than 2, and the difference image.
+uint64_t CountDifferent(const plat::gfx::RgbaImage& kept, const plat::gfx::RgbaImage& got,
+                        plat::gfx::RgbaImage* diff) {
+    diff->width = kept.width;
+    diff->height = kept.height;
+    diff->pixels.assign(kept.pixels.size(), 0);
+    uint64_t different = 0;
+    for (size_t p = 0; p < kept.pixels.size(); p += 4) {
+        bool off = false;
+        for (int c = 0; c < 4; ++c) off = off || std::abs(int{kept.pixels[p + c]} - int{got.pixels[p + c]}) > 2;
+        different += off ? 1 : 0;
+        for (int c = 0; c < 3; ++c) diff->pixels[p + c] = static_cast<uint8_t>(kept.pixels[p + c] / 4);
+        if (off) {
+            diff->pixels[p] = 255;
+            diff->pixels[p + 1] = diff->pixels[p + 2] = 0;
+        }
+        diff->pixels[p + 3] = 255;
+    }
+    return different;
+}
+
+ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
+    const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
+    std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
+                            std::to_string(kScreenFrames[1]);
+    for (uint32_t frame : kScreenFrames)
+        arguments += " --screenshot " + std::to_string(frame) + "='" + folder.Join(ShotName(frame)) + "'";
+    return RunQuorvel(folder, "", arguments);
+}
+
+TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
+    test::TempFolder folder;
+    const ScreensRun run = RunWithScreenshots(folder);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: vulkan, off-screen"), std::string::npos) << run.output;
+    // The engine's passes still draw with the plain stand-in, and the run says how often.
+    EXPECT_NE(run.output.find(" draws with the plain stand-in of a shader without a program"), std::string::npos);
+    // Nothing new is built once the road's first frames have made their pipelines.
+    EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kScreenFrames[1]) + ": "),
+              std::string::npos);
+    EXPECT_NE(run.output.find("(0 in the last frame)"), std::string::npos) << run.output;
+    const bool renew = std::getenv("VARO_RENEW_SCREENS") != nullptr;
+    const std::string failures = test::BuildRootPath() + "/tests/screens";
+    for (uint32_t frame : kScreenFrames) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::string shot = folder.Join(ShotName(frame));
+        const std::string keptPath = ScreensSourceDir() + "/" + ShotName(frame);
+        plat::gfx::RgbaImage got, kept;
+        std::string error;
+        ASSERT_TRUE(plat::gfx::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
+        if (renew) {
+            std::filesystem::create_directories(ScreensSourceDir());
+            std::filesystem::copy_file(shot, keptPath, std::filesystem::copy_options::overwrite_existing);
+            std::printf("renewed %s\n", keptPath.c_str());
+            continue;
+        }
+        ASSERT_TRUE(plat::gfx::ReadPng(keptPath, &kept, &error)) << error;
+        ASSERT_EQ(got.width, kept.width);
+        ASSERT_EQ(got.height, kept.height);
+        plat::gfx::RgbaImage diff;
+        const uint64_t different = CountDifferent(kept, got, &diff);
+        const uint64_t allowed = uint64_t{kept.width} * kept.height * 5 / 1000;
+        if (different > allowed) {
+            std::filesystem::create_directories(failures);
+            const std::string gotCopy = failures + "/" + ShotName(frame);
+            const std::string diffPath = failures + "/diff_" + ShotName(frame);
+            std::filesystem::copy_file(shot, gotCopy, std::filesystem::copy_options::overwrite_existing);
+            plat::gfx::WritePng(diffPath, diff, &error);
+            ADD_FAILURE() << different << " pixels differ from " << keptPath << " (at most " << allowed
+                          << "): the frame is " << gotCopy << ", the difference " << diffPath;
+        }
+    }
+}
+
+// Without a Vulkan driver a run that asks for Vulkan ends at once with status 1, saying what is
+// missing, unless it asked for the recorder as a fallback; a headless run that asked for nothing
+// takes the recorder and says so. A screenshot request it cannot read ends the parse.
+TEST(GraphicsDeviceChoice, NoDriverEndsTheRunUnlessTheRecorderMayStandIn) {
+    test::TempFolder folder;
+    const std::string noDriver = "VK_ICD_FILENAMES=/nonexistent/icd.json";
+    ScreensRun run = RunQuorvel(folder, noDriver, "--gfx vulkan --frames 1");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: no Vulkan graphics device: no Vulkan 1.3 driver"), std::string::npos)
+        << run.output;
+    run = RunQuorvel(folder, noDriver, "--gfx vulkan --gfx-fallback --frames 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("; the recorder stands in"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: recorder"), std::string::npos);
+    run = RunQuorvel(folder, noDriver, "--frames 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: recorder"), std::string::npos) << run.output;
+    run = RunQuorvel(folder, "", "--gfx record --screenshot frame=shot.png");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--screenshot wants FRAME=FILE.png"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace varo
