@@ -25,9 +25,6 @@ ProcessExitHooks g_exitHooks;
 constexpr int kMaxFatalHandlers = 8;
 std::atomic<void (*)()> g_fatalHandlers[kMaxFatalHandlers];
 std::atomic<int> g_fatalHandlerCount{0};
-constexpr int kMaxQuickHandlers = 8;
-std::atomic<void (*)()> g_quickHandlers[kMaxQuickHandlers];
-std::atomic<int> g_quickHandlerCount{0};
 thread_local std::string t_guardPath;
 constexpr int kMaxExitFinishers = 8;
 std::atomic<void (*)()> g_exitFinishers[kMaxExitFinishers];
@@ -124,17 +121,6 @@ void QuickExit(int code) {
     RunExitFinishers();
     std::fflush(nullptr);
     ::_exit(code);
-}
-
-bool AddQuickExitHandler(void (*handler)()) {
-    if (handler == nullptr) return false;
-    const int index = g_quickHandlerCount.fetch_add(1);
-    if (index >= kMaxQuickHandlers) {
-        g_quickHandlerCount.fetch_sub(1);
-        return false;
-    }
-    g_quickHandlers[index].store(handler);
-    return true;
 }
 
 void FatalExit(int code, bool onMainThread) {

@@ -31,11 +31,9 @@ struct ProcessExitHooks {
     void (*fatalExit)(int code) = nullptr;  // null: see FatalExit
 };
 ProcessExitHooks SetProcessExitHooks(const ProcessExitHooks& hooks);
-// Ends at once: the quick-exit handlers run (newest first), stdio is flushed, no exit handler
-// and no static destructor runs.
+// Ends at once: the exit finishers run (newest first, see AddExitFinisher), stdio is flushed, no
+// exit handler and no static destructor runs.
 void QuickExit(int code);
-// Run by QuickExit before the end: closes what a layer opened outside the process's memory.
-bool AddQuickExitHandler(void (*handler)());
 // A fatal end. On the main thread (`onMainThread`) the C library exit runs the exit handlers; on
 // any other thread the registered fatal-exit handlers run and the process ends like QuickExit,
 // so no static destructor runs under the main thread's feet.
@@ -44,9 +42,10 @@ void FatalExit(int code, bool onMainThread);
 bool AddFatalExitHandler(void (*handler)());
 // Run on the ending thread by QuickExit, and by FatalExit on the main thread, before the process
 // ends, the last added first: the layers' outputs the system cannot finish for them (an audio
-// device's last buffers and its file, a WAV file's header). Not run when a test's hook takes the
-// end, nor by a fatal end on another thread (the main thread may be using them). At most 8; false
-// when full. Adding the same finisher again adds nothing (true).
+// device's last buffers and its file, a WAV file's header, a real window and its display mode).
+// Not run when a test's hook takes the end, nor by a fatal end on another thread (the main thread
+// may be using them). At most 8; false when full. Adding the same finisher again adds nothing
+// (true).
 bool AddExitFinisher(void (*finisher)());
 
 // Waits for one key press when stdin is a terminal; returns at once otherwise.

@@ -371,8 +371,7 @@ bool StartSdlWindowSystem(std::string* error) {
     RefreshSdlDisplaySetting();
     window_system_detail::SetWindowBackend(&g_sdlBackend);
     SetEventPump(&Pump);
-    static bool closerAdded = false;
-    if (!closerAdded) closerAdded = AddQuickExitHandler(&StopAtQuickExit);
+    AddExitFinisher(&StopAtQuickExit);  // once: adding it again adds nothing
     return true;
 }
 
