@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/file/res_text.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
