@@ -326,9 +326,8 @@ uint32_t CBtlCharaDataTable::AllocBtlCharaData(const BTL_CHARA_CREATE_INFO& info
     uint32_t index = 0;
     while (index < kSlotCount && m_slots[index].handle) ++index;
     if (index >= kSlotCount) return 0;
-    if (m_generation == 0) m_generation = 1;
+    m_generation = NextSlotGeneration(m_generation);
     const SlotHandle handle = SlotHandle::Make(static_cast<uint16_t>(index), m_generation);
-    ++m_generation;
     BtlCharaData& slot = m_slots[index];
     if (info.status) {
         if (!BindBtlCharaData(handle.value, info.status)) {

@@ -358,8 +358,8 @@ public:
     bool AddBtlCharaResource(uint32_t id, uint32_t effectId);
 
     BtlCharaData m_slots[kSlotCount];
-    // The generation of the next created handle: 0 reads as 1, and it goes on after every
-    // creation (a clear keeps it, so no handle of an earlier record names a later one).
+    // The generation of the last created handle; each creation takes the next one (0 skipped),
+    // and a clear keeps it, so no handle of an earlier record names a later one.
     uint16_t m_generation = 0;
 };
 

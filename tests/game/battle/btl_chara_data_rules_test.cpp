@@ -158,6 +158,11 @@ TEST_F(BtlCharaDataRulesTest, TheTableRefusesThe257thRecordAndStatusSlotsGetNext
     m_table.DeleteBtlCharaData(ids[7]);
     EXPECT_EQ(SlotHandle{Foe(1)}.Slot(), 7u);
     m_table.ClearBtlCharaDataAll();
+    // The generation goes on over a clear and skips 0 when it wraps.
+    m_table.m_generation = 0xFFFE;
+    EXPECT_EQ(SlotHandle{Foe(1)}.Generation(), 0xFFFFu);
+    EXPECT_EQ(SlotHandle{Foe(1)}.Generation(), 1u);
+    m_table.ClearBtlCharaDataAll();
 
     struct Case {
         uint32_t level;
