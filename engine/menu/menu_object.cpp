@@ -1689,6 +1689,7 @@ void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
         if (layer.m_activated == 0) {
             if (layer.m_open == 0 && layer.m_instance == 0) unshown[unshownCount++] = layer.m_nameHash;
             layer.m_open = 0;
+            layer.m_closeRequested = 0;  // it will not open, so there is no close to carry out
             continue;
         }
         NotifyEvent(kMevCloseLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);

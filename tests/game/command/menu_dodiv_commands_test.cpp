@@ -255,7 +255,8 @@ TEST_F(MenuDodivListCommands, SkillListReadsAndTheTypeForTheNextRebuild) {
     EXPECT_EQ(view.m_skillCount, 2u) << "the shown list waits for the next rebuild";
     EXPECT_EQ(runner.Run("CMND_SEND_CHARA_HDL_TO_SKILL_VIEW", layer), "true");
     EXPECT_EQ(view.m_skillCount, 0u) << "no main menu: no member, an empty list";
-    EXPECT_EQ(view.GetCursorIndex(), 0);
+    EXPECT_EQ(view.GetCursorIndex(), -1) << "an empty list has no current item";
+    EXPECT_EQ(view.GetScroll().cursorRow, 0) << "its cursor reset to the top";
     EXPECT_EQ(runner.Run("CMND_SEND_CHARA_HDL_TO_SKILL_VIEW", ", 5"), "true") << "no layer";
 }
 
