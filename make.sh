@@ -17,6 +17,9 @@
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
 #                    and runs each for the given time (default 20 s); see tools/fuzz. -O0 builds
 #                    them unoptimised: in under half the time, to fuzz at under half the speed
+#   ./make.sh sweep  builds the sanitizer test build's program and data and runs the damaged-data
+#                    sweep over every file each play road opens, removed and emptied (the ctest run
+#                    takes a sample); about two hours of processor time
 # Each phase (layers, configure, build, tests, the tsan build and tests, fuzz build, fuzz runs)
 # ends with a line giving its time.
 set -euo pipefail
@@ -123,6 +126,14 @@ case "${1:-}" in
         phase build cmake --build build/test -j "$jobs"
         phase tests ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
+    sweep)
+        install_deps "${clang_packages[@]}"
+        fresh_unless_clang build/test
+        phase configure cmake -S . -B build/test -G Ninja "${clang_compilers[@]}" \
+            -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+        phase build cmake --build build/test -j "$jobs" --target quorvel2 game_data test_program_runs
+        phase sweep env QUORVEL2_FULL_SWEEP=1 build/test/tests/test_program_runs --gtest_filter='DamagedData.*'
+        ;;
     tsan)
         install_deps
         phase "tsan configure" cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_TSAN=ON
@@ -142,7 +153,7 @@ case "${1:-}" in
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|release [clang|gcc]|test|layers|tsan|fuzz [seconds] [-O0]" >&2
+        echo "usage: $0 game|release [clang|gcc]|test|layers|sweep|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac

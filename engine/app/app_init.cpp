@@ -297,7 +297,10 @@ bool ReadRequiredBootFile(const char* path) {
 // the table takes them; the parse result is not looked at (a bad file leaves the table empty).
 bool MenuCameras() {
     HeapBuffer file(kBootFileAreaId);
-    if (!file.LoadFile("common/menu/config/menu_camera_config.cfg.bin")) return false;
+    if (!file.LoadFile("common/menu/config/menu_camera_config.cfg.bin")) {
+        ReportUnreadBootFile("common/menu/config/menu_camera_config.cfg.bin");
+        return false;
+    }
     MenuCameraLoader loader;
     const CDataFileScope scope(file.name);
     CResMenuCameraData::Parse(&CResMenuCameraData::GetInstance(), kAreaConstant, file.data, file.size,

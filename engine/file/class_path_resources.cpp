@@ -3,8 +3,11 @@
 
 #include <cstring>
 
+#include "engine/file/file_access.h"
+#include "engine/file/file_operate.h"
 #include "engine/file/registered_resource.h"
 #include "engine/file/res_data.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/param_value.h"
 #include "engine/object/property_class_data.h"
@@ -65,6 +68,7 @@ const char* TextOf(const ParamValueTable& values, uint32_t keyHash) {
     return record != nullptr ? record->m_value.GetText() : nullptr;
 }
 
+
 }  // namespace class_path_detail
 
 bool ExpandPathTemplate(char* out, uint32_t capacity, const char* text, const TextTagArgs* tags) {
@@ -105,6 +109,22 @@ uint32_t GetClassPathCount(uint32_t groupHash) {
                              : 0;
 }
 
+bool ReportAbsentDataFile(const char* path, const char* outcome) {
+    if (path == nullptr) return false;
+    FileHandle handle = OpenExpandedPathFile(path, 0, 0);
+    IFileOperate* files = GetFileOperate();
+    uint32_t size = 0;
+    const bool measured =
+        handle != nullptr && files != nullptr && files->GetFileSize(handle, &size) != kFileStatusFailed;
+    if (handle != nullptr) CloseFile(&handle);
+    if (measured && size != 0) return false;
+    char shown[kDataPathCapacity];
+    GetDataFilePath(path, shown);
+    ReportBadData({shown}, "%s: %s", measured ? "the file is empty" : "the file is missing or cannot be opened",
+                  outcome != nullptr ? outcome : "the load gets nothing");
+    return true;
+}
+
 bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArgs* tags) {
     using namespace class_path_detail;
     const ParamValueTable* values = FindClassValues(groupHash);
@@ -117,7 +137,11 @@ bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArg
         if (path == nullptr || resource == nullptr) return true;
         char expanded[kPathBufferSize];
         ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
+        const bool firstReference = resource->GetRefCount() == 0;
         if (!AcquireResource(areaId, resource, expanded)) result = false;
+        // A data group's file that is not there or holds nothing: what its table would have held
+        // is gone without a word otherwise (a battle that cannot be won, a menu that never opens).
+        else if (firstReference) ReportAbsentDataFile(expanded, "the data group's table from it stays empty");
         return true;
     });
     return result;

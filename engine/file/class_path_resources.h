@@ -44,6 +44,11 @@ const char* GetClassPathString(uint32_t groupHash, uint32_t index);
 // The number of names the group lists (0 for a missing group or no "Paths").
 uint32_t GetClassPathCount(uint32_t groupHash);
 
+// A bad-data report for a data file a load is about to ask for that is missing or empty (`path`
+// as given to the load, its tags expanded); `outcome` says what goes without it. Nothing for a
+// file that holds bytes. True when it reported.
+bool ReportAbsentDataFile(const char* path, const char* outcome);
+
 // Requests every listed resource that is registered and has a path, in area `areaId`, with the
 // template expanded by the tags (256 characters). False for a missing group or when a request
 // was refused (the others are still made); true for a group without "Paths".

@@ -62,6 +62,9 @@ bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const Text
     if (path == nullptr) return false;
     char expanded[128];
     varo::ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
+    // The script is asked for once per slot: a file not there is named, since the triggers and
+    // phases that run from it would otherwise do nothing without a word.
+    if (slot != nullptr && *slot == nullptr) varo::ReportAbsentDataFile(expanded, "the sequence script from it is not loaded");
     return varo::RequestSequenceResource(slot, expanded);
 }
 

@@ -1,17 +1,23 @@
-// The built program on damaged copies of the built sample data: for every file of the data
-// folder, a copy of the folder in which that one file is cut to half its length, run headless
-// through the README's road into the field with a frame cap. Each run must end on its own (no
-// hang), without a crash or a sanitizer's report, and either be in the field's free movement when
-// the frames run out or stop with a message that names the damaged file by its path in the data
-// folder. The runs go
-// side by side, each with its own copy, save folder and lock.
+// The built program on damaged copies of the built sample data, each run side by side with its own
+// copy, save folder and lock. Each run must end on its own (no hang), without a crash or a
+// sanitizer's report, and where it does not go as on the undamaged data, it must say so with a
+// message that names the damaged file by its path in the data folder.
 //
-// Only the files the road opens are cut: two runs on undamaged copies first, watched for the
-// files they open. The headless road is deterministic (the same script writes the same saves), so
-// a run with one file cut is the undamaged run until it first opens that file; one that never
-// opens it is the undamaged run to its end, and running it would only repeat the reference runs.
-// The road opens about a third of the data folder, so this spares two thirds of the runs. When
-// the watch cannot be had or loses events, every file is cut.
+// - Every file the README's road opens, cut to half its length: the run is in the field's free
+//   movement when the frames run out, or stops naming the file.
+// - The start-up files removed or emptied: the start-up stops, naming the file.
+// - A save folder the program cannot write: a headless run stops, naming the folder.
+// - The files of the play roads (battle, army, kingdom, shop, menus; their tables, settings,
+//   scripts, layouts and sequences) removed or emptied: the run either goes as on the undamaged
+//   data or names the file. The ctest run takes a sample of each kind of file (see kModeSample);
+//   with QUORVEL2_FULL_SWEEP set, every file each road opens, in both forms (about two hours of
+//   processor time under the sanitizers: `./make.sh sweep`).
+//
+// Only the files a road opens are damaged: runs on undamaged copies first, watched for the files
+// they open. The headless road is deterministic (the same script writes the same saves), so a run
+// with one file damaged is the undamaged run until it first opens that file; one that never opens
+// it is the undamaged run to its end, and running it would only repeat the reference runs. When
+// the watch cannot be had or loses events, every file is damaged.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -19,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,9 +63,16 @@ std::vector<std::string> DataFiles(const fs::path& data) {
     return files;
 }
 
-// A copy of the data folder (links to the built files) with `damaged` cut to half its bytes.
-bool CopyWithHalfFile(const fs::path& data, const std::vector<std::string>& files, const std::string& damaged,
-                      const fs::path& copy) {
+enum class Damage { kHalf, kRemoved, kEmpty };
+
+const char* DamageName(Damage damage) {
+    return damage == Damage::kHalf ? "cut in half" : damage == Damage::kRemoved ? "removed" : "empty";
+}
+
+// A copy of the data folder (links to the built files) with `damaged` cut to half its bytes,
+// removed or emptied.
+bool CopyWithDamagedFile(const fs::path& data, const std::vector<std::string>& files, const std::string& damaged,
+                         const fs::path& copy, Damage damage = Damage::kHalf) {
     std::error_code error;
     for (const std::string& file : files) {
         const fs::path to = copy / file;
@@ -73,24 +87,38 @@ bool CopyWithHalfFile(const fs::path& data, const std::vector<std::string>& file
             if (error) return false;
             continue;
         }
+        if (damage == Damage::kRemoved) continue;
         std::ifstream in(data / file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream out(to, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+        out.write(bytes.data(), static_cast<std::streamsize>(damage == Damage::kEmpty ? 0 : bytes.size() / 2));
         if (!out) return false;
     }
     return true;
 }
 
+// The README's road, to free movement on the sample map.
 std::vector<std::string> RoadArguments(const fs::path& data) {
     return {"--data", data.string(), "--input", SourcePath() + "/data/input/new_game.txt", "--frames", kFrameCap};
+}
+
+// A play road of data/input, to its end line.
+std::vector<std::string> PlayRoadArguments(const std::string& road, const fs::path& data) {
+    return {"--data", data.string(), "--input", SourcePath() + "/data/input/" + road};
+}
+
+using ArgumentsFn = std::vector<std::string> (*)(const std::string& road, const fs::path& data);
+std::vector<std::string> ReadmeRoadArguments(const std::string&, const fs::path& data) {
+    return RoadArguments(data);
 }
 
 // The files of the data folder that the road opens: the union over two undamaged runs, each on a
 // copy whose folders are watched for opened files. All of `files` when a watch could not be set
 // or lost events, or a run did not end in free movement.
 std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<std::string>& files,
-                                        const fs::path& parent) {
+                                        const fs::path& parent, const std::string& road = std::string(),
+                                        ArgumentsFn arguments = &ReadmeRoadArguments,
+                                        std::vector<ProgramRunResult>* references = nullptr) {
     const std::set<std::string> all(files.begin(), files.end());
     const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0) return all;
@@ -99,7 +127,7 @@ std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<
     bool watched = true;
     for (const char* name : {"reference_a", "reference_b"}) {
         const fs::path run = parent / name;
-        if (!CopyWithHalfFile(data, files, "", run / "data")) watched = false;
+        if (!CopyWithDamagedFile(data, files, "", run / "data")) watched = false;
         for (auto it = fs::recursive_directory_iterator(run / "data"); watched && it != fs::recursive_directory_iterator(); ++it) {
             if (!it->is_directory()) continue;
             const int wd = inotify_add_watch(fd, it->path().c_str(), IN_OPEN);
@@ -109,7 +137,7 @@ std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<
         const int root = inotify_add_watch(fd, (run / "data").c_str(), IN_OPEN);
         if (root < 0) watched = false;
         else folders[root] = "";
-        runs.emplace_back(run.string(), RoadArguments(run / "data"));
+        runs.emplace_back(run.string(), arguments(road, run / "data"));
     }
     std::set<std::string> opened;
     bool lost = false;
@@ -137,9 +165,12 @@ std::set<std::string> FilesTheRoadOpens(const fs::path& data, const std::vector<
     }
     drain();
     close(fd);
-    const bool road = std::all_of(runs.begin(), runs.end(),
-                                  [](const ProgramRun& run) { return run.Result().EndedInFreeMovement(); });
-    if (!watched || lost || !road || opened.empty()) return all;
+    if (references != nullptr) {
+        for (const ProgramRun& run : runs) references->push_back(run.Result());
+    }
+    const bool ended = std::all_of(runs.begin(), runs.end(),
+                                   [](const ProgramRun& run) { return run.Result().EndedInFreeMovement(); });
+    if (!watched || lost || !ended || opened.empty()) return all;
     std::set<std::string> known;
     std::set_intersection(opened.begin(), opened.end(), all.begin(), all.end(), std::inserter(known, known.end()));
     return known;
@@ -161,7 +192,7 @@ TEST(DamagedData, EveryFileCutInHalfEndsInTheFieldOrInAStopThatNamesIt) {
     std::vector<ProgramRun> runs;
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path run = fs::path(folder.Path()) / std::to_string(i);
-        ASSERT_TRUE(CopyWithHalfFile(data, all, files[i], run / "data")) << files[i];
+        ASSERT_TRUE(CopyWithDamagedFile(data, all, files[i], run / "data")) << files[i];
         runs.emplace_back(run.string(), RoadArguments(run / "data"));
     }
     RunAll(runs);
@@ -175,6 +206,182 @@ TEST(DamagedData, EveryFileCutInHalfEndsInTheFieldOrInAStopThatNamesIt) {
         EXPECT_EQ(r.exitCode, 1) << "no free movement, and the run did not stop\n" << r.text;
         EXPECT_NE(r.text.find(files[i]), std::string::npos) << "the stop does not name the file\n" << r.text;
     }
+}
+
+// The start-up files: each removed or emptied stops the start-up with a message naming it (the
+// error code that follows names no file). The font style is the language's, else the Japanese one
+// (the sample data has only that); the font's glyph file and texture are the default font's.
+TEST(DamagedData, AStartUpFileRemovedOrEmptyStopsTheStartUpNamingIt) {
+    const fs::path data = BuildRootPath() + "/data";
+    const std::vector<std::string> all = DataFiles(data);
+    const TempFolder folder;
+    const char* const files[] = {
+        "common/system/vsk_config.cfg.bin",
+        "common/property/property_file_list.cfg.bin",
+        "common/property/game_data_group.cfg.bin",
+        "common/input/input_ctrl.cfg.bin",
+        "common/font/font_style/ja/font_style.cfg.bin",
+        "dx11/shader/shader_list.cfg.bin",
+        "common/font/font/vsk_main_def/vsk_font.cfg.bin",
+        "dx11/font/vsk_main_def/vsk_font.q7tx",
+        "common/menu/config/menu_camera_config.cfg.bin",
+    };
+    struct Case {
+        std::string file;
+        Damage damage;
+    };
+    std::vector<Case> cases;
+    std::vector<ProgramRun> runs;
+    for (const char* file : files) {
+        for (const Damage damage : {Damage::kRemoved, Damage::kEmpty}) {
+            const fs::path run = fs::path(folder.Path()) / std::to_string(cases.size());
+            ASSERT_TRUE(CopyWithDamagedFile(data, all, file, run / "data", damage)) << file;
+            cases.push_back({file, damage});
+            runs.emplace_back(run.string(), std::vector<std::string>{"--data", (run / "data").string(), "--frames", "300"});
+        }
+    }
+    RunAll(runs);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ProgramRunResult& r = runs[i].Result();
+        SCOPED_TRACE(cases[i].file + " " + DamageName(cases[i].damage));
+        EXPECT_FALSE(r.hung);
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_EQ(r.exitCode, 1) << r.text;
+        const std::string* named = nullptr;
+        for (const std::string& line : r.lines) {
+            if (named == nullptr && line.rfind("bad data: ", 0) == 0 && line.find(cases[i].file) != std::string::npos)
+                named = &line;
+        }
+        ASSERT_NE(named, nullptr) << "no report names the file\n" << r.text;
+        EXPECT_NE(named->find(cases[i].damage == Damage::kEmpty ? "is empty" : "is missing"), std::string::npos) << *named;
+        EXPECT_EQ(r.text.find("¥n"), std::string::npos) << r.text;
+    }
+}
+
+// A save folder the program cannot write: a headless run has nobody to answer the title's question
+// and stops with the folder's name and status 1, where it asked the same again for ever before.
+// (A folder made read-only holds nothing back from root, so a file stands in the folder's place.)
+TEST(DamagedData, AnUnwritableSaveFolderStopsAHeadlessRunNamingIt) {
+    const TempFolder folder;
+    ASSERT_TRUE(folder.Write("run/.keep", std::string()));
+    ASSERT_TRUE(folder.Write("not_a_folder", std::string("x")));
+    std::vector<ProgramRun> runs;
+    runs.emplace_back(folder.Join("run"), std::vector<std::string>{"--data", BuildRootPath() + "/data", "--save",
+                                                                    folder.Join("not_a_folder"), "--frames", "1200"});
+    RunAll(runs);
+    const ProgramRunResult& r = runs[0].Result();
+    EXPECT_FALSE(r.hung);
+    EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+    EXPECT_EQ(r.exitCode, 1) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: the save folder " + folder.Join("not_a_folder") + " cannot be written"), nullptr)
+        << r.text;
+    EXPECT_EQ(r.FindLine("scene: SceneTitle state 2"), nullptr) << "the title went on as if saved\n" << r.text;
+}
+
+// What a run tells of the play: its road, its field, its battle characters and its play data.
+std::vector<std::string> PlayStory(const ProgramRunResult& r) {
+    std::vector<std::string> story;
+    for (const std::string& line : r.lines) {
+        for (const char* prefix : {"quorvel2: road: ", "quorvel2: play data: ", "quorvel2: field ",
+                                   "quorvel2: battle chara: ", "quorvel2: system save: "}) {
+            if (line.rfind(prefix, 0) == 0) story.push_back(line);
+        }
+    }
+    return story;
+}
+
+// What is wrong with a run on a copy with `file` damaged, against the undamaged run of its road:
+// empty when the run went the same way, or went otherwise and named the file.
+std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& reference, const std::string& file) {
+    if (r.hung) return "the run did not end";
+    if (r.signal != 0) return "ended by signal " + std::to_string(r.signal);
+    if (r.HasSanitizerReport()) return "a sanitizer's report";
+    if (r.exitCode == reference.exitCode && PlayStory(r) == PlayStory(reference)) return std::string();
+    if (r.text.find(file) != std::string::npos) return std::string();
+    return "the run went otherwise than on the undamaged data (exit status " + std::to_string(r.exitCode) +
+           ") and no message names the file";
+}
+
+// The ctest run's sample of the play roads' files, kept to three roads for CI's time: tables of
+// the battle, army and kingdom modes and a map's trigger sequence, each of which went unsaid
+// before (the battle ran without its hits, the army battle never left its main state).
+struct ModeCase {
+    const char* road;
+    const char* file;
+    Damage damage;
+};
+constexpr ModeCase kModeSample[] = {
+    {"battle_road.txt", "common/battle/battle_hit.cfg.bin", Damage::kRemoved},          // a battle table
+    {"battle_road.txt", "common/map/sample_map/sample_map_trigger.seq.bin", Damage::kRemoved},  // a sequence
+    {"army_road.txt", "common/army_battle/army_battle_cmd.cfg.bin", Damage::kRemoved},  // an army table
+    {"kingdom_road.txt", "common/kingdom/kingdom_map_config.cfg.bin", Damage::kEmpty},  // a kingdom table
+};
+
+void RunModeCases(const std::vector<ModeCase>& cases, const std::map<std::string, ProgramRunResult>& references,
+                  const fs::path& parent, const std::vector<std::string>& all) {
+    const fs::path data = BuildRootPath() + "/data";
+    std::vector<ProgramRun> runs;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const fs::path run = parent / ("mode" + std::to_string(i));
+        ASSERT_TRUE(CopyWithDamagedFile(data, all, cases[i].file, run / "data", cases[i].damage)) << cases[i].file;
+        runs.emplace_back(run.string(), PlayRoadArguments(cases[i].road, run / "data"));
+    }
+    RunAll(runs);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const ProgramRunResult& r = runs[i].Result();
+        const auto reference = references.find(cases[i].road);
+        ASSERT_NE(reference, references.end()) << cases[i].road;
+        EXPECT_EQ(ModeRunFault(r, reference->second, cases[i].file), "")
+            << cases[i].road << ", " << cases[i].file << " " << DamageName(cases[i].damage) << "\n"
+            << r.text;
+    }
+}
+
+TEST(DamagedData, AModeFileRemovedOrEmptyIsNamedWhereTheRoadGoesOtherwise) {
+    const fs::path data = BuildRootPath() + "/data";
+    const std::vector<std::string> all = DataFiles(data);
+    const TempFolder folder;
+    std::map<std::string, ProgramRunResult> references;
+    std::vector<ModeCase> cases;
+    if (std::getenv("QUORVEL2_FULL_SWEEP") == nullptr) {
+        // One undamaged run of each road the sample takes.
+        std::vector<ProgramRun> runs;
+        std::vector<std::string> roads;
+        for (const ModeCase& c : kModeSample) {
+            if (std::find(roads.begin(), roads.end(), c.road) != roads.end()) continue;
+            roads.push_back(c.road);
+            const fs::path run = fs::path(folder.Path()) / ("reference_" + std::to_string(roads.size()));
+            ASSERT_TRUE(CopyWithDamagedFile(data, all, "", run / "data"));
+            runs.emplace_back(run.string(), PlayRoadArguments(c.road, run / "data"));
+        }
+        RunAll(runs);
+        for (size_t i = 0; i < roads.size(); ++i) references[roads[i]] = runs[i].Result();
+        cases.assign(std::begin(kModeSample), std::end(kModeSample));
+    } else {
+        // Every file each road opens, removed and emptied.
+        static const std::vector<std::string> kRoads = {"battle_road.txt", "army_road.txt", "kingdom_road.txt",
+                                                        "shop_road.txt", "main_menu_road.txt"};
+        for (const std::string& road : kRoads) {
+            std::vector<ProgramRunResult> watched;
+            const fs::path watch = fs::path(folder.Path()) / ("watch_" + road);
+            fs::create_directories(watch);
+            const std::set<std::string> opened = FilesTheRoadOpens(data, all, watch, road, &PlayRoadArguments, &watched);
+            ASSERT_FALSE(watched.empty()) << road;
+            references[road] = watched[0];
+            for (const std::string& file : opened) {
+                // The names live in `all` and kRoads for the whole test.
+                const auto kept = std::find(all.begin(), all.end(), file);
+                if (kept == all.end()) continue;
+                for (const Damage damage : {Damage::kRemoved, Damage::kEmpty})
+                    cases.push_back({road.c_str(), kept->c_str(), damage});
+            }
+        }
+        std::printf("DamagedData: %zu runs of the play roads, each with one file removed or emptied\n", cases.size());
+    }
+    for (const auto& [road, reference] : references) {
+        ASSERT_EQ(reference.exitCode, 0) << road << "\n" << reference.text;
+    }
+    RunModeCases(cases, references, fs::path(folder.Path()), all);
 }
 
 }  // namespace
