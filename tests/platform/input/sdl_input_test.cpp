@@ -110,7 +110,9 @@ TEST_F(SdlInput, KeysReachTheKeyboardAndTheWindow) {
         Push(Key(c.scancode, true));
         Pump();
         EXPECT_TRUE(IsKeyDown(c.key)) << c.key;
-        if (c.message != c.key) EXPECT_TRUE(IsKeyDown(c.message != 0 ? c.message : 0x12)) << c.key;
+        if (c.message != c.key) {
+            EXPECT_TRUE(IsKeyDown(c.message != 0 ? c.message : 0x12)) << c.key;  // the either-side key
+        }
         EXPECT_EQ(Saw(os::kMsgKeyDown, c.message), c.message != 0) << c.key;
         EXPECT_FALSE(Saw(os::kMsgKeyDown, 0x12)) << c.key;
         Push(Key(c.scancode, false));
