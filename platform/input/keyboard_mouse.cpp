@@ -27,6 +27,7 @@ bool g_kmGetCursorFails = false;
 bool g_kmSetCursorFails = false;
 std::vector<CursorMove> g_kmMoves;
 int32_t g_kmDisplayCounter = 0;
+CursorSink g_kmCursorSink;
 
 // Client origin in screen coordinates: placed windows from their rectangle and frame.
 bool ClientOrigin(uint64_t window, int32_t* x, int32_t* y) {
@@ -144,12 +145,22 @@ void SetCursorPosFails(bool fails) {
 }
 
 bool SetCursorPos(int32_t x, int32_t y) {
-    std::lock_guard<std::mutex> lock(g_kmLock);
-    if (g_kmSetCursorFails) return false;
-    g_kmCursorX = x;
-    g_kmCursorY = y;
-    AppendCallRecord(g_kmMoves, CursorMove{x, y});
+    void (*move)(int32_t, int32_t) = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_kmLock);
+        if (g_kmSetCursorFails) return false;
+        g_kmCursorX = x;
+        g_kmCursorY = y;
+        AppendCallRecord(g_kmMoves, CursorMove{x, y});
+        move = g_kmCursorSink.move;
+    }
+    if (move != nullptr) move(x, y);
     return true;
+}
+
+void SetCursorSink(const CursorSink& sink) {
+    std::lock_guard<std::mutex> lock(g_kmLock);
+    g_kmCursorSink = sink;
 }
 
 std::vector<CursorMove> TakeCursorMoves() {
@@ -176,9 +187,16 @@ bool ClientToScreen(uint64_t window, int32_t* x, int32_t* y) {
 }
 
 int32_t ShowCursor(bool show) {
-    std::lock_guard<std::mutex> lock(g_kmLock);
-    g_kmDisplayCounter += show ? 1 : -1;
-    return g_kmDisplayCounter;
+    int32_t counter = 0;
+    void (*shown)(bool) = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_kmLock);
+        g_kmDisplayCounter += show ? 1 : -1;
+        counter = g_kmDisplayCounter;
+        shown = g_kmCursorSink.show;
+    }
+    if (shown != nullptr) shown(counter >= 0);
+    return counter;
 }
 
 int32_t GetCursorDisplayCounter() {

@@ -53,6 +53,13 @@ bool ClientToScreen(uint64_t window, int32_t* x, int32_t* y);
 // Cursor display counter: +1 for show, -1 for hide; the new counter (visible while >= 0).
 int32_t ShowCursor(bool show);
 int32_t GetCursorDisplayCounter();
+// Where a moved cursor (screen coordinates) and the cursor's visibility go besides the record:
+// the SDL form moves and shows the real one. Null members: nowhere.
+struct CursorSink {
+    void (*move)(int32_t x, int32_t y) = nullptr;
+    void (*show)(bool visible) = nullptr;
+};
+void SetCursorSink(const CursorSink& sink);
 
 // No keys down, nothing recorded, failures off, layout "00000409", cursor (0, 0), counter 0.
 void ResetKeyboardMouse();

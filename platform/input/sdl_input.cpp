@@ -7,6 +7,7 @@
 #include "platform/input/keyboard_mouse.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/xinput.h"
+#include "platform/os/native_window.h"
 #include "platform/os/sdl_window_system.h"
 #include "platform/os/window.h"
 
@@ -147,6 +148,18 @@ void Rumble(uint32_t user, uint16_t leftMotor, uint16_t rightMotor) {
     // the frames between, and the zero ends it at once.
     const uint32_t duration = leftMotor != 0 || rightMotor != 0 ? 1000 : 0;
     SDL_GameControllerRumble(g_sdlPads[user].controller, leftMotor, rightMotor, duration);
+}
+
+// The game moves or hides the cursor: the real one follows, in the game window's client area.
+void MoveRealCursor(int32_t x, int32_t y) {
+    const uint64_t window = os::GetMainWindow();
+    auto* real = static_cast<SDL_Window*>(os::GetNativeWindow(window));
+    if (real == nullptr || !ScreenToClient(window, &x, &y)) return;
+    SDL_WarpMouseInWindow(real, x, y);
+}
+
+void ShowRealCursor(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void KeyEvent(uint32_t virtualKey, bool down) {
@@ -414,6 +427,10 @@ bool StartSdlInput() {
     os::SetSdlEventSink(&g_sdlEventSink);
     SetXInputMotorSink(&Rumble);
     SetScriptedInputSink(&g_sdlReplaySink);
+    CursorSink cursor;
+    cursor.move = &MoveRealCursor;
+    cursor.show = &ShowRealCursor;
+    SetCursorSink(cursor);
     return true;
 }
 
@@ -422,6 +439,7 @@ void StopSdlInput() {
     g_sdlInputStarted = false;
     SetScriptedInputSink(nullptr);
     SetXInputMotorSink(nullptr);
+    SetCursorSink({});
     os::SetSdlEventSink(nullptr);
     for (uint32_t user = 0; user < kXInputUserCount; ++user) {
         ConnectVirtualPad(user, false);

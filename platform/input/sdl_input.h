@@ -4,7 +4,8 @@
 // where its tables put them on any keyboard; Alt, Shift and Control also set their either-side
 // keys, and every key passes the window layer's keyboard hooks on its way to the window's
 // messages. The mouse sets the cursor (screen coordinates) and the button keys; the wheel comes
-// as the window's wheel message. Every controller SDL's game-controller API knows is read as an
+// as the window's wheel message; the game's cursor moves and hiding move and hide the real one.
+// Every controller SDL's game-controller API knows is read as an
 // XInput-style pad (the first free of the four slots, from its arrival to its removal), its
 // rumble driven by the slot's motor speeds. A windowed replay's changes go through SDL's own
 // event queue (keys, buttons, cursor, the close button) and through virtual SDL controllers

@@ -203,6 +203,7 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "menu general_window_ctrl opens",
         "menu general_window_ctrl closes",
         "menu general_window_ctrl opens",
+        "window yes/no asks text 0x6E85FDDC, focus on yes",
         "menu general_window_ctrl closes",
         "menu general_window_ctrl opens",
         "menu general_window_ctrl closes",
@@ -311,8 +312,8 @@ TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
     EXPECT_EQ(road, expected) << r.text;
     // The same road in the road trace, menus left out: no new game's phase on the way in.
     const std::vector<std::string> trace = {
-        "scene SceneMain begins",  "scene SceneTitle begins", "scene SceneTitle ends",
-        "scene SceneRpg begins",   "field state 1 (Init)",    "field state 4 (PreMapJump)",
+        "scene SceneMain begins",  "scene SceneTitle begins", "window yes/no asks text 0x1EEF0953, focus on yes",
+        "scene SceneTitle ends",   "scene SceneRpg begins",   "field state 1 (Init)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)", "field state 2 (MapInit)", "field state 3 (MoveMain)",
     };
     EXPECT_EQ(r.RoadLines(false), trace);

@@ -33,11 +33,19 @@ TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // how many (1) and telling what changed hands, each question on a window screen of its own; the
 // sell list the same way for the sale; the scene ends once the counter has been left, and free
 // movement comes back. The innkeeper's talk opens the inn's counter the same way; the stay asks
-// nothing and closes it.
+// nothing and closes it. Each count's question says its range: 1 up to what the money buys
+// (16 herbs, 23 potions) or what is held (the one sword).
 TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow) {
-    const std::vector<std::string> trade = {
-        "menu general_window_ctrl opens", "window: number opened",          "window: number closed with 1",
-        "window: message opened",         "window: message closed with 0", "menu general_window_ctrl closes",
+    const auto trade = [](uint32_t most) {
+        return std::vector<std::string>{
+            "menu general_window_ctrl opens",
+            "window: number opened",
+            "window number asks text 0x00000066: 1 to " + std::to_string(most) + ", from 1",
+            "window: number closed with 1",
+            "window: message opened",
+            "window: message closed with 0",
+            "menu general_window_ctrl closes",
+        };
     };
     std::vector<std::string> expected = {
         "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
@@ -49,10 +57,10 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
     const auto add = [&expected](const std::vector<std::string>& lines) {
         expected.insert(expected.end(), lines.begin(), lines.end());
     };
-    add(trade);
-    add(trade);
+    add(trade(16));
+    add(trade(23));
     add({"menu shop_menu closes", "menu shop_menu opens"});
-    add(trade);
+    add(trade(1));
     add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
          "field state 3 (MoveMain)", "menu announce_log opens", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
          "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",

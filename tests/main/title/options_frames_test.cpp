@@ -9,6 +9,7 @@
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/render/device_unit.h"
 #include "game/data/game_data_root.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
@@ -60,9 +61,18 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
         vesk::NotifyOptionScreenMode(3);
         EXPECT_EQ(resolution->value, 200) << "a view that has not finished its set-up is left alone";
         view->MarkSetUp();
+        // Out of exclusive full screen (the program starts in it unless its stored settings say
+        // otherwise), as after switching to another window: a display change in exclusive full
+        // screen asks for the windowed mode instead. The same frame takes the lost full screen back.
+        CDeviceUnitDX11* unit = GetDeviceUnitDX11();
+        ASSERT_NE(unit, nullptr);
+        RenderTarget* target = unit->GetDisplayTarget(0);
+        const bool exclusive = unit->IsFullScreen(target);
+        if (exclusive) ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
         GetScreenState().displayChanged = true;
         Frames(1);
         EXPECT_FALSE(GetScreenState().displayChanged);
+        EXPECT_EQ(unit->IsFullScreen(target), exclusive);
         EXPECT_EQ(mode->value, 2) << "the display kept its mode";
         EXPECT_EQ(view->GetSizeCount(), GetScreenSizeCount(kScreenModeFullScreen));
         EXPECT_LT(resolution->value, view->GetSizeCount()) << "the size list was built again";

@@ -35,14 +35,22 @@ int64_t SwallowAlt(int32_t code, uint64_t wParam, int64_t) {
 
 class SdlInput : public testing::Test {
 protected:
+    // SDL is started once for the suite, as a run starts it once.
+    static void SetUpTestSuite() {
+        if (std::getenv("QUORVEL2_WINDOW_TESTS") == nullptr) return;
+        s_started = os::StartSdlWindowSystem(&s_error) && StartSdlInput();
+    }
+    static void TearDownTestSuite() {
+        StopSdlInput();
+        os::StopSdlWindowSystem();
+        s_started = false;
+    }
     void SetUp() override {
         if (std::getenv("QUORVEL2_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "needs a display (ctest's xvfb-run entry)";
+        ASSERT_TRUE(s_started) << s_error;
         os::ResetWindowSystem();
-        os::ResetDisplaySetting();
+        os::RefreshSdlDisplaySetting();
         ResetInputDevices();
-        std::string error;
-        ASSERT_TRUE(os::StartSdlWindowSystem(&error)) << error;
-        ASSERT_TRUE(StartSdlInput());
         ASSERT_TRUE(os::RegisterWindowClass({"SdlInputClass", 0, &RecordInputMessages}));
         window = os::CreateWindowOfClass("SdlInputClass", "input", os::window_style::kCaption, 50, 50, 320, 240, 0);
         ASSERT_NE(window, 0u);
@@ -52,9 +60,8 @@ protected:
         g_inputMessages.clear();
     }
     void TearDown() override {
-        StopSdlInput();
         if (window != 0) os::DestroyWindow(window);
-        os::StopSdlWindowSystem();
+        Pump();
         os::ResetWindowSystem();
         os::ResetDisplaySetting();
         ResetInputDevices();
@@ -79,6 +86,8 @@ protected:
         return false;
     }
     uint64_t window = 0;
+    static inline bool s_started = false;
+    static inline std::string s_error;
 };
 
 // Keys are the virtual keys a US keyboard gives at their places; Shift, Control and Alt also hold
@@ -101,7 +110,9 @@ TEST_F(SdlInput, KeysReachTheKeyboardAndTheWindow) {
         Push(Key(c.scancode, true));
         Pump();
         EXPECT_TRUE(IsKeyDown(c.key)) << c.key;
-        if (c.message != c.key) EXPECT_TRUE(IsKeyDown(c.message != 0 ? c.message : 0x12)) << c.key;
+        if (c.message != c.key) {
+            EXPECT_TRUE(IsKeyDown(c.message != 0 ? c.message : 0x12)) << c.key;  // the either-side key
+        }
         EXPECT_EQ(Saw(os::kMsgKeyDown, c.message), c.message != 0) << c.key;
         EXPECT_FALSE(Saw(os::kMsgKeyDown, 0x12)) << c.key;
         Push(Key(c.scancode, false));
@@ -141,6 +152,11 @@ TEST_F(SdlInput, TheMouseSetsTheCursorButtonsAndWheel) {
     EXPECT_EQ(y, 20);
     EXPECT_TRUE(IsKeyDown(0x02));
     EXPECT_TRUE(Saw(os::kMsgMouseWheel, static_cast<uint64_t>(static_cast<uint16_t>(-240)) << 16));
+    // The game hiding its cursor hides the real one, until the counter comes back to 0.
+    EXPECT_EQ(ShowCursor(false), -1);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_EQ(ShowCursor(true), 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 // A replay's pad goes in as a virtual SDL controller and comes out of the XInput slot: buttons,

@@ -31,12 +31,20 @@ int64_t RecordSdlMessages(uint64_t window, uint32_t message, uint64_t wParam, in
 
 class SdlWindowSystem : public testing::Test {
 protected:
+    // SDL's video is started once for the suite, as a run starts it once.
+    static void SetUpTestSuite() {
+        if (std::getenv("QUORVEL2_WINDOW_TESTS") == nullptr) return;
+        s_started = StartSdlWindowSystem(&s_error);
+    }
+    static void TearDownTestSuite() {
+        StopSdlWindowSystem();
+        s_started = false;
+    }
     void SetUp() override {
         if (std::getenv("QUORVEL2_WINDOW_TESTS") == nullptr) GTEST_SKIP() << "needs a display (ctest's xvfb-run entry)";
+        ASSERT_TRUE(s_started) << s_error;
         ResetWindowSystem();
-        ResetDisplaySetting();
-        std::string error;
-        ASSERT_TRUE(StartSdlWindowSystem(&error)) << error;
+        RefreshSdlDisplaySetting();
         ASSERT_TRUE(RegisterWindowClass({"SdlTestClass", 0, &RecordSdlMessages}));
         constexpr uint32_t kStyle = window_style::kCaption | window_style::kSysMenu | window_style::kMinimizeBox;
         const WindowRect outer = AdjustWindowRect({0, 0, 720, 480}, kStyle);
@@ -52,7 +60,7 @@ protected:
     }
     void TearDown() override {
         if (window != 0) DestroyWindow(window);
-        StopSdlWindowSystem();
+        Drain();
         ResetWindowSystem();
         ResetDisplaySetting();
     }
@@ -76,6 +84,8 @@ protected:
     }
     uint64_t window = 0;
     SDL_Window* real = nullptr;
+    static inline bool s_started = false;
+    static inline std::string s_error;
 };
 
 TEST_F(SdlWindowSystem, TheRealWindowFollowsTheRecords) {
