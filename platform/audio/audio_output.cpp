@@ -4,8 +4,8 @@
 // audio subsystem is taken (the window layer brings up video and events itself); it opens once
 // the ring holds a cushion of mixed frames, so the first buffer it plays is the first step's, and
 // its thread only copies from the ring. The frame side waits (1 ms sleeps, at most kMaxWaitMs a
-// step) when the ring is full: a run faster than the device is paced by it, and one whose device
-// stalls still moves on.
+// step) while kMaxQueuedFrames are queued: a run faster than the device is paced by it, and one
+// whose device stalls still moves on.
 //
 // SDL's disk driver writes the stream to a file instead of playing it; nobody listens in real
 // time, so its thread waits for the frames the ring does not hold yet (1 ms sleeps, at most
@@ -134,6 +134,9 @@ void CloseWav() {
 constexpr uint16_t kDeviceFrames = 512;
 constexpr uint32_t kPrimeFrames = 2400;
 constexpr uint32_t kMaxWaitMs = 250;
+// The most the frame side queues ahead of the device (100 ms): a frame loop a little faster than
+// the device's clock would otherwise fill the whole ring, and every sound would come that late.
+constexpr uint32_t kMaxQueuedFrames = 4800;
 constexpr uint32_t kFileWaitMs = 1000;
 // How long the end waits for the device to play what it holds: the whole ring and a margin.
 constexpr uint32_t kDrainMs = OutputRing::kFrames * 1000 / kOutputRate + 250;
@@ -222,7 +225,9 @@ void PushToDevice(const float* samples, uint32_t frames) {
     d.framesMixed += frames;
     uint32_t waitedMs = 0;
     while (frames > 0) {
-        const uint32_t taken = d.ring.Write(samples, frames);
+        const uint64_t queued = d.ring.Queued();
+        const uint32_t room = queued < kMaxQueuedFrames ? kMaxQueuedFrames - static_cast<uint32_t>(queued) : 0u;
+        const uint32_t taken = d.ring.Write(samples, std::min(frames, room));
         samples += size_t{taken} * kOutputChannels;
         frames -= taken;
         if (d.id == 0 && (d.ring.Queued() >= kPrimeFrames || frames > 0) && !OpenDevice()) return;
