@@ -210,7 +210,10 @@ bool OpenDevice() {
     if (d.id == 0) {
         std::fprintf(stderr, "audio: the audio device of driver %s does not open (%s): the sound is mixed but not "
                              "played\n", d.driver, SDL_GetError());
+        // No device after all: the counts say so, as when no driver starts.
         d.failed = true;
+        d.driver[0] = '\0';
+        d.framesMixed = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         d.subsystem = false;
         return false;
