@@ -9,9 +9,9 @@
 //
 // SDL's disk driver writes the stream to a file instead of playing it; nobody listens in real
 // time, so its thread waits for the frames the ring does not hold yet (1 ms sleeps, at most
-// kFileWaitMs a buffer) instead of filling in silence: its file is then the mix frame for frame
-// however fast or slow the run, which is what a test of the device's stream compares. Every other
-// driver's thread never waits.
+// kFileWaitMs a buffer) instead of filling in silence, and the frame side waits as long for room:
+// its file is then the mix frame for frame however fast or slow the run, which is what a test of
+// the device's stream compares. Every other driver's thread never waits.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -137,7 +137,7 @@ constexpr uint32_t kMaxWaitMs = 250;
 // The most the frame side queues ahead of the device (100 ms): a frame loop a little faster than
 // the device's clock would otherwise fill the whole ring, and every sound would come that late.
 constexpr uint32_t kMaxQueuedFrames = 4800;
-constexpr uint32_t kFileWaitMs = 1000;
+constexpr uint32_t kFileWaitMs = 5000;  // longer than any frame of a loaded machine
 // How long the end waits for the device to play what it holds: the whole ring and a margin.
 constexpr uint32_t kDrainMs = OutputRing::kFrames * 1000 / kOutputRate + 250;
 
@@ -235,7 +235,8 @@ void PushToDevice(const float* samples, uint32_t frames) {
         frames -= taken;
         if (d.id == 0 && (d.ring.Queued() >= kPrimeFrames || frames > 0) && !OpenDevice()) return;
         if (frames == 0) break;
-        if (waitedMs >= kMaxWaitMs) {
+        // A file's stream is worth every frame: its thread is only ever briefly away.
+        if (waitedMs >= (d.writesFile ? kFileWaitMs : kMaxWaitMs)) {
             d.droppedFrames += frames;
             break;
         }
