@@ -408,15 +408,15 @@ bool CCriSoundController::IsPaused(const SOUND_VOICE* voice) {
 
 void CCriSoundController::SetVolume(SOUND_VOICE* voice, float volume, float fadeTime) {
     if (voice == nullptr || voice->player == 0) return;
+    // A voice fading out to its stop keeps its fade: the mixer's player volume is the fader, so
+    // setting it at once (the layers' volume applied again to every sound, for one) would put it
+    // back at full and the sound would play on, stopping for ever.
     if (fadeTime > 0.0f) {
         plat::audio::MoveFader(voice->player, volume, static_cast<uint32_t>(fadeTime * 1000.0f));
     } else if (voice->stopping == 0) {
         plat::audio::SetPlayerVolume(voice->player, std::min(volume, 1.0f));
         voice->needsUpdate = 1;
     }
-    // A voice fading out to its stop keeps its fade: the mixer's player volume is the fader, so
-    // setting it at once (the layers' volume applied again to every sound, for one) would put it
-    // back at full and the sound would play on, stopping for ever.
 }
 
 void CCriSoundController::SetSendLevel(SOUND_VOICE* voice, float level) {

@@ -4,14 +4,14 @@
 // audio subsystem is taken (the window layer brings up video and events itself); it opens once
 // the ring holds a cushion of mixed frames, so the first buffer it plays is the first step's, and
 // its thread only copies from the ring. The frame side waits (1 ms sleeps, at most kMaxWaitMs a
-// step) when the ring is full: a run faster than the device is paced by it, and one whose device
-// stalls still moves on.
+// step) while kMaxQueuedFrames are queued: a run faster than the device is paced by it, and one
+// whose device stalls still moves on.
 //
 // SDL's disk driver writes the stream to a file instead of playing it; nobody listens in real
 // time, so its thread waits for the frames the ring does not hold yet (1 ms sleeps, at most
-// kFileWaitMs a buffer) instead of filling in silence: its file is then the mix frame for frame
-// however fast or slow the run, which is what a test of the device's stream compares. Every other
-// driver's thread never waits.
+// kFileWaitMs a buffer) instead of filling in silence, and the frame side waits as long for room:
+// its file is then the mix frame for frame however fast or slow the run, which is what a test of
+// the device's stream compares. Every other driver's thread never waits.
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -134,7 +134,10 @@ void CloseWav() {
 constexpr uint16_t kDeviceFrames = 512;
 constexpr uint32_t kPrimeFrames = 2400;
 constexpr uint32_t kMaxWaitMs = 250;
-constexpr uint32_t kFileWaitMs = 1000;
+// The most the frame side queues ahead of the device (100 ms): a frame loop a little faster than
+// the device's clock would otherwise fill the whole ring, and every sound would come that late.
+constexpr uint32_t kMaxQueuedFrames = 4800;
+constexpr uint32_t kFileWaitMs = 5000;  // longer than any frame of a loaded machine
 // How long the end waits for the device to play what it holds: the whole ring and a margin.
 constexpr uint32_t kDrainMs = OutputRing::kFrames * 1000 / kOutputRate + 250;
 
@@ -207,7 +210,10 @@ bool OpenDevice() {
     if (d.id == 0) {
         std::fprintf(stderr, "audio: the audio device of driver %s does not open (%s): the sound is mixed but not "
                              "played\n", d.driver, SDL_GetError());
+        // No device after all: the counts say so, as when no driver starts.
         d.failed = true;
+        d.driver[0] = '\0';
+        d.framesMixed = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         d.subsystem = false;
         return false;
@@ -222,12 +228,15 @@ void PushToDevice(const float* samples, uint32_t frames) {
     d.framesMixed += frames;
     uint32_t waitedMs = 0;
     while (frames > 0) {
-        const uint32_t taken = d.ring.Write(samples, frames);
+        const uint64_t queued = d.ring.Queued();
+        const uint32_t room = queued < kMaxQueuedFrames ? kMaxQueuedFrames - static_cast<uint32_t>(queued) : 0u;
+        const uint32_t taken = d.ring.Write(samples, std::min(frames, room));
         samples += size_t{taken} * kOutputChannels;
         frames -= taken;
         if (d.id == 0 && (d.ring.Queued() >= kPrimeFrames || frames > 0) && !OpenDevice()) return;
         if (frames == 0) break;
-        if (waitedMs >= kMaxWaitMs) {
+        // A file's stream is worth every frame: its thread is only ever briefly away.
+        if (waitedMs >= (d.writesFile ? kFileWaitMs : kMaxWaitMs)) {
             d.droppedFrames += frames;
             break;
         }

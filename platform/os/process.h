@@ -1,8 +1,8 @@
 // plat::os process services: the single-instance guard (an exclusive flock on a lock file named
 // after the guard's name in the runtime folder; the system drops it whenever the process ends),
 // message boxes (written to stderr, and to a recording sink tests install; never blocking), the
-// two ways the process ends (normal: quick exit, no exit handler or static destructor; fatal:
-// exit code 1), both replaceable by tests, the console key wait (only on a terminal) and the
+// two ways the process ends (normal: quick exit, no exit handler or static destructor, only the
+// layers' exit finishers; fatal: exit code 1), both replaceable by tests, the console key wait (only on a terminal) and the
 // system language from the locale variables. It cannot show a real box or see other desktops.
 #pragma once
 

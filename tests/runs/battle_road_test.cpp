@@ -33,15 +33,16 @@ constexpr char kBattleRoadInput[] = "battle_road.txt";
 constexpr char kBattleFirstCue[] = "sy0003";  // the skill's strike
 constexpr char kBattleFirstCueSheet[] = "common.acb";
 
-// The second run also plays its sound on a device, SDL's disk driver (its stream written to a
-// file), writes its mix to a WAV file and prints its sounds as they start and the device's counts:
-// beside the checks of the road, which it must go exactly as the first run does, the device's
-// stream and the WAV file are checked against the frames.
+// Both runs print the sound device's counts. The second run also plays its sound on a device,
+// SDL's disk driver (its stream written to a file), writes its mix to a WAV file and prints its
+// sounds as they start: beside the checks of the road, which it must go exactly as the first run
+// does, the device's stream and the WAV file are checked against the frames.
 class BattleRoad : public RoadSuite<kBattleRoadInput> {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
         s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), kBattleRoadInput));
+        (*s_runs)[0].AddArguments({"--stats"});
         (*s_runs)[1].AddArguments({"--stats", "--sound-trace"});
         // A fast device: the disk driver's thread waits for every frame, so the run is never
         // paced by it beyond its own speed.
@@ -157,6 +158,12 @@ TEST_F(BattleRoad, TheEnemiesDropsLandAndReachThePlayData) {
 TEST_F(BattleRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+// A headless run keeps the mix to itself unless the environment names an audio driver.
+TEST_F(BattleRoad, OnlyTheRunWhoseEnvironmentAsksPlaysOnADevice) {
+    EXPECT_NE(Run(0).FindLine("quorvel2: stats: audio: no device"), nullptr) << Run(0).text;
+    EXPECT_NE(Run(1).FindLine("quorvel2: stats: audio: driver disk, "), nullptr) << Run(1).text;
 }
 
 // The device run's sound: the device played every frame the run mixed (none short, none dropped),

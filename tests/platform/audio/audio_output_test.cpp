@@ -177,6 +177,28 @@ TEST(AudioOutputDevice, TheDiskDriverPlaysEveryStepsMixInOrder) {
     for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(played[lead + k], expected[k]) << k;
 }
 
+// A device that cannot be had (no such driver) leaves the mixer as it was: it starts, mixes and
+// ends, and the counts say there is no device.
+TEST(AudioOutputDevice, ADeviceThatCannotOpenLeavesTheMixerWorking) {
+    ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    SetDeviceOutput(true);
+    ASSERT_TRUE(Start({4, 0, 1, 0}));
+    SetDeviceOutput(false);
+    ::unsetenv("SDL_AUDIODRIVER");
+    {
+        TonePlayer tone(2.0f);
+        for (int i = 0; i < 4; ++i) ExecuteMain();
+        uint32_t frames = 0;
+        ASSERT_NE(GetMixBuffer(&frames), nullptr);
+        EXPECT_EQ(frames, 800u);
+        End();
+    }
+    const OutputStats stats = GetOutputStats();
+    EXPECT_FALSE(stats.deviceOpen);
+    EXPECT_STREQ(stats.driver, "");
+    EXPECT_EQ(stats.framesMixed, 0u);
+}
+
 // The WAV file's header holds the length written so far after every step, so a process that
 // ends without finishing it (a quick exit, a kill) still leaves a whole file.
 TEST(AudioOutputWav, TheHeaderHoldsTheLengthAfterEveryStep) {
