@@ -258,8 +258,10 @@ TEST_F(MovieFrames, AMovieOnAModelIsDrawnOnlyWhileItsMaterialsConvertItAndScript
     EXPECT_EQ(progress(), held);
 
     // The model's draws given a material table of its own whose one material's effect goes by
-    // "ycbcr" while the set-up is announced again (the program's shader set has no movie effect).
-    const uint16_t effectIndex = FindShaderEffect(kYcbcrShaderHash);
+    // "ycbcr" while the set-up is announced again (the program's shader set has no movie effect:
+    // the effect the figure's mesh draws with is renamed for the while, so that its draws go by
+    // "ycbcr" whether they take their effect from the table or from the mesh's technique).
+    const uint16_t effectIndex = mesh->GetPrimitiveTechniqueId(0);
     SHADER_EFFECT* effect = GetShaderEffect(effectIndex);
     ASSERT_NE(effect, nullptr);
     ASSERT_EQ(model.GetSlotCount(), 1u);
