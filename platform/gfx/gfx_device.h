@@ -24,13 +24,6 @@ class Backend;
 enum class BackendKind : uint8_t { kRecord = 0, kVulkan = 1 };
 
 struct DeviceSetting {
-    BackendKind backend = BackendKind::kRecord;
-    // Vulkan: the validation layers and a messenger that passes every message to the
-    // validation hook (SetValidationHook).
-    bool validation = false;
-    // Vulkan: where the pipeline cache is read at creation and written at shut-down (none if
-    // empty).
-    std::string pipelineCacheFile;
     FeatureLevel featureLevel = FeatureLevel::k11_0;
     // Sample counts 2, 4, ... up to this have one quality level on multisample formats.
     uint32_t maxSampleCount = 8;
@@ -38,6 +31,14 @@ struct DeviceSetting {
     uint64_t memoryBudget = uint64_t{4} << 30;
     // Commands the immediate context's log keeps (later ones are counted as dropped).
     uint32_t immediateLogLimit = 1u << 20;
+    // (Last, so that the settings written as brace lists keep their meaning.)
+    BackendKind backend = BackendKind::kRecord;
+    // Vulkan: the validation layers and a messenger that passes every message to the
+    // validation hook (SetValidationHook).
+    bool validation = false;
+    // Vulkan: where the pipeline cache is read at creation and written once a scene has
+    // settled (none if empty).
+    std::string pipelineCacheFile;
 };
 
 struct LiveObjectInfo {

@@ -128,6 +128,7 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
     VkRenderingAttachmentInfo stencil{VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO};
     VkRenderingInfo info{VK_STRUCTURE_TYPE_RENDERING_INFO};
     VkExtent2D extent{};
+    uint32_t layers = UINT32_MAX;  // layered targets (array slices) take the slices they all have
     m_renderSamples = VK_SAMPLE_COUNT_1_BIT;
     for (uint32_t i = 0; i < colorCount; ++i) {
         colors[i].sType = VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO;
@@ -140,6 +141,7 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
         colors[i].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
         m_renderFormats[i] = v->format;
         extent = v->extent;
+        layers = std::min(layers, v->range.layerCount);
         m_renderSamples = NativeOf<TextureNative>(state.targets[i]->GetResource())->samples;
         NativeOf<TextureNative>(state.targets[i]->GetResource())->lastGpuUse = m_serial;
     }
@@ -158,11 +160,12 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
         }
         m_renderDepthFormat = v->format;
         extent = v->extent;
+        layers = std::min(layers, v->range.layerCount);
         m_renderSamples = t->samples;
         t->lastGpuUse = m_serial;
     }
     info.renderArea = {{0, 0}, extent};
-    info.layerCount = 1;
+    info.layerCount = layers == UINT32_MAX ? 1 : layers;
     info.colorAttachmentCount = colorCount;
     info.pColorAttachments = colors;
     vkCmdBeginRendering(m_frames[m_frameIndex].cmd, &info);
@@ -219,10 +222,10 @@ const ShaderNative* VulkanBackend::ProgramOf(Shader* shader, Stage stage) {
 const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     Shader* shaders[3] = {state.stages[0].shader, state.stages[1].shader, state.stages[2].shader};
     const ShaderNative* vs = ProgramOf(shaders[0], Stage::kVertex);
+    // A geometry stage without a program is passed over.
     const ShaderNative* gs = shaders[1] != nullptr ? ProgramOf(shaders[1], Stage::kGeometry) : nullptr;
     // A draw with no pixel shader writes depth only (as it does on the engine's other device).
     const ShaderNative* ps = shaders[2] != nullptr ? ProgramOf(shaders[2], Stage::kPixel) : nullptr;
-    if (shaders[1] != nullptr && gs == nullptr) gs = nullptr;  // a geometry stage without a program is passed over
     const VkPrimitiveTopology topology = TopologyOf(state.topology);
     // The key is what the pipeline is made of, by value: shaders by content, states and the
     // input layout by description (the engine makes and frees these objects as it goes).

@@ -392,17 +392,21 @@ Result VulkanBackend::Init(std::string* why) {
         VkImageType type;
         uint32_t layers;
         VkImageCreateFlags flags;
+        VkFormat format;
     };
-    const NullImage nullImages[3] = {{VK_IMAGE_TYPE_2D, 6, VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT},
-                                     {VK_IMAGE_TYPE_3D, 1, 0},
-                                     {VK_IMAGE_TYPE_1D, 1, 0}};
+    const NullImage nullImages[5] = {
+        {VK_IMAGE_TYPE_2D, 6, VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT, VK_FORMAT_R8G8B8A8_UNORM},
+        {VK_IMAGE_TYPE_3D, 1, 0, VK_FORMAT_R8G8B8A8_UNORM},
+        {VK_IMAGE_TYPE_1D, 1, 0, VK_FORMAT_R8G8B8A8_UNORM},
+        {VK_IMAGE_TYPE_2D, 1, 0, VK_FORMAT_R8G8B8A8_UINT},
+        {VK_IMAGE_TYPE_2D, 1, 0, VK_FORMAT_R8G8B8A8_SINT}};
     std::lock_guard<std::mutex> lock(m_uploadMutex);
     VkCommandBuffer upload = UploadCommands();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
         info.flags = nullImages[i].flags;
         info.imageType = nullImages[i].type;
-        info.format = VK_FORMAT_R8G8B8A8_UNORM;
+        info.format = nullImages[i].format;
         info.extent = {1, 1, 1};
         info.mipLevels = 1;
         info.arrayLayers = nullImages[i].layers;
@@ -434,16 +438,17 @@ Result VulkanBackend::Init(std::string* why) {
         VkImageViewType type;
         uint32_t layers;
     };
-    const NullViewSpec specs[8] = {{2, VK_IMAGE_VIEW_TYPE_1D, 1},   {0, VK_IMAGE_VIEW_TYPE_2D, 1},
-                                   {1, VK_IMAGE_VIEW_TYPE_3D, 1},   {0, VK_IMAGE_VIEW_TYPE_CUBE, 6},
-                                   {2, VK_IMAGE_VIEW_TYPE_1D_ARRAY, 1}, {0, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 1},
-                                   {1, VK_IMAGE_VIEW_TYPE_3D, 1},   {0, VK_IMAGE_VIEW_TYPE_CUBE_ARRAY, 6}};
-    for (int i = 0; i < 8; ++i) {
+    const NullViewSpec specs[10] = {{2, VK_IMAGE_VIEW_TYPE_1D, 1},       {0, VK_IMAGE_VIEW_TYPE_2D, 1},
+                                    {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE, 6},
+                                    {2, VK_IMAGE_VIEW_TYPE_1D_ARRAY, 1}, {0, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 1},
+                                    {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE_ARRAY, 6},
+                                    {3, VK_IMAGE_VIEW_TYPE_2D, 1},       {4, VK_IMAGE_VIEW_TYPE_2D, 1}};
+    for (int i = 0; i < 10; ++i) {
         if (specs[i].type == VK_IMAGE_VIEW_TYPE_CUBE_ARRAY && !m_features.imageCubeArray) continue;
         VkImageViewCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
         info.image = m_nullImages[specs[i].image];
         info.viewType = specs[i].type;
-        info.format = VK_FORMAT_R8G8B8A8_UNORM;
+        info.format = nullImages[specs[i].image].format;
         info.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, specs[i].layers};
         vkCreateImageView(m_vk, &info, nullptr, &m_nullViews[i]);
     }
@@ -544,6 +549,8 @@ VulkanBackend::~VulkanBackend() {
 }
 
 VkImageView VulkanBackend::NullView(const SpirvImageShape& shape) const {
+    // Integer textures read an integer stand-in (2D only; other shapes read the float ones).
+    if (shape.sampledType != 0 && shape.dim == 1 && !shape.arrayed) return m_nullViews[shape.sampledType == 1 ? 8 : 9];
     const uint32_t dim = std::min<uint32_t>(shape.dim, 3);
     const VkImageView view = m_nullViews[dim + (shape.arrayed ? 4 : 0)];
     return view != VK_NULL_HANDLE ? view : m_nullViews[1];

@@ -263,9 +263,9 @@ private:
     VkBuffer m_nullBuffer = VK_NULL_HANDLE;
     Allocation m_nullBufferMemory;
     VkBufferView m_nullTexelView = VK_NULL_HANDLE;
-    VkImage m_nullImages[3] = {};  // 2D array (6 layers, cube-compatible), 3D, 1D array
-    Allocation m_nullImageMemory[3];
-    VkImageView m_nullViews[8] = {};  // by SPIR-V dim/arrayed: see NullView
+    VkImage m_nullImages[5] = {};  // 2D array (6 layers, cube-compatible), 3D, 1D array, 2D uint, 2D sint
+    Allocation m_nullImageMemory[5];
+    VkImageView m_nullViews[10] = {};  // by SPIR-V dim/arrayed, then 2D uint and sint: see NullView
     VkImage m_nullStorageImage = VK_NULL_HANDLE;
     Allocation m_nullStorageMemory;
     VkImageView m_nullStorageView = VK_NULL_HANDLE;

@@ -150,6 +150,52 @@ TEST_F(VulkanDraw, TriangleLandsWhereClipSpaceSaysAndBackFacesAreCulled) {
     }
 }
 
+// A dynamic constant buffer rewritten (discard) between two draws of one frame gives each draw
+// its own bytes; a dynamic vertex buffer appended to (no-overwrite) keeps what the first draw
+// reads.
+TEST_F(VulkanDraw, DynamicBuffersRewrittenBetweenDrawsFeedEachDrawItsOwnBytes) {
+    Target target = MakeTarget(16, 16);
+    const float black[4] = {0, 0, 0, 1};
+    C().ClearRenderTarget(target.view.Get(), black);
+    BufferDesc cbDesc{16, Usage::kDynamic, bind::kConstantBuffer, cpu_access::kWrite, 0, 0};
+    Ref<Buffer> offset;
+    ASSERT_EQ(D().CreateBuffer(cbDesc, nullptr, offset.Out()), Result::kOk);
+    BufferDesc vbDesc{sizeof(ColorVertex) * 12, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0};
+    Ref<Buffer> vertices;
+    ASSERT_EQ(D().CreateBuffer(vbDesc, nullptr, vertices.Out()), Result::kOk);
+    auto writeOffset = [&](float x, float y) {
+        MappedSubresource mapped;
+        ASSERT_EQ(C().Map(offset.Get(), 0, MapKind::kWriteDiscard, 0, &mapped), Result::kOk);
+        const float words[4] = {x, y, 0, 0};
+        std::memcpy(mapped.data, words, sizeof words);
+        C().Unmap(offset.Get(), 0);
+    };
+    // The top-left quarter in red, then (appended) the same quarter in green.
+    Ref<Buffer> redQuad = Quad(-1, 0, 0, 1, 0.5f, {1, 0, 0, 1});
+    Ref<Buffer> greenQuad = Quad(-1, 0, 0, 1, 0.5f, {0, 1, 0, 1});
+    auto append = [&](Buffer* from, uint32_t first, MapKind kind) {
+        MappedSubresource mapped;
+        ASSERT_EQ(C().Map(vertices.Get(), 0, kind, 0, &mapped), Result::kOk);
+        std::memcpy(static_cast<uint8_t*>(mapped.data) + first * sizeof(ColorVertex), from->GetBytes(0),
+                    6 * sizeof(ColorVertex));
+        C().Unmap(vertices.Get(), 0);
+    };
+    Bind(C(), target.view.Get(), nullptr, 16, 16, vertices.Get(), offset.Get());
+    append(redQuad.Get(), 0, MapKind::kWriteDiscard);
+    writeOffset(0, 0);
+    C().Draw(6, 0);  // top left, red
+    append(greenQuad.Get(), 6, MapKind::kWriteNoOverwrite);
+    writeOffset(1, 0);
+    C().Draw(6, 6);  // top right, green
+    writeOffset(1, -1);
+    C().Draw(6, 0);  // bottom right, red
+    const std::vector<uint8_t> pixels = ReadBack(target.texture.Get());
+    EXPECT_EQ(Pixel(pixels, 16, 3, 3), Rgba(255, 0, 0));
+    EXPECT_EQ(Pixel(pixels, 16, 12, 3), Rgba(0, 255, 0));
+    EXPECT_EQ(Pixel(pixels, 16, 12, 12), Rgba(255, 0, 0));
+    EXPECT_EQ(Pixel(pixels, 16, 3, 12), Rgba(0, 0, 0));
+}
+
 TEST_F(VulkanDraw, DepthTestKeepsTheNearerQuadAndStencilMasksTheSecondDraw) {
     Target target = MakeTarget(16, 16);
     TextureDesc depthDesc;
