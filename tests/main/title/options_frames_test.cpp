@@ -70,7 +70,9 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
         ASSERT_NE(unit, nullptr);
         RenderTarget* target = unit->GetDisplayTarget(0);
         const bool exclusive = unit->IsFullScreen(target);
-        if (exclusive) ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
+        if (exclusive) {
+            ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
+        }
         GetScreenState().displayChanged = true;
         Frames(1);
         EXPECT_FALSE(GetScreenState().displayChanged);
