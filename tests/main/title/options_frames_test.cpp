@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/render_target.h"
+#include "platform/gfx/gfx.h"
 #include "game/data/game_data_root.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
@@ -68,7 +70,9 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
         ASSERT_NE(unit, nullptr);
         RenderTarget* target = unit->GetDisplayTarget(0);
         const bool exclusive = unit->IsFullScreen(target);
-        if (exclusive) ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
+        if (exclusive) {
+            ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
+        }
         GetScreenState().displayChanged = true;
         Frames(1);
         EXPECT_FALSE(GetScreenState().displayChanged);
@@ -84,6 +88,24 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
     *save = saveBefore;
     vesk::CloseMenuScreen(vesk::CMenuOption::kName);
     RunUntil([] { return GetMenuObject(vesk::CMenuOption::kName) == nullptr; }, "the options screen to close");
+}
+
+// A program in exclusive full screen stays in it from frame to frame: the frame loop asks the
+// swap chain whether it lost the state, and one that answered "lost" every frame would be switched
+// out and in again each frame (a real window pays a display-mode switch for each).
+TEST_F(OptionsFrames, ExclusiveFullScreenIsNotSwitchedAgainEachFrame) {
+    CDeviceUnitDX11* unit = GetDeviceUnitDX11();
+    ASSERT_NE(unit, nullptr);
+    RenderTarget* target = unit->GetDisplayTarget(0);
+    ASSERT_TRUE(target != nullptr && target->swap != nullptr && target->swap->swapChain != nullptr);
+    if (GetScreenState().currentMode != kScreenModeFullScreen || !unit->IsFullScreen(target))
+        GTEST_SKIP() << "the stored settings start this program windowed";
+    plat::gfx::SwapChain* chain = target->swap->swapChain;
+    chain->ClearEvents();
+    Frames(3);
+    for (const plat::gfx::SwapChainEvent& event : chain->GetEvents())
+        EXPECT_NE(event.kind, plat::gfx::SwapChainEventKind::kSetFullscreen);
+    EXPECT_TRUE(unit->IsFullScreen(target));
 }
 
 }  // namespace
