@@ -196,7 +196,8 @@ private:
     bool PredicateSkips() const;
     // The immediate context's draws and GPU work on a device with a back end.
     [[gnu::noinline]] void BackendDraw(CommandOp op, uint32_t a0, uint32_t a1, uint32_t a2, uint32_t a3);
-    [[gnu::noinline]] void BackendExecute(const Command& command, Object* const* objects, const uint8_t* data);
+    [[gnu::noinline]] void BackendExecute(const Command& command, Object* const* objects,
+                                          const uint8_t* data);
     // A draw's effect on this context: counted, and on the immediate context marked skipped when
     // the predicate says so. The one place both a call and a replay count draws.
     void CountDraw(uint8_t& flags) {

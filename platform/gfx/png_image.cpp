@@ -13,13 +13,16 @@ Result ReadTextureRgba(Device* device, Texture* texture, RgbaImage* out, std::st
     if (device == nullptr || texture == nullptr || out == nullptr) return Result::kPointer;
     TextureDesc desc = texture->GetDesc();
     const Format f = desc.format;
-    const bool bgra = f == Format::kB8G8R8A8Unorm || f == Format::kB8G8R8A8UnormSrgb || f == Format::kB8G8R8X8Unorm ||
-                      f == Format::kB8G8R8X8UnormSrgb || f == Format::kB8G8R8A8Typeless ||
-                      f == Format::kB8G8R8X8Typeless;
-    const bool rgba = f == Format::kR8G8B8A8Unorm || f == Format::kR8G8B8A8UnormSrgb || f == Format::kR8G8B8A8Typeless;
+    const bool bgra = f == Format::kB8G8R8A8Unorm || f == Format::kB8G8R8A8UnormSrgb ||
+                      f == Format::kB8G8R8X8Unorm || f == Format::kB8G8R8X8UnormSrgb ||
+                      f == Format::kB8G8R8A8Typeless || f == Format::kB8G8R8X8Typeless;
+    const bool rgba =
+        f == Format::kR8G8B8A8Unorm || f == Format::kR8G8B8A8UnormSrgb || f == Format::kR8G8B8A8Typeless;
     const bool rgb10 = f == Format::kR10G10B10A2Unorm || f == Format::kR10G10B10A2Typeless;
     if (!bgra && !rgba && !rgb10) {
-        if (error != nullptr) *error = "a texture of format " + std::to_string(static_cast<uint32_t>(f)) + " is not read as RGBA8";
+        if (error != nullptr)
+            *error =
+                "a texture of format " + std::to_string(static_cast<uint32_t>(f)) + " is not read as RGBA8";
         return Result::kNotSupported;
     }
     if (desc.samples.count != 1) {
@@ -79,7 +82,8 @@ Result ReadTextureRgba(Device* device, Texture* texture, RgbaImage* out, std::st
 }
 
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error) {
-    if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t{image.width} * image.height * 4) {
+    if (image.width == 0 || image.height == 0 ||
+        image.pixels.size() != size_t{image.width} * image.height * 4) {
         if (error != nullptr) *error = "an empty image";
         return false;
     }

@@ -294,7 +294,8 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
         binding.set = decor.set;
         binding.binding = decor.binding;
         binding.bindingWord = decor.bindingWord;
-        const Decorations typeDecor = r.decorations.count(pointee) != 0 ? r.decorations[pointee] : Decorations{};
+        const Decorations typeDecor =
+            r.decorations.count(pointee) != 0 ? r.decorations[pointee] : Decorations{};
         if (t->op == kOpTypeStruct) {
             if (v.storage == kStorageStorageBuffer || typeDecor.bufferBlock) {
                 binding.kind = SpirvDescriptorKind::kStorageBuffer;
@@ -315,14 +316,16 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
                 binding.kind = storage ? SpirvDescriptorKind::kStorageTexelBuffer
                                        : SpirvDescriptorKind::kUniformTexelBuffer;
             } else {
-                binding.kind = storage ? SpirvDescriptorKind::kStorageImage : SpirvDescriptorKind::kSampledImage;
+                binding.kind =
+                    storage ? SpirvDescriptorKind::kStorageImage : SpirvDescriptorKind::kSampledImage;
             }
             binding.image.dim = static_cast<uint8_t>(dim);
             binding.image.arrayed = t->operands[3] != 0;
             binding.image.multisampled = t->operands[4] != 0;
             const TypeInfo* sampled = r.Type(t->operands[0]);
             if (sampled != nullptr && sampled->op == kOpTypeInt)
-                binding.image.sampledType = sampled->operands.size() >= 2 && sampled->operands[1] != 0 ? 2 : 1;
+                binding.image.sampledType =
+                    sampled->operands.size() >= 2 && sampled->operands[1] != 0 ? 2 : 1;
         } else {
             return fail("a resource of a kind the device does not bind");
         }

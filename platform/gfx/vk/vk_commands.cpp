@@ -15,68 +15,105 @@ namespace {
 
 VkBlendFactor BlendOf(Blend blend) {
     switch (blend) {
-        case Blend::kZero: return VK_BLEND_FACTOR_ZERO;
-        case Blend::kOne: return VK_BLEND_FACTOR_ONE;
-        case Blend::kSrcColor: return VK_BLEND_FACTOR_SRC_COLOR;
-        case Blend::kInvSrcColor: return VK_BLEND_FACTOR_ONE_MINUS_SRC_COLOR;
-        case Blend::kSrcAlpha: return VK_BLEND_FACTOR_SRC_ALPHA;
-        case Blend::kInvSrcAlpha: return VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-        case Blend::kDestAlpha: return VK_BLEND_FACTOR_DST_ALPHA;
-        case Blend::kInvDestAlpha: return VK_BLEND_FACTOR_ONE_MINUS_DST_ALPHA;
-        case Blend::kDestColor: return VK_BLEND_FACTOR_DST_COLOR;
-        case Blend::kInvDestColor: return VK_BLEND_FACTOR_ONE_MINUS_DST_COLOR;
-        case Blend::kSrcAlphaSat: return VK_BLEND_FACTOR_SRC_ALPHA_SATURATE;
-        case Blend::kBlendFactor: return VK_BLEND_FACTOR_CONSTANT_COLOR;
-        case Blend::kInvBlendFactor: return VK_BLEND_FACTOR_ONE_MINUS_CONSTANT_COLOR;
-        case Blend::kSrc1Color: return VK_BLEND_FACTOR_SRC1_COLOR;
-        case Blend::kInvSrc1Color: return VK_BLEND_FACTOR_ONE_MINUS_SRC1_COLOR;
-        case Blend::kSrc1Alpha: return VK_BLEND_FACTOR_SRC1_ALPHA;
-        case Blend::kInvSrc1Alpha: return VK_BLEND_FACTOR_ONE_MINUS_SRC1_ALPHA;
+        case Blend::kZero:
+            return VK_BLEND_FACTOR_ZERO;
+        case Blend::kOne:
+            return VK_BLEND_FACTOR_ONE;
+        case Blend::kSrcColor:
+            return VK_BLEND_FACTOR_SRC_COLOR;
+        case Blend::kInvSrcColor:
+            return VK_BLEND_FACTOR_ONE_MINUS_SRC_COLOR;
+        case Blend::kSrcAlpha:
+            return VK_BLEND_FACTOR_SRC_ALPHA;
+        case Blend::kInvSrcAlpha:
+            return VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+        case Blend::kDestAlpha:
+            return VK_BLEND_FACTOR_DST_ALPHA;
+        case Blend::kInvDestAlpha:
+            return VK_BLEND_FACTOR_ONE_MINUS_DST_ALPHA;
+        case Blend::kDestColor:
+            return VK_BLEND_FACTOR_DST_COLOR;
+        case Blend::kInvDestColor:
+            return VK_BLEND_FACTOR_ONE_MINUS_DST_COLOR;
+        case Blend::kSrcAlphaSat:
+            return VK_BLEND_FACTOR_SRC_ALPHA_SATURATE;
+        case Blend::kBlendFactor:
+            return VK_BLEND_FACTOR_CONSTANT_COLOR;
+        case Blend::kInvBlendFactor:
+            return VK_BLEND_FACTOR_ONE_MINUS_CONSTANT_COLOR;
+        case Blend::kSrc1Color:
+            return VK_BLEND_FACTOR_SRC1_COLOR;
+        case Blend::kInvSrc1Color:
+            return VK_BLEND_FACTOR_ONE_MINUS_SRC1_COLOR;
+        case Blend::kSrc1Alpha:
+            return VK_BLEND_FACTOR_SRC1_ALPHA;
+        case Blend::kInvSrc1Alpha:
+            return VK_BLEND_FACTOR_ONE_MINUS_SRC1_ALPHA;
     }
     return VK_BLEND_FACTOR_ONE;
 }
 
 VkPrimitiveTopology TopologyOf(Topology topology) {
     switch (topology) {
-        case Topology::kPointList: return VK_PRIMITIVE_TOPOLOGY_POINT_LIST;
-        case Topology::kLineList: return VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
-        case Topology::kLineStrip: return VK_PRIMITIVE_TOPOLOGY_LINE_STRIP;
-        case Topology::kTriangleList: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
-        case Topology::kTriangleStrip: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
-        case Topology::kLineListAdj: return VK_PRIMITIVE_TOPOLOGY_LINE_LIST_WITH_ADJACENCY;
-        case Topology::kLineStripAdj: return VK_PRIMITIVE_TOPOLOGY_LINE_STRIP_WITH_ADJACENCY;
-        case Topology::kTriangleListAdj: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST_WITH_ADJACENCY;
-        case Topology::kTriangleStripAdj: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP_WITH_ADJACENCY;
-        default: return VK_PRIMITIVE_TOPOLOGY_MAX_ENUM;  // control-point lists: no tessellation here
+        case Topology::kPointList:
+            return VK_PRIMITIVE_TOPOLOGY_POINT_LIST;
+        case Topology::kLineList:
+            return VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
+        case Topology::kLineStrip:
+            return VK_PRIMITIVE_TOPOLOGY_LINE_STRIP;
+        case Topology::kTriangleList:
+            return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
+        case Topology::kTriangleStrip:
+            return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
+        case Topology::kLineListAdj:
+            return VK_PRIMITIVE_TOPOLOGY_LINE_LIST_WITH_ADJACENCY;
+        case Topology::kLineStripAdj:
+            return VK_PRIMITIVE_TOPOLOGY_LINE_STRIP_WITH_ADJACENCY;
+        case Topology::kTriangleListAdj:
+            return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST_WITH_ADJACENCY;
+        case Topology::kTriangleStripAdj:
+            return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP_WITH_ADJACENCY;
+        default:
+            return VK_PRIMITIVE_TOPOLOGY_MAX_ENUM;  // control-point lists: no tessellation here
     }
 }
 
 // The pipeline's topology class (the exact topology is dynamic state).
 VkPrimitiveTopology TopologyClass(VkPrimitiveTopology topology) {
     switch (topology) {
-        case VK_PRIMITIVE_TOPOLOGY_POINT_LIST: return VK_PRIMITIVE_TOPOLOGY_POINT_LIST;
+        case VK_PRIMITIVE_TOPOLOGY_POINT_LIST:
+            return VK_PRIMITIVE_TOPOLOGY_POINT_LIST;
         case VK_PRIMITIVE_TOPOLOGY_LINE_LIST:
         case VK_PRIMITIVE_TOPOLOGY_LINE_STRIP:
         case VK_PRIMITIVE_TOPOLOGY_LINE_LIST_WITH_ADJACENCY:
-        case VK_PRIMITIVE_TOPOLOGY_LINE_STRIP_WITH_ADJACENCY: return VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
-        default: return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
+        case VK_PRIMITIVE_TOPOLOGY_LINE_STRIP_WITH_ADJACENCY:
+            return VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
+        default:
+            return VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST;
     }
 }
 
 VkDescriptorType DescriptorTypeOf(SpirvDescriptorKind kind) {
     switch (kind) {
-        case SpirvDescriptorKind::kUniformBuffer: return VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
-        case SpirvDescriptorKind::kStorageBuffer: return VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
-        case SpirvDescriptorKind::kSampledImage: return VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
-        case SpirvDescriptorKind::kStorageImage: return VK_DESCRIPTOR_TYPE_STORAGE_IMAGE;
-        case SpirvDescriptorKind::kUniformTexelBuffer: return VK_DESCRIPTOR_TYPE_UNIFORM_TEXEL_BUFFER;
-        case SpirvDescriptorKind::kStorageTexelBuffer: return VK_DESCRIPTOR_TYPE_STORAGE_TEXEL_BUFFER;
-        case SpirvDescriptorKind::kSampler: return VK_DESCRIPTOR_TYPE_SAMPLER;
-        case SpirvDescriptorKind::kCombinedImageSampler: return VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
+        case SpirvDescriptorKind::kUniformBuffer:
+            return VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
+        case SpirvDescriptorKind::kStorageBuffer:
+            return VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
+        case SpirvDescriptorKind::kSampledImage:
+            return VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE;
+        case SpirvDescriptorKind::kStorageImage:
+            return VK_DESCRIPTOR_TYPE_STORAGE_IMAGE;
+        case SpirvDescriptorKind::kUniformTexelBuffer:
+            return VK_DESCRIPTOR_TYPE_UNIFORM_TEXEL_BUFFER;
+        case SpirvDescriptorKind::kStorageTexelBuffer:
+            return VK_DESCRIPTOR_TYPE_STORAGE_TEXEL_BUFFER;
+        case SpirvDescriptorKind::kSampler:
+            return VK_DESCRIPTOR_TYPE_SAMPLER;
+        case SpirvDescriptorKind::kCombinedImageSampler:
+            return VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
     }
     return VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
 }
-
 
 template <typename T>
 void AppendBytes(std::string& key, const T& value) {
@@ -180,8 +217,9 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
 // Pipelines.
 
 const LayoutRecord* VulkanBackend::LayoutFor(std::vector<LayoutEntry> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [](const LayoutEntry& a, const LayoutEntry& b) { return a.binding.binding < b.binding.binding; });
+    std::sort(entries.begin(), entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
+        return a.binding.binding < b.binding.binding;
+    });
     std::string key;
     std::vector<VkDescriptorSetLayoutBinding> bindings;
     std::vector<SpirvImageShape> shapes;
@@ -259,15 +297,21 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     {
         // Field by field: the description has padding between its members.
         const RasterizerDesc r = state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
-        const uint8_t flags[] = {static_cast<uint8_t>(r.fill), static_cast<uint8_t>(r.cull), r.frontCounterClockwise,
-                                 r.depthClip, r.scissor, r.multisample, r.antialiasedLines};
+        const uint8_t flags[] = {static_cast<uint8_t>(r.fill),
+                                 static_cast<uint8_t>(r.cull),
+                                 r.frontCounterClockwise,
+                                 r.depthClip,
+                                 r.scissor,
+                                 r.multisample,
+                                 r.antialiasedLines};
         AppendBytes(key, flags);
         AppendBytes(key, r.depthBias);
         AppendBytes(key, r.depthBiasClamp);
         AppendBytes(key, r.slopeScaledDepthBias);
     }
-    static_assert(sizeof(BlendDesc) == 2 + sizeof(TargetBlendDesc) * kRenderTargetSlots && sizeof(TargetBlendDesc) == 8,
-                  "the blend description is keyed as bytes: it must have no padding");
+    static_assert(
+        sizeof(BlendDesc) == 2 + sizeof(TargetBlendDesc) * kRenderTargetSlots && sizeof(TargetBlendDesc) == 8,
+        "the blend description is keyed as bytes: it must have no padding");
     static_assert(sizeof(DepthStencilDesc) == 14, "the depth-stencil description is keyed as bytes");
     AppendBytes(key, TopologyClass(topology));
     AppendBytes(key, m_renderColorCount);
@@ -314,39 +358,47 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         const size_t used = vs == &m_plainVertex ? std::min<size_t>(inputs.size(), 1) : inputs.size();
         for (size_t i = 0; i < used; ++i) {
             for (const InputElement& e : state.inputLayout->GetElements()) {
-                if (e.semanticIndex != inputs[i].semanticIndex || e.semantic.size() != inputs[i].semantic.size() ||
+                if (e.semanticIndex != inputs[i].semanticIndex ||
+                    e.semantic.size() != inputs[i].semantic.size() ||
                     !std::equal(e.semantic.begin(), e.semantic.end(), inputs[i].semantic.begin(),
                                 [](char a, char b) { return (a & ~0x20) == (b & ~0x20); }))
                     continue;
                 attributes.push_back({static_cast<uint32_t>(i), e.inputSlot, ToVkFormat(e.format), e.offset});
                 if ((record.vertexSlots & (1u << e.inputSlot)) == 0) {
                     record.vertexSlots |= 1u << e.inputSlot;
-                    vertexBindings.push_back({e.inputSlot, 0,
-                                              e.perInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX});
+                    vertexBindings.push_back(
+                        {e.inputSlot, 0,
+                         e.perInstance ? VK_VERTEX_INPUT_RATE_INSTANCE : VK_VERTEX_INPUT_RATE_VERTEX});
                 }
                 break;
             }
         }
     }
-    VkPipelineVertexInputStateCreateInfo vertexInput{VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
+    VkPipelineVertexInputStateCreateInfo vertexInput{
+        VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
     vertexInput.vertexBindingDescriptionCount = static_cast<uint32_t>(vertexBindings.size());
     vertexInput.pVertexBindingDescriptions = vertexBindings.data();
     vertexInput.vertexAttributeDescriptionCount = static_cast<uint32_t>(attributes.size());
     vertexInput.pVertexAttributeDescriptions = attributes.data();
-    VkPipelineInputAssemblyStateCreateInfo assembly{VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+    VkPipelineInputAssemblyStateCreateInfo assembly{
+        VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
     assembly.topology = TopologyClass(topology);
     VkPipelineViewportStateCreateInfo viewport{VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
 
-    const RasterizerDesc raster = state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
-    VkPipelineRasterizationStateCreateInfo rasterization{VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
+    const RasterizerDesc raster =
+        state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
+    VkPipelineRasterizationStateCreateInfo rasterization{
+        VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
     rasterization.depthClampEnable = !raster.depthClip && m_features.depthClamp ? VK_TRUE : VK_FALSE;
-    rasterization.polygonMode =
-        raster.fill == FillMode::kWireframe && m_features.fillModeNonSolid ? VK_POLYGON_MODE_LINE : VK_POLYGON_MODE_FILL;
+    rasterization.polygonMode = raster.fill == FillMode::kWireframe && m_features.fillModeNonSolid
+                                    ? VK_POLYGON_MODE_LINE
+                                    : VK_POLYGON_MODE_FILL;
     rasterization.cullMode = raster.cull == CullMode::kFront  ? VK_CULL_MODE_FRONT_BIT
                              : raster.cull == CullMode::kBack ? VK_CULL_MODE_BACK_BIT
                                                               : VK_CULL_MODE_NONE;
     // The viewport flips y, so the winding seen on screen is the engine's.
-    rasterization.frontFace = raster.frontCounterClockwise ? VK_FRONT_FACE_COUNTER_CLOCKWISE : VK_FRONT_FACE_CLOCKWISE;
+    rasterization.frontFace =
+        raster.frontCounterClockwise ? VK_FRONT_FACE_COUNTER_CLOCKWISE : VK_FRONT_FACE_CLOCKWISE;
     rasterization.depthBiasEnable =
         raster.depthBias != 0 || raster.slopeScaledDepthBias != 0.0f ? VK_TRUE : VK_FALSE;
     rasterization.depthBiasConstantFactor = static_cast<float>(raster.depthBias);
@@ -355,19 +407,22 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     rasterization.lineWidth = 1.0f;
 
     const BlendDesc blend = state.blend != nullptr ? state.blend->GetDesc() : BlendDesc{};
-    VkPipelineMultisampleStateCreateInfo multisample{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
+    VkPipelineMultisampleStateCreateInfo multisample{
+        VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
     multisample.rasterizationSamples = m_renderSamples;
     const VkSampleMask sampleMask = state.sampleMask;
     multisample.pSampleMask = &sampleMask;
     multisample.alphaToCoverageEnable = blend.alphaToCoverage ? VK_TRUE : VK_FALSE;
 
-    const DepthStencilDesc ds = state.depthStencil != nullptr ? state.depthStencil->GetDesc() : DepthStencilDesc{};
+    const DepthStencilDesc ds =
+        state.depthStencil != nullptr ? state.depthStencil->GetDesc() : DepthStencilDesc{};
     VkPipelineDepthStencilStateCreateInfo depth{VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
     const bool hasDepth = m_renderDepthFormat != VK_FORMAT_UNDEFINED;
     depth.depthTestEnable = hasDepth && ds.depthEnable ? VK_TRUE : VK_FALSE;
     depth.depthWriteEnable = hasDepth && ds.depthEnable && ds.depthWrite ? VK_TRUE : VK_FALSE;
     depth.depthCompareOp = static_cast<VkCompareOp>(static_cast<uint32_t>(ds.depthFunc) - 1);
-    const bool hasStencil = hasDepth && (FormatAspects(m_renderDepthFormat) & VK_IMAGE_ASPECT_STENCIL_BIT) != 0;
+    const bool hasStencil =
+        hasDepth && (FormatAspects(m_renderDepthFormat) & VK_IMAGE_ASPECT_STENCIL_BIT) != 0;
     depth.stencilTestEnable = hasStencil && ds.stencilEnable ? VK_TRUE : VK_FALSE;
     auto face = [&ds](const StencilFaceDesc& f) {
         VkStencilOpState s{};
@@ -384,11 +439,13 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
 
     VkPipelineColorBlendAttachmentState attachments[kRenderTargetSlots] = {};
     for (uint32_t i = 0; i < m_renderColorCount; ++i) {
-        const TargetBlendDesc& t = blend.targets[blend.independentBlend && m_features.independentBlend ? i : 0];
+        const TargetBlendDesc& t =
+            blend.targets[blend.independentBlend && m_features.independentBlend ? i : 0];
         VkPipelineColorBlendAttachmentState& a = attachments[i];
         VkFormatProperties props;
         vkGetPhysicalDeviceFormatProperties(m_physical, m_renderFormats[i], &props);
-        const bool blendable = (props.optimalTilingFeatures & VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BLEND_BIT) != 0;
+        const bool blendable =
+            (props.optimalTilingFeatures & VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BLEND_BIT) != 0;
         a.blendEnable = t.enable && blendable ? VK_TRUE : VK_FALSE;
         a.srcColorBlendFactor = BlendOf(t.src);
         a.dstColorBlendFactor = BlendOf(t.dest);
@@ -404,10 +461,10 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     colorBlend.attachmentCount = m_renderColorCount;
     colorBlend.pAttachments = attachments;
 
-    const VkDynamicState dynamics[] = {VK_DYNAMIC_STATE_VIEWPORT_WITH_COUNT, VK_DYNAMIC_STATE_SCISSOR_WITH_COUNT,
-                                       VK_DYNAMIC_STATE_BLEND_CONSTANTS, VK_DYNAMIC_STATE_STENCIL_REFERENCE,
-                                       VK_DYNAMIC_STATE_PRIMITIVE_TOPOLOGY,
-                                       VK_DYNAMIC_STATE_VERTEX_INPUT_BINDING_STRIDE};
+    const VkDynamicState dynamics[] = {
+        VK_DYNAMIC_STATE_VIEWPORT_WITH_COUNT, VK_DYNAMIC_STATE_SCISSOR_WITH_COUNT,
+        VK_DYNAMIC_STATE_BLEND_CONSTANTS,     VK_DYNAMIC_STATE_STENCIL_REFERENCE,
+        VK_DYNAMIC_STATE_PRIMITIVE_TOPOLOGY,  VK_DYNAMIC_STATE_VERTEX_INPUT_BINDING_STRIDE};
     VkPipelineDynamicStateCreateInfo dynamic{VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO};
     dynamic.dynamicStateCount = static_cast<uint32_t>(std::size(dynamics));
     dynamic.pDynamicStates = dynamics;
@@ -453,7 +510,8 @@ const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
     if (found != m_pipelines.end()) return &found->second;
     std::vector<LayoutEntry> bindings;
     for (const SpirvBinding& b : cs->reflection.bindings)
-        bindings.push_back({{b.binding, DescriptorTypeOf(b.kind), 1, VK_SHADER_STAGE_COMPUTE_BIT, nullptr}, b.image});
+        bindings.push_back(
+            {{b.binding, DescriptorTypeOf(b.kind), 1, VK_SHADER_STAGE_COMPUTE_BIT, nullptr}, b.image});
     PipelineRecord record;
     record.layout = LayoutFor(std::move(bindings));
     VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
@@ -463,7 +521,8 @@ const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
     info.stage.pName = "main";
     info.layout = record.layout->layout;
     if (vkCreateComputePipelines(m_vk, m_pipelineCache, 1, &info, nullptr, &record.pipeline) != VK_SUCCESS) {
-        std::fprintf(stderr, "gfx: vulkan: the compute pipeline of %s cannot be made\n", shader->GetName().c_str());
+        std::fprintf(stderr, "gfx: vulkan: the compute pipeline of %s cannot be made\n",
+                     shader->GetName().c_str());
         record.pipeline = VK_NULL_HANDLE;
     } else {
         m_pipelinesBuilt.fetch_add(1, std::memory_order_relaxed);
@@ -503,7 +562,8 @@ void VulkanBackend::WriteBuffer(Buffer* buffer, MapKind kind) {
     if (b->ring) {
         // No-overwrite writes leave what earlier draws read as it was: the frame's copy takes the
         // new bytes in place. Any other write renames the buffer.
-        if (kind == MapKind::kWriteNoOverwrite && b->currentSerial == m_serial && b->currentMapped != nullptr) {
+        if (kind == MapKind::kWriteNoOverwrite && b->currentSerial == m_serial &&
+            b->currentMapped != nullptr) {
             std::memcpy(b->currentMapped, buffer->GetBytes(0), size);
             return;
         }
@@ -548,7 +608,8 @@ void VulkanBackend::WriteTexture(Texture* texture, uint32_t subresource) {
     region.bufferOffset = piece.offset;
     region.imageSubresource = LayersOf(*t, subresource);
     region.imageExtent = {layout->width, layout->height, layout->depth};
-    vkCmdCopyBufferToImage(m_frames[m_frameIndex].cmd, piece.buffer, t->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
+    vkCmdCopyBufferToImage(m_frames[m_frameIndex].cmd, piece.buffer, t->image, VK_IMAGE_LAYOUT_GENERAL, 1,
+                           &region);
     t->lastGpuUse = m_serial;
     NeedBarrier();
 }
@@ -598,8 +659,9 @@ void VulkanBackend::CopyResource(Resource* destination, Resource* source) {
             region.bufferOffset = layout->offset;
             region.imageSubresource = LayersOf(image, sub);
             region.imageSubresource.aspectMask =
-                image.aspects == (VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT) ? VK_IMAGE_ASPECT_DEPTH_BIT
-                                                                                           : image.aspects;
+                image.aspects == (VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT)
+                    ? VK_IMAGE_ASPECT_DEPTH_BIT
+                    : image.aspects;
             region.imageExtent = {layout->width, layout->height, layout->depth};
             regions.push_back(region);
         }
@@ -648,7 +710,8 @@ void VulkanBackend::BeforeMapRead(Resource* resource, uint32_t subresource) {
 // ---------------------------------------------------------------------------------------------
 // Descriptors.
 
-bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord& layout, VkPipelineBindPoint point) {
+bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord& layout,
+                                    VkPipelineBindPoint point) {
     if (layout.bindings.empty()) return true;
     VkDescriptorSet set = AllocateSet(layout.setLayout);
     if (set == VK_NULL_HANDLE) return false;
@@ -714,9 +777,11 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
                 }
                 ViewNative* v = NativeOf<ViewNative>(view);
                 if (lb.descriptorType == VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE) {
-                    images[i].imageView = v != nullptr && v->view != VK_NULL_HANDLE ? v->view : NullView(shape);
+                    images[i].imageView =
+                        v != nullptr && v->view != VK_NULL_HANDLE ? v->view : NullView(shape);
                 } else if (lb.descriptorType == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE) {
-                    images[i].imageView = v != nullptr && v->view != VK_NULL_HANDLE ? v->view : m_nullStorageView;
+                    images[i].imageView =
+                        v != nullptr && v->view != VK_NULL_HANDLE ? v->view : m_nullStorageView;
                 } else if (lb.descriptorType == VK_DESCRIPTOR_TYPE_STORAGE_BUFFER) {
                     if (v != nullptr && v->storageBlock) {
                         BufferNative* b = NativeOf<BufferNative>(view->GetResource());
@@ -727,7 +792,8 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
                     texels[i] = v->bufferView;
                 }
                 if (view != nullptr && view->GetResource()->GetDimension() != ResourceDimension::kBuffer) {
-                    if (TextureNative* t = NativeOf<TextureNative>(view->GetResource())) t->lastGpuUse = m_serial;
+                    if (TextureNative* t = NativeOf<TextureNative>(view->GetResource()))
+                        t->lastGpuUse = m_serial;
                 }
                 break;
             }
@@ -768,16 +834,21 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
     // Viewports, flipped in y (see the conventions in vk_backend.h), and scissors.
     VkViewport viewports[kViewportSlots];
     VkRect2D scissors[kViewportSlots];
-    const uint32_t most = m_features.multiViewport ? std::min(m_properties.limits.maxViewports, kViewportSlots) : 1u;
+    const uint32_t most =
+        m_features.multiViewport ? std::min(m_properties.limits.maxViewports, kViewportSlots) : 1u;
     uint32_t count = std::clamp(state.viewportCount, 1u, most);
     for (uint32_t i = 0; i < count; ++i) {
-        Viewport v = state.viewportCount != 0
-                         ? state.viewports[i]
-                         : Viewport{0, 0, static_cast<float>(m_renderExtent.width),
-                                    static_cast<float>(m_renderExtent.height), 0, 1};
+        Viewport v = state.viewportCount != 0 ? state.viewports[i]
+                                              : Viewport{0,
+                                                         0,
+                                                         static_cast<float>(m_renderExtent.width),
+                                                         static_cast<float>(m_renderExtent.height),
+                                                         0,
+                                                         1};
         viewports[i] = {v.x, v.y + v.height, v.width, -v.height, v.minDepth, v.maxDepth};
         if (v.width <= 0 || v.height <= 0) viewports[i] = {0, 0, 1, 1, 0, 1};
-        const RasterizerDesc raster = state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
+        const RasterizerDesc raster =
+            state.rasterizer != nullptr ? state.rasterizer->GetDesc() : RasterizerDesc{};
         if (raster.scissor) {
             const Rect r = i < state.scissorCount ? state.scissors[i] : Rect{};
             const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
@@ -808,8 +879,9 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
         VkBuffer handle;
         VkDeviceSize offset;
         ResolveBuffer(state.indexBuffer, &handle, &offset);
-        vkCmdBindIndexBuffer(cmd, handle, offset + state.indexOffset,
-                             state.indexFormat == Format::kR16Uint ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
+        vkCmdBindIndexBuffer(
+            cmd, handle, offset + state.indexOffset,
+            state.indexFormat == Format::kR16Uint ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
     }
     if (!BindDescriptors(state, *pipeline->layout, VK_PIPELINE_BIND_POINT_GRAPHICS)) return false;
     ++m_drawsSubmitted;
@@ -906,7 +978,8 @@ void VulkanBackend::ClearDepthStencil(DepthStencilView* view, uint32_t flags, fl
     range.aspectMask &= t->aspects;
     if (range.aspectMask == 0) return;
     const VkClearDepthStencilValue value{depth, stencil};
-    vkCmdClearDepthStencilImage(m_frames[m_frameIndex].cmd, t->image, VK_IMAGE_LAYOUT_GENERAL, &value, 1, &range);
+    vkCmdClearDepthStencilImage(m_frames[m_frameIndex].cmd, t->image, VK_IMAGE_LAYOUT_GENERAL, &value, 1,
+                                &range);
     t->lastGpuUse = m_serial;
     NeedBarrier();
 }
@@ -979,8 +1052,8 @@ void VulkanBackend::Resolve(Texture* destination, uint32_t dstSub, Texture* sour
     region.srcSubresource = LayersOf(*s, srcSub);
     region.dstSubresource = LayersOf(*d, dstSub);
     region.extent = {layout->width, layout->height, 1};
-    vkCmdResolveImage(m_frames[m_frameIndex].cmd, s->image, VK_IMAGE_LAYOUT_GENERAL, d->image, VK_IMAGE_LAYOUT_GENERAL,
-                      1, &region);
+    vkCmdResolveImage(m_frames[m_frameIndex].cmd, s->image, VK_IMAGE_LAYOUT_GENERAL, d->image,
+                      VK_IMAGE_LAYOUT_GENERAL, 1, &region);
     d->lastGpuUse = s->lastGpuUse = m_serial;
     NeedBarrier();
 }
@@ -1046,7 +1119,8 @@ Result VulkanBackend::QueryAnswer(Query* query, bool flush, bool wait, uint64_t*
 // ---------------------------------------------------------------------------------------------
 // Commands.
 
-void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const* objects, const uint8_t* data) {
+void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const* objects,
+                            const uint8_t* data) {
     if (m_lost) return;
     switch (c.op) {
         case CommandOp::kDrawIndexedInstancedIndirect:
@@ -1090,7 +1164,8 @@ void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const*
             CopyResource(static_cast<Resource*>(objects[0]), static_cast<Resource*>(objects[1]));
             break;
         case CommandOp::kResolveSubresource:
-            Resolve(static_cast<Texture*>(objects[0]), c.args[0], static_cast<Texture*>(objects[1]), c.args[1]);
+            Resolve(static_cast<Texture*>(objects[0]), c.args[0], static_cast<Texture*>(objects[1]),
+                    c.args[1]);
             break;
         case CommandOp::kGenerateMips:
             GenerateMips(static_cast<ShaderResourceView*>(objects[0]));

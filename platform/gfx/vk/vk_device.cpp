@@ -87,26 +87,39 @@ const uint32_t kPlainPixelWords[] =
 
 VkImageViewType ViewType(ViewDimension dimension) {
     switch (dimension) {
-        case ViewDimension::kTexture1D: return VK_IMAGE_VIEW_TYPE_1D;
-        case ViewDimension::kTexture1DArray: return VK_IMAGE_VIEW_TYPE_1D_ARRAY;
+        case ViewDimension::kTexture1D:
+            return VK_IMAGE_VIEW_TYPE_1D;
+        case ViewDimension::kTexture1DArray:
+            return VK_IMAGE_VIEW_TYPE_1D_ARRAY;
         case ViewDimension::kTexture2D:
-        case ViewDimension::kTexture2DMs: return VK_IMAGE_VIEW_TYPE_2D;
+        case ViewDimension::kTexture2DMs:
+            return VK_IMAGE_VIEW_TYPE_2D;
         case ViewDimension::kTexture2DArray:
-        case ViewDimension::kTexture2DMsArray: return VK_IMAGE_VIEW_TYPE_2D_ARRAY;
-        case ViewDimension::kTexture3D: return VK_IMAGE_VIEW_TYPE_3D;
-        case ViewDimension::kTextureCube: return VK_IMAGE_VIEW_TYPE_CUBE;
-        case ViewDimension::kTextureCubeArray: return VK_IMAGE_VIEW_TYPE_CUBE_ARRAY;
-        default: return VK_IMAGE_VIEW_TYPE_2D;
+        case ViewDimension::kTexture2DMsArray:
+            return VK_IMAGE_VIEW_TYPE_2D_ARRAY;
+        case ViewDimension::kTexture3D:
+            return VK_IMAGE_VIEW_TYPE_3D;
+        case ViewDimension::kTextureCube:
+            return VK_IMAGE_VIEW_TYPE_CUBE;
+        case ViewDimension::kTextureCubeArray:
+            return VK_IMAGE_VIEW_TYPE_CUBE_ARRAY;
+        default:
+            return VK_IMAGE_VIEW_TYPE_2D;
     }
 }
 
 VkSamplerAddressMode AddressOf(AddressMode mode) {
     switch (mode) {
-        case AddressMode::kWrap: return VK_SAMPLER_ADDRESS_MODE_REPEAT;
-        case AddressMode::kMirror: return VK_SAMPLER_ADDRESS_MODE_MIRRORED_REPEAT;
-        case AddressMode::kClamp: return VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
-        case AddressMode::kBorder: return VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_BORDER;
-        case AddressMode::kMirrorOnce: return VK_SAMPLER_ADDRESS_MODE_MIRROR_CLAMP_TO_EDGE;
+        case AddressMode::kWrap:
+            return VK_SAMPLER_ADDRESS_MODE_REPEAT;
+        case AddressMode::kMirror:
+            return VK_SAMPLER_ADDRESS_MODE_MIRRORED_REPEAT;
+        case AddressMode::kClamp:
+            return VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+        case AddressMode::kBorder:
+            return VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_BORDER;
+        case AddressMode::kMirrorOnce:
+            return VK_SAMPLER_ADDRESS_MODE_MIRROR_CLAMP_TO_EDGE;
     }
     return VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
 }
@@ -117,11 +130,13 @@ VkBool32 VKAPI_CALL MessengerCallback(VkDebugUtilsMessageSeverityFlagBitsEXT, Vk
                                       const VkDebugUtilsMessengerCallbackDataEXT* data, void* user) {
     static_cast<VulkanBackend*>(user)->CountValidationMessage();
     const ValidationHook hook = g_validationHook.load();
-    (hook != nullptr ? hook : PrintValidation)(data != nullptr && data->pMessage != nullptr ? data->pMessage : "");
+    (hook != nullptr ? hook : PrintValidation)(data != nullptr && data->pMessage != nullptr ? data->pMessage
+                                                                                            : "");
     return VK_FALSE;
 }
 
-VulkanBackend::VulkanBackend(Device* device, const DeviceSetting& setting) : m_device(device), m_setting(setting) {}
+VulkanBackend::VulkanBackend(Device* device, const DeviceSetting& setting)
+    : m_device(device), m_setting(setting) {}
 
 Result VulkanBackend::Init(std::string* why) {
     // Instance: the validation layers and their messenger when asked for, the surface
@@ -134,8 +149,9 @@ Result VulkanBackend::Init(std::string* why) {
     std::vector<VkExtensionProperties> available(extensionCount);
     vkEnumerateInstanceExtensionProperties(nullptr, &extensionCount, available.data());
     auto has = [&available](const char* name) {
-        return std::any_of(available.begin(), available.end(),
-                           [name](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
+        return std::any_of(available.begin(), available.end(), [name](const VkExtensionProperties& e) {
+            return std::strcmp(e.extensionName, name) == 0;
+        });
     };
     std::vector<const char*> extensions;
     const bool debugUtils = m_setting.validation && has(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
@@ -171,8 +187,8 @@ Result VulkanBackend::Init(std::string* why) {
         VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT;
     // Performance hints are not taken: images stay in the GENERAL layout by design (see
     // vk_device_internal.h), which the layers' hints would flag at every copy.
-    messenger.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
-                            VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT;
+    messenger.messageType =
+        VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT;
     messenger.pfnUserCallback = MessengerCallback;
     messenger.pUserData = this;
     VkInstanceCreateInfo instanceInfo{VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
@@ -184,7 +200,8 @@ Result VulkanBackend::Init(std::string* why) {
     if (debugUtils) instanceInfo.pNext = &messenger;
     const VkResult made = vkCreateInstance(&instanceInfo, nullptr, &m_instance);
     if (made != VK_SUCCESS) {
-        *why = made == VK_ERROR_INCOMPATIBLE_DRIVER ? "no Vulkan 1.3 driver" : "the Vulkan instance cannot be made";
+        *why = made == VK_ERROR_INCOMPATIBLE_DRIVER ? "no Vulkan 1.3 driver"
+                                                    : "the Vulkan instance cannot be made";
         return made == VK_ERROR_OUT_OF_HOST_MEMORY ? Result::kOutOfMemory : Result::kNotSupported;
     }
     if (debugUtils) {
@@ -267,15 +284,17 @@ Result VulkanBackend::Init(std::string* why) {
     std::vector<VkExtensionProperties> deviceExtensions(deviceExtensionCount);
     vkEnumerateDeviceExtensionProperties(m_physical, nullptr, &deviceExtensionCount, deviceExtensions.data());
     auto deviceHas = [&deviceExtensions](const char* name) {
-        return std::any_of(deviceExtensions.begin(), deviceExtensions.end(),
-                           [name](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
+        return std::any_of(
+            deviceExtensions.begin(), deviceExtensions.end(),
+            [name](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
     };
     std::vector<const char*> enabled;
     if (m_surfaceExtensions && deviceHas(VK_KHR_SWAPCHAIN_EXTENSION_NAME)) {
         m_swapchainExtension = true;
         enabled.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
     }
-    VkPhysicalDeviceCustomBorderColorFeaturesEXT border{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_CUSTOM_BORDER_COLOR_FEATURES_EXT};
+    VkPhysicalDeviceCustomBorderColorFeaturesEXT border{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_CUSTOM_BORDER_COLOR_FEATURES_EXT};
     if (deviceHas(VK_EXT_CUSTOM_BORDER_COLOR_EXTENSION_NAME)) {
         VkPhysicalDeviceFeatures2 probe{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2};
         probe.pNext = &border;
@@ -426,10 +445,11 @@ Result VulkanBackend::Init(std::string* why) {
         barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.image = m_nullImages[i];
         barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, nullImages[i].layers};
-        vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr,
-                             0, nullptr, 1, &barrier);
+        vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                             nullptr, 0, nullptr, 1, &barrier);
         const VkClearColorValue zero{};
-        vkCmdClearColorImage(upload, m_nullImages[i], VK_IMAGE_LAYOUT_GENERAL, &zero, 1, &barrier.subresourceRange);
+        vkCmdClearColorImage(upload, m_nullImages[i], VK_IMAGE_LAYOUT_GENERAL, &zero, 1,
+                             &barrier.subresourceRange);
     }
     vkCmdFillBuffer(upload, m_nullBuffer, 0, VK_WHOLE_SIZE, 0);
     // Views by SPIR-V dim (1D, 2D, 3D, Cube), plain then arrayed.
@@ -438,11 +458,12 @@ Result VulkanBackend::Init(std::string* why) {
         VkImageViewType type;
         uint32_t layers;
     };
-    const NullViewSpec specs[10] = {{2, VK_IMAGE_VIEW_TYPE_1D, 1},       {0, VK_IMAGE_VIEW_TYPE_2D, 1},
-                                    {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE, 6},
-                                    {2, VK_IMAGE_VIEW_TYPE_1D_ARRAY, 1}, {0, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 1},
-                                    {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE_ARRAY, 6},
-                                    {3, VK_IMAGE_VIEW_TYPE_2D, 1},       {4, VK_IMAGE_VIEW_TYPE_2D, 1}};
+    const NullViewSpec specs[10] = {
+        {2, VK_IMAGE_VIEW_TYPE_1D, 1},       {0, VK_IMAGE_VIEW_TYPE_2D, 1},
+        {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE, 6},
+        {2, VK_IMAGE_VIEW_TYPE_1D_ARRAY, 1}, {0, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 1},
+        {1, VK_IMAGE_VIEW_TYPE_3D, 1},       {0, VK_IMAGE_VIEW_TYPE_CUBE_ARRAY, 6},
+        {3, VK_IMAGE_VIEW_TYPE_2D, 1},       {4, VK_IMAGE_VIEW_TYPE_2D, 1}};
     for (int i = 0; i < 10; ++i) {
         if (specs[i].type == VK_IMAGE_VIEW_TYPE_CUBE_ARRAY && !m_features.imageCubeArray) continue;
         VkImageViewCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
@@ -474,8 +495,8 @@ Result VulkanBackend::Init(std::string* why) {
         barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.image = m_nullStorageImage;
         barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr,
-                             0, nullptr, 1, &barrier);
+        vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                             nullptr, 0, nullptr, 1, &barrier);
         VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
         view.image = m_nullStorageImage;
         view.viewType = VK_IMAGE_VIEW_TYPE_2D;
@@ -550,7 +571,8 @@ VulkanBackend::~VulkanBackend() {
 
 VkImageView VulkanBackend::NullView(const SpirvImageShape& shape) const {
     // Integer textures read an integer stand-in (2D only; other shapes read the float ones).
-    if (shape.sampledType != 0 && shape.dim == 1 && !shape.arrayed) return m_nullViews[shape.sampledType == 1 ? 8 : 9];
+    if (shape.sampledType != 0 && shape.dim == 1 && !shape.arrayed)
+        return m_nullViews[shape.sampledType == 1 ? 8 : 9];
     const uint32_t dim = std::min<uint32_t>(shape.dim, 3);
     const VkImageView view = m_nullViews[dim + (shape.arrayed ? 4 : 0)];
     return view != VK_NULL_HANDLE ? view : m_nullViews[1];
@@ -626,8 +648,8 @@ bool VulkanBackend::Flush(VkSemaphore wait, VkSemaphore signal) {
             VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
             barrier.srcAccessMask = VK_ACCESS_MEMORY_WRITE_BIT;
             barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-            vkCmdPipelineBarrier(frame.upload, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT,
-                                 0, 1, &barrier, 0, nullptr, 0, nullptr);
+            vkCmdPipelineBarrier(frame.upload, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT,
+                                 VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
             vkEndCommandBuffer(frame.upload);
             frame.uploadOpen = false;
             buffers[count++] = frame.upload;
@@ -724,8 +746,9 @@ RingPiece VulkanBackend::RingAlloc(VkDeviceSize size, VkDeviceSize alignment) {
         vkCreateBuffer(m_vk, &info, nullptr, &chunk.buffer);
         VkMemoryRequirements req;
         vkGetBufferMemoryRequirements(m_vk, chunk.buffer, &req);
-        if (!m_memory.Allocate(req, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, true,
-                               &chunk.memory)) {
+        if (!m_memory.Allocate(req,
+                               VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                               true, &chunk.memory)) {
             vkDestroyBuffer(m_vk, chunk.buffer, nullptr);
             std::fprintf(stderr, "gfx: vulkan: out of host-visible memory for uploads\n");
             return {m_nullBuffer, 0, nullptr};
@@ -805,7 +828,8 @@ Result VulkanBackend::OnCreate(Object* object) {
             if (kind == QueryKind::kOcclusion || kind == QueryKind::kOcclusionPredicate ||
                 kind == QueryKind::kTimestamp) {
                 VkQueryPoolCreateInfo info{VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO};
-                info.queryType = kind == QueryKind::kTimestamp ? VK_QUERY_TYPE_TIMESTAMP : VK_QUERY_TYPE_OCCLUSION;
+                info.queryType =
+                    kind == QueryKind::kTimestamp ? VK_QUERY_TYPE_TIMESTAMP : VK_QUERY_TYPE_OCCLUSION;
                 info.queryCount = 1;
                 if (vkCreateQueryPool(m_vk, &info, nullptr, &native->pool) != VK_SUCCESS) {
                     delete native;
@@ -908,15 +932,16 @@ VkFormat VulkanBackend::ResolveImageFormat(Format format, bool depth) const {
     return chosen;
 }
 
-bool VulkanBackend::MakeStagingCopy(const void* bytes, VkDeviceSize size, VkBuffer* buffer, Allocation* memory) {
+bool VulkanBackend::MakeStagingCopy(const void* bytes, VkDeviceSize size, VkBuffer* buffer,
+                                    Allocation* memory) {
     VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
     info.size = std::max<VkDeviceSize>(size, 4);
     info.usage = VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
     if (vkCreateBuffer(m_vk, &info, nullptr, buffer) != VK_SUCCESS) return false;
     VkMemoryRequirements req;
     vkGetBufferMemoryRequirements(m_vk, *buffer, &req);
-    if (!m_memory.Allocate(req, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, true,
-                           memory)) {
+    if (!m_memory.Allocate(req, VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                           true, memory)) {
         vkDestroyBuffer(m_vk, *buffer, nullptr);
         return false;
     }
@@ -939,8 +964,10 @@ Result VulkanBackend::CreateBufferNative(Buffer* buffer) {
     auto* native = new BufferNative;
     native->host = desc.usage == Usage::kStaging;
     const uint32_t ringBinds = bind::kVertexBuffer | bind::kIndexBuffer | bind::kConstantBuffer;
-    native->ring = !native->host && (desc.bindFlags & ~ringBinds) == 0 && (desc.miscFlags & misc::kDrawIndirectArgs) == 0 &&
-                   (desc.usage == Usage::kDynamic || (desc.usage == Usage::kDefault && desc.bindFlags == bind::kConstantBuffer));
+    native->ring = !native->host && (desc.bindFlags & ~ringBinds) == 0 &&
+                   (desc.miscFlags & misc::kDrawIndirectArgs) == 0 &&
+                   (desc.usage == Usage::kDynamic ||
+                    (desc.usage == Usage::kDefault && desc.bindFlags == bind::kConstantBuffer));
     if (native->ring) {
         buffer->SetNative(native);
         return Result::kOk;
@@ -962,8 +989,9 @@ Result VulkanBackend::CreateBufferNative(Buffer* buffer) {
     }
     VkMemoryRequirements req;
     vkGetBufferMemoryRequirements(m_vk, native->buffer, &req);
-    const VkMemoryPropertyFlags wanted = native->host ? VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT
-                                                      : VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT;
+    const VkMemoryPropertyFlags wanted =
+        native->host ? VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT
+                     : VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT;
     if (!m_memory.Allocate(req, wanted, true, &native->memory)) {
         vkDestroyBuffer(m_vk, native->buffer, nullptr);
         delete native;
@@ -1009,8 +1037,8 @@ Result VulkanBackend::CreateTextureNative(Texture* texture) {
         VkMemoryRequirements req;
         vkGetBufferMemoryRequirements(m_vk, native->staging, &req);
         if (!m_memory.Allocate(req,
-                               VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, true,
-                               &native->memory)) {
+                               VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                               true, &native->memory)) {
             vkDestroyBuffer(m_vk, native->staging, nullptr);
             delete native;
             return Result::kOutOfMemory;
@@ -1052,8 +1080,8 @@ Result VulkanBackend::CreateTextureNative(Texture* texture) {
         info.flags |= VK_IMAGE_CREATE_2D_ARRAY_COMPATIBLE_BIT;
     if (info.flags & VK_IMAGE_CREATE_MUTABLE_FORMAT_BIT) info.flags |= VK_IMAGE_CREATE_EXTENDED_USAGE_BIT;
     VkImageFormatProperties props;
-    if (vkGetPhysicalDeviceImageFormatProperties(m_physical, info.format, info.imageType, info.tiling, info.usage,
-                                                 info.flags, &props) != VK_SUCCESS ||
+    if (vkGetPhysicalDeviceImageFormatProperties(m_physical, info.format, info.imageType, info.tiling,
+                                                 info.usage, info.flags, &props) != VK_SUCCESS ||
         (props.sampleCounts & info.samples) == 0 || props.maxMipLevels < info.mipLevels ||
         props.maxArrayLayers < info.arrayLayers) {
         delete native;
@@ -1082,8 +1110,8 @@ Result VulkanBackend::CreateTextureNative(Texture* texture) {
     barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     barrier.image = native->image;
     barrier.subresourceRange = all;
-    vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
-                         nullptr, 1, &barrier);
+    vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                         nullptr, 0, nullptr, 1, &barrier);
     bool uploaded = false;
     const bool hasData = desc.usage == Usage::kImmutable || texture->HadInitialData();
     if (!depth && native->samples == VK_SAMPLE_COUNT_1_BIT && (hasData || IsBlockCompressed(desc.format))) {
@@ -1171,7 +1199,8 @@ Result VulkanBackend::CreateViewNative(View* view) {
     const ObjectType type = view->GetType();
     const bool target = type == ObjectType::kRenderTargetView || type == ObjectType::kDepthStencilView;
     if (type == ObjectType::kDepthStencilView) aspect = t->aspects;
-    if (type == ObjectType::kShaderResourceView && aspect == (VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT))
+    if (type == ObjectType::kShaderResourceView &&
+        aspect == (VK_IMAGE_ASPECT_DEPTH_BIT | VK_IMAGE_ASPECT_STENCIL_BIT))
         aspect = VK_IMAGE_ASPECT_DEPTH_BIT;
     uint32_t layers = d.sliceCount;
     if (d.dimension == ViewDimension::kTextureCubeArray) layers = d.sliceCount * 6;
@@ -1201,11 +1230,11 @@ Result VulkanBackend::CreateViewNative(View* view) {
     native->extent = {layout->width, layout->height};
     VkFormatProperties props;
     vkGetPhysicalDeviceFormatProperties(m_physical, native->format, &props);
-    const VkFormatFeatureFlags need = type == ObjectType::kRenderTargetView ? VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT
-                                      : type == ObjectType::kDepthStencilView
-                                          ? VK_FORMAT_FEATURE_DEPTH_STENCIL_ATTACHMENT_BIT
-                                      : type == ObjectType::kShaderResourceView ? VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT
-                                                                                : VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT;
+    const VkFormatFeatureFlags need =
+        type == ObjectType::kRenderTargetView     ? VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT
+        : type == ObjectType::kDepthStencilView   ? VK_FORMAT_FEATURE_DEPTH_STENCIL_ATTACHMENT_BIT
+        : type == ObjectType::kShaderResourceView ? VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT
+                                                  : VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT;
     if ((props.optimalTilingFeatures & need) == 0 ||
         vkCreateImageView(m_vk, &info, nullptr, &native->view) != VK_SUCCESS) {
         delete native;
@@ -1245,13 +1274,14 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
     // The inputs the header lists are the module's, location by location.
     if (stage == Stage::kVertex) {
         if (r.inputs.size() != info.inputs.size())
-            return refuse("the header lists " + std::to_string(info.inputs.size()) + " inputs, the module has " +
-                          std::to_string(r.inputs.size()));
+            return refuse("the header lists " + std::to_string(info.inputs.size()) +
+                          " inputs, the module has " + std::to_string(r.inputs.size()));
         for (size_t i = 0; i < r.inputs.size(); ++i) {
             const SpirvInput& in = r.inputs[i];
             const ShaderInput& declared = info.inputs[i];
             if (in.location != i)
-                return refuse("the module's inputs do not take locations 0 to " + std::to_string(r.inputs.size() - 1));
+                return refuse("the module's inputs do not take locations 0 to " +
+                              std::to_string(r.inputs.size() - 1));
             if (in.components != declared.componentCount ||
                 in.componentType != static_cast<uint8_t>(declared.componentType))
                 return refuse("input " + std::to_string(i) + " (" + declared.semantic + ") is " +
@@ -1267,9 +1297,11 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
         if (b.set != 0) return refuse(where + " is in descriptor set " + std::to_string(b.set) + ", not 0");
         switch (b.kind) {
             case SpirvDescriptorKind::kUniformBuffer: {
-                if (b.binding >= kConstantBufferSlots) return refuse(where + " is a uniform block outside 0-13");
-                const auto it = std::find_if(info.constantBuffers.begin(), info.constantBuffers.end(),
-                                             [&b](const ShaderConstantBuffer& cb) { return cb.slot == b.binding; });
+                if (b.binding >= kConstantBufferSlots)
+                    return refuse(where + " is a uniform block outside 0-13");
+                const auto it =
+                    std::find_if(info.constantBuffers.begin(), info.constantBuffers.end(),
+                                 [&b](const ShaderConstantBuffer& cb) { return cb.slot == b.binding; });
                 if (it == info.constantBuffers.end())
                     return refuse("constant buffer " + std::to_string(b.binding) + " is not in the header");
                 if ((b.blockBytes + 15) / 16 * 16 != it->byteSize)
@@ -1304,9 +1336,12 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
         }
     }
     for (uint32_t slot = 0; slot < kConstantBufferSlots; ++slot) {
-        if (listed[slot]) return refuse("constant buffer " + std::to_string(slot) + " of the header is not in the module");
+        if (listed[slot])
+            return refuse("constant buffer " + std::to_string(slot) + " of the header is not in the module");
     }
-    const uint32_t base = stage == Stage::kGeometry ? kGeometryBindingBase : stage == Stage::kPixel ? kPixelBindingBase : 0;
+    const uint32_t base = stage == Stage::kGeometry ? kGeometryBindingBase
+                          : stage == Stage::kPixel  ? kPixelBindingBase
+                                                    : 0;
     PatchBindings(words, r, base);
     native->contentHash = std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(words.data()), words.size() * 4));
@@ -1315,7 +1350,8 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
     VkShaderModuleCreateInfo module{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
     module.codeSize = words.size() * 4;
     module.pCode = words.data();
-    if (vkCreateShaderModule(m_vk, &module, nullptr, &native->module) != VK_SUCCESS) return refuse("the driver refused its module");
+    if (vkCreateShaderModule(m_vk, &module, nullptr, &native->module) != VK_SUCCESS)
+        return refuse("the driver refused its module");
     shader->SetNative(native);
     return Result::kOk;
 }
@@ -1329,19 +1365,23 @@ VkSampler VulkanBackend::SamplerFor(SamplerState* state) {
     const bool anisotropic = base == filter::kAnisotropic;
     info.magFilter = anisotropic || (base & filter::kMagLinear) ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
     info.minFilter = anisotropic || (base & filter::kMinLinear) ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
-    info.mipmapMode = anisotropic || (base & filter::kMipLinear) ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    info.mipmapMode = anisotropic || (base & filter::kMipLinear) ? VK_SAMPLER_MIPMAP_MODE_LINEAR
+                                                                 : VK_SAMPLER_MIPMAP_MODE_NEAREST;
     info.addressModeU = AddressOf(d.addressU);
     info.addressModeV = AddressOf(d.addressV);
     info.addressModeW = AddressOf(d.addressW);
-    info.mipLodBias = std::clamp(d.mipLodBias, -m_properties.limits.maxSamplerLodBias, m_properties.limits.maxSamplerLodBias);
+    info.mipLodBias = std::clamp(d.mipLodBias, -m_properties.limits.maxSamplerLodBias,
+                                 m_properties.limits.maxSamplerLodBias);
     info.anisotropyEnable = anisotropic && m_features.samplerAnisotropy ? VK_TRUE : VK_FALSE;
     info.maxAnisotropy = std::min<float>(static_cast<float>(std::max(1u, d.maxAnisotropy)),
                                          m_properties.limits.maxSamplerAnisotropy);
     info.compareEnable = (d.filter & filter::kComparison) != 0 ? VK_TRUE : VK_FALSE;
-    info.compareOp = d.comparison >= 1 && d.comparison <= 8 ? static_cast<VkCompareOp>(d.comparison - 1) : VK_COMPARE_OP_NEVER;
+    info.compareOp = d.comparison >= 1 && d.comparison <= 8 ? static_cast<VkCompareOp>(d.comparison - 1)
+                                                            : VK_COMPARE_OP_NEVER;
     info.minLod = d.minLod;
     info.maxLod = d.maxLod >= 1000.0f ? VK_LOD_CLAMP_NONE : std::max(d.maxLod, d.minLod);
-    VkSamplerCustomBorderColorCreateInfoEXT custom{VK_STRUCTURE_TYPE_SAMPLER_CUSTOM_BORDER_COLOR_CREATE_INFO_EXT};
+    VkSamplerCustomBorderColorCreateInfoEXT custom{
+        VK_STRUCTURE_TYPE_SAMPLER_CUSTOM_BORDER_COLOR_CREATE_INFO_EXT};
     const float* c = d.borderColor;
     if (c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 0) {
         info.borderColor = VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
@@ -1356,7 +1396,7 @@ VkSampler VulkanBackend::SamplerFor(SamplerState* state) {
         info.pNext = &custom;
     } else {
         info.borderColor = c[3] >= 0.5f ? (c[0] + c[1] + c[2] >= 1.5f ? VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE
-                                                                       : VK_BORDER_COLOR_FLOAT_OPAQUE_BLACK)
+                                                                      : VK_BORDER_COLOR_FLOAT_OPAQUE_BLACK)
                                         : VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
     }
     auto* native = new SamplerNative;
@@ -1382,7 +1422,8 @@ uint32_t VulkanBackend::FormatSupport(Format format) const {
     if (props.bufferFeatures & VK_FORMAT_FEATURE_VERTEX_BUFFER_BIT) bits |= format_support::kVertexBuffer;
     if (vk == VK_FORMAT_R16_UINT || vk == VK_FORMAT_R32_UINT) bits |= format_support::kIndexBuffer;
     if (f & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) bits |= format_support::kShaderSample;
-    if (f & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) bits |= format_support::kShaderSampleComparison;
+    if (f & VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT)
+        bits |= format_support::kShaderSampleComparison;
     if (f & VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT)
         bits |= format_support::kRenderTarget | format_support::kMultisampleRenderTarget |
                 format_support::kMultisampleResolve;
@@ -1401,8 +1442,8 @@ uint32_t VulkanBackend::MaxSampleCount(Format format) const {
     VkImageFormatProperties props;
     const VkImageUsageFlags usage = IsDepthVkFormat(vk) ? VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT
                                                         : VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
-    if (vkGetPhysicalDeviceImageFormatProperties(m_physical, vk, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL, usage, 0,
-                                                 &props) != VK_SUCCESS)
+    if (vkGetPhysicalDeviceImageFormatProperties(m_physical, vk, VK_IMAGE_TYPE_2D, VK_IMAGE_TILING_OPTIMAL,
+                                                 usage, 0, &props) != VK_SUCCESS)
         return 1;
     uint32_t most = 1;
     for (uint32_t count = 2; count <= 64; count *= 2) {

@@ -149,7 +149,8 @@ public:
     const char* Name() const override { return "vulkan"; }
     Result OnCreate(Object* object) override;
     void OnDestroy(Object* object) override;
-    void Execute(Context& immediate, const Command& command, Object* const* objects, const uint8_t* data) override;
+    void Execute(Context& immediate, const Command& command, Object* const* objects,
+                 const uint8_t* data) override;
     void Draw(Context& immediate, CommandOp op, const uint32_t* args) override;
     void BeforeMapRead(Resource* resource, uint32_t subresource) override;
     Result QueryAnswer(Query* query, bool flush, bool wait, uint64_t* answer) override;

@@ -15,7 +15,8 @@ int32_t MemoryAllocator::FindType(uint32_t bits, VkMemoryPropertyFlags wanted) c
     return -1;
 }
 
-bool MemoryAllocator::NewBlock(uint32_t type, VkDeviceSize size, bool linear, bool dedicated, uint32_t* index) {
+bool MemoryAllocator::NewBlock(uint32_t type, VkDeviceSize size, bool linear, bool dedicated,
+                               uint32_t* index) {
     VkMemoryAllocateInfo info{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
     info.allocationSize = size;
     info.memoryTypeIndex = type;
@@ -51,8 +52,8 @@ bool MemoryAllocator::NewBlock(uint32_t type, VkDeviceSize size, bool linear, bo
     return true;
 }
 
-bool MemoryAllocator::Allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags wanted, bool linear,
-                               Allocation* out) {
+bool MemoryAllocator::Allocate(const VkMemoryRequirements& requirements, VkMemoryPropertyFlags wanted,
+                               bool linear, Allocation* out) {
     const int32_t found = FindType(requirements.memoryTypeBits, wanted);
     if (found < 0) return false;
     const uint32_t type = static_cast<uint32_t>(found);
@@ -83,8 +84,8 @@ bool MemoryAllocator::Allocate(const VkMemoryRequirements& requirements, VkMemor
     if (size <= kDedicatedBytes) {
         for (uint32_t i = 0; i < m_blocks.size(); ++i) {
             const Block& block = m_blocks[i];
-            if (block.memory != VK_NULL_HANDLE && !block.dedicated && block.type == type && block.linear == linear &&
-                take(i))
+            if (block.memory != VK_NULL_HANDLE && !block.dedicated && block.type == type &&
+                block.linear == linear && take(i))
                 return true;
         }
     }
@@ -125,7 +126,10 @@ void MemoryAllocator::Free(const Allocation& allocation) {
     if (start == 0 && size == block.size) {
         uint32_t sameKind = 0;
         for (const Block& other : m_blocks)
-            sameKind += other.memory != VK_NULL_HANDLE && other.type == block.type && other.linear == block.linear ? 1 : 0;
+            sameKind +=
+                other.memory != VK_NULL_HANDLE && other.type == block.type && other.linear == block.linear
+                    ? 1
+                    : 0;
         if (sameKind > 1) {
             vkFreeMemory(m_device, block.memory, nullptr);
             m_liveBlocks.fetch_sub(1, std::memory_order_relaxed);

@@ -105,7 +105,8 @@ Result VulkanBackend::ResizeWindowChain(SwapChain*, SwapNative* swap) {
 
 bool VulkanBackend::MakeWindowChain(SwapNative* swap, bool vsync) {
     VkSurfaceCapabilitiesKHR caps;
-    if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physical, swap->surface, &caps) != VK_SUCCESS) return false;
+    if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physical, swap->surface, &caps) != VK_SUCCESS)
+        return false;
     if (caps.currentExtent.width == 0 || caps.currentExtent.height == 0) return false;  // minimised
     uint32_t count = 0;
     vkGetPhysicalDeviceSurfaceFormatsKHR(m_physical, swap->surface, &count, nullptr);
@@ -146,7 +147,8 @@ bool VulkanBackend::MakeWindowChain(SwapNative* swap, bool vsync) {
     info.preTransform = caps.currentTransform;
     info.compositeAlpha = (caps.supportedCompositeAlpha & VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR) != 0
                               ? VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR
-                              : static_cast<VkCompositeAlphaFlagBitsKHR>(caps.supportedCompositeAlpha & -caps.supportedCompositeAlpha);
+                              : static_cast<VkCompositeAlphaFlagBitsKHR>(caps.supportedCompositeAlpha &
+                                                                         -caps.supportedCompositeAlpha);
     info.presentMode = mode;
     info.clipped = VK_TRUE;
     info.oldSwapchain = swap->swapchain;
@@ -179,8 +181,8 @@ Result VulkanBackend::PresentToWindow(SwapChain* chain, SwapNative* swap, uint32
     if (vkGetPhysicalDeviceSurfaceCapabilitiesKHR(m_physical, swap->surface, &caps) == VK_SUCCESS) {
         if (caps.currentExtent.width == 0 || caps.currentExtent.height == 0)
             return Flush() ? Result::kOk : Result::kDeviceLost;
-        if (caps.currentExtent.width != UINT32_MAX &&
-            (caps.currentExtent.width != swap->extent.width || caps.currentExtent.height != swap->extent.height))
+        if (caps.currentExtent.width != UINT32_MAX && (caps.currentExtent.width != swap->extent.width ||
+                                                       caps.currentExtent.height != swap->extent.height))
             swap->stale = true;
     }
     if (swap->stale || swap->vsync != vsync) {
@@ -210,8 +212,8 @@ Result VulkanBackend::PresentToWindow(SwapChain* chain, SwapNative* swap, uint32
     barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     barrier.image = target;
     barrier.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr, 0,
-                         nullptr, 1, &barrier);
+    vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0, nullptr,
+                         0, nullptr, 1, &barrier);
     Texture* back = chain->GetBackBufferTexture();
     TextureNative* t = NativeOf<TextureNative>(back);
     if (t != nullptr && t->image != VK_NULL_HANDLE) {
@@ -220,17 +222,18 @@ Result VulkanBackend::PresentToWindow(SwapChain* chain, SwapNative* swap, uint32
         blit.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
         blit.srcOffsets[1] = {static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height), 1};
         blit.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-        blit.dstOffsets[1] = {static_cast<int32_t>(swap->extent.width), static_cast<int32_t>(swap->extent.height), 1};
-        vkCmdBlitImage(cmd, t->image, VK_IMAGE_LAYOUT_GENERAL, target, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit,
-                       VK_FILTER_LINEAR);
+        blit.dstOffsets[1] = {static_cast<int32_t>(swap->extent.width),
+                              static_cast<int32_t>(swap->extent.height), 1};
+        vkCmdBlitImage(cmd, t->image, VK_IMAGE_LAYOUT_GENERAL, target, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                       1, &blit, VK_FILTER_LINEAR);
         t->lastGpuUse = m_serial;
     }
     barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
     barrier.dstAccessMask = 0;
     barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
     barrier.newLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
-    vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0, nullptr, 0,
-                         nullptr, 1, &barrier);
+    vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0, 0,
+                         nullptr, 0, nullptr, 1, &barrier);
     VkSemaphore rendered = swap->rendered[index];
     if (!Flush(acquired, rendered)) return Result::kDeviceLost;
     VkPresentInfoKHR present{VK_STRUCTURE_TYPE_PRESENT_INFO_KHR};

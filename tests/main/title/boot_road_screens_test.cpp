@@ -47,10 +47,12 @@ struct ScreensRun {
 
 // The built program, headless on the built data with its own folders; `environment` goes before
 // the command, `arguments` after the usual ones.
-ScreensRun RunQuorvel(const test::TempFolder& folder, const std::string& environment, const std::string& arguments) {
-    const std::string command = "QUORVEL2_LOCK_DIR='" + folder.Path() + "' QUORVEL2_CONFIG_DIR='" + folder.Path() +
-                                "' " + environment + " '" + test::BuildRootPath() + "/main/quorvel2' --headless --data '" +
-                                test::BuildRootPath() + "/data' --save '" + folder.Path() + "' " + arguments + " 2>&1";
+ScreensRun RunQuorvel(const test::TempFolder& folder, const std::string& environment,
+                      const std::string& arguments) {
+    const std::string command = "QUORVEL2_LOCK_DIR='" + folder.Path() + "' QUORVEL2_CONFIG_DIR='" +
+                                folder.Path() + "' " + environment + " '" + test::BuildRootPath() +
+                                "/main/quorvel2' --headless --data '" + test::BuildRootPath() +
+                                "/data' --save '" + folder.Path() + "' " + arguments + " 2>&1";
     ScreensRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -71,7 +73,8 @@ uint64_t CountDifferent(const plat::gfx::RgbaImage& kept, const plat::gfx::RgbaI
     uint64_t different = 0;
     for (size_t p = 0; p < kept.pixels.size(); p += 4) {
         bool off = false;
-        for (int c = 0; c < 4; ++c) off = off || std::abs(int{kept.pixels[p + c]} - int{got.pixels[p + c]}) > 2;
+        for (int c = 0; c < 4; ++c)
+            off = off || std::abs(int{kept.pixels[p + c]} - int{got.pixels[p + c]}) > 2;
         different += off ? 1 : 0;
         for (int c = 0; c < 3; ++c) diff->pixels[p + c] = static_cast<uint8_t>(kept.pixels[p + c] / 4);
         if (off) {
@@ -96,9 +99,11 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
     test::TempFolder folder;
     const ScreensRun run = RunWithScreenshots(folder);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("quorvel2: graphics device: vulkan, off-screen"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("quorvel2: graphics device: vulkan, off-screen"), std::string::npos)
+        << run.output;
     // The engine's passes still draw with the plain stand-in, and the run says how often.
-    EXPECT_NE(run.output.find(" draws with the plain stand-in of a shader without a program"), std::string::npos);
+    EXPECT_NE(run.output.find(" draws with the plain stand-in of a shader without a program"),
+              std::string::npos);
     // Nothing new is built once the road's first frames have made their pipelines.
     EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kScreenFrames[1]) + ": "),
               std::string::npos);

@@ -3,6 +3,7 @@
 // sampling, counts), within one step of 255 where blending rounds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -60,12 +61,14 @@ protected:
         const std::vector<uint8_t> vsBlob = ColorVertexBlob().Build();
         ASSERT_EQ(D().CreateShader(Stage::kVertex, vsBlob.data(), vsBlob.size(), m_vs.Out()), Result::kOk);
         m_ps.Reset();
-        Shader* ps = MakeShader(Stage::kPixel, ShaderBlobWriter(Stage::kPixel, "color_ps").Payload(SpirvBytes(kColorFrag)));
+        Shader* ps = MakeShader(Stage::kPixel,
+                                ShaderBlobWriter(Stage::kPixel, "color_ps").Payload(SpirvBytes(kColorFrag)));
         ASSERT_NE(ps, nullptr);
         *m_ps.Out() = ps;
         const InputElementDesc elements[] = {{"POSITION", 0, Format::kR32G32B32Float, 0, 0},
                                              {"COLOR", 0, Format::kR32G32B32A32Float, 0, 12}};
-        ASSERT_EQ(D().CreateInputLayout(elements, 2, vsBlob.data(), vsBlob.size(), m_layout.Out()), Result::kOk);
+        ASSERT_EQ(D().CreateInputLayout(elements, 2, vsBlob.data(), vsBlob.size(), m_layout.Out()),
+                  Result::kOk);
         m_offset = MakeOffset(D(), 0, 0, 0);
     }
 
@@ -94,8 +97,8 @@ protected:
         return buffer;
     }
 
-    void Bind(Context& c, RenderTargetView* target, DepthStencilView* depth, uint32_t w, uint32_t h, Buffer* vertices,
-              Buffer* offset = nullptr) {
+    void Bind(Context& c, RenderTargetView* target, DepthStencilView* depth, uint32_t w, uint32_t h,
+              Buffer* vertices, Buffer* offset = nullptr) {
         c.SetRenderTargets(1, &target, depth);
         const Viewport viewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1};
         c.SetViewports(1, &viewport);
@@ -160,7 +163,8 @@ TEST_F(VulkanDraw, DynamicBuffersRewrittenBetweenDrawsFeedEachDrawItsOwnBytes) {
     BufferDesc cbDesc{16, Usage::kDynamic, bind::kConstantBuffer, cpu_access::kWrite, 0, 0};
     Ref<Buffer> offset;
     ASSERT_EQ(D().CreateBuffer(cbDesc, nullptr, offset.Out()), Result::kOk);
-    BufferDesc vbDesc{sizeof(ColorVertex) * 12, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0};
+    BufferDesc vbDesc{
+        sizeof(ColorVertex) * 12, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0};
     Ref<Buffer> vertices;
     ASSERT_EQ(D().CreateBuffer(vbDesc, nullptr, vertices.Out()), Result::kOk);
     auto writeOffset = [&](float x, float y) {
@@ -276,21 +280,59 @@ TEST_F(VulkanDraw, EachBlendStateCombinesAsItsFactorsSay) {
     };
     const Color grey{0.75f, 0.5f, 0.25f, 1.0f};
     const Case cases[] = {
-        {"alpha", blend(Blend::kSrcAlpha, Blend::kInvSrcAlpha, BlendOp::kAdd), {0, 0, 1, 1}, {1, 0, 0, 0.5f}, 1,
+        {"alpha",
+         blend(Blend::kSrcAlpha, Blend::kInvSrcAlpha, BlendOp::kAdd),
+         {0, 0, 1, 1},
+         {1, 0, 0, 0.5f},
+         1,
          Rgba(128, 0, 128, 128)},
-        {"add", blend(Blend::kOne, Blend::kOne, BlendOp::kAdd), {0.25f, 0.25f, 0.25f, 1}, {0.5f, 0.25f, 0, 0}, 1,
+        {"add",
+         blend(Blend::kOne, Blend::kOne, BlendOp::kAdd),
+         {0.25f, 0.25f, 0.25f, 1},
+         {0.5f, 0.25f, 0, 0},
+         1,
          Rgba(191, 128, 64, 0)},
-        {"subtract", blend(Blend::kOne, Blend::kOne, BlendOp::kSubtract), {0.25f, 0.25f, 0.25f, 1}, grey, 1,
+        {"subtract",
+         blend(Blend::kOne, Blend::kOne, BlendOp::kSubtract),
+         {0.25f, 0.25f, 0.25f, 1},
+         grey,
+         1,
          Rgba(128, 64, 0, 255)},
-        {"reverse subtract", blend(Blend::kOne, Blend::kOne, BlendOp::kRevSubtract), grey, {0.5f, 0.25f, 0, 0}, 1,
+        {"reverse subtract",
+         blend(Blend::kOne, Blend::kOne, BlendOp::kRevSubtract),
+         grey,
+         {0.5f, 0.25f, 0, 0},
+         1,
          Rgba(64, 64, 64, 0)},
-        {"min", blend(Blend::kOne, Blend::kOne, BlendOp::kMin), grey, {0.5f, 0.75f, 0, 1}, 1, Rgba(128, 128, 0, 255)},
-        {"max", blend(Blend::kOne, Blend::kOne, BlendOp::kMax), grey, {0.5f, 0.75f, 0, 1}, 1, Rgba(191, 191, 64, 255)},
-        {"blend factor", blend(Blend::kBlendFactor, Blend::kZero, BlendOp::kAdd), {0, 0, 0, 0}, {1, 1, 1, 1}, 0.5f,
+        {"min",
+         blend(Blend::kOne, Blend::kOne, BlendOp::kMin),
+         grey,
+         {0.5f, 0.75f, 0, 1},
+         1,
+         Rgba(128, 128, 0, 255)},
+        {"max",
+         blend(Blend::kOne, Blend::kOne, BlendOp::kMax),
+         grey,
+         {0.5f, 0.75f, 0, 1},
+         1,
+         Rgba(191, 191, 64, 255)},
+        {"blend factor",
+         blend(Blend::kBlendFactor, Blend::kZero, BlendOp::kAdd),
+         {0, 0, 0, 0},
+         {1, 1, 1, 1},
+         0.5f,
          Rgba(128, 128, 128, 255)},
-        {"multiply", blend(Blend::kDestColor, Blend::kZero, BlendOp::kAdd), grey, {0.5f, 0.5f, 0.5f, 1}, 1,
+        {"multiply",
+         blend(Blend::kDestColor, Blend::kZero, BlendOp::kAdd),
+         grey,
+         {0.5f, 0.5f, 0.5f, 1},
+         1,
          Rgba(96, 64, 32, 255)},
-        {"red only", blend(Blend::kOne, Blend::kZero, BlendOp::kAdd, 0x1), grey, {0, 1, 1, 0}, 1,
+        {"red only",
+         blend(Blend::kOne, Blend::kZero, BlendOp::kAdd, 0x1),
+         grey,
+         {0, 1, 1, 0},
+         1,
          Rgba(0, 128, 64, 255)},
     };
     Target target = MakeTarget(4, 4);
@@ -334,14 +376,15 @@ protected:
         ASSERT_TRUE(m_ps);
         const InputElementDesc elements[] = {{"POSITION", 0, Format::kR32G32Float, 0, 0},
                                              {"TEXCOORD", 0, Format::kR32G32Float, 0, 8}};
-        ASSERT_EQ(D().CreateInputLayout(elements, 2, vsBlob.data(), vsBlob.size(), m_layout.Out()), Result::kOk);
+        ASSERT_EQ(D().CreateInputLayout(elements, 2, vsBlob.data(), vsBlob.size(), m_layout.Out()),
+                  Result::kOk);
         BufferDesc cb{16, Usage::kDynamic, bind::kConstantBuffer, cpu_access::kWrite, 0, 0};
         ASSERT_EQ(D().CreateBuffer(cb, nullptr, m_level.Out()), Result::kOk);
     }
 
     void DrawTextured(RenderTargetView* target, uint32_t w, uint32_t h, ShaderResourceView* texture,
                       SamplerState* sampler, float level, float u0 = 0, float u1 = 1) {
-        const TexturedVertex v[6] = {{-1, 1, u0, 0}, {1, 1, u1, 0}, {-1, -1, u0, 1},
+        const TexturedVertex v[6] = {{-1, 1, u0, 0}, {1, 1, u1, 0},  {-1, -1, u0, 1},
                                      {1, 1, u1, 0},  {1, -1, u1, 1}, {-1, -1, u0, 1}};
         BufferDesc desc{sizeof v, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0};
         SubresourceData data{v, 0, 0};
@@ -489,7 +532,8 @@ TEST_F(VulkanDraw, MultisampledTargetResolvesCoverageIntoItsEdge) {
     Target resolved = MakeTarget(16, 16);
     const float black[4] = {0, 0, 0, 1};
     C().ClearRenderTarget(ms.view.Get(), black);
-    const ColorVertex v[3] = {{-1, 1, 0.5f, 1, 0, 0, 1}, {1, 1, 0.5f, 1, 0, 0, 1}, {-1, -1, 0.5f, 1, 0, 0, 1}};
+    const ColorVertex v[3] = {
+        {-1, 1, 0.5f, 1, 0, 0, 1}, {1, 1, 0.5f, 1, 0, 0, 1}, {-1, -1, 0.5f, 1, 0, 0, 1}};
     BufferDesc desc{sizeof v, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0};
     SubresourceData data{v, 0, 0};
     Ref<Buffer> vb;
@@ -557,7 +601,12 @@ TEST_F(VulkanDraw, OcclusionQueryCountsSamplesAndAPredicateSkipsDraws) {
     C().End(query.Get());
     uint64_t samples = 0;
     Result r = Result::kNotReady;
-    for (int i = 0; i < 10000 && r == Result::kNotReady; ++i) r = C().GetData(query.Get(), &samples, 8, 0);
+    // Polled as the engine polls it; the GPU (a CPU driver here) may still be compiling the draw.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (r == Result::kNotReady && std::chrono::steady_clock::now() < deadline) {
+        r = C().GetData(query.Get(), &samples, 8, 0);
+        if (r == Result::kNotReady) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(r, Result::kOk);
     EXPECT_EQ(samples, 32u);
 
@@ -619,17 +668,36 @@ TEST_F(VulkanDraw, ShaderHeaderIsCheckedAgainstTheModuleAndPlainBlobsDrawGrey) {
         ShaderBlobWriter writer;
     };
     const Case cases[] = {
-        {"an input too few", ShaderBlobWriter(Stage::kVertex, "bad").Input("POSITION", 0, 3).ConstantBuffer(0, 16).Payload(SpirvBytes(kColorVert))},
-        {"an input of other width", ShaderBlobWriter(Stage::kVertex, "bad").Input("POSITION", 0, 4).Input("COLOR", 0, 4).ConstantBuffer(0, 16).Payload(SpirvBytes(kColorVert))},
-        {"a constant buffer of other size", ShaderBlobWriter(Stage::kVertex, "bad").Input("POSITION", 0, 3).Input("COLOR", 0, 4).ConstantBuffer(0, 32).Payload(SpirvBytes(kColorVert))},
-        {"a constant buffer missing", ShaderBlobWriter(Stage::kVertex, "bad").Input("POSITION", 0, 3).Input("COLOR", 0, 4).Payload(SpirvBytes(kColorVert))},
+        {"an input too few", ShaderBlobWriter(Stage::kVertex, "bad")
+                                 .Input("POSITION", 0, 3)
+                                 .ConstantBuffer(0, 16)
+                                 .Payload(SpirvBytes(kColorVert))},
+        {"an input of other width", ShaderBlobWriter(Stage::kVertex, "bad")
+                                        .Input("POSITION", 0, 4)
+                                        .Input("COLOR", 0, 4)
+                                        .ConstantBuffer(0, 16)
+                                        .Payload(SpirvBytes(kColorVert))},
+        {"a constant buffer of other size", ShaderBlobWriter(Stage::kVertex, "bad")
+                                                .Input("POSITION", 0, 3)
+                                                .Input("COLOR", 0, 4)
+                                                .ConstantBuffer(0, 32)
+                                                .Payload(SpirvBytes(kColorVert))},
+        {"a constant buffer missing", ShaderBlobWriter(Stage::kVertex, "bad")
+                                          .Input("POSITION", 0, 3)
+                                          .Input("COLOR", 0, 4)
+                                          .Payload(SpirvBytes(kColorVert))},
         {"another stage's module", ShaderBlobWriter(Stage::kVertex, "bad").Payload(SpirvBytes(kColorFrag))},
-        {"a truncated module", ShaderBlobWriter(Stage::kVertex, "bad").Input("POSITION", 0, 3).Input("COLOR", 0, 4).ConstantBuffer(0, 16).Payload(SpirvBytes(kColorVert).substr(0, 64))},
+        {"a truncated module", ShaderBlobWriter(Stage::kVertex, "bad")
+                                   .Input("POSITION", 0, 3)
+                                   .Input("COLOR", 0, 4)
+                                   .ConstantBuffer(0, 16)
+                                   .Payload(SpirvBytes(kColorVert).substr(0, 64))},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> blob = c.writer.Build();
         Shader* shader = nullptr;
-        EXPECT_EQ(D().CreateShader(Stage::kVertex, blob.data(), blob.size(), &shader), Result::kInvalidArg) << c.name;
+        EXPECT_EQ(D().CreateShader(Stage::kVertex, blob.data(), blob.size(), &shader), Result::kInvalidArg)
+            << c.name;
         EXPECT_EQ(shader, nullptr);
     }
 

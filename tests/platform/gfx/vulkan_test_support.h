@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <dlfcn.h>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -91,7 +91,9 @@ protected:
         desc.bindFlags = bind::kRenderTarget | extraBind;
         Target target;
         EXPECT_EQ(D().CreateTexture(desc, nullptr, target.texture.Out()), Result::kOk);
-        if (target.texture) EXPECT_EQ(D().CreateRenderTargetView(target.texture.Get(), nullptr, target.view.Out()), Result::kOk);
+        if (target.texture)
+            EXPECT_EQ(D().CreateRenderTargetView(target.texture.Get(), nullptr, target.view.Out()),
+                      Result::kOk);
         return target;
     }
 

@@ -29,7 +29,8 @@ protected:
         if (display == nullptr || display[0] == '\0') {
             const std::string number = std::to_string(90 + getpid() % 100);
             const std::string name = ":" + number;
-            const char* args[] = {"Xvfb", name.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
+            const char* args[] = {"Xvfb",       name.c_str(), "-screen", "0",
+                                  "640x480x24", "-nolisten",  "tcp",     nullptr};
             if (posix_spawnp(&s_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) == 0) {
                 const std::string socket = "/tmp/.X11-unix/X" + number;
                 struct stat info;
@@ -48,7 +49,8 @@ protected:
                                         SDL_WINDOW_VULKAN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         }
         if (s_window == nullptr) s_sdlError = SDL_GetError();
-        SetNativeWindowResolver([](uint64_t handle) -> void* { return handle == kWindowHandle ? s_window : nullptr; });
+        SetNativeWindowResolver(
+            [](uint64_t handle) -> void* { return handle == kWindowHandle ? s_window : nullptr; });
         VulkanDeviceTest::SetUpTestSuite();
     }
     static void TearDownTestSuite() {
