@@ -190,11 +190,17 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     EXPECT_NE(run.out.find("quorvel2: started"), std::string::npos) << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("MenuCreateConfig: the menu creation table did not load"), std::string::npos) << run.err;
-    // Without the system configuration the start-up ends there with the memory-area code.
+    // Without the system configuration the step of the memory areas, which it defines, ends the
+    // start-up with its code, after a report that names the file (the open error is a line of its
+    // own, so the next step's line is no longer glued to it).
     fs::remove(data / "common/system/vsk_config.cfg.bin");
     run = RunProgram(folder, "--frames 1", data.string());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.Steps("start-up").back(), "SystemConfig");
+    const std::vector<std::string> steps = run.Steps("start-up");
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "SystemConfig");
+    EXPECT_EQ(steps.back(), "MemoryAreas");
+    EXPECT_NE(run.err.find("common/system/vsk_config.cfg.bin: the file is missing"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos);
 }
 
