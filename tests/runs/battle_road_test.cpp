@@ -23,6 +23,7 @@
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
 #include "tests/runs/sound_checks.h"
+#include "tests/support/road_line.h"
 #include "tests/support/test_data.h"
 
 namespace varo::test {
@@ -217,7 +218,10 @@ TEST_F(BattleRoad, TheDeviceRunsStreamHoldsTheBattleWhereItsFramesPutIt) {
     EXPECT_GT(PeakOf(stream), 0.1f);
 
     // The battle's first sound, and the frame of its start.
-    const auto begins = std::find(r.lines.begin(), r.lines.end(), "quorvel2: road: battle begins");
+    const auto begins = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& line) {
+        static const std::string kPrefix = "quorvel2: road: ";
+        return line.rfind(kPrefix, 0) == 0 && RoadLineText(line.substr(kPrefix.size())) == "battle begins";
+    });
     ASSERT_NE(begins, r.lines.end()) << r.text;
     const auto first = std::find_if(begins, r.lines.end(), [](const std::string& line) {
         return line.rfind("quorvel2: sound: frame ", 0) == 0;

@@ -282,7 +282,8 @@ TEST_F(PlayRoad, ADamagedSlotIsNamedWhenTheLoadScreenReadsIt) {
         SCOPED_TRACE(kDamagedSlots[i].name);
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        ASSERT_NE(r.FindLine("quorvel2: road: menu save_load_menu opens"), nullptr) << r.text;
+        const std::vector<std::string> road = r.RoadLines();
+        ASSERT_NE(std::find(road.begin(), road.end(), "menu save_load_menu opens"), road.end()) << r.text;
         const std::string* line = r.FindLine(kDamagedSlots[i].line);
         ASSERT_NE(line, nullptr) << r.text;
         EXPECT_NE(line->find("/save/USERDATA00/data.bin"), std::string::npos) << *line;
