@@ -22,8 +22,9 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev libvorbis-dev)
 # The Vulkan graphics device: the loader, lavapipe for machines without a GPU, the validation
-# layers its tests run under, glslc for its shaders, libpng for --screenshot, SDL2 for surfaces.
-packages+=(libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers glslc libpng-dev libsdl2-dev)
+# layers its tests run under, glslc for its shaders, libpng for --screenshot, SDL2 for surfaces,
+# Xvfb for the window test.
+packages+=(libvulkan-dev mesa-vulkan-drivers vulkan-validationlayers glslc libpng-dev libsdl2-dev xvfb)
 # The sanitizer test build and the fuzz harnesses use clang with its sanitizer runtimes and
 # libFuzzer: with both sanitizers on, clang compiles the tree in under half gcc's time. The
 # program's own build uses clang too: the benchmarks' figures are clang's (gcc keeps the selects

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,18 +26,22 @@ protected:
     static void SetUpTestSuite() {
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || display[0] == '\0') {
-            const std::string number = std::to_string(90 + getpid() % 100);
-            const std::string name = ":" + number;
-            const char* args[] = {"Xvfb",       name.c_str(), "-screen", "0",
-                                  "640x480x24", "-nolisten",  "tcp",     nullptr};
-            if (posix_spawnp(&s_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) == 0) {
-                const std::string socket = "/tmp/.X11-unix/X" + number;
-                struct stat info;
-                for (int i = 0; i < 100 && stat(socket.c_str(), &info) != 0; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                setenv("DISPLAY", name.c_str(), 1);
-            } else {
-                s_xvfb = 0;
+            // Xvfb picks a free display and writes its number once it accepts clients, so test
+            // programs running side by side each get their own.
+            int ready[2];
+            if (pipe(ready) == 0) {
+                const std::string fd = std::to_string(ready[1]);
+                const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                                      "640x480x24", "-nolisten",  "tcp",      nullptr};
+                if (posix_spawnp(&s_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
+                    s_xvfb = 0;
+                close(ready[1]);
+                char number[16] = {};
+                const ssize_t got = s_xvfb != 0 ? read(ready[0], number, sizeof number - 1) : 0;
+                close(ready[0]);
+                std::string name = ":" + std::string(number, got > 0 ? static_cast<size_t>(got) : 0);
+                while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+                if (got > 0) setenv("DISPLAY", name.c_str(), 1);
             }
         }
         // The test's window needs no session bus; SDL's connection to one is never closed, and
