@@ -1,4 +1,7 @@
-// plat::gfx, our recording graphics device: the one header the render code includes.
+// plat::gfx, our graphics device: the one header the render code includes. Its front, described
+// here, checks, applies and records every call; a device made with BackendKind::kVulkan also does
+// the work on Vulkan 1.3 (platform/gfx/vk: real pixels, timings and query answers). What follows
+// is the recorder, the front alone.
 // What it does: creates and validates resources, views, shaders (from our compiled-shader
 // blobs), input layouts, state objects, queries, contexts, command lists and swap chains;
 // keeps every resource's bytes; applies and records every context call; runs deferred

@@ -3,7 +3,8 @@
 // description fails with a result code and no object, never a crash. Creation is safe from any
 // thread; live objects are counted, and Shutdown (also run by the destructor) reports whatever
 // is still alive and frees it. Tests steer it: injected creation failures, query answers,
-// multisample support and a memory budget. It runs no shader and produces no pixels.
+// multisample support and a memory budget. The recorder runs no shader and produces no pixels; a
+// device with the Vulkan back end (DeviceSetting::backend) draws.
 #pragma once
 
 #include <atomic>

@@ -267,8 +267,9 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     const VkPrimitiveTopology topology = TopologyOf(state.topology);
     // The key is what the pipeline is made of, by value: shaders by content, states and the
     // input layout by description (the engine makes and frees these objects as it goes).
-    std::string key;
-    key.reserve(512);
+    // Built in storage kept from draw to draw: a draw takes no heap memory once its pipeline is made.
+    std::string& key = m_keyScratch;
+    key.clear();
     for (const ShaderNative* s : {vs, gs, ps}) {
         AppendBytes(key, s != nullptr ? s->contentHash : uint64_t{0});
         AppendBytes(key, s != nullptr ? s->contentWords : 0u);
@@ -321,6 +322,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     AppendBytes(key, state.sampleMask);
     auto found = m_pipelines.find(key);
     if (found != m_pipelines.end()) return &found->second;
+    const std::string kept = key;
 
     // The layout: every stage's bindings (already apart by stage) in one set.
     std::vector<LayoutEntry> bindings;
@@ -497,7 +499,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         m_pipelinesBuilt.fetch_add(1, std::memory_order_relaxed);
         ++m_frames[m_frameIndex].pipelinesBuilt;
     }
-    return &m_pipelines.emplace(std::move(key), record).first->second;
+    return &m_pipelines.emplace(kept, record).first->second;
 }
 
 const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
@@ -716,10 +718,15 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
     VkDescriptorSet set = AllocateSet(layout.setLayout);
     if (set == VK_NULL_HANDLE) return false;
     const size_t n = layout.bindings.size();
-    std::vector<VkWriteDescriptorSet> writes(n);
-    std::vector<VkDescriptorBufferInfo> buffers(n);
-    std::vector<VkDescriptorImageInfo> images(n);
-    std::vector<VkBufferView> texels(n);
+    // Kept from draw to draw (emptied, not freed).
+    std::vector<VkWriteDescriptorSet>& writes = m_writes;
+    std::vector<VkDescriptorBufferInfo>& buffers = m_bufferInfos;
+    std::vector<VkDescriptorImageInfo>& images = m_imageInfos;
+    std::vector<VkBufferView>& texels = m_texelViews;
+    writes.assign(n, VkWriteDescriptorSet{});
+    buffers.assign(n, VkDescriptorBufferInfo{});
+    images.assign(n, VkDescriptorImageInfo{});
+    texels.assign(n, VK_NULL_HANDLE);
     for (size_t i = 0; i < n; ++i) {
         const VkDescriptorSetLayoutBinding& lb = layout.bindings[i];
         Stage stage = Stage::kVertex;

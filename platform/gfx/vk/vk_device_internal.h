@@ -256,6 +256,13 @@ private:
     VkSampleCountFlagBits m_renderSamples = VK_SAMPLE_COUNT_1_BIT;
     VkPipeline m_boundPipeline = VK_NULL_HANDLE;
 
+    // Per-draw scratch (immediate thread only).
+    std::string m_keyScratch;
+    std::vector<VkWriteDescriptorSet> m_writes;
+    std::vector<VkDescriptorBufferInfo> m_bufferInfos;
+    std::vector<VkDescriptorImageInfo> m_imageInfos;
+    std::vector<VkBufferView> m_texelViews;
+
     // Pipelines and layouts (immediate thread only).
     std::unordered_map<std::string, PipelineRecord> m_pipelines;
     std::unordered_map<std::string, std::unique_ptr<LayoutRecord>> m_layouts;

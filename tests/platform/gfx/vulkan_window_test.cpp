@@ -3,8 +3,6 @@
 // resolver, presented with vsync on and off and after a resize, under the validation layers.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +10,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/platform/gfx/vulkan_test_support.h"
 
@@ -26,7 +25,25 @@ class VulkanWindow : public VulkanDeviceTest {
 protected:
     static void SetUpTestSuite() {
         const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') StartXvfb();
+        if (display == nullptr || display[0] == '\0') {
+            // Xvfb picks a free display and writes its number once it accepts clients, so test
+            // programs running side by side each get their own.
+            int ready[2];
+            if (pipe(ready) == 0) {
+                const std::string fd = std::to_string(ready[1]);
+                const char* args[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                                      "640x480x24", "-nolisten",  "tcp",      nullptr};
+                if (posix_spawnp(&s_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
+                    s_xvfb = 0;
+                close(ready[1]);
+                char number[16] = {};
+                const ssize_t got = s_xvfb != 0 ? read(ready[0], number, sizeof number - 1) : 0;
+                close(ready[0]);
+                std::string name = ":" + std::string(number, got > 0 ? static_cast<size_t>(got) : 0);
+                while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+                if (got > 0) setenv("DISPLAY", name.c_str(), 1);
+            }
+        }
         // The test's window needs no session bus; SDL's connection to one is never closed, and
         // the leak check would report it.
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
@@ -66,38 +83,6 @@ protected:
         EXPECT_EQ(D().CreateRenderTargetView(back.Get(), nullptr, view.Out()), Result::kOk);
         C().ClearRenderTarget(view.Get(), color);
         return chain->Present(syncInterval, 0);
-    }
-
-    // An X server of the test's own. Xvfb picks a display nobody holds and writes its number to
-    // the pipe once clients can connect: a number chosen here could be one another Xvfb on the
-    // machine holds (the windowed tests' xvfb-run takes :99 down), and the window would then be
-    // refused by that server, or made on it.
-    static void StartXvfb() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
-        const std::string fd = std::to_string(pipeEnds[1]);
-        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                              nullptr};
-        if (posix_spawnp(&s_xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(args), environ) != 0) s_xvfb = 0;
-        close(pipeEnds[1]);
-        std::string number;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (s_xvfb != 0 && std::chrono::steady_clock::now() < deadline) {
-            pollfd ready{pipeEnds[0], POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0) continue;
-            char c = 0;
-            if (read(pipeEnds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(pipeEnds[0]);
-        if (!number.empty()) {
-            setenv("DISPLAY", (":" + number).c_str(), 1);
-        } else if (s_xvfb != 0) {
-            kill(s_xvfb, SIGTERM);
-            waitpid(s_xvfb, nullptr, 0);
-            s_xvfb = 0;
-        }
     }
 
     static inline pid_t s_xvfb = 0;
