@@ -6,16 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "engine/file/file_access.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/movie/movie_object_component.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
@@ -72,6 +78,7 @@ protected:
             (states.empty() || states.back() != title->m_machine.GetCurrentNumber()))
             states.push_back(title->m_machine.GetCurrentNumber());
         if (title != nullptr && title->m_machine.GetCurrentNumber() == kTitleLogo) ++logoFrames;
+        if (afterFrame) afterFrame();
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
@@ -81,11 +88,12 @@ protected:
     }
     static constexpr float kDt = 1.0f / 30.0f;
     varo::test::TestAllocator allocator;
-    varo::test::AllocatorTableScope scope{&allocator, {7, 36}};
+    varo::test::AllocatorTableScope scope{&allocator, {7, 36, CMovieController::kAreaMapObj}};
     varo::FADE_SLOT_SET fades{};
     CSceneManager* manager = nullptr;
     std::vector<uint8_t> states;
     int logoFrames = 0;
+    std::function<void()> afterFrame;  // the frame's further steps a test runs
 };
 
 using States = std::vector<uint8_t>;
@@ -116,8 +124,28 @@ TEST_F(SceneTitleTest, AMissingSystemSaveIsRewrittenAndTheTitleGoesOn) {
 }
 
 // The logos play one after another (one-second movies here, left 0.3 s before their ends); region
-// code 1 skips the first one.
+// code 1 skips the first one. They are the movie controller's, stepped as the program steps them:
+// each movie's component follows the decoder and the controller's frame step closes ended ones.
 TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
+    // The object system and a root for the movie objects, as the program has them.
+    const bool ownObjects = varo::InitObjectSystem(64, 16, 16);
+    varo::ResetObjectRoots();
+    varo::CObject* objectRoot = varo::CreateObjectInArea<varo::CObject>(7, "title_test_root", nullptr, 0);
+    ASSERT_NE(objectRoot, nullptr);
+    ASSERT_TRUE(StartMovieController());
+    afterFrame = [] {
+        CMovieController& movies = GetMovieController();
+        uint32_t listed[CMovieController::kMovieObjCapacity] = {};
+        uint32_t count = 0;
+        for (const CMovieController::MOVIE_OBJ_INFO& info : movies.GetList()) {
+            if (count < CMovieController::kMovieObjCapacity) listed[count++] = info.movieHandle;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            if (varo::CMovieObjectComponent* component = movies.FindComponent(listed[i])) component->UpdatePhase02();
+        }
+        movies.OnFrame(varo::kPhase02);
+        varo::FlushPendingDeletes();
+    };
     varo::test::TempFolder data;
     for (const char* name : {"TQXlogo", "CVlogo", "CRIlogo"})
         ASSERT_TRUE(data.Write(std::string("common/movie/") + name + ".usm",
@@ -139,6 +167,12 @@ TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
         Frames(1);
     }
     varo::SetCpkRegionCode(region);
+    afterFrame = nullptr;
+    StopMovieController();
+    varo::CObject::Delete(objectRoot);
+    varo::FlushPendingDeletes();
+    varo::ResetObjectRoots();
+    if (ownObjects) varo::TermObjectSystem();
     varo::ClearActiveVideoDecoder();
     decoder.StopVideoDecoder();
     varo::SetDataRoot(root.c_str());
