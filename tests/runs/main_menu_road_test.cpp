@@ -52,7 +52,8 @@ TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     }
 }
 
-// Into the field as the new game goes; the area's notice of what was handed over; the main menu
+// Into the field as the new game goes (what the new game hands over is told on the field info
+// window's item line, not on the announce log); the main menu
 // over the field: each page's list opening and closing with what it listed at the end (the one
 // piece for the main weapon slot; the consumables, none left once the potion was used; the one
 // quest taken), the potion's heal of the leader the trap stung (120 less the sting's 30 less the
@@ -72,7 +73,6 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
         "field state 3 (MoveMain)",
-        "menu announce_log opens",
         "field state 8 (Menu)",
         "scene SceneMenu begins",
         "menu main_menu opens",

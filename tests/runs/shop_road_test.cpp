@@ -54,7 +54,7 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
     add({"menu shop_menu closes", "menu shop_menu opens"});
     add(trade);
     add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
-         "field state 3 (MoveMain)", "menu announce_log opens", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
+         "field state 3 (MoveMain)", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
          "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
          "scene SceneMenu ends", "field state 3 (MoveMain)"});
     EXPECT_EQ(FieldRoad(Run(0), true), expected) << Run(0).text;
