@@ -154,16 +154,6 @@ void ReportUnreadBootFile(const char* path, const char* outcome) {
     ReportBadData({shown}, "%s, %s", what, outcome);
 }
 
-uint32_t GetFileSize(const char* path) {
-    FileHandle handle = OpenExpandedPathFile(path, 0, 0);
-    IFileOperate* files = GetFileOperate();
-    uint32_t size = 0;
-    const bool measured =
-        handle != nullptr && files != nullptr && files->GetFileSize(handle, &size) != kFileStatusFailed;
-    if (handle != nullptr) CloseFile(&handle);
-    return measured ? size : UINT32_MAX;
-}
-
 bool LoadPropertyFileList() {
     CResPropertyManager* manager = GetResPropertyManager();
     if (manager == nullptr || !manager->Init(GetAllocator(kAreaConstant))) return false;

@@ -35,9 +35,6 @@ struct HeapBuffer {
     void Release();
 };
 
-// The file's size; all bits set when it cannot be opened or measured.
-uint32_t GetFileSize(const char* path);
-
 // A bad-data report for a file the start-up needs and could not read whole (`path` as given to
 // HeapBuffer::LoadFile): it names the file and says whether it is missing, empty or unreadable,
 // so that the error box that follows is not the only word a person gets. `outcome` says what

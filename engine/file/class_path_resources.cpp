@@ -111,12 +111,8 @@ uint32_t GetClassPathCount(uint32_t groupHash) {
 
 bool ReportAbsentDataFile(const char* path, const char* outcome) {
     if (path == nullptr) return false;
-    FileHandle handle = OpenExpandedPathFile(path, 0, 0);
-    IFileOperate* files = GetFileOperate();
-    uint32_t size = 0;
-    const bool measured =
-        handle != nullptr && files != nullptr && files->GetFileSize(handle, &size) != kFileStatusFailed;
-    if (handle != nullptr) CloseFile(&handle);
+    const uint32_t size = GetFileSize(path);
+    const bool measured = size != UINT32_MAX;
     if (measured && size != 0) return false;
     char shown[kDataPathCapacity];
     GetDataFilePath(path, shown);

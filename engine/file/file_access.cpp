@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file/file_operate.h"
 #include "engine/foundation/hash.h"
 #include "platform/fs/fs.h"
 
@@ -192,6 +193,16 @@ int32_t ListDataFilesByExtension(const char* folder, const char* extension, char
     std::snprintf(pattern, sizeof pattern, "*.%s",
                   extension != nullptr && extension[0] != '\0' ? extension : "*");
     return ListDataFiles(folder, pattern, outNames, capacity);
+}
+
+uint32_t GetFileSize(const char* path) {
+    FileHandle handle = OpenExpandedPathFile(path, 0, 0);
+    IFileOperate* files = GetFileOperate();
+    uint32_t size = 0;
+    const bool measured =
+        handle != nullptr && files != nullptr && files->GetFileSize(handle, &size) != kFileStatusFailed;
+    if (handle != nullptr) CloseFile(&handle);
+    return measured ? size : UINT32_MAX;
 }
 
 }  // namespace varo

@@ -66,6 +66,8 @@ int32_t ReadFileData(FileHandle handle, void* buffer, uint32_t bufferSize);
 // 0 success, 2 failure.
 int32_t WriteFileData(FileHandle handle, const void* buffer, uint32_t count);
 void CloseFile(FileHandle* handle);
+// The file's size (data path rules); all bits set when it cannot be opened or measured.
+uint32_t GetFileSize(const char* path);
 bool FileExists(const char* path);
 bool FileExistsOnDisk(const char* path);
 bool MakeDataFolder(const char* path);
