@@ -7,6 +7,7 @@
 // capacity it was declared with; a bad entry is refused and the rest of the file still read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/foundation/allocator_frame.h"
@@ -211,7 +212,9 @@ private:
     SHADER_EFFECT* m_pEffects = nullptr;
     uint16_t m_effectCount = 0;
     SHADER_PROGRAM* m_pPrograms = nullptr;
-    uint16_t m_programCount = 0;
+    // Draw workers read the programs while the frame thread makes new ones under the library's
+    // lock: a program is whole before the count that makes it visible grows past it.
+    std::atomic<uint16_t> m_programCount{0};
     uint16_t m_programCapacity = 0;
     uint8_t m_areaId = 0xFF;
     uint16_t m_defaultEffect = 0;
