@@ -1,9 +1,8 @@
 // What a SPIR-V module declares that our shader blob header must repeat: the stage of its entry
-// point, its vertex inputs by location and its uniform blocks by binding, plus a check of every
-// resource against the binding convention of our graphics layer (one descriptor set, 0; uniform
-// block slot N at binding N, 0-13; shader-resource slot N at 16+N; sampler slot N at 144+N;
-// unordered-access slot N at 160+N). The reader checks every word count against the bytes given
-// and never reads past them; a module it cannot read is refused with a message, never trusted.
+// point, its vertex inputs by location and its uniform blocks by binding. The module is read, and
+// held to the graphics layer's binding convention, by that layer's own reader
+// (platform/gfx/vk/spirv_reflect.h), which checks every word count against the words given and
+// never reads past them; a module it cannot read is refused with a message, never trusted.
 #pragma once
 
 #include <cstddef>
@@ -15,12 +14,6 @@
 #include "platform/gfx/shader_blob.h"
 
 namespace varo::shaderblob {
-
-inline constexpr uint32_t kUniformBindingEnd = 14;  // uniform blocks: bindings 0..13
-inline constexpr uint32_t kResourceBindingBase = 16;  // textures and buffers: 16 + slot
-inline constexpr uint32_t kSamplerBindingBase = 144;  // samplers: 144 + slot
-inline constexpr uint32_t kUnorderedBindingBase = 160;  // storage images and buffers: 160 + slot
-inline constexpr uint32_t kUnorderedBindingEnd = 168;
 
 struct ReflectedInput {
     uint32_t location = 0;

@@ -1,15 +1,20 @@
-// The SPIR-V reader: one pass over the instructions collects types, decorations and variables,
-// a second resolves each variable's pointee into inputs and descriptors.
+// The SPIR-V reader: one pass over the instructions collects names, types, constants, decorations,
+// variables and the entry points; a second resolves each variable's pointee into inputs and
+// descriptors. Block sizes follow the offsets and strides the module declares (the compiler's own
+// layout), so a block's size is what the device will see.
 #include "platform/gfx/vk/spirv_reflect.h"
 
 #include <algorithm>
 #include <unordered_map>
+
+#include "platform/gfx/gfx_types.h"
 
 namespace plat::gfx::vk {
 
 namespace {
 
 enum : uint32_t {
+    kOpName = 5,
     kOpEntryPoint = 15,
     kOpTypeBool = 20,
     kOpTypeInt = 21,
@@ -32,6 +37,7 @@ enum : uint32_t {
 enum : uint32_t {
     kDecorationBlock = 2,
     kDecorationBufferBlock = 3,
+    kDecorationRowMajor = 4,
     kDecorationArrayStride = 6,
     kDecorationMatrixStride = 7,
     kDecorationBuiltIn = 11,
@@ -49,6 +55,9 @@ enum : uint32_t {
     kStorageStorageBuffer = 12,
 };
 
+constexpr uint32_t kModelVertex = 0;
+constexpr uint32_t kModelGeometry = 3;
+
 struct TypeInfo {
     uint32_t op = 0;
     std::vector<uint32_t> operands;  // the instruction's words after the result id
@@ -63,13 +72,17 @@ struct Decorations {
     bool hasBinding = false;
     uint32_t binding = 0;
     uint32_t bindingWord = 0;
+    bool hasSet = false;
     uint32_t set = 0;
     uint32_t arrayStride = 0;
 };
 
 struct MemberDecorations {
+    bool hasOffset = false;
     uint32_t offset = 0;
     uint32_t matrixStride = 0;
+    bool rowMajor = false;
+    bool builtIn = false;
 };
 
 struct Variable {
@@ -78,114 +91,176 @@ struct Variable {
     uint32_t storage = 0;
 };
 
+// The fewest operands (words after the result id) each type instruction must carry for the
+// reader to use it.
+size_t MinimumTypeOperands(uint32_t op) {
+    switch (op) {
+        case kOpTypeInt:
+        case kOpTypeVector:
+        case kOpTypeMatrix:
+        case kOpTypeArray:
+        case kOpTypePointer:
+            return 2;
+        case kOpTypeImage:
+            return 7;
+        case kOpTypeFloat:
+        case kOpTypeSampledImage:
+        case kOpTypeRuntimeArray:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+std::string ReadLiteral(const uint32_t* words, uint32_t count) {
+    const char* text = reinterpret_cast<const char*>(words);
+    const size_t limit = size_t{count} * 4;
+    size_t length = 0;
+    while (length < limit && text[length] != '\0') ++length;
+    return std::string(text, length);
+}
+
 class Reader {
 public:
+    std::unordered_map<uint32_t, std::string> names;
     std::unordered_map<uint32_t, TypeInfo> types;
     std::unordered_map<uint32_t, uint32_t> constants;
     std::unordered_map<uint32_t, Decorations> decorations;
     std::unordered_map<uint64_t, MemberDecorations> members;  // (struct id << 32) | member
     std::vector<Variable> variables;
-    uint32_t model = UINT32_MAX;
+    std::vector<uint32_t> entryModels;
 
     const TypeInfo* Type(uint32_t id) const {
         auto it = types.find(id);
         return it == types.end() ? nullptr : &it->second;
     }
 
-    // The bytes a type spans in a block (depth-limited against cyclic input).
-    uint32_t Size(uint32_t id, uint32_t matrixStride, int depth) const {
-        const TypeInfo* t = Type(id);
-        if (t == nullptr || depth > 16) return 0;
-        switch (t->op) {
-            case kOpTypeBool:
-                return 4;
-            case kOpTypeInt:
-            case kOpTypeFloat:
-                return t->operands.empty() ? 0 : t->operands[0] / 8;
-            case kOpTypeVector:
-                return t->operands.size() < 2 ? 0 : Size(t->operands[0], 0, depth + 1) * t->operands[1];
-            case kOpTypeMatrix: {
-                if (t->operands.size() < 2) return 0;
-                const uint32_t column = matrixStride != 0 ? matrixStride : Size(t->operands[0], 0, depth + 1);
-                return column * t->operands[1];
-            }
-            case kOpTypeArray: {
-                if (t->operands.size() < 2) return 0;
-                auto c = constants.find(t->operands[1]);
-                const uint32_t length = c == constants.end() ? 0 : c->second;
-                auto d = decorations.find(id);
-                const uint32_t stride = d != decorations.end() && d->second.arrayStride != 0
-                                            ? d->second.arrayStride
-                                            : Size(t->operands[0], matrixStride, depth + 1);
-                return stride * length;
-            }
-            case kOpTypeRuntimeArray:
-                return 0;
-            case kOpTypeStruct: {
-                uint32_t end = 0;
-                for (uint32_t m = 0; m < t->operands.size(); ++m) {
-                    auto md = members.find((uint64_t{id} << 32) | m);
-                    const MemberDecorations decor = md == members.end() ? MemberDecorations{} : md->second;
-                    end = std::max(end, decor.offset + Size(t->operands[m], decor.matrixStride, depth + 1));
-                }
-                return end;
-            }
-            default:
-                return 0;
-        }
+    Decorations DecorationsOf(uint32_t id) const {
+        auto it = decorations.find(id);
+        return it == decorations.end() ? Decorations{} : it->second;
     }
 
-    // Components and their type of an input's type.
-    bool Components(uint32_t id, uint32_t* count, uint8_t* componentType) const {
+    std::string Name(uint32_t id) const {
+        auto it = names.find(id);
+        return it == names.end() ? std::string() : it->second;
+    }
+
+    // The bytes a type spans in a block, from the module's layout decorations; false for a type
+    // that cannot be laid out (a runtime array, a member without an offset) or nests too deeply
+    // (cyclic input).
+    bool Size(uint32_t id, const MemberDecorations& layout, int depth, uint64_t* out) const {
         const TypeInfo* t = Type(id);
-        if (t == nullptr) return false;
+        if (t == nullptr || depth > 16) return false;
         switch (t->op) {
-            case kOpTypeFloat:
-                *count = 1;
-                *componentType = 0;
+            case kOpTypeBool:
+                *out = 4;
                 return true;
             case kOpTypeInt:
-                *count = 1;
-                *componentType = t->operands.size() >= 2 && t->operands[1] != 0 ? 2 : 1;
+            case kOpTypeFloat:
+                *out = t->operands[0] / 8;
                 return true;
             case kOpTypeVector: {
-                if (t->operands.size() < 2) return false;
-                uint32_t one = 0;
-                if (!Components(t->operands[0], &one, componentType)) return false;
-                *count = t->operands[1];
+                uint64_t component = 0;
+                if (!Size(t->operands[0], layout, depth + 1, &component)) return false;
+                *out = component * t->operands[1];
                 return true;
             }
             case kOpTypeMatrix: {
-                if (t->operands.size() < 2) return false;
-                uint32_t column = 0;
-                if (!Components(t->operands[0], &column, componentType)) return false;
-                *count = column * t->operands[1];
+                // Column-major: one stride per column; row-major: one per row (the column's length).
+                const TypeInfo* column = Type(t->operands[0]);
+                if (column == nullptr || column->op != kOpTypeVector || layout.matrixStride == 0) return false;
+                *out = uint64_t{layout.matrixStride} * (layout.rowMajor ? column->operands[1] : t->operands[1]);
+                return true;
+            }
+            case kOpTypeArray: {
+                auto length = constants.find(t->operands[1]);
+                const uint32_t stride = DecorationsOf(id).arrayStride;
+                if (length == constants.end() || stride == 0) return false;
+                *out = uint64_t{length->second} * stride;
+                return true;
+            }
+            case kOpTypeStruct: {
+                uint64_t end = 0;
+                for (uint32_t m = 0; m < t->operands.size(); ++m) {
+                    auto md = members.find((uint64_t{id} << 32) | m);
+                    if (md == members.end() || !md->second.hasOffset) return false;
+                    uint64_t size = 0;
+                    if (!Size(t->operands[m], md->second, depth + 1, &size)) return false;
+                    end = std::max(end, md->second.offset + size);
+                }
+                *out = end;
                 return true;
             }
             default:
                 return false;
         }
     }
+
+    // Components, their type and width, of an input's type.
+    bool Components(uint32_t id, SpirvInput* input, int depth) const {
+        const TypeInfo* t = Type(id);
+        if (t == nullptr || depth > 2) return false;
+        switch (t->op) {
+            case kOpTypeFloat:
+                input->components = 1;
+                input->componentType = 0;
+                input->componentBits = t->operands[0];
+                return true;
+            case kOpTypeInt:
+                input->components = 1;
+                input->componentType = t->operands[1] != 0 ? 2 : 1;
+                input->componentBits = t->operands[0];
+                return true;
+            case kOpTypeVector:
+            case kOpTypeMatrix: {
+                if (!Components(t->operands[0], input, depth + 1)) return false;
+                input->components *= t->operands[1];
+                if (t->op == kOpTypeMatrix) input->matrix = true;
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    // A built-in variable, or a block of built-ins (gl_PerVertex).
+    bool BuiltIn(uint32_t variable, uint32_t pointee) const {
+        if (DecorationsOf(variable).builtIn) return true;
+        const TypeInfo* t = Type(pointee);
+        if (t == nullptr || t->op != kOpTypeStruct) return false;
+        for (uint32_t m = 0; m < t->operands.size(); ++m) {
+            auto md = members.find((uint64_t{pointee} << 32) | m);
+            if (md != members.end() && md->second.builtIn) return true;
+        }
+        return false;
+    }
 };
 
-}  // namespace
-
-bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std::string* error) {
-    auto fail = [error](const char* why) {
-        if (error != nullptr) *error = why;
-        return false;
-    };
-    if (words == nullptr || count < 5 || words[0] != kSpirvMagic) return fail("not a SPIR-V module");
-    Reader r;
+// Reads every instruction into the reader; false for one cut short or running past the words.
+bool ReadInstructions(const uint32_t* words, size_t count, Reader& r, std::string* error) {
     size_t at = 5;
     while (at < count) {
         const uint32_t op = words[at] & 0xFFFFu;
         const uint32_t length = words[at] >> 16;
-        if (length == 0 || at + length > count) return fail("a truncated instruction");
+        if (length == 0 || at + length > count) {
+            *error = "SPIR-V instruction at word " + std::to_string(at) + " runs past the module";
+            return false;
+        }
         const uint32_t* w = words + at;
+        // Operands the handlers read must be there: a short instruction is a broken module.
+        auto need = [&](uint32_t n) {
+            if (length >= n) return true;
+            *error = "SPIR-V instruction " + std::to_string(op) + " at word " + std::to_string(at) + " is too short";
+            return false;
+        };
         switch (op) {
+            case kOpName:
+                if (!need(2)) return false;
+                r.names[w[1]] = ReadLiteral(w + 2, length - 2);
+                break;
             case kOpEntryPoint:
-                if (length >= 3 && r.model == UINT32_MAX) r.model = w[1];
+                if (!need(3)) return false;
+                r.entryModels.push_back(w[1]);
                 break;
             case kOpTypeBool:
             case kOpTypeInt:
@@ -199,18 +274,25 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
             case kOpTypeRuntimeArray:
             case kOpTypeStruct:
             case kOpTypePointer:
-                if (length >= 2) r.types[w[1]] = TypeInfo{op, std::vector<uint32_t>(w + 2, w + length)};
+                if (!need(static_cast<uint32_t>(2 + MinimumTypeOperands(op)))) return false;
+                r.types[w[1]] = TypeInfo{op, std::vector<uint32_t>(w + 2, w + length)};
                 break;
             case kOpConstant:
-                if (length >= 4) r.constants[w[2]] = w[3];
+                if (!need(4)) return false;
+                r.constants[w[2]] = w[3];
                 break;
             case kOpVariable:
-                if (length >= 4) r.variables.push_back({w[2], w[1], w[3]});
+                if (!need(4)) return false;
+                r.variables.push_back({w[2], w[1], w[3]});
                 break;
             case kOpDecorate: {
-                if (length < 3) break;
+                if (!need(3)) return false;
+                const uint32_t decoration = w[2];
+                const bool valued = decoration == kDecorationLocation || decoration == kDecorationBinding ||
+                                    decoration == kDecorationDescriptorSet || decoration == kDecorationArrayStride;
+                if (valued && !need(4)) return false;
                 Decorations& d = r.decorations[w[1]];
-                switch (w[2]) {
+                switch (decoration) {
                     case kDecorationBlock:
                         d.block = true;
                         break;
@@ -221,20 +303,20 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
                         d.builtIn = true;
                         break;
                     case kDecorationLocation:
-                        if (length >= 4) d.hasLocation = true, d.location = w[3];
+                        d.hasLocation = true;
+                        d.location = w[3];
                         break;
                     case kDecorationBinding:
-                        if (length >= 4) {
-                            d.hasBinding = true;
-                            d.binding = w[3];
-                            d.bindingWord = static_cast<uint32_t>(at + 3);
-                        }
+                        d.hasBinding = true;
+                        d.binding = w[3];
+                        d.bindingWord = static_cast<uint32_t>(at + 3);
                         break;
                     case kDecorationDescriptorSet:
-                        if (length >= 4) d.set = w[3];
+                        d.hasSet = true;
+                        d.set = w[3];
                         break;
                     case kDecorationArrayStride:
-                        if (length >= 4) d.arrayStride = w[3];
+                        d.arrayStride = w[3];
                         break;
                     default:
                         break;
@@ -242,10 +324,17 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
                 break;
             }
             case kOpMemberDecorate: {
-                if (length < 5) break;
+                if (!need(4)) return false;
+                const uint32_t decoration = w[3];
+                if ((decoration == kDecorationOffset || decoration == kDecorationMatrixStride) && !need(5)) return false;
                 MemberDecorations& m = r.members[(uint64_t{w[1]} << 32) | w[2]];
-                if (w[3] == kDecorationOffset) m.offset = w[4];
-                if (w[3] == kDecorationMatrixStride) m.matrixStride = w[4];
+                if (decoration == kDecorationOffset) {
+                    m.hasOffset = true;
+                    m.offset = w[4];
+                }
+                if (decoration == kDecorationMatrixStride) m.matrixStride = w[4];
+                if (decoration == kDecorationRowMajor) m.rowMajor = true;
+                if (decoration == kDecorationBuiltIn) m.builtIn = true;
                 break;
             }
             default:
@@ -253,63 +342,98 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
         }
         at += length;
     }
-    if (r.model == UINT32_MAX) return fail("no entry point");
+    return true;
+}
+
+}  // namespace
+
+std::string SpirvVariableName(const std::string& name, uint32_t id) {
+    return name.empty() ? "%" + std::to_string(id) : "\"" + name + "\"";
+}
+
+bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std::string* error) {
+    std::string ignored;
+    if (error == nullptr) error = &ignored;
+    auto fail = [error](std::string why) {
+        *error = std::move(why);
+        return false;
+    };
+    if (words == nullptr || count < 5) return fail("not a SPIR-V module (" + std::to_string(count) + " words)");
+    if (words[0] != kSpirvMagic) return fail("not a SPIR-V module (bad magic)");
+    Reader r;
+    if (!ReadInstructions(words, count, r, error)) return false;
+    if (r.entryModels.empty()) return fail("no entry point");
     SpirvReflection reflection;
-    reflection.executionModel = r.model;
+    reflection.executionModel = r.entryModels[0];
+    reflection.entryPoints = static_cast<uint32_t>(r.entryModels.size());
     for (const Variable& v : r.variables) {
         const TypeInfo* pointer = r.Type(v.pointerType);
-        if (pointer == nullptr || pointer->op != kOpTypePointer || pointer->operands.size() < 2)
-            return fail("a variable without a pointer type");
+        if (pointer == nullptr || pointer->op != kOpTypePointer) return fail("a variable without a pointer type");
         uint32_t pointee = pointer->operands[1];
-        const Decorations decor = r.decorations.count(v.id) != 0 ? r.decorations[v.id] : Decorations{};
+        const Decorations decor = r.DecorationsOf(v.id);
+        const std::string name = r.Name(v.id);
         if (v.storage == kStorageInput) {
-            if (decor.builtIn || !decor.hasLocation) continue;
+            if (r.BuiltIn(v.id, pointee)) continue;
+            const bool vertex = reflection.executionModel == kModelVertex;
+            if (!decor.hasLocation) {
+                // Later stages' inputs without a location are blocks the device does not check.
+                if (vertex) return fail("vertex input " + SpirvVariableName(name, v.id) + " has no location");
+                continue;
+            }
             // A geometry shader's inputs are arrays of the vertex's values.
             const TypeInfo* t = r.Type(pointee);
-            if (t != nullptr && t->op == kOpTypeArray && r.model == 3 && !t->operands.empty())
+            if (t != nullptr && t->op == kOpTypeArray && reflection.executionModel == kModelGeometry)
                 pointee = t->operands[0];
             SpirvInput input;
             input.location = decor.location;
-            if (!r.Components(pointee, &input.components, &input.componentType))
-                continue;  // a block of inputs is not a vertex input
-            reflection.inputs.push_back(input);
+            input.id = v.id;
+            input.name = name;
+            if (!r.Components(pointee, &input, 0)) {
+                if (vertex)
+                    return fail("vertex input " + SpirvVariableName(name, v.id) +
+                                " is not a 32-bit scalar or vector of up to four components");
+                continue;  // a block of a later stage's inputs
+            }
+            reflection.inputs.push_back(std::move(input));
             continue;
         }
         if (v.storage == kStoragePushConstant) {
+            if (!reflection.hasPushConstants) reflection.pushConstantName = SpirvVariableName(name, v.id);
             reflection.hasPushConstants = true;
             continue;
         }
         if (v.storage != kStorageUniformConstant && v.storage != kStorageUniform &&
             v.storage != kStorageStorageBuffer)
             continue;
-        if (!decor.hasBinding) return fail("a resource without a binding");
-        // Arrays of resources take one binding each here.
+        if (!decor.hasBinding || !decor.hasSet)
+            return fail("resource " + SpirvVariableName(name, v.id) + " has no descriptor set and binding");
+        // An array of resources takes its element's kind (and one binding here).
         const TypeInfo* t = r.Type(pointee);
-        if (t != nullptr && (t->op == kOpTypeArray || t->op == kOpTypeRuntimeArray) && !t->operands.empty()) {
+        for (int depth = 0; t != nullptr && (t->op == kOpTypeArray || t->op == kOpTypeRuntimeArray); ++depth) {
+            if (depth > 16) return fail("resource " + SpirvVariableName(name, v.id) + " has no type");
             pointee = t->operands[0];
             t = r.Type(pointee);
         }
-        if (t == nullptr) return fail("a resource of an unknown type");
+        if (t == nullptr) return fail("resource " + SpirvVariableName(name, v.id) + " has no type");
         SpirvBinding binding;
         binding.set = decor.set;
         binding.binding = decor.binding;
         binding.bindingWord = decor.bindingWord;
-        const Decorations typeDecor =
-            r.decorations.count(pointee) != 0 ? r.decorations[pointee] : Decorations{};
+        binding.id = v.id;
+        binding.name = name;
         if (t->op == kOpTypeStruct) {
-            if (v.storage == kStorageStorageBuffer || typeDecor.bufferBlock) {
-                binding.kind = SpirvDescriptorKind::kStorageBuffer;
-            } else {
-                binding.kind = SpirvDescriptorKind::kUniformBuffer;
-            }
-            binding.blockBytes = r.Size(pointee, 0, 0);
+            binding.kind = v.storage == kStorageStorageBuffer || r.DecorationsOf(pointee).bufferBlock
+                               ? SpirvDescriptorKind::kStorageBuffer
+                               : SpirvDescriptorKind::kUniformBuffer;
+            uint64_t size = 0;
+            if (r.Size(pointee, MemberDecorations{}, 0, &size) && size <= UINT32_MAX)
+                binding.blockBytes = static_cast<uint32_t>(size);
         } else if (t->op == kOpTypeSampler) {
             binding.kind = SpirvDescriptorKind::kSampler;
         } else if (t->op == kOpTypeSampledImage) {
             binding.kind = SpirvDescriptorKind::kCombinedImageSampler;
         } else if (t->op == kOpTypeImage) {
             // Operands: sampled type, dim, depth, arrayed, ms, sampled, format.
-            if (t->operands.size() < 7) return fail("a short image type");
             const uint32_t dim = t->operands[1];
             const bool storage = t->operands[5] == 2;
             if (dim == 5) {
@@ -324,18 +448,94 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
             binding.image.multisampled = t->operands[4] != 0;
             const TypeInfo* sampled = r.Type(t->operands[0]);
             if (sampled != nullptr && sampled->op == kOpTypeInt)
-                binding.image.sampledType =
-                    sampled->operands.size() >= 2 && sampled->operands[1] != 0 ? 2 : 1;
+                binding.image.sampledType = sampled->operands[1] != 0 ? 2 : 1;
         } else {
-            return fail("a resource of a kind the device does not bind");
+            return fail("resource " + SpirvVariableName(name, v.id) + " is of a kind the device does not bind");
         }
-        reflection.bindings.push_back(binding);
+        reflection.bindings.push_back(std::move(binding));
     }
-    std::sort(reflection.inputs.begin(), reflection.inputs.end(),
-              [](const SpirvInput& a, const SpirvInput& b) { return a.location < b.location; });
-    std::sort(reflection.bindings.begin(), reflection.bindings.end(),
-              [](const SpirvBinding& a, const SpirvBinding& b) { return a.binding < b.binding; });
+    std::stable_sort(reflection.inputs.begin(), reflection.inputs.end(),
+                     [](const SpirvInput& a, const SpirvInput& b) { return a.location < b.location; });
+    std::stable_sort(reflection.bindings.begin(), reflection.bindings.end(),
+                     [](const SpirvBinding& a, const SpirvBinding& b) { return a.binding < b.binding; });
     *out = std::move(reflection);
+    return true;
+}
+
+bool CheckSpirvConventions(const SpirvReflection& reflection, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error != nullptr) *error = std::move(why);
+        return false;
+    };
+    if (reflection.hasPushConstants)
+        return fail("push constants " + reflection.pushConstantName +
+                    " are not used by the device: use a uniform block");
+    const SpirvBinding* lastUniform = nullptr;  // bindings are sorted: a shared one is the previous
+    for (const SpirvBinding& b : reflection.bindings) {
+        const std::string name = SpirvVariableName(b.name, b.id);
+        if (b.set != 0)
+            return fail("resource " + name + " is in descriptor set " + std::to_string(b.set) +
+                        ": every stage uses set 0");
+        auto inRange = [&](uint32_t first, uint32_t end, const char* what) {
+            if (b.binding >= first && b.binding < end) return true;
+            return fail(std::string(what) + " " + name + " at binding " + std::to_string(b.binding) +
+                        ": bindings " + std::to_string(first) + " to " + std::to_string(end - 1) + " hold them");
+        };
+        const uint32_t unorderedEnd = kUnorderedBinding + kUnorderedAccessSlots;
+        switch (b.kind) {
+            case SpirvDescriptorKind::kUniformBuffer: {
+                if (!inRange(0, kConstantBufferSlots, "uniform block")) return false;
+                if (b.blockBytes == 0) return fail("uniform block " + name + " has members without a laid-out size");
+                const uint64_t rounded = (uint64_t{b.blockBytes} + 15) / 16 * 16;
+                if (rounded > kMaxConstantBufferBytes)
+                    return fail("uniform block " + name + " is " + std::to_string(rounded) +
+                                " bytes, above the device's limit");
+                if (lastUniform != nullptr && lastUniform->binding == b.binding)
+                    return fail("uniform blocks " + SpirvVariableName(lastUniform->name, lastUniform->id) + " and " +
+                                name + " share binding " + std::to_string(b.binding));
+                lastUniform = &b;
+                break;
+            }
+            case SpirvDescriptorKind::kStorageBuffer:
+                // A structured buffer is read through a shader-resource slot or written through an
+                // unordered one.
+                if (b.binding >= kUnorderedBinding) {
+                    if (!inRange(kUnorderedBinding, unorderedEnd, "storage buffer")) return false;
+                } else if (!inRange(kShaderResourceBinding, kSamplerBinding, "storage buffer")) {
+                    return false;
+                }
+                break;
+            case SpirvDescriptorKind::kSampledImage:
+            case SpirvDescriptorKind::kUniformTexelBuffer:
+                if (!inRange(kShaderResourceBinding, kSamplerBinding, "texture")) return false;
+                break;
+            case SpirvDescriptorKind::kStorageImage:
+            case SpirvDescriptorKind::kStorageTexelBuffer:
+                if (!inRange(kUnorderedBinding, unorderedEnd, "storage image")) return false;
+                break;
+            case SpirvDescriptorKind::kSampler:
+                if (!inRange(kSamplerBinding, kSamplerBinding + kSamplerSlots, "sampler")) return false;
+                break;
+            case SpirvDescriptorKind::kCombinedImageSampler:
+                return fail("combined image sampler " + name + ": the device binds textures and samplers apart");
+        }
+    }
+    if (reflection.executionModel != kModelVertex) return true;
+    const std::vector<SpirvInput>& inputs = reflection.inputs;
+    for (const SpirvInput& input : inputs) {
+        if (input.componentBits != 32 || input.matrix || input.components < 1 || input.components > 4)
+            return fail("vertex input " + SpirvVariableName(input.name, input.id) +
+                        " is not a 32-bit scalar or vector of up to four components");
+    }
+    // The device feeds input i of the blob from location i: the locations must be 0, 1, 2...
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i].location != i)
+            return fail("vertex input \"" + inputs[i].name + "\" is at location " +
+                        std::to_string(inputs[i].location) + ": inputs take locations 0 to " +
+                        std::to_string(inputs.size() - 1) + " without gaps");
+    }
+    if (inputs.size() > kMaxInputElements)
+        return fail("the module has " + std::to_string(inputs.size()) + " vertex inputs, above the device's limit");
     return true;
 }
 

@@ -1270,8 +1270,9 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
     const Stage stage = shader->GetStage();
     if (r.executionModel != kModels[static_cast<uint32_t>(stage)])
         return refuse("its SPIR-V is for another stage");
-    if (r.hasPushConstants) return refuse("it uses push constants, which the device does not bind");
-    // The inputs the header lists are the module's, location by location.
+    if (!CheckSpirvConventions(r, &error)) return refuse(error);
+    // The inputs the header lists are the module's, location by location (the conventions hold
+    // them at locations 0 to n-1).
     if (stage == Stage::kVertex) {
         if (r.inputs.size() != info.inputs.size())
             return refuse("the header lists " + std::to_string(info.inputs.size()) +
@@ -1279,9 +1280,6 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
         for (size_t i = 0; i < r.inputs.size(); ++i) {
             const SpirvInput& in = r.inputs[i];
             const ShaderInput& declared = info.inputs[i];
-            if (in.location != i)
-                return refuse("the module's inputs do not take locations 0 to " +
-                              std::to_string(r.inputs.size() - 1));
             if (in.components != declared.componentCount ||
                 in.componentType != static_cast<uint8_t>(declared.componentType))
                 return refuse("input " + std::to_string(i) + " (" + declared.semantic + ") is " +
@@ -1289,51 +1287,20 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
                               std::to_string(declared.componentCount) + " in the header");
         }
     }
-    // Every binding in set 0, in the range of its kind; constant buffers as the header sizes them.
+    // Constant buffers as the header sizes them (the conventions keep every binding in set 0, in
+    // the range of its kind).
     std::vector<bool> listed(kConstantBufferSlots, false);
     for (const ShaderConstantBuffer& cb : info.constantBuffers) listed[cb.slot] = true;
     for (const SpirvBinding& b : r.bindings) {
-        const std::string where = "binding " + std::to_string(b.binding);
-        if (b.set != 0) return refuse(where + " is in descriptor set " + std::to_string(b.set) + ", not 0");
-        switch (b.kind) {
-            case SpirvDescriptorKind::kUniformBuffer: {
-                if (b.binding >= kConstantBufferSlots)
-                    return refuse(where + " is a uniform block outside 0-13");
-                const auto it =
-                    std::find_if(info.constantBuffers.begin(), info.constantBuffers.end(),
-                                 [&b](const ShaderConstantBuffer& cb) { return cb.slot == b.binding; });
-                if (it == info.constantBuffers.end())
-                    return refuse("constant buffer " + std::to_string(b.binding) + " is not in the header");
-                if ((b.blockBytes + 15) / 16 * 16 != it->byteSize)
-                    return refuse("constant buffer " + std::to_string(b.binding) + " is " +
-                                  std::to_string(b.blockBytes) + " bytes in the module, " +
-                                  std::to_string(it->byteSize) + " in the header");
-                listed[b.binding] = false;
-                break;
-            }
-            case SpirvDescriptorKind::kSampledImage:
-            case SpirvDescriptorKind::kUniformTexelBuffer:
-                if (b.binding < kShaderResourceBinding || b.binding >= kSamplerBinding)
-                    return refuse(where + " is a texture outside 16-143");
-                break;
-            case SpirvDescriptorKind::kStorageBuffer:
-                if (b.binding < kShaderResourceBinding ||
-                    (b.binding >= kSamplerBinding && b.binding < kUnorderedBinding) ||
-                    b.binding >= kUnorderedBinding + kUnorderedAccessSlots)
-                    return refuse(where + " is a storage block outside 16-143 and 160-167");
-                break;
-            case SpirvDescriptorKind::kSampler:
-                if (b.binding < kSamplerBinding || b.binding >= kSamplerBinding + kSamplerSlots)
-                    return refuse(where + " is a sampler outside 144-159");
-                break;
-            case SpirvDescriptorKind::kStorageImage:
-            case SpirvDescriptorKind::kStorageTexelBuffer:
-                if (b.binding < kUnorderedBinding || b.binding >= kUnorderedBinding + kUnorderedAccessSlots)
-                    return refuse(where + " is an unordered view outside 160-167");
-                break;
-            case SpirvDescriptorKind::kCombinedImageSampler:
-                return refuse(where + " is a combined image sampler (textures and samplers are bound apart)");
-        }
+        if (b.kind != SpirvDescriptorKind::kUniformBuffer) continue;
+        const auto it = std::find_if(info.constantBuffers.begin(), info.constantBuffers.end(),
+                                     [&b](const ShaderConstantBuffer& cb) { return cb.slot == b.binding; });
+        if (it == info.constantBuffers.end())
+            return refuse("constant buffer " + std::to_string(b.binding) + " is not in the header");
+        if ((b.blockBytes + 15) / 16 * 16 != it->byteSize)
+            return refuse("constant buffer " + std::to_string(b.binding) + " is " + std::to_string(b.blockBytes) +
+                          " bytes in the module, " + std::to_string(it->byteSize) + " in the header");
+        listed[b.binding] = false;
     }
     for (uint32_t slot = 0; slot < kConstantBufferSlots; ++slot) {
         if (listed[slot])

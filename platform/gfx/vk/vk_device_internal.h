@@ -32,9 +32,6 @@ inline constexpr uint32_t kFramesInFlight = 2;
 inline constexpr uint32_t kGeometryBindingBase = 256;
 inline constexpr uint32_t kPixelBindingBase = 512;
 inline constexpr uint32_t kStageBindingSpan = 256;
-inline constexpr uint32_t kShaderResourceBinding = 16;
-inline constexpr uint32_t kSamplerBinding = 144;
-inline constexpr uint32_t kUnorderedBinding = 160;
 
 struct BufferNative {
     VkBuffer buffer = VK_NULL_HANDLE;  // none for ring buffers
