@@ -309,7 +309,7 @@ void CCriSoundController::CompleteCueSheet(SOUND_CUE_SHEET* sheet) {
         char awb[256];
         if (!cri_sound_detail::ToAwbPath(sheet->path, awb) || !plat::audio::AttachWaveFile(sheet->acb, 0, awb)) {
             ReportBadData({sheet->path}, "its wave bank %s is missing or damaged: the bank is not loaded", awb);
-            plat::audio::ReleaseCueSheet(sheet->acb);
+            plat::audio::DiscardCueSheet(sheet->acb);  // no player has it yet
             sheet->acb = nullptr;
         }
     }

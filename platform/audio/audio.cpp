@@ -617,7 +617,7 @@ CueSheet* LoadCueSheetFile(const char* path, const char* awbPath) {
     if (awbPath != nullptr && !audio_detail::FileExists(awbPath)) return nullptr;
     CueSheet* sheet = LoadCueSheet(bytes.data(), bytes.size());
     if (sheet != nullptr && awbPath != nullptr && !AttachWaveFile(sheet, 0, awbPath)) {
-        ReleaseCueSheet(sheet);
+        DiscardCueSheet(sheet);
         return nullptr;
     }
     return sheet;
@@ -634,6 +634,10 @@ void ReleaseCueSheet(CueSheet* sheet) {
             p.wave = nullptr;
             p.bank.reset();
         }
+    delete sheet;
+}
+
+void DiscardCueSheet(CueSheet* sheet) {
     delete sheet;
 }
 

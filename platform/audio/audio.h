@@ -115,7 +115,11 @@ CueSheet* LoadCueSheet(const void* data, size_t size);
 // Reads the file whole, then LoadCueSheet; the main wave bank `awbPath` must exist when given
 // and is attached to slot 0 (null when it is a corrupt bank).
 CueSheet* LoadCueSheetFile(const char* path, const char* awbPath);
+// Stops the players of the sheet and frees it (the thread that runs the players only).
 void ReleaseCueSheet(CueSheet* sheet);
+// Frees a sheet no player was ever given (one whose load failed part-way): it touches no player,
+// so the thread that loaded the sheet may call it while another runs the players.
+void DiscardCueSheet(CueSheet* sheet);
 uint32_t GetCueCount(const CueSheet* sheet);
 bool GetCueInfoByIndex(const CueSheet* sheet, uint32_t index, CueInfo* out);
 bool GetCueInfoById(const CueSheet* sheet, uint32_t id, CueInfo* out);
