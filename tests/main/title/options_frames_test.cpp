@@ -71,6 +71,7 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
         RenderTarget* target = unit->GetDisplayTarget(0);
         const bool exclusive = unit->IsFullScreen(target);
         if (exclusive) {
+            FinishKickedDraws();  // the last frame's screen pass reads the display state
             ASSERT_EQ(unit->ToggleFullScreen(target, kOutputNone), 1);
         }
         GetScreenState().displayChanged = true;
