@@ -69,7 +69,7 @@ struct BattleHudBenchScene {
         work->active = 1;
         work->dataHandle = 9;
         vesk::BtlCharaData& data = table->m_slots[9];
-        data.number = 9;
+        data.handle = vesk::SlotHandle{9};
         data.maxHp = 1000;
         data.curHp = 600;
         battle->escapeGauge = 1.0f;

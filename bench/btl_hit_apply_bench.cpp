@@ -47,7 +47,7 @@ struct HitBench {
         work->sideFlags = side;
         work->dataHandle = slot;
         vesk::BtlCharaData& data = table->m_slots[slot];
-        data.number = slot;
+        data.handle = vesk::SlotHandle{slot};
         data.level = 30;
         data.maxHp = kTargetHp;
         data.curHp = kTargetHp;
