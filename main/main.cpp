@@ -19,7 +19,8 @@
 // --field-frames N ends the run after N field frames (in place of the script's end line);
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
 // among it, and the resident memory; --heap-peak the largest heap in use at a frame's end;
-// --stats the sound device's counts (frames played, underruns); --sound-trace a line for each
+// --stats the sound device's counts (frames played, underruns) and the graphics device's (draws,
+// pipelines built, memory blocks); --sound-trace a line for each
 // sound as it starts, with its frame. A windowed run plays its sound on an SDL audio device, a
 // headless one only when SDL_AUDIODRIVER is set. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
@@ -185,7 +186,8 @@ constexpr const char* kUsage =
     "  --field-frames N  end after N field frames\n"
     "  --frame-stats     print what the field frames cost\n"
     "  --heap-peak       print the largest heap in use at a frame's end\n"
-    "  --stats           print the sound device's counts (underruns among them) at the end\n"
+    "  --stats           print the sound device's counts (underruns among them) and the graphics\n"
+    "                    device's (draws, pipelines built, memory blocks) at the end\n"
     "  --sound-trace     print a line for each sound as it starts, with its frame\n"
     "  --gfx vulkan|record  the graphics device (default: Vulkan for a window; headless, Vulkan\n"
     "                    off-screen when a driver is present, the recorder otherwise)\n"
@@ -619,6 +621,28 @@ void PrintAudioStats() {
                 static_cast<unsigned long long>(audio.droppedFrames));
 }
 
+// --stats: what the graphics device built and drew. After a road's first pass through a scene its
+// pipelines are all made, so the last frame builds none; the recorder's counts are all zero.
+void PrintGraphicsStats() {
+    plat::gfx::Device* device = varo::GetRenderDevice();
+    if (device == nullptr) {
+        std::printf("quorvel2: stats: graphics: no device\n");
+        return;
+    }
+    const plat::gfx::BackendStats stats = device->GetBackendStats();
+    std::printf("quorvel2: stats: graphics: %llu frames submitted, %llu draws (%llu with the plain stand-in), "
+                "%llu pipelines built (%llu in the last frame), %llu device-memory blocks alive of %llu "
+                "allocations, %llu validation messages\n",
+                static_cast<unsigned long long>(stats.framesSubmitted),
+                static_cast<unsigned long long>(stats.drawsSubmitted),
+                static_cast<unsigned long long>(stats.drawsWithoutProgram),
+                static_cast<unsigned long long>(stats.pipelinesBuilt),
+                static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
+                static_cast<unsigned long long>(stats.memoryBlocks),
+                static_cast<unsigned long long>(stats.memoryAllocations),
+                static_cast<unsigned long long>(stats.validationMessages));
+}
+
 // A headless run's clock: the counter is the machine's, but its local time runs with its frames
 // (one second each 60 frames from midnight, on 1 January 2026, the hours wrapping within that
 // day), so the same input writes the same saves, their date and time included, run after run.
@@ -1008,7 +1032,10 @@ void ShutdownStore() {
     ReportSystemSaveData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
-    if (g_options.stats) PrintAudioStats();
+    if (g_options.stats) {
+        PrintAudioStats();
+        PrintGraphicsStats();
+    }
     if (g_options.heapPeak)
         std::printf("quorvel2: heap peak: %zu bytes (the largest in use at a frame's end)\n", g_headlessServices.m_heapPeak);
     if (!g_options.inputScript.empty()) {
