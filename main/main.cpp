@@ -276,7 +276,9 @@ bool ChooseWindow(Options* options) {
         std::fprintf(stderr, "quorvel2: no display can be opened (%s): running headless\n", error.c_str());
         return true;
     }
-    plat::input::StartSdlInput();
+    // The exit finishers run newest first: the input lets go of its pads and sinks before the
+    // window system it reads from stops.
+    if (plat::input::StartSdlInput()) plat::os::AddExitFinisher(&plat::input::StopSdlInput);
     options->headless = false;
     return true;
 }
