@@ -57,6 +57,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/menu/res_font.h"
 #include "engine/render/res_texture.h"
 #include "engine/sound/sound_manager.h"
 #include "engine/runtime/error_code.h"
@@ -1032,6 +1033,11 @@ void ShutdownStore() {
     ReportDropPlayData();
     ReportMainMenuPlayData();
     ReportSystemSaveData();
+    // A text that drew a character its font lacks showed the font's first glyph in its place.
+    uint32_t missingCode = 0;
+    if (const uint32_t missing = varo::CountMissingGlyphLookups(&missingCode); missing != 0)
+        std::printf("quorvel2: text: %u characters drawn that their font lacks (the last U+%04X)\n", missing,
+                    missingCode);
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.stats) {

@@ -8,6 +8,7 @@
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
+#include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/menu/menu_file_tags.h"
 #include "engine/render/res_texture.h"
@@ -223,6 +224,19 @@ int32_t ReadFont_KERN(CParamCursor& cursor) {
     }
     set->kerning[set->kerningCount++] = pair;
     return 1;
+}
+
+uint32_t CountMissingGlyphLookups(uint32_t* lastCode) {
+    uint32_t missing = 0;
+    TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
+    if (fonts == nullptr) return 0;
+    const ListNode* links = fonts->GetLinks();
+    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity(); slot = links[slot].next) {
+        const CResFont* font = fonts->GetElementAt(slot);
+        if (font->GetMissingGlyphCount() != 0 && lastCode != nullptr) *lastCode = font->GetLastMissingGlyphCode();
+        missing += font->GetMissingGlyphCount();
+    }
+    return missing;
 }
 
 int32_t ReadFont_END(CParamCursor&) {

@@ -92,6 +92,10 @@ private:
     mutable uint32_t m_lastMissingCode = 0;
 };
 
+// Lookups of characters their font lacks, summed over the loaded fonts since their glyph files
+// were read; `lastCode` (when given and the sum is not 0) gets the last such character.
+uint32_t CountMissingGlyphLookups(uint32_t* lastCode = nullptr);
+
 // The readers of the glyph file's tag table.
 int32_t ReadFont_INF(CParamCursor& cursor);
 int32_t ReadFont_CHR(CParamCursor& cursor);

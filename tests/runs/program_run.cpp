@@ -73,6 +73,7 @@ std::string ProgramRunResult::RoadEndFault(unsigned changes) const {
         "quorvel2: input script: " + std::to_string(changes) + " of " + std::to_string(changes) + " changes replayed";
     if (FindLine(replayed) == nullptr) return "not: " + replayed;
     if (const std::string* bad = FindLine("bad data")) return *bad;
+    if (const std::string* text = FindLine("quorvel2: text: ")) return *text;  // a glyph the font lacks
     return std::string();
 }
 

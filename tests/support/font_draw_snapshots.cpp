@@ -53,17 +53,4 @@ bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out) {
     return true;
 }
 
-uint32_t CountMissingGlyphLookups(uint32_t* lastCode) {
-    uint32_t missing = 0;
-    varo::TResList<varo::CResFont>* fonts = varo::TResListRegistry<varo::CResFont>::GetCurrentList();
-    if (fonts == nullptr) return 0;
-    const varo::ListNode* links = fonts->GetLinks();
-    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity(); slot = links[slot].next) {
-        const varo::CResFont* font = fonts->GetElementAt(slot);
-        if (font->GetMissingGlyphCount() != 0 && lastCode != nullptr) *lastCode = font->GetLastMissingGlyphCode();
-        missing += font->GetMissingGlyphCount();
-    }
-    return missing;
-}
-
 }  // namespace test

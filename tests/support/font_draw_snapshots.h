@@ -27,9 +27,4 @@ void ClearFontDrawSnapshots();
 // The most recent draw whose text starts with `prefix` (null: any); false when none is kept.
 bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out);
 
-// The glyph lookups of a character its font lacks, over every font of the font list, since each
-// font's glyph file was read (a text shown with such a character draws the font's first glyph in
-// its place); `lastCode`, when given, takes the last such character of a font that had one.
-uint32_t CountMissingGlyphLookups(uint32_t* lastCode = nullptr);
-
 }  // namespace test

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/menu/res_font.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
@@ -364,7 +365,7 @@ TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpen
         },
         "the innkeeper's line drawn", 300));
     uint32_t lastCode = 0;
-    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+    EXPECT_EQ(varo::CountMissingGlyphLookups(&lastCode), 0u)
         << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
     vesk::CMenuTalkWin* window = vesk::GetTalkWindow();
     ASSERT_NE(window, nullptr);
@@ -411,7 +412,7 @@ TEST_F(MenuTextFrames, TheGatesEventShowsItsSubtitleLineInTheSubtitleWindow) {
     // Every text shown so far (the field's heads-up texts, the menus, talks and captions of the
     // tests before this one) found each of its characters in the font.
     uint32_t lastCode = 0;
-    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+    EXPECT_EQ(varo::CountMissingGlyphLookups(&lastCode), 0u)
         << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateEvent);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() != vesk::kFieldStateEvent; },

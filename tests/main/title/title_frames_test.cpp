@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/menu/res_font.h"
 #include "engine/app/app_main.h"
 #include "engine/app/frame_loop.h"
 #include "engine/object/system_global_param.h"
@@ -523,7 +524,7 @@ TEST_F(TitleFrames, EveryTextShownFindsEachOfItsCharactersInTheFont) {
     EXPECT_EQ(body.quads[2].code, static_cast<uint32_t>(' '));
     EXPECT_GT(body.quads[1].x1 - body.quads[1].x0, body.quads[2].x1 - body.quads[2].x0);
     uint32_t lastCode = 0;
-    EXPECT_EQ(::test::CountMissingGlyphLookups(&lastCode), 0u)
+    EXPECT_EQ(varo::CountMissingGlyphLookups(&lastCode), 0u)
         << "a text drew a character the font lacks, the last one 0x" << std::hex << lastCode;
 
     vesk::CloseMenuScreen("end_user_license_menu"_h);
