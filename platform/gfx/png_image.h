@@ -1,5 +1,5 @@
 // RGBA8 images and PNG files (libpng): what a texture holds, read back through a staging copy
-// on the immediate context, written as a PNG; PNG files read back for comparisons. On the
+// on the immediate context, written as a PNG. On the
 // recorder a texture's bytes are what the context calls wrote into it (zeros for a drawn
 // target): its images are well-formed, not pictures.
 #pragma once
@@ -23,6 +23,5 @@ struct RgbaImage {
 Result ReadTextureRgba(Device* device, Texture* texture, RgbaImage* out, std::string* error);
 
 bool WritePng(const std::string& path, const RgbaImage& image, std::string* error);
-bool ReadPng(const std::string& path, RgbaImage* out, std::string* error);
 
 }  // namespace plat::gfx

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/gfx/png_image.h"
+#include "tests/support/png_read.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 
@@ -116,14 +117,14 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         const std::string keptPath = ScreensSourceDir() + "/" + ShotName(frame);
         plat::gfx::RgbaImage got, kept;
         std::string error;
-        ASSERT_TRUE(plat::gfx::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
+        ASSERT_TRUE(::test::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
         if (renew) {
             std::filesystem::create_directories(ScreensSourceDir());
             std::filesystem::copy_file(shot, keptPath, std::filesystem::copy_options::overwrite_existing);
             std::printf("renewed %s\n", keptPath.c_str());
             continue;
         }
-        ASSERT_TRUE(plat::gfx::ReadPng(keptPath, &kept, &error)) << error;
+        ASSERT_TRUE(::test::ReadPng(keptPath, &kept, &error)) << error;
         ASSERT_EQ(got.width, kept.width);
         ASSERT_EQ(got.height, kept.height);
         plat::gfx::RgbaImage diff;
