@@ -1,5 +1,6 @@
 // Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
-// a reader that type-checks every value, and with readers that take none), and
+// a reader that type-checks every value, of the values kind and of the cursor kind, and with
+// readers that take none), and
 // the text parser over the same records as text. The binary walk's fair anchor is the same
 // stepping, checks and sums as one switch loop; the text parser's is one pass over the text with
 // the C library's number scanning and the same sums; memcpy of the same bytes and plain loops over the
@@ -136,6 +137,43 @@ void BM_BinaryWalkNoValues(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 BENCHMARK(BM_BinaryWalkNoValues)->Unit(benchmark::kMillisecond);
+
+// The same walk and sums with readers of the cursor kind (the reader takes the walk's cursor by
+// reference), the kind most of the program's table rows use.
+int32_t SumThroughCursor(varo::CParamCursor& c) {
+    int64_t sum = 0;
+    while (c.HasValue()) {
+        if (c.IsStringValue()) {
+            const char* s = c.GetString();
+            sum += s ? s[0] : 0;
+        } else {
+            sum += c.GetInt();
+        }
+    }
+    g_sink += sum;
+    return 1;
+}
+varo::TagDispatchRow g_cursorRows[] = {
+    {"MEM_INFO"_h, &SumThroughCursor},
+    {"VSK_INFO"_h, &SumThroughCursor},
+    {"ITEM"_h, &SumThroughCursor},
+    {"POINT"_h, &SumThroughCursor},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_cursorTable{g_cursorRows, 0, 0};
+
+void BM_BinaryWalkCursor(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        varo::CfgBinReader reader;
+        reader.SetTagTable(g_cursorTable);
+        reader.Open(image.data(), static_cast<uint32_t>(image.size()));
+        reader.Walk();
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_BinaryWalkCursor)->Unit(benchmark::kMillisecond);
 
 void BM_TextParse(benchmark::State& state) {
     const std::string& text = TextImage();
