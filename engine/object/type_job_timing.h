@@ -5,9 +5,10 @@
 // later the jobs are tried again: kInlineRuns runs, twice as many after each window that failed
 // again, up to kMaxInlineRuns. TypeJobPause (one for all types): a posted run whose wait was
 // far longer than the run itself means a worker lost its core (a machine with more threads
-// than cores); every type then runs on the frame's thread for a while, twice as long after each
-// stall that follows the pause, and a window that pays off starts the pause over. A stall that
-// what the posted runs saved lately covers pauses nothing.
+// than cores); every type then runs on the frame's thread for a while. A stall that what the
+// posted runs saved lately covers pauses nothing, and after a pause no stall pauses the jobs
+// again until a window of posted runs has paid: until then a stall fails only its own type's
+// window, whose runs stay on the frame's thread for a while, longer each time it fails.
 #pragma once
 
 #include <algorithm>
@@ -84,27 +85,33 @@ struct TypeJobTiming {
 // costs it what the jobs would have saved over the whole pause. So a stall pauses the jobs only
 // when what the posted runs saved lately (kept up to kMaxBalanceNs) does not cover what the
 // stalls cost.
+// The workers sleep through a pause, so the first runs posted after it meet workers waking up
+// and often stall. Were those stalls to pause every type again (as they once did, twice as long
+// each time), a few wake-ups on a machine that is otherwise quiet would keep the jobs off for
+// seconds and the frame at the serial frame's speed: in some runs the jobs paid, in others they
+// never came back. A machine that keeps taking the workers' cores is left to the types' own
+// windows, which fail and keep their runs for longer after each failure.
 struct TypeJobPause {
-    static constexpr int64_t kFirstPauseNs = 50'000'000;  // 50 ms
-    static constexpr int64_t kMaxPauseNs = 3'200'000'000;
+    static constexpr int64_t kPauseNs = 50'000'000;  // 50 ms
     static constexpr int64_t kMaxBalanceNs = 2'000'000;
 
     int64_t until = 0;  // no type is posted before this
-    int64_t pauseNs = kFirstPauseNs;  // the next stall's pause
     int64_t balanceNs = 0;  // saved by posted runs, less what stalls cost, since the last pause
+    bool paidSincePause = true;  // a window of posted runs paid since the last pause began
     bool Paused(int64_t now) const { return now < until; }
     // lossNs: what the stalled run cost beyond the run itself.
     void NoteStall(int64_t now, int64_t lossNs = 1) {
         if (Paused(now)) return;  // a run posted before the pause began
+        if (!paidSincePause) return;
         balanceNs -= lossNs;
         if (balanceNs >= 0) return;
         balanceNs = 0;
-        until = now + pauseNs;
-        pauseNs = std::min(pauseNs * 2, kMaxPauseNs);
+        paidSincePause = false;
+        until = now + kPauseNs;
     }
     // savedNs: what a window of posted runs saved the frame's thread against running them there.
     void NotePaid(int64_t savedNs = 0) {
-        pauseNs = kFirstPauseNs;
+        paidSincePause = true;
         balanceNs = std::min(balanceNs + std::max<int64_t>(savedNs, 0), kMaxBalanceNs);
     }
 };

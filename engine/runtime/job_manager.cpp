@@ -66,7 +66,10 @@ bool SpinBriefly(Ready ready) {
 // How long a worker with nothing to do stays awake in all: the gaps between a frame's posts are
 // often longer than the spin, and a worker woken from sleep costs the poster a system call and
 // starts late. Past the spin it gives its core to any other thread that wants it at each look.
-constexpr auto kWorkerAwakeTime = std::chrono::microseconds(20);
+// A frame thread that runs a few short phases itself leaves gaps of tens of microseconds: a
+// worker asleep by then makes the next posted run cost more than running it there, the type
+// keeps its runs, the gaps grow, and the frame drops to serial speed; 200 us spans those gaps.
+constexpr auto kWorkerAwakeTime = std::chrono::microseconds(200);
 
 template <class Ready>
 bool StayAwakeFor(Ready ready) {

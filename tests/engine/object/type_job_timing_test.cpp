@@ -79,48 +79,43 @@ TEST(TypeJobTiming, AStalledRunEndsItsWindow) {
     EXPECT_EQ(light.NoteJobCost(150000), T::Cost::kWindowOpen);  // three runs' time: no stall
 }
 
-TEST(TypeJobPause, StallsPauseEveryTypeTwiceAsLongEachTime) {
-    TypeJobPause pause;
+// A stall pauses every type; after the pause no stall pauses them again until a window of
+// posted runs paid (the workers wake from the pause, and the first runs after it stall).
+TEST(TypeJobPause, StallsPauseEveryTypeUntilTheJobsPayAgain) {
+    using P = TypeJobPause;
+    P pause;
     EXPECT_FALSE(pause.Paused(0));
     pause.NoteStall(1000);
-    EXPECT_TRUE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs - 1));
-    EXPECT_FALSE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs));
+    EXPECT_TRUE(pause.Paused(1000 + P::kPauseNs - 1));
+    EXPECT_FALSE(pause.Paused(1000 + P::kPauseNs));
     pause.NoteStall(2000);  // a run posted before the pause: no longer pause
-    EXPECT_FALSE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs));
-    int64_t now = 1000 + TypeJobPause::kFirstPauseNs;
-    int64_t expected = TypeJobPause::kFirstPauseNs;
-    for (int i = 0; i < 10; ++i) {
-        expected = std::min(expected * 2, TypeJobPause::kMaxPauseNs);
-        pause.NoteStall(now);
-        EXPECT_TRUE(pause.Paused(now + expected - 1)) << i;
-        EXPECT_FALSE(pause.Paused(now + expected)) << i;
-        now += expected;
-    }
+    EXPECT_FALSE(pause.Paused(1000 + P::kPauseNs));
+    int64_t now = 1000 + P::kPauseNs;
+    for (int i = 0; i < 50; ++i) pause.NoteStall(now + i, 1000000);  // waking workers, nothing paid yet
+    EXPECT_FALSE(pause.Paused(now + 50));
     pause.NotePaid();
-    pause.NoteStall(now);
-    EXPECT_FALSE(pause.Paused(now + TypeJobPause::kFirstPauseNs));
+    pause.NoteStall(now + 100);  // the jobs paid, then a worker lost its core: the same pause again
+    EXPECT_TRUE(pause.Paused(now + 100 + P::kPauseNs - 1));
+    EXPECT_FALSE(pause.Paused(now + 100 + P::kPauseNs));
 }
 
 // What posted runs saved lately covers a stall (it costs the frame's thread once) up to the
 // saving; past it the jobs pause. A pause spends the saving; savings are kept only up to a limit.
 TEST(TypeJobPause, SavingsCoverStallsBeforeAPause) {
-    TypeJobPause pause;
+    using P = TypeJobPause;
+    P pause;
     pause.NotePaid(300000);
     pause.NoteStall(1000, 200000);
     EXPECT_FALSE(pause.Paused(1000));
     pause.NoteStall(2000, 200000);  // 100 us short
     EXPECT_TRUE(pause.Paused(2000));
-    EXPECT_FALSE(pause.Paused(2000 + TypeJobPause::kFirstPauseNs));
-    int64_t now = 2000 + TypeJobPause::kFirstPauseNs;
-    pause.NoteStall(now, 1);  // nothing saved since the pause
-    EXPECT_TRUE(pause.Paused(now));
-    now += 4 * TypeJobPause::kFirstPauseNs;
+    int64_t now = 2000 + P::kPauseNs;
     pause.NotePaid(-5000);  // a window that saved nothing adds nothing
     pause.NoteStall(now, 1);
     EXPECT_TRUE(pause.Paused(now));
-    now += 4 * TypeJobPause::kFirstPauseNs;
-    for (int i = 0; i < 100; ++i) pause.NotePaid(TypeJobPause::kMaxBalanceNs);
-    pause.NoteStall(now, TypeJobPause::kMaxBalanceNs);
+    now += 4 * P::kPauseNs;
+    for (int i = 0; i < 100; ++i) pause.NotePaid(P::kMaxBalanceNs);
+    pause.NoteStall(now, P::kMaxBalanceNs);
     EXPECT_FALSE(pause.Paused(now));
     pause.NoteStall(now + 1, 1);
     EXPECT_TRUE(pause.Paused(now + 1));
