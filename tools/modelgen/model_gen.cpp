@@ -38,8 +38,8 @@ bool HexColour(const std::string& text, std::array<uint8_t, 3>* out) {
     return true;
 }
 
-const char* const kShapes[] = {"humanoid", "slime", "flyer", "funya", "box", "ground"};
-const char* const kPatterns[] = {"idle", "walk", "run", "attack", "hit", "fall", "wave", "step", "closed", "open"};
+const char* const kShapes[] = {"humanoid", "slime", "flyer", "funya", "box", "sword", "ground"};
+const char* const kPatterns[] = {"idle", "walk", "run", "attack", "hit", "fall", "wave", "step", "closed", "open", "still"};
 
 bool Known(const char* const* list, size_t count, const std::string& name) {
     return std::find(list, list + count, name) != list + count;
@@ -122,6 +122,12 @@ Shape MakeShape(const std::string& name) {
                    {"root", {0.42f, 0.05f, -0.37f}, {0.52f, 0.45f, 0.37f}, 1},
                    {"root", {-0.08f, 0.3f, 0.35f}, {0.08f, 0.46f, 0.39f}, 2},
                    {"lid", {-0.5f, 0, 0}, {0.5f, 0.2f, 0.7f}, 1}};
+    } else if (name == "sword") {
+        // A weapon held at its grip (the bone's place is the hand's).
+        s.bones = {{"root", nullptr, {0, 0, 0}}};
+        s.boxes = {{"root", {-0.025f, -0.15f, -0.025f}, {0.025f, 0, 0.025f}, 2},
+                   {"root", {-0.12f, 0, -0.03f}, {0.12f, 0.04f, 0.03f}, 1},
+                   {"root", {-0.04f, 0.04f, -0.012f}, {0.04f, 0.9f, 0.012f}, 3}};
     } else if (name == "ground") {
         // The map's ground (drawn with the checker), a low wall round it and a few props.
         s.rigid = true;

@@ -8,9 +8,10 @@
 // The folder is under the data folder's "dx11/" (the model's files go there, named <name>.*);
 // colours are six hex digits. Shapes: humanoid (hip, spine, head, two arms and two legs),
 // slime (a squat body with a crown), flyer (a body with two wings), funya (a round body and a
-// big head), box (a chest and its lid), ground (the map's ground, walls and props: rigid).
+// big head), box (a chest and its lid), sword (a blade held at its grip), ground (the map's
+// ground, walls and props: rigid).
 // Patterns: idle, walk, run, attack, hit, fall, wave (upper body only), step (the hip moves half
-// a unit forward), closed, open.
+// a unit forward), closed, open, still (the bind pose held).
 #pragma once
 
 #include <array>

@@ -74,8 +74,10 @@ TEST(ModelGenTest, EverySampleModelReadsBackThroughTheEngine) {
         }
         CResAnime anime;
         ASSERT_TRUE(anime.Setup(kAreaNotOwned, files.motions.data(), static_cast<uint32_t>(files.motions.size())));
-        if (entry.shape == "box") {
-            EXPECT_LT(anime.FindMotion(CalcNameHash("立ち2L")), anime.GetMotionCount());
+        if (entry.shape == "box" || entry.shape == "sword") {
+            EXPECT_LT(anime.FindMotion(CalcNameHash(entry.shape == "box" ? "立ち2L" : "std")), anime.GetMotionCount());
+            anime.Release();
+            skeleton.Release();
             continue;
         }
         for (const char* name : {"idle", "walk", "run", "attack", "hit", "fall", "wave", "step"}) {
