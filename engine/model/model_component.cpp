@@ -266,6 +266,16 @@ bool gmdCObjModelComponent::PollSetup() {
             }
         }
     }
+    // A skeleton that will not come (its file refused or unreadable) leaves the missing slots
+    // nothing to be built on: they empty as a failed mesh's slot does, or the model would stay
+    // busy for good and whoever waits for it (a map's load) with it.
+    const bool skeletonLost =
+        model.GetBoneCount() == 0 && (skeleton == nullptr || (!skeleton->IsLoaded() && !skeleton->IsLoadPending()));
+    if (skeletonLost && model.m_missingMask != 0 && model.m_setupPending == 0) {
+        for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
+            if ((model.m_missingMask & (1u << i)) != 0) model.SetMesh(i, nullptr);
+        }
+    }
     if (model.m_slotBuilt != 0) {
         model.m_slotBuilt = 0;
         m_setupDone = 0;  // announced again once ready

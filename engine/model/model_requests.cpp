@@ -77,7 +77,12 @@ bool OnAssetLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
     if (resource == nullptr) return true;
     const uint8_t area = CResLoadManager::GetFiles().GetAllocator(requestId);
     EndResourceLoadEntry(resource);
-    if (data == nullptr) return true;
+    if (data == nullptr) {
+        // The file is absent or could not be read: said once, so that a model that shows
+        // nothing of it says why.
+        ReportBadData({"model asset", kNoDataOffset, nullptr, resource->GetNameHash()}, "its file could not be read");
+        return true;
+    }
     bool givenBack = false;
     if (!resource->Setup(area, data, size, &givenBack)) {
         if (!givenBack && (area & kResNotOwnedBit) == 0) FreeToAllocator(data, area & kAreaIdMask);
@@ -344,7 +349,10 @@ bool OnPackLoaded(uint32_t requestId, void* data, uint32_t size, void* user) {
     if (pack == nullptr) return true;
     const uint8_t area = CResLoadManager::GetFiles().GetAllocator(requestId);
     EndResourceLoadEntry(pack);
-    if (data == nullptr) return true;
+    if (data == nullptr) {
+        ReportBadData({"model pack", kNoDataOffset, nullptr, pack->GetNameHash()}, "its file could not be read");
+        return true;
+    }
     if (!pack->Setup(area, data, size)) {
         FreeLoadData(data, area);
         pack->SetLoadDone();

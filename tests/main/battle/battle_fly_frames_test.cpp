@@ -31,8 +31,15 @@ vesk::MapObject* SummonBuilt(vesk::CBattleManager& battle, uint32_t paramId, flo
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::MapObject* body = chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr;
     if (body == nullptr) return nullptr;
-    for (int i = 0; i < 600 && vesk::GetModelObject(body->model) == nullptr; ++i) ProgramFrames::Frames(1);
-    return vesk::GetModelObject(body->model) != nullptr ? body : nullptr;
+    // Built: the character step done with it, its model's object made and its resources ready (a
+    // model no one else shows yet is still loading when its object is made).
+    auto built = [&] {
+        const vesk::CModelController* models = vesk::GetModelController();
+        return body->loadState == vesk::kMapObjectLoadReady && vesk::GetModelObject(body->model) != nullptr &&
+               models != nullptr && models->IsModelReady(body->model);
+    };
+    for (int i = 0; i < 600 && !built(); ++i) ProgramFrames::Frames(1);
+    return built() ? body : nullptr;
 }
 
 void Dismiss(vesk::CBattleManager& battle, uint32_t handle) {

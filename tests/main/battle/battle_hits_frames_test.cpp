@@ -844,8 +844,13 @@ TEST_F(BattleFrames, ATemporaryEnemyThatEmergesHasItsAppearTakenUpOnceItsModelIs
     ASSERT_NE(body, nullptr);
     EXPECT_NE(body->loadState, vesk::kMapObjectLoadNone);  // its model is asked for with it
     EXPECT_EQ(summon->appearRequest, 1);  // no model yet: it waits
-    for (int i = 0; i < 600 && vesk::GetModelObject(body->model) == nullptr; ++i) Frames(1);
-    ASSERT_NE(vesk::GetModelObject(body->model), nullptr);
+    auto ready = [&] {
+        const vesk::CModelController* models = vesk::GetModelController();
+        return body->loadState == vesk::kMapObjectLoadReady && vesk::GetModelObject(body->model) != nullptr &&
+               models != nullptr && models->IsModelReady(body->model);
+    };
+    for (int i = 0; i < 600 && !ready(); ++i) Frames(1);
+    ASSERT_TRUE(ready());
     Frames(2);
     EXPECT_EQ(summon->appearRequest, 1);  // the sample's body has no action to play it on
     vesk::CCharaAction action;

@@ -3,15 +3,18 @@
 // game over are in field_states_frames_test.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 #include <cstdio>
 
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/file/res_list.h"
@@ -51,7 +54,9 @@
 #include "game/camera/field_cameras.h"
 #include "game/chara/move_points.h"
 #include "game/data/act_cfg.h"
+#include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
@@ -87,6 +92,7 @@
 #include "game/model/model_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
@@ -1063,6 +1069,67 @@ TEST_F(FieldFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes) 
     objects.DeleteMapObject(unloadable);
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    Frames(2);
+}
+
+// Every model the sample tables name has its file, and the field's character step builds each
+// one the way a road asks for it: the model of every character of the character table, the
+// sample weapon's and the treasure boxes', each asked for as a field object by its model file,
+// ends ready with a mesh on its model (skinned, for the generated ones) and no bad-data report;
+// the sample map's generated ground is there.
+TEST_F(FieldFrames, EveryModelTheSampleTablesNameLoadsFromItsFile) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const auto* bases = vesk::LoadedGameTable<vesk::GDSCharaBase>(vesk::GameDataSlot::CharaBase);
+    ASSERT_NE(bases, nullptr);
+    std::vector<uint32_t> ids = {"ob00020"_h, "ob00021"_h, "ob00022"_h, 5001};
+    for (uint32_t i = 0; i < bases->m_records.GetCount(); ++i) ids.push_back(bases->m_records.At(i)->partIds[0]);
+    std::vector<std::string> files;
+    for (const uint32_t id : ids) {
+        char path[256];
+        ASSERT_TRUE(vesk::BuildCharaModelFileName(path, sizeof path, id)) << std::hex << id;
+        EXPECT_TRUE(varo::FileExists(path)) << path;
+        if (std::find(files.begin(), files.end(), path) == files.end()) files.emplace_back(path);
+    }
+    EXPECT_GE(files.size(), 20u);  // nearly every character its own
+    EXPECT_TRUE(varo::FileExists("#/map/sample_map/model/sample_ground.q7md"));
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t reports = varo::GetBadDataReportCount();
+    std::vector<uint32_t> handles;
+    for (const std::string& file : files) {
+        vesk::MAP_OBJECT_DESC desc;
+        const std::string name = "model_check_" + std::to_string(handles.size());
+        desc.name = name.c_str();
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+        ASSERT_NE(object, nullptr);
+        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", file.c_str());
+        object->loadState = vesk::kMapObjectLoadRequested;
+        handles.push_back(object->handle);
+    }
+    auto settled = [&] {
+        for (const uint32_t handle : handles) {
+            const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+            if (object != nullptr && objects.IsMapObjectLoadingByHandle(handle)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(RunUntil(settled, "every sample model built"));
+    for (size_t i = 0; i < handles.size(); ++i) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handles[i]);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->loadState, vesk::kMapObjectLoadReady) << files[i];
+        const varo::gmdCObjModel* model = varo::GetObjectModel(vesk::GetModelObject(object->model));
+        ASSERT_NE(model, nullptr) << files[i];
+        const varo::MESH_GEOMETRY* mesh = model->GetPartGeometry(0);
+        ASSERT_NE(mesh, nullptr) << files[i];
+        EXPECT_GT(mesh->primitiveCount, 0u) << files[i];
+        // The generated ones are skinned (the sample figure's quad is not).
+        if (files[i].rfind("#/chr/sample/", 0) != 0) EXPECT_GT(mesh->paletteSize, 0u) << files[i];
+    }
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports);
+    for (const uint32_t handle : handles) objects.DeleteMapObject(handle);
     Frames(2);
 }
 

@@ -934,7 +934,7 @@ TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndRel
     std::snprintf(name, sizeof name, "menu_wp_%08x_w0", leader.value);
     EXPECT_STREQ(held->name, name);
     EXPECT_EQ(held->kind, vesk::kMapObjectKindMenuWeapon);
-    EXPECT_NE(std::string(held->modelFile).find("sample_chara.objb"), std::string::npos);
+    EXPECT_NE(std::string(held->modelFile).find("sword/sword.objb"), std::string::npos);
     EXPECT_EQ(held->attachParent, body);
     EXPECT_EQ(held->attachBone, "r_wph1"_h);
     // The background effect is asked for at the origin, its +Z turned toward the menu camera
