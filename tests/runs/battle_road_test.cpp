@@ -58,7 +58,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(38), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(40), "") << r.text;
     }
 }
 
@@ -217,6 +217,61 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const std::vector<BattleBlow> second = BattleBlows(Run(1));
     ASSERT_EQ(second.size(), blows.size());
     for (size_t i = 0; i < blows.size(); ++i) EXPECT_EQ(second[i].after, blows[i].after) << i;
+}
+
+// One move an enemy's AI starts, as the run's trace gives it.
+struct EnemyMove {
+    unsigned chara = 0;
+    unsigned move = 0;
+    unsigned type = 0;
+    float x = 0.0f, z = 0.0f, distance = 0.0f;
+};
+
+std::vector<EnemyMove> EnemyMoves(const ProgramRunResult& r) {
+    std::vector<EnemyMove> moves;
+    for (const std::string& line : r.lines) {
+        EnemyMove m;
+        if (std::sscanf(line.c_str(), "battle: 0x%X starts move 0x%X (type %u) at (%f, %f), %f from its target", &m.chara,
+                        &m.move, &m.type, &m.x, &m.z, &m.distance) == 6)
+            moves.push_back(m);
+    }
+    return moves;
+}
+
+// The enemies move by their AI: before each attack they approach the hero (the command's reach
+// is shorter than the 5.6 units they start at, so the think cycle runs the approach move, routine
+// type 1, first), and between attacks the slime backs away (type 11) and the bat walks sideways
+// round him (type 12), each by its move set's conditions; they end up nearer the hero than where
+// the battle stood them, and not where they started.
+TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
+    const uint32_t approach = CalcNameHash("move_attack_distance_run_near");
+    const uint32_t backAway = CalcNameHash("move_small_foe_back_away");
+    const uint32_t circle = CalcNameHash("move_small_foe_circle");
+    const std::vector<EnemyMove> moves = EnemyMoves(Run(0));
+    for (const uint32_t enemy : {slime, bat}) {
+        bool approached = false, backedAway = false, circled = false;
+        float nearest = 100.0f, firstDistance = -1.0f, firstX = 0.0f, firstZ = 0.0f, farthestFromStart = 0.0f;
+        for (const EnemyMove& m : moves) {
+            if (m.chara != enemy || m.distance < 0.0f) continue;
+            if (firstDistance < 0.0f) {
+                firstDistance = m.distance;
+                firstX = m.x;
+                firstZ = m.z;
+            }
+            approached = approached || (m.move == approach && m.type == 1);
+            backedAway = backedAway || (m.move == backAway && m.type == 11);
+            circled = circled || (m.move == circle && m.type == 12);
+            nearest = std::min(nearest, m.distance);
+            farthestFromStart = std::max(farthestFromStart, std::hypot(m.x - firstX, m.z - firstZ));
+        }
+        EXPECT_TRUE(approached) << std::hex << enemy << Run(0).text;
+        EXPECT_GT(firstDistance, 5.5f) << std::hex << enemy;
+        EXPECT_LT(nearest, 4.0f) << std::hex << enemy;
+        EXPECT_GT(farthestFromStart, 1.5f) << std::hex << enemy;
+        if (enemy == slime) EXPECT_TRUE(backedAway);
+        if (enemy == bat) EXPECT_TRUE(circled);
+    }
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
