@@ -135,34 +135,6 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     EXPECT_NE(r.FindLine("quorvel2: play data: 0 funya orders given"), nullptr) << r.text;
 }
 
-// One blow of the battle as the run's trace gives it: who struck whom with which command, and the
-// hit points the target had before and after.
-struct BattleBlow {
-    std::string by;
-    unsigned attacker = 0;
-    std::string side;
-    unsigned target = 0;
-    unsigned command = 0;
-    long long before = 0;
-    unsigned after = 0;
-};
-
-std::vector<BattleBlow> BattleBlows(const ProgramRunResult& r) {
-    std::vector<BattleBlow> blows;
-    for (const std::string& line : r.lines) {
-        char by[8] = {}, side[8] = {};
-        BattleBlow b;
-        unsigned most = 0;
-        if (std::sscanf(line.c_str(), "battle: %7s 0x%X hits %7s 0x%X with 0x%X: hp %lld to %u of %u", by, &b.attacker,
-                        side, &b.target, &b.command, &b.before, &b.after, &most) != 8)
-            continue;
-        b.by = by;
-        b.side = side;
-        blows.push_back(b);
-    }
-    return blows;
-}
-
 // The party's blows go through the damage formula, not a fixed number: the hero's attack power
 // (13 at level 1 with the blade) tripled, less 0.65 of the target's defence (the slime's 12 at
 // level 3, the bat's 6 at level 2), a tenth less for each level the target stands above him, twice
@@ -173,7 +145,7 @@ std::vector<BattleBlow> BattleBlows(const ProgramRunResult& r) {
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const uint32_t attack = CalcNameHash("normal_attack"), skill = CalcNameHash("skill_strike");
-    const std::vector<BattleBlow> blows = BattleBlows(Run(0));
+    const std::vector<BattleBlow> blows = BattleBlows(Run(0).lines);
     ASSERT_FALSE(blows.empty()) << Run(0).text;
     long long onSlime = 0, onBat = 0;
     unsigned attacks = 0, skills = 0;
@@ -214,28 +186,9 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     ASSERT_GE(byEnemy.size(), 4u);
     EXPECT_EQ(byEnemy[0] + byEnemy[1] + byEnemy[2] + byEnemy[3], 46);
     // Both runs strike the same blows.
-    const std::vector<BattleBlow> second = BattleBlows(Run(1));
+    const std::vector<BattleBlow> second = BattleBlows(Run(1).lines);
     ASSERT_EQ(second.size(), blows.size());
     for (size_t i = 0; i < blows.size(); ++i) EXPECT_EQ(second[i].after, blows[i].after) << i;
-}
-
-// One move an enemy's AI starts, as the run's trace gives it.
-struct EnemyMove {
-    unsigned chara = 0;
-    unsigned move = 0;
-    unsigned type = 0;
-    float x = 0.0f, z = 0.0f, distance = 0.0f;
-};
-
-std::vector<EnemyMove> EnemyMoves(const ProgramRunResult& r) {
-    std::vector<EnemyMove> moves;
-    for (const std::string& line : r.lines) {
-        EnemyMove m;
-        if (std::sscanf(line.c_str(), "battle: 0x%X starts move 0x%X (type %u) at (%f, %f), %f from its target", &m.chara,
-                        &m.move, &m.type, &m.x, &m.z, &m.distance) == 6)
-            moves.push_back(m);
-    }
-    return moves;
 }
 
 // The enemies move by their AI: before each attack they approach the hero (the command's reach
@@ -248,7 +201,7 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
     const uint32_t approach = CalcNameHash("move_attack_distance_run_near");
     const uint32_t backAway = CalcNameHash("move_small_foe_back_away");
     const uint32_t circle = CalcNameHash("move_small_foe_circle");
-    const std::vector<EnemyMove> moves = EnemyMoves(Run(0));
+    const std::vector<EnemyMove> moves = EnemyMoves(Run(0).lines);
     for (const uint32_t enemy : {slime, bat}) {
         bool approached = false, backedAway = false, circled = false;
         float nearest = 100.0f, firstDistance = -1.0f, firstX = 0.0f, firstZ = 0.0f, farthestFromStart = 0.0f;
