@@ -31,6 +31,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/system/run_trace.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -337,6 +338,27 @@ const BattleAiMoveDef* BtlAiMove::FindMoveRecord() const {
 
 // ---- The step --------------------------------------------------------------------------------
 
+// For the run's trace: which character starts which move, of which routine type, from where and
+// how far from its target. A move started again right after itself (one that ended at once and
+// was chosen anew) is not repeated.
+void BtlAiMove::TraceMoveStart() const {
+    if (!IsRunTraceOn() || current.id == previous.id) return;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return;
+    const BattleAiMoveDef* definition = FindMoveRecord();
+    const varo::TVector3 at = object->position;
+    float distance = -1.0f;
+    const BtlCharaWork* target = current.targetKind == 1 ? battle->GetChara(current.targetHandle) : nullptr;
+    if (const MapObject* other = GetBtlCharaMapObject(target)) {
+        const varo::TVector3 there = other->position;
+        distance = std::sqrt((there.x - at.x) * (there.x - at.x) + (there.z - at.z) * (there.z - at.z));
+    }
+    TraceRun("battle: 0x%08X starts move 0x%08X (type %u) at (%.2f, %.2f), %.2f from its target", chara->charaId,
+             current.id, definition != nullptr ? definition->value2 : 0u, at.x, at.z, distance);
+}
+
 bool BtlAiMove::Step(float dt, bool waiting) {
     const bool started = StartPending();
     if (started) {
@@ -373,6 +395,7 @@ bool BtlAiMove::Step(float dt, bool waiting) {
             }
         }
         ClearRoutineStart();
+        TraceMoveStart();
     }
     if (moveTimer > 0.0f) moveTimer -= dt;
     if (steerHold > 0.0f) steerHold -= dt;

@@ -160,6 +160,7 @@ struct BtlAiMove {
 
     // ---- The step of the think cycle (while running). False only when the routine failed.
     bool Step(float dt, bool waiting);
+    void TraceMoveStart() const;
     // The movement definition of the current move: the character's own AI table first, then
     // the common one; null when neither has it.
     const BattleAiMoveDef* FindMoveRecord() const;

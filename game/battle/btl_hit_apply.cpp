@@ -58,6 +58,7 @@
 #include "game/world/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/play_data.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 namespace btl_hit_apply_detail {
@@ -672,6 +673,14 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
                 CheckTrophyConditions(kTrophyKindStageTwoBlows, false, passed, 0, false);
         }
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
+    }
+    // What the blow did, for the run's trace: who struck whom with which command, and the HP it
+    // found and left.
+    if (IsRunTraceOn() && int64_t{data->curHp} != currentHp) {
+        const char* by = attacker == nullptr ? "none" : (attacker->sideFlags & kBtlSidePartyMask) != 0 ? "party" : "enemy";
+        TraceRun("battle: %s 0x%08X hits %s 0x%08X with 0x%08X: hp %lld to %u of %u", by,
+                 attacker != nullptr ? attacker->charaId : 0u, partyTarget ? "party" : "enemy", target->charaId, cmdHash,
+                 static_cast<long long>(currentHp), data->curHp, data->maxHp);
     }
     // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).
     if (shownHp != 0 && r.miasmaPartKey == 0)

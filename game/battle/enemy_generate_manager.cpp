@@ -798,6 +798,14 @@ void FillSpawnCreateInfo(MAP_OBJECT_DESC& desc, const GENERATE_CHARA_INFO& slot,
     desc.flags1 = movement <= 1 ? 114 : movement == 4 ? 18 : 50;
     desc.byteValue = slot.extra != 0 || slot.fieldOption != 0 ? 32 : 0;
     desc.values[1] = 1.0f;
+    // The model's display bits and the builder's run-time switches (controller, part collision,
+    // movement) follow from the creation bytes, as an NPC's do. Without them the enemy's model is
+    // never enabled (not drawn, its AI's movement requests refused) and its movement component
+    // stays off, so it never leaves its place.
+    const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, desc.byteValue};
+    const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
+    desc.flags = options.dispFlags;
+    desc.buildFlagsD = static_cast<uint8_t>(options.buildOpt >> 24);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The battle lost road (data/input/battle_lost_road.txt), run twice side by side from empty save
 // folders: a new game, a save through the main menu into user slot 1, the walk into the ogre's
-// area, its battle lost (the ogre's AI smashes the hero), the battle's game over and its menu's
+// area, its battle lost (the hero stands; the ogre's AI runs at him and smashes him down), the
+// battle's game over and its menu's
 // way back to the title, the load of slot 1 from the title's load screen, and a second save into
 // user slot 2 after the load. The field comes back as it was saved, the encounter not fought,
 // and the play data the load brought back (slot 2) is the one saved (slot 1), field by field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
@@ -101,6 +104,45 @@ TEST_F(BattleLostRoad, TheRoadGoesThroughTheLostBattleTheGameOverTheTitleAndTheL
             if (shown) road.push_back(line);
         }
         EXPECT_EQ(road, expected) << Run(i).text;
+    }
+}
+
+// The hero stands and never strikes; the ogre runs at him before each smash (it starts 5.6 away,
+// the smash reaches 1.5) and walks round him between smashes, each smash taking the 40 of its
+// fixed damage less his 1% resistance to its element, 39, so that he goes down over four blows
+// (the last takes the 3 left), not at one. The battle is lost when his hit points are gone.
+TEST_F(BattleLostRoad, TheOgreComesAndWearsTheStandingHeroDown) {
+    const uint32_t ogre = 0x0B23D1E6u, hero = 0x4B3B12E8u;
+    const uint32_t smash = CalcNameHash("ogre_smash");
+    for (size_t i = 0; i < 2; ++i) {
+        const std::vector<BattleBlow> blows = BattleBlows(Run(i).lines);
+        ASSERT_EQ(blows.size(), 4u) << Run(i).text;
+        long long left = 120;
+        for (const BattleBlow& b : blows) {
+            EXPECT_EQ(b.by, "enemy");
+            EXPECT_EQ(b.attacker, ogre) << std::hex << b.attacker;
+            EXPECT_EQ(b.side, "party");
+            EXPECT_EQ(b.target, hero) << std::hex << b.target;
+            EXPECT_EQ(b.command, smash) << std::hex << b.command;
+            EXPECT_EQ(b.most, 120u);
+            EXPECT_EQ(b.before, left);  // nothing else touched him between blows
+            EXPECT_EQ(b.before - static_cast<long long>(b.after), std::min(left, 39LL));
+            left = b.after;
+        }
+        EXPECT_EQ(left, 0);
+        bool approached = false, circled = false;
+        float firstDistance = -1.0f, nearest = 100.0f;
+        for (const EnemyMove& m : EnemyMoves(Run(i).lines)) {
+            if (m.chara != ogre || m.distance < 0.0f) continue;
+            if (firstDistance < 0.0f) firstDistance = m.distance;
+            nearest = std::min(nearest, m.distance);
+            approached = approached || (m.move == CalcNameHash("move_attack_distance_run_near") && m.type == 1);
+            circled = circled || (m.move == CalcNameHash("move_ogre_circle") && m.type == 12);
+        }
+        EXPECT_TRUE(approached) << Run(i).text;
+        EXPECT_TRUE(circled);
+        EXPECT_GT(firstDistance, 5.5f);
+        EXPECT_LT(nearest, 4.0f);
     }
 }
 

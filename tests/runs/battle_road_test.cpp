@@ -3,8 +3,8 @@
 // script files the sample encounter's battle; the field jumps to the battle map, hands over to the
 // battle scene, which stands the encounter's two enemies (two kinds, each at its own level) before
 // the party and its two funya squads; the player uses a potion from the battle's item menu and
-// orders the first squad at an enemy, and the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
-// hit points: the skill's 40 must have landed), the battle is won, their experience raises the
+// orders the first squad at an enemy, and the player's skill and attacks fell both, their blows
+// measured by the damage formula from the hero's and the enemies' stats, the battle is won, their experience raises the
 // hero a level, their drops (money, and a green soul from the common battle table) land on the
 // battle map's ground and reach the play data, and the field comes back where the party stood.
 // The road is run twice side by side:
@@ -58,7 +58,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(38), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(40), "") << r.text;
     }
 }
 
@@ -133,6 +133,98 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xC8789B19 in squad slot 2 with 0 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 0 funya orders given"), nullptr) << r.text;
+}
+
+// The party's blows go through the damage formula, not a fixed number: the hero's attack power
+// (13 at level 1 with the blade) tripled, less 0.65 of the target's defence (the slime's 12 at
+// level 3, the bat's 6 at level 2), a tenth less for each level the target stands above him, twice
+// that for the skill, spread by up to 5% either way. So an attack takes 23 to 26 of the slime's
+// hit points and 30 to 33 of the bat's, the skill 47 to 52 of the slime's; the blows on each enemy
+// add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
+// of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
+TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
+    const uint32_t attack = CalcNameHash("normal_attack"), skill = CalcNameHash("skill_strike");
+    const std::vector<BattleBlow> blows = BattleBlows(Run(0).lines);
+    ASSERT_FALSE(blows.empty()) << Run(0).text;
+    long long onSlime = 0, onBat = 0;
+    unsigned attacks = 0, skills = 0;
+    std::vector<long long> byEnemy;
+    for (const BattleBlow& b : blows) {
+        const long long taken = b.before - static_cast<long long>(b.after);
+        if (b.by == "party") {
+            ASSERT_EQ(b.side, "enemy");
+            ASSERT_TRUE(b.target == slime || b.target == bat) << std::hex << b.target;
+            const bool onTheSlime = b.target == slime;
+            (onTheSlime ? onSlime : onBat) += taken;
+            if (b.command == skill) {
+                ++skills;
+                EXPECT_TRUE(onTheSlime);
+                EXPECT_GE(taken, 47);
+                EXPECT_LE(taken, 52);
+            } else {
+                ASSERT_EQ(b.command, attack) << std::hex << b.command;
+                ++attacks;
+                // The last blow on each takes what was left.
+                if (b.after != 0) {
+                    EXPECT_GE(taken, onTheSlime ? 23 : 30) << taken;
+                    EXPECT_LE(taken, onTheSlime ? 26 : 33) << taken;
+                }
+            }
+        } else {
+            ASSERT_EQ(b.by, "enemy");
+            EXPECT_EQ(b.side, "party");
+            byEnemy.push_back(taken);
+            EXPECT_EQ(taken, b.attacker == slime ? 14 : 9) << std::hex << b.attacker;
+        }
+    }
+    EXPECT_EQ(skills, 1u);
+    EXPECT_EQ(attacks, 4u);
+    EXPECT_EQ(onSlime, 90);
+    EXPECT_EQ(onBat, 40);
+    // The four blows before the potion.
+    ASSERT_GE(byEnemy.size(), 4u);
+    EXPECT_EQ(byEnemy[0] + byEnemy[1] + byEnemy[2] + byEnemy[3], 46);
+    // Both runs strike the same blows.
+    const std::vector<BattleBlow> second = BattleBlows(Run(1).lines);
+    ASSERT_EQ(second.size(), blows.size());
+    for (size_t i = 0; i < blows.size(); ++i) EXPECT_EQ(second[i].after, blows[i].after) << i;
+}
+
+// The enemies move by their AI: before each attack they approach the hero (the command's reach
+// is shorter than the 5.6 units they start at, so the think cycle runs the approach move, routine
+// type 1, first), and between attacks the slime backs away (type 11) and the bat walks sideways
+// round him (type 12), each by its move set's conditions; they end up nearer the hero than where
+// the battle stood them, and not where they started.
+TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
+    const uint32_t approach = CalcNameHash("move_attack_distance_run_near");
+    const uint32_t backAway = CalcNameHash("move_small_foe_back_away");
+    const uint32_t circle = CalcNameHash("move_small_foe_circle");
+    const std::vector<EnemyMove> moves = EnemyMoves(Run(0).lines);
+    for (const uint32_t enemy : {slime, bat}) {
+        bool approached = false, backedAway = false, circled = false;
+        float nearest = 100.0f, firstDistance = -1.0f, firstX = 0.0f, firstZ = 0.0f, farthestFromStart = 0.0f;
+        for (const EnemyMove& m : moves) {
+            if (m.chara != enemy || m.distance < 0.0f) continue;
+            if (firstDistance < 0.0f) {
+                firstDistance = m.distance;
+                firstX = m.x;
+                firstZ = m.z;
+            }
+            approached = approached || (m.move == approach && m.type == 1);
+            backedAway = backedAway || (m.move == backAway && m.type == 11);
+            circled = circled || (m.move == circle && m.type == 12);
+            nearest = std::min(nearest, m.distance);
+            farthestFromStart = std::max(farthestFromStart, std::hypot(m.x - firstX, m.z - firstZ));
+        }
+        EXPECT_TRUE(approached) << std::hex << enemy << Run(0).text;
+        EXPECT_GT(firstDistance, 5.5f) << std::hex << enemy;
+        EXPECT_LT(nearest, 4.0f) << std::hex << enemy;
+        EXPECT_GT(farthestFromStart, 1.5f) << std::hex << enemy;
+        if (enemy == slime) EXPECT_TRUE(backedAway);
+        if (enemy == bat) EXPECT_TRUE(circled);
+    }
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).

@@ -307,4 +307,30 @@ long long NumberAfterLabel(const std::vector<std::string>& lines, const std::str
     return HeapStaysFlat(lines, "quorvel2: heap in use 600 frames before the end: ", "quorvel2: heap in use at the end: ");
 }
 
+std::vector<BattleBlow> BattleBlows(const std::vector<std::string>& lines) {
+    std::vector<BattleBlow> blows;
+    for (const std::string& line : lines) {
+        char by[8] = {}, side[8] = {};
+        BattleBlow b;
+        if (std::sscanf(line.c_str(), "battle: %7s 0x%X hits %7s 0x%X with 0x%X: hp %lld to %u of %u", by, &b.attacker,
+                        side, &b.target, &b.command, &b.before, &b.after, &b.most) != 8)
+            continue;
+        b.by = by;
+        b.side = side;
+        blows.push_back(b);
+    }
+    return blows;
+}
+
+std::vector<EnemyMove> EnemyMoves(const std::vector<std::string>& lines) {
+    std::vector<EnemyMove> moves;
+    for (const std::string& line : lines) {
+        EnemyMove m;
+        if (std::sscanf(line.c_str(), "battle: 0x%X starts move 0x%X (type %u) at (%f, %f), %f from its target", &m.chara,
+                        &m.move, &m.type, &m.x, &m.z, &m.distance) == 6)
+            moves.push_back(m);
+    }
+    return moves;
+}
+
 }  // namespace varo::test

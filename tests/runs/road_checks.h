@@ -63,4 +63,29 @@ long long NumberAfterLabel(const std::vector<std::string>& lines, const std::str
 // The heap over a road's last 600 frames, from the two lines a headless run with an end prints.
 ::testing::AssertionResult HeapFlatOverTheLast600Frames(const std::vector<std::string>& lines);
 
+// One blow of a battle as the run's trace gives it ("battle: party 0x... hits enemy 0x... with
+// 0x...: hp A to B of M"): who struck whom with which command, and the target's hit points before
+// and after and at most.
+struct BattleBlow {
+    std::string by;
+    unsigned attacker = 0;
+    std::string side;
+    unsigned target = 0;
+    unsigned command = 0;
+    long long before = 0;
+    unsigned after = 0;
+    unsigned most = 0;
+};
+std::vector<BattleBlow> BattleBlows(const std::vector<std::string>& lines);
+
+// One move an enemy's AI starts, as the run's trace gives it ("battle: 0x... starts move 0x...
+// (type T) at (X, Z), D from its target"; D is -1 without a target).
+struct EnemyMove {
+    unsigned chara = 0;
+    unsigned move = 0;
+    unsigned type = 0;
+    float x = 0.0f, z = 0.0f, distance = 0.0f;
+};
+std::vector<EnemyMove> EnemyMoves(const std::vector<std::string>& lines);
+
 }  // namespace varo::test

@@ -3,7 +3,8 @@
 // talk key in front of it (its talk ends in setting up the item shop and asking for the reception
 // counter), the counter over the field: a potion and a herb bought through the buy list and the
 // general window's number choice, the potion sold back through the sell list; then the walk to
-// the innkeeper, whose counter's stay pays the night and rests the party. The road runs twice side
+// the innkeeper by way of the quest road's area, whose trap stings the leader (120 to 91 hit
+// points), and the innkeeper's counter, whose stay pays the night and rests the party. The road runs twice side
 // by side: both must print the same road and write the same saves, byte for byte.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using ShopRoad = RoadSuite<kShopRoadInput>;
 TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(52), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(56), "") << r.text;
     }
 }
 
@@ -70,15 +71,18 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
 }
 
 // The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
-// back) - 50 (the night at the inn); the herb held, the potion gone;
-// the party at full HP and MP; the leader in front of the innkeeper.
+// back) - 50 (the night at the inn); the herb held, the potion sold but the quest road's potion
+// held; the quest road's area was walked through (its quest taken, so its trap stung the leader
+// on the way to the inn), and the party is back at full HP and MP, which only the stay gives; the
+// leader in front of the innkeeper.
 TEST_F(ShopRoad, ThePlayDataHoldsTheTradesAndTheNightPaid) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: money 415"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x0"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x1, 3001 x0"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: story quest 1002 step 2"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field leader at (0.23, 0.00, 19.64), facing 0.36"), nullptr) << r.text;
     }
 }
 

@@ -113,6 +113,11 @@ TEST_F(EnemySpawnTest, CreateValuesFollowMovementBodyAndSlot) {
         EXPECT_EQ(object->flags1, c.flags1) << c.model;
         EXPECT_EQ(object->createByte, c.byte3) << c.model;
         EXPECT_FLOAT_EQ(object->createValues[1], 1.0f);
+        // Shown, and animated and drawn unless the creation's third byte says otherwise (an
+        // extra's 32 is the bit that keeps it from being drawn); the movement switch is on, so
+        // the AI's moves carry it.
+        EXPECT_EQ(object->applyFlags, c.byte3 != 0 ? 3u : 7u) << c.model;
+        EXPECT_NE(object->buildFlags[3] & 0x10u, 0u) << c.model;
         // Placed at its slot's point and facing, with the request that the model takes them.
         EXPECT_EQ(object->applyPosition, 1) << c.model;
         EXPECT_FLOAT_EQ(object->position.x, 4.0f);

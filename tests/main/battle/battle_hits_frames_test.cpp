@@ -410,7 +410,9 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
     const uint32_t hp = table->m_slots[251].curHp;
-    EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
+    // The sample data's battle tuning weighs the attack power 3 times: 10 x 3 - 0.65 = 29.35, or
+    // half as much again for a critical blow.
+    EXPECT_TRUE(hp == 1000u - 29u || hp == 1000u - 43u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
     Frames(2);  // the hit executed once
     EXPECT_EQ(table->m_slots[251].curHp, hp);
@@ -464,8 +466,9 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         hit.targetKind = vesk::kHitTargetChara;
         return battle->m_hitManager.RegisterBtlHit(hit);
     };
+    // The sample tuning's blow takes 29 (10 x 3 - 0.65): enough to fell either of them at once.
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty, 1000);
-    const uint32_t boss = addFighter(251, vesk::kBtlSideBoss, 100);
+    const uint32_t boss = addFighter(251, vesk::kBtlSideBoss, 20);
     const uint32_t kills = play->m_Permanent.m_killEnemyNum;
     ASSERT_TRUE(strike(attacker, boss));
     bool posted = false;
@@ -489,7 +492,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
     // The last standard enemy, with end camera kind 2 (at the enemy).
     vesk::GetBattleGlobalParam().endCameraEventType = 2;
     battle->endCameraAllowed = 1;
-    const uint32_t last = addFighter(252, vesk::kBtlSideStandard, 100);
+    const uint32_t last = addFighter(252, vesk::kBtlSideStandard, 20);
     ASSERT_TRUE(strike(attacker, last));
     vesk::TimerList& timers = battle->GetTimers();
     bool slowQueued = false;

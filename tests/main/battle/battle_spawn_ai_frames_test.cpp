@@ -1203,10 +1203,11 @@ TEST_F(BattleFrames, ACommandWithAnAttackDistanceIsHeldThroughTheApproachAndThen
     ASSERT_NE(common, nullptr);
     ASSERT_NE(table, nullptr);
     ASSERT_FALSE(common->IsLoaded());
-    // The sample slime's bump, given a reach of 3 and the wait as its approach for this test.
+    // The sample slime's bump, given a reach of 3 (for 1.5) and the wait as its approach for this
+    // test.
     auto* bump = const_cast<vesk::BtlCmdRecord*>(table->FindBattleCmdRecord("slime_bump"_h));
     ASSERT_NE(bump, nullptr);
-    ASSERT_EQ(bump->attackDistance, -1.0f);  // as the sample data has it
+    ASSERT_EQ(bump->attackDistance, 1.5f);  // as the sample data has it
     const vesk::BtlCmdRecord kept = *bump;
     bump->attackDistance = 3.0f;
     bump->approachMoveId = static_cast<int32_t>("frames_move_wait"_h.value);

@@ -1326,7 +1326,9 @@ TEST_F(BattleCommandFrames, ACommandsBulletStrikesATargetThroughItsHitObjectAndG
     EXPECT_EQ(hitObject->cmdId, "frames_bullet_cmd"_h);
     for (int i = 0; i < 30 && table->m_slots[251].curHp == 1000u; ++i) Frames(1);
     const uint32_t hp = table->m_slots[251].curHp;
-    EXPECT_TRUE(hp == 1000u - 299u || hp == 1000u - 448u) << hp;
+    // The sample data's battle tuning weighs the attack power 3 times: 10 x 3 - 0.65 = 29.35, or
+    // half as much again for a critical blow.
+    EXPECT_TRUE(hp == 1000u - 29u || hp == 1000u - 43u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
     Frames(2);
     EXPECT_EQ(FindObjectBySearchHandle(bulletObj), nullptr);  // the hit ended it: the bullet went
