@@ -803,7 +803,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
-    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
+    // A script may keep an attacker's hits from showing popups ("CMND_BTL_SET_ATK_NO_POPUP").
+    const bool attackerShows = attacker == nullptr || attacker->atkNoPopup == 0;
+    if (flags != 0 && target->hidePopups == 0 && attackerShows)
+        ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
     // 30. The status flash on the target's model (a model without status visuals shows none).
     if (const uint32_t flash = GetBtlHitFlashName(r, *target)) {
         if (CStatusEffComponent* status = FindOrAddStatusEffComponent(GetBtlCmdOwnerModel(*target), false))

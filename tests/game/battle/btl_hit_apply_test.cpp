@@ -199,6 +199,30 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     EXPECT_EQ(Data(2).curHp, 1000u - 2 * 299u);
 }
 
+// The two attacker switches of the battle scripts: harmless attacks take no HP, and an attacker
+// kept from popups shows none while its blow still lands.
+TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
+    BattlePopupTable& popups = GetBattlePopupTable();
+    ClearBattlePopups(popups);
+    const auto shownCount = [&popups] {
+        int n = 0;
+        for (const BattlePopup& popup : popups.popups) n += popup.handle.value != 0 ? 1 : 0;
+        return n;
+    };
+    Work(attacker).atkNoDamage = 1;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    Work(attacker).atkNoDamage = 0;
+    Work(attacker).atkNoPopup = 1;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u - 299u);
+    EXPECT_EQ(shownCount(), 1) << "only the harmless blow's no-change popup";
+    Work(attacker).atkNoPopup = 0;
+    Apply();
+    EXPECT_EQ(shownCount(), 2);
+    ClearBattlePopups(popups);
+}
+
 // What the striking projectile's hit callback was handed.
 struct BtlHitCheckSeen {
     int calls = 0;
