@@ -757,8 +757,10 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 r.hpDamage = 0;
                 r.lethal = 0;
             }
-            // A script may make a character's attacks harmless ("CMND_BTL_SET_ATK_NO_DAMAGE").
-            if (attacker != nullptr && attacker->atkNoDamage != 0) {
+            // A script may make a character's attacks harmless ("CMND_BTL_SET_ATK_NO_DAMAGE"), or
+            // the character itself proof against blows ("CMND_SET_NO_DAMAGE", the generator's
+            // no-damage switch).
+            if ((attacker != nullptr && attacker->atkNoDamage != 0) || target->generateOptions.noDamage != 0) {
                 r.hpDamage = 0;
                 r.lethal = 0;
             }

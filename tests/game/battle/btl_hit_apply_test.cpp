@@ -199,8 +199,8 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     EXPECT_EQ(Data(2).curHp, 1000u - 2 * 299u);
 }
 
-// The two attacker switches of the battle scripts: harmless attacks take no HP, and an attacker
-// kept from popups shows none while its blow still lands.
+// The battle scripts' damage and popup switches: harmless attacks and a target proof against
+// blows take no HP, and an attacker kept from popups shows none while its blow still lands.
 TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
     BattlePopupTable& popups = GetBattlePopupTable();
     ClearBattlePopups(popups);
@@ -213,13 +213,18 @@ TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u);
     Work(attacker).atkNoDamage = 0;
+    Work(target).generateOptions.noDamage = 1;  // the target's own switch holds the same way
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    Work(target).generateOptions.noDamage = 0;
+    ClearBattlePopups(popups);
     Work(attacker).atkNoPopup = 1;
     Apply();
     EXPECT_EQ(Data(2).curHp, 1000u - 299u);
-    EXPECT_EQ(shownCount(), 1) << "only the harmless blow's no-change popup";
+    EXPECT_EQ(shownCount(), 0);
     Work(attacker).atkNoPopup = 0;
     Apply();
-    EXPECT_EQ(shownCount(), 2);
+    EXPECT_EQ(shownCount(), 1);
     ClearBattlePopups(popups);
 }
 
