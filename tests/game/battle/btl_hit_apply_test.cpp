@@ -200,7 +200,8 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
 }
 
 // The battle scripts' damage and popup switches: harmless attacks and a target proof against
-// blows take no HP, and an attacker kept from popups shows none while its blow still lands.
+// blows take no HP, an attacker kept from popups shows none while its blow still lands, and a
+// target asking for popups where it is hit has them at the contact point.
 TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
     BattlePopupTable& popups = GetBattlePopupTable();
     ClearBattlePopups(popups);
@@ -225,6 +226,21 @@ TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
     Work(attacker).atkNoPopup = 0;
     Apply();
     EXPECT_EQ(shownCount(), 1);
+    ClearBattlePopups(popups);
+    // A target whose script wants popups where it is hit gets its popup at the contact point.
+    Work(target).popupAtHitPos = 1;
+    hit.contactPoint[0] = 3.0f;
+    hit.contactPoint[1] = 1.5f;
+    Apply();
+    Work(target).popupAtHitPos = 0;
+    const BattlePopup* shown = nullptr;
+    for (const BattlePopup& popup : popups.popups) {
+        if (popup.handle.value != 0) shown = &popup;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->target, 0u);
+    EXPECT_FLOAT_EQ(shown->basePosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(shown->basePosition.y, 1.5f);
     ClearBattlePopups(popups);
 }
 
