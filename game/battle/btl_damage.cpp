@@ -757,6 +757,13 @@ uint8_t CalcBtlHitResult(CBattleManager& manager, BTL_DAMAGE_RESULT& r, const BT
                 r.hpDamage = 0;
                 r.lethal = 0;
             }
+            // A script may make a character's attacks harmless ("CMND_BTL_SET_ATK_NO_DAMAGE"), or
+            // the character itself proof against blows ("CMND_SET_NO_DAMAGE", the generator's
+            // no-damage switch).
+            if ((attacker != nullptr && attacker->atkNoDamage != 0) || target->generateOptions.noDamage != 0) {
+                r.hpDamage = 0;
+                r.lethal = 0;
+            }
             if (attacker != nullptr && attacker->markHit != 0) r.forceHitEffect = 1;
             if (target->capReactionAt3 != 0 && r.reactionLevel > 0 && attrLevel > 3) r.reactionLevel = 3;
             // A fighter curled into a sphere shrugs off shots and contact blows alike.

@@ -69,7 +69,8 @@ void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
     CDropItemManager* drops = GetDropItemManager();
     const BtlCharaWork* chara = manager.GetChara(event.chara);
     const BtlCharaData* data = EventCharaData(chara);
-    if (drops == nullptr || data == nullptr || chara->noDrop != 0) return;
+    // A script's "CMND_BTL_SET_DISABLE_ITEM_DROP" keeps the character's rewards in as well.
+    if (drops == nullptr || data == nullptr || chara->noDrop != 0 || chara->disableItemDrop != 0) return;
     const CHARA_PARAM_INFO* param = GetCharaParam(data->paramHash);
     if (param == nullptr || GetCharaBase(param->charaBaseId) == nullptr) return;
     if (param->dropRecord == nullptr || param->dropRecord->disabled != 0) return;

@@ -167,8 +167,11 @@ BtlCharaWork* StrikeLinkedChara(CBattleManager& manager, const BtlCharaWork& tar
     return linked;
 }
 
-// The popup stands at the struck part's first shape when the hit named a part that has one.
-void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags) {
+// The popup stands at the struck part's first shape when the hit named a part that has one, else
+// at the contact point for a character whose script asked for popups where it is hit
+// ("CMND_BTL_SET_POPUP_HIT_POS_FLAG"), else on the character.
+void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags,
+                  const float (&contact)[3]) {
     BattlePopupRequest popup;
     popup.target = target.objectHandle;
     const CBattleCharaPartData* part = partId != 0 ? manager.FindCharaPartData(target.inUse, partId) : nullptr;
@@ -176,6 +179,9 @@ void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t 
     if (shape != nullptr) {
         popup.target = 0;
         popup.position = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+    } else if (target.popupAtHitPos != 0) {
+        popup.target = 0;
+        popup.position = varo::TVector3(contact[0], contact[1], contact[2]);
     }
     popup.displayTime = 1.0f;
     popup.value = value;
@@ -812,7 +818,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
-    if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
+    // A script may keep an attacker's hits from showing popups ("CMND_BTL_SET_ATK_NO_POPUP").
+    const bool attackerShows = attacker == nullptr || attacker->atkNoPopup == 0;
+    if (flags != 0 && target->hidePopups == 0 && attackerShows)
+        ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags, hit.contactPoint);
     // 30. The status flash on the target's model (a model without status visuals shows none).
     if (const uint32_t flash = GetBtlHitFlashName(r, *target)) {
         if (CStatusEffComponent* status = FindOrAddStatusEffComponent(GetBtlCmdOwnerModel(*target), false))

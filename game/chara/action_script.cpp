@@ -36,6 +36,55 @@ int ScriptRegisterCommandsBody(lua_State* L) {
     return 0;
 }
 
+// The requests the function's action commands left during the call, moved into the part's result
+// block (the block is what the step reads) and taken: each call asks afresh.
+void TakeScriptRequests(CCharaAction::ScriptRequests& q, ActionPart::ScriptResult& r) {
+    if (q.move != 0) {
+        r.moveDir = q.moveDir;
+        r.moveSpeed = q.moveSpeed;
+    }
+    if (q.moveTargetRequest != 0) {
+        r.goal = q.moveTarget;
+        r.goalMode = 1;
+    }
+    if (q.moveRotRequest != 0) r.rotationGoal = q.moveRot;
+    if (q.turnRateRequest != 0) {
+        r.rotMotTurn = 1;
+        r.turnRatio = q.turnRate;
+    }
+    if (q.jumpRequest != 0) {
+        r.jump = 1;
+        r.jumpHeight = q.jumpHeight;
+        r.jumpValue = q.jumpValue;
+    }
+    if (q.flyHeightRequest != 0) {
+        r.fly = 1;
+        r.flyHeight = q.flyHeight;
+    }
+    r.motMoveY |= q.motMoveY;
+    r.addMotionMove |= q.addMotionMove;
+    r.interpForceMove |= q.interpForceMove;
+    r.forceMoveSpeed |= q.forceMoveSpeed[0];
+    r.forceRotationSpeed |= q.forceMoveSpeed[1];
+    r.visible |= q.visible;
+    // The warp, the move Y, the collision switch and the two end and update switches are not
+    // part of the block; they stay for their own readers.
+    q.move = 0;
+    q.moveDir = varo::TVector3();
+    q.moveSpeed = 0.0f;
+    q.moveSpeedOption = 0;
+    q.moveTargetRequest = 0;
+    q.moveRotRequest = 0;
+    q.turnRateRequest = 0;
+    q.jumpRequest = 0;
+    q.flyHeightRequest = 0;
+    q.motMoveY = 0;
+    q.addMotionMove = 0;
+    q.interpForceMove = 0;
+    q.forceMoveSpeed[0] = q.forceMoveSpeed[1] = 0;
+    q.visible = 0;
+}
+
 }  // namespace action_script_detail
 
 using namespace action_script_detail;
@@ -102,6 +151,7 @@ void CCharaAction::ScriptActionStep(float dt) {
         part.scriptFailed = 1;
         return;
     }
+    TakeScriptRequests(m_scriptRequests, r);
     // 2. Goal and speed.
     m_moveGoal = r.goal;
     m_MoveSpeed = r.moveSpeed;

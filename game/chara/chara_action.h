@@ -694,7 +694,9 @@ public:
     uint8_t m_turnedThisFrame = 0;  // the action turned its owner in its last update
     float m_publishedYaw = 0.0f;
 
-    // What character scripts ask of the action, kept until the action's next update takes it.
+    // What character scripts ask of the action, kept until the action's next update takes it: a
+    // script action's step moves the move, target, rotation, turn, jump, fly, motion-move and
+    // visible requests into its result block after each call of its function.
     struct ScriptRequests {
         uint8_t move = 0;  // a move asked for (direction, speed or one of the move bytes)
         varo::TVector3 moveDir;

@@ -22,6 +22,13 @@ varo::PropertyDesc ParamEntry(const char* name, uint32_t byteOffset) {
                                   static_cast<uint32_t>(sizeof(T)), varo::CopyFieldOut, varo::CopyFieldIn);
 }
 
+// A shape angle: written in degrees, kept in radians for the shape tests.
+varo::PropertyDesc AngleParamEntry(const char* name, uint32_t byteOffset) {
+    return varo::MakePropEntry<float>(name, static_cast<uint32_t>(offsetof(COL_PART_INFO, params)) + byteOffset,
+                                      static_cast<uint32_t>(sizeof(float)), varo::CopyDegreesOut,
+                                      varo::CopyDegreesIn);
+}
+
 float ColumnLength(const varo::TMatrix34& m, int column) {
     const float x = m.m[0][column], y = m.m[1][column], z = m.m[2][column];
     return std::sqrt(x * x + y * y + z * z);
@@ -56,7 +63,7 @@ VARO_PROPERTY_TABLE(COL_PART_INFO, nullptr){
     VARO_PROP_NAMED(endNullNameCrc, "capsule_end_null_name", varo::CopyFieldOut, varo::CopyFieldIn),
     VARO_PROP_NAMED(endNullNameCrc, "ray_end_null_name", varo::CopyFieldOut, varo::CopyFieldIn),
     VARO_PROP(offsetPos),
-    VARO_PROP(offsetRot),
+    VARO_PROP_NAMED(offsetRot, "offsetRot", varo::CopyDegreesOut, varo::CopyDegreesIn),
     VARO_PROP(offsetEndPos),
     VARO_PROP(shapeType),
     col_collection_detail::ParamEntry<float>("sphere_range", 0),
@@ -67,10 +74,10 @@ VARO_PROPERTY_TABLE(COL_PART_INFO, nullptr){
     col_collection_detail::ParamEntry<float>("capsule_range", 0),
     col_collection_detail::ParamEntry<float[3]>("capsule_end_pos", 4),
     col_collection_detail::ParamEntry<float>("circle_range", 0),
-    col_collection_detail::ParamEntry<float>("circle_rad", 4),
+    col_collection_detail::AngleParamEntry("circle_rad", 4),
     col_collection_detail::ParamEntry<float>("circle_height", 8),
     col_collection_detail::ParamEntry<float>("torus_range", 0),
-    col_collection_detail::ParamEntry<float>("torus_rad", 4),
+    col_collection_detail::AngleParamEntry("torus_rad", 4),
     col_collection_detail::ParamEntry<float>("torus_torus_range", 8),
     col_collection_detail::ParamEntry<float>("torus_height", 12),
     col_collection_detail::ParamEntry<float[3]>("ray_end_pos", 0),

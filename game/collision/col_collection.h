@@ -38,12 +38,12 @@ struct COL_PART_INFO {
     varo::hash32 endNullNameCrc;  // node of the capsule or ray end
     uint32_t nodeHandle = 0;  // matrix-cache word of the owner's node entry; 0 when not found
     varo::TVector4 offsetPos;  // in the node's space
-    varo::TVector4 offsetRot;  // x, y, z in radians
+    varo::TVector4 offsetRot;  // x, y, z in radians (degrees in the stored values)
     varo::TVector4 offsetEndPos;
     uint8_t shapeType = 0;
     // By kind, as the collision list reads them: sphere {range; byte 4 = sweep flag}, box {width,
     // depth, height}, capsule {range, end x, y, z}, circle {range, angle, height}, torus {range,
-    // angle, inner range, height}; ray {end x, y, z}; ellipse {width, depth, height}.
+    // angle, inner range, height} (angles in radians, degrees in the stored values); ray {end x, y, z}; ellipse {width, depth, height}.
     float params[4] = {};
     varo::TVector4 trgCursorOffsetPos;
 };

@@ -225,6 +225,17 @@ bool EventLightSet::HasPendingLoads() const {
     for (const EV_PT_LIGHT& record : m_pointLights) {
         if (record.loadRequest != 0) return true;
     }
+    // A point-light model counts until the model controller has made it and read its files (its
+    // add request still queued, its model or its animation still loading). A model that plays its
+    // animation is not waited for: a looping light would hold the part's build wait for ever.
+    const CModelController* models = GetModelController();
+    if (models == nullptr) return false;
+    for (const EV_PT_LIGHT_ANM& record : m_pointAnimes) {
+        if (record.modelHandle.serial == 0) continue;
+        if (models->HasQueuedRequest(record.modelHandle, kMdlRequestAddModel) ||
+            models->IsModelLoading(record.modelHandle) || models->IsAnimeLoading(record.modelHandle))
+            return true;
+    }
     return false;
 }
 
@@ -296,6 +307,9 @@ bool EventLightSet::Build(const GDSEventLightConfig& config) {
             MDL_CREATE_INFO info;
             info.name = name;
             info.path = entry.strings[2];
+            // The set's own area: area 0 is no area, so a model asked of it is never made (or,
+            // where something answers for 0, its object could never be given back).
+            info.memoryArea = area;
             const MDL_HANDLE* handle = models->AddModel(info);
             if (handle == nullptr || handle->serial == 0) continue;
             const MDL_HANDLE made = *handle;

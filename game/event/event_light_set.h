@@ -118,7 +118,8 @@ public:
     bool IsInUse() const { return m_inUse != 0; }
     // The light list is read (the records exist, their files may still load).
     bool IsConfigLoaded() const { return m_config != nullptr && m_config->IsLoaded(); }
-    // Any record file still loads (the light list included).
+    // Any record file still loads (the light list included), or a point-light model is still
+    // being made or read.
     bool HasPendingLoads() const;
 
     // The records from a loaded configuration (what the list file's completion does); false when

@@ -392,7 +392,9 @@ bool OnMotEventFoot(varo::CObject* owner, const varo::ParamValue* args, uint32_t
     const FootNodes nodes = named ? FootNodes{call.Hash(1), 0} : GetLimbFootNodes(limb);
     const uint32_t motionHash = call.argCount >= 2 ? static_cast<uint32_t>(call.unpacked.integerA) : 0u;
     PlayFootprintEffect(owner, nodes, motionHash, static_cast<uint8_t>(call.Int(3, 0)));
-    PlayFootSound(GetGameSoundManager(), owner, nodes.first, 0);
+    // Only the four feet and hands step audibly, with the key's sound kind.
+    if (limb >= 0 && limb <= 3)
+        PlayFootSound(GetGameSoundManager(), owner, nodes.first, static_cast<uint32_t>(call.Int(2, 0)));
     // The foot is remembered for the movement side.
     if (limb == 0 || limb == 1) {
         if (CCharaActParam* param = FindCharaActParam(owner)) param->m_footSide = static_cast<uint8_t>(limb);

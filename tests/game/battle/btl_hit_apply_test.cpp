@@ -199,6 +199,51 @@ TEST_F(BtlHitApplyTest, AHitLowersHpByTheDamageAndCountsForThePlayer) {
     EXPECT_EQ(Data(2).curHp, 1000u - 2 * 299u);
 }
 
+// The battle scripts' damage and popup switches: harmless attacks and a target proof against
+// blows take no HP, an attacker kept from popups shows none while its blow still lands, and a
+// target asking for popups where it is hit has them at the contact point.
+TEST_F(BtlHitApplyTest, AnAttackerMadeHarmlessOrSilentByItsScriptIsHeld) {
+    BattlePopupTable& popups = GetBattlePopupTable();
+    ClearBattlePopups(popups);
+    const auto shownCount = [&popups] {
+        int n = 0;
+        for (const BattlePopup& popup : popups.popups) n += popup.handle.value != 0 ? 1 : 0;
+        return n;
+    };
+    Work(attacker).atkNoDamage = 1;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    Work(attacker).atkNoDamage = 0;
+    Work(target).generateOptions.noDamage = 1;  // the target's own switch holds the same way
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u);
+    Work(target).generateOptions.noDamage = 0;
+    ClearBattlePopups(popups);
+    Work(attacker).atkNoPopup = 1;
+    Apply();
+    EXPECT_EQ(Data(2).curHp, 1000u - 299u);
+    EXPECT_EQ(shownCount(), 0);
+    Work(attacker).atkNoPopup = 0;
+    Apply();
+    EXPECT_EQ(shownCount(), 1);
+    ClearBattlePopups(popups);
+    // A target whose script wants popups where it is hit gets its popup at the contact point.
+    Work(target).popupAtHitPos = 1;
+    hit.contactPoint[0] = 3.0f;
+    hit.contactPoint[1] = 1.5f;
+    Apply();
+    Work(target).popupAtHitPos = 0;
+    const BattlePopup* shown = nullptr;
+    for (const BattlePopup& popup : popups.popups) {
+        if (popup.handle.value != 0) shown = &popup;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->target, 0u);
+    EXPECT_FLOAT_EQ(shown->basePosition.x, 3.0f);
+    EXPECT_FLOAT_EQ(shown->basePosition.y, 1.5f);
+    ClearBattlePopups(popups);
+}
+
 // What the striking projectile's hit callback was handed.
 struct BtlHitCheckSeen {
     int calls = 0;

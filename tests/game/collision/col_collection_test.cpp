@@ -228,6 +228,27 @@ TEST_F(ColCollectionTest, ARedirectedHandleAppliesTheRelativeTransformToItsOwnEn
     }
 }
 
+// The stored values give angles in degrees; the transform and the shape tests work in radians.
+TEST_F(ColCollectionTest, StoredAnglesAreDegreesAndHeldAsRadians) {
+    COL_PART_INFO& body = Part(0, "body"_h, "arm"_h);
+    const varo::PropertyDescTable* table = COL_PART_INFO::PropertyTable();
+    const float rot[4] = {0, 90, 0, 0};
+    ASSERT_TRUE(table->SetRawByHash("offsetRot"_h, &body, rot, sizeof(rot)));
+    Group(0, "chara_col"_h, {{"body"_h, 0}});
+    collection->SetUp();
+    const COL_PART_WORLD* w = collection->m_aColGroup[0].GetWorldShape(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->world.m[0][2], 1.0f, 1e-5f);  // a quarter turn: the local Z axis onto world X
+    EXPECT_NEAR(w->world.m[2][0], -1.0f, 1e-5f);
+
+    for (const char* name : {"circle_rad", "torus_rad"}) {
+        COL_PART_INFO part;
+        const float angle = 60.0f;
+        ASSERT_TRUE(table->SetRawByHash(varo::CalcNameHash(name), &part, &angle, sizeof(angle))) << name;
+        EXPECT_NEAR(part.params[1], 1.0471976f, 1e-6f) << name;
+    }
+}
+
 TEST(ColPartRecord, ParameterNamesViewTheShapeParameters) {
     const varo::PropertyDescTable* table = COL_PART_INFO::PropertyTable();
     const uint32_t base = static_cast<uint32_t>(offsetof(COL_PART_INFO, params));

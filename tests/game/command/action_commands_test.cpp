@@ -5,6 +5,8 @@
 // the rest of a down and free actions.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "engine/model/share_anime_list.h"
 #include "engine/object/search_list.h"
 #include "engine/object/shared_job_queues.h"
+#include "engine/script/lua_script.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
@@ -91,6 +94,9 @@ protected:
         w.Entry("MUTL_MOT_NAME").Str("x1").Float(0.0f);
         w.Entry("SET_MULTI_MOT_INFO_END");
         w.Entry("ACT_MULTI_MOT_INFO_LIST_END");
+        w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(1);
+        w.Entry("SET_SCRIPT_NAME").Str("scripted").Str("ScriptedStep");
+        w.Entry("ACT_SCRIPT_INFO_LIST_END");
         m_image = w.Build();
         m_set = std::make_unique<CActCfg>("cmd_act"_h);
         m_set->SetAreaId(kArea);
@@ -372,6 +378,47 @@ TEST_F(ActionCommands, MapAreasModesConditionsDownTimeAndFreeActions) {
     m_action->m_terminateScript = 1;
     EXPECT_EQ(Run("CMND_ACT_CHECK_TEMINATE_SCRIPT", Chara()), "true");
     EXPECT_EQ(Run("CMND_ACT_CHECK_TEMINATE_SCRIPT", ", 999"), "true");
+}
+
+// A script action moves its character by the requests its function leaves with the action
+// commands: the step takes them into the part's result block after the call, and a call that
+// asks nothing leaves the character standing (the requests were taken).
+TEST_F(ActionCommands, AScriptActionsStepCarriesOutTheRequestsItsFunctionLeft) {
+    CLuaScript script;
+    script.CreateState(&m_heap);
+    ASSERT_NE(script.GetState(), nullptr);
+    const std::string body = "asks = true function ScriptedStep() if asks then "
+        "funcLuaActionCommand(" + Hash("CMND_ACT_SET_MOVE_DIR") + Chara(", 0, 0, 1") + ") "
+        "funcLuaActionCommand(" + Hash("CMND_ACT_SET_MOVE_SPEED") + Chara(", 2.5") + ") "
+        "funcLuaActionCommand(" + Hash("CMND_ACT_SET_JUMP") + Chara(", 3, 0.5") + ") "
+        "funcLuaActionCommand(" + Hash("CMND_ACT_SET_FLY_HEIGHT") + Chara(", 4") + ") end end";
+    ASSERT_TRUE(script.RunString(body.c_str()));
+    m_action->SetActionScript(&script, true);
+    ASSERT_TRUE(m_action->BindActionScript());
+    ActionPart& part = m_action->CurrentPart();
+    InitActionPart(part);
+    m_action->SetupRequestAction(part, kActIdFree, "scripted"_h);
+    ASSERT_NE(part.scriptAction, nullptr);
+
+    m_action->ScriptActionStep(1.0f / 30.0f);
+    EXPECT_EQ(part.scriptFailed, 0);
+    EXPECT_EQ(m_action->m_MoveDir.z, 1.0f);
+    EXPECT_EQ(m_action->m_MoveSpeed, 2.5f);
+    EXPECT_EQ(m_action->m_wantJump, 1);
+    EXPECT_EQ(m_action->m_jumpHeight, 3.0f);
+    EXPECT_EQ(part.jumpValue, 0.5f);
+    EXPECT_EQ(m_param->m_fpMode, CalcNameHash("FLY_MODE"));
+    EXPECT_EQ(m_param->m_flyHeight, 4.0f);
+    EXPECT_EQ(m_action->m_scriptRequests.move, 0);
+
+    lua_State* L = script.GetState();
+    lua_pushboolean(L, 0);
+    lua_setglobal(L, "asks");
+    m_action->ScriptActionStep(1.0f / 30.0f);
+    EXPECT_EQ(m_action->m_MoveSpeed, 0.0f);
+    EXPECT_EQ(m_action->m_MoveDir.z, 0.0f);
+    m_action->SetActionScript(nullptr, false);
+    script.Release();
 }
 
 }  // namespace

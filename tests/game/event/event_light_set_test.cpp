@@ -3,7 +3,8 @@
 // point-light file; the records exist while their files load and hold what was read afterwards,
 // and releasing the set gives every block back. A list that does not parse makes no records, a
 // set in use refuses a second load, equal names give equal keys with the first one found, and a
-// point-light model release the model controller cannot take waits and is retried. The light
+// point-light model release the model controller cannot take waits and is retried; a point-light
+// model is made in the event's area and counts as loading until the controller has made it. The light
 // load command picks its part's set and refuses slots that name none.
 #include "game/event/event_light_set.h"
 
@@ -179,6 +180,31 @@ TEST_F(EventLightSetTest, ReleasingWhileFilesLoadCancelsThemAndABrokenListMakesN
     EXPECT_FALSE(m_set.MapLightProps().IsCreated());
     EXPECT_FALSE(m_set.PointLights().IsCreated());
     EXPECT_FALSE(m_set.StartLoad(nullptr));
+}
+
+TEST_F(EventLightSetTest, APointLightModelCountsAsLoadingUntilTheControllerHasMadeIt) {
+    cfgw::Writer list;
+    list.Entry("EV_LI_POINT_LIGHT_ANIME_LIST_BEG").Int(1);
+    list.Entry("EV_LI_POINT_LIGHT_ANIME").Str("lamp").Str("noon").Str("");
+    list.Entry("EV_LI_POINT_LIGHT_ANIME_LIST_END");
+    ASSERT_TRUE(folder.Write("data/ev/light/models.cfg.bin", Image(list)));
+    ASSERT_TRUE(m_set.StartLoad("ev/light/models.cfg.bin"));
+    for (int i = 0; i < 40 && m_set.IsLoading(); ++i) {
+        plat::fs::WaitLoaderIdle();
+        files.Update();
+        m_files.Update();
+    }
+    ASSERT_FALSE(m_set.IsLoading());
+    ASSERT_EQ(m_set.PointLightAnimes().GetCount(), 1u);
+    // The list is read, but the model's add request still waits in the controller.
+    EXPECT_TRUE(m_set.HasPendingLoads());
+    m_models.ProcessRequests();
+    Finish(m_set);
+    const MDL_HANDLE made = m_set.PointLightAnimes().begin()->modelHandle;
+    ASSERT_NE(m_models.GetModelObject(made), nullptr);
+    m_set.Release();
+    m_models.ProcessRequests();  // the model's release: its object goes back to the event's area
+    EXPECT_FALSE(m_models.IsValid(made));
 }
 
 TEST_F(EventLightSetTest, AModelReleaseTheControllerCannotTakeWaitsAndIsRetried) {

@@ -901,16 +901,18 @@ TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAre
     struct Case {
         uint32_t scriptFlags;
         uint8_t noDrop;
+        uint8_t scriptDisabled;  // the battle script's item-drop switch
         int32_t thrown;
     };
-    const Case cases[] = {{vesk::kScriptFlagNoDrops, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const Case cases[] = {{vesk::kScriptFlagNoDrops, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     for (const Case& c : cases) {
         vesk::GetScriptFlagWord() = c.scriptFlags;
         enemy->noDrop = c.noDrop;
+        enemy->disableItemDrop = c.scriptDisabled;
         ASSERT_TRUE(vesk::PostBtlEventDefeat(*battle, handle));
         Frames(1);
         EXPECT_EQ(battle->m_eventList.GetCount(), 0u);  // done with in its frame either way
-        EXPECT_EQ(moneyDrops(), c.thrown) << c.scriptFlags << " " << int(c.noDrop);
+        EXPECT_EQ(moneyDrops(), c.thrown) << c.scriptFlags << " " << int(c.noDrop) << " " << int(c.scriptDisabled);
     }
     vesk::GetScriptFlagWord() = 0;
     // The party's money bonus (its status's bonus value) doubles the reward as the enemy falls.

@@ -16,12 +16,14 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_manager.h"
 #include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "engine/runtime/system_config.h"
 #include "game/scene/field_state_machine.h"
 #include "game/world/scene_state_trg.h"
@@ -319,6 +321,26 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
     EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil_2"_h));
     act->m_charaColGroundMat = 0x0002;  // material 1 has no record
     EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
+
+    // The motion's foot key: a foot or a hand steps with the key's sound kind; limbs 4 and 5
+    // leave their print only.
+    act->m_charaColGroundMat = 0x0005;
+    vesk::CCharaMotEvent events;
+    events.SetObject(model);
+    const float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+    const auto foot = [&](int32_t limb, int32_t kind) {
+        ParamValue params[3] = {ParamValue::Int(limb), ParamValue::Int(0), ParamValue::Int(kind)};
+        ParamValue args[4] = {ParamValue::Values(params, 3), ParamValue::UInt("walk"_h),
+                              ParamValue::Array32(varo::kParamFloat, timing, 5), ParamValue::UInt(1)};
+        return events.SendEvent("OnEventFoot"_h, args, 4);
+    };
+    const uint32_t before = sound->GetPlayCount();
+    EXPECT_TRUE(foot(0, 1));
+    ASSERT_EQ(sound->GetPlayCount(), before + 1);
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil_2"_h));
+    EXPECT_TRUE(foot(4, 0));
+    EXPECT_EQ(sound->GetPlayCount(), before + 1);
+    events.SetObject(nullptr);
     objects.DeleteMapObject(handle);
     Frames(30);  // the steps end
 }
