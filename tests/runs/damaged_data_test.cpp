@@ -297,9 +297,20 @@ std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& refe
     if (r.signal != 0) return "ended by signal " + std::to_string(r.signal);
     if (r.HasSanitizerReport()) return "a sanitizer's report";
     if (r.exitCode == reference.exitCode && PlayStory(r) == PlayStory(reference)) return std::string();
-    if (r.text.find(file) != std::string::npos) return std::string();
-    return "the run went otherwise than on the undamaged data (exit status " + std::to_string(r.exitCode) +
-           ") and no message names the file";
+    if (r.text.find(file) == std::string::npos)
+        return "the run went otherwise than on the undamaged data (exit status " + std::to_string(r.exitCode) +
+               ") and no message names the file";
+    // Named, and stopped with an error: what waited on the file did not go on.
+    if (r.exitCode != 0) return std::string();
+    // Named, and played on: it must have got where the road ends, not stood still in a state
+    // that waits for the file for ever.
+    const std::string* end = r.FindLine("quorvel2: field state: ");
+    const std::string* referenceEnd = reference.FindLine("quorvel2: field state: ");
+    if (end == nullptr || referenceEnd == nullptr || *end != *referenceEnd)
+        return "the run named the file, played on and stood still (" + (end != nullptr ? *end : "no field state") +
+               ", where the road ends in " + (referenceEnd != nullptr ? *referenceEnd : "no field state") +
+               ") with exit status 0";
+    return std::string();
 }
 
 // The ctest run's sample of the play roads' files, kept to three roads for CI's time: tables of
