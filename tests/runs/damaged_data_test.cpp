@@ -291,7 +291,8 @@ std::vector<std::string> PlayStory(const ProgramRunResult& r) {
 }
 
 // What is wrong with a run on a copy with `file` damaged, against the undamaged run of its road:
-// empty when the run went the same way, or went otherwise and named the file.
+// empty when the run went the same way, or went otherwise, named the file and then either
+// stopped with an error or played on to where the road's keys leave the field.
 std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& reference, const std::string& file) {
     if (r.hung) return "the run did not end";
     if (r.signal != 0) return "ended by signal " + std::to_string(r.signal);
@@ -302,11 +303,13 @@ std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& refe
                ") and no message names the file";
     // Named, and stopped with an error: what waited on the file did not go on.
     if (r.exitCode != 0) return std::string();
-    // Named, and played on: it must have got where the road ends, not stood still in a state
-    // that waits for the file for ever.
+    // Named, and played on: the field must end where the road's keys leave it, free movement
+    // or a menu they opened (a road that lost a trigger goes on otherwise, its keys landing
+    // elsewhere), not in a state that waits for a scene or a load that never ends.
     const std::string* end = r.FindLine("quorvel2: field state: ");
     const std::string* referenceEnd = reference.FindLine("quorvel2: field state: ");
-    if (end == nullptr || referenceEnd == nullptr || *end != *referenceEnd)
+    const bool takesInput = end != nullptr && (*end == "quorvel2: field state: 3" || *end == "quorvel2: field state: 8");
+    if (!takesInput && (end == nullptr || referenceEnd == nullptr || *end != *referenceEnd))
         return "the run named the file, played on and stood still (" + (end != nullptr ? *end : "no field state") +
                ", where the road ends in " + (referenceEnd != nullptr ? *referenceEnd : "no field state") +
                ") with exit status 0";
