@@ -151,6 +151,21 @@ bool ReportAbsentDataFile(const char* path, const char* outcome) {
     return true;
 }
 
+bool ReportAbsentDataFileOnce(const char* path, const char* outcome) {
+    static constexpr uint32_t kCapacity = 64;
+    static uint32_t reported[kCapacity] = {};
+    static uint32_t next = 0;
+    if (path == nullptr) return false;
+    const uint32_t key = CalcNameHash(path);
+    for (const uint32_t seen : reported) {
+        if (seen == key) return false;
+    }
+    if (!ReportAbsentDataFile(path, outcome)) return false;
+    reported[next] = key;
+    next = (next + 1) % kCapacity;
+    return true;
+}
+
 bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArgs* tags) {
     using namespace class_path_detail;
     const ParamValueTable* values = FindClassValues(groupHash);

@@ -10,8 +10,8 @@
 // - The files of the play roads (battle, army, kingdom, shop, menus; their tables, settings,
 //   scripts, layouts and sequences) removed or emptied: the run either goes as on the undamaged
 //   data or names the file. The ctest run takes a sample of each kind of file (see kModeSample);
-//   with QUORVEL2_FULL_SWEEP set, every file each road opens, in both forms (about two hours of
-//   processor time under the sanitizers: `./make.sh sweep`).
+//   with QUORVEL2_FULL_SWEEP=1, every file each road opens, in both forms (`./make.sh sweep`);
+//   QUORVEL2_FULL_SWEEP=army_road.txt,shop_road.txt sweeps only the roads it names.
 //
 // Only the files a road opens are damaged: runs on undamaged copies first, watched for the files
 // they open. The headless road is deterministic (the same script writes the same saves), so a run
@@ -373,9 +373,12 @@ TEST(DamagedData, AModeFileRemovedOrEmptyIsNamedWhereTheRoadGoesOtherwise) {
         cases.assign(std::begin(kModeSample), std::end(kModeSample));
     } else {
         // Every file each road opens, removed and emptied.
+        // Every road, or those QUORVEL2_FULL_SWEEP names (comma-separated) for a sweep of a part.
         static const std::vector<std::string> kRoads = {"battle_road.txt", "army_road.txt", "kingdom_road.txt",
                                                         "shop_road.txt", "main_menu_road.txt"};
+        const std::string only = std::getenv("QUORVEL2_FULL_SWEEP");
         for (const std::string& road : kRoads) {
+            if (only != "1" && ("," + only + ",").find("," + road + ",") == std::string::npos) continue;
             std::vector<ProgramRunResult> watched;
             const fs::path watch = fs::path(folder.Path()) / ("watch_" + road);
             fs::create_directories(watch);
