@@ -9,7 +9,9 @@
 // - A save folder the program cannot write: a headless run stops, naming the folder.
 // - The files of the play roads (battle, army, kingdom, shop, menus; their tables, settings,
 //   scripts, layouts and sequences) removed or emptied: the run either goes as on the undamaged
-//   data or names the file. The ctest run takes a sample of each kind of file (see kModeSample);
+//   data, or names the file and then stops with an error or plays on to where the road's keys
+//   leave the field (free movement or a menu they opened), never standing still in a state that
+//   waits for a scene or a load. The ctest run takes a sample of each kind of file (see kModeSample);
 //   with QUORVEL2_FULL_SWEEP=1, every file each road opens, in both forms (`./make.sh sweep`);
 //   QUORVEL2_FULL_SWEEP=army_road.txt,shop_road.txt sweeps only the roads it names.
 //
@@ -317,8 +319,9 @@ std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& refe
 }
 
 // The ctest run's sample of the play roads' files, kept to three roads for CI's time: tables of
-// the battle, army and kingdom modes and a map's trigger sequence, each of which went unsaid
-// before (the battle ran without its hits, the army battle never left its main state).
+// the battle, army and kingdom modes and a map's trigger sequence. Each went unsaid once, and the
+// three tables then left their road standing still, named but waiting for good (the battle
+// without its hits, the army battle in its main state, the kingdom screen that never closed).
 struct ModeCase {
     const char* road;
     const char* file;
