@@ -39,8 +39,8 @@ using State = ISceneState<CSceneArmyBattle>;
 constexpr uint8_t kMissionStartTrigger = 201;
 
 // The tables without which a mission can be neither won nor lost: its commands, the mission
-// records, its troops, their placing and the mission's triggers. Missing or empty, the fight
-// would stand in its main state for ever.
+// records, its troops, their placing and the mission's triggers (and the trigger sequence that
+// runs them). Missing or empty, the fight would stand in its main state for ever.
 constexpr GameDataSlot kFightTables[] = {
     GameDataSlot::ArmyBattleCmdConfig,         GameDataSlot::ArmyBattleMissionConfig,
     GameDataSlot::ArmyBattleMissionEnemyConfig, GameDataSlot::ArmyBattleMissionPlacementConfig,
@@ -92,9 +92,11 @@ bool InitState::Update(Context& c) {
             LoadArmyBattleResources(*data, GetArmyBattleManager().m_missionId);
             m_step = 1;
             return false;
-        case 1:
+        case 1: {
             if (IsArmyBattleLoading(*data)) return false;
-            if (const char* file = FindAbsentTableFile(kFightTables, std::size(kFightTables))) {
+            const char* file = FindAbsentTableFile(kFightTables, std::size(kFightTables));
+            if (file == nullptr) file = FindArmyTriggerSequenceFault(*data);
+            if (file != nullptr) {
                 // Ended lost at once: the field that waits for the scene goes on.
                 varo::ReportBadDataStop(file, "the army battle cannot be fought without it: it ends lost");
                 GetArmyBattleManager().m_won = 0;
@@ -107,6 +109,7 @@ bool InitState::Update(Context& c) {
             SetArmyPreload(*data, false);
             m_step = 2;
             return false;
+        }
         case 2:
             // The army commands find their effects, bullets, links and reactions once the
             // mission's tables are in.
