@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/file/class_path_resources.h"
 #include "engine/file/res_base.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -575,10 +574,6 @@ bool RequestMapObjectLoad(MapObject& object) {
         Report(object, "the model cannot be made (its name is taken or the model table is full)");
         return false;
     }
-    // The character's model file: one not there or empty leaves the character without a body.
-    const size_t pathLength = std::strlen(path);
-    if (pathLength > 5 && std::strcmp(path + pathLength - 5, ".objb") == 0)
-        varo::ReportAbsentDataFileOnce(path, "the model from it is not made");
     object.model = handle;
     // A new model hangs where the record's last one hung.
     if (IsMapObjectAttached(object)) object.attachPending = 1;
