@@ -19,7 +19,8 @@
 #                    them unoptimised: in under half the time, to fuzz at under half the speed
 #   ./make.sh sweep  builds the sanitizer test build's program and data and runs the damaged-data
 #                    sweep over every file each play road opens, removed and emptied (the ctest run
-#                    takes a sample); about two hours of processor time
+#                    takes a sample); QUORVEL2_FULL_SWEEP=army_road.txt,shop_road.txt sweeps only
+#                    the roads it names
 # Each phase (layers, configure, build, tests, the tsan build and tests, fuzz build, fuzz runs)
 # ends with a line giving its time.
 set -euo pipefail
@@ -132,7 +133,7 @@ case "${1:-}" in
         phase configure cmake -S . -B build/test -G Ninja "${clang_compilers[@]}" \
             -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
         phase build cmake --build build/test -j "$jobs" --target quorvel2 game_data test_program_runs
-        phase sweep env QUORVEL2_FULL_SWEEP=1 build/test/tests/test_program_runs --gtest_filter='DamagedData.*'
+        phase sweep env QUORVEL2_FULL_SWEEP="${QUORVEL2_FULL_SWEEP:-1}" build/test/tests/test_program_runs --gtest_filter='DamagedData.*'
         ;;
     tsan)
         install_deps

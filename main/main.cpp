@@ -50,6 +50,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/frame_services_engine.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -1093,6 +1094,14 @@ void StopOnUnwritableSaveFolder(const char* folder) {
     plat::os::QuickExit(1);
 }
 
+// A headless run whose road waits on a file that is missing, empty or damaged would stand still
+// until its frames run out and end as if it had played: it stops, naming the file.
+void StopOnBadData(const char* file, const char* what) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "quorvel2: %s is missing, empty or damaged (%s): a headless run stops here\n", file, what);
+    plat::os::QuickExit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1132,7 +1141,10 @@ int main(int argc, char** argv) {
         varo::SeedRandomChannels(kHeadlessSeed);
         stages.frameTime = &HeadlessFrameTime;
         varo::SetFixedStepFrames(true);
-        if (g_options.headless) vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
+        if (g_options.headless) {
+            vesk::SetSystemSaveUnwritableStop(&StopOnUnwritableSaveFolder);
+            varo::SetBadDataStop(&StopOnBadData);
+        }
     }
     // No display to pace for headless, whatever the system save's options say; a window is paced
     // by the sleeping pacer until the graphics device presents in step with the display.

@@ -69,7 +69,37 @@ const char* TextOf(const ParamValueTable& values, uint32_t keyHash) {
 }
 
 
+// The resources whose group load found their file missing or empty, newest over oldest.
+struct AbsentFile {
+    const CResData* resource = nullptr;
+    char shown[kDataPathCapacity] = {};
+};
+constexpr uint32_t kAbsentFileCapacity = 64;
+AbsentFile g_absentFiles[kAbsentFileCapacity];
+uint32_t g_absentNext = 0;
+
+void NoteAbsentFile(const CResData* resource, const char* path) {
+    AbsentFile* entry = nullptr;
+    for (AbsentFile& e : g_absentFiles) {
+        if (e.resource == resource) entry = &e;
+    }
+    if (entry == nullptr) {
+        entry = &g_absentFiles[g_absentNext];
+        g_absentNext = (g_absentNext + 1) % kAbsentFileCapacity;
+    }
+    entry->resource = resource;
+    GetDataFilePath(path, entry->shown);
+}
+
 }  // namespace class_path_detail
+
+const char* GetAbsentDataFile(const CResData* resource) {
+    if (resource == nullptr || resource->IsLoaded()) return nullptr;
+    for (const class_path_detail::AbsentFile& e : class_path_detail::g_absentFiles) {
+        if (e.resource == resource) return e.shown;
+    }
+    return nullptr;
+}
 
 bool ExpandPathTemplate(char* out, uint32_t capacity, const char* text, const TextTagArgs* tags) {
     if (out == nullptr || capacity == 0 || text == nullptr) return false;
@@ -121,6 +151,21 @@ bool ReportAbsentDataFile(const char* path, const char* outcome) {
     return true;
 }
 
+bool ReportAbsentDataFileOnce(const char* path, const char* outcome) {
+    static constexpr uint32_t kCapacity = 64;
+    static uint32_t reported[kCapacity] = {};
+    static uint32_t next = 0;
+    if (path == nullptr) return false;
+    const uint32_t key = CalcNameHash(path);
+    for (const uint32_t seen : reported) {
+        if (seen == key) return false;
+    }
+    if (!ReportAbsentDataFile(path, outcome)) return false;
+    reported[next] = key;
+    next = (next + 1) % kCapacity;
+    return true;
+}
+
 bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArgs* tags) {
     using namespace class_path_detail;
     const ParamValueTable* values = FindClassValues(groupHash);
@@ -137,7 +182,8 @@ bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArg
         if (!AcquireResource(areaId, resource, expanded)) result = false;
         // A data group's file that is not there or holds nothing: what its table would have held
         // is gone without a word otherwise (a battle that cannot be won, a menu that never opens).
-        else if (firstReference) ReportAbsentDataFile(expanded, "the data group's table from it stays empty");
+        else if (firstReference && ReportAbsentDataFile(expanded, "the data group's table from it stays empty"))
+            NoteAbsentFile(resource, expanded);
         return true;
     });
     return result;

@@ -48,6 +48,13 @@ uint32_t GetClassPathCount(uint32_t groupHash);
 // as given to the load, its tags expanded); `outcome` says what goes without it. Nothing for a
 // file that holds bytes. True when it reported.
 bool ReportAbsentDataFile(const char* path, const char* outcome);
+// The same, said once per path (the last 64 paths reported are remembered): for loads that many
+// objects ask for by the same path (a model's object file, skeleton or collision mesh).
+bool ReportAbsentDataFileOnce(const char* path, const char* outcome);
+// The file (as the data folder names it) that a group load found missing or empty for
+// `resource`, while the resource holds nothing; null when it loaded or was never found absent.
+// Lets what waits on a table name the file that left it empty (the newest 64 are kept).
+const char* GetAbsentDataFile(const CResData* resource);
 
 // Requests every listed resource that is registered and has a path, in area `areaId`, with the
 // template expanded by the tags (256 characters). False for a missing group or when a request

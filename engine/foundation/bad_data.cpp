@@ -19,6 +19,7 @@ std::atomic<uint32_t> g_reportCount{0};
 std::atomic<bool> g_echo{true};
 std::mutex g_lastLock;
 char g_lastLine[kLineCapacity] = {};
+std::atomic<BadDataStopFn> g_stop{nullptr};
 
 // Appends printf-style text at `*used`, never past the buffer (a cut line stays terminated).
 void Append(char* line, uint32_t* used, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -82,6 +83,17 @@ void ReportBadData(const DataPlace& where, const char* format, ...) {
         std::memcpy(g_lastLine, line, used + 1);
     }
     if (g_echo.load(std::memory_order_relaxed)) std::fprintf(stderr, "bad data: %s\n", line);
+}
+
+void SetBadDataStop(BadDataStopFn stop) {
+    g_stop.store(stop, std::memory_order_relaxed);
+}
+
+void ReportBadDataStop(const char* file, const char* what) {
+    const char* shown = file != nullptr && file[0] != '\0' ? file : "(unnamed data)";
+    const char* text = what != nullptr ? what : "what waits on it cannot go on";
+    ReportBadData({shown}, "%s", text);
+    if (const BadDataStopFn stop = g_stop.load(std::memory_order_relaxed)) stop(shown, text);
 }
 
 CDataFileScope::CDataFileScope(const char* path) : m_previous(t_dataFile) {

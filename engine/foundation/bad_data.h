@@ -26,6 +26,16 @@ struct DataPlace {
 //     bad data: <file> (<source>) at 0x<offset>, <record or tag>: <what>
 void ReportBadData(const DataPlace& where, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// A wait that can never end because a file it needs is missing, empty or damaged (an army
+// battle without its command table, a menu whose layout never comes): reported as bad data with
+// `what` as the text, then handed to the program's stop, when one is set. A headless run has
+// nobody to see the screen stand still, so its stop ends the program with an error naming the
+// file; without a stop (a windowed run) the caller goes on by its own way out (the battle ends,
+// the menu closes). `file` names the file as the data folder has it.
+using BadDataStopFn = void (*)(const char* file, const char* what);
+void SetBadDataStop(BadDataStopFn stop);
+void ReportBadDataStop(const char* file, const char* what);
+
 // The data file whose bytes this thread is reading (a file load's completion, a table's parse):
 // readers deep inside know only what the bytes are, so their reports take the file from here.
 // Scopes nest (the innermost holds) and keep the path by pointer for their life.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_object.h"
 #include "engine/file/res_pack.h"
@@ -258,7 +259,12 @@ CResPack* RequestPackAndSkeleton(uint8_t area, uint8_t companionArea, const char
 }
 
 CResSkeleton* RequestSkeletonLoad(uint8_t area, const char* path) {
-    return Request<CResSkeleton>(FileNameKey(path), path, area, &OnAssetLoaded<CResSkeleton>, nullptr);
+    bool queued = false;
+    CResSkeleton* skeleton =
+        Request<CResSkeleton>(FileNameKey(path), path, area, &OnAssetLoaded<CResSkeleton>, nullptr, &queued);
+    // A model without its skeleton is never built: named, since it would only stay unseen.
+    if (queued) ReportAbsentDataFileOnce(path, "the models built on the skeleton are not made");
+    return skeleton;
 }
 
 CResMesh* RequestMeshLoad(uint8_t area, uint8_t companionArea, const char* path, CResSkeleton* skeleton,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
@@ -180,6 +181,8 @@ void CResPxCollection::Release() {
 
 CResPhysxCol* RequestMapColLoad(const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
+    // A map block without its collision mesh lets everything fall through its ground.
+    ReportAbsentDataFileOnce(path, "the map's collision from it is not made");
     return RequestResourceByKey<CResPhysxCol>(CalcNameHash(FindFileName(path)), path, nullptr,
                                               &ResLoadCallback<&res_physics_kinds_detail::SetupPhysxCol>,
                                               kMapColLoadArea);

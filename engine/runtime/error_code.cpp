@@ -67,6 +67,10 @@ void GetErrorTextLanguage(int32_t* language, int32_t* variant) {
 }
 
 bool ShowErrorCodeMessage(uint32_t code, bool fatal) {
+    return ShowErrorCodeMessage(code, fatal, nullptr);
+}
+
+bool ShowErrorCodeMessage(uint32_t code, bool fatal, const char* detail) {
     using namespace error_code_detail;
     ErrorCodeHooks hooks;
     ErrorTextSource source;
@@ -90,6 +94,16 @@ bool ShowErrorCodeMessage(uint32_t code, bool fatal) {
     // Large (2 KiB of text): kept off small thread stacks of the allocator's callers.
     static thread_local ErrorCodeMessage message;
     ComposeErrorCodeMessage(code, fatal, language, variant, source.lookup, &message);
+    if (detail != nullptr && detail[0] != '\0') {
+        // After a blank line, cut to what the message leaves room for.
+        uint32_t length = 0;
+        while (length < kErrorMessageCapacity && message.text[length] != u'\0') ++length;
+        if (length + 3 < kErrorMessageCapacity) {
+            message.text[length++] = u'\n';
+            message.text[length++] = u'\n';
+            ConvertUtf8ToUtf16(detail, message.text + length, kErrorMessageCapacity - length);
+        }
+    }
     if (hooks.show != nullptr) {
         hooks.show(code, fatal, message.caption, message.text);
     } else {

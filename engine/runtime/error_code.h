@@ -15,6 +15,9 @@ namespace varo {
 // Shows the report of code. A warning returns true after the box; a fatal report ends the process
 // (and returns false only when an exit hook lets it go on).
 bool ShowErrorCodeMessage(uint32_t code, bool fatal);
+// The same with a line of the program's own under the message (UTF-8; null or empty: none), for
+// what the table's text cannot know, such as the folder a failed save was written to.
+bool ShowErrorCodeMessage(uint32_t code, bool fatal, const char* detail);
 inline bool ShowErrorCodeWarning(uint32_t code) {
     return ShowErrorCodeMessage(code, false);
 }

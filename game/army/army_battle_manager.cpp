@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/file/file_access.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/menu/resource_group.h"
 #include "engine/file/preload_manager.h"
@@ -581,6 +582,22 @@ bool IsArmyBattleLoading(CArmyBattleData& data) {
         return true;
     AddArmyBossLight(data);
     return false;
+}
+
+const char* FindArmyTriggerSequenceFault(const CArmyBattleData& data) {
+    static char shown[varo::kDataPathCapacity];
+    const varo::vrqCSequence_Res* sequence = data.m_pTriggerSequence;
+    if (sequence != nullptr && sequence->IsLoaded()) return nullptr;
+    uint32_t number = 0;
+    if (!GetArmyMissionNumber(data.missionId, &number)) return nullptr;
+    char mission[16];
+    std::snprintf(mission, sizeof(mission), "%04u", number);
+    TextTagArgs tags;
+    InitTextTagArgs(tags).Add("MISSION"_h, mission);
+    char path[varo::kDataPathCapacity];
+    if (!GetNamedScriptPath("ArmyBattleMissionTriggerSequence"_h, &tags, path, sizeof(path))) return nullptr;
+    varo::GetDataFilePath(path, shown);
+    return shown;
 }
 
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data) {

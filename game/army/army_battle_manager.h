@@ -459,6 +459,9 @@ void LoadArmyBattleResources(CArmyBattleData& data, uint32_t missionId);
 // action configuration loads or the resource group "army" loads. Once none is loading the giant battle "mi9600" adds its own
 // light animation (once a battle: the owned flag guards it; the tear-down takes it away).
 bool IsArmyBattleLoading(CArmyBattleData& data);
+// Once the loads have ended: the data folder's name of the mission's trigger sequence when it did
+// not load (missing or empty: the mission can then never be won or lost), else null.
+const char* FindArmyTriggerSequenceFault(const CArmyBattleData& data);
 // The name hash of the mission's trigger sequence, once it is loaded; 0 without one or while it
 // loads.
 uint32_t GetArmyTriggerSequenceId(const CArmyBattleData& data);

@@ -2,6 +2,7 @@
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_keyed_records.h"
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_request.h"
 #include "engine/foundation/hash.h"
@@ -19,6 +20,21 @@
 
 namespace vesk {
 namespace btl_ai_config_list_detail {
+
+// The AI names whose file was found missing or empty, so that each is named once however many
+// characters ask for it (the oldest is forgotten past the capacity).
+constexpr uint32_t kMissingAiNameCapacity = 16;
+uint32_t g_missingAiNames[kMissingAiNameCapacity] = {};
+uint32_t g_missingAiNext = 0;
+
+bool NoteMissingAiName(uint32_t key) {
+    for (const uint32_t noted : g_missingAiNames) {
+        if (noted == key) return false;
+    }
+    g_missingAiNames[g_missingAiNext] = key;
+    g_missingAiNext = (g_missingAiNext + 1) % kMissingAiNameCapacity;
+    return true;
+}
 
 BtlAiConfigList* g_published = nullptr;
 BtlAiConfigList g_list;
@@ -106,7 +122,12 @@ bool BtlAiConfigList::LoadByName(const char* name) {
         return true;
     }
     char path[varo::kFileRequestPathCapacity];
-    if (!BuildCharaBattleAIPath(path, sizeof(path), name) || !varo::FileExists(path)) return false;
+    if (!BuildCharaBattleAIPath(path, sizeof(path), name)) return false;
+    if (!varo::FileExists(path) || varo::GetFileSize(path) == 0) {
+        // The character fights on the common AI alone; named once per name, not per character.
+        if (NoteMissingAiName(key)) varo::ReportAbsentDataFile(path, "the character fights without its own battle AI");
+        return false;
+    }
     // A full list still answers true: the character goes without a table of its own.
     if (m_list.GetCount() >= kCapacity) return true;
     GDSBattleAI* table = RequestCharaBattleAI(name);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/config/cfg_reader.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
@@ -362,6 +363,12 @@ bool CActCfg::TryMergeBase() {
         return true;
     }
     CActCfg* base = act_cfg_detail::FindLoadedActCfgByName(m_baseActCfg);
+    // A base whose load ended with nothing (its file missing or empty, named as it was asked for)
+    // never comes: the set goes on with its own settings rather than hold its load open for good.
+    if (base != nullptr && !base->IsLoaded() && !base->IsLoadPending() && base->IsLoadDone()) {
+        m_merged = 1;
+        return true;
+    }
     if (base == nullptr || !base->IsLoaded()) return false;
     // A chain that comes back here would make every look-up through it endless, and one deeper
     // than the cap is taken for such a loop: either way the set has no base.
@@ -466,6 +473,9 @@ bool RequestActCfg(CActCfg*& handle, const char* path, uint8_t allocatorId) {
     if (manager == nullptr || manager->Find(key) != nullptr) return false;
     const uint32_t entry = manager->Add(made, 0);
     if (entry == 0) return false;
+    // Asked for once while listed: a file not there or empty leaves every character acting from
+    // it (and every set based on it) without its settings, which is named here.
+    varo::ReportAbsentDataFile(path, "the action settings from it stay empty");
     manager->Load(entry, path, &OnActCfgFileLoaded, allocatorId, 0);
     return true;
 }

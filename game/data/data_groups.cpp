@@ -57,6 +57,12 @@ TextTagArgs& InitTextTagArgs(TextTagArgs& tags) {
 #include "game/data/data_groups.def"
 #undef GAME_DATA_GROUP
 
+bool GetNamedScriptPath(uint32_t keyHash, const TextTagArgs* tags, char* out, uint32_t capacity) {
+    const char* path = varo::GetClassPropertyString(data_groups_detail::kDataNamedPath, keyHash);
+    if (path == nullptr || out == nullptr || capacity == 0) return false;
+    return varo::ExpandPathTemplate(out, capacity, path, tags);
+}
+
 bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags) {
     const char* path = varo::GetClassPropertyString(data_groups_detail::kDataNamedPath, keyHash);
     if (path == nullptr) return false;

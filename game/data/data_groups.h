@@ -34,6 +34,8 @@ TextTagArgs& InitTextTagArgs(TextTagArgs& tags);
 // tags into 128 characters. False when the key has no template, the slot already holds a script
 // or the script could not be requested.
 bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags);
+// The path LoadNamedScript reads for the key and tags, into out[capacity]; false without the key.
+bool GetNamedScriptPath(uint32_t keyHash, const TextTagArgs* tags, char* out, uint32_t capacity);
 
 // Warms the file cache with the files a "PrecedeLoadConfig" record names: the listed resources of
 // its data group from the second one on, then its "DataNamedPath" keys, each path expanded by

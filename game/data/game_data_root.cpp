@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
@@ -68,6 +69,15 @@ void GameDataRoot::UnbindAfter(uint32_t count) {
         resource = nullptr;
     }
     if (m_bindingCount == 0) m_lastBoundIndex = 0;
+}
+
+const char* FindAbsentTableFile(const GameDataSlot* slots, uint32_t count) {
+    const GameDataRoot* root = GetGameDataRoot();
+    if (root == nullptr || slots == nullptr) return nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (const char* file = varo::GetAbsentDataFile(root->GetSlot(slots[i]))) return file;
+    }
+    return nullptr;
 }
 
 const char* GetEventResourceName(uint32_t kind, uint32_t slot) {

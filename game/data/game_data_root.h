@@ -102,6 +102,11 @@ void SetGameDataRoot(GameDataRoot* root);
 // its table's load callback. False (nothing changed) when the list refused it.
 bool RegisterRootResource(GameDataRoot& root, varo::CResData* resource, uint32_t nameHash,
                           varo::ResDataLoadFn loader);
+// The file of the first of `slots` whose table a group load found missing or empty and which
+// holds nothing since (as the data folder names it), or null when each loaded or was never
+// found absent: what cannot go on without those tables names the file that emptied them.
+const char* FindAbsentTableFile(const GameDataSlot* slots, uint32_t count);
+
 // One of the root's quest trigger tables, registered with the trigger-table load callback.
 bool BindQuestTriggerTable(GameDataRoot& root, GDSTriggerConfig* table, uint32_t nameHash);
 

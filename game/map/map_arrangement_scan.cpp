@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -77,6 +78,7 @@ void CMapArrangementParam::AddBlockInfo(uint16_t node) {
     info.firstShape = static_cast<uint16_t>(m_shapeCount);
     char path[256];
     if (BuildBlockNamedPath(path, sizeof path, "MapBlock"_h, m_basePath, "BLOCK_NAME"_h, n.name)) {
+        varo::ReportAbsentDataFileOnce(path, "the map block from it is not made");
         info.resource = varo::RequestObjectLoad(m_allocatorId, path, false);
         if (info.resource != nullptr) info.resource->AddRef();
     }

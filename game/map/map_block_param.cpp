@@ -273,6 +273,8 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
             char path[256];
             if (!BuildBlockModelPath(path, sizeof path, m_setup.basePath, node.name)) continue;
             const uint32_t modelId = Crc(node.name);
+            // The block's node names the file: one not there leaves the block without the model.
+            varo::ReportAbsentDataFileOnce(path, "the block's model from it is not made");
             varo::CResObject* resource = varo::RequestObjectLoad(m_setup.allocatorId, path, false);
             if (resource != nullptr) resource->AddRef();
             if (gimmick) {

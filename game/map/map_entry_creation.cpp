@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/save/game_data_container.h"
@@ -79,7 +80,10 @@ void FindModel(MapTables& tables, MapEntry& entry) {
         entry.kind = kMapKindArranged;
         entry.ready = 1;
         char path[kPathCapacity];
-        if (!RecordPath(*record, path) || !RequestModel(entry, path)) return Fail(entry);
+        if (!RecordPath(*record, path)) return Fail(entry);
+        // The map table names the file: a map root without it is never built.
+        varo::ReportAbsentDataFileOnce(path, "the map's model from it is not made");
+        if (!RequestModel(entry, path)) return Fail(entry);
         entry.creationStep = kStepWaitModel;
         return;
     }

@@ -449,9 +449,12 @@ bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* s
     p.chara3dHandle = object != nullptr ? object->GetSearchHandle() : 0u;
     CKingdomMenuChara3D* chara = object != nullptr ? AddKingdomMenuChara3D(object) : nullptr;
     if (chara == nullptr) return true;  // the set-up and release steps find no character
+    // The character is presented in the menu 3D view: the view menu and its show flag set here
+    // are what that view brings up, and the set-up and the release both go by the view's state,
+    // so the view is asked for (without it they would wait on a view that never comes).
     chara->m_viewMenu = screen != nullptr ? screen->m_menuId : 0u;
     chara->m_viewMenuShow = 1;
-    chara->SetView(true, false);
+    chara->SetView(true, true);
     return true;
 }
 
@@ -459,9 +462,7 @@ bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBl
                                    varo::CMenuObject* screen, uint32_t lightLayer) {
     CKingdomMenuChara3D* chara = PresentedChara(p);
     if (chara == nullptr) return true;
-    // Only a character shown in the menu 3D view waits for that view; the presentations' own
-    // character asks for none, and waiting on it would hold the presentation for ever.
-    if (chara->m_view3D != 0 && !chara->IsViewShown()) return false;
+    if (!chara->IsViewShown()) return false;
     KingdomCharaSetup setup;
     setup.model = model;
     setup.place = {record.direction[0], record.direction[1], record.direction[2], record.direction[3] * kGoldCharaDegreesToRadians};

@@ -520,9 +520,12 @@ bool CSaveDataDialogWin::Open(const SAVE_DIALOG_PARAM& param) {
 
 void CSaveDataDialogWin::Update(const SAVE_DIALOG_PARAM&) {
     if (m_result.code == 0) return;
+    // The table's text speaks of the store client's installation folder; the box also names the
+    // folder this program keeps its saves in, where the player can look.
+    const std::string detail = "Save folder: " + plat::store::GetSaveFolder();
     varo::ShowErrorCodeMessage((m_flags & kSaveKindSave) != 0 ? "ErrorCode_SaveLoad_SaveError"_h
                                                                 : "ErrorCode_SaveLoad_LoadError"_h,
-                               false);
+                               false, detail.c_str());
     m_answer.answer = 4;
 }
 

@@ -1,6 +1,8 @@
 // The army battle scene and its three states (see scene_army_battle.h).
 #include "game/scene/scene_army_battle.h"
 
+#include <iterator>
+
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
@@ -15,6 +17,7 @@
 #include "game/scene/scene_menu.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
+#include "game/data/game_data_root.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
 #include "game/field/world_hud.h"
@@ -34,6 +37,15 @@ using Context = StateStepContext<CSceneArmyBattle>;
 using State = ISceneState<CSceneArmyBattle>;
 
 constexpr uint8_t kMissionStartTrigger = 201;
+
+// The tables without which a mission can be neither won nor lost: its commands, the mission
+// records, its troops, their placing and the mission's triggers (and the trigger sequence that
+// runs them). Missing or empty, the fight would stand in its main state for ever.
+constexpr GameDataSlot kFightTables[] = {
+    GameDataSlot::ArmyBattleCmdConfig,         GameDataSlot::ArmyBattleMissionConfig,
+    GameDataSlot::ArmyBattleMissionEnemyConfig, GameDataSlot::ArmyBattleMissionPlacementConfig,
+    GameDataSlot::ArmyBattleMissionTriggerConfig,
+};
 
 CArmyBattleData* Data() {
     return GetArmyBattleManager().m_pData;
@@ -80,14 +92,24 @@ bool InitState::Update(Context& c) {
             LoadArmyBattleResources(*data, GetArmyBattleManager().m_missionId);
             m_step = 1;
             return false;
-        case 1:
+        case 1: {
             if (IsArmyBattleLoading(*data)) return false;
+            const char* file = FindAbsentTableFile(kFightTables, std::size(kFightTables));
+            if (file == nullptr) file = FindArmyTriggerSequenceFault(*data);
+            if (file != nullptr) {
+                // Ended lost at once: the field that waits for the scene goes on.
+                varo::ReportBadDataStop(file, "the army battle cannot be fought without it: it ends lost");
+                GetArmyBattleManager().m_won = 0;
+                c.nextState = kArmySceneEnd;
+                return true;
+            }
             // The mission's trigger sequence joins the general runner, which runs the mission's
             // trigger entries.
             if (world != nullptr) BindTriggerSequence(world->GetGeneralTriggerRunner(), GetArmyTriggerSequenceId(*data));
             SetArmyPreload(*data, false);
             m_step = 2;
             return false;
+        }
         case 2:
             // The army commands find their effects, bullets, links and reactions once the
             // mission's tables are in.

@@ -6,8 +6,10 @@
 #include "game/scene/scene_battle_internal.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
@@ -25,6 +27,7 @@
 #include "game/world/player_control.h"
 #include "game/battle/chara_se_triggers.h"
 #include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
@@ -57,6 +60,15 @@ namespace battlescene {
 
 constexpr uint8_t kEncounterTrigger = 162;
 constexpr uint32_t kRandomTalkKind = 151;
+
+// The tables a fight cannot be won or lost without: its commands and techniques, their hits and
+// effects, the characters' battle actions and the encounter that says who fights. Missing or
+// empty, nobody is ever struck and the battle would run for ever.
+constexpr GameDataSlot kFightTables[] = {
+    GameDataSlot::BattleCmd,        GameDataSlot::BattleHit,          GameDataSlot::BattleSteff,
+    GameDataSlot::BattleTechnic,    GameDataSlot::CharaBattleAction,  GameDataSlot::EncountConfig,
+    GameDataSlot::EncountPlacementConfig, GameDataSlot::EncountLayout, GameDataSlot::EncountEnemyConfig,
+};
 
 uint32_t CurrentEncounter() {
     const GameDataTableSet* data = GetGameDataContainer();
@@ -122,6 +134,20 @@ bool MainState::Update(Context& c) {
     SetHudPair(1, 1);
     if (trigger.m_gameOver.state == kRequestWaiting) {
         c.nextState = kBattleGameOver;
+        return true;
+    }
+    if (const char* file = FindAbsentTableFile(kFightTables, std::size(kFightTables));
+        file != nullptr && battle != nullptr && battle->escaping == 0 && world != nullptr) {
+        // The party leaves as by an escape: the field goes on without the fight's outcome.
+        varo::ReportBadDataStop(file, "the battle cannot be fought without it: the party leaves it");
+        battle->escaping = 1;
+        battle->escapeTimer = 0.0f;
+        battle->escapeStep = 0;
+        SetBattleFreeControl(world, false);
+        SetHudPair(1, 1);
+        s.m_result = kBattleEscaped;
+        if (outcome != nullptr) outcome->escaped = 1;
+        c.nextState = kBattleEscapeEvent;
         return true;
     }
     if (CheckPartyDefeat()) {

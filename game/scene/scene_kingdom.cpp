@@ -1,11 +1,15 @@
 // The kingdom scene and its four states (see scene_kingdom.h).
 #include "game/scene/scene_kingdom.h"
 
+#include <iterator>
+
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/camera/camera_ctrl_kingdom.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/map_controller.h"
 #include "game/field/field_party_models.h"
+#include "game/data/game_data_root.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_talk.h"
@@ -37,6 +41,10 @@ using State = ISceneState<CSceneKingdom>;
 constexpr uint32_t kKingdomMenu = "kingdom_menu"_h;
 constexpr uint8_t kScreenUpTrigger = 140;
 constexpr uint8_t kReturnTrigger = 141;
+
+// The tables the kingdom screen is built from: missing or empty, its menu opens on nothing and
+// never takes the player's leave.
+constexpr GameDataSlot kScreenTables[] = {GameDataSlot::KingdomMapConfig, GameDataSlot::KingdomModeConfig};
 
 void SetAlwaysActiveRange(uint8_t value) {
     varo::IMapController* maps = varo::GetMapController();
@@ -71,6 +79,13 @@ public:
     bool Update(Context& c) override {
         CSceneKingdom& s = *c.scene;
         if (varo::GetMenuObject(kKingdomMenu) == nullptr) {
+            c.nextState = kKingdomEnd;
+            return true;
+        }
+        if (const char* file = FindAbsentTableFile(kScreenTables, std::size(kScreenTables))) {
+            // The screen closes at once and the field takes over as after the player's leave.
+            varo::ReportBadDataStop(file, "the kingdom screen cannot be shown without it: it closes");
+            CloseKingdomMenus(true);
             c.nextState = kKingdomEnd;
             return true;
         }

@@ -9,9 +9,11 @@
 // - A save folder the program cannot write: a headless run stops, naming the folder.
 // - The files of the play roads (battle, army, kingdom, shop, menus; their tables, settings,
 //   scripts, layouts and sequences) removed or emptied: the run either goes as on the undamaged
-//   data or names the file. The ctest run takes a sample of each kind of file (see kModeSample);
-//   with QUORVEL2_FULL_SWEEP set, every file each road opens, in both forms (about two hours of
-//   processor time under the sanitizers: `./make.sh sweep`).
+//   data, or names the file and then stops with an error or plays on to where the road's keys
+//   leave the field (free movement or a menu they opened), never standing still in a state that
+//   waits for a scene or a load. The ctest run takes a sample of each kind of file (see kModeSample);
+//   with QUORVEL2_FULL_SWEEP=1, every file each road opens, in both forms (`./make.sh sweep`);
+//   QUORVEL2_FULL_SWEEP=army_road.txt,shop_road.txt sweeps only the roads it names.
 //
 // Only the files a road opens are damaged: runs on undamaged copies first, watched for the files
 // they open. The headless road is deterministic (the same script writes the same saves), so a run
@@ -291,20 +293,35 @@ std::vector<std::string> PlayStory(const ProgramRunResult& r) {
 }
 
 // What is wrong with a run on a copy with `file` damaged, against the undamaged run of its road:
-// empty when the run went the same way, or went otherwise and named the file.
+// empty when the run went the same way, or went otherwise, named the file and then either
+// stopped with an error or played on to where the road's keys leave the field.
 std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& reference, const std::string& file) {
     if (r.hung) return "the run did not end";
     if (r.signal != 0) return "ended by signal " + std::to_string(r.signal);
     if (r.HasSanitizerReport()) return "a sanitizer's report";
     if (r.exitCode == reference.exitCode && PlayStory(r) == PlayStory(reference)) return std::string();
-    if (r.text.find(file) != std::string::npos) return std::string();
-    return "the run went otherwise than on the undamaged data (exit status " + std::to_string(r.exitCode) +
-           ") and no message names the file";
+    if (r.text.find(file) == std::string::npos)
+        return "the run went otherwise than on the undamaged data (exit status " + std::to_string(r.exitCode) +
+               ") and no message names the file";
+    // Named, and stopped with an error: what waited on the file did not go on.
+    if (r.exitCode != 0) return std::string();
+    // Named, and played on: the field must end where the road's keys leave it, free movement
+    // or a menu they opened (a road that lost a trigger goes on otherwise, its keys landing
+    // elsewhere), not in a state that waits for a scene or a load that never ends.
+    const std::string* end = r.FindLine("quorvel2: field state: ");
+    const std::string* referenceEnd = reference.FindLine("quorvel2: field state: ");
+    const bool takesInput = end != nullptr && (*end == "quorvel2: field state: 3" || *end == "quorvel2: field state: 8");
+    if (!takesInput && (end == nullptr || referenceEnd == nullptr || *end != *referenceEnd))
+        return "the run named the file, played on and stood still (" + (end != nullptr ? *end : "no field state") +
+               ", where the road ends in " + (referenceEnd != nullptr ? *referenceEnd : "no field state") +
+               ") with exit status 0";
+    return std::string();
 }
 
 // The ctest run's sample of the play roads' files, kept to three roads for CI's time: tables of
-// the battle, army and kingdom modes and a map's trigger sequence, each of which went unsaid
-// before (the battle ran without its hits, the army battle never left its main state).
+// the battle, army and kingdom modes and a map's trigger sequence. Each went unsaid once, and the
+// three tables then left their road standing still, named but waiting for good (the battle
+// without its hits, the army battle in its main state, the kingdom screen that never closed).
 struct ModeCase {
     const char* road;
     const char* file;
@@ -359,9 +376,12 @@ TEST(DamagedData, AModeFileRemovedOrEmptyIsNamedWhereTheRoadGoesOtherwise) {
         cases.assign(std::begin(kModeSample), std::end(kModeSample));
     } else {
         // Every file each road opens, removed and emptied.
+        // Every road, or those QUORVEL2_FULL_SWEEP names (comma-separated) for a sweep of a part.
         static const std::vector<std::string> kRoads = {"battle_road.txt", "army_road.txt", "kingdom_road.txt",
                                                         "shop_road.txt", "main_menu_road.txt"};
+        const std::string only = std::getenv("QUORVEL2_FULL_SWEEP");
         for (const std::string& road : kRoads) {
+            if (only != "1" && ("," + only + ",").find("," + road + ",") == std::string::npos) continue;
             std::vector<ProgramRunResult> watched;
             const fs::path watch = fs::path(folder.Path()) / ("watch_" + road);
             fs::create_directories(watch);

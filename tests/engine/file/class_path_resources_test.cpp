@@ -12,6 +12,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
@@ -152,6 +153,28 @@ TEST_F(ClassPathTest, WithoutATagTableThePathIsUsedAsItIs) {
     EXPECT_TRUE(ExpandPathTemplate(out, sizeof out, "a/<lang>/<lang>.bin", &tags));
     EXPECT_STREQ(out, "a/en/en.bin");
     ReleaseClassPathResources("LeafBook"_h);
+}
+
+// A listed file that is not there is remembered for its resource, so that what cannot go on
+// without the table names the file, and the stop it asks for is handed that name.
+TEST_F(ClassPathTest, AMissingFileIsNamedForItsResourceAndToTheStop) {
+    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, nullptr));
+    Frames(4);
+    EXPECT_EQ(GetAbsentDataFile(&m_event), nullptr);  // loaded
+    ASSERT_NE(GetAbsentDataFile(&m_text), nullptr);
+    EXPECT_STREQ(GetAbsentDataFile(&m_text), "<lang>/text.bin");
+    static std::string stopped;
+    SetBadDataStop([](const char* file, const char* what) { stopped = std::string(file) + " | " + what; });
+    ReportBadDataStop(GetAbsentDataFile(&m_text), "the screen cannot open");
+    SetBadDataStop(nullptr);
+    EXPECT_EQ(stopped, "<lang>/text.bin | the screen cannot open");
+    char last[256];
+    CopyLastBadDataReport(last, sizeof last);
+    EXPECT_STREQ(last, "<lang>/text.bin: the screen cannot open");
+    ReleaseClassPathResources("LeafBook"_h);
+    // Loaded at a later request, it is no longer named.
+    m_text.bytes = "filled";
+    EXPECT_EQ(GetAbsentDataFile(&m_text), nullptr);
 }
 
 TEST_F(ClassPathTest, ClassesWithoutDataOrPaths) {

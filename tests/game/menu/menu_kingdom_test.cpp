@@ -771,28 +771,36 @@ TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwait
     varo::SetMapController(was);
 }
 
-// The presentations' character asks for no menu 3D view, so its set-up does not wait on one: it
-// takes the record at once (waiting would hold a gold collection or a level-up for ever). One
-// that asks for the view waits until the view is shown.
-TEST_F(KingdomMapPartsTest, APresentationCharacterWithoutTheMenuViewIsSetUpAtOnce) {
+// The presentations' character is shown in the menu 3D view: the create step asks for it, the
+// set-up takes the record once the view is shown, and the release waits until the view has gone.
+TEST_F(KingdomMapPartsTest, APresentationCharacterIsSetUpOnceItsMenuViewIsShown) {
     KingdomPresentation p;
-    varo::CObject* object = MakePart("kingdom_chara_3d_obj", 0.0f, 0.0f);
+    varo::CMenuObject screen;
+    screen.m_layerHeapId = 7;
+    screen.m_menuId = "kingdom_menu"_h;
+    ASSERT_TRUE(CreateKingdomPresentationChara(p, &screen));
+    varo::CObject* object = varo::FindObjectBySearchHandle(p.chara3dHandle);
     ASSERT_NE(object, nullptr);
-    CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(object);
+    CKingdomMenuChara3D* chara = varo::FindComponent<CKingdomMenuChara3D>(object);
     ASSERT_NE(chara, nullptr);
-    chara->SetView(true, false);  // as the presentations' create step leaves it
-    p.chara3dHandle = object->GetSearchHandle();
-    ASSERT_NE(p.chara3dHandle, 0u);
+    EXPECT_NE(chara->m_view3D, 0) << "the create step asks for the menu 3D view";
+    EXPECT_EQ(chara->m_viewMenuShow, 1);
+    EXPECT_EQ(chara->m_viewMenu, "kingdom_menu"_h);
     KingdomRewardBlock record{};
     record.b = "greet"_h;
+    EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // the view is not shown yet
+    EXPECT_EQ(chara->m_request.model, 0u);
+    for (int i = 0; i < 4 && !chara->IsViewShown(); ++i) chara->Step(1.0f / 60.0f);
+    ASSERT_TRUE(chara->IsViewShown());
     EXPECT_TRUE(SetupKingdomPresentationChara(p, record, "cp00020"_h));
     EXPECT_EQ(chara->m_request.model, "cp00020"_h);
     EXPECT_EQ(chara->m_request.lip, CKingdomMenuChara3D::kLipApply) << "the presentation's ride value: its lip time";
     EXPECT_EQ(chara->m_request.lipTime, 1.5f);
-    chara->SetView(true, true);
-    EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // waits for its view
-    chara->SetView(false, false);
+    EXPECT_FALSE(ReleaseKingdomPresentationChara(p));  // waits while the view is shown
+    for (int i = 0; i < 4 && chara->IsViewShown(); ++i) chara->Step(1.0f / 60.0f);
+    EXPECT_FALSE(chara->IsViewShown());
     EXPECT_TRUE(ReleaseKingdomPresentationChara(p));
+    EXPECT_EQ(p.chara3dHandle, 0u);
     varo::FlushPendingDeletes();
 }
 

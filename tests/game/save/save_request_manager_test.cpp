@@ -175,6 +175,10 @@ TEST_F(SaveRequestManager, AFailingStoreIsReportedRetriedThenHandedBack) {
     EXPECT_EQ(Finish(once), kSaveRequestSucceeded);
     ASSERT_EQ(errors.Errors().size(), 1u);
     EXPECT_TRUE(errors.Saw("ErrorCode_SaveLoad_SaveError"_h, false));
+    // The box names the folder the saves go to, under the table's text of the store's folder.
+    std::u16string folder;
+    for (const char c : "Save folder: " + plat::store::GetSaveFolder()) folder.push_back(static_cast<char16_t>(c));
+    EXPECT_NE(errors.Errors()[0].text.find(u"\n\n" + folder), std::u16string::npos);
     EXPECT_EQ(done.ids.size(), 1u);  // one completion for all runs
     CSaveRequestManager::ReleaseRequest(once);
 
