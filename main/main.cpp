@@ -69,6 +69,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_target.h"
 #include "platform/audio/audio.h"
@@ -1038,6 +1039,12 @@ void ShutdownStore() {
     if (const uint32_t missing = varo::CountMissingGlyphLookups(&missingCode); missing != 0)
         std::printf("quorvel2: text: %u characters drawn that their font lacks (the last U+%04X)\n", missing,
                     missingCode);
+    // A draw whose effect the shader library lacks drew the fallback magenta in its place.
+    uint32_t fallbackTechnique = 0;
+    if (const uint64_t fallbacks = varo::CountFallbackEffectDraws(&fallbackTechnique); fallbacks != 0)
+        std::printf("quorvel2: graphics: %llu draws with the fallback effect Error (the last asked for technique "
+                    "0x%08X)\n",
+                    static_cast<unsigned long long>(fallbacks), fallbackTechnique);
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.stats) {
