@@ -571,6 +571,12 @@ public:
             varo::RequestAppEnd();
         }
     }
+    // A window shows the back buffer's colour and ignores its alpha, which the passes leave as
+    // they please (often 0): the picture is written as it is seen, opaque.
+    static bool WriteOpaquePng(const std::string& file, plat::gfx::RgbaImage* image, std::string* error) {
+        for (size_t p = 3; p < image->pixels.size(); p += 4) image->pixels[p] = 255;
+        return plat::gfx::WritePng(file, *image, error);
+    }
     void TakeScreenshot(const std::string& file) {
         varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
         varo::RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
@@ -580,7 +586,7 @@ public:
         plat::gfx::RgbaImage image;
         if (chain != nullptr && device != nullptr &&
             plat::gfx::Succeeded(plat::gfx::ReadTextureRgba(device, chain->GetBackBufferTexture(), &image, &error)) &&
-            plat::gfx::WritePng(file, image, &error)) {
+            WriteOpaquePng(file, &image, &error)) {
             std::printf("quorvel2: screenshot of frame %u: %s (%ux%u)\n", m_frames, file.c_str(), image.width,
                         image.height);
             const plat::gfx::BackendStats stats = device->GetBackendStats();
