@@ -17,6 +17,10 @@
 #                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
 #                    and runs each for the given time (default 20 s); see tools/fuzz. -O0 builds
 #                    them unoptimised: in under half the time, to fuzz at under half the speed
+#   ./make.sh screens
+#                    builds the optimised program and renews the README's pictures (docs/screens):
+#                    the title, the field, the battle and the main menu, each taken by its road
+#                    (data/input/) headless on Vulkan off-screen
 #   ./make.sh sweep  builds the sanitizer test build's program and data and runs the damaged-data
 #                    sweep over every file each play road opens, removed and emptied (the ctest run
 #                    takes a sample); QUORVEL2_FULL_SWEEP=army_road.txt,shop_road.txt sweeps only
@@ -100,6 +104,32 @@ case "${1:-}" in
         rm -rf build/run/data/save && mkdir -p build/run/data/save
         exec build/run/main/quorvel2 --headless --data build/run/data --input data/input/new_game.txt
         ;;
+    screens)
+        install_deps clang
+        fresh_unless_clang build/run
+        phase configure cmake -S . -B build/run -G Ninja "${clang_compilers[@]}" -DCMAKE_BUILD_TYPE=Release \
+            -DVARO_TESTS=OFF
+        phase build cmake --build build/run -j "$jobs"
+        mkdir -p docs/screens
+        # Road, last frame, then FRAME=NAME for each picture it takes: the title's menu once it
+        # takes input, the field once the game has started, the battle after the first strike,
+        # the main menu on its top page.
+        screens_road() {
+            local road=$1 last=$2 shots=() folder
+            shift 2
+            for shot in "$@"; do shots+=(--screenshot "${shot%%=*}=docs/screens/${shot#*=}.png"); done
+            folder=$(mktemp -d)
+            QUORVEL2_LOCK_DIR="$folder" QUORVEL2_CONFIG_DIR="$folder" build/run/main/quorvel2 --headless \
+                --gfx vulkan --data build/run/data --save "$folder" --input "data/input/$road" --frames "$last" \
+                "${shots[@]}" | grep "quorvel2: screenshot"
+            local status=${PIPESTATUS[0]}
+            rm -rf "$folder"
+            return "$status"
+        }
+        phase "screens" screens_road new_game.txt 1590 1000=title 1590=field
+        phase "screens" screens_road battle_road.txt 1900 1900=battle
+        phase "screens" screens_road main_menu_road.txt 1760 1760=main_menu
+        ;;
     release)
         # The optimised program with either of Debian's compilers: CI builds it with both, so
         # code that only one of them takes at -O2 (a constant expression, a warning turned into a
@@ -154,7 +184,7 @@ case "${1:-}" in
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|release [clang|gcc]|test|layers|sweep|tsan|fuzz [seconds] [-O0]" >&2
+        echo "usage: $0 game|release [clang|gcc]|test|layers|screens|sweep|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac

@@ -70,6 +70,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_target.h"
 #include "platform/audio/audio.h"
@@ -571,6 +572,12 @@ public:
             varo::RequestAppEnd();
         }
     }
+    // A window shows the back buffer's colour and ignores its alpha, which the passes leave as
+    // they please (often 0): the picture is written as it is seen, opaque.
+    static bool WriteOpaquePng(const std::string& file, plat::gfx::RgbaImage* image, std::string* error) {
+        for (size_t p = 3; p < image->pixels.size(); p += 4) image->pixels[p] = 255;
+        return plat::gfx::WritePng(file, *image, error);
+    }
     void TakeScreenshot(const std::string& file) {
         varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
         varo::RenderTarget* target = unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
@@ -580,7 +587,7 @@ public:
         plat::gfx::RgbaImage image;
         if (chain != nullptr && device != nullptr &&
             plat::gfx::Succeeded(plat::gfx::ReadTextureRgba(device, chain->GetBackBufferTexture(), &image, &error)) &&
-            plat::gfx::WritePng(file, image, &error)) {
+            WriteOpaquePng(file, &image, &error)) {
             std::printf("quorvel2: screenshot of frame %u: %s (%ux%u)\n", m_frames, file.c_str(), image.width,
                         image.height);
             const plat::gfx::BackendStats stats = device->GetBackendStats();
@@ -1039,6 +1046,12 @@ void ShutdownStore() {
     if (const uint32_t missing = varo::CountMissingGlyphLookups(&missingCode); missing != 0)
         std::printf("quorvel2: text: %u characters drawn that their font lacks (the last U+%04X)\n", missing,
                     missingCode);
+    // A draw whose effect the shader library lacks drew the fallback magenta in its place.
+    uint32_t fallbackTechnique = 0;
+    if (const uint64_t fallbacks = varo::CountFallbackEffectDraws(&fallbackTechnique); fallbacks != 0)
+        std::printf("quorvel2: graphics: %llu draws with the fallback effect Error (the last asked for technique "
+                    "0x%08X)\n",
+                    static_cast<unsigned long long>(fallbacks), fallbackTechnique);
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.stats) {

@@ -161,6 +161,7 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
         m_fontId = 0;
         m_glyphInfo = FontGlyphInfo{};
         m_technique = 0;
+        m_program = 0;
         m_setUp = 1;
         return true;
     }
@@ -177,6 +178,22 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
     m_glyphInfo.worldPlacement = style->codeFlag != 0 ? 1u : 0u;
     m_glyphInfo.fontId = m_fontId;
     m_technique = style->value0;
+    // The glyph vertices' layout: five four-float elements (position, fill colour, edge colour,
+    // texture coordinates with page and ruby flag, the glyph's cell). Without a shader library
+    // (tools, tests of the layout alone) there is nothing to make it for; with one, a font whose
+    // effect cannot take the layout cannot draw and its set-up fails.
+    static constexpr VERTEX_DECL_ELEMENT kGlyphLayout[5] = {
+        {1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
+        {8, 16, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
+        {9, 32, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
+        {10, 48, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
+        {11, 64, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
+    };
+    m_program = 0;
+    if (GetShaderLibrary() != nullptr && m_technique != 0) {
+        m_program = GetShaderProgramIndex(m_technique, kGlyphLayout, 5);
+        if (m_program == 0) return false;
+    }
     m_setUp = 1;
     return true;
 }

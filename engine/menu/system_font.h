@@ -601,6 +601,8 @@ public:
     uint32_t GetFontId() const { return m_fontId; }
     CResFont* GetResource() const { return m_resource; }
     uint16_t GetTechnique() const { return m_technique; }
+    // The program of the font's effect for its 80-byte glyph vertices (0 without one).
+    uint16_t GetProgram() const { return m_program; }
     const TextDrawSetting& GetStyle() const { return m_style; }
     const SystemGaijiTable& GetGaijiTable() const { return m_gaiji; }
     const char* GetOpenTag() const { return m_openTag; }
@@ -625,6 +627,7 @@ private:
     float m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     uint32_t m_fontId = 0;
     uint16_t m_technique = 0;
+    uint16_t m_program = 0;
     uint8_t m_setUp = 0;
     int16_t m_sizeReduction = 0;
     int16_t m_heightReduction = 0;

@@ -1054,7 +1054,7 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     if (quads > 0) {
         CShaderLibrary* library = GetShaderLibrary();
         // The font's own program when the library has it; else the technique already selected.
-        if (SHADER_PROGRAM* program = library != nullptr && font->GetTechnique() != 0 ? library->GetProgram(font->GetTechnique()) : nullptr)
+        if (SHADER_PROGRAM* program = library != nullptr && font->GetProgram() != 0 ? library->GetProgram(font->GetProgram()) : nullptr)
             context->SetProgram(program);
         context->PushRenderState();
         context->SetRenderState(render_state::kDepthEnable, style.drawState);
@@ -1062,11 +1062,17 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
             context->SetScissorVirtual(static_cast<float>(style.clipX), static_cast<float>(style.clipY),
                                        static_cast<float>(style.clipWidth), static_cast<float>(style.clipHeight),
                                        style.screenAlign, static_cast<uint8_t>(style.screenStretch));
-        const float constants[8] = {style.main.futiOffsetX, style.main.futiOffsetY, 1.0f / tw, 1.0f / th,
-                                    static_cast<float>(static_cast<int16_t>(style.main.futiWidth)),
-                                    style.ruby.futiOffsetX, style.ruby.futiOffsetY,
-                                    static_cast<float>(static_cast<int16_t>(style.ruby.futiWidth))};
-        context->SetPixelConstants(0, constants, 2);
+        // Three registers: the main set's two parameters and one over its sheet's size, both
+        // edge widths, then the ruby set's parameters and sheet size (its own sheet when it has
+        // one).
+        CResTexture* rubyTexture = font->GetResource() != nullptr ? font->GetResource()->GetGlyphSet(1).texture : nullptr;
+        const float rw = rubyTexture != nullptr && rubyTexture->GetWidth(0) > 0 ? static_cast<float>(rubyTexture->GetWidth(0)) : tw;
+        const float rh = rubyTexture != nullptr && rubyTexture->GetHeight(0) > 0 ? static_cast<float>(rubyTexture->GetHeight(0)) : th;
+        const float constants[12] = {style.main.futiOffsetX, style.main.futiOffsetY, 1.0f / tw, 1.0f / th,
+                                     static_cast<float>(static_cast<int16_t>(style.main.futiWidth)),
+                                     static_cast<float>(static_cast<int16_t>(style.ruby.futiWidth)), 0.0f, 0.0f,
+                                     style.ruby.futiOffsetX, style.ruby.futiOffsetY, 1.0f / rw, 1.0f / rh};
+        context->SetPixelConstants(0, constants, 3);
         scratch.vertices.resize(size_t{quads} * 4 * 20);
         scratch.indices.resize(size_t{quads} * 6);
         float* v = scratch.vertices.data();

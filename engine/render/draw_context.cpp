@@ -24,6 +24,8 @@ using varo::operator""_h;
 
 std::atomic<uint32_t> g_drawDefaultTechnique{"Error"_h};
 std::atomic<bool> g_drawInstancingSwitch{true};
+std::atomic<uint64_t> g_fallbackEffectDraws{0};
+std::atomic<uint32_t> g_fallbackEffectTechnique{0};
 
 plat::gfx::Stage DrawStage(uint32_t stage) {
     return static_cast<plat::gfx::Stage>(stage);
@@ -67,6 +69,16 @@ uint32_t GetDefaultTechniqueHash() {
 
 void SetDefaultTechniqueHash(uint32_t nameHash) {
     g_drawDefaultTechnique.store(nameHash, std::memory_order_relaxed);
+}
+
+uint64_t CountFallbackEffectDraws(uint32_t* lastTechnique) {
+    if (lastTechnique != nullptr) *lastTechnique = g_fallbackEffectTechnique.load(std::memory_order_relaxed);
+    return g_fallbackEffectDraws.load(std::memory_order_relaxed);
+}
+
+void ResetFallbackEffectDraws() {
+    g_fallbackEffectDraws.store(0, std::memory_order_relaxed);
+    g_fallbackEffectTechnique.store(0, std::memory_order_relaxed);
 }
 
 bool InstancingSwitch() {
@@ -660,6 +672,14 @@ void CDrawContext::RunPasses(const DRAW_RECORD* record, IDrawPassCallback* callb
     }
     const SHADER_TECHNIQUE& technique = m_pEffect->techniques[index];
     const uint32_t passCount = technique.passCount;
+    // The library hands out its fallback effect for a name it does not have: such a draw shows
+    // magenta, and is counted so a run can say the game lacks a shader.
+    if (const CShaderLibrary* library = GetShaderLibrary();
+        library != nullptr && library->GetDefaultEffectIndex() != 0 &&
+        library->GetEffect(library->GetDefaultEffectIndex()) == m_pEffect) {
+        g_fallbackEffectDraws.fetch_add(1, std::memory_order_relaxed);
+        g_fallbackEffectTechnique.store(m_techniqueHash, std::memory_order_relaxed);
+    }
     if (passCount == 0 || m_pEffect->passes == nullptr ||
         uint32_t{technique.firstPass} + passCount > m_pEffect->passCapacity) {
         return;

@@ -34,6 +34,12 @@ struct SHADER_PASS;
 uint32_t GetDefaultTechniqueHash();
 void SetDefaultTechniqueHash(uint32_t nameHash);
 
+// Draws made with the shader library's fallback effect ("Error", a loud magenta) because the
+// effect they asked for is missing, since the start (or the last reset), and the technique the
+// last of them asked for. A run that draws the game as it should has none.
+uint64_t CountFallbackEffectDraws(uint32_t* lastTechnique);
+void ResetFallbackEffectDraws();
+
 // The frame's instancing switch: while on (the default), draws that can instance one shared
 // mesh (the particles) do so wherever the shader offers an instancing technique; off, they are
 // expanded on the processor. The main component's frame step reads it once a frame, so a change

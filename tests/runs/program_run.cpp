@@ -74,6 +74,7 @@ std::string ProgramRunResult::RoadEndFault(unsigned changes) const {
     if (FindLine(replayed) == nullptr) return "not: " + replayed;
     if (const std::string* bad = FindLine("bad data")) return *bad;
     if (const std::string* text = FindLine("quorvel2: text: ")) return *text;  // a glyph the font lacks
+    if (const std::string* fallback = FindLine("quorvel2: graphics: ")) return *fallback;  // a missing shader
     return std::string();
 }
 

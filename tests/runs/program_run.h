@@ -26,7 +26,8 @@ struct ProgramRunResult {
     bool EndedInFreeMovement() const;
     // What is wrong with the end of a road of `changes` scripted input changes: an exit status
     // other than 0, a sanitizer's report, an end outside free movement, changes left unreplayed,
-    // bad data reported, or a text that drew a character its font lacks; empty when none.
+    // bad data reported, a text that drew a character its font lacks, or a draw that fell back to
+    // the Error effect for a shader the data lacks; empty when none.
     std::string RoadEndFault(unsigned changes) const;
     // The road trace ("quorvel2: road: " lines) in order, without that prefix; with `withMenus`
     // false, the menu screens' lines are left out.

@@ -86,6 +86,24 @@ TEST_F(DrawPassesTest, TechniquesResolveByVariantAndFallBackToError) {
     EXPECT_TRUE(Log().empty());
 }
 
+// The fixture's library has one effect, which is also its fallback: every draw that reaches the
+// device is one the fallback drew and is counted with the technique asked for; a draw that finds
+// no technique sends nothing and is not counted.
+TEST_F(DrawPassesTest, DrawsWithTheFallbackEffectAreCounted) {
+    ResetFallbackEffectDraws();
+    Select("main");
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    m_context->SetTechnique("missing"_h, 0);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    uint32_t technique = 0;
+    EXPECT_EQ(CountFallbackEffectDraws(&technique), 2u);
+    EXPECT_EQ(technique, "main"_h);
+    ResetFallbackEffectDraws();
+    EXPECT_EQ(CountFallbackEffectDraws(&technique), 0u);
+    EXPECT_EQ(technique, 0u);
+}
+
 TEST_F(DrawPassesTest, PassStatePairsAroundATechnique) {
     // Pairs only in the second pass stay in effect after the technique.
     Select("two_pass");

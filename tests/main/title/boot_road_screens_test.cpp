@@ -1,16 +1,17 @@
-// The boot road drawn: the built program, headless, on Vulkan off-screen (lavapipe in CI), with
-// the new-game input, writing the presented image after fixed frames. Each is compared with the
+// The new-game road drawn: the built program, headless, on Vulkan off-screen (lavapipe in CI),
+// with the new-game input, writing the presented image at named frames of the road (the title's
+// menu once it takes input, the field once the game has started). Each is compared with the
 // kept image of that frame (tests/data/screens): at most 0.5 % of its pixels may differ by more
 // than 2/255 in a channel. A failing frame leaves its image and a difference image (differing
 // pixels red over a dimmed copy of the kept image) beside the test program, and names them.
+// One run of the program takes every shot.
 //
 // To renew the kept images after a change that is meant to change what the road draws:
 //   VARO_RENEW_SCREENS=1 build/test/tests/test_main_title --gtest_filter='BootRoadScreens.*'
 // then look at the new files in tests/data/screens before committing them.
 //
-// The engine's shaders are not compiled for this device yet: its passes draw with the device's
-// plain stand-in (flat grey), which the kept images show, and the run says so
-// (drawsWithoutProgram); the next issue's shaders renew them.
+// Passes whose effect the sample data does not have yet draw the fallback magenta, which the
+// kept images show until their shaders come.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -29,16 +30,21 @@
 namespace varo {
 namespace {
 
-constexpr uint32_t kScreenFrames[] = {20, 40};
+// The road's frames (data/input/new_game.txt): its title menu takes input from about frame 968
+// and the field runs from about frame 1090.
+struct NamedShot {
+    uint32_t frame;
+    const char* name;
+};
+constexpr NamedShot kShots[] = {{1000, "title_menu"}, {1200, "field"}};
+constexpr uint32_t kLastFrame = 1200;
 
 std::string ScreensSourceDir() {
     return test::TestDataDir() + "/screens";
 }
 
-std::string ShotName(uint32_t frame) {
-    char name[64];
-    std::snprintf(name, sizeof name, "boot_road_frame_%03u.png", frame);
-    return name;
+std::string ShotName(const NamedShot& shot) {
+    return std::string("new_game_") + shot.name + ".png";
 }
 
 struct ScreensRun {
@@ -90,9 +96,9 @@ uint64_t CountDifferent(const plat::gfx::RgbaImage& kept, const plat::gfx::RgbaI
 ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
     const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
     std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
-                            std::to_string(kScreenFrames[1]);
-    for (uint32_t frame : kScreenFrames)
-        arguments += " --screenshot " + std::to_string(frame) + "='" + folder.Join(ShotName(frame)) + "'";
+                            std::to_string(kLastFrame);
+    for (const NamedShot& shot : kShots)
+        arguments += " --screenshot " + std::to_string(shot.frame) + "='" + folder.Join(ShotName(shot)) + "'";
     return RunQuorvel(folder, "", arguments);
 }
 
@@ -102,19 +108,19 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("quorvel2: graphics device: vulkan, off-screen"), std::string::npos)
         << run.output;
-    // The engine's passes still draw with the plain stand-in, and the run says how often.
-    EXPECT_NE(run.output.find(" draws with the plain stand-in of a shader without a program"),
+    // Every draw has a program of its own, and nothing new is built once the road's frames have
+    // made their pipelines.
+    EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kLastFrame) +
+                              ": "),
               std::string::npos);
-    // Nothing new is built once the road's first frames have made their pipelines.
-    EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kScreenFrames[1]) + ": "),
-              std::string::npos);
-    EXPECT_NE(run.output.find("(0 in the last frame)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(0 in the last frame), 0 draws with the plain stand-in"), std::string::npos)
+        << run.output;
     const bool renew = std::getenv("VARO_RENEW_SCREENS") != nullptr;
     const std::string failures = test::BuildRootPath() + "/tests/screens";
-    for (uint32_t frame : kScreenFrames) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const std::string shot = folder.Join(ShotName(frame));
-        const std::string keptPath = ScreensSourceDir() + "/" + ShotName(frame);
+    for (const NamedShot& named : kShots) {
+        SCOPED_TRACE(std::string(named.name) + " at frame " + std::to_string(named.frame));
+        const std::string shot = folder.Join(ShotName(named));
+        const std::string keptPath = ScreensSourceDir() + "/" + ShotName(named);
         plat::gfx::RgbaImage got, kept;
         std::string error;
         ASSERT_TRUE(::test::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
@@ -132,8 +138,8 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         const uint64_t allowed = uint64_t{kept.width} * kept.height * 5 / 1000;
         if (different > allowed) {
             std::filesystem::create_directories(failures);
-            const std::string gotCopy = failures + "/" + ShotName(frame);
-            const std::string diffPath = failures + "/diff_" + ShotName(frame);
+            const std::string gotCopy = failures + "/" + ShotName(named);
+            const std::string diffPath = failures + "/diff_" + ShotName(named);
             std::filesystem::copy_file(shot, gotCopy, std::filesystem::copy_options::overwrite_existing);
             plat::gfx::WritePng(diffPath, diff, &error);
             ADD_FAILURE() << different << " pixels differ from " << keptPath << " (at most " << allowed
