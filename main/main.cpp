@@ -888,6 +888,11 @@ void ReportPlayData() {
         std::printf("quorvel2: play data: none\n");
         return;
     }
+    // The map the party stands on (the last map jump's destination) and its kind.
+    const uint32_t mapId = data->playData.m_Permanent.m_map_id.value;
+    const vesk::MAP_DATA_INFO* map = vesk::FindMapConfigData(mapId);
+    std::printf("quorvel2: play data: map %s (0x%08X), kind %u\n",
+                map != nullptr && map->code != nullptr ? map->code : "-", mapId, vesk::GetMapKind(mapId));
     const float* at = data->playData.m_Permanent.m_pos;
     std::printf("quorvel2: play data: saved position (%.2f, %.2f, %.2f), facing %.2f\n", at[0], at[1], at[2], at[3]);
     std::string set;
