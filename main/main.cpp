@@ -444,8 +444,12 @@ constexpr uint32_t kMapJumpSettleFrames = 120;
 // prints the heap once each round trip has settled in free movement.
 struct FieldFrameProbe {
     void AfterFrame() {
-        if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
+        if (vesk::FindScene("SceneRpg"_h) == nullptr) {
+            shownMap = 0;
+            return;
+        }
         ++fieldFrames;
+        ReportMapChange();
         g_frameStats.AfterFieldFrame(fieldFrames);
         for (uint32_t probe : kHeapProbeFrames) {
             if (fieldFrames == probe)
@@ -481,7 +485,20 @@ struct FieldFrameProbe {
         jumping = false;
         std::printf("quorvel2: heap in use after map jump %u: %zu bytes\n", jumpsDone, HeapInUse());
     }
+    // Each map the field arrives on, by name and kind, as its map jump makes it the world's map
+    // (a road's way from map to map).
+    void ReportMapChange() {
+        const vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        const uint32_t map = world != nullptr ? world->GetWorldMapId() : 0;
+        if (map == shownMap) return;
+        shownMap = map;
+        if (map == 0) return;
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(map);
+        std::printf("quorvel2: field arrives on map %s (kind %u)\n",
+                    record != nullptr && record->code != nullptr ? record->code : "-", vesk::GetMapKind(map));
+    }
     uint32_t fieldFrames = 0;
+    uint32_t shownMap = 0;
     uint32_t jumpsDone = 0;
     uint32_t settled = 0;
     bool jumping = false;
