@@ -1033,6 +1033,7 @@ void ReportMainMenuPlayData() {
                     weapon != nullptr ? weapon->item_id_crc : 0u);
     }
     std::printf("quorvel2: play data: story quest 1002 step %u\n", vesk::GetQuestState(5, 1));
+    std::printf("quorvel2: play data: quest 1001 step %u\n", vesk::GetQuestState(0, 1));
 }
 
 // The options the run leaves in the system save data: the pad vibration switch and whether the

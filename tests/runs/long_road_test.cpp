@@ -98,19 +98,24 @@ TEST_F(LongRoad, TheLoadStartsTheFieldAgainFromTheSavedGame) {
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());
 }
 
-// What the slice leaves: the party on the kingdom's map; the flags of the world map, the village
-// and the kingdom's founding set; the kingdom as its screen's commands leave it (500 points
-// granted, 100 paid for the laboratory, 50 for its development); and the village's automatic save
-// made there (its map id in the save). The smith's recruitment earns the first-resident trophy,
-// and with it every trophy but the complete one, which follows by itself: the store's file holds
-// both achievements.
+// What the slice leaves: the party on the kingdom's map; the flags of the world map, the village,
+// its errand and the kingdom's founding set; the errand taken before the village's save and
+// reported after its load, with its reward (the new game's 500 and 500 more, two potions); the
+// kingdom as its screen's commands leave it (500 points granted, 100 paid for the laboratory, 50
+// for its development); and the village's automatic save made there (its map id in the save).
+// The errand earns the first-quest trophy and the smith's recruitment the first-resident one;
+// with every other trophy unlocked the complete one follows by itself: the store's file holds
+// all three.
 TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     const std::string lab = LongRoadId("kbd_lab");
     const std::string smith = LongRoadId("para_kingdom_smith");
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 15 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 1002 x2, 3001 x0"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
                              ", developing " + LongRoadId("kab_lab_tools")),
@@ -118,7 +123,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
             << r.text;
         EXPECT_TRUE(HoldsWord(SlotData(i, "AUTOSAVE"), varo::CalcNameHash("v01"))) << i;
         const std::vector<char> stats = SaveBytes(i, "stats.txt");
-        EXPECT_EQ(std::string(stats.begin(), stats.end()), "a:ACH_COMPLETE=1\na:ACH_FIRST_RESIDENT=1\n") << i;
+        EXPECT_EQ(std::string(stats.begin(), stats.end()), "a:ACH_COMPLETE=1\na:ACH_FIRST_ERRAND=1\na:ACH_FIRST_RESIDENT=1\n") << i;
     }
 }
 
