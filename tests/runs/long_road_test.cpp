@@ -1,12 +1,14 @@
 // The long road (data/input/long_road.txt), as the built program plays it on the built sample
-// data from an empty save folder: a new game; the walk west past the guide out to the world map
+// data from an empty save folder: a new game; the guide's talk, whose first answer leaves the west
+// road open; the walk west past the guide out to the world map
 // and on down to the village, whose entry saves automatically; back to the title through the
 // system menu and the load of that save, which brings the field back in the village; the way back
 // up to the world map and on to the kingdom's map, whose entry makes the smith a resident and
 // grants the treasury's points; then the kingdom screen's commands (build, assign, develop, the
 // people list). The road is run twice side by side: both must print the same road, arrive on the
-// same maps in the same order, leave the same play data and write the same save files, byte for
-// byte.
+// same maps in the same order, leave the same play data, write the same save files, byte for
+// byte, and keep their heap flat over their last 600 frames. The same way out with the guide's
+// question answered "not now" finds the west road closed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +22,8 @@
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -58,7 +62,7 @@ protected:
 TEST_F(LongRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(50), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(54), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }
@@ -98,7 +102,8 @@ TEST_F(LongRoad, TheLoadStartsTheFieldAgainFromTheSavedGame) {
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());
 }
 
-// What the slice leaves: the party on the kingdom's map; the flags of the world map, the village,
+// What the slice leaves: the party on the kingdom's map; the flags of the guide's talk, the world
+// map, the village,
 // its errand and the kingdom's founding set; the errand taken before the village's save and
 // reported after its load, with its reward (the new game's 500 and 500 more, two potions); the
 // kingdom as its screen's commands leave it (500 points granted, 100 paid for the laboratory, 50
@@ -112,7 +117,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 15 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 15 3 13 14 12"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 1002 x2, 3001 x0"), nullptr) << r.text;
@@ -127,9 +132,31 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     }
 }
 
-TEST_F(LongRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+TEST_F(LongRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
     for (const char* slot : {"AUTOSAVE", "SYSTEM"}) EXPECT_FALSE(SlotData(0, slot).empty()) << slot;
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+// The guide's question answered "not now": its flag is set, and the west road's trigger leads
+// nowhere: the leader walks on through its area and stays on the sample map.
+TEST(GuidePutOff, TheSecondAnswerKeepsTheWestRoadClosed) {
+    const TempFolder folder;
+    ASSERT_TRUE(folder.Write("run/.keep", std::string()));
+    std::vector<ProgramRun> runs;
+    runs.emplace_back(folder.Join("run"), std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                                    TestDataDir() + "/input/guide_put_off.txt"});
+    RunAll(runs);
+    const ProgramRunResult& r = runs[0].Result();
+    EXPECT_EQ(r.RoadEndFault(20), "") << r.text;
+    // FLAG_GUIDE_LATER (6) beside the talk's own flag (3).
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 6 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: map sample_map (0xC30CFD0A), kind 1"), nullptr) << r.text;
+    EXPECT_EQ(r.FindLine("quorvel2: field arrives on map w01"), nullptr) << r.text;
+    const std::string* leader = r.FindLine("quorvel2: field leader at (-");
+    ASSERT_NE(leader, nullptr) << r.text;
+    // Beyond the west road's area (x = -25, radius 1.5).
+    EXPECT_LT(std::stof(leader->substr(std::string("quorvel2: field leader at (").size())), -26.5f) << *leader;
 }
 
 }  // namespace
