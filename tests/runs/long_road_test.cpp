@@ -105,7 +105,9 @@ TEST_F(LongRoad, TheLoadStartsTheFieldAgainFromTheSavedGame) {
 // What the slice leaves: the party on the kingdom's map; the flags of the guide's talk, the world
 // map, the village,
 // its errand and the kingdom's founding set; the errand taken before the village's save and
-// reported after its load, with its reward (the new game's 500 and 500 more, two potions); the
+// reported after its load, with its reward (the new game's 500 and 500 more, two potions, and
+// 120 experience, which the hero holds once the party walks on from the village: short of the
+// 2201 its level 2 needs, so still at level 1); the
 // kingdom as its screen's commands leave it (500 points granted, 100 paid for the laboratory, 50
 // for its development); and the village's automatic save made there (its map id in the save).
 // The errand earns the first-quest trophy and the smith's recruitment the first-resident one;
@@ -120,6 +122,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
         EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 15 3 13 14 12"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 120"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 1002 x2, 3001 x0"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
