@@ -446,8 +446,12 @@ constexpr uint32_t kMapJumpSettleFrames = 120;
 // prints the heap once each round trip has settled in free movement.
 struct FieldFrameProbe {
     void AfterFrame() {
-        if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
+        if (vesk::FindScene("SceneRpg"_h) == nullptr) {
+            shownMap = 0;
+            return;
+        }
         ++fieldFrames;
+        ReportMapChange();
         g_frameStats.AfterFieldFrame(fieldFrames);
         for (uint32_t probe : kHeapProbeFrames) {
             if (fieldFrames == probe)
@@ -483,7 +487,20 @@ struct FieldFrameProbe {
         jumping = false;
         std::printf("quorvel2: heap in use after map jump %u: %zu bytes\n", jumpsDone, HeapInUse());
     }
+    // Each map the field arrives on, by name and kind, as its map jump makes it the world's map
+    // (a road's way from map to map).
+    void ReportMapChange() {
+        const vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        const uint32_t map = world != nullptr ? world->GetWorldMapId() : 0;
+        if (map == shownMap) return;
+        shownMap = map;
+        if (map == 0) return;
+        const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(map);
+        std::printf("quorvel2: field arrives on map %s (kind %u)\n",
+                    record != nullptr && record->code != nullptr ? record->code : "-", vesk::GetMapKind(map));
+    }
     uint32_t fieldFrames = 0;
+    uint32_t shownMap = 0;
     uint32_t jumpsDone = 0;
     uint32_t settled = 0;
     bool jumping = false;
@@ -896,6 +913,11 @@ void ReportPlayData() {
         std::printf("quorvel2: play data: none\n");
         return;
     }
+    // The map the party stands on (the last map jump's destination) and its kind.
+    const uint32_t mapId = data->playData.m_Permanent.m_map_id.value;
+    const vesk::MAP_DATA_INFO* map = vesk::FindMapConfigData(mapId);
+    std::printf("quorvel2: play data: map %s (0x%08X), kind %u\n",
+                map != nullptr && map->code != nullptr ? map->code : "-", mapId, vesk::GetMapKind(mapId));
     const float* at = data->playData.m_Permanent.m_pos;
     std::printf("quorvel2: play data: saved position (%.2f, %.2f, %.2f), facing %.2f\n", at[0], at[1], at[2], at[3]);
     std::string set;
@@ -1019,6 +1041,7 @@ void ReportMainMenuPlayData() {
                     weapon != nullptr ? weapon->item_id_crc : 0u);
     }
     std::printf("quorvel2: play data: story quest 1002 step %u\n", vesk::GetQuestState(5, 1));
+    std::printf("quorvel2: play data: quest 1001 step %u\n", vesk::GetQuestState(0, 1));
 }
 
 // The options the run leaves in the system save data: the pad vibration switch and whether the

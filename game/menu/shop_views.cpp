@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
@@ -36,6 +37,7 @@
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
@@ -85,6 +87,23 @@ void ShopWordText(char (&out)[kShopTextCapacity], const varo::NounInfoRecord* wo
     out[0] = '\0';
     if (word != nullptr && !varo::FormatNameByGrammar(out, sizeof out, word, nullptr)) out[0] = '\0';
     out[sizeof out - 1] = '\0';
+}
+
+// The item's name as the shop's rows show it, without its markup tags (a run's road line is
+// plain text); empty for an unknown or unnamed item.
+void ShopItemName(char (&out)[kShopTextCapacity], uint32_t itemId) {
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    char shown[kShopTextCapacity];
+    ShopWordText(shown, item != nullptr ? GDSItemConfig::GetItemName(*item) : nullptr);
+    size_t at = 0;
+    bool tag = false;
+    for (const char* c = shown; *c != '\0' && at + 1 < sizeof out; ++c) {
+        if (*c == '<') tag = true;
+        else if (*c == '>') tag = false;
+        else if (!tag) out[at++] = *c;
+    }
+    out[at] = '\0';
 }
 
 // The item panel of goods that are not equipment: the item with the count held, no required
@@ -211,9 +230,26 @@ void CMenuShopListView::BindList() {
     if (IsSetUp()) ResetList();
 }
 
+// The run's road: the goods the list offers, by name and price, in its order.
+void CMenuShopListView::TraceGoods() const {
+    char line[200] = "shop lists";
+    size_t used = std::strlen(line);
+    for (uint32_t row = 0; row < m_goodsCount && used < sizeof line; ++row) {
+        const ShopItemRecord* goods = GetGoods(static_cast<int32_t>(row));
+        char name[kShopTextCapacity];
+        ShopItemName(name, goods != nullptr ? static_cast<uint32_t>(goods->itemId) : 0u);
+        const int n = std::snprintf(line + used, sizeof line - used, "%s %s %d", row == 0 ? ":" : ",", name,
+                                    GetUnitPrice(static_cast<int32_t>(row)));
+        if (n < 0) break;
+        used += static_cast<size_t>(n);
+    }
+    TraceRoad("%s", line);
+}
+
 bool CMenuShopListView::OnSetup(varo::CMenuLayerObject& list) {
     (void)list;
     BindList();
+    TraceGoods();
     return true;
 }
 
@@ -391,6 +427,9 @@ void CMenuShopListView::BuyItems(int32_t count) {
     if (!ResolveItemGrant(itemId, c, nullptr) && (granted == nullptr || granted->kind != kItemImportant)) return;
     TakePayment(total);
     CountPurchase(*goods, c);
+    char name[kShopTextCapacity];
+    ShopItemName(name, itemId);
+    TraceRoad("shop sells %s x%u for %lld", name, c, static_cast<long long>(total));
     const uint32_t args[2] = {itemId, c};
     OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 102, IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h,
                args, 2, nullptr);
@@ -416,6 +455,9 @@ void CMenuShopListView::BuyEquipment(int32_t result) {
     if (!handle) return;
     TakePayment(price);
     m_lastEquipment = handle.value;
+    char name[kShopTextCapacity];
+    ShopItemName(name, itemId);
+    TraceRoad("shop sells %s x1 for %d", name, price);
     CountPurchase(*goods, 1);
     RefreshMoney();
     FirePurchaseTrigger(itemId);
@@ -909,6 +951,9 @@ void CMenuShopSellListView::SellCurrent() {
     OpenShopWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kSingle, equip ? 119u : 102u, "sysmes_shop_sell_notice"_h, args, 2,
                    nullptr, this, 0, 0, 0);
     PlayShopSound("sy0047"_h);
+    char name[kShopTextCapacity];
+    ShopItemName(name, itemId);
+    TraceRoad("shop buys back %s x%u for %lld", name, m_sellCount, static_cast<long long>(value));
     AddMoney(static_cast<int32_t>(std::min<int64_t>(value, kShopMoneyMax)));
     ShowMoneyText(GetMoney());
     if (whole && IsSelected(handle)) ToggleSelection(handle);

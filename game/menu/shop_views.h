@@ -56,6 +56,7 @@ public:
     int32_t GetTabCount() override { return 1; }
 
     void BuildGoodsList();
+    void TraceGoods() const;
     // The goods entry of a list row, or null.
     const ShopItemRecord* GetGoods(int32_t row) const;
     // The unit price of a row's goods (its item's base for a unique item); 0 without goods.

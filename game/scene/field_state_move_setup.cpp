@@ -36,6 +36,7 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
+#include "game/save/quest_status.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
 #include "game/scene/hand_over_common.h"
@@ -128,6 +129,9 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
     // The party step with a time past any re-check: the new map's battle map is preloaded now.
     if (state.m_hud.mapFlagPartyStep != 0) PreloadFieldBattleMap(*world, kEntryPartyStepTime);
 
+    // What quests and requests earned waits until the party is back in free movement: their
+    // experience reaches the party here, beside the quest notice they leave.
+    GrantPendingQuestExp();
     DeliverPendingQuestNotice();
 
     const MAP_DATA_INFO* map = CurrentMapRecord(*world);

@@ -35,10 +35,14 @@ TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // sell list the same way for the sale; the scene ends once the counter has been left, and free
 // movement comes back. The innkeeper's talk opens the inn's counter the same way; the stay asks
 // nothing and closes it. Each count's question says its range: 1 up to what the money buys
-// (16 herbs, 23 potions) or what is held (the one sword).
+// (16 herbs, 23 potions) or what is held (the one sword). The buy list names its goods, the
+// equipment among them, with their prices (the shop's own for the herb and the sword, the item's
+// for the others), and each trade names what changed hands and for how much.
 TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow) {
-    const auto trade = [](uint32_t most) {
-        return std::vector<std::string>{
+    // A purchase changes hands once the count is given, before its message; a sale as its
+    // message opens.
+    const auto trade = [](uint32_t most, const std::string& hands, bool sale) {
+        std::vector<std::string> lines = {
             "menu general_window_ctrl opens",
             "window: number opened",
             "window number asks text 0x00000066: 1 to " + std::to_string(most) + ", from 1",
@@ -47,6 +51,8 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
             "window: message closed with 0",
             "menu general_window_ctrl closes",
         };
+        lines.insert(lines.begin() + (sale ? 5 : 4), hands);
+        return lines;
     };
     std::vector<std::string> expected = {
         "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
@@ -54,14 +60,15 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
         "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "talk ev_talk_shop begins",
         "menu talk_window_wevent opens", "menu talk_window opens", "talk ev_talk_shop ends",    "field state 8 (Menu)",
         "scene SceneMenu begins",    "menu general_reception_menu opens", "menu shop_menu opens",
+        "shop lists: Potion 30, Herb 20, Sword 100, Stew 40",
     };
     const auto add = [&expected](const std::vector<std::string>& lines) {
         expected.insert(expected.end(), lines.begin(), lines.end());
     };
-    add(trade(16));
-    add(trade(23));
+    add(trade(16, "shop sells Potion x1 for 30", false));
+    add(trade(23, "shop sells Herb x1 for 20", false));
     add({"menu shop_menu closes", "menu shop_menu opens"});
-    add(trade(1));
+    add(trade(1, "shop buys back Potion x1 for 15", true));
     add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
          "field state 3 (MoveMain)", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
          "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
