@@ -1,0 +1,320 @@
+// The sample data's own shaders (data/shader, compiled by the build into our blobs) drawn on the
+// Vulkan device with the validation layers on: each case binds what the engine's pass binds and
+// reads the pixels back, so a shader that reads the wrong slot, row or input shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/platform/gfx/vulkan_test_support.h"
+
+namespace plat::gfx::vktest {
+namespace {
+
+// Rows of a 4x4 matrix as the engine stores it (row by row, for column vectors).
+struct Matrix {
+    float m[16];
+};
+constexpr Matrix kIdentity{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+// View space straight to clip space: x and y as they are, every depth at 0.5.
+constexpr Matrix kFlatProjection{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1}};
+
+struct Rgb {
+    float r, g, b;
+};
+
+int Channel(uint32_t pixel, int c) {
+    return static_cast<int>((pixel >> (8 * c)) & 0xFF);
+}
+
+class SampleShaders : public VulkanDeviceTest {
+protected:
+    static std::vector<uint8_t> ReadBlob(const std::string& relative) {
+        std::ifstream in(std::string(VARO_SAMPLE_SHADER_DIR) + "/" + relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    Ref<Shader> Load(Stage stage, const std::string& relative) {
+        const std::vector<uint8_t> blob = ReadBlob(relative);
+        Ref<Shader> shader;
+        EXPECT_FALSE(blob.empty()) << relative << " was not built";
+        if (!blob.empty())
+            EXPECT_EQ(D().CreateShader(stage, blob.data(), blob.size(), shader.Out()), Result::kOk) << relative;
+        return shader;
+    }
+    Ref<InputLayout> Layout(const std::string& vs, const std::vector<InputElementDesc>& elements) {
+        const std::vector<uint8_t> blob = ReadBlob("vs/" + vs + ".vso");
+        Ref<InputLayout> layout;
+        EXPECT_EQ(D().CreateInputLayout(elements.data(), static_cast<uint32_t>(elements.size()), blob.data(),
+                                        blob.size(), layout.Out()),
+                  Result::kOk)
+            << vs;
+        return layout;
+    }
+    Ref<Buffer> Constants(const void* data, uint32_t bytes) {
+        BufferDesc desc{bytes, Usage::kDefault, bind::kConstantBuffer, 0, 0, 0};
+        SubresourceData initial{data, 0, 0};
+        Ref<Buffer> buffer;
+        EXPECT_EQ(D().CreateBuffer(desc, &initial, buffer.Out()), Result::kOk);
+        return buffer;
+    }
+    Ref<Buffer> Vertices(const void* data, uint32_t bytes) {
+        BufferDesc desc{bytes, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0};
+        SubresourceData initial{data, 0, 0};
+        Ref<Buffer> buffer;
+        EXPECT_EQ(D().CreateBuffer(desc, &initial, buffer.Out()), Result::kOk);
+        return buffer;
+    }
+    // A structured buffer of `stride`-byte elements (zeros without data), readable by shaders and,
+    // with `unordered`, writable by compute shaders.
+    Ref<Buffer> Structured(const void* data, uint32_t bytes, uint32_t stride, bool unordered = false) {
+        BufferDesc desc{bytes, Usage::kDefault, bind::kShaderResource | (unordered ? bind::kUnorderedAccess : 0u),
+                        0, misc::kStructured, stride};
+        SubresourceData initial{data, 0, 0};
+        Ref<Buffer> buffer;
+        EXPECT_EQ(D().CreateBuffer(desc, data != nullptr ? &initial : nullptr, buffer.Out()), Result::kOk);
+        return buffer;
+    }
+    Ref<ShaderResourceView> ResourceView(Resource* resource) {
+        Ref<ShaderResourceView> view;
+        EXPECT_EQ(D().CreateShaderResourceView(resource, nullptr, view.Out()), Result::kOk);
+        return view;
+    }
+    // The draw context's second transform block: world, view x world, projection x view x world,
+    // and two more matrices the shaders here do not read.
+    Ref<Buffer> Transforms(const Matrix& world, const Matrix& viewWorld, const Matrix& all) {
+        Matrix block[5] = {world, viewWorld, all, kIdentity, kIdentity};
+        return Constants(block, sizeof block);
+    }
+    // Binds a target of w x h, both-sided rasterizing and the program; the caller binds the rest.
+    void BindProgram(RenderTargetView* target, uint32_t w, uint32_t h, Shader* vs, Shader* ps, InputLayout* layout) {
+        C().SetRenderTargets(1, &target, nullptr);
+        const Viewport viewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1};
+        C().SetViewports(1, &viewport);
+        if (!m_bothSides) {
+            RasterizerDesc desc;
+            desc.cull = CullMode::kNone;
+            EXPECT_EQ(D().CreateRasterizerState(desc, m_bothSides.Out()), Result::kOk);
+        }
+        C().SetRasterizerState(m_bothSides.Get());
+        C().SetShader(Stage::kVertex, vs);
+        C().SetShader(Stage::kPixel, ps);
+        C().SetInputLayout(layout);
+        C().SetTopology(Topology::kTriangleList);
+    }
+    void BindVertices(Buffer* vertices, uint32_t stride) {
+        const uint32_t zero = 0;
+        C().SetVertexBuffers(0, 1, &vertices, &stride, &zero);
+    }
+    void SetConstants(Stage stage, uint32_t slot, Buffer* buffer) { C().SetConstantBuffers(stage, slot, 1, &buffer); }
+    void SetResource(Stage stage, uint32_t slot, ShaderResourceView* view) {
+        C().SetShaderResources(stage, slot, 1, &view);
+    }
+
+    Ref<RasterizerState> m_bothSides;
+};
+
+// ---- lit models ----------------------------------------------------------------------------
+
+struct LitVertex {
+    float x, y, z, w;
+};
+// A quad over the whole target, in the plane z = -2 of view space (facing the eye at the origin).
+constexpr LitVertex kFacingQuad[6] = {{-1, -1, -2, 1}, {1, -1, -2, 1}, {-1, 1, -2, 1},
+                                      {1, -1, -2, 1},  {1, 1, -2, 1},  {-1, 1, -2, 1}};
+constexpr Rgb kPlainAlbedo{0.72f, 0.70f, 0.66f};
+
+// The map light block: 47 rows, of which the lighting reads the ambient (0), the shadow colour (1),
+// the sun's direction (2) and colour (4), the point-light power (37 y) and the light ambient (40).
+struct MapLight {
+    float rows[47][4] = {};
+    MapLight(Rgb ambient, Rgb shadow, const float sun[3], Rgb sunColour) {
+        Set(0, ambient);
+        Set(1, shadow);
+        rows[2][0] = sun[0], rows[2][1] = sun[1], rows[2][2] = sun[2];
+        Set(4, sunColour);
+        rows[37][1] = 1.0f;
+    }
+    void Set(int row, Rgb c) { rows[row][0] = c.r, rows[row][1] = c.g, rows[row][2] = c.b; }
+};
+
+class LitModels : public SampleShaders {
+protected:
+    void SetUp() override {
+        SampleShaders::SetUp();
+        if (HasFatalFailure()) return;
+        m_vs = Load(Stage::kVertex, "vs/model_lit.vso");
+        m_ps = Load(Stage::kPixel, "ps/model_lit.pso");
+        m_layout = Layout("model_lit", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0}});
+        m_quad = Vertices(kFacingQuad, sizeof kFacingQuad);
+        m_transforms = Transforms(kIdentity, kIdentity, kFlatProjection);
+        ASSERT_TRUE(m_vs && m_ps && m_layout && m_quad && m_transforms);
+    }
+    // Draws the facing quad into a fresh w x h target with the map light (and whatever the caller
+    // bound before) and returns its pixels.
+    std::vector<uint8_t> DrawQuad(const MapLight& light, uint32_t w, uint32_t h) {
+        Target target = MakeTarget(w, h);
+        const float black[4] = {0, 0, 0, 1};
+        C().ClearRenderTarget(target.view.Get(), black);
+        BindProgram(target.view.Get(), w, h, m_vs.Get(), m_ps.Get(), m_layout.Get());
+        BindVertices(m_quad.Get(), sizeof(LitVertex));
+        SetConstants(Stage::kVertex, 2, m_transforms.Get());
+        Ref<Buffer> lightBlock = Constants(&light, sizeof light);
+        SetConstants(Stage::kPixel, 6, lightBlock.Get());
+        EXPECT_EQ(C().Draw(6, 0), Result::kOk);
+        return ReadBack(target.texture.Get());
+    }
+
+    Ref<Shader> m_vs, m_ps;
+    Ref<InputLayout> m_layout;
+    Ref<Buffer> m_quad, m_transforms;
+};
+
+// The sun lights a surface by its facing: full facing gives ambient plus the sun's colour, a sun
+// behind the surface leaves the ambient turned to the shadow colour, a sun at 60 degrees half of
+// each; the result is the plain albedo times that light.
+TEST_F(LitModels, TheSunLightsASurfaceByItsFacing) {
+    struct Case {
+        const char* name;
+        float sun[3];
+        float light;  // what the albedo is multiplied by
+    } const cases[] = {
+        {"facing", {0, 0, 1}, 0.2f + 0.6f},
+        {"behind", {0, 0, -1}, 0.2f * 0.5f},
+        {"sixty degrees", {0, 0.8660254f, 0.5f}, 0.2f * 0.75f + 0.6f * 0.5f},
+    };
+    for (const Case& c : cases) {
+        const MapLight light({0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f}, c.sun, {0.6f, 0.6f, 0.6f});
+        const std::vector<uint8_t> pixels = DrawQuad(light, 8, 8);
+        const uint32_t pixel = Pixel(pixels, 8, 4, 4);
+        const float want[3] = {kPlainAlbedo.r * c.light, kPlainAlbedo.g * c.light, kPlainAlbedo.b * c.light};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(Channel(pixel, k), std::lround(want[k] * 255.0f), 2) << c.name << " channel " << k;
+        // Every pixel of the flat quad takes the same light.
+        EXPECT_EQ(Pixel(pixels, 8, 0, 0), pixel) << c.name;
+        EXPECT_EQ(Pixel(pixels, 8, 7, 7), pixel) << c.name;
+    }
+}
+
+// A draw of the model lists gives its material colour at slot 3 (first float 1): it replaces the
+// plain albedo.
+TEST_F(LitModels, TheMaterialColourOfAModelListDrawReplacesThePlainAlbedo) {
+    const float sun[3] = {0, 0, 1};
+    const MapLight light({0.0f, 0.0f, 0.0f}, {1, 1, 1}, sun, {1, 1, 1});
+    float draw[20] = {1, 0, 0, 0, 0.25f, 0.5f, 1.0f, 1.0f};
+    Ref<Buffer> drawBlock = Constants(draw, sizeof draw);
+    SetConstants(Stage::kPixel, 3, drawBlock.Get());
+    const std::vector<uint8_t> pixels = DrawQuad(light, 8, 8);
+    EXPECT_TRUE(std::abs(Channel(Pixel(pixels, 8, 4, 4), 0) - 64) <= 1 &&
+                std::abs(Channel(Pixel(pixels, 8, 4, 4), 1) - 128) <= 1 && Channel(Pixel(pixels, 8, 4, 4), 2) == 255)
+        << std::hex << Pixel(pixels, 8, 4, 4);
+}
+
+// The light-tile pass lists a point light in the tiles its sphere covers; the lit shader then
+// adds it where the surface is inside its radius (brighter nearer the light) and nowhere else.
+TEST_F(LitModels, APointLightListedByTheTilePassBrightensOnlyWhatItsRadiusReaches) {
+    Ref<Shader> tiles = Load(Stage::kCompute, "cs_light_tile.cfxo");
+    ASSERT_TRUE(tiles);
+    // Two records: an empty one (intensity 0), then a red light at (-0.5, 0, -1.7), radius 0.8.
+    const float records[16] = {0, 0, 0, 0, 0, 0, 0, 0, -0.5f, 0, -1.7f, 0.8f, 1.0f, 0, 0, 1.0f};
+    Ref<Buffer> lights = Structured(records, sizeof records, 32);
+    Ref<ShaderResourceView> lightView = ResourceView(lights.Get());
+    Ref<Buffer> tileBuffer = Structured(nullptr, 1920 * 1080 * 16, 16, true);
+    Ref<UnorderedAccessView> tileOut;
+    ASSERT_EQ(D().CreateUnorderedAccessView(tileBuffer.Get(), nullptr, tileOut.Out()), Result::kOk);
+    struct TileBlock {
+        Matrix view, projection;
+        float nearZ, farZ, large;
+        uint32_t zero, width, height, unused[2];
+    } const block{kIdentity, kFlatProjection, 0.1f, 100.0f, 0.0f, 0, 16, 16, {0, 0}};
+    static_assert(sizeof(TileBlock) == 160);
+    Ref<Buffer> blockBuffer = Constants(&block, sizeof block);
+    C().SetShader(Stage::kCompute, tiles.Get());
+    SetConstants(Stage::kCompute, 0, blockBuffer.Get());
+    SetResource(Stage::kCompute, 3, lightView.Get());
+    UnorderedAccessView* out = tileOut.Get();
+    C().SetUnorderedViews(0, 1, &out);
+    ASSERT_EQ(C().Dispatch(120, 68, 1), Result::kOk);
+    UnorderedAccessView* none = nullptr;
+    C().SetUnorderedViews(0, 1, &none);
+
+    const float sun[3] = {0, 0, 1};
+    const MapLight light({0.2f, 0.2f, 0.2f}, {1, 1, 1}, sun, {0, 0, 0});
+    // The frame uniform's render size maps the target's pixels onto the tile grid.
+    float frame[128] = {};
+    frame[36] = 16.0f, frame[37] = 16.0f;
+    Ref<Buffer> frameBlock = Constants(frame, sizeof frame);
+    SetConstants(Stage::kPixel, 8, frameBlock.Get());
+    const std::vector<uint8_t> plain = DrawQuad(light, 16, 16);
+    Ref<ShaderResourceView> tileView = ResourceView(tileBuffer.Get());
+    SetResource(Stage::kPixel, 17, tileView.Get());
+    const std::vector<uint8_t> lit = DrawQuad(light, 16, 16);
+    const int plainRed = Channel(Pixel(plain, 16, 4, 8), 0);
+    // Pixel 4 is 0.06 from the light's foot on the quad, pixel 6 0.31: both reached, the nearer more.
+    EXPECT_GT(Channel(Pixel(lit, 16, 4, 8), 0), Channel(Pixel(lit, 16, 6, 8), 0));
+    EXPECT_GT(Channel(Pixel(lit, 16, 6, 8), 0), plainRed + 20);
+    // The light is red: green stays; the right half is beyond the radius.
+    EXPECT_EQ(Channel(Pixel(lit, 16, 4, 8), 1), Channel(Pixel(plain, 16, 4, 8), 1));
+    EXPECT_EQ(Pixel(lit, 16, 13, 8), Pixel(plain, 16, 13, 8));
+    EXPECT_EQ(Pixel(lit, 16, 4, 1), Pixel(plain, 16, 4, 1)) << "the top row is beyond the radius too";
+}
+
+// ---- skinned models ------------------------------------------------------------------------
+
+struct SkinVertex {
+    float position[4];
+    float weights[4];
+    uint8_t indices[4];
+};
+static_assert(sizeof(SkinVertex) == 36);
+
+// Each pass's skinned vertex shader reads its palette at the slot that pass binds: a quad in the
+// left half bound wholly to bone 1, which moves it one unit right, shows in the right half; with
+// nothing at the slot it stays where the mesh has it.
+TEST_F(SampleShaders, ASkinnedVertexIsMovedByItsBoneFromThePaletteSlotOfItsPass) {
+    struct Case {
+        const char* vs;
+        uint32_t paletteSlot;
+        bool bound;
+    } const cases[] = {
+        {"model_skin", 4, true},
+        {"model_skin_shadow", 7, true},
+        {"model_skin_depth", 16, true},
+        {"model_skin", 4, false},
+    };
+    auto v = [](float x, float y) { return SkinVertex{{x, y, 0, 1}, {1, 0, 0, 0}, {1, 0, 0, 0}}; };
+    const SkinVertex quad[6] = {v(-1, -1), v(0, -1), v(-1, 1), v(0, -1), v(0, 1), v(-1, 1)};
+    Ref<Buffer> vertices = Vertices(quad, sizeof quad);
+    // Bone 0 the identity, bone 1 a move of +1 in x (three rows of four floats each).
+    const float palette[24] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0};
+    Ref<Buffer> bones = Structured(palette, sizeof palette, 48);
+    Ref<ShaderResourceView> boneView = ResourceView(bones.Get());
+    Ref<Buffer> transforms = Transforms(kIdentity, kIdentity, kFlatProjection);
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/error.pso");
+    for (const Case& c : cases) {
+        Ref<Shader> vs = Load(Stage::kVertex, std::string("vs/") + c.vs + ".vso");
+        Ref<InputLayout> layout = Layout(c.vs, {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0},
+                                                {"BLENDWEIGHT", 0, Format::kR32G32B32A32Float, 0, 16},
+                                                {"BLENDINDICES", 0, Format::kR8G8B8A8Uint, 0, 32}});
+        ASSERT_TRUE(vs && layout && ps) << c.vs;
+        Target target = MakeTarget(16, 16);
+        const float black[4] = {0, 0, 0, 1};
+        C().ClearRenderTarget(target.view.Get(), black);
+        BindProgram(target.view.Get(), 16, 16, vs.Get(), ps.Get(), layout.Get());
+        BindVertices(vertices.Get(), sizeof(SkinVertex));
+        SetConstants(Stage::kVertex, 2, transforms.Get());
+        SetResource(Stage::kVertex, c.paletteSlot, c.bound ? boneView.Get() : nullptr);
+        ASSERT_EQ(C().Draw(6, 0), Result::kOk);
+        SetResource(Stage::kVertex, c.paletteSlot, nullptr);
+        const std::vector<uint8_t> pixels = ReadBack(target.texture.Get());
+        const uint32_t magenta = Rgba(255, 0, 255);
+        EXPECT_EQ(Pixel(pixels, 16, 12, 8) == magenta, c.bound) << c.vs << " bound " << c.bound;
+        EXPECT_EQ(Pixel(pixels, 16, 3, 8) == magenta, !c.bound) << c.vs << " bound " << c.bound;
+    }
+}
+
+}  // namespace
+}  // namespace plat::gfx::vktest
