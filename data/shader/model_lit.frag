@@ -1,9 +1,10 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-// Models lit by the map light (its ambient, the sun by the facing of the surface), the
-// character light where one is bound, and the point lights of the pixel's screen tile. A draw
-// of the model lists gives its material colour at slot 3 (its first float is 1); other draws
-// read zeros there and take the plain albedo.
+#extension GL_EXT_samplerless_texture_functions : require
+// Models lit by the map light (its ambient, the sun by the facing of the surface and its shadow
+// maps), the character light where one is bound, and the point lights of the pixel's screen
+// tile. A draw of the model lists gives its material colour at slot 3 (its first float is 1);
+// other draws read zeros there and take the plain albedo.
 #include "include/scene_blocks.glsl"
 #include "include/point_lights.glsl"
 #include "include/model_lighting.glsl"
@@ -25,6 +26,7 @@ void main() {
     vec3 viewNormal;
     FaceNormals(v_world, v_view, worldNormal, viewNormal);
     vec4 albedo = u_draw.flags.x == 1.0 ? u_draw.colours[0] : kAlbedo;
-    vec3 light = MapLight(worldNormal, 1.0) + CharaLight(worldNormal, 1.0) + PointLights(v_view, viewNormal);
+    float sunlit = SunVisibility(v_world);
+    vec3 light = MapLight(worldNormal, sunlit) + CharaLight(worldNormal, sunlit) + PointLights(v_view, viewNormal);
     o_colour = vec4(albedo.rgb * light, albedo.a);
 }

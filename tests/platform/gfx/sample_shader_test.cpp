@@ -213,6 +213,44 @@ TEST_F(LitModels, TheMaterialColourOfAModelListDrawReplacesThePlainAlbedo) {
         << std::hex << Pixel(pixels, 8, 4, 4);
 }
 
+// The sun's shadow map: a surface the first cascade covers is shadowed where the map holds a
+// depth nearer the sun; where the first cascade does not reach, the second answers (here: lit).
+TEST_F(LitModels, TheShadowMapDarkensWhatItsCascadeSeesBehindAnOccluder) {
+    TextureDesc desc;
+    desc.width = desc.height = 8;
+    desc.arraySize = 2;
+    desc.format = Format::kR32Typeless;
+    desc.bindFlags = bind::kDepthStencil | bind::kShaderResource;
+    Ref<Texture> map;
+    ASSERT_EQ(D().CreateTexture(desc, nullptr, map.Out()), Result::kOk);
+    const float layerDepth[2] = {0.2f, 1.0f};
+    for (uint32_t layer = 0; layer < 2; ++layer) {
+        ViewDesc dsv{Format::kD32Float, ViewDimension::kTexture2DArray, 0, 1, layer, 1};
+        Ref<DepthStencilView> view;
+        ASSERT_EQ(D().CreateDepthStencilView(map.Get(), &dsv, view.Out()), Result::kOk);
+        C().ClearDepthStencil(view.Get(), clear_flags::kDepth, layerDepth[layer], 0);
+    }
+    ViewDesc srv{Format::kR32Float, ViewDimension::kTexture2DArray, 0, 1, 0, 2};
+    Ref<ShaderResourceView> mapView;
+    ASSERT_EQ(D().CreateShaderResourceView(map.Get(), &srv, mapView.Out()), Result::kOk);
+    float frame[128] = {};
+    frame[32] = frame[33] = 8.0f;  // the shadow map's size: a pipeline drew one
+    Ref<Buffer> frameBlock = Constants(frame, sizeof frame);
+    SetConstants(Stage::kPixel, 8, frameBlock.Get());
+
+    const float sun[3] = {0, 0, 1};
+    MapLight light({0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f}, sun, {0.6f, 0.6f, 0.6f});
+    // Cascade 0 sees the left half of the quad (moved right by one unit it spans 0..1), at depth
+    // 0.5; cascade 1 sees all of it at the same depth.
+    Matrix cascade0 = kFlatProjection;
+    cascade0.m[3] = 1.0f;
+    std::memcpy(light.rows[5], cascade0.m, sizeof cascade0);
+    std::memcpy(light.rows[9], kFlatProjection.m, sizeof kFlatProjection);
+    const std::vector<uint8_t> pixels = DrawQuad(light, 8, 8);
+    EXPECT_NEAR(Channel(Pixel(pixels, 8, 2, 4), 0), std::lround(kPlainAlbedo.r * 0.1f * 255.0f), 2) << "shadowed";
+    EXPECT_NEAR(Channel(Pixel(pixels, 8, 6, 4), 0), std::lround(kPlainAlbedo.r * 0.8f * 255.0f), 2) << "lit";
+}
+
 // The light-tile pass lists a point light in the tiles its sphere covers; the lit shader then
 // adds it where the surface is inside its radius (brighter nearer the light) and nowhere else.
 TEST_F(LitModels, APointLightListedByTheTilePassBrightensOnlyWhatItsRadiusReaches) {
