@@ -1,6 +1,5 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
-#extension GL_EXT_samplerless_texture_functions : require
 // Models lit by the map light (its ambient, the sun by the facing of the surface and its shadow
 // maps), the character light where one is bound, and the point lights of the pixel's screen
 // tile. A draw of the model lists gives its material colour at slot 3 (its first float is 1);

@@ -37,18 +37,16 @@ vec3 PointLights(vec3 view, vec3 normal) {
 }
 
 // The sun's shadow map (shader-resource slot 15, a two-layer depth array: cascade 0, then the
-// farther cascade 1). Its texels are fetched and compared here, as the pipeline's comparison
-// sampler would (shadowed where the stored depth is nearer the sun than the reference), so the
-// lookup needs no sampler and an empty slot's stand-in is never compared.
+// farther cascade 1) through the pipeline's comparison sampler (slot 15), which answers 1 where
+// the stored depth is nearer the sun than the reference.
 layout(set = 0, binding = 31) uniform texture2DArray u_shadowMap;
+layout(set = 0, binding = 159) uniform sampler u_shadowSampler;
 
 // How much of the sun reaches world position `world`: the first cascade whose map covers it
-// answers (its depth bias taken off the reference, four texels around the point averaged);
-// outside both, or with no map size in the frame uniform (no pipeline drew a map), the sun
-// reaches it.
+// answers, with its depth bias taken off the reference; outside both, or with no map size in the
+// frame uniform (no pipeline drew a map), the sun reaches it.
 float SunVisibility(vec3 world) {
     if (u_frame.shadowMapSize.x <= 0.0) return 1.0;
-    ivec2 size = textureSize(u_shadowMap, 0).xy;
     for (int c = 0; c < 2; ++c) {
         vec4 clip = u_map.shadowMatrices[c] * vec4(world, 1.0);
         if (clip.w <= 0.0) continue;
@@ -56,13 +54,7 @@ float SunVisibility(vec3 world) {
         vec2 uv = vec2(p.x * 0.5 + 0.5, 0.5 - p.y * 0.5);
         if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0))) || p.z < 0.0 || p.z > 1.0) continue;
         float reference = p.z - u_map.mapShadowBias[c];
-        ivec2 texel = ivec2(uv * vec2(size) - 0.5);
-        float shadowed = 0.0;
-        for (int k = 0; k < 4; ++k) {
-            ivec2 at = clamp(texel + ivec2(k & 1, k >> 1), ivec2(0), size - 1);
-            shadowed += texelFetch(u_shadowMap, ivec3(at, c), 0).r < reference ? 0.25 : 0.0;
-        }
-        return 1.0 - shadowed;
+        return 1.0 - texture(sampler2DArrayShadow(u_shadowMap, u_shadowSampler), vec4(uv, float(c), reference));
     }
     return 1.0;
 }
