@@ -42,7 +42,8 @@ protected:
         Ref<Shader> shader;
         EXPECT_FALSE(blob.empty()) << relative << " was not built";
         if (!blob.empty())
-            EXPECT_EQ(D().CreateShader(stage, blob.data(), blob.size(), shader.Out()), Result::kOk) << relative;
+            EXPECT_EQ(D().CreateShader(stage, blob.data(), blob.size(), shader.Out()), Result::kOk)
+                << relative;
         return shader;
     }
     Ref<InputLayout> Layout(const std::string& vs, const std::vector<InputElementDesc>& elements) {
@@ -71,8 +72,9 @@ protected:
     // A structured buffer of `stride`-byte elements (zeros without data), readable by shaders and,
     // with `unordered`, writable by compute shaders.
     Ref<Buffer> Structured(const void* data, uint32_t bytes, uint32_t stride, bool unordered = false) {
-        BufferDesc desc{bytes, Usage::kDefault, bind::kShaderResource | (unordered ? bind::kUnorderedAccess : 0u),
-                        0, misc::kStructured, stride};
+        BufferDesc desc{
+            bytes, Usage::kDefault,   bind::kShaderResource | (unordered ? bind::kUnorderedAccess : 0u),
+            0,     misc::kStructured, stride};
         SubresourceData initial{data, 0, 0};
         Ref<Buffer> buffer;
         EXPECT_EQ(D().CreateBuffer(desc, data != nullptr ? &initial : nullptr, buffer.Out()), Result::kOk);
@@ -90,7 +92,8 @@ protected:
         return Constants(block, sizeof block);
     }
     // Binds a target of w x h, both-sided rasterizing and the program; the caller binds the rest.
-    void BindProgram(RenderTargetView* target, uint32_t w, uint32_t h, Shader* vs, Shader* ps, InputLayout* layout) {
+    void BindProgram(RenderTargetView* target, uint32_t w, uint32_t h, Shader* vs, Shader* ps,
+                     InputLayout* layout) {
         C().SetRenderTargets(1, &target, nullptr);
         const Viewport viewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1};
         C().SetViewports(1, &viewport);
@@ -109,9 +112,11 @@ protected:
         const uint32_t zero = 0;
         C().SetVertexBuffers(0, 1, &vertices, &stride, &zero);
     }
-    void SetConstants(Stage stage, uint32_t slot, Buffer* buffer) { C().SetConstantBuffers(stage, slot, 1, &buffer); }
+    void SetConstants(Stage stage, uint32_t slot, Buffer* buffer) {
+        C().SetConstantBuffers(stage, slot, 1, &buffer);
+    }
     void SetResource(Stage stage, uint32_t slot, ShaderResourceView* view) {
-        C().SetShaderResources(stage, slot, 1, &view);
+        EXPECT_EQ(C().SetShaderResources(stage, slot, 1, &view), Result::kOk) << "slot " << slot;
     }
 
     Ref<RasterizerState> m_bothSides;
@@ -209,12 +214,14 @@ TEST_F(LitModels, TheMaterialColourOfAModelListDrawReplacesThePlainAlbedo) {
     SetConstants(Stage::kPixel, 3, drawBlock.Get());
     const std::vector<uint8_t> pixels = DrawQuad(light, 8, 8);
     EXPECT_TRUE(std::abs(Channel(Pixel(pixels, 8, 4, 4), 0) - 64) <= 1 &&
-                std::abs(Channel(Pixel(pixels, 8, 4, 4), 1) - 128) <= 1 && Channel(Pixel(pixels, 8, 4, 4), 2) == 255)
+                std::abs(Channel(Pixel(pixels, 8, 4, 4), 1) - 128) <= 1 &&
+                Channel(Pixel(pixels, 8, 4, 4), 2) == 255)
         << std::hex << Pixel(pixels, 8, 4, 4);
 }
 
 // The sun's shadow map: a surface the first cascade covers is shadowed where the map holds a
-// depth nearer the sun; where the first cascade does not reach, the second answers (here: lit).
+// depth nearer the sun; where the first cascade does not reach, the second answers (here the
+// surface is nearer the sun than the occluder: lit).
 TEST_F(LitModels, TheShadowMapDarkensWhatItsCascadeSeesBehindAnOccluder) {
     TextureDesc desc;
     desc.width = desc.height = 8;
@@ -223,16 +230,25 @@ TEST_F(LitModels, TheShadowMapDarkensWhatItsCascadeSeesBehindAnOccluder) {
     desc.bindFlags = bind::kDepthStencil | bind::kShaderResource;
     Ref<Texture> map;
     ASSERT_EQ(D().CreateTexture(desc, nullptr, map.Out()), Result::kOk);
-    const float layerDepth[2] = {0.2f, 1.0f};
-    for (uint32_t layer = 0; layer < 2; ++layer) {
-        ViewDesc dsv{Format::kD32Float, ViewDimension::kTexture2DArray, 0, 1, layer, 1};
-        Ref<DepthStencilView> view;
-        ASSERT_EQ(D().CreateDepthStencilView(map.Get(), &dsv, view.Out()), Result::kOk);
-        C().ClearDepthStencil(view.Get(), clear_flags::kDepth, layerDepth[layer], 0);
-    }
+    // Both cascades' layers hold an occluder at depth 0.2.
+    ViewDesc dsv{Format::kD32Float, ViewDimension::kTexture2DArray, 0, 1, 0, 2};
+    Ref<DepthStencilView> mapDepth;
+    ASSERT_EQ(D().CreateDepthStencilView(map.Get(), &dsv, mapDepth.Out()), Result::kOk);
+    C().ClearDepthStencil(mapDepth.Get(), clear_flags::kDepth, 0.2f, 0);
     ViewDesc srv{Format::kR32Float, ViewDimension::kTexture2DArray, 0, 1, 0, 2};
     Ref<ShaderResourceView> mapView;
     ASSERT_EQ(D().CreateShaderResourceView(map.Get(), &srv, mapView.Out()), Result::kOk);
+    // The pipeline's comparison sampler: shadowed where the reference is greater than the map.
+    SamplerDesc compare;
+    compare.filter = filter::kComparison;
+    compare.comparison = static_cast<uint8_t>(Comparison::kGreater);
+    compare.addressU = compare.addressV = compare.addressW = AddressMode::kBorder;
+    for (float& c : compare.borderColor) c = 1.0f;
+    Ref<SamplerState> sampler;
+    ASSERT_EQ(D().CreateSamplerState(compare, sampler.Out()), Result::kOk);
+    SetResource(Stage::kPixel, 15, mapView.Get());
+    SamplerState* samplers = sampler.Get();
+    C().SetSamplers(Stage::kPixel, 15, 1, &samplers);
     float frame[128] = {};
     frame[32] = frame[33] = 8.0f;  // the shadow map's size: a pipeline drew one
     Ref<Buffer> frameBlock = Constants(frame, sizeof frame);
@@ -240,14 +256,17 @@ TEST_F(LitModels, TheShadowMapDarkensWhatItsCascadeSeesBehindAnOccluder) {
 
     const float sun[3] = {0, 0, 1};
     MapLight light({0.2f, 0.2f, 0.2f}, {0.5f, 0.5f, 0.5f}, sun, {0.6f, 0.6f, 0.6f});
-    // Cascade 0 sees the left half of the quad (moved right by one unit it spans 0..1), at depth
-    // 0.5; cascade 1 sees all of it at the same depth.
+    // Cascade 0 sees the left half of the quad (moved right by one unit it spans 0..1) at depth
+    // 0.5, behind the occluder; cascade 1 sees all of it at depth 0.1, in front of it.
     Matrix cascade0 = kFlatProjection;
     cascade0.m[3] = 1.0f;
+    Matrix cascade1 = kFlatProjection;
+    cascade1.m[11] = 0.1f;
     std::memcpy(light.rows[5], cascade0.m, sizeof cascade0);
-    std::memcpy(light.rows[9], kFlatProjection.m, sizeof kFlatProjection);
+    std::memcpy(light.rows[9], cascade1.m, sizeof cascade1);
     const std::vector<uint8_t> pixels = DrawQuad(light, 8, 8);
-    EXPECT_NEAR(Channel(Pixel(pixels, 8, 2, 4), 0), std::lround(kPlainAlbedo.r * 0.1f * 255.0f), 2) << "shadowed";
+    EXPECT_NEAR(Channel(Pixel(pixels, 8, 2, 4), 0), std::lround(kPlainAlbedo.r * 0.1f * 255.0f), 2)
+        << "shadowed";
     EXPECT_NEAR(Channel(Pixel(pixels, 8, 6, 4), 0), std::lround(kPlainAlbedo.r * 0.8f * 255.0f), 2) << "lit";
 }
 
@@ -351,6 +370,189 @@ TEST_F(SampleShaders, ASkinnedVertexIsMovedByItsBoneFromThePaletteSlotOfItsPass)
         const uint32_t magenta = Rgba(255, 0, 255);
         EXPECT_EQ(Pixel(pixels, 16, 12, 8) == magenta, c.bound) << c.vs << " bound " << c.bound;
         EXPECT_EQ(Pixel(pixels, 16, 3, 8) == magenta, !c.bound) << c.vs << " bound " << c.bound;
+    }
+}
+
+// ---- post passes --------------------------------------------------------------------------
+
+struct QuadVertex {
+    float position[4];
+    float uv[2];
+};
+
+class PostPasses : public SampleShaders {
+protected:
+    void SetUp() override {
+        SampleShaders::SetUp();
+        if (HasFatalFailure()) return;
+        const QuadVertex v[6] = {{{-1, 1, 0, 1}, {0, 0}}, {{1, 1, 0, 1}, {1, 0}},  {{-1, -1, 0, 1}, {0, 1}},
+                                 {{1, 1, 0, 1}, {1, 0}},  {{1, -1, 0, 1}, {1, 1}}, {{-1, -1, 0, 1}, {0, 1}}};
+        m_quad = Vertices(v, sizeof v);
+        m_vs = Load(Stage::kVertex, "vs/2d_direct.vso");
+        m_layout = Layout("2d_direct", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0},
+                                        {"TEXCOORD", 0, Format::kR32G32Float, 0, 16}});
+        SamplerDesc point;
+        point.filter = 0;
+        ASSERT_EQ(D().CreateSamplerState(point, m_point.Out()), Result::kOk);
+        ASSERT_TRUE(m_quad && m_vs && m_layout);
+    }
+    // A w x h RGBA8 texture of the given texels (row by row) and its view.
+    struct Image {
+        Ref<Texture> texture;
+        Ref<ShaderResourceView> view;
+    };
+    Image MakeImage(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels, uint32_t extraBind = 0) {
+        TextureDesc desc;
+        desc.width = w;
+        desc.height = h;
+        desc.format = Format::kR8G8B8A8Unorm;
+        desc.bindFlags = bind::kShaderResource | extraBind;
+        SubresourceData data{texels.data(), w * 4, 0};
+        Image image;
+        EXPECT_EQ(D().CreateTexture(desc, &data, image.texture.Out()), Result::kOk);
+        if (image.texture) image.view = ResourceView(image.texture.Get());
+        return image;
+    }
+    // The full-screen quad through `ps` into a fresh w x h target (cleared to black); the caller
+    // binds the pass's resources first. Pixel sampler slots 0-3 point-sample unless bound again.
+    std::vector<uint8_t> DrawPass(Shader* ps, uint32_t w, uint32_t h) {
+        Target target = MakeTarget(w, h);
+        const float black[4] = {0, 0, 0, 0};
+        C().ClearRenderTarget(target.view.Get(), black);
+        BindProgram(target.view.Get(), w, h, m_vs.Get(), ps, m_layout.Get());
+        BindVertices(m_quad.Get(), sizeof(QuadVertex));
+        EXPECT_EQ(C().Draw(6, 0), Result::kOk);
+        return ReadBack(target.texture.Get());
+    }
+    void PointSamplers() {
+        SamplerState* samplers[4] = {m_point.Get(), m_point.Get(), m_point.Get(), m_point.Get()};
+        C().SetSamplers(Stage::kPixel, 0, 4, samplers);
+    }
+    // Runs compute shader `name` over x x y groups with `block` at slot 0.
+    void Dispatch(const char* name, const void* block, uint32_t bytes, uint32_t x, uint32_t y) {
+        Ref<Shader> cs = Load(Stage::kCompute, std::string(name) + ".cfxo");
+        ASSERT_TRUE(cs) << name;
+        Ref<Buffer> constants = Constants(block, bytes);
+        C().SetShader(Stage::kCompute, cs.Get());
+        SetConstants(Stage::kCompute, 0, constants.Get());
+        ASSERT_EQ(C().Dispatch(x, y, 1), Result::kOk) << name;
+    }
+    // A structured buffer of floats, readable and writable by compute shaders, with its views.
+    struct Floats {
+        Ref<Buffer> buffer;
+        Ref<ShaderResourceView> read;
+        Ref<UnorderedAccessView> write;
+    };
+    Floats MakeFloats(const std::vector<float>& values) {
+        Floats f;
+        f.buffer = Structured(values.data(), static_cast<uint32_t>(values.size() * 4), 4, true);
+        f.read = ResourceView(f.buffer.Get());
+        EXPECT_EQ(D().CreateUnorderedAccessView(f.buffer.Get(), nullptr, f.write.Out()), Result::kOk);
+        return f;
+    }
+    std::vector<float> ReadFloats(Buffer* buffer, size_t count) {
+        BufferDesc desc{static_cast<uint32_t>(count * 4), Usage::kStaging, 0, cpu_access::kRead, 0, 0};
+        Ref<Buffer> staging;
+        EXPECT_EQ(D().CreateBuffer(desc, nullptr, staging.Out()), Result::kOk);
+        EXPECT_EQ(C().CopyResource(staging.Get(), buffer), Result::kOk);
+        MappedSubresource mapped;
+        EXPECT_EQ(C().Map(staging.Get(), 0, MapKind::kRead, 0, &mapped), Result::kOk);
+        std::vector<float> out(static_cast<const float*>(mapped.data),
+                               static_cast<const float*>(mapped.data) + count);
+        C().Unmap(staging.Get(), 0);
+        return out;
+    }
+    void SetUnordered(uint32_t slot, UnorderedAccessView* view) { C().SetUnorderedViews(slot, 1, &view); }
+
+    Ref<Buffer> m_quad;
+    Ref<Shader> m_vs;
+    Ref<InputLayout> m_layout;
+    Ref<SamplerState> m_point;
+};
+
+// The exposure measurement: the scene's regions reduced to their log luminance, those to one
+// luminance (the geometric mean: a screen half at 0.25 and half at 1.0 measures 0.5, where a
+// plain mean would say 0.625), which the adaptation follows by its factor, or takes at once
+// after a reset (both values written).
+TEST_F(PostPasses, TheExposureMeasuresTheScenesLogAverageAndTheAdaptationFollowsIt) {
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 16) < 8 ? Rgba(64, 64, 64) : Rgba(255, 255, 255);
+    Image scene = MakeImage(16, 16, texels);
+    Floats regions = MakeFloats(std::vector<float>(64, 0.5f));
+    Floats measured = MakeFloats({0.5f});
+    Floats adapted = MakeFloats({0.25f});
+    const double want = std::sqrt(64.0 / 255.0);
+
+    const uint32_t texBlock[4] = {8, 8, 16, 16};
+    SetResource(Stage::kCompute, 0, scene.view.Get());
+    SetUnordered(0, regions.write.Get());
+    Dispatch("cs_tex_reduction", texBlock, sizeof texBlock, 8, 8);
+    SetResource(Stage::kCompute, 0, nullptr);
+    SetUnordered(0, nullptr);
+    const uint32_t reduceBlock[4] = {1, 1, 64, 0};
+    SetResource(Stage::kCompute, 0, regions.read.Get());
+    SetUnordered(0, measured.write.Get());
+    Dispatch("cs_buffer_reduction2x2", reduceBlock, sizeof reduceBlock, 1, 1);
+    SetResource(Stage::kCompute, 0, nullptr);
+    SetUnordered(0, nullptr);
+    EXPECT_NEAR(ReadFloats(measured.buffer.Get(), 1)[0], want, 0.002);
+
+    const float lerpBlock[4] = {0.5f, 0, 0, 0};
+    SetResource(Stage::kCompute, 0, measured.read.Get());
+    SetUnordered(0, adapted.write.Get());
+    Dispatch("cs_buffer_lerp", lerpBlock, sizeof lerpBlock, 1, 1);
+    SetResource(Stage::kCompute, 0, nullptr);
+    SetUnordered(0, nullptr);
+    EXPECT_NEAR(ReadFloats(adapted.buffer.Get(), 1)[0], 0.5 * (0.25 + want), 0.002);
+
+    // After a reset: one reduction writes both.
+    Floats first = MakeFloats({0.0f});
+    Floats second = MakeFloats({0.0f});
+    SetResource(Stage::kCompute, 0, regions.read.Get());
+    SetUnordered(0, first.write.Get());
+    SetUnordered(1, second.write.Get());
+    Dispatch("cs_buffer_reduction_out2", reduceBlock, sizeof reduceBlock, 1, 1);
+    SetResource(Stage::kCompute, 0, nullptr);
+    SetUnordered(0, nullptr);
+    SetUnordered(1, nullptr);
+    EXPECT_NEAR(ReadFloats(first.buffer.Get(), 1)[0], want, 0.002);
+    EXPECT_NEAR(ReadFloats(second.buffer.Get(), 1)[0], want, 0.002);
+}
+
+// The tone map's curve: mid grey at an adapted luminance of 0.5 stays near itself (compressed
+// towards the maximum luminance 1.2), at 0.25 it is exposed twice as bright before the curve;
+// with the enable share 0 the scene passes as it is, and the character mask picks the
+// characters' share.
+TEST_F(PostPasses, TheToneMapCurveFollowsTheAdaptedLuminance) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/tonemap.pso");
+    ASSERT_TRUE(ps);
+    Image scene = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(128, 128, 128)));
+    Image noCharacters = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(0, 0, 0)));
+    Image allCharacters = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(255, 0, 0)));
+    struct Case {
+        float adapted, enable, charaShare;
+        bool characters;
+        int want;
+    } const cases[] = {
+        {0.5f, 1, 0, false, 115},
+        {0.25f, 1, 0, false, 217},
+        {0.25f, 0, 0, false, 128},
+        {0.25f, 0, 1, true, 217},
+    };
+    for (const Case& c : cases) {
+        Floats adapted = MakeFloats({c.adapted});
+        const float block[8] = {1.2f, 0.5f, c.enable, c.charaShare, 0, 0, 0, 0};
+        Ref<Buffer> constants = Constants(block, sizeof block);
+        PointSamplers();
+        SetConstants(Stage::kPixel, 0, constants.Get());
+        SetResource(Stage::kPixel, 0, scene.view.Get());
+        SetResource(Stage::kPixel, 1, adapted.read.Get());
+        SetResource(Stage::kPixel, 2, c.characters ? allCharacters.view.Get() : noCharacters.view.Get());
+        const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 4, 4);
+        SetResource(Stage::kPixel, 1, nullptr);
+        EXPECT_NEAR(Channel(Pixel(pixels, 4, 1, 1), 0), c.want, 2) << c.adapted << " " << c.enable;
+        EXPECT_EQ(Channel(Pixel(pixels, 4, 1, 1), 3), 255) << "alpha is kept";
     }
 }
 
