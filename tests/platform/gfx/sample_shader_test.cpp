@@ -556,5 +556,107 @@ TEST_F(PostPasses, TheToneMapCurveFollowsTheAdaptedLuminance) {
     }
 }
 
+// The post chain's Gaussian blur spreads a point along its axis by the weights (the centre
+// taken twice), symmetrically, and nowhere off the axis or beyond seven steps.
+TEST_F(PostPasses, TheGaussBlurSpreadsAPointByItsWeightsAlongItsAxis) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/gauss.pso");
+    ASSERT_TRUE(ps);
+    std::vector<uint32_t> texels(32 * 4, Rgba(0, 0, 0, 0));
+    texels[1 * 32 + 16] = Rgba(255, 255, 255, 255);
+    Image point = MakeImage(32, 4, texels);
+    const float weights[8] = {0.2f, 0.12f, 0.06f, 0.03f, 0.02f, 0.01f, 0.005f, 0.005f};
+    float block[16] = {1.0f / 32.0f, 0, 0, 0, 1, 1, 1, 1};
+    std::memcpy(block + 8, weights, sizeof weights);
+    Ref<Buffer> constants = Constants(block, sizeof block);
+    PointSamplers();
+    SetConstants(Stage::kPixel, 6, constants.Get());
+    SetResource(Stage::kPixel, 0, point.view.Get());
+    const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 32, 4);
+    EXPECT_NEAR(Channel(Pixel(pixels, 32, 16, 1), 0), std::lround(2 * weights[0] * 255), 1);
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_NEAR(Channel(Pixel(pixels, 32, 16 + i, 1), 0), std::lround(weights[i] * 255), 1) << i;
+        EXPECT_EQ(Pixel(pixels, 32, 16 - i, 1), Pixel(pixels, 32, 16 + i, 1)) << i;
+    }
+    EXPECT_EQ(Pixel(pixels, 32, 24, 1), 0u);
+    EXPECT_EQ(Pixel(pixels, 32, 16, 2), 0u) << "a horizontal step blurs no other row";
+}
+
+// The bloom keeps of the scene and of the map's bright parts what is above each threshold
+// (softened over the allowance), tinted by its row; what is below gives nothing.
+TEST_F(PostPasses, TheBloomKeepsWhatIsAboveEachThreshold) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/bloom_sublum.pso");
+    ASSERT_TRUE(ps);
+    struct Case {
+        const char* name;
+        uint32_t scene, map;
+        float sceneThreshold, mapThreshold;
+        int wantRed, wantGreen;
+    } const cases[] = {
+        {"both below", Rgba(100, 100, 100), Rgba(100, 100, 100), 0.6f, 0.6f, 0, 0},
+        // Grey 204 (0.8) over a threshold of 0.5 keeps 0.3 of it, tinted red only.
+        {"scene above", Rgba(204, 204, 204), Rgba(0, 0, 0), 0.5f, 0.9f, 77, 0},
+        {"map above", Rgba(0, 0, 0), Rgba(204, 204, 204), 0.9f, 0.5f, 77, 77},
+    };
+    for (const Case& c : cases) {
+        Image scene = MakeImage(4, 4, std::vector<uint32_t>(16, c.scene));
+        Image map = MakeImage(4, 4, std::vector<uint32_t>(16, c.map));
+        const float block[12] = {1, 0, 0, c.sceneThreshold, 1, 1, 0, c.mapThreshold, 0.01f, 0, 0, 0};
+        Ref<Buffer> constants = Constants(block, sizeof block);
+        PointSamplers();
+        SetConstants(Stage::kPixel, 6, constants.Get());
+        SetResource(Stage::kPixel, 0, scene.view.Get());
+        SetResource(Stage::kPixel, 1, map.view.Get());
+        const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 4, 4);
+        EXPECT_NEAR(Channel(Pixel(pixels, 4, 2, 2), 0), c.wantRed, 2) << c.name;
+        EXPECT_NEAR(Channel(Pixel(pixels, 4, 2, 2), 1), c.wantGreen, 2) << c.name;
+        EXPECT_EQ(Channel(Pixel(pixels, 4, 2, 2), 2), 0) << c.name;
+    }
+}
+
+// A bloom level is blurred into the top-left 1 / S of its target (S its whole downsampling),
+// reading its source over the share the previous step filled: a flat source gives a flat level
+// there (the taps stay inside the share) and nothing outside it.
+TEST_F(PostPasses, ABloomLevelIsDrawnIntoItsShareOfTheTarget) {
+    Ref<Shader> vs = Load(Stage::kVertex, "vs/bloom_level.vso");
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/bloom_gauss_x.pso");
+    ASSERT_TRUE(vs && ps);
+    // The source's left half holds the previous level (grey); the rest is red, which must not
+    // leak in.
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 16) < 8 && (i / 16) < 8 ? Rgba(128, 128, 128) : Rgba(255, 0, 0);
+    Image source = MakeImage(16, 16, texels);
+    // Level 1 after level 0: S = 4, the source's share 2 / 4.
+    const float level[8] = {4, 2, 0, 0, 1.0f / 16, 1.0f / 16, 1, 0};
+    Ref<Buffer> levelBlock = Constants(level, sizeof level);
+    const float weights[8] = {0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f, 0.0625f};
+    Ref<Buffer> weightBlock = Constants(weights, sizeof weights);
+    Ref<InputLayout> layout = Layout("bloom_level", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0},
+                                                     {"TEXCOORD", 0, Format::kR32G32Float, 0, 16}});
+    Target target = MakeTarget(16, 16);
+    const float black[4] = {0, 0, 0, 0};
+    C().ClearRenderTarget(target.view.Get(), black);
+    BindProgram(target.view.Get(), 16, 16, vs.Get(), ps.Get(), layout.Get());
+    BindVertices(m_quad.Get(), sizeof(QuadVertex));
+    PointSamplers();
+    SetConstants(Stage::kVertex, 6, levelBlock.Get());
+    SetConstants(Stage::kPixel, 6, weightBlock.Get());
+    SetResource(Stage::kPixel, 0, source.view.Get());
+    ASSERT_EQ(C().Draw(6, 0), Result::kOk);
+    const std::vector<uint8_t> pixels = ReadBack(target.texture.Get());
+    for (uint32_t y = 0; y < 16; ++y) {
+        for (uint32_t x = 0; x < 16; ++x) {
+            const bool inside = x < 4 && y < 4;
+            const uint32_t got = Pixel(pixels, 16, x, y);
+            if (inside) {
+                EXPECT_NEAR(Channel(got, 0), 128, 1) << x << "," << y;
+                EXPECT_NEAR(Channel(got, 1), 128, 1) << x << "," << y << ": the source's red leaked in";
+            } else {
+                EXPECT_EQ(got, 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace plat::gfx::vktest
