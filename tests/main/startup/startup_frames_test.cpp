@@ -1293,6 +1293,7 @@ TEST_F(StartupFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
 TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
     // A skinned mesh's position, blend weights (floats) and blend indices (unsigned bytes).
     static constexpr VERTEX_DECL_ELEMENT kSkinnedLayout[3] = {{1, 0, 0, 2}, {5, 16, 0, 2}, {6, 32, 0, 30}};
+    static constexpr VERTEX_DECL_ELEMENT kMovieLayout[3] = {{1, 0x00, 0, 6}, {8, 0x0C, 0, 2}, {10, 0x1C, 0, 16}};
     uint32_t quadCount = 0, overlayCount = 0;
     const VERTEX_DECL_ELEMENT* quad = GetQuadVertexLayout(&quadCount);
     const VERTEX_DECL_ELEMENT* overlay = GetColorObjectVertexLayout(&overlayCount);
@@ -1317,6 +1318,7 @@ TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
         {"Tonemap", quad, quadCount},
         {"Bloom", quad, quadCount},
         {"Gauss", quad, quadCount},
+        {"ycbcr", kMovieLayout, 3},  // the movie layer's position, colour and texture coordinate
     };
     const uint16_t fallback = FindShaderEffect("Error"_h);
     for (const auto& c : cases) {

@@ -658,5 +658,42 @@ TEST_F(PostPasses, ABloomLevelIsDrawnIntoItsShareOfTheTarget) {
     }
 }
 
+// The movie layer turns a frame's four planes into colour: mid grey with neutral chroma stays
+// grey, a high Cr turns it red, a high Cb blue, and the alpha plane gives the alpha.
+TEST_F(PostPasses, TheMovieLayerTurnsItsPlanesIntoColour) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/ycbcr.pso");
+    ASSERT_TRUE(ps);
+    struct Case {
+        uint8_t y, cb, cr, a;
+        int r, g, b;
+    } const cases[] = {
+        {128, 128, 128, 255, 128, 128, 128},
+        {128, 128, 192, 255, 218, 82, 128},
+        {128, 192, 128, 128, 128, 106, 241},
+    };
+    for (const Case& c : cases) {
+        Image planes[4];
+        const uint8_t values[4] = {c.y, c.cb, c.cr, c.a};
+        for (int p = 0; p < 4; ++p) {
+            TextureDesc desc;
+            desc.width = desc.height = 2;
+            desc.format = Format::kR8Unorm;
+            desc.bindFlags = bind::kShaderResource;
+            const std::vector<uint8_t> bytes(4, values[p]);
+            SubresourceData data{bytes.data(), 2, 0};
+            ASSERT_EQ(D().CreateTexture(desc, &data, planes[p].texture.Out()), Result::kOk);
+            planes[p].view = ResourceView(planes[p].texture.Get());
+            SetResource(Stage::kPixel, p, planes[p].view.Get());
+        }
+        PointSamplers();
+        const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 2, 2);
+        const uint32_t got = Pixel(pixels, 2, 1, 1);
+        EXPECT_NEAR(Channel(got, 0), c.r, 2) << int(c.cr);
+        EXPECT_NEAR(Channel(got, 1), c.g, 2) << int(c.cr);
+        EXPECT_NEAR(Channel(got, 2), c.b, 2) << int(c.cb);
+        EXPECT_EQ(Channel(got, 3), c.a);
+    }
+}
+
 }  // namespace
 }  // namespace plat::gfx::vktest
