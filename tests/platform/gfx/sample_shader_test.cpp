@@ -695,5 +695,37 @@ TEST_F(PostPasses, TheMovieLayerTurnsItsPlanesIntoColour) {
     }
 }
 
+// The fast anti-aliasing softens a hard edge where it runs (the columns beside it take shades
+// between its two sides) and leaves flat areas as they are.
+TEST_F(PostPasses, TheFastAntiAliasingSoftensAnEdgeAndLeavesFlatAreas) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/fxaa.pso");
+    ASSERT_TRUE(ps);
+    // A diagonal edge: black above the diagonal, white below.
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 16) < (i / 16) ? Rgba(255, 255, 255) : Rgba(0, 0, 0);
+    Image scene = MakeImage(16, 16, texels);
+    SamplerDesc linear;
+    Ref<SamplerState> sampler;
+    ASSERT_EQ(D().CreateSamplerState(linear, sampler.Out()), Result::kOk);
+    SamplerState* samplers = sampler.Get();
+    C().SetSamplers(Stage::kPixel, 0, 1, &samplers);
+    const float block[8] = {1.0f / 16, 1.0f / 16, 0.25f, 8.0f, 1.0f / 8.0f, 0, 0, 0};
+    Ref<Buffer> constants = Constants(block, sizeof block);
+    SetConstants(Stage::kPixel, 0, constants.Get());
+    SetResource(Stage::kPixel, 0, scene.view.Get());
+    const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 16, 16);
+    int softened = 0;
+    for (uint32_t y = 2; y < 14; ++y) {
+        for (int dx = -1; dx <= 0; ++dx) {
+            const int red = Channel(Pixel(pixels, 16, y + dx, y), 0);
+            if (red > 10 && red < 245) ++softened;
+        }
+    }
+    EXPECT_GE(softened, 12) << "the edge's pixels keep their hard shades";
+    EXPECT_EQ(Pixel(pixels, 16, 12, 2), Rgba(0, 0, 0)) << "a flat area changed";
+    EXPECT_EQ(Pixel(pixels, 16, 2, 12), Rgba(255, 255, 255)) << "a flat area changed";
+}
+
 }  // namespace
 }  // namespace plat::gfx::vktest
