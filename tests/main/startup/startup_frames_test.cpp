@@ -638,7 +638,8 @@ TEST_F(StartupFrames, TheMainSceneAdvancesTheFades) {
 TEST_F(StartupFrames, ThePipelinesPostTechniquesAndComputeShadersAreTheSampleDatas) {
     CRenderPipeline& pipeline = GetRenderPipeline();
     for (uint32_t technique :
-         {uint32_t{kTechTonemap}, uint32_t{kTechBloom}, uint32_t{kTechGauss}, uint32_t{kTechFXAA}}) {
+         {uint32_t{kTechTonemap}, uint32_t{kTechBloom}, uint32_t{kTechGauss}, uint32_t{kTechFXAA},
+          uint32_t{kTechDepthOfField}}) {
         const SHADER_PROGRAM* program = GetShaderLibrary()->GetProgram(pipeline.m_programs[technique]);
         ASSERT_NE(program, nullptr) << GetPipelineTechniqueName(technique);
         EXPECT_EQ(program->effectHash, CalcNameHash(GetPipelineTechniqueName(technique)));

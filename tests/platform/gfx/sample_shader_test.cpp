@@ -727,5 +727,37 @@ TEST_F(PostPasses, TheFastAntiAliasingSoftensAnEdgeAndLeavesFlatAreas) {
     EXPECT_EQ(Pixel(pixels, 16, 2, 12), Rgba(255, 255, 255)) << "a flat area changed";
 }
 
+// The depth of field's composite: the blurred scene with each pixel's share of blur as alpha,
+// from its stored depth's view distance within the focus range (0.1 to 100, in focus from 1 %
+// to 60 % of it): 0.5 away blurs by the near end, 10 away is in focus, 90 away blurs by the far
+// end.
+TEST_F(PostPasses, TheDepthOfFieldBlursByTheDistanceOutsideTheFocus) {
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/depth_of_field.pso");
+    ASSERT_TRUE(ps);
+    const float n = 0.1f, f = 1000.0f;
+    const float distances[3] = {0.5f, 10.0f, 90.0f};
+    const int wantAlpha[3] = {153, 0, 191};
+    float depths[3];
+    for (int i = 0; i < 3; ++i) depths[i] = (n * f / distances[i] - f) / (n - f);
+    TextureDesc desc;
+    desc.width = 3;
+    desc.format = Format::kR32Float;
+    desc.bindFlags = bind::kShaderResource;
+    SubresourceData data{depths, sizeof depths, 0};
+    Image depth;
+    ASSERT_EQ(D().CreateTexture(desc, &data, depth.texture.Out()), Result::kOk);
+    depth.view = ResourceView(depth.texture.Get());
+    Image blurred = MakeImage(3, 1, std::vector<uint32_t>(3, Rgba(255, 255, 255)));
+    const float block[8] = {n * f, n - f, n - 0.1f, 1.0f / (100.0f - 0.1f), 0.01f, 0.6f, 100.0f, 2.5f};
+    Ref<Buffer> constants = Constants(block, sizeof block);
+    PointSamplers();
+    SetConstants(Stage::kPixel, 6, constants.Get());
+    SetResource(Stage::kPixel, 0, blurred.view.Get());
+    SetResource(Stage::kPixel, 1, depth.view.Get());
+    const std::vector<uint8_t> pixels = DrawPass(ps.Get(), 3, 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(Channel(Pixel(pixels, 3, i, 0), 3), wantAlpha[i], 2) << "at " << distances[i];
+}
+
 }  // namespace
 }  // namespace plat::gfx::vktest
