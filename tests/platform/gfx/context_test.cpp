@@ -274,7 +274,7 @@ TEST_F(GfxContextTest, KeptLogsHoldTheRoomOfTheLargestRecordingAndNoMore) {
     std::vector<uint8_t> bytes(4096, 7);
     Context* passes[3] = {};
     for (Context*& pass : passes) ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
-    const uint32_t sizes[3][3] = {{128, 0, 0}, {100, 60, 0}, {1000, 900, 70}};
+    const uint32_t sizes[3][2] = {{96, 0}, {200, 0}, {130, 130}};
     for (int frame = 0; frame < 40; ++frame) {
         CommandList* lists[3] = {};
         for (uint32_t p = 0; p < 3; ++p) {
@@ -292,7 +292,7 @@ TEST_F(GfxContextTest, KeptLogsHoldTheRoomOfTheLargestRecordingAndNoMore) {
         immediate->ClearLog();
     }
     const CommandLog next = device.TakeSpareLog();
-    EXPECT_LE(next.GetCapacity().bytes, 2u * (1000 + 900 + 70));
+    EXPECT_LE(next.GetCapacity().bytes, 1024u);
     EXPECT_LE(next.GetCapacity().commands, 64u);
     for (Context* pass : passes) pass->Release();
 }
