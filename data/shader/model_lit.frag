@@ -1,24 +1,31 @@
 #version 450
-// Rigid models lit by the map's light data (slot 6): its ambient plus its directional light's
-// colour by the facing of the surface. The sample meshes carry positions only, so the surface
-// normal is the face's own, from the world position's screen derivatives, and both faces are lit.
-layout(set = 0, binding = 6, std140) uniform MapLightBlock {
-    vec4 ambient;  // rgb
-    vec4 shadowColour;
-    vec4 lightDirection;  // xyz
-    vec4 lightHalfDirection;
-    vec4 lightColour;  // rgb
-} u_light;
+#extension GL_GOOGLE_include_directive : require
+// Models lit by the map light (its ambient, the sun by the facing of the surface and its shadow
+// maps), the character light where one is bound, and the point lights of the pixel's screen
+// tile. A draw of the model lists gives its material colour at slot 3 (its first float is 1);
+// other draws read zeros there and take the plain albedo.
+#include "include/scene_blocks.glsl"
+#include "include/point_lights.glsl"
+#include "include/model_lighting.glsl"
+
+layout(set = 0, binding = 3, std140) uniform DrawBlock {
+    vec4 flags;  // x 1 for a draw of the model lists
+    vec4 colours[3];
+    vec4 alphaRef;
+} u_draw;
 
 layout(location = 0) in vec3 v_world;
+layout(location = 1) in vec3 v_view;
 layout(location = 0) out vec4 o_colour;
 
-const vec3 kAlbedo = vec3(0.72, 0.70, 0.66);
+const vec4 kAlbedo = vec4(0.72, 0.70, 0.66, 1.0);
 
 void main() {
-    vec3 normal = normalize(cross(dFdx(v_world), dFdy(v_world)));
-    vec3 toLight = normalize(u_light.lightDirection.xyz);
-    float facing = abs(dot(normal, toLight));
-    vec3 light = u_light.ambient.rgb + u_light.lightColour.rgb * facing;
-    o_colour = vec4(kAlbedo * light, 1.0);
+    vec3 worldNormal;
+    vec3 viewNormal;
+    FaceNormals(v_world, v_view, worldNormal, viewNormal);
+    vec4 albedo = u_draw.flags.x == 1.0 ? u_draw.colours[0] : kAlbedo;
+    float sunlit = SunVisibility(v_world);
+    vec3 light = MapLight(worldNormal, sunlit) + CharaLight(worldNormal, sunlit) + PointLights(v_view, viewNormal);
+    o_colour = vec4(albedo.rgb * light, albedo.a);
 }

@@ -400,7 +400,14 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
         lights->SetShadowMatrices(block.m_mainLightIndex, block.m_shadowMatrices[0],
                                   block.m_shadowMatrices[1]);
     ComputeCullCascades(block, &block.m_shadowMatrices[8], &block.m_shadowMatrices[6], record);
-    if (light != nullptr) light->Finalize(&camera);
+    if (light != nullptr) {
+        light->Finalize(&camera);
+        // The scene shaders look their shadows up through the map light block: it carries the
+        // two cascades' world-to-light matrices of this frame (after Finalize, which may copy the
+        // default light's over them).
+        light->m_params.mapLight.shadowMatrices[0] = block.m_shadowMatrices[0];
+        light->m_params.mapLight.shadowMatrices[1] = block.m_shadowMatrices[1];
+    }
 
     float texel[2] = {0.5f, 0.5f};
     ReadLightValue(light, LightProperty<"shadowTexel"_h>(), texel, sizeof(texel));

@@ -357,6 +357,20 @@ void Device::KeepSpareLog(CommandLog&& log) {
     CommandLog kept(std::move(log));
     kept.Clear();  // the references it holds go now, as when the list is freed
     const CommandLog::Capacity held = kept.GetCapacity();
+    if (held.commands > kSpareLogRoom.commands || held.objects > kSpareLogRoom.objects ||
+        held.bytes > kSpareLogRoom.bytes) {
+        // Every later recording would be given this room: a recording this large is let go
+        // instead, and said once, rather than growing what each frame reserves.
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true)) {
+            std::fprintf(stderr,
+                         "gfx: a command list of room for %zu calls, %zu objects and %zu bytes is past "
+                         "the room kept for recordings (%zu, %zu, %zu); its storage is freed, not kept\n",
+                         held.commands, held.objects, held.bytes, kSpareLogRoom.commands,
+                         kSpareLogRoom.objects, kSpareLogRoom.bytes);
+        }
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_spareMutex);
     const CommandLog::Capacity before = m_logRoom;
     m_logRoom.commands = std::max(m_logRoom.commands, held.commands);

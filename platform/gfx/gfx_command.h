@@ -125,8 +125,14 @@ public:
     const T& operator[](size_t i) const { return m_data[i]; }
     T& operator[](size_t i) { return m_data[i]; }
     void clear() { m_size = 0; }
+    // Room for exactly n records: a buffer given the room a larger one held must not go past
+    // it, or the room measured from it next time is larger again.
     void reserve(size_t n) {
-        if (n > m_capacity) Grow(n);
+        if (n > m_capacity) Resize(n);
+    }
+    // Room for n more records, growing as appends do (by doubling).
+    void makeRoom(size_t n) {
+        if (m_capacity - m_size < n) Grow(m_size + n);
     }
     void push_back(const T& record) {
         if (m_size == m_capacity) [[unlikely]]
@@ -149,6 +155,9 @@ private:
     [[gnu::noinline]] void Grow(size_t atLeast) {
         size_t next = m_capacity < 16 ? 16 : m_capacity * 2;
         if (next < atLeast) next = atLeast;
+        Resize(next);
+    }
+    [[gnu::noinline]] void Resize(size_t next) {
         T* grown = static_cast<T*>(std::malloc(next * sizeof(T)));
         if (grown == nullptr) std::abort();
         if (m_size != 0) std::memcpy(static_cast<void*>(grown), m_data, m_size * sizeof(T));
@@ -210,7 +219,7 @@ public:
             return false;
         }
         if (m_draws.size() == m_draws.capacity()) [[unlikely]]
-            m_draws.reserve(m_draws.size() + 1);
+            m_draws.makeRoom(1);
         WriteDraw(op, flags, source, a0, a1, a2, a3);
         return true;
     }

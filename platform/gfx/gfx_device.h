@@ -282,6 +282,8 @@ private:
     std::vector<CommandLog> m_spareLogs;  // at most kSpareLogs
     CommandLog::Capacity m_logRoom;  // the largest of each buffer a kept log has held (m_spareMutex)
     static constexpr size_t kSpareLogs = 4;
+    // The most room a kept log passes on to later recordings (calls, objects, bytes).
+    static constexpr CommandLog::Capacity kSpareLogRoom{size_t{1} << 20, size_t{1} << 22, size_t{64} << 20};
     struct Injection {
         ObjectType type;
         uint32_t count;

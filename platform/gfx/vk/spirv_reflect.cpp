@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/gfx/gfx_types.h"
 
@@ -30,8 +31,10 @@ enum : uint32_t {
     kOpTypePointer = 32,
     kOpConstant = 43,
     kOpVariable = 59,
+    kOpLoad = 61,
     kOpDecorate = 71,
     kOpMemberDecorate = 72,
+    kOpSampledImage = 86,
 };
 
 enum : uint32_t {
@@ -128,6 +131,8 @@ public:
     std::unordered_map<uint32_t, Decorations> decorations;
     std::unordered_map<uint64_t, MemberDecorations> members;  // (struct id << 32) | member
     std::vector<Variable> variables;
+    std::unordered_map<uint32_t, uint32_t> loads;  // loaded value -> the pointer it came from
+    std::vector<std::pair<uint32_t, uint32_t>> sampledImages;  // (result type, image operand)
     std::vector<uint32_t> entryModels;
 
     const TypeInfo* Type(uint32_t id) const {
@@ -285,6 +290,14 @@ bool ReadInstructions(const uint32_t* words, size_t count, Reader& r, std::strin
                 if (!need(4)) return false;
                 r.variables.push_back({w[2], w[1], w[3]});
                 break;
+            case kOpLoad:
+                if (!need(4)) return false;
+                r.loads[w[2]] = w[3];
+                break;
+            case kOpSampledImage:
+                if (!need(5)) return false;
+                r.sampledImages.emplace_back(w[1], w[3]);
+                break;
             case kOpDecorate: {
                 if (!need(3)) return false;
                 const uint32_t decoration = w[2];
@@ -366,6 +379,18 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
     SpirvReflection reflection;
     reflection.executionModel = r.entryModels[0];
     reflection.entryPoints = static_cast<uint32_t>(r.entryModels.size());
+    // Images sampled with a depth reference: a separate texture combined with a sampler into an
+    // image type marked as depth (the texture's own type need not say so).
+    std::unordered_set<uint32_t> depthCompared;
+    for (const auto& [type, image] : r.sampledImages) {
+        const TypeInfo* sampled = r.Type(type);
+        const TypeInfo* combined =
+            sampled != nullptr && sampled->op == kOpTypeSampledImage ? r.Type(sampled->operands[0]) : nullptr;
+        const auto load = r.loads.find(image);
+        if (combined != nullptr && combined->op == kOpTypeImage && combined->operands.size() > 2 &&
+            combined->operands[2] == 1 && load != r.loads.end())
+            depthCompared.insert(load->second);
+    }
     for (const Variable& v : r.variables) {
         const TypeInfo* pointer = r.Type(v.pointerType);
         if (pointer == nullptr || pointer->op != kOpTypePointer) return fail("a variable without a pointer type");
@@ -446,6 +471,7 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
             binding.image.dim = static_cast<uint8_t>(dim);
             binding.image.arrayed = t->operands[3] != 0;
             binding.image.multisampled = t->operands[4] != 0;
+            binding.image.depthCompared = t->operands[2] == 1 || depthCompared.count(v.id) != 0;
             const TypeInfo* sampled = r.Type(t->operands[0]);
             if (sampled != nullptr && sampled->op == kOpTypeInt)
                 binding.image.sampledType = sampled->operands[1] != 0 ? 2 : 1;

@@ -36,6 +36,7 @@ struct SpirvImageShape {
     bool arrayed = false;
     bool multisampled = false;
     uint8_t sampledType = 0;  // 0 float, 1 uint, 2 sint
+    bool depthCompared = false;  // read with a depth reference (an empty slot needs a depth stand-in)
 };
 
 struct SpirvBinding {

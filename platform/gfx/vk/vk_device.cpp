@@ -504,6 +504,47 @@ Result VulkanBackend::Init(std::string* why) {
         view.subresourceRange = barrier.subresourceRange;
         vkCreateImageView(m_vk, &view, nullptr, &m_nullStorageView);
     }
+    {
+        VkFormatProperties props{};
+        vkGetPhysicalDeviceFormatProperties(m_physical, VK_FORMAT_D32_SFLOAT, &props);
+        VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+        info.flags = VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT;
+        info.imageType = VK_IMAGE_TYPE_2D;
+        info.format = VK_FORMAT_D32_SFLOAT;
+        info.extent = {1, 1, 1};
+        info.mipLevels = 1;
+        info.arrayLayers = 6;
+        info.samples = VK_SAMPLE_COUNT_1_BIT;
+        info.usage = VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT;
+        VkMemoryRequirements req{};
+        const bool usable = (props.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) != 0 &&
+                            vkCreateImage(m_vk, &info, nullptr, &m_nullDepthImage) == VK_SUCCESS;
+        if (usable) vkGetImageMemoryRequirements(m_vk, m_nullDepthImage, &req);
+        if (usable && m_memory.Allocate(req, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, false, &m_nullDepthMemory)) {
+            vkBindImageMemory(m_vk, m_nullDepthImage, m_nullDepthMemory.memory, m_nullDepthMemory.offset);
+            VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
+            barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+            barrier.newLayout = VK_IMAGE_LAYOUT_GENERAL;
+            barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+            barrier.image = m_nullDepthImage;
+            barrier.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 6};
+            vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                                 nullptr, 0, nullptr, 1, &barrier);
+            const VkClearDepthStencilValue far{1.0f, 0};
+            vkCmdClearDepthStencilImage(upload, m_nullDepthImage, VK_IMAGE_LAYOUT_GENERAL, &far, 1,
+                                        &barrier.subresourceRange);
+            const VkImageViewType types[3] = {VK_IMAGE_VIEW_TYPE_2D, VK_IMAGE_VIEW_TYPE_2D_ARRAY,
+                                              VK_IMAGE_VIEW_TYPE_CUBE};
+            for (int i = 0; i < 3; ++i) {
+                VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+                view.image = m_nullDepthImage;
+                view.viewType = types[i];
+                view.format = info.format;
+                view.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, i == 2 ? 6u : 1u};
+                vkCreateImageView(m_vk, &view, nullptr, &m_nullDepthViews[i]);
+            }
+        }
+    }
     VkSamplerCreateInfo sampler{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
     sampler.maxLod = VK_LOD_CLAMP_NONE;
     vkCreateSampler(m_vk, &sampler, nullptr, &m_nullSampler);
@@ -554,6 +595,8 @@ VulkanBackend::~VulkanBackend() {
         vkDestroySampler(m_vk, m_nullSampler, nullptr);
         for (VkImageView view : m_nullViews) vkDestroyImageView(m_vk, view, nullptr);
         vkDestroyImageView(m_vk, m_nullStorageView, nullptr);
+        for (VkImageView view : m_nullDepthViews) vkDestroyImageView(m_vk, view, nullptr);
+        vkDestroyImage(m_vk, m_nullDepthImage, nullptr);
         vkDestroyImage(m_vk, m_nullStorageImage, nullptr);
         for (VkImage image : m_nullImages) vkDestroyImage(m_vk, image, nullptr);
         vkDestroyBufferView(m_vk, m_nullTexelView, nullptr);
@@ -570,6 +613,12 @@ VulkanBackend::~VulkanBackend() {
 }
 
 VkImageView VulkanBackend::NullView(const SpirvImageShape& shape) const {
+    // Read with a depth reference: the depth stand-in (2D, 2D array, cube), which compares as
+    // "nothing nearer".
+    if (shape.depthCompared && !shape.multisampled && (shape.dim == 1 || (shape.dim == 3 && !shape.arrayed))) {
+        const VkImageView depth = m_nullDepthViews[shape.dim == 3 ? 2 : (shape.arrayed ? 1 : 0)];
+        if (depth != VK_NULL_HANDLE) return depth;
+    }
     // Integer textures read an integer stand-in (2D only; other shapes read the float ones).
     if (shape.sampledType != 0 && shape.dim == 1 && !shape.arrayed)
         return m_nullViews[shape.sampledType == 1 ? 8 : 9];

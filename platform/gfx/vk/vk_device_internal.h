@@ -274,6 +274,11 @@ private:
     VkImage m_nullStorageImage = VK_NULL_HANDLE;
     Allocation m_nullStorageMemory;
     VkImageView m_nullStorageView = VK_NULL_HANDLE;
+    // The stand-in for an empty slot read with a depth reference: a depth image at 1.0 (nothing
+    // nearer), as 2D, 2D array and cube (null where the driver cannot make it).
+    VkImage m_nullDepthImage = VK_NULL_HANDLE;
+    Allocation m_nullDepthMemory;
+    VkImageView m_nullDepthViews[3] = {};
     VkSampler m_nullSampler = VK_NULL_HANDLE;
     ShaderNative m_plainVertex;
     ShaderNative m_plainPixel;

@@ -269,6 +269,12 @@ TEST_F(MainStage, MainLightObjectCarriesTheShadowPair) {
     EXPECT_EQ(std::memcmp(&light->m_shadowProjection, &m_block->m_shadowMatrices[1], sizeof(TMatrix44)), 0);
     EXPECT_NE(light->m_shadowView.m[3][3], 0.0f);  // a real matrix, not the zero start value
     EXPECT_EQ(manager.GetLight(other)->m_shadowView.m[3][3], 0.0f);
+    // The map light block carries the same pair for the scene shaders' shadow lookup.
+    m_block->m_lightData = GetCurrentLightData();
+    m_block->SceneStage();
+    const MAP_LIGHT_PARAM& map = m_block->m_lightData->m_params.mapLight;
+    EXPECT_EQ(std::memcmp(&map.shadowMatrices[0], &m_block->m_shadowMatrices[0], sizeof(TMatrix44)), 0);
+    EXPECT_EQ(std::memcmp(&map.shadowMatrices[1], &m_block->m_shadowMatrices[1], sizeof(TMatrix44)), 0);
 
     // A main light that is not registered (or gone) takes nothing, not even the default object.
     m_block->m_mainLightIndex = 3;

@@ -61,6 +61,8 @@
 #include "engine/render/shader_library.h"
 #include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/pipeline_setup.h"
+#include "engine/pipeline/pass_tonemap.h"
+#include "engine/pipeline/light_tiles.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -629,6 +631,23 @@ TEST_F(StartupFrames, TheMainSceneAdvancesTheFades) {
     Frames(6);
     EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
     ClearFadeSlot(fades, kFadeSlotOnDraw);
+}
+
+// The pipeline's post techniques draw with the sample data's own effects, and the compute
+// shaders its frame dispatches (the light tiles, the exposure measurement) are loaded.
+TEST_F(StartupFrames, ThePipelinesPostTechniquesAndComputeShadersAreTheSampleDatas) {
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    for (uint32_t technique :
+         {uint32_t{kTechTonemap}, uint32_t{kTechBloom}, uint32_t{kTechGauss}, uint32_t{kTechFXAA},
+          uint32_t{kTechDepthOfField}}) {
+        const SHADER_PROGRAM* program = GetShaderLibrary()->GetProgram(pipeline.m_programs[technique]);
+        ASSERT_NE(program, nullptr) << GetPipelineTechniqueName(technique);
+        EXPECT_EQ(program->effectHash, CalcNameHash(GetPipelineTechniqueName(technique)));
+    }
+    Frames(2);
+    EXPECT_TRUE(IsLightTileShaderLoaded(pipeline));
+    for (uint32_t slot : {kLumTexReduction, kLumBufferReduction, kLumBufferReductionOut2, kLumBufferLerp})
+        EXPECT_NE(pipeline.GetLoadedComputeShader(slot), nullptr) << GetPipelineComputeShaderPath(slot);
 }
 
 // Each frame the pipeline's active light data fills its own blocks, and the frame uniform holds its
@@ -1274,6 +1293,9 @@ TEST_F(StartupFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
 // each pass's shaders carry their SPIR-V code, and each effect makes a program for the layout its
 // pass feeds it (the vertex shaders' inputs are all fed, or the program would be refused).
 TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
+    // A skinned mesh's position, blend weights (floats) and blend indices (unsigned bytes).
+    static constexpr VERTEX_DECL_ELEMENT kSkinnedLayout[3] = {{1, 0, 0, 2}, {5, 16, 0, 2}, {6, 32, 0, 30}};
+    static constexpr VERTEX_DECL_ELEMENT kMovieLayout[3] = {{1, 0x00, 0, 6}, {8, 0x0C, 0, 2}, {10, 0x1C, 0, 16}};
     uint32_t quadCount = 0, overlayCount = 0;
     const VERTEX_DECL_ELEMENT* quad = GetQuadVertexLayout(&quadCount);
     const VERTEX_DECL_ELEMENT* overlay = GetColorObjectVertexLayout(&overlayCount);
@@ -1294,6 +1316,11 @@ TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
         {"ReflectionGround", quad, quadCount},
         {"chr_basic", overlay, overlayCount},  // a mesh's position (the colour left unread)
         {"Effect_T1", overlay, overlayCount},  // a particle node's position and colour
+        {"chr_skin", kSkinnedLayout, 3},
+        {"Tonemap", quad, quadCount},
+        {"Bloom", quad, quadCount},
+        {"Gauss", quad, quadCount},
+        {"ycbcr", kMovieLayout, 3},  // the movie layer's position, colour and texture coordinate
     };
     const uint16_t fallback = FindShaderEffect("Error"_h);
     for (const auto& c : cases) {

@@ -257,6 +257,46 @@ TEST_F(GfxContextTest, FinishingListsInAnyInterleavingKeepsTheLogsItHas) {
     for (Context* pass : passes) pass->Release();
 }
 
+TEST_F(GfxContextTest, KeptLogsHoldTheRoomOfTheLargestRecordingAndNoMore) {
+    // A log's buffers given room for a size take that size, not the next doubling: otherwise
+    // each spare given room grows past it, and the next one kept raises the room again.
+    CommandLog log(false);
+    const CommandLog::Capacity room{48, 40, 300};
+    log.Reserve({24, 20, 200});
+    log.Reserve(room);
+    EXPECT_EQ(log.GetCapacity().commands, room.commands);
+    EXPECT_EQ(log.GetCapacity().objects, room.objects);
+    EXPECT_EQ(log.GetCapacity().bytes, room.bytes);
+
+    // Passes whose recordings carry uneven amounts of data, frame after frame: the room the
+    // device gives a new recording stays that of the largest recording.
+    Ref<Buffer> target(test::MakeBuffer(device, {4096, Usage::kDefault, bind::kShaderResource, 0, 0, 0}));
+    std::vector<uint8_t> bytes(4096, 7);
+    Context* passes[3] = {};
+    for (Context*& pass : passes) ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    const uint32_t sizes[3][2] = {{96, 0}, {200, 0}, {130, 130}};
+    for (int frame = 0; frame < 40; ++frame) {
+        CommandList* lists[3] = {};
+        for (uint32_t p = 0; p < 3; ++p) {
+            for (uint32_t size : sizes[(p + frame) % 3]) {
+                if (size == 0) continue;
+                const Box box{0, 0, 0, size, 1, 1};
+                ASSERT_EQ(passes[p]->UpdateSubresource(target.Get(), 0, &box, bytes.data(), 0, 0), Result::kOk);
+            }
+            ASSERT_EQ(passes[p]->FinishCommandList(false, &lists[p]), Result::kOk);
+        }
+        for (CommandList* list : lists) {
+            ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+            list->Release();
+        }
+        immediate->ClearLog();
+    }
+    const CommandLog next = device.TakeSpareLog();
+    EXPECT_LE(next.GetCapacity().bytes, 1024u);
+    EXPECT_LE(next.GetCapacity().commands, 64u);
+    for (Context* pass : passes) pass->Release();
+}
+
 TEST_F(GfxContextTest, IndirectDrawsCheckTheirArgumentBufferAndRecordLikeDraws) {
     const uint32_t words[10] = {36, 4, 0, 0, 0, 6, 1, 0, 0, 0};
     const BufferDesc argsDesc{

@@ -14,6 +14,10 @@ const uint32_t kRowMajorBlockVert[] =
 #include "row_major_block_vert.inc"
     ;
 
+const uint32_t kDepthCompareFrag[] =
+#include "depth_compare_frag.inc"
+    ;
+
 std::vector<uint32_t> Words() { return {std::begin(kRowMajorBlockVert), std::end(kRowMajorBlockVert)}; }
 
 TEST(PlatformSpirvReflect, ReadsNamesInputsAndARowMajorBlocksSize) {
@@ -71,6 +75,20 @@ TEST(PlatformSpirvReflect, RefusesOverrunningInstructionsAndABadMagic) {
     words[0] ^= 1;
     EXPECT_FALSE(ReflectSpirv(words.data(), words.size(), &r, &error));
     EXPECT_EQ(error, "not a SPIR-V module (bad magic)");
+}
+
+// A texture read with a depth reference is marked so (an empty slot then takes a depth stand-in),
+// though glslc gives the texture's own type no depth flag; a texture read plainly is not.
+TEST(PlatformSpirvReflect, MarksTexturesReadWithADepthReference) {
+    SpirvReflection r;
+    std::string error;
+    ASSERT_TRUE(ReflectSpirv(kDepthCompareFrag, std::size(kDepthCompareFrag), &r, &error)) << error;
+    ASSERT_GE(r.bindings.size(), 2u);
+    EXPECT_EQ(r.bindings[0].name, "t_shadow");
+    EXPECT_TRUE(r.bindings[0].image.depthCompared);
+    EXPECT_TRUE(r.bindings[0].image.arrayed);
+    EXPECT_EQ(r.bindings[1].name, "t_plain");
+    EXPECT_FALSE(r.bindings[1].image.depthCompared);
 }
 
 }  // namespace
