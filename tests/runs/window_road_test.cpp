@@ -29,7 +29,11 @@ protected:
             const std::string folder = s_folder->Join(name);
             ASSERT_TRUE(s_folder->Write(std::string(name) + "/.keep", std::string()));
             std::vector<std::string> arguments = {"--data", BuildRootPath() + "/data", "--input", script};
-            if (std::string(name) == "window") arguments.insert(arguments.begin(), "--window");
+            // The window draws on the recorder: the road checks the window, its keys and pads, and
+            // the swap chain's presenting has its own test; every frame of the post passes drawn on
+            // the CPU's Vulkan driver would take most of a CI machine for minutes.
+            if (std::string(name) == "window")
+                arguments.insert(arguments.begin(), {"--window", "--gfx", "record"});
             s_runs->emplace_back(folder, arguments);
         }
         RunAll(*s_runs);
