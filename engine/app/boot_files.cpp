@@ -23,6 +23,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/property_file_list.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "engine/runtime/error_code.h"
@@ -357,6 +358,9 @@ bool LoadShaderList() {
     const CDataFileScope file(buffer.name);
     if (!library.Load(kAreaShader, buffer.data, buffer.size, "Error"_h)) return false;
     g_fallbackShader = "Error"_h;
+    // The fallback draws a run reports at its end are those of this library: a program booted
+    // again in the same process starts from none.
+    ResetFallbackEffectDraws();
     return true;
 }
 

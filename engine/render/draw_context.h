@@ -35,8 +35,8 @@ uint32_t GetDefaultTechniqueHash();
 void SetDefaultTechniqueHash(uint32_t nameHash);
 
 // Draws made with the shader library's fallback effect ("Error", a loud magenta) because the
-// effect they asked for is missing, since the start (or the last reset), and the technique the
-// last of them asked for. A run that draws the game as it should has none.
+// effect they asked for is missing, since the shader list was loaded (its loading resets them),
+// and the technique the last of them asked for. A run that draws the game as it should has none.
 uint64_t CountFallbackEffectDraws(uint32_t* lastTechnique);
 void ResetFallbackEffectDraws();
 
