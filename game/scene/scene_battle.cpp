@@ -130,6 +130,19 @@ bool MainState::Update(Context& c) {
     CScnStateTrg& trigger = GetScnStateTrg();
     CBattleManager* battle = GetBattleManager();
     BattleOutcomeRecord* outcome = Outcome();
+    // The party leaves the fight; only the player's own escape sounds its cue.
+    auto escape = [&](bool cue) {
+        battle->escaping = 1;
+        battle->escapeTimer = 0.0f;
+        battle->escapeStep = 0;
+        if (cue) PlayCharaSeTrigger(kCharaSeEscape, 0, 0, true);
+        SetBattleFreeControl(world, false);
+        SetHudPair(1, 1);
+        s.m_result = kBattleEscaped;
+        if (outcome != nullptr) outcome->escaped = 1;
+        c.nextState = kBattleEscapeEvent;
+        return true;
+    };
     SetBattleFreeControl(world, true);
     SetHudPair(1, 1);
     if (trigger.m_gameOver.state == kRequestWaiting) {
@@ -140,15 +153,7 @@ bool MainState::Update(Context& c) {
         file != nullptr && battle != nullptr && battle->escaping == 0 && world != nullptr) {
         // The party leaves as by an escape: the field goes on without the fight's outcome.
         varo::ReportBadDataStop(file, "the battle cannot be fought without it: the party leaves it");
-        battle->escaping = 1;
-        battle->escapeTimer = 0.0f;
-        battle->escapeStep = 0;
-        SetBattleFreeControl(world, false);
-        SetHudPair(1, 1);
-        s.m_result = kBattleEscaped;
-        if (outcome != nullptr) outcome->escaped = 1;
-        c.nextState = kBattleEscapeEvent;
-        return true;
+        return escape(false);
     }
     if (CheckPartyDefeat()) {
         s.m_result = kBattleDefeated;
@@ -207,16 +212,7 @@ bool MainState::Update(Context& c) {
         if (battle != nullptr) UpdateBattleLate(*battle, c.deltaTime);
         return false;
     }
-    battle->escaping = 1;
-    battle->escapeTimer = 0.0f;
-    battle->escapeStep = 0;
-    PlayCharaSeTrigger(kCharaSeEscape, 0, 0, true);
-    SetBattleFreeControl(world, false);
-    SetHudPair(1, 1);
-    s.m_result = kBattleEscaped;
-    if (outcome != nullptr) outcome->escaped = 1;
-    c.nextState = kBattleEscapeEvent;
-    return true;
+    return escape(true);
 }
 
 void MainState::Leave(Context&) {
