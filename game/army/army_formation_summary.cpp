@@ -18,6 +18,7 @@
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
@@ -32,7 +33,6 @@ using varo::operator""_h;
 
 constexpr uint32_t kSummaryFormationSize = 31;
 constexpr uint32_t kSummarySlots = 4;
-constexpr float kSummaryGaugeFull = 500.0f;
 constexpr uint32_t kSummaryGaugeMeshes = 3;
 
 struct FormationTotals {
@@ -111,9 +111,14 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
     auto* gauges =
         model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)) : nullptr;
     if (gauges != nullptr) {
-        gauges->SetRateById("param1"_h, 0, static_cast<float>(totals.strength) / kSummaryGaugeFull);
-        gauges->SetRateById("param2"_h, 0, static_cast<float>(totals.vitality) / kSummaryGaugeFull);
-        gauges->SetRateById("param3"_h, 0, static_cast<float>(speedScore) / kSummaryGaugeFull);
+        // The gauges' maxima are menu tuning values.
+        const CMainMenuParam& tuning = GetMainMenuParam();
+        gauges->SetRateById("param1"_h, 0,
+                            ArmyEditGaugeRate(static_cast<float>(totals.strength), tuning.m_fArmyEditGuageTotalStrMaxParam));
+        gauges->SetRateById("param2"_h, 0,
+                            ArmyEditGaugeRate(static_cast<float>(totals.vitality), tuning.m_fArmyEditGuageTotalVitMaxParam));
+        gauges->SetRateById("param3"_h, 0,
+                            ArmyEditGaugeRate(static_cast<float>(speedScore), tuning.m_fArmyEditGuageTotalSpdMaxParam));
     }
 
     CMenuIconSwapComponent* icons = FindMenuIconSwap(model);

@@ -19,6 +19,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
@@ -221,7 +222,6 @@ using varo::operator""_h;
 
 constexpr uint32_t kSoldierFormationSize = 31;
 constexpr uint32_t kSoldierPlacedSlots = 4;
-constexpr float kSoldierGaugeFull = 500.0f;
 constexpr uint32_t kSoldierStatStrength = 2;
 constexpr uint32_t kSoldierStatVitality = 3;
 
@@ -286,9 +286,11 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
                                               model->FindProperty("CMenuRateAnimeCtrl"_h, false))
                                         : nullptr;
         if (gauges != nullptr) {
-            gauges->SetRateById("param1"_h, 0, static_cast<float>(strength) / kSoldierGaugeFull);
-            gauges->SetRateById("param2"_h, 0, static_cast<float>(vitality) / kSoldierGaugeFull);
-            gauges->SetRateById("param3"_h, 0, static_cast<float>(speed) / kSoldierGaugeFull);
+            // The gauges' maxima are menu tuning values.
+            const CMainMenuParam& tuning = GetMainMenuParam();
+            gauges->SetRateById("param1"_h, 0, ArmyEditGaugeRate(static_cast<float>(strength), tuning.m_fArmyEditGuageStrMaxParam));
+            gauges->SetRateById("param2"_h, 0, ArmyEditGaugeRate(static_cast<float>(vitality), tuning.m_fArmyEditGuageVitMaxParam));
+            gauges->SetRateById("param3"_h, 0, ArmyEditGaugeRate(static_cast<float>(speed), tuning.m_fArmyEditGuageSpdMaxParam));
         }
     }
     for (const uint32_t group : {"text_str"_h, "text_vit"_h, "text_spd"_h}) parts.TextVisible(group, work != nullptr);

@@ -46,6 +46,12 @@ struct CMainMenuParam {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
+// A gauge's share of its maximum; a maximum tuned to 0 or below shows an empty gauge rather than
+// a share that is not a number.
+inline float ArmyEditGaugeRate(float value, float maximum) {
+    return maximum > 0.0f ? value / maximum : 0.0f;
+}
+
 // The graphics presets are the render pipeline's quality parameter set.
 using varo::COptionPresetParam;
 

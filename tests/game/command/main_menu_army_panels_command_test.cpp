@@ -5,6 +5,7 @@
 // and the incomplete-formation bonus).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <string>
@@ -14,15 +15,22 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/model/animation.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "game/army/army_formation_summary.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/army_config.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/menu/army_soldier_view.h"
+#include "game/menu/menu_global_params.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/party_status.h"
@@ -334,6 +342,72 @@ TEST_F(MainMenuArmyPanels, TheSoldierListSortsByTypeThenByTheChosenKey) {
     data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer[0].charaHdl = CharaHandle{0x0FFF};
     view.BuildList();
     EXPECT_EQ(listed(), "21");
+}
+
+// The army gauges share their values of the menu tuning maxima: a soldier's panel reads the unit
+// maxima and the summary the total maxima; a maximum tuned to 0 or below shows an empty gauge.
+TEST_F(MainMenuArmyPanels, TheArmyGaugesFillAsFarAsTheTunedMaximaGive) {
+    ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+    const uint32_t caps[4] = {16, 16, 16, 16};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+    varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                 &varo::GetShareObjAnimeListManager().GetLists());
+    const CMainMenuParam tuned = GetMainMenuParam();
+    varo::CModelObject* model = MakeModel("army_gauges");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(varo::FindAnimation(model, true), nullptr);
+    ASSERT_NE(varo::CreateRegisteredObject(model, 0, "CMenuAnimation"_h), nullptr);
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    auto* gauges = static_cast<varo::CMenuRateAnimeCtrl*>(varo::CreateRegisteredObject(model, 0, "CMenuRateAnimeCtrl"_h));
+    ASSERT_NE(gauges, nullptr);
+    ASSERT_TRUE(gauges->CreateEntries(kArea, 3));
+    const uint32_t ids[3] = {"param1"_h, "param2"_h, "param3"_h};
+    for (uint32_t id : ids) {
+        ASSERT_TRUE(gauges->AddEntry(id, "a"_h, 0, 0));
+        gauges->Setup(gauges->FindEntry(id), 0);
+    }
+    auto rates = [&] {
+        std::string out;
+        for (uint32_t id : ids) {
+            char share[16];
+            std::snprintf(share, sizeof share, "%.3f", gauges->FindEntry(id)->tracks[0].rate);
+            out += (out.empty() ? "" : " ") + std::string(share);
+        }
+        return out;
+    };
+    varo::CObject* soldierModel = party[0]->m_model;
+    varo::CObject* totalModel = total->m_model;
+    party[0]->m_model = model;
+    total->m_model = model;
+
+    // Soldier 0: strength 5, vitality 12, speed 15.
+    ASSERT_TRUE(SetupSoldierItem(&screen->Screen(), party[0], 0, false));
+    EXPECT_EQ(rates(), "0.010 0.024 0.030");
+    GetMainMenuParam().m_fArmyEditGuageStrMaxParam = 250.0f;
+    GetMainMenuParam().m_fArmyEditGuageVitMaxParam = 24.0f;
+    GetMainMenuParam().m_fArmyEditGuageSpdMaxParam = 0.0f;
+    ASSERT_TRUE(SetupSoldierItem(&screen->Screen(), party[0], 0, false));
+    EXPECT_EQ(rates(), "0.020 0.500 0.000");
+
+    // The summary: strength 12, vitality 26, speed score 80; the unit maxima do not count here.
+    const std::string layer = ", " + std::to_string("army_total"_h);
+    ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
+    EXPECT_EQ(rates(), "0.024 0.052 0.160");
+    GetMainMenuParam().m_fArmyEditGuageTotalStrMaxParam = 120.0f;
+    GetMainMenuParam().m_fArmyEditGuageTotalVitMaxParam = 26.0f;
+    GetMainMenuParam().m_fArmyEditGuageTotalSpdMaxParam = -1.0f;
+    ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
+    EXPECT_EQ(rates(), "0.100 1.000 0.000");
+
+    GetMainMenuParam() = tuned;
+    party[0]->m_model = soldierModel;
+    total->m_model = totalModel;
+    varo::CObject::Delete(model);
+    varo::FlushPendingDeletes();
+    varo::ReleaseAnimationContext();
+    varo::ReleasePlayAnimeLists();
+    varo::GetShareObjAnimeListManager().Term();
 }
 
 }  // namespace
