@@ -118,6 +118,12 @@ bool AirShipState::Update(FieldStateContext& context) {
         context.nextState = kFieldStateMoveMain;
         if (airship != nullptr) RequestRemoveScene(m_airshipScene);
         m_airshipScene = SceneRef{};
+        // The symbols standing where the party set down are taken away and wait to come back
+        // (field battle groups stay: a landing is no map jump).
+        if (const MapObject* player = airship != nullptr ? FindControlledMember(*world) : nullptr) {
+            const float at[3] = {player->position.x, player->position.y, player->position.z};
+            GetEnemyGenerateManagerInstance().ClearNearPoint(at, false);
+        }
         QueueTriggerCommand(*world, kLandedTrigger, bytes.landingWords[0], bytes.landingWords[1]);
         return true;
     }

@@ -169,6 +169,42 @@ TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLa
     EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
 }
 
+// Setting down clears the symbols standing within 10 of the party (their respawn held); a symbol
+// farther away and a field battle group stay.
+TEST_F(VehicleScenesTest, TheLandingTakesAwayTheSymbolsWhereThePartySetsDown) {
+    world->GetFieldPartySlot(0).objectHandle = AddMember(0, true);
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    const struct {
+        uint32_t id;
+        uint32_t kind;
+        float x;
+    } kGroups[] = {{1, kGenerateGroupSymbol, 9.0f}, {2, kGenerateGroupSymbol, 30.0f}, {3, kGenerateGroupField, 2.0f}};
+    for (const auto& g : kGroups) {
+        GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(g.id, g.kind);
+        ASSERT_NE(group, nullptr);
+        group->areaB.x = g.x;
+        group->areaB.a = 20.0f;
+        group->nearClearEnabled = 1;
+        group->alive = group->spawned = 1;
+        GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(g.id * 10, g.id);
+        ASSERT_NE(slot, nullptr);
+        slot->state = kGenerateSpawned;
+    }
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 3; ++i) Frame();
+    // Still flying: nothing is cleared.
+    EXPECT_EQ(enemies.FindChara(10)->state, kGenerateSpawned);
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 6 && State() == kFieldStateAirShip; ++i) Frame();
+    ASSERT_EQ(State(), kFieldStateMoveMain);
+    EXPECT_EQ(enemies.FindChara(10)->state, kGenerateWaiting);
+    EXPECT_EQ(enemies.FindChara(10)->holdRespawn, 1);
+    EXPECT_EQ(enemies.FindEncounter(1)->alive, 0);
+    EXPECT_EQ(enemies.FindChara(20)->state, kGenerateSpawned);
+    EXPECT_EQ(enemies.FindChara(30)->state, kGenerateSpawned);
+    enemies.Reset();
+}
+
 // Leaving the flight: a running event talk stays, hidden, under a pending main or map menu, and
 // is closed otherwise.
 TEST_F(VehicleScenesTest, LeavingTheFlightHidesTheTalkUnderAMainOrMapMenuElseClosesIt) {
