@@ -143,6 +143,12 @@ void CMenuLayerObject::ApplyDrawType() {
         GiveDrawType(m_defaultDrawType);
         m_resetDrawType = 0;
     }
+    // A screen's draw override (a screen raised in front of the heads-up, a window on top) takes
+    // effect here; without this nothing would ever move the layer to another pass.
+    if (m_drawPriority != m_appliedDrawPriority) {
+        GiveDrawType(m_drawPriority != 0 ? m_drawPriority : m_defaultDrawType != 0 ? m_defaultDrawType : 2u);
+        m_appliedDrawPriority = m_drawPriority;
+    }
 }
 
 void CMenuLayerObject::GiveDrawType(uint32_t drawType) {

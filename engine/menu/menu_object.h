@@ -231,8 +231,9 @@ public:
     bool IsCursorMoving() const;
     // The model's cursor control, or null.
     CMenuCursorCtrl* GetCursorCtrl() const;
-    // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
-    // component; nothing while loading or without a model or render component.
+    // The screen's pending draw type (m_pendingDrawType, m_resetDrawType), then a changed draw
+    // override (m_drawPriority), given to the render component, the texts and the primitives;
+    // nothing while loading or without a model or render component (the override waits).
     void ApplyDrawType();
     // The event through the screen: args {layer hash}, a (the layer hash when 0), b the instance.
     void NotifyLayerEvent(uint32_t eventId, uint32_t a = 0);
@@ -288,7 +289,11 @@ public:
     uint8_t m_closing = 0;  // a close was asked for; the layer leaves at the next step
     uint8_t m_visible = 1;
     uint8_t m_updateEnable = 1;
-    uint8_t m_drawPriority = 0;  // 0: the layer's default
+    // The screen's draw override for the layer: the pass its model, texts and primitives draw in
+    // (2 the main menu pass, 3 the late one in front of it, 1 before the post effects); 0 gives
+    // back the layer's own. Applied by ApplyDrawType at the layer's next update.
+    uint8_t m_drawPriority = 0;
+    uint8_t m_appliedDrawPriority = 0;  // the override ApplyDrawType last gave
     uint8_t m_hideBits = 0;  // reasons the layer is hidden, one bit each (none: drawn)
     uint32_t m_cursor = 0;  // the layer's focus position (instance 0 carries it for a layer of copies)
     uint8_t m_setupAge = 0;  // steps the set-up has been pending
@@ -664,6 +669,8 @@ public:
     // Update and draw of every layer object.
     void SetActive(bool active);
     void SetVisible(bool visible);
+    // Every layer's draw override (see m_drawPriority); 0, and ResetDrawPriority, give each layer
+    // its own pass again.
     void SetDrawPriority(uint8_t priority);
     void ResetDrawPriority() { SetDrawPriority(0); }
     // Every layer draws in that pass (2 the main menu pass, 3 the late one) from the next layer

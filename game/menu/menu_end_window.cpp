@@ -95,7 +95,8 @@ void CMenuEndWindow::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
         layer->SetNodeVisible("_220_win00_cls00"_h, false);
         // The window animates although the game's time stands still.
         if (layer->m_model != nullptr) layer->m_model->SetFlag(0x40, true);
-        layer->m_drawPriority = 100;
+        // Its model above every other layer of the screen, its texts and primitives above it.
+        layer->SetDrawPriority(100, true);
     }
     Pause();
 }

@@ -160,6 +160,33 @@ TEST_F(MenuRefPrimitiveTest, TheLayerMakesAndFindsItsPrimitivesWhichAskTheMenuRe
     EXPECT_EQ(title->m_renderPass, 3);
     EXPECT_EQ(placement->m_drawType, 3u);
     EXPECT_EQ(layer.m_resetDrawType, 0);
+    // A screen's draw override (CMenuObject::SetDrawPriority) moves the layer at its next update
+    // and stays until it is given back; 0 gives back the layer's own pass. An override that has
+    // not changed leaves a later draw type alone.
+    const struct {
+        uint8_t override;
+        int32_t pending;
+        int32_t pass;
+    } overrides[] = {{1, 0, 1}, {1, 4, 4}, {0, 0, 3}, {0, 0, 3}};
+    for (const auto& c : overrides) {
+        layer.m_drawPriority = c.override;
+        layer.m_pendingDrawType = c.pending;
+        layer.ApplyDrawType();
+        EXPECT_EQ(title->m_renderPass, c.pass) << int{c.override} << "/" << c.pending;
+        EXPECT_EQ(placement->m_drawType, static_cast<uint32_t>(c.pass));
+        EXPECT_EQ(digits->m_drawType, static_cast<uint32_t>(c.pass));
+    }
+    layer.m_loading = 1;
+    layer.m_drawPriority = 1;
+    layer.ApplyDrawType();  // waits while loading
+    EXPECT_EQ(title->m_renderPass, 3);
+    EXPECT_EQ(placement->m_drawType, 3u);
+    layer.m_drawPriority = 2;
+    layer.m_loading = 0;
+    layer.ApplyDrawType();
+    EXPECT_EQ(placement->m_drawType, 2u);
+    layer.m_drawPriority = 0;
+    layer.ApplyDrawType();
     // The parts' priority: the texts draw one above the render setting, primitives keep theirs;
     // the whole priority takes the primitives along.
     layer.SetPartsDrawPriority(40);
