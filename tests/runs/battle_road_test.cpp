@@ -138,9 +138,11 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
 // The party's blows go through the damage formula, not a fixed number: the hero's attack power
 // (13 at level 1 with the blade) tripled, less 0.65 of the target's defence (the slime's 12 at
 // level 3, the bat's 6 at level 2), a tenth less for each level the target stands above him, twice
-// that for the skill, spread by up to 5% either way. So an attack takes 23 to 26 of the slime's
-// hit points and 30 to 33 of the bat's, the skill 47 to 52 of the slime's; the blows on each enemy
-// add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
+// that for the skill, 12% more by the damage-up effect of his own passive skill ("psv_hero_edge",
+// which his battle parameters unlock at level 1), spread by up to 5% either way. So an attack
+// takes 26 to 29 of the slime's hit points and 33 to 37 of the bat's, the skill 53 to 58 of the
+// slime's (without the passive, 47 to 52: the skill's range shows the passive counted); the blows
+// on each enemy add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
 // of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
@@ -160,15 +162,15 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
             if (b.command == skill) {
                 ++skills;
                 EXPECT_TRUE(onTheSlime);
-                EXPECT_GE(taken, 47);
-                EXPECT_LE(taken, 52);
+                EXPECT_GE(taken, 53);
+                EXPECT_LE(taken, 58);
             } else {
                 ASSERT_EQ(b.command, attack) << std::hex << b.command;
                 ++attacks;
                 // The last blow on each takes what was left.
                 if (b.after != 0) {
-                    EXPECT_GE(taken, onTheSlime ? 23 : 30) << taken;
-                    EXPECT_LE(taken, onTheSlime ? 26 : 33) << taken;
+                    EXPECT_GE(taken, onTheSlime ? 26 : 33) << taken;
+                    EXPECT_LE(taken, onTheSlime ? 29 : 37) << taken;
                 }
             }
         } else {
