@@ -30,9 +30,10 @@ namespace varo::test {
 namespace {
 
 constexpr char kBattleRoadInput[] = "battle_road.txt";
-// The battle's first sound and the cue sheet it is in (under the built data's sound folder).
-constexpr char kBattleFirstCue[] = "sy0003";  // the skill's strike
-constexpr char kBattleFirstCueSheet[] = "common.acb";
+// The battle's first sound and the cue sheet it is in (under the built data's sound folder): the
+// slime's swing, its motion sound, as it first attacks the hero.
+constexpr char kBattleFirstCue[] = "ch_slime_bump";
+constexpr char kBattleFirstCueSheet[] = "chara/slime.acb";
 
 // Both runs print the sound device's counts. The second run also plays its sound on a device,
 // SDL's disk driver (its stream written to a file), writes its mix to a WAV file and prints its
@@ -227,6 +228,38 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
         if (enemy == slime) EXPECT_TRUE(backedAway);
         if (enemy == bat) EXPECT_TRUE(circled);
     }
+}
+
+// The enemies' swings sound from the characters' motion-sound table: the slime's and the bat's
+// models name their banks, and their attack motion ("wave") starts a cue of each one's own bank
+// at its head. The sound trace holds each cue once for each of that enemy's blows (an attack
+// plays the motion once), and no other character's motion sounds.
+TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
+    const ProgramRunResult& r = Run(1);
+    unsigned slimeBlows = 0, batBlows = 0;
+    for (const BattleBlow& b : BattleBlows(r.lines)) {
+        if (b.by != "enemy") continue;
+        slimeBlows += b.attacker == slime ? 1u : 0u;
+        batBlows += b.attacker == bat ? 1u : 0u;
+    }
+    const uint32_t slimeBank = CalcNameHash("#/sound/chara/slime"), batBank = CalcNameHash("#/sound/chara/bat");
+    unsigned slimeSwings = 0, batSwings = 0;
+    for (const std::string& line : r.lines) {
+        unsigned frame = 0, cue = 0, bank = 0;
+        if (std::sscanf(line.c_str(), "quorvel2: sound: frame %u: cue 0x%X of bank 0x%X", &frame, &cue, &bank) != 3) continue;
+        if (bank == slimeBank) {
+            EXPECT_EQ(cue, CalcNameHash("ch_slime_bump")) << line;
+            ++slimeSwings;
+        } else if (bank == batBank) {
+            EXPECT_EQ(cue, CalcNameHash("ch_bat_bite")) << line;
+            ++batSwings;
+        }
+    }
+    EXPECT_GT(slimeBlows, 0u) << r.text;
+    EXPECT_GT(batBlows, 0u) << r.text;
+    EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
+    EXPECT_EQ(batSwings, batBlows) << r.text;
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
