@@ -59,7 +59,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(40), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(42), "") << r.text;
     }
 }
 
@@ -71,10 +71,10 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // player opens the battle's item menu over the battle and uses the potion the ambush's script
 // gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 46 before
 // the menu opens); the squad's automatic support orders it with its aimed technique
-// ("tech_funya_aim", 152574442); the player's order press finds no squad beside the leader asking
-// for an attack (no marker is up), so no order goes out; the battle is won (the squad gives its
-// support once more while the won battle winds down, its leader's order cooldown over), the scene ends and the
-// field jumps back into free movement, where no funya stand (the sample map allows none). Both
+// ("tech_funya_aim", 152574442); once the player has locked the bat (the slime has fallen), the
+// ordered squad, beside the leader, asks to attack what he has locked, and the player's order
+// press sends it at the bat (a go order); the battle is won, the scene ends and the field jumps
+// back into free movement, where no funya stand (the sample map allows none). Both
 // runs pass the same road, and the battle item menu is the one menu the battle opens. The field
 // comes back where the ambush's area held the leader: the chase camera turns the walk east round a
 // quarter circle, and the road backs off and walks in again along z = 0 so that the leader enters
@@ -92,8 +92,8 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
         "scene SceneMenu ends",
         "funya squad 1 supports with technique 152574442",
+        "funya squad 1 ordered to go at character 0x4085266C",
         "battle ends won",
-        "funya squad 1 supports with technique 152574442",
         "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "funya squad 2 leaves",
@@ -127,13 +127,13 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
 }
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
-// their one follower and in squad slot 2 alone, and the play data counts no order: the player's
-// press found no squad asking for an attack, and the automatic supports are not the player's.
+// their one follower and in squad slot 2 alone, and the play data counts the player's one order
+// (the automatic supports are not the player's).
 TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xC8789B19 in squad slot 2 with 0 followers"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: 0 funya orders given"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
 }
 
 // The party's blows go through the damage formula, not a fixed number: the hero's attack power
