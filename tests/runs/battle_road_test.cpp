@@ -30,9 +30,10 @@ namespace varo::test {
 namespace {
 
 constexpr char kBattleRoadInput[] = "battle_road.txt";
-// The battle's first sound and the cue sheet it is in (under the built data's sound folder).
-constexpr char kBattleFirstCue[] = "sy0003";  // the skill's strike
-constexpr char kBattleFirstCueSheet[] = "common.acb";
+// The battle's first sound and the cue sheet it is in (under the built data's sound folder): the
+// slime's swing, its motion sound, as it first attacks the hero.
+constexpr char kBattleFirstCue[] = "ch_slime_bump";
+constexpr char kBattleFirstCueSheet[] = "chara/slime.acb";
 
 // Both runs print the sound device's counts. The second run also plays its sound on a device,
 // SDL's disk driver (its stream written to a file), writes its mix to a WAV file and prints its
@@ -58,7 +59,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(40), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(42), "") << r.text;
     }
 }
 
@@ -70,10 +71,10 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // player opens the battle's item menu over the battle and uses the potion the ambush's script
 // gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 46 before
 // the menu opens); the squad's automatic support orders it with its aimed technique
-// ("tech_funya_aim", 152574442); the player's order press finds no squad beside the leader asking
-// for an attack (no marker is up), so no order goes out; the battle is won (the squad gives its
-// support once more while the won battle winds down, its leader's order cooldown over), the scene ends and the
-// field jumps back into free movement, where no funya stand (the sample map allows none). Both
+// ("tech_funya_aim", 152574442); once the player has locked the bat (the slime has fallen), the
+// ordered squad, beside the leader, asks to attack what he has locked, and the player's order
+// press sends it at the bat (a go order); the battle is won, the scene ends and the field jumps
+// back into free movement, where no funya stand (the sample map allows none). Both
 // runs pass the same road, and the battle item menu is the one menu the battle opens. The field
 // comes back where the ambush's area held the leader: the chase camera turns the walk east round a
 // quarter circle, and the road backs off and walks in again along z = 0 so that the leader enters
@@ -91,8 +92,8 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
         "scene SceneMenu ends",
         "funya squad 1 supports with technique 152574442",
+        "funya squad 1 ordered to go at character 0x4085266C",
         "battle ends won",
-        "funya squad 1 supports with technique 152574442",
         "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "funya squad 2 leaves",
@@ -126,21 +127,23 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
 }
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
-// their one follower and in squad slot 2 alone, and the play data counts no order: the player's
-// press found no squad asking for an attack, and the automatic supports are not the player's.
+// their one follower and in squad slot 2 alone, and the play data counts the player's one order
+// (the automatic supports are not the player's).
 TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xC8789B19 in squad slot 2 with 0 followers"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: 0 funya orders given"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
 }
 
 // The party's blows go through the damage formula, not a fixed number: the hero's attack power
 // (13 at level 1 with the blade) tripled, less 0.65 of the target's defence (the slime's 12 at
 // level 3, the bat's 6 at level 2), a tenth less for each level the target stands above him, twice
-// that for the skill, spread by up to 5% either way. So an attack takes 23 to 26 of the slime's
-// hit points and 30 to 33 of the bat's, the skill 47 to 52 of the slime's; the blows on each enemy
-// add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
+// that for the skill, 12% more by the damage-up effect of his own passive skill ("psv_hero_edge",
+// which his battle parameters unlock at level 1), spread by up to 5% either way. So an attack
+// takes 26 to 29 of the slime's hit points and 33 to 37 of the bat's, the skill 53 to 58 of the
+// slime's (without the passive, 47 to 52: the skill's range shows the passive counted); the blows
+// on each enemy add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
 // of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
@@ -160,15 +163,15 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
             if (b.command == skill) {
                 ++skills;
                 EXPECT_TRUE(onTheSlime);
-                EXPECT_GE(taken, 47);
-                EXPECT_LE(taken, 52);
+                EXPECT_GE(taken, 53);
+                EXPECT_LE(taken, 58);
             } else {
                 ASSERT_EQ(b.command, attack) << std::hex << b.command;
                 ++attacks;
                 // The last blow on each takes what was left.
                 if (b.after != 0) {
-                    EXPECT_GE(taken, onTheSlime ? 23 : 30) << taken;
-                    EXPECT_LE(taken, onTheSlime ? 26 : 33) << taken;
+                    EXPECT_GE(taken, onTheSlime ? 26 : 33) << taken;
+                    EXPECT_LE(taken, onTheSlime ? 29 : 37) << taken;
                 }
             }
         } else {
@@ -225,6 +228,38 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
         if (enemy == slime) EXPECT_TRUE(backedAway);
         if (enemy == bat) EXPECT_TRUE(circled);
     }
+}
+
+// The enemies' swings sound from the characters' motion-sound table: the slime's and the bat's
+// models name their banks, and their attack motion ("wave") starts a cue of each one's own bank
+// at its head. The sound trace holds each cue once for each of that enemy's blows (an attack
+// plays the motion once), and no other character's motion sounds.
+TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
+    const ProgramRunResult& r = Run(1);
+    unsigned slimeBlows = 0, batBlows = 0;
+    for (const BattleBlow& b : BattleBlows(r.lines)) {
+        if (b.by != "enemy") continue;
+        slimeBlows += b.attacker == slime ? 1u : 0u;
+        batBlows += b.attacker == bat ? 1u : 0u;
+    }
+    const uint32_t slimeBank = CalcNameHash("#/sound/chara/slime"), batBank = CalcNameHash("#/sound/chara/bat");
+    unsigned slimeSwings = 0, batSwings = 0;
+    for (const std::string& line : r.lines) {
+        unsigned frame = 0, cue = 0, bank = 0;
+        if (std::sscanf(line.c_str(), "quorvel2: sound: frame %u: cue 0x%X of bank 0x%X", &frame, &cue, &bank) != 3) continue;
+        if (bank == slimeBank) {
+            EXPECT_EQ(cue, CalcNameHash("ch_slime_bump")) << line;
+            ++slimeSwings;
+        } else if (bank == batBank) {
+            EXPECT_EQ(cue, CalcNameHash("ch_bat_bite")) << line;
+            ++batSwings;
+        }
+    }
+    EXPECT_GT(slimeBlows, 0u) << r.text;
+    EXPECT_GT(batBlows, 0u) << r.text;
+    EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
+    EXPECT_EQ(batSwings, batBlows) << r.text;
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
