@@ -618,6 +618,8 @@ ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel&
     }
     if (part->m_pMesh == nullptr || !part->m_pMesh->IsLoaded() || !part->m_pMesh->HasGpuData())
         return ModelPrimitiveDraw::kNone;
+    // The mesh's own textures first; a texture the model's material table swapped in wins.
+    part->m_pMesh->BindPrimitiveTextures(context, primitive);
     BindMaterialTextureOverride(context, model, slot, primitive);
     part->m_pMesh->DrawPrimitive(context, primitive);
     return ModelPrimitiveDraw::kMesh;

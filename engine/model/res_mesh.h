@@ -179,6 +179,9 @@ public:
     // 20 bytes per UV transform ((1, 1, 0, 0, 0) without the section).
     void CopyUvParamDefaults(void* out) const;
 
+    // Binds the primitive's material textures: pixel slot i takes the texture of the slot its
+    // i-th sampler group names (empty when that texture was not found). The count bound.
+    uint32_t BindPrimitiveTextures(CDrawContext& context, uint32_t primitive) const;
     // Render states, then sampler overrides, then the draw. `stateMode` is the draw context's
     // state mode (2 forces blend states 21 and 22 under a material that sets only 20).
     void DrawPrimitive(CDrawContext& context, uint32_t primitive, uint8_t stateMode = 0) const;

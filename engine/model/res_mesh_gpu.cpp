@@ -228,6 +228,26 @@ uint32_t CResMesh::BindTextures(CResTexture* pack) {
     return found;
 }
 
+uint32_t CResMesh::BindPrimitiveTextures(CDrawContext& context, uint32_t primitive) const {
+    if (!IsLoaded() || m_pTextureSlots == nullptr || primitive >= GetPrimitiveCount()) return 0;
+    const MESH_FILE_PRIMITIVE& p = GetPrimitive(primitive);
+    const MESH_MATERIAL_INFO& m = GetMaterial(p.material);
+    const uint32_t groups = std::min<uint32_t>(m.uvTransformCount, kMaxSamplerSlots);
+    const uint32_t slots = GetTextureSlotCount();
+    uint32_t bound = 0;
+    for (uint32_t slot = 0; slot < groups; ++slot) {
+        // Each sampler group names the texture slot its pixel slot samples; a slot whose texture
+        // was not found in the pack is left empty rather than showing the last draw's texture.
+        const uint8_t textureSlot = GetSamplerGroup(uint32_t{m.firstSamplerGroup} + slot)[0];
+        const CResTexture* texture = textureSlot < slots ? m_pTextureSlots[textureSlot].texture : nullptr;
+        const CTextureView* view =
+            texture != nullptr && texture->IsLoaded() ? texture->GetTexture(m_pTextureSlots[textureSlot].lookup) : nullptr;
+        context.SetTexture(CDrawContext::kStagePixel, slot, view, nullptr);
+        bound += view != nullptr ? 1 : 0;
+    }
+    return bound;
+}
+
 void CResMesh::DrawPrimitive(CDrawContext& context, uint32_t primitive, uint8_t stateMode) const {
     if (!HasGpuData() || primitive >= GetPrimitiveCount()) return;
     const MESH_FILE_PRIMITIVE& p = GetPrimitive(primitive);

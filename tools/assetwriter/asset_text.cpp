@@ -57,6 +57,7 @@ struct Parser {
     std::string error;
     size_t lineNumber = 0;
     size_t uvTransformsAtMaterial = 0;  // named transforms before the last material
+    std::vector<double> uvs;  // a mesh's texture coordinates, two per vertex, when it gives any
 
     bool Fail(const std::string& what) {
         error = "line " + std::to_string(lineNumber) + ": " + what;
@@ -251,6 +252,15 @@ struct Parser {
             }
             return true;
         }
+        if (t.size() == 3 && t[0] == "uv") {
+            // The texture coordinate of the vertex before it.
+            if (uvs.size() / 2 + 1 != positions->size() / 3) return Fail("a uv follows its vertex, one each");
+            for (size_t i = 1; i < 3; ++i) {
+                if (!Number(t[i], &v)) return Fail("bad uv");
+                uvs.push_back(v);
+            }
+            return true;
+        }
         if (t.size() == 4 && t[0] == "triangle") {
             for (size_t i = 1; i < 4; ++i) {
                 if (!Number(t[i], &v) || v < 0) return Fail("bad triangle");
@@ -314,6 +324,11 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         if (primitives.empty() || primitives.front().firstVertex != 0 || primitives.front().firstIndex != 0)
             primitives.insert(primitives.begin(), {.name = "body", .node = node});
         if (mesh.materials.empty()) mesh.materials.push_back({.name = "default"});
+        // With texture coordinates every vertex has one, after its position.
+        const bool withUv = !parser.uvs.empty();
+        if (withUv && parser.uvs.size() != 2 * size_t{vertices})
+            return out.error = "every vertex needs a uv once one has one", out;
+        const uint8_t stride = withUv ? 20 : 12;
         for (size_t p = 0; p < primitives.size(); ++p) {
             const TextPrimitive& tp = primitives[p];
             const size_t endVertex = p + 1 < primitives.size() ? primitives[p + 1].firstVertex : vertices;
@@ -329,22 +344,32 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
                 return out.error = "the primitive's material is not there", out;
             const uint32_t count = static_cast<uint32_t>(endIndex - tp.firstIndex);
             mesh.primitives.push_back({.name = tp.name,
-                                       .vertexOffset = static_cast<uint32_t>(12 * tp.firstVertex),
+                                       .vertexOffset = static_cast<uint32_t>(stride * tp.firstVertex),
                                        .indexOffset = static_cast<uint32_t>(2 * tp.firstIndex),
                                        .vertexCount = static_cast<uint32_t>(endVertex - tp.firstVertex),
                                        .indexCount = count,
                                        .triangleCount = count / 3,
                                        .nodeBone = tp.node,
                                        .topology = 1,
-                                       .stride = 12,
+                                       .stride = stride,
                                        .material = tp.material});
         }
         mesh.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-        mesh.decls = {{0, {{1, 0, 0, 3}}}};
-        mesh.vertexDataSize = 12 * vertices;
+        std::vector<double> values = positions;
+        if (withUv) {
+            values.clear();
+            for (uint32_t i = 0; i < vertices; ++i) {
+                values.insert(values.end(), positions.begin() + 3 * i, positions.begin() + 3 * i + 3);
+                values.insert(values.end(), parser.uvs.begin() + 2 * i, parser.uvs.begin() + 2 * i + 2);
+            }
+            mesh.decls = {{0, {{1, 0, 0, 3}, {10, 12, 0, 2}}}};
+        } else {
+            mesh.decls = {{0, {{1, 0, 0, 3}}}};
+        }
+        mesh.vertexDataSize = uint32_t{stride} * vertices;
         mesh.indexDataOffset = (mesh.vertexDataSize + 3) / 4 * 4;
         mesh.indexDataSize = static_cast<uint32_t>(2 * indices.size());
-        mesh.vertices = {{0, 0, 12, vertices, positions}};
+        mesh.vertices = {{0, 0, stride, vertices, values}};
         mesh.indices = {{0, 2, indices}};
         out.file = WriteMesh(mesh).Emit(otherOrder);
         out.companion = WriteMeshCompanion(mesh).Emit(otherOrder, -1);

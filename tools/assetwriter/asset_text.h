@@ -10,13 +10,15 @@
 //              uvtransform <name> (a named texture-coordinate transform; the last material's
 //              transforms start at the first named after it) |
 //              float <name> <value> (a named value of the last material) |
-//              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
+//              vertex x y z (positions, float) | uv u v (the texture coordinate of the vertex
+//              before it; none, or one for every vertex) | triangle a b c (16-bit indices) | node <bone index> |
 //              primitive <name> [node <bone index>] [material <index>]
 // A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive
 // statements, one primitive per statement of the vertices and triangles after it (its triangles
 // count from its own first vertex; a node statement after it sets its node); the statements
 // before the first primitive statement make "body". The primitives'
-// names are the mesh's node names. One declaration (float position); the companion block is
+// names are the mesh's node names. One declaration (float position, then a float texture
+// coordinate when the vertices give one); the companion block is
 // written beside it.
 #pragma once
 

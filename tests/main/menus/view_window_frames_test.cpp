@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/menu_access.h"
@@ -47,6 +48,18 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
             return layer != nullptr && layer->IsOpened();
         },
         "the question shown", 300));
+    // The window's script wrote the text its caller named into the window's message.
+    {
+        vesk::CMenuGeneralWindow* screen = vesk::GetGeneralWindowMenu(true);
+        ASSERT_NE(screen, nullptr);
+        const CMenuLayerObject* layer = screen->FindLayerObject(screen->GetWindowLayer(), 0);
+        ASSERT_NE(layer, nullptr);
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*layer, "_text_message"_h);
+        const CMenuTextObject* message = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(message, nullptr);
+        ASSERT_NE(message->text, nullptr);
+        EXPECT_STREQ(message->text, "Buy this?");
+    }
     // Answered "yes": the window goes, then the screen the question opened. The answer sounds
     // once: the window's own cue, not the command's default sound as well.
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();

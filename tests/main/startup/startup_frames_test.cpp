@@ -1293,8 +1293,11 @@ TEST_F(StartupFrames, AValueStoredTwiceIsReadAsTheNewerAndOnlyOnce) {
 // each pass's shaders carry their SPIR-V code, and each effect makes a program for the layout its
 // pass feeds it (the vertex shaders' inputs are all fed, or the program would be refused).
 TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
-    // A skinned mesh's position, blend weights (floats) and blend indices (unsigned bytes).
-    static constexpr VERTEX_DECL_ELEMENT kSkinnedLayout[3] = {{1, 0, 0, 2}, {5, 16, 0, 2}, {6, 32, 0, 30}};
+    // A skinned mesh's position, blend weights (floats), blend indices (unsigned bytes) and texture
+    // coordinate; a rigid mesh's position, normal and texture coordinate.
+    static constexpr VERTEX_DECL_ELEMENT kSkinnedLayout[4] = {
+        {1, 0, 0, 2}, {5, 16, 0, 2}, {6, 32, 0, 30}, {10, 36, 0, 16}};
+    static constexpr VERTEX_DECL_ELEMENT kMeshLayout[3] = {{1, 0, 0, 6}, {2, 12, 0, 6}, {10, 24, 0, 16}};
     static constexpr VERTEX_DECL_ELEMENT kMovieLayout[3] = {{1, 0x00, 0, 6}, {8, 0x0C, 0, 2}, {10, 0x1C, 0, 16}};
     uint32_t quadCount = 0, overlayCount = 0;
     const VERTEX_DECL_ELEMENT* quad = GetQuadVertexLayout(&quadCount);
@@ -1314,9 +1317,10 @@ TEST_F(StartupFrames, TheSampleEffectsCarryCodeAndMakeProgramsForTheirLayouts) {
         {"2d_direct_nt", overlay, overlayCount},
         {"2d_nt", screen, 3},
         {"ReflectionGround", quad, quadCount},
-        {"chr_basic", overlay, overlayCount},  // a mesh's position (the colour left unread)
+        {"chr_basic", kMeshLayout, 3},  // the normal left unread
+        {"menu_panel", overlay, overlayCount},  // a layout mesh's position (the colour left unread)
         {"Effect_T1", overlay, overlayCount},  // a particle node's position and colour
-        {"chr_skin", kSkinnedLayout, 3},
+        {"chr_skin", kSkinnedLayout, 4},
         {"Tonemap", quad, quadCount},
         {"Bloom", quad, quadCount},
         {"Gauss", quad, quadCount},

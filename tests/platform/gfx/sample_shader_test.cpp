@@ -126,10 +126,12 @@ protected:
 
 struct LitVertex {
     float x, y, z, w;
+    float u, v;
 };
-// A quad over the whole target, in the plane z = -2 of view space (facing the eye at the origin).
-constexpr LitVertex kFacingQuad[6] = {{-1, -1, -2, 1}, {1, -1, -2, 1}, {-1, 1, -2, 1},
-                                      {1, -1, -2, 1},  {1, 1, -2, 1},  {-1, 1, -2, 1}};
+// A quad over the whole target, in the plane z = -2 of view space (facing the eye at the origin),
+// its texture coordinates across it (no texture is bound here: the empty slot counts as white).
+constexpr LitVertex kFacingQuad[6] = {{-1, -1, -2, 1, 0, 1}, {1, -1, -2, 1, 1, 1}, {-1, 1, -2, 1, 0, 0},
+                                      {1, -1, -2, 1, 1, 1},  {1, 1, -2, 1, 1, 0},  {-1, 1, -2, 1, 0, 0}};
 constexpr Rgb kPlainAlbedo{0.72f, 0.70f, 0.66f};
 
 // The map light block: 47 rows, of which the lighting reads the ambient (0), the shadow colour (1),
@@ -153,7 +155,8 @@ protected:
         if (HasFatalFailure()) return;
         m_vs = Load(Stage::kVertex, "vs/model_lit.vso");
         m_ps = Load(Stage::kPixel, "ps/model_lit.pso");
-        m_layout = Layout("model_lit", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0}});
+        m_layout = Layout("model_lit", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0},
+                                        {"TEXCOORD", 0, Format::kR32G32Float, 0, 16}});
         m_quad = Vertices(kFacingQuad, sizeof kFacingQuad);
         m_transforms = Transforms(kIdentity, kIdentity, kFlatProjection);
         ASSERT_TRUE(m_vs && m_ps && m_layout && m_quad && m_transforms);
@@ -325,8 +328,9 @@ struct SkinVertex {
     float position[4];
     float weights[4];
     uint8_t indices[4];
+    float uv[2];
 };
-static_assert(sizeof(SkinVertex) == 36);
+static_assert(sizeof(SkinVertex) == 44);
 
 // Each pass's skinned vertex shader reads its palette at the slot that pass binds: a quad in the
 // left half bound wholly to bone 1, which moves it one unit right, shows in the right half; with
@@ -342,7 +346,7 @@ TEST_F(SampleShaders, ASkinnedVertexIsMovedByItsBoneFromThePaletteSlotOfItsPass)
         {"model_skin_depth", 16, true},
         {"model_skin", 4, false},
     };
-    auto v = [](float x, float y) { return SkinVertex{{x, y, 0, 1}, {1, 0, 0, 0}, {1, 0, 0, 0}}; };
+    auto v = [](float x, float y) { return SkinVertex{{x, y, 0, 1}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0}}; };
     const SkinVertex quad[6] = {v(-1, -1), v(0, -1), v(-1, 1), v(0, -1), v(0, 1), v(-1, 1)};
     Ref<Buffer> vertices = Vertices(quad, sizeof quad);
     // Bone 0 the identity, bone 1 a move of +1 in x (three rows of four floats each).
@@ -355,7 +359,8 @@ TEST_F(SampleShaders, ASkinnedVertexIsMovedByItsBoneFromThePaletteSlotOfItsPass)
         Ref<Shader> vs = Load(Stage::kVertex, std::string("vs/") + c.vs + ".vso");
         Ref<InputLayout> layout = Layout(c.vs, {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0},
                                                 {"BLENDWEIGHT", 0, Format::kR32G32B32A32Float, 0, 16},
-                                                {"BLENDINDICES", 0, Format::kR8G8B8A8Uint, 0, 32}});
+                                                {"BLENDINDICES", 0, Format::kR8G8B8A8Uint, 0, 32},
+                                                {"TEXCOORD", 0, Format::kR32G32Float, 0, 36}});
         ASSERT_TRUE(vs && layout && ps) << c.vs;
         Target target = MakeTarget(16, 16);
         const float black[4] = {0, 0, 0, 1};

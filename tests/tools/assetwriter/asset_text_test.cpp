@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -64,7 +65,15 @@ TEST(AssetTextTest, TheSampleFigureLoadsInBothByteOrders) {
         EXPECT_EQ(mesh.GetPrimitive(0).triangleCount, 2u);
         EXPECT_EQ(mesh.BindSkeleton(&skeleton), 2u);
         EXPECT_EQ(mesh.GetBoneMap(1), skeleton.FindBone("spine"_h));
-        EXPECT_EQ(meshFile.companion.size(), 60u);  // four float positions and six 16-bit indices
+        // Four vertices of a float position and texture coordinate, and six 16-bit indices.
+        EXPECT_EQ(mesh.GetPrimitive(0).stride, 20u);
+        EXPECT_EQ(meshFile.companion.size(), 4u * 20u + 12u);
+        float uv[2] = {};
+        std::memcpy(uv, meshFile.companion.data() + 2 * 20 + 12, sizeof uv);  // the third vertex's
+        if (!otherOrder) {
+            EXPECT_EQ(uv[0], 1.0f);
+            EXPECT_EQ(uv[1], 0.0f);
+        }
         mesh.Release();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
@@ -235,3 +244,32 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
 
 }  // namespace
 }  // namespace varo::test
+
+namespace varo::assetwriter {
+namespace {
+
+// Texture coordinates come one after each vertex, for every vertex or none.
+TEST(AssetTextTest, UvStatementsFollowEveryVertexOrNone) {
+    const std::string head = "mesh\nbone root\n";
+    const struct {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"vertex 0 0 0\nuv 0 0\nvertex 1 0 0\nuv 1 0\nvertex 1 1 0\nuv 1 1\ntriangle 0 1 2\n", ""},
+        {"vertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\ntriangle 0 1 2\n", ""},
+        {"uv 0 0\nvertex 0 0 0\n", "a uv follows its vertex, one each"},
+        {"vertex 0 0 0\nuv 0 0\nuv 1 1\n", "a uv follows its vertex, one each"},
+        {"vertex 0 0 0\nuv 0 x\n", "bad uv"},
+        {"vertex 0 0 0\nuv 0 0\nvertex 1 0 0\nvertex 1 1 0\ntriangle 0 1 2\n",
+         "every vertex needs a uv once one has one"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const TextAsset file = CompileAssetText(head + c.body, false);
+        EXPECT_NE(file.error.find(c.error), std::string::npos) << file.error;
+        if (c.error[0] == '\0') EXPECT_EQ(file.error, "");
+    }
+}
+
+}  // namespace
+}  // namespace varo::assetwriter
