@@ -3,9 +3,11 @@
 #   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
 #                    on the sample data from an empty save folder, with the scripted input that
 #                    takes the title into a new game (data/input/new_game.txt)
-#   ./make.sh release [clang|gcc]
+#   ./make.sh release [clang|gcc] [-O0]
 #                    installs what is needed and builds the optimised program alone (no tests, no
-#                    benchmarks, no data) with that compiler (default clang) in build/release-<it>
+#                    benchmarks, no data) with that compiler (default clang) in build/release-<it>;
+#                    -O0 builds the same program unoptimised (build/release-<it>-O0), which is what
+#                    CI builds with gcc: it only has to prove that gcc compiles and links the tree
 #   ./make.sh test   installs what is needed, checks the module layers, builds with clang,
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
@@ -134,15 +136,25 @@ case "${1:-}" in
         # The optimised program with either of Debian's compilers: CI builds it with both, so
         # code that only one of them takes at -O2 (a constant expression, a warning turned into a
         # different overload) fails there and not on someone's machine.
+        # What a compiler takes or refuses is decided before its optimiser runs (no warning is
+        # an error here), so -O0 proves the same in well under half the time; it gives up only
+        # gcc's optimiser running over the tree, and the program it makes is not the one to play.
         case "${2:-clang}" in
             clang) install_deps clang; release_compilers=("${clang_compilers[@]}") ;;
             gcc) install_deps; release_compilers=(-DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++) ;;
-            *) echo "usage: $0 release [clang|gcc]" >&2; exit 2 ;;
+            *) echo "usage: $0 release [clang|gcc] [-O0]" >&2; exit 2 ;;
         esac
         release_dir=build/release-${2:-clang}
-        phase "release configure (${2:-clang})" cmake -S . -B "$release_dir" -G Ninja "${release_compilers[@]}" \
-            -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF -DVARO_BENCH=OFF
-        phase "release build (${2:-clang})" cmake --build "$release_dir" -j "$jobs" --target quorvel2
+        release_flags=()
+        case "${3:-}" in
+            "") ;;
+            -O0) release_dir+=-O0
+                 release_flags=(-DCMAKE_C_FLAGS_RELEASE="-O0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O0 -DNDEBUG") ;;
+            *) echo "usage: $0 release [clang|gcc] [-O0]" >&2; exit 2 ;;
+        esac
+        phase "release configure (${2:-clang} ${3:-})" cmake -S . -B "$release_dir" -G Ninja "${release_compilers[@]}" \
+            -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF -DVARO_BENCH=OFF "${release_flags[@]}"
+        phase "release build (${2:-clang} ${3:-})" cmake --build "$release_dir" -j "$jobs" --target quorvel2
         ;;
     layers)
         install_deps
@@ -184,7 +196,7 @@ case "${1:-}" in
         phase "fuzz runs" tools/fuzz --no-build --seconds "${2:-20}" --jobs "$fuzz_jobs"
         ;;
     *)
-        echo "usage: $0 game|release [clang|gcc]|test|layers|screens|sweep|tsan|fuzz [seconds] [-O0]" >&2
+        echo "usage: $0 game|release [clang|gcc] [-O0]|test|layers|screens|sweep|tsan|fuzz [seconds] [-O0]" >&2
         exit 2
         ;;
 esac

@@ -78,6 +78,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/png_image.h"
 #include "platform/os/process.h"
+#include "platform/os/process_barrier.h"
 #include "platform/os/registry.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
@@ -1147,6 +1148,11 @@ int main(int argc, char** argv) {
     // A write past a file-size limit then fails as a full disk does (the save removes its
     // temporary file and reports) instead of ending the process in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The process-wide barrier the graphics contexts hand over with is registered while this is
+    // the only thread: the kernel then has no other thread to wait for, where the first context,
+    // made once the workers run, waited a scheduler grace period (10-30 ms) in the middle of the
+    // start-up.
+    (void)plat::os::HasProcessBarrier();
     if (!ParseOptions(argc, argv, &g_options)) return 2;
     if (g_options.help) {
         std::fputs(kUsage, stdout);

@@ -277,9 +277,13 @@ bool FontPoolStep() {
 
 // The boot textures load into the constant area; the main component's set-up later takes the
 // ones held here.
+// The antialiasing lookup images come with them: read, or computed when they cannot be.
 bool FontsAndBootTexturesStep() {
-    return LoadFontStyles() && LoadBattleMenuTexture(kAreaConstant) && LoadPostEffectTexture(kAreaConstant) &&
-           LoadCubemapTexture(kAreaConstant) && LoadCharaShaderTexture(kAreaConstant);
+    if (!LoadFontStyles() || !LoadBattleMenuTexture(kAreaConstant) || !LoadPostEffectTexture(kAreaConstant) ||
+        !LoadCubemapTexture(kAreaConstant) || !LoadCharaShaderTexture(kAreaConstant))
+        return false;
+    LoadSmaaLookupFile();
+    return true;
 }
 
 bool MainRenderTargetStep() {

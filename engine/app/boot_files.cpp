@@ -23,6 +23,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/property_file_list.h"
+#include "engine/pipeline/smaa_tables.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
@@ -391,6 +392,22 @@ CResTexture* GetCubemapTexture() {
 }
 CResTexture* GetCharaShaderTexture() {
     return g_bootTextures[3];
+}
+
+void LoadSmaaLookupFile() {
+    constexpr const char* kOutcome = "so the antialiasing lookup images are computed at start-up";
+    HeapBuffer buffer(kBootFileAreaId);
+    if (!buffer.LoadFile(kSmaaLookupFilePath)) {
+        ReportUnreadBootFile(kSmaaLookupFilePath, kOutcome);
+        return;
+    }
+    if (const char* refused = CheckSmaaLookupFile(buffer.data, buffer.size); refused != nullptr) {
+        char shown[kDataPathCapacity];
+        GetDataFilePath(kSmaaLookupFilePath, shown);
+        ReportBadData({shown}, "%s, %s", refused, kOutcome);
+        return;
+    }
+    SetSmaaLookupImagesFromFile(buffer.data, buffer.size);
 }
 
 void ReleaseBootTextures() {

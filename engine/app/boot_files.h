@@ -85,4 +85,9 @@ CResTexture* GetCharaShaderTexture();
 // Drops the four references (teardown).
 void ReleaseBootTextures();
 
+// Reads the antialiasing pass's lookup images from "#/shader/smaa_lookup.bin" (the data build
+// computes them) for the render pipeline's set-up. A file that is missing or cannot be taken is a
+// bad-data report naming it, and the images are then computed at start-up: the same bytes, later.
+void LoadSmaaLookupFile();
+
 }  // namespace varo

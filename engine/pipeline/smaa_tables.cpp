@@ -3,6 +3,8 @@
 // constants below, so two calls always give identical bytes.
 #include "engine/pipeline/smaa_tables.h"
 
+#include "engine/foundation/hash.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -327,16 +329,69 @@ void GenerateSmaaAreaTexture(uint8_t out[kSmaaAreaBytes]) {
                 }
 }
 
+namespace smaa_tables_detail {
+
+uint8_t g_area[kSmaaAreaBytes];
+uint8_t g_search[kSmaaSearchBytes];
+bool g_ready = false;
+bool g_fromFile = false;
+
+uint32_t ImagesCrc(const uint8_t* area, const uint8_t* search) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint32_t i = 0; i < kSmaaAreaBytes; ++i) crc = CrcStep(crc, area[i]);
+    for (uint32_t i = 0; i < kSmaaSearchBytes; ++i) crc = CrcStep(crc, search[i]);
+    return ~crc;
+}
+
+struct LookupHeader {
+    char magic[4];
+    uint16_t areaWidth, areaHeight, searchWidth, searchHeight;
+    uint32_t crc;
+};
+static_assert(sizeof(LookupHeader) == kSmaaLookupHeaderBytes);
+
+}  // namespace smaa_tables_detail
+
+void BuildSmaaLookupFile(uint8_t out[kSmaaLookupFileBytes]) {
+    uint8_t* area = out + kSmaaLookupHeaderBytes;
+    uint8_t* search = area + kSmaaAreaBytes;
+    GenerateSmaaAreaTexture(area);
+    GenerateSmaaSearchTexture(search);
+    const LookupHeader header{{'S', 'M', 'L', 'U'}, uint16_t{kSmaaAreaWidth}, uint16_t{kSmaaAreaHeight},
+                              uint16_t{kSmaaSearchWidth}, uint16_t{kSmaaSearchHeight}, ImagesCrc(area, search)};
+    std::memcpy(out, &header, sizeof header);
+}
+
+const char* CheckSmaaLookupFile(const void* data, uint32_t size) {
+    if (data == nullptr || size < kSmaaLookupHeaderBytes) return "shorter than its header";
+    LookupHeader header;
+    std::memcpy(&header, data, sizeof header);
+    if (std::memcmp(header.magic, "SMLU", 4) != 0) return "not a lookup file (no SMLU header)";
+    if (header.areaWidth != kSmaaAreaWidth || header.areaHeight != kSmaaAreaHeight ||
+        header.searchWidth != kSmaaSearchWidth || header.searchHeight != kSmaaSearchHeight)
+        return "its images are not 160x560 and 64x16";
+    if (size != kSmaaLookupFileBytes) return "its length is not that of its two images";
+    const uint8_t* area = static_cast<const uint8_t*>(data) + kSmaaLookupHeaderBytes;
+    if (ImagesCrc(area, area + kSmaaAreaBytes) != header.crc) return "its images do not match their checksum";
+    return nullptr;
+}
+
+bool SetSmaaLookupImagesFromFile(const void* data, uint32_t size) {
+    if (CheckSmaaLookupFile(data, size) != nullptr) return false;
+    const uint8_t* area = static_cast<const uint8_t*>(data) + kSmaaLookupHeaderBytes;
+    std::memcpy(g_area, area, kSmaaAreaBytes);
+    std::memcpy(g_search, area + kSmaaAreaBytes, kSmaaSearchBytes);
+    g_ready = g_fromFile = true;
+    return true;
+}
+
 SmaaLookupImages GetSmaaLookupImages() {
-    static uint8_t s_area[kSmaaAreaBytes];
-    static uint8_t s_search[kSmaaSearchBytes];
-    static const bool s_built = [] {
-        GenerateSmaaAreaTexture(s_area);
-        GenerateSmaaSearchTexture(s_search);
-        return true;
-    }();
-    (void)s_built;
-    return {s_area, s_search};
+    if (!g_ready) {
+        GenerateSmaaAreaTexture(g_area);
+        GenerateSmaaSearchTexture(g_search);
+        g_ready = true;
+    }
+    return {g_area, g_search, g_fromFile};
 }
 
 }  // namespace varo

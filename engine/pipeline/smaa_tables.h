@@ -2,6 +2,7 @@
 // 64x16 R8 search image (end-of-line distance corrections decoded from a bilinear fetch of
 // four edges) and the 160x560 R8G8 area image (coverage areas per edge pattern, distance
 // pair and subsample offset). Both are pure functions of nothing: same bytes on every call.
+// The data build writes them into a lookup file, which start-up reads instead of computing them.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +31,31 @@ void GenerateSmaaSearchTexture(uint8_t out[kSmaaSearchBytes]);
 // Writes the area image, row-major, two bytes (R, G) per texel, 320-byte pitch.
 void GenerateSmaaAreaTexture(uint8_t out[kSmaaAreaBytes]);
 
-// Both images, generated on the first call into storage that lives for the whole process;
-// later calls return the same storage.
+// The lookup file the data build writes (dx11/shader/smaa_lookup.bin), so that start-up copies
+// the images instead of computing them: a 16-byte header, then the area image and the search
+// image as above. Header, in the host's byte order: "SMLU", the area image's width and height
+// and the search image's (uint16 each), the CRC-32 of the two images.
+inline constexpr uint32_t kSmaaLookupHeaderBytes = 16;
+inline constexpr uint32_t kSmaaLookupFileBytes = kSmaaLookupHeaderBytes + kSmaaAreaBytes + kSmaaSearchBytes;
+inline constexpr char kSmaaLookupFilePath[] = "#/shader/smaa_lookup.bin";
+
+// Writes the whole lookup file.
+void BuildSmaaLookupFile(uint8_t out[kSmaaLookupFileBytes]);
+
+// Why a lookup file's bytes cannot be taken: null when they can. A file of another size, another
+// header or other image bytes than its checksum says is refused.
+const char* CheckSmaaLookupFile(const void* data, uint32_t size);
+
+// Takes the images from a lookup file for GetSmaaLookupImages. False (and nothing taken) when
+// CheckSmaaLookupFile refuses the bytes. Main thread, before the images are first used.
+bool SetSmaaLookupImagesFromFile(const void* data, uint32_t size);
+
+// Both images in storage that lives for the whole process: the lookup file's when one was
+// taken, else generated here on the first call. Later calls return the same storage.
 struct SmaaLookupImages {
     const uint8_t* area;  // kSmaaAreaBytes
     const uint8_t* search;  // kSmaaSearchBytes
+    bool fromFile;  // taken from a lookup file, not computed
 };
 SmaaLookupImages GetSmaaLookupImages();
 

@@ -3,6 +3,7 @@
 #include "game/input/pad_vibration.h"
 #include "game/app/main_component.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -326,7 +327,15 @@ void CMainComponent::UpdatePhase100() {
     if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase100);
 }
 
+// Looked for on every frame (the end phase and the pipeline's way in), so the root's link is
+// found once and kept until the component is detached (its removal, or the root's teardown).
+namespace main_component_detail {
+std::atomic<CMainComponent*> g_foundMain{nullptr};
+}  // namespace main_component_detail
+
 void CMainComponent::Detach() {
+    CMainComponent* self = this;
+    main_component_detail::g_foundMain.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     main_component_detail::g_drawList.nodeCount = 0;
     varo::ClearFrameList();
     TComponent::Detach();
@@ -414,9 +423,12 @@ bool CompleteMainComponentClasses() {
 }
 
 CMainComponent* FindMainComponent() {
+    if (CMainComponent* found = main_component_detail::g_foundMain.load(std::memory_order_acquire)) return found;
     varo::CObject* root = varo::GetAppRootObject();
     if (root == nullptr) return nullptr;
-    return static_cast<CMainComponent*>(root->FindProperty("CMainComponent"_h, false));
+    auto* main = static_cast<CMainComponent*>(root->FindProperty("CMainComponent"_h, false));
+    if (main != nullptr) main_component_detail::g_foundMain.store(main, std::memory_order_release);
+    return main;
 }
 
 namespace main_component_detail {

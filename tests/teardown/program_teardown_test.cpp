@@ -18,10 +18,12 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/memory/memory_setup.h"
@@ -178,6 +180,10 @@ TEST(ProgramTeardown, AppTermAfterAFieldABattleAndAMenuLeavesNoBlockInAnyArea) {
     vesk::SetMenuInputLock(true);
     ASSERT_TRUE(Frames(30));
 
+    // The main component, found once on the root and kept, is the root's own up to the teardown.
+    ASSERT_NE(vesk::FindMainComponent(), nullptr);
+    EXPECT_EQ(vesk::FindMainComponent(), GetAppRootObject()->FindProperty("CMainComponent"_h));
+
     // The teardown, from a field in free movement.
     FinishAndPresentFrame(false);
     AppTerm();
@@ -185,6 +191,7 @@ TEST(ProgramTeardown, AppTermAfterAFieldABattleAndAMenuLeavesNoBlockInAnyArea) {
     plat::input::ResetInputDevices();
     EXPECT_FALSE(IsThreadSystemActive());
     EXPECT_EQ(vesk::GetScnGameWorld(), nullptr);
+    EXPECT_EQ(vesk::FindMainComponent(), nullptr) << "the kept main component outlived the root";
     EXPECT_TRUE(g_areasChecked);
     for (const AreaLeft& left : g_areasLeft) {
         ADD_FAILURE() << "memory area " << left.id << " (" << kAreaNames[left.id] << ") still holds " << left.blocks

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -138,6 +139,51 @@ TEST(SmaaTables, LShapesOnlyBlendTheirShorterHalf) {
     double shifted[2];
     SmaaAreaOrtho(2, 5.0, 2.0, 0.25, shifted);
     EXPECT_NE(shifted[0] + shifted[1], a[0] + a[1]);
+}
+
+// The lookup file the data build writes: the generated images behind their header, taken whole by
+// start-up; any other bytes are refused and leave the images that were there.
+TEST(SmaaLookupFile, HoldsTheGeneratedImagesAndIsTakenOnlyWhole) {
+    std::vector<uint8_t> file(kSmaaLookupFileBytes);
+    BuildSmaaLookupFile(file.data());
+    std::vector<uint8_t> area(kSmaaAreaBytes), search(kSmaaSearchBytes);
+    GenerateSmaaAreaTexture(area.data());
+    GenerateSmaaSearchTexture(search.data());
+    EXPECT_EQ(std::memcmp(file.data(), "SMLU", 4), 0);
+    EXPECT_EQ(std::memcmp(file.data() + kSmaaLookupHeaderBytes, area.data(), kSmaaAreaBytes), 0);
+    EXPECT_EQ(std::memcmp(file.data() + kSmaaLookupHeaderBytes + kSmaaAreaBytes, search.data(), kSmaaSearchBytes), 0);
+    EXPECT_EQ(CheckSmaaLookupFile(file.data(), kSmaaLookupFileBytes), nullptr);
+    ASSERT_TRUE(SetSmaaLookupImagesFromFile(file.data(), kSmaaLookupFileBytes));
+
+    struct Damaged {
+        const char* what;
+        uint32_t size;
+        uint32_t flipAt;  // a byte inverted, or UINT32_MAX
+    };
+    const Damaged cases[] = {
+        {"empty", 0, UINT32_MAX},
+        {"header only", kSmaaLookupHeaderBytes, UINT32_MAX},
+        {"cut in half", kSmaaLookupFileBytes / 2, UINT32_MAX},
+        {"a byte too long", kSmaaLookupFileBytes + 1, UINT32_MAX},
+        {"another magic", kSmaaLookupFileBytes, 0},
+        {"another area width", kSmaaLookupFileBytes, 4},
+        {"another search height", kSmaaLookupFileBytes, 10},
+        {"an area byte changed", kSmaaLookupFileBytes, kSmaaLookupHeaderBytes + 1234},
+        {"the last search byte changed", kSmaaLookupFileBytes, kSmaaLookupFileBytes - 1},
+    };
+    for (const Damaged& c : cases) {
+        std::vector<uint8_t> bytes(file);
+        bytes.resize(c.size + 1, 0);  // never empty, so data() is a real pointer
+        if (c.flipAt != UINT32_MAX) bytes[c.flipAt] = static_cast<uint8_t>(~bytes[c.flipAt]);
+        EXPECT_NE(CheckSmaaLookupFile(bytes.data(), c.size), nullptr) << c.what;
+        EXPECT_FALSE(SetSmaaLookupImagesFromFile(bytes.data(), c.size)) << c.what;
+    }
+    EXPECT_NE(CheckSmaaLookupFile(nullptr, kSmaaLookupFileBytes), nullptr);
+
+    const SmaaLookupImages images = GetSmaaLookupImages();
+    EXPECT_TRUE(images.fromFile);
+    EXPECT_EQ(std::memcmp(images.area, area.data(), kSmaaAreaBytes), 0);
+    EXPECT_EQ(std::memcmp(images.search, search.data(), kSmaaSearchBytes), 0);
 }
 
 }  // namespace

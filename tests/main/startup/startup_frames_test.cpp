@@ -56,6 +56,7 @@
 #include "engine/pipeline/frame_uniform.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/pipeline/smaa_tables.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/screen_pass.h"
 #include "engine/render/shader_library.h"
@@ -201,6 +202,11 @@ TEST_F(StartupFrames, TheFramesStepTheBoundEventController) {
 
 TEST_F(StartupFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {
     EXPECT_TRUE(GetParallelRecording());
+}
+
+// The antialiasing pass's lookup images are the data build's, read at start-up, not computed.
+TEST_F(StartupFrames, TheAntialiasingLookupImagesAreReadFromTheBuiltData) {
+    EXPECT_TRUE(varo::GetSmaaLookupImages().fromFile);
 }
 
 TEST_F(StartupFrames, TheDeviceFrameCounterAdvancesOncePerFrame) {
