@@ -74,9 +74,8 @@ std::string ProgramRunResult::RoadEndFault(unsigned changes) const {
     if (FindLine(replayed) == nullptr) return "not: " + replayed;
     if (const std::string* bad = FindLine("bad data")) return *bad;
     if (const std::string* text = FindLine("quorvel2: text: ")) return *text;  // a glyph the font lacks
-    // Draws with the fallback effect are printed but do not fail a road yet: the post passes that
-    // have no shader of their own (ambient occlusion, reflections, vignette, motion blur, sun
-    // shafts, edges and the screen distortions) still draw with it on every frame.
+    // A draw whose effect the sample data lacks showed the fallback magenta.
+    if (const std::string* fallback = FindLine("quorvel2: graphics: ")) return *fallback;
     return std::string();
 }
 

@@ -1196,5 +1196,45 @@ TEST_F(ScreenPasses, TheVignetteFringeAndDyingEffectFollowTheirRates) {
     }
 }
 
+// The screen effects over the captured screen: the radial blur keeps a flat screen flat (adding
+// its add colour, with the block's alpha); the symmetric-nearest-neighbour filter flattens noise
+// but keeps an edge; the circular wipe is clear inside its circle and opaque outside; the vector
+// wipe is clear where it has passed (before its front) and opaque beyond.
+TEST_F(ScreenPasses, TheScreenEffectsBlurFilterAndWipeTheCapturedScreen) {
+    PointSamplers();
+    Image grey = MakeImage(8, 8, std::vector<uint32_t>(64, Rgba(100, 100, 100)));
+    SetResource(Stage::kPixel, 0, grey.view.Get());
+    std::vector<uint8_t> pixels =
+        DrawWith("pos_blur", {0.5f, 0.5f, 1, 1.0f / 1.4142f, 0.2f, 0.5f, 1, 0, 0.9999619f, -0.008726535f,
+                              0.008726535f, 0.9999619f},
+                 8, 8);
+    EXPECT_NEAR(Channel(Pixel(pixels, 8, 1, 6), 0), 151, 1) << "100 plus the add colour 0.2";
+    EXPECT_NEAR(Channel(Pixel(pixels, 8, 1, 6), 3), 128, 1);
+
+    // Left half dark, right half light, and one bright speck in the dark half.
+    std::vector<uint32_t> texels(64);
+    for (uint32_t i = 0; i < 64; ++i) texels[i] = (i % 8) < 4 ? Rgba(40, 40, 40) : Rgba(200, 200, 200);
+    texels[2 * 8 + 1] = Rgba(255, 255, 255);
+    Image scene = MakeImage(8, 8, texels);
+    SetResource(Stage::kPixel, 0, scene.view.Get());
+    pixels = DrawWith("snn", {1.0f / 8, 1.0f / 8, 1, 1}, 8, 8);
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 3, 5), 0), 40) << "the dark side of the edge took light";
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 4, 5), 0), 200) << "the light side of the edge took dark";
+    EXPECT_LT(Channel(Pixel(pixels, 8, 2, 2), 0), 80) << "the speck's neighbour was not kept dark";
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 2, 2), 3), 255);
+
+    SetResource(Stage::kPixel, 0, grey.view.Get());
+    // A circle of radius 0.25 around the centre, corner distance 0.7071.
+    pixels = DrawWith("pos_alpha", {0.5f, 0.5f, 1.0f / 0.7071f, 0.25f, 8, 0, 0, 0}, 8, 8);
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 4, 4), 3), 0) << "inside the circle";
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 0, 0), 3), 255) << "outside the circle";
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 0, 0), 0), 100);
+
+    // Value 0.5, no shear, straight edge: the front is at the middle.
+    pixels = DrawWith("vec_alpha", {0, 0, 0.5f, 16, 8, 0, 0, 0}, 8, 8);
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 1, 3), 3), 0) << "before the front";
+    EXPECT_EQ(Channel(Pixel(pixels, 8, 6, 3), 3), 255) << "past the front";
+}
+
 }  // namespace
 }  // namespace plat::gfx::vktest
