@@ -2,11 +2,12 @@
 #extension GL_GOOGLE_include_directive : require
 // The screen-space occlusion term at half size: around each pixel's view position (from the half
 // depth at slot 3 through the inverse projection), the sampling count of points in a disc of the
-// radius, turned by a screen noise (the noise scale its hash's multiplier), are looked up in the depth; a point that lies nearer than
-// the surface within the shielding length and above it (inside the shielding angle of the
-// normal, slot 2, or of the depth's own slope where no normal was written) shields it, weighted by
-// the height weight and by the angle weight times its cosine. The result is white where nothing
-// shields and the blend colour where everything does; nothing beyond the enable depth is shaded.
+// radius, turned by a screen noise (the noise scale its hash's multiplier), are looked up in the
+// depth; a point that lies nearer than the surface within the shielding length and above it (inside
+// the shielding angle of the normal, slot 2, kept as n x 0.5 + 0.5, or of the depth's own slope
+// where none was written) shields it, weighted by the height weight and by the angle weight times
+// its cosine. The result is white where nothing shields and the blend colour where everything does;
+// nothing beyond the enable depth is shaded.
 #include "include/depth_fetch.glsl"
 #include "include/view_position.glsl"
 
@@ -40,8 +41,12 @@ void main() {
         o_colour = vec4(1.0);
         return;
     }
-    vec3 normal = dot(written, written) > 0.01 ? normalize(written * 2.0 - 1.0)
-                                               : (dot(slope, slope) > 0.0 ? normalize(slope) : vec3(0.0, 0.0, 1.0));
+    // A texel that does not decode to a unit normal (a cleared image) holds none.
+    vec3 decoded = written * 2.0 - 1.0;
+    float written2 = dot(decoded, decoded);
+    vec3 normal = written2 > 0.81 && written2 < 1.21
+                      ? normalize(decoded)
+                      : (dot(slope, slope) > 0.0 ? normalize(slope) : vec3(0.0, 0.0, 1.0));
     if (dot(normal, position) > 0.0) normal = -normal;  // facing the eye
     // The noise scale is the hash's multiplier: a larger accuracy scatters the turns finer.
     float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * max(u_block.noise.x, 1.0)) * 6.2831853;

@@ -1,11 +1,11 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
 // The reflections' trace at half size: from each pixel's view position (the depth at slot 1) the
-// eye ray is mirrored about the written normal (slot 0, kept as n x 0.5 + 0.5; a zero texel is
-// a surface that reflects nothing) and marched in steps of the sample length up to the trace
-// distance; the first step that passes behind the depth takes the scene colour there (slot 2).
-// Alpha is the blend rate, faded towards the screen's borders and over the distance travelled;
-// nothing is traced nearer than the enable distance.
+// eye ray is mirrored about the written normal (slot 0, kept as n x 0.5 + 0.5; a texel that is no
+// unit normal, as a cleared image, is a surface that reflects nothing) and marched in steps of the
+// sample length up to the trace distance; the first step that passes behind the depth takes the
+// scene colour there (slot 2). Alpha is the blend rate, faded towards the screen's borders and over
+// the distance travelled; nothing is traced nearer than the enable distance.
 #include "include/depth_fetch.glsl"
 #include "include/view_position.glsl"
 
@@ -33,11 +33,13 @@ void main() {
     o_colour = vec4(0.0);
     vec3 written = texture(sampler2D(t_normal, s_normal), v_uv).xyz;
     float depth = FetchDepth(t_depth, v_uv);
-    if (dot(written, written) < 0.01 || depth >= 1.0) return;
+    vec3 decoded = written * 2.0 - 1.0;
+    float written2 = dot(decoded, decoded);
+    if (written2 < 0.81 || written2 > 1.21 || depth >= 1.0) return;
     mat4 inverseProjection = inverse(u_block.projection);
     vec3 position = ViewPosition(inverseProjection, v_uv, depth);
     if (length(position) < u_block.trace.z) return;
-    vec3 normal = normalize(written * 2.0 - 1.0);
+    vec3 normal = normalize(decoded);
     vec3 ray = reflect(normalize(position), normal);
     float stepLength = max(u_block.trace.y, 1e-3);
     float distance = max(u_block.trace.x, stepLength);

@@ -759,7 +759,6 @@ TEST_F(PostPasses, TheDepthOfFieldBlursByTheDistanceOutsideTheFocus) {
         EXPECT_NEAR(Channel(Pixel(pixels, 3, i, 0), 3), wantAlpha[i], 2) << "at " << distances[i];
 }
 
-
 // ---- the pipeline's copies and screen passes ------------------------------------------------
 
 class ScreenPasses : public PostPasses {
@@ -842,8 +841,9 @@ TEST_F(ScreenPasses, ThePipelinesCopiesKeepCoverageAlphaOffsetAndFiveTaps) {
 // alone): a quad drawn afterwards at depth 0.5 with the test "less" passes only where the copied
 // depth lies behind it.
 TEST_F(ScreenPasses, TheDepthCopiesWriteTheDepthTheyRead) {
-    const QuadVertex half[6] = {{{-1, 1, 0.5f, 1}, {0, 0}}, {{1, 1, 0.5f, 1}, {1, 0}},  {{-1, -1, 0.5f, 1}, {0, 1}},
-                                {{1, 1, 0.5f, 1}, {1, 0}},  {{1, -1, 0.5f, 1}, {1, 1}}, {{-1, -1, 0.5f, 1}, {0, 1}}};
+    const QuadVertex half[6] = {{{-1, 1, 0.5f, 1}, {0, 0}},  {{1, 1, 0.5f, 1}, {1, 0}},
+                                {{-1, -1, 0.5f, 1}, {0, 1}}, {{1, 1, 0.5f, 1}, {1, 0}},
+                                {{1, -1, 0.5f, 1}, {1, 1}},  {{-1, -1, 0.5f, 1}, {0, 1}}};
     Ref<Buffer> halfway = Vertices(half, sizeof half);
     Image depths = MakeFloatImage(2, 1, 1, {0.25f, 0.75f});
     Image grey = MakeImage(2, 1, std::vector<uint32_t>(2, Rgba(90, 90, 90)));
@@ -960,7 +960,8 @@ TEST_F(ScreenPasses, TheMotionBlurFollowsTheLongestVelocityAround) {
     velocities[(2 * 4 + 1) * 2] = 0.5f;
     Image velocity = MakeFloatImage(4, 4, 2, velocities);
     // Scale 1, alpha 0.75, five loops; clip 0.001 squared; 4 x 4 samples per tile of 1 x 1.
-    const std::vector<float> block = {1, 0.75f, 5, 1.0f / 6, 1e-6f, 0, 0, 0, 4, 4, 0.25f, 0.25f, 1, 1, 0.25f, 0.25f};
+    const std::vector<float> block = {1, 0.75f, 5,     1.0f / 6, 1e-6f, 0, 0,     0,
+                                      4, 4,     0.25f, 0.25f,    1,     1, 0.25f, 0.25f};
     Ref<Buffer> constants = Constants(block.data(), static_cast<uint32_t>(block.size() * 4));
     SetConstants(Stage::kPixel, 12, constants.Get());
     Ref<Shader> tileMax = Load(Stage::kPixel, "ps/motion_tile_max.pso");
@@ -980,7 +981,8 @@ TEST_F(ScreenPasses, TheMotionBlurFollowsTheLongestVelocityAround) {
     Image tiles = MakeFloatImage(3, 1, 2, {0, 0, 0, 0, 0.3f, 0.1f});
     SetResource(Stage::kPixel, 2, tiles.view.Get());
     {
-        const float tileBlock[16] = {1, 0.75f, 5, 1.0f / 6, 1e-6f, 0, 0, 0, 4, 4, 0.25f, 0.25f, 1.0f / 3, 1, 1, 1};
+        const float tileBlock[16] = {1, 0.75f, 5,     1.0f / 6, 1e-6f,    0, 0, 0,
+                                     4, 4,     0.25f, 0.25f,    1.0f / 3, 1, 1, 1};
         Ref<Buffer> b = Constants(tileBlock, sizeof tileBlock);
         SetConstants(Stage::kPixel, 12, b.Get());
         Target target = MakeTarget(3, 1, Format::kR32G32B32A32Float);
@@ -998,8 +1000,9 @@ TEST_F(ScreenPasses, TheMotionBlurFollowsTheLongestVelocityAround) {
     Image sceneImage = MakeImage(8, 1, scene);
     SetResource(Stage::kPixel, 0, sceneImage.view.Get());
     for (const float speed : {0.0f, 0.5f}) {
-        Image still = MakeFloatImage(8, 1, 2, std::vector<float>{speed, 0, speed, 0, speed, 0, speed, 0, speed, 0,
-                                                                 speed, 0, speed, 0, speed, 0});
+        Image still = MakeFloatImage(8, 1, 2,
+                                     std::vector<float>{speed, 0, speed, 0, speed, 0, speed, 0, speed, 0,
+                                                        speed, 0, speed, 0, speed, 0});
         SetResource(Stage::kPixel, 3, still.view.Get());
         Ref<Shader> reconstruct = Load(Stage::kPixel, "ps/motion_reconstruct.pso");
         ASSERT_TRUE(reconstruct);
@@ -1038,7 +1041,8 @@ TEST_F(ScreenPasses, TheOcclusionTermDarkensWhereNearerSurfacesShieldIt) {
     for (uint32_t i = 0; i < depths.size(); ++i) depths[i] = StoredDepth((i % 16) < 8 ? 2.0f : 1.6f, n, f);
     Image stepped = MakeFloatImage(16, 16, 1, depths);
     Image wall = MakeFloatImage(16, 16, 1, std::vector<float>(256, StoredDepth(2.0f, n, f)));
-    Image noNormals = MakeImage(16, 16, std::vector<uint32_t>(256, 0));
+    // A normal image cleared to grey holds no normals: the depth's own slope is used.
+    Image noNormals = MakeImage(16, 16, std::vector<uint32_t>(256, Rgba(79, 79, 79)));
     const Matrix projection = Perspective(n, f);
     auto block = [&](float enableDepth) {
         std::vector<float> b(56, 0.0f);
@@ -1078,7 +1082,7 @@ TEST_F(ScreenPasses, TheOcclusionTermDarkensWhereNearerSurfacesShieldIt) {
 // lone hit's neighbours with its colour at a ninth of its alpha.
 TEST_F(ScreenPasses, TheReflectionsTraceOnlyWrittenNormalsAndTheCompositeFillsHoles) {
     PointSamplers();
-    Image noNormals = MakeImage(4, 4, std::vector<uint32_t>(16, 0));
+    Image noNormals = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(79, 79, 79)));
     Image depth = MakeFloatImage(4, 4, 1, std::vector<float>(16, StoredDepth(2.0f, 0.1f, 100.0f)));
     Image scene = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(255, 255, 255)));
     SetResource(Stage::kPixel, 0, noNormals.view.Get());
@@ -1204,10 +1208,10 @@ TEST_F(ScreenPasses, TheScreenEffectsBlurFilterAndWipeTheCapturedScreen) {
     PointSamplers();
     Image grey = MakeImage(8, 8, std::vector<uint32_t>(64, Rgba(100, 100, 100)));
     SetResource(Stage::kPixel, 0, grey.view.Get());
-    std::vector<uint8_t> pixels =
-        DrawWith("pos_blur", {0.5f, 0.5f, 1, 1.0f / 1.4142f, 0.2f, 0.5f, 1, 0, 0.9999619f, -0.008726535f,
-                              0.008726535f, 0.9999619f},
-                 8, 8);
+    std::vector<uint8_t> pixels = DrawWith("pos_blur",
+                                           {0.5f, 0.5f, 1, 1.0f / 1.4142f, 0.2f, 0.5f, 1, 0, 0.9999619f,
+                                            -0.008726535f, 0.008726535f, 0.9999619f},
+                                           8, 8);
     EXPECT_NEAR(Channel(Pixel(pixels, 8, 1, 6), 0), 151, 1) << "100 plus the add colour 0.2";
     EXPECT_NEAR(Channel(Pixel(pixels, 8, 1, 6), 3), 128, 1);
 
