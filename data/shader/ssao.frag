@@ -1,7 +1,7 @@
 #version 450
 #extension GL_GOOGLE_include_directive : require
 // The screen-space occlusion term at half size: around each pixel's view position (from the half
-// depth at slot 3 through the inverse projection), the sampling count of points in a disc of the
+// depth at slot 3 through the projection), the sampling count of points in a disc of the
 // radius, turned by a screen noise (the noise scale its hash's multiplier), are looked up in the
 // depth; a point that lies nearer than the surface within the shielding length and above it (inside
 // the shielding angle of the normal, slot 2, kept as n x 0.5 + 0.5, or of the depth's own slope
@@ -30,9 +30,8 @@ layout(location = 0) in vec2 v_uv;
 layout(location = 0) out vec4 o_colour;
 
 void main() {
-    mat4 inverseProjection = inverse(u_block.projection);
     float depth = FetchDepth(t_depth, v_uv);
-    vec3 position = ViewPosition(inverseProjection, v_uv, depth);
+    vec3 position = ViewPosition(u_block.projection, v_uv, depth);
     // Derivatives are taken before any pixel leaves, so the quad's neighbours stay in step.
     vec3 slope = cross(dFdx(position), dFdy(position));
     vec3 written = texture(sampler2D(t_normal, s_normal), v_uv).xyz;
@@ -51,13 +50,19 @@ void main() {
     // The noise scale is the hash's multiplier: a larger accuracy scatters the turns finer.
     float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * max(u_block.noise.x, 1.0)) * 6.2831853;
     float shielded = 0.0;
+    // The sample directions turn by an even step from the noise's angle: one rotation per sample
+    // instead of a sine and a cosine.
+    float stepAngle = 6.2831853 / float(count);
+    mat2 stepTurn = mat2(cos(stepAngle), sin(stepAngle), -sin(stepAngle), cos(stepAngle));
+    vec2 direction = vec2(cos(turn + 0.5 * stepAngle), sin(turn + 0.5 * stepAngle));
     for (int i = 0; i < count; ++i) {
-        float a = turn + 6.2831853 * (float(i) + 0.5) / float(count);
         float r = u_block.sampling.x * sqrt((float(i) + 0.5) / float(count));
+        vec2 offset = direction * r;
+        direction = stepTurn * direction;
         bool inFront;
-        vec2 uv = ProjectToUv(u_block.projection, position + vec3(cos(a), sin(a), 0.0) * r, inFront);
+        vec2 uv = ProjectToUv(u_block.projection, position + vec3(offset, 0.0), inFront);
         if (!inFront || any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) continue;
-        vec3 other = ViewPosition(inverseProjection, uv, FetchDepth(t_depth, uv));
+        vec3 other = ViewPosition(u_block.projection, uv, FetchDepth(t_depth, uv));
         vec3 towards = other - position;
         float len = length(towards);
         if (len < 1e-4 || len > u_block.shield.x) continue;

@@ -36,8 +36,7 @@ void main() {
     vec3 decoded = written * 2.0 - 1.0;
     float written2 = dot(decoded, decoded);
     if (written2 < 0.81 || written2 > 1.21 || depth >= 1.0) return;
-    mat4 inverseProjection = inverse(u_block.projection);
-    vec3 position = ViewPosition(inverseProjection, v_uv, depth);
+    vec3 position = ViewPosition(u_block.projection, v_uv, depth);
     if (length(position) < u_block.trace.z) return;
     vec3 normal = normalize(decoded);
     vec3 ray = reflect(normalize(position), normal);
@@ -48,7 +47,7 @@ void main() {
         bool inFront;
         vec2 uv = ProjectToUv(u_block.projection, position + ray * travelled, inFront);
         if (!inFront || any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) return;
-        vec3 there = ViewPosition(inverseProjection, uv, FetchDepth(t_depth, uv));
+        vec3 there = ViewPosition(u_block.projection, uv, FetchDepth(t_depth, uv));
         if (there.z > (position + ray * travelled).z) {
             vec2 border = min(uv, 1.0 - uv) * 10.0;
             float fade = clamp(min(border.x, border.y), 0.0, 1.0) * (1.0 - travelled / distance);

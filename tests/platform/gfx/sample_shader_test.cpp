@@ -903,9 +903,9 @@ TEST_F(ScreenPasses, TheDepthCopiesWriteTheDepthTheyRead) {
     }
 }
 
-// The outlines: flat inputs give none, a change of normal gives one beside it; the toning is
-// white without an outline and the ramp's shade with one; the composite widens a toned outline to
-// its diagonal neighbours and fades it to white past the fade begin.
+// The outlines: flat inputs give none, a change of normal gives one on the pixel before it; the
+// toning is white without an outline and the ramp's shade with one; the composite keeps a toned
+// outline where it is and fades it to white past the fade begin.
 TEST_F(ScreenPasses, TheOutlinesAreFoundTonedAndComposited) {
     PointSamplers();
     Image flat = MakeImage(8, 1, std::vector<uint32_t>(8, Rgba(128, 128, 255)));
@@ -922,7 +922,7 @@ TEST_F(ScreenPasses, TheOutlinesAreFoundTonedAndComposited) {
         const bool stepped = normals == &step;
         EXPECT_EQ(Channel(Pixel(pixels, 8, 1, 0), 0), 0) << "an outline on a flat area";
         EXPECT_EQ(Channel(Pixel(pixels, 8, 3, 0), 0), stepped ? 255 : 0);
-        EXPECT_EQ(Channel(Pixel(pixels, 8, 4, 0), 0), stepped ? 255 : 0);
+        EXPECT_EQ(Channel(Pixel(pixels, 8, 5, 0), 0), 0) << "an outline inside the changed area";
     }
 
     Image ramp = MakeImage(2, 1, {Rgba(60, 40, 20), Rgba(60, 40, 20)});
@@ -941,13 +941,12 @@ TEST_F(ScreenPasses, TheOutlinesAreFoundTonedAndComposited) {
     SetResource(Stage::kPixel, 2, tonedImage.view.Get());
     struct Case {
         float begin, factor;
-        int centre, diagonal, side;
-    } const cases[] = {{0, 0, 0, 0, 255}, {0.25f, 4, 255, 255, 255}, {0.25f, 2, 128, 128, 255}};
+        int centre, side;
+    } const cases[] = {{0, 0, 0, 255}, {0.25f, 4, 255, 255}, {0.25f, 2, 128, 255}};
     for (const Case& c : cases) {
         pixels = DrawWith("edge_composite", {c.begin, c.factor, 0.2f, 0.2f, 0.2f, 0.2f, 8, 0.125f}, 5, 5);
         EXPECT_NEAR(Channel(Pixel(pixels, 5, 2, 2), 0), c.centre, 1) << c.factor;
-        EXPECT_NEAR(Channel(Pixel(pixels, 5, 3, 3), 0), c.diagonal, 1) << c.factor;
-        EXPECT_NEAR(Channel(Pixel(pixels, 5, 3, 2), 0), c.side, 1) << c.factor;
+        EXPECT_NEAR(Channel(Pixel(pixels, 5, 3, 3), 0), c.side, 1) << c.factor;
     }
 }
 
