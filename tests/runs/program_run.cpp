@@ -52,7 +52,8 @@ const std::string* ProgramRunResult::FindLine(const std::string& part) const {
 }
 
 bool ProgramRunResult::HasSanitizerReport() const {
-    for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"}) {
+    for (const char* mark :
+         {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"}) {
         if (text.find(mark) != std::string::npos) return true;
     }
     return false;
@@ -66,17 +67,17 @@ bool ProgramRunResult::EndedInFreeMovement() const {
 }
 
 std::string ProgramRunResult::RoadEndFault(unsigned changes) const {
-    if (exitCode != 0) return "exit status " + std::to_string(exitCode) + ", signal " + std::to_string(signal);
+    if (exitCode != 0)
+        return "exit status " + std::to_string(exitCode) + ", signal " + std::to_string(signal);
     if (HasSanitizerReport()) return "a sanitizer's report";
     if (!EndedInFreeMovement()) return "not in free movement at the end";
-    const std::string replayed =
-        "quorvel2: input script: " + std::to_string(changes) + " of " + std::to_string(changes) + " changes replayed";
+    const std::string replayed = "quorvel2: input script: " + std::to_string(changes) + " of " +
+                                 std::to_string(changes) + " changes replayed";
     if (FindLine(replayed) == nullptr) return "not: " + replayed;
     if (const std::string* bad = FindLine("bad data")) return *bad;
     if (const std::string* text = FindLine("quorvel2: text: ")) return *text;  // a glyph the font lacks
-    // Draws with the fallback effect are printed but do not fail a road yet: the post passes that
-    // have no shader of their own (ambient occlusion, reflections, vignette, motion blur, sun
-    // shafts, edges and the screen distortions) still draw with it on every frame.
+    // A draw whose effect the sample data lacks showed the fallback magenta.
+    if (const std::string* fallback = FindLine("quorvel2: graphics: ")) return *fallback;
     return std::string();
 }
 
@@ -141,7 +142,8 @@ bool ProgramRun::Start() {
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string setting = *e;
         const std::string name = setting.substr(0, setting.find('=') + 1);
-        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; });
+        const bool replaced =
+            std::any_of(env.begin(), env.end(), [&](const std::string& s) { return s.rfind(name, 0) == 0; });
         if (!replaced) env.push_back(setting);
     }
     std::vector<char*> envp;

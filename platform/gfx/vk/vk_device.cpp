@@ -370,7 +370,8 @@ Result VulkanBackend::Init(std::string* why) {
     for (Frame& frame : m_frames) {
         VkCommandPoolCreateInfo poolInfo{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
         poolInfo.queueFamilyIndex = m_queueFamily;
-        if (vkCreateCommandPool(m_vk, &poolInfo, nullptr, &frame.pool) != VK_SUCCESS) {
+        if (vkCreateCommandPool(m_vk, &poolInfo, nullptr, &frame.pool) != VK_SUCCESS ||
+            vkCreateCommandPool(m_vk, &poolInfo, nullptr, &frame.uploadPool) != VK_SUCCESS) {
             *why = "out of memory for Vulkan command pools";
             return Result::kOutOfMemory;
         }
@@ -379,6 +380,7 @@ Result VulkanBackend::Init(std::string* why) {
         alloc.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
         alloc.commandBufferCount = 1;
         vkAllocateCommandBuffers(m_vk, &alloc, &frame.cmd);
+        alloc.commandPool = frame.uploadPool;
         vkAllocateCommandBuffers(m_vk, &alloc, &frame.upload);
         VkFenceCreateInfo fenceInfo{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
         vkCreateFence(m_vk, &fenceInfo, nullptr, &frame.fence);
@@ -520,7 +522,8 @@ Result VulkanBackend::Init(std::string* why) {
         const bool usable = (props.optimalTilingFeatures & VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT) != 0 &&
                             vkCreateImage(m_vk, &info, nullptr, &m_nullDepthImage) == VK_SUCCESS;
         if (usable) vkGetImageMemoryRequirements(m_vk, m_nullDepthImage, &req);
-        if (usable && m_memory.Allocate(req, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, false, &m_nullDepthMemory)) {
+        if (usable &&
+            m_memory.Allocate(req, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT, false, &m_nullDepthMemory)) {
             vkBindImageMemory(m_vk, m_nullDepthImage, m_nullDepthMemory.memory, m_nullDepthMemory.offset);
             VkImageMemoryBarrier barrier{VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
             barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
@@ -528,8 +531,8 @@ Result VulkanBackend::Init(std::string* why) {
             barrier.srcQueueFamilyIndex = barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
             barrier.image = m_nullDepthImage;
             barrier.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 6};
-            vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
-                                 nullptr, 0, nullptr, 1, &barrier);
+            vkCmdPipelineBarrier(upload, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
+                                 0, nullptr, 0, nullptr, 1, &barrier);
             const VkClearDepthStencilValue far{1.0f, 0};
             vkCmdClearDepthStencilImage(upload, m_nullDepthImage, VK_IMAGE_LAYOUT_GENERAL, &far, 1,
                                         &barrier.subresourceRange);
@@ -589,6 +592,7 @@ VulkanBackend::~VulkanBackend() {
             for (VkDescriptorPool pool : frame.pools) vkDestroyDescriptorPool(m_vk, pool, nullptr);
             vkDestroyFence(m_vk, frame.fence, nullptr);
             vkDestroyCommandPool(m_vk, frame.pool, nullptr);
+            vkDestroyCommandPool(m_vk, frame.uploadPool, nullptr);
         }
         vkDestroyShaderModule(m_vk, m_plainVertex.module, nullptr);
         vkDestroyShaderModule(m_vk, m_plainPixel.module, nullptr);
@@ -615,7 +619,8 @@ VulkanBackend::~VulkanBackend() {
 VkImageView VulkanBackend::NullView(const SpirvImageShape& shape) const {
     // Read with a depth reference: the depth stand-in (2D, 2D array, cube), which compares as
     // "nothing nearer".
-    if (shape.depthCompared && !shape.multisampled && (shape.dim == 1 || (shape.dim == 3 && !shape.arrayed))) {
+    if (shape.depthCompared && !shape.multisampled &&
+        (shape.dim == 1 || (shape.dim == 3 && !shape.arrayed))) {
         const VkImageView depth = m_nullDepthViews[shape.dim == 3 ? 2 : (shape.arrayed ? 1 : 0)];
         if (depth != VK_NULL_HANDLE) return depth;
     }
@@ -660,6 +665,9 @@ void VulkanBackend::BeginFrame() {
     for (auto& retire : frame.retired) retire();
     frame.retired.clear();
     vkResetCommandPool(m_vk, frame.pool, 0);
+    // Called with the upload lock held (or before any other thread can upload): the upload
+    // buffer of this frame was submitted with it and has run.
+    if (!frame.uploadOpen) vkResetCommandPool(m_vk, frame.uploadPool, 0);
     for (VkDescriptorPool pool : frame.pools) vkResetDescriptorPool(m_vk, pool, 0);
     frame.poolIndex = 0;
     frame.ringChunk = 0;
@@ -1347,8 +1355,9 @@ Result VulkanBackend::CreateShaderNative(Shader* shader) {
         if (it == info.constantBuffers.end())
             return refuse("constant buffer " + std::to_string(b.binding) + " is not in the header");
         if ((b.blockBytes + 15) / 16 * 16 != it->byteSize)
-            return refuse("constant buffer " + std::to_string(b.binding) + " is " + std::to_string(b.blockBytes) +
-                          " bytes in the module, " + std::to_string(it->byteSize) + " in the header");
+            return refuse("constant buffer " + std::to_string(b.binding) + " is " +
+                          std::to_string(b.blockBytes) + " bytes in the module, " +
+                          std::to_string(it->byteSize) + " in the header");
         listed[b.binding] = false;
     }
     for (uint32_t slot = 0; slot < kConstantBufferSlots; ++slot) {

@@ -117,6 +117,10 @@ struct RingChunk {
 struct Frame {
     VkCommandPool pool = VK_NULL_HANDLE;
     VkCommandBuffer cmd = VK_NULL_HANDLE;
+    // Uploads are recorded by whichever thread creates a resource while the frame records on
+    // its own: a command pool may be used by one thread at a time, so they have a pool of their
+    // own (guarded by the upload lock).
+    VkCommandPool uploadPool = VK_NULL_HANDLE;
     VkCommandBuffer upload = VK_NULL_HANDLE;
     bool uploadOpen = false;
     VkFence fence = VK_NULL_HANDLE;

@@ -645,7 +645,12 @@ TEST_F(StartupFrames, ThePipelinesPostTechniquesAndComputeShadersAreTheSampleDat
     CRenderPipeline& pipeline = GetRenderPipeline();
     for (uint32_t technique :
          {uint32_t{kTechTonemap}, uint32_t{kTechBloom}, uint32_t{kTechGauss}, uint32_t{kTechFXAA},
-          uint32_t{kTechDepthOfField}}) {
+          uint32_t{kTechDepthOfField}, uint32_t{kTech2dDirectCutout}, uint32_t{kTech2dDirectNoAlpha},
+          uint32_t{kTech2dDirectDepth}, uint32_t{kTech2dDepthMs}, uint32_t{kTech2dUvOffset},
+          uint32_t{kTech2dMulti5}, uint32_t{kTechEdge}, uint32_t{kTechEdgeTone}, uint32_t{kTechEdgeComposi},
+          uint32_t{kTechVignette}, uint32_t{kTechTemporalAA}, uint32_t{kTechSSAO}, uint32_t{kTechSSR},
+          uint32_t{kTechSSRComposi}, uint32_t{kTechSunShaft}, uint32_t{kTechRadialBlur},
+          uint32_t{kTechMotionBlur}, uint32_t{kTechDyingEffect}, uint32_t{kTechFringe}}) {
         const SHADER_PROGRAM* program = GetShaderLibrary()->GetProgram(pipeline.m_programs[technique]);
         ASSERT_NE(program, nullptr) << GetPipelineTechniqueName(technique);
         EXPECT_EQ(program->effectHash, CalcNameHash(GetPipelineTechniqueName(technique)));

@@ -110,11 +110,12 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         << run.output;
     // Every draw has a program of its own, and nothing new is built once the road's frames have
     // made their pipelines.
-    EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kLastFrame) +
-                              ": "),
+    EXPECT_NE(run.output.find("quorvel2: graphics at frame " + std::to_string(kLastFrame) + ": "),
               std::string::npos);
     EXPECT_NE(run.output.find("(0 in the last frame), 0 draws with the plain stand-in"), std::string::npos)
         << run.output;
+    // No draw fell back to the magenta of a missing effect.
+    EXPECT_EQ(run.output.find("quorvel2: graphics: "), std::string::npos) << run.output;
     const bool renew = std::getenv("VARO_RENEW_SCREENS") != nullptr;
     const std::string failures = test::BuildRootPath() + "/tests/screens";
     for (const NamedShot& named : kShots) {
