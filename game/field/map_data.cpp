@@ -424,6 +424,9 @@ void CollectWorldTriggerAreas() {
 
 namespace map_save_source_detail {
 
+// The map a jump has arrived on whose arrival has not placed the party yet (0: none).
+uint32_t g_arrivalPending = 0;
+
 // What a save takes of the field: the controlled member's position and facing, the world map and
 // the current area's environment row, and whether the party is on the ship or the airship.
 class CFieldSaveSource final : public ISaveFieldSource {
@@ -432,11 +435,23 @@ public:
         CScnGameWorld* world = GetScnGameWorld();
         const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
         if (leader == nullptr || out == nullptr || world->GetWorldMapId() == 0) return false;
-        out->position[0] = leader->position.x;
-        out->position[1] = leader->position.y;
-        out->position[2] = leader->position.z;
-        out->position[3] = leader->rotation.y;
         out->mapId = world->GetWorldMapId();
+        // A save made on a map the jump has arrived on before the party was placed there (the
+        // map's entry trigger runs that early) would keep the leader where it stood on the map it
+        // left: it takes the place the jump puts the party instead.
+        const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+        if (g_arrivalPending != 0 && g_arrivalPending == out->mapId && jump.destinationMap == out->mapId) {
+            const varo::TVector4 start = GetMapStartPosition(jump);
+            out->position[0] = start.x;
+            out->position[1] = start.y;
+            out->position[2] = start.z;
+            out->position[3] = jump.yaw;
+        } else {
+            out->position[0] = leader->position.x;
+            out->position[1] = leader->position.y;
+            out->position[2] = leader->position.z;
+            out->position[3] = leader->rotation.y;
+        }
         const MapEnvEntry* area = world->GetAreaRecord();
         out->envId = area != nullptr ? static_cast<uint32_t>(area->orderValue) : 0;
         out->fieldType = world->IsAirshipRiding() ? 2 : world->GetSceneState().shipRiding != 0 ? 1 : 0;
@@ -446,6 +461,10 @@ public:
 CFieldSaveSource g_fieldSaveSource;
 
 }  // namespace map_save_source_detail
+
+void SetPartyArrivalPending(uint32_t mapId) {
+    map_save_source_detail::g_arrivalPending = mapId;
+}
 
 namespace oneplace_battle_links_detail {
 

@@ -91,6 +91,10 @@ bool PostMapCaption(CScnGameWorld& world, uint32_t linkId);
 // Where a map jump starts: the map's default position, else the request's own position, else the
 // request's layout group.
 varo::TVector4 GetMapStartPosition(const MapJumpRequest& request);
+// The map a jump has arrived on before its arrival places the party there (0 once it has): a save
+// made on it meanwhile records the place the jump puts the party, not where the leader stood on
+// the map it left.
+void SetPartyArrivalPending(uint32_t mapId);
 // True when nothing lies within 6 units below one unit above the leader (false without a leader).
 bool IsLeaderOverVoid(CScnGameWorld& world);
 // The leader's position and yaw into the play data's last position (beside its map id).

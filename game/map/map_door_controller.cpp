@@ -22,6 +22,7 @@
 #include "game/data/map_door_config.h"
 #include "game/data/event_condition.h"
 #include "game/system/script_command_sets.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -256,6 +257,7 @@ void SetPassingDoor(bool on) {
 
 void EndDoorPassage() {
     MapDoorPassage& passage = GetMapDoorManager().passage;
+    if (passage.door != 0) TraceRoad("door 0x%08X passage ends", passage.door);
     // The character's control is given back.
     if (MapObject* character = PassageCharacter(passage)) character->control = MAP_OBJECT_CONTROL{};
     passage.state = 6;
@@ -725,7 +727,12 @@ void UpdateMapDoors(float dt) {
             if (goneCount < kMapDoorCapacity) gone[goneCount++] = door.doorId;
             continue;
         }
+        const uint32_t before = door.state;
         UpdateOneDoor(*object, door, dt);
+        if (door.state != before && door.state < 4) {
+            static const char* const kStates[] = {"closed", "open", "closing", "opening"};
+            TraceRoad("door 0x%08X %s", door.doorId, kStates[door.state]);
+        }
     }
     for (uint32_t i = 0; i < goneCount; ++i) list.RemoveByKey(gone[i]);
 }
@@ -788,6 +795,7 @@ bool StartDoorPassage(uint32_t objectNameHash, bool locked, bool* outBackSide) {
         walker->control.arrived = 0;
     }
     SetPassingDoor(true);
+    TraceRoad("door 0x%08X passage begins from its %s", objectNameHash, passage.backSide != 0 ? "back" : "front");
     return true;
 }
 

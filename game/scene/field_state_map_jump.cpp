@@ -315,6 +315,8 @@ bool MapJumpState::Update(FieldStateContext& context) {
         context.nextState = kFieldStateRandomDungeonInit;
     } else {
         context.nextState = kFieldStateMapInit;
+        // The map's entry trigger runs before the map's set-up places the party.
+        SetPartyArrivalPending(mapId);
         if (QueueTriggerCommand(*world, kTriggerMapEntered, mapId, 0)) {
             RunTriggerScriptsNow(*world);
             if (!world->IsTriggerScriptRunning()) AdvancePendingPhase();

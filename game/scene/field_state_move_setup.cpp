@@ -141,6 +141,8 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
         if (CBattleManager* battle = GetBattleManager()) battle->ResetEncounter();
     }
 
+    // Free movement stands wherever the arrival (or whatever came instead of it) left the party.
+    SetPartyArrivalPending(0);
     SaveLeaderPosition(*world);
     GameSaveControl& save = GetGameSaveControl();
     if (bytes.continueSnapshotMark != 0) {

@@ -76,6 +76,7 @@ void PlacePartyAtJumpStart(CScnGameWorld& world, const MapJumpRequest& request) 
     }
     PlacePartyAroundLeader(world, varo::TVector3(start.x, start.y, start.z), request.yaw,
                            anyFollower ? followers : nullptr, false);
+    SetPartyArrivalPending(0);
 }
 
 }  // namespace vesk

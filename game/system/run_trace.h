@@ -10,7 +10,8 @@
 // (with its result), a game over begins or ends (with the choice carried out), a menu screen
 // opens or closes, a battle item heals (with the hit points it found and left), a funya squad
 // stands, leaves, is ordered (with the character an aimed order goes at) or gives an automatic
-// support (with its technique). Written from the place that makes the change, into a buffer on
+// support (with its technique), a map door opens or closes, the leader's passage through a door
+// begins or ends. Written from the place that makes the change, into a buffer on
 // the stack: nothing is allocated. When the program names its frame counter, each line carries
 // the number of the frame it was written in: "quorvel2: road: [812] scene SceneRpg begins".
 #pragma once

@@ -62,8 +62,40 @@ protected:
 TEST_F(LongRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(54), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(58), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
+    }
+}
+
+// The village's gate after the load: the load brings the leader back to the village's arrival
+// point (where the automatic save made on the village's entry put it, not where it stood on the
+// world map before the jump down), in front of the gate's back; the talk key there starts the
+// passage through the door, which opens and gives the leader back, and only then does the way
+// out lead up to the world map.
+TEST_F(LongRoad, TheLeaderOpensTheVillagesGateFromWhereTheLoadPutItAndOnlyThenLeavesTheVillage) {
+    const std::string gate = LongRoadId("model_r_gate_v01");
+    const std::vector<std::string> expected = {
+        "door " + gate + " passage begins from its back",
+        "door " + gate + " opening",
+        "door " + gate + " open",
+        "door " + gate + " passage ends",
+    };
+    for (size_t i = 0; i < 2; ++i) {
+        std::vector<std::string> door;
+        // The title ends twice: for the new game, then for the load.
+        size_t titleEnds = 0;
+        size_t jumpsAfter = 0;
+        for (const std::string& line : Run(i).RoadLines(false)) {
+            if (line == "scene SceneTitle ends") ++titleEnds;
+            if (titleEnds < 2) continue;
+            if (line.rfind("door " + gate + " p", 0) == 0 || line == "door " + gate + " opening" ||
+                line == "door " + gate + " open")
+                door.push_back(line);
+            // The jump out of the village comes after the gate has opened.
+            if (line == "field state 4 (PreMapJump)" && door.size() == expected.size()) ++jumpsAfter;
+        }
+        EXPECT_EQ(door, expected) << Run(i).text;
+        EXPECT_GE(jumpsAfter, 1u) << Run(i).text;
     }
 }
 
@@ -119,7 +151,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 15 3 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 16 15 3 13 14 12"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 120"), nullptr) << r.text;
