@@ -682,8 +682,9 @@ void CBattleManager::ClearLists() {
 void CBattleManager::Update(float dt) {
     using namespace battle_manager_detail;
     ++fieldUpdates;
-    // Reaction requests are pending for one frame: the frame's hits queue them anew.
-    for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
+    // Reactions asked between frames (items, scripts) reach their characters' actions first; the
+    // frame's own hits hand theirs over after the hit pass.
+    DeliverBtlReactionQueues(*this);
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
@@ -709,6 +710,7 @@ void CBattleManager::Update(float dt) {
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
     UpdateFullForceVisualPass(*this);  // 16 full-force visual
     WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission
+    DeliverBtlReactionQueues(*this);
 }
 
 bool CBattleManager::UpdateOncePerFrame(float dt) {
