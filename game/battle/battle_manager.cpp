@@ -50,6 +50,8 @@
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
@@ -761,7 +763,17 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
 
 void EndBattleActions(CBattleManager& manager) {
     for (uint32_t i = 0; i < CBattleManager::kCharaCount; ++i) {
-        if (manager.m_charas[i].inUse != 0 && manager.actionRunning[i] != 0) manager.standRequests[i] = 1;
+        const BtlCharaWork& chara = manager.m_charas[i];
+        if (chara.inUse == 0 || chara.dead != 0) continue;
+        const MapObject* object = GetBtlCharaMapObject(chara);
+        CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
+        const uint8_t category = action != nullptr ? action->GetCurrentPart().category : 0;
+        const bool busy = manager.actionRunning[i] != 0 || GetBtlCharaRunningCmd(manager, chara.inUse) != 0 ||
+                          category == kActCategoryBattle || category == kActCategoryNamed;
+        if (!busy) continue;
+        manager.standRequests[i] = 1;
+        // The fight is over: whatever it was doing, it goes back to standing.
+        if (action != nullptr) action->RequestNamedAction(kActIdIdle, false, false);
     }
 }
 

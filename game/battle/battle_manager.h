@@ -1088,7 +1088,8 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3
 // rises by (1 - escape percent / 100) per second once escaping has lasted "enableEscapeCount"
 // seconds, and otherwise falls by the frame time (the wait restarts only when it reaches 0).
 void StepEscapeGauge(CBattleManager& manager, uint8_t rangeState, float escapePercent, float dt);
-// A stand request for every live battle character with a running action.
+// A stand request for every live battle character with an action or a command running: its
+// action controller is asked for the idle action (recorded in `standRequests`).
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.
 void CloseBattle(CBattleManager& manager);
