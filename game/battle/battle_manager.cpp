@@ -50,6 +50,8 @@
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
@@ -682,8 +684,9 @@ void CBattleManager::ClearLists() {
 void CBattleManager::Update(float dt) {
     using namespace battle_manager_detail;
     ++fieldUpdates;
-    // Reaction requests are pending for one frame: the frame's hits queue them anew.
-    for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
+    // Reactions asked between frames (items, scripts) reach their characters' actions first; the
+    // frame's own hits hand theirs over after the hit pass.
+    DeliverBtlReactionQueues(*this);
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
     // frame.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
@@ -709,6 +712,7 @@ void CBattleManager::Update(float dt) {
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
     UpdateFullForceVisualPass(*this);  // 16 full-force visual
     WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission
+    DeliverBtlReactionQueues(*this);
 }
 
 bool CBattleManager::UpdateOncePerFrame(float dt) {
@@ -759,7 +763,17 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
 
 void EndBattleActions(CBattleManager& manager) {
     for (uint32_t i = 0; i < CBattleManager::kCharaCount; ++i) {
-        if (manager.m_charas[i].inUse != 0 && manager.actionRunning[i] != 0) manager.standRequests[i] = 1;
+        const BtlCharaWork& chara = manager.m_charas[i];
+        if (chara.inUse == 0 || chara.dead != 0) continue;
+        const MapObject* object = GetBtlCharaMapObject(chara);
+        CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
+        const uint8_t category = action != nullptr ? action->GetCurrentPart().category : 0;
+        const bool busy = manager.actionRunning[i] != 0 || GetBtlCharaRunningCmd(manager, chara.inUse) != 0 ||
+                          category == kActCategoryBattle || category == kActCategoryNamed;
+        if (!busy) continue;
+        manager.standRequests[i] = 1;
+        // The fight is over: whatever it was doing, it goes back to standing.
+        if (action != nullptr) action->RequestNamedAction(kActIdIdle, false, false);
     }
 }
 

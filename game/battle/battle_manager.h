@@ -861,15 +861,9 @@ public:
     BTL_SUMMON_QUEUE<3> m_summonQueue;
     BTL_SUMMON_QUEUE<1> m_singleSummon;
     BTL_SUMMON_QUEUE<8> m_summonQueues[2];
+    // The battle-control stop request (a script command or a motion event asks for it): the side
+    // mask whose characters the super-mode shot holds, its two options and the pending mark.
     SUPER_MODE_REQUEST m_superMode;
-    // The battle-control stop a motion asks for: its value, two flags and the request mark.
-    struct CTRL_STOP_REQUEST {
-        uint32_t value = 0;
-        uint8_t flagA = 0;
-        uint8_t flagB = 0;
-        uint8_t requested = 0;
-    };
-    CTRL_STOP_REQUEST m_ctrlStop;
     uint8_t m_superModeActive = 0;
     float m_countdown = 0.0f;  // lowered by the frame time down to 0
     // The escape gauge the frame fills while the controlled character runs out of the battle
@@ -1088,7 +1082,8 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3
 // rises by (1 - escape percent / 100) per second once escaping has lasted "enableEscapeCount"
 // seconds, and otherwise falls by the frame time (the wait restarts only when it reaches 0).
 void StepEscapeGauge(CBattleManager& manager, uint8_t rangeState, float escapePercent, float dt);
-// A stand request for every live battle character with a running action.
+// A stand request for every live battle character with an action or a command running: its
+// action controller is asked for the idle action (recorded in `standRequests`).
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.
 void CloseBattle(CBattleManager& manager);

@@ -208,8 +208,9 @@ CCharaActParam* AddStHolderActParam(const BtlCharaWork* work) {
 // The suicide gauge as the character's action shows it.
 void MirrorSuicideGauge(const BtlCharaWork& work) {
     if (CCharaActParam* param = AddStHolderActParam(&work)) {
-        param->m_suicideGaugeSegment = work.suicideSegment;
-        param->m_suicideGaugeFraction = work.suicideFraction;
+        // The character's timer layers blend by this gauge.
+        param->m_layerTimerIndex = work.suicideSegment;
+        param->m_layerTimerRate = work.suicideFraction;
     }
 }
 

@@ -214,6 +214,12 @@ void SyncBtlCharaObject(CBattleManager& manager, BtlCharaWork& chara, MapObject&
     if (chara.dead == 0 && chara.dying == 0) chara.deathState = block.deathState;
     RefreshBtlFpMode(manager, chara);  // state bits rebuilt from the current FP mode
     UpdateBtlCharaMpGauge(chara, true);
+    // The action's layer rules find the battle character again by its parameter id.
+    const CCharaAction* action = FindMapObjectAction(object);
+    CCharaActParam* param = action != nullptr ? action->GetActParam() : nullptr;
+    if (param == nullptr && action != nullptr && action->GetObject() != nullptr) param = FindCharaActParam(action->GetObject());
+    if (param == nullptr) param = FindMapObjectActParam(object);
+    if (param != nullptr) param->m_paramIdCrc = chara.charaId;
 }
 
 void TakeBtlCharaObjectRequests(BtlCharaWork& chara, MapObject& object) {

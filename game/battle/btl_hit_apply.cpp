@@ -22,6 +22,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
@@ -595,6 +596,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (r.reactionLevel != 0) {
             BTL_REACTION_REQUEST request;
             request.cmdHash = cmdHash;
+            request.attackerObject = attacker != nullptr ? attacker->objectHandle : 0;
             request.level = r.reactionLevel;
             request.guarded = 1;
             // The damage floor throws back a guard that faces it.
@@ -792,8 +794,14 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     reaction.actions = &actions;
     for (int i = 0; i < 3; ++i) reaction.contact[i] = contact[i];
     reaction.partyWiped = wiped ? 1 : 0;
+    // Flying targets react by the air rules (lethal blows knock them down, any blow stuns the fall).
+    if (varo::CObject* model = GetBtlCmdOwnerModel(*target)) {
+        const CCharaActParam* param = FindCharaActParam(model);
+        reaction.flyMode = param != nullptr && param->m_fpMode == "FLY_MODE"_h ? 1 : 0;
+    }
     BTL_REACTION_REQUEST request;
     request.partId = hit.targetSub;
+    request.attackerObject = attacker != nullptr ? attacker->objectHandle : 0;
     BuildBtlReactionRequest(r, reaction, request, target);
     CompleteBtlReactionRequest(request, r, hit, attacker, *target);
     if (r.specialTarget != 0 && r.partBroken != 0) {

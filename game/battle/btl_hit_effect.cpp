@@ -11,6 +11,9 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_shake.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/world/map_object.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/cmd_eff_config.h"
@@ -190,6 +193,24 @@ bool BtlEffectLogHas(uint32_t nameHash) {
     return false;
 }
 
+namespace btl_hit_effect_sound_detail {
+
+// The clank of a blow the target is hard against, where the target stands (nothing without its
+// field object or the game's sound).
+void PlayHardHitSoundAt(const BtlCharaWork* target) {
+    const MapObject* object = target != nullptr ? GetBtlCharaMapObject(*target) : nullptr;
+    CGameSoundManager* sounds = GetGameSoundManager();
+    if (object == nullptr || sounds == nullptr) return;
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(object->position.x, object->position.y, object->position.z, 0.0f);
+    GAME_SOUND_PARAM params;
+    params.points = &point;
+    params.pointCount = 1;
+    PlayGameSoundCue(sounds, nullptr, "bt0035"_h, &params);
+}
+
+}  // namespace btl_hit_effect_sound_detail
+
 void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
     if (effectId != nullptr) *effectId = 0;
     if (c.result == nullptr) return;
@@ -269,7 +290,10 @@ void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
         if (r.guardCrush != 0) PlayBtlEffect("default_guard_reaction"_h, c.contact);
     }
     // 7. A hit the target is hard against.
-    if (hard) PlayBtlEffect("default_status_hard_hit"_h, c.contact);
+    if (hard) {
+        PlayBtlEffect("default_status_hard_hit"_h, c.contact);
+        btl_hit_effect_sound_detail::PlayHardHitSoundAt(c.target);
+    }
     // 8. Heals and removals: the command's own effect (a healing command's hit is its heal).
     if (r.heal != 0 || r.delStatusId != 0) {
         if (record != nullptr) {

@@ -1,6 +1,8 @@
 // Building a hit's reaction request and queueing it.
 #include "game/battle/btl_reaction.h"
 
+#include <cmath>
+
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -12,6 +14,7 @@
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_popups.h"
@@ -113,6 +116,63 @@ bool IsSummonChargeCmd(uint32_t cmdHash) {
         if (hash == cmdHash) return true;
     }
     return false;
+}
+
+HitReactionRequest MakeHitReactionRequest(const BTL_REACTION_REQUEST& q, const float (&targetPos)[3]) {
+    constexpr uint32_t kModeNone = 0, kModePosition = 1, kModeYaw = 2, kModeBehind = 3;
+    HitReactionRequest h;
+    h.attacker = q.attackerObject;
+    h.partName = q.partCategory;
+    h.damageLevel = q.level;
+    h.reactionKind = q.noReaction != 0 ? 0 : 1;
+    h.notReactable = q.noReaction;
+    h.fatal = q.lethal;
+    h.knockDown = q.fall != 0 && q.lethal == 0 ? 1 : 0;
+    h.guarded = q.guarded;
+    h.partBreak = q.partBroken;
+    h.chargeBreak = q.reactThreshold;
+    h.flyModeBreak = q.stunFall;
+    // A revival stands a fallen character up whatever it was doing.
+    h.forced = q.revive;
+    h.reviveCheck = q.revive;
+    if (q.revive != 0) h.reactionKind = 0;
+    // A request that asks for no movement at all (a stand-by, a revival) does not shake the body.
+    h.noShake = q.level == 0 && q.fall == 0 && q.lethal == 0 ? 1 : 0;
+    switch (q.directionKind) {
+        case 1:
+        case 3:
+            // Pushed away from the contact point (the floor's for kind 3).
+            h.directionMode = kModePosition;
+            h.hitYawOrX = targetPos[0] + q.direction[0];
+            h.hitY = targetPos[1] + q.direction[1];
+            h.hitZ = targetPos[2] + q.direction[2];
+            break;
+        case 2:
+            h.directionMode = kModeYaw;
+            h.hitYawOrX = std::atan2(q.direction[0], q.direction[2]);
+            break;
+        default:
+            h.directionMode = q.backAttack != 0 ? kModeBehind : kModeNone;
+            break;
+    }
+    return h;
+}
+
+void DeliverBtlReactionQueues(CBattleManager& manager) {
+    for (uint32_t slot = 0; slot < CBattleManager::kCharaCount; ++slot) {
+        BTL_REACTION_QUEUE& queue = manager.m_reactionQueues[slot];
+        if (queue.count == 0) continue;
+        const BtlCharaWork& chara = manager.m_charas[slot];
+        const MapObject* object = chara.inUse != 0 ? GetBtlCharaMapObject(chara) : nullptr;
+        CCharaAction* action = object != nullptr ? FindMapObjectAction(*object) : nullptr;
+        if (action != nullptr) {
+            const float position[3] = {object->position.x, object->position.y, object->position.z};
+            for (uint32_t i = 0; i < queue.count && i < BTL_REACTION_QUEUE::kCapacity; ++i) {
+                action->AddHitReaction(MakeHitReactionRequest(queue.requests[i], position));  // full: dropped
+            }
+        }
+        queue.count = 0;
+    }
 }
 
 bool QueueBtlReactionRequest(BTL_REACTION_QUEUE& queue, const BTL_REACTION_REQUEST& request) {

@@ -9,6 +9,7 @@
 namespace vesk {
 
 class CBattleManager;
+struct HitReactionRequest;
 struct BTL_DAMAGE_RESULT;
 struct BtlCharaWork;
 struct BtlCharaData;
@@ -16,6 +17,7 @@ struct BTL_HIT_ATTR;
 
 struct BTL_REACTION_REQUEST {
     uint32_t cmdHash = 0;  // the attacker's command
+    uint32_t attackerObject = 0;  // the attacker's field object: the action turns from it when no direction is given
     float value = 0.0f;
     uint32_t partId = 0;
     uint8_t playerSide = 0;  // the target is on the player's side
@@ -99,6 +101,18 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& result, const BTL_REACTION_CONTE
 
 // Queues a request on the character's pending list; false when it is full (the request dropped).
 bool QueueBtlReactionRequest(BTL_REACTION_QUEUE& queue, const BTL_REACTION_REQUEST& request);
+
+// The hit record the target's action controller plays for a reaction request: the level as the
+// damage level, a fall as a knock-down (a death as fatal), no reaction as a record the action
+// does not take, a revival as a forced revive, and the direction (toward the contact or the floor:
+// a hit position that far from the target; the attacker's direction: its yaw; none after a blow
+// from behind: from behind; none: the action turns from the attacker). `targetPos` is the target's
+// position.
+HitReactionRequest MakeHitReactionRequest(const BTL_REACTION_REQUEST& request, const float (&targetPos)[3]);
+
+// Hands every character's pending reaction requests to its action controller (16 a frame; the
+// rest dropped) and empties the queues. Characters without a body or an action lose theirs.
+void DeliverBtlReactionQueues(CBattleManager& manager);
 
 // True for the target's summon-charge commands ("ce2xxxx_samon_start", ..._charge_start and
 // ..._charge_A1-A8, B1-B8, C1-C8), whose break plays "summon_charge_break".

@@ -14,6 +14,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/data/action_kind.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/chara_battle_action.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
@@ -48,8 +49,6 @@ float DecideYawOf(const varo::TVector3& v) {
     return std::atan2(v.x, v.z);
 }
 
-// The strength table of the knock-back index for heavy hits.
-constexpr float kDecideKnockBackFactors[3] = {0.3f, 0.5f, 0.7f};
 
 // The fixed point and the route the running command gives its action; a command that is gone
 // gives neither.
@@ -69,6 +68,24 @@ void DecideTakeCommandFixedTarget(ActionPart& r) {
 }
 
 }  // namespace action_decide_detail
+
+float CharaHitShakeStrength(CCharaParam* chara, bool heavy) {
+    const CBattleGlobalParam& tuning = GetBattleGlobalParam();
+    if (tuning.charaShakeMode == 0) {
+        const float size = chara != nullptr ? chara->m_height : 1.0f;
+        return 0.1f - std::fmin(std::fmax(size - 1.5f, 0.0f), 0.5f) * 0.05f;
+    }
+    if (tuning.charaShakeMode != 1) return 0.1f;
+    if (heavy) return tuning.shakeM_width * 0.01f;
+    float height = 1.0f;
+    if (chara != nullptr) {
+        chara->ApplyLocalScale();  // the scale may have changed since it was read
+        height = chara->GetScaledHeight();
+    }
+    if (height <= tuning.shakeS_Limit_Height) return tuning.shakeS_width * 0.01f;
+    if (height <= tuning.shakeM_Limit_Height) return tuning.shakeM_width * 0.01f;
+    return tuning.shakeL_width * 0.01f;
+}
 
 using namespace action_decide_detail;
 
@@ -143,13 +160,11 @@ void CCharaAction::TakeHitReactions() {
         if (r.downTime > 0.0f && r.downTime > m_downTime) m_downTime = r.downTime;
     }
     m_hitReactionCount = 0;
-    (void)heavy;
     // A reaction shakes the character (its shake component, when it has one), larger ones less.
     if (anyReaction && anyShake && GetObject() != nullptr) {
         auto* shake = dynamic_cast<varo::CShakeComponent*>(GetObject()->FindProperty("CShakeComponent"_h, false));
         if (shake != nullptr) {
-            const float size = m_pCharaParam != nullptr ? m_pCharaParam->m_height : 1.0f;
-            float strength = 0.1f - std::fmin(std::fmax(size - 1.5f, 0.0f), 0.5f) * 0.05f;
+            float strength = CharaHitShakeStrength(m_pCharaParam, heavy);
             if (m_incoming.category == kActCategoryHit) strength *= 1.0f + static_cast<float>(pending.damageLevel) / 6.0f;
             const float args[2] = {kDecideShakeTime, strength};
             shake->OnMessage("Shake"_h, const_cast<float*>(args), 2, nullptr);
@@ -211,7 +226,8 @@ bool CCharaAction::PrepareKnockBack() {
     if (!fill(r.waterPush != 0 ? 5u : r.damageLevel)) return m_knockBack.level != 0;
     m_knockBack.factor = 0.0f;
     if (r.knockBackIndex > 3 && (r.damageLevel == 3 || r.damageLevel == 4)) {
-        m_knockBack.factor = kDecideKnockBackFactors[(r.knockBackIndex - 1) % 3];
+        // The strength table of the knock-back index is the battle tuning's reaction correction.
+        m_knockBack.factor = GetBattleGlobalParam().reactCorrectionVal[(r.knockBackIndex - 1) % 3];
         if (m_knockBack.factor != 0.0f) {
             m_knockBack.distance *= m_knockBack.factor;
             m_knockBack.duration *= m_knockBack.factor;

@@ -323,7 +323,8 @@ public:
     float m_victoryTimer = 0.0f;
     uint32_t m_battleCmdHandle = 0;
     // What the weight rules of the permanent extra motion layers read (the battle code sets the
-    // parameter id, the position value and the timer), and the state the core rule keeps.
+    // parameter id each frame and the timer from a suicide timer's gauge; nothing sets the
+    // position value yet), and the state the core rule keeps.
     uint32_t m_paramIdCrc = 0;
     float m_layerPosition = 0.0f;
     uint8_t m_layerTimerIndex = 0;
@@ -419,11 +420,10 @@ public:
     uint8_t m_extMotionLayers = 0;
 
     // What battle statuses leave for the action: the point a vacuum pulls the character to (with
-    // its flag), and the segment and share of it shown by a suicide timer's gauge.
+    // its flag). A suicide timer's gauge (its segment and the share of it run) is mirrored into
+    // the layers' timer above, which the timer layer rule blends by.
     varo::TVector3 m_vacuumPoint;
     uint8_t m_vacuumOn = 0;
-    uint8_t m_suicideGaugeSegment = 0;
-    float m_suicideGaugeFraction = 0.0f;
 
     // What character scripts set directly: the share of the down time a down lasts (1 and above:
     // all of it), the hit registration wish, the map area (0-based bytes), where the character

@@ -197,6 +197,11 @@ struct ActionFrameState {
 // Whether a new hit record is of the pending one's class, and whether it outranks it (the rules
 // that choose this frame's pending reaction).
 bool HitSameClass(const HitReactionRequest& pending, const HitReactionRequest& next);
+// The width of a hit reaction's shake (before the reaction's level widens it), by the battle
+// tuning's shake mode: 0 narrows it with the character's size value above 1.5; 1 takes one of
+// three widths by the character's scaled height (the middle one for a heavy shake); any other
+// mode a fixed 0.1.
+float CharaHitShakeStrength(CCharaParam* chara, bool heavy);
 bool HitOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;

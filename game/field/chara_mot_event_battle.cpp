@@ -351,10 +351,13 @@ bool OnMotEventBtlCtrlStop(varo::CObject* owner, const varo::ParamValue* args, u
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
     if (owner == nullptr || battle == nullptr || call.paramCount < 3) return false;
-    battle->m_ctrlStop.value = static_cast<uint32_t>(call.Int(0));
-    battle->m_ctrlStop.flagA = call.Int(1) != 0 ? 1 : 0;
-    battle->m_ctrlStop.flagB = call.Int(2) != 0 ? 1 : 0;
-    battle->m_ctrlStop.requested = 1;
+    // The same stop request the script command makes: the super-mode camera pass holds the
+    // characters of the mask's sides while its shot plays.
+    CBattleManager::SUPER_MODE_REQUEST& request = battle->m_superMode;
+    request.sideMask = static_cast<uint32_t>(call.Int(0));
+    request.protect = call.Int(1) != 0 ? 1 : 0;
+    request.hold = call.Int(2) != 0 ? 1 : 0;
+    request.pending = 1;
     return true;
 }
 

@@ -855,18 +855,18 @@ protected:
 };
 
 TEST_F(BtlAddStatusModelHookTest, TheSuicideGaugeShowsOnTheHoldersAction) {
-    act->m_suicideGaugeSegment = 7;
-    act->m_suicideGaugeFraction = 0.5f;
+    act->m_layerTimerIndex = 7;
+    act->m_layerTimerRate = 0.5f;
     records.Add(1, {{.statusId = 3, .durationKind = 1, .duration = 30.0f, .interval = 1.0f, .startHook = "SetSuicideTimer"_h,
                      .dealHook = "DealSuicideTimerCalc"_h, .startArgs = {3, 20, 10}}});
     ASSERT_TRUE(Add(1, kOwnerBattle));
-    EXPECT_EQ(act->m_suicideGaugeSegment, 0);
-    EXPECT_EQ(act->m_suicideGaugeFraction, 0.0f);
+    EXPECT_EQ(act->m_layerTimerIndex, 0);
+    EXPECT_EQ(act->m_layerTimerRate, 0.0f);
     const BtlCharaWork& work = battle->m_charas[kOwnerBattle & 0xFFFF];
     for (int second = 0; second < 15; ++second) table->Update(kDt);
     EXPECT_EQ(work.suicideSegment, 1);
-    EXPECT_EQ(act->m_suicideGaugeSegment, work.suicideSegment);
-    EXPECT_EQ(act->m_suicideGaugeFraction, work.suicideFraction);
+    EXPECT_EQ(act->m_layerTimerIndex, work.suicideSegment);
+    EXPECT_EQ(act->m_layerTimerRate, work.suicideFraction);
 }
 
 TEST_F(BtlAddStatusModelHookTest, AVacuumLetsGoOnlyWhenItRunsOutAndFreezingReachesTheModel) {

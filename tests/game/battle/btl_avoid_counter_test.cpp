@@ -312,7 +312,7 @@ protected:
         data.InstallAreas({{5, fileAreas}, {20, fileAreas}, {varo::kAreaOneFrame, fileAreas}, {varo::kAreaConstant, fileAreas}});
         ASSERT_TRUE(files->folder.Write("data/dx11/sound/vsk.acf", varo::assetwriter::WriteSoundProject({{1, "grp_SE"}}, {"BUS2"})));
         std::vector<varo::assetwriter::SoundCueSpec> cues;
-        for (const char* name : {"es66000", "es66000_out", "bt0001"}) {
+        for (const char* name : {"es66000", "es66000_out", "bt0001", "bt0035"}) {
             varo::assetwriter::SoundCueSpec cue;
             cue.id = static_cast<uint32_t>(cues.size() + 1);
             cue.name = name;
@@ -355,6 +355,30 @@ protected:
     std::unique_ptr<varo::test::FileLayerFixture> files;
     CGameSoundManager& sound = GetGameSoundManagerInstance();
 };
+
+// A blow the target is hard against clanks where the target stands; an ordinary blow does not.
+TEST_F(AvoidCounterSoundTest, AHardHitClanksAtTheTarget) {
+    MapObject* maidObject = GetBtlCharaMapObject(*maid);
+    ASSERT_NE(maidObject, nullptr);
+    maidObject->position = varo::TVector3(2.0f, 0.0f, 4.0f);
+    BTL_DAMAGE_RESULT result;
+    result.hpComputed = 1;
+    BTL_HIT_EFFECT_CONTEXT context;
+    context.result = &result;
+    context.target = maid;
+    for (const uint8_t hard : {0, 1}) {
+        SCOPED_TRACE(int(hard));
+        context.hardHit = hard;
+        PlayBtlHitEffect(context, nullptr);
+        if (hard == 0) {
+            EXPECT_NE(sound.GetLastPlay().soundId, static_cast<uint32_t>("bt0035"_h));
+            continue;
+        }
+        EXPECT_EQ(sound.GetLastPlay().soundId, static_cast<uint32_t>("bt0035"_h));
+        EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 2.0f);
+        EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 4.0f);
+    }
+}
 
 TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOtherSoundStepsBack) {
     CounterEffects effects;

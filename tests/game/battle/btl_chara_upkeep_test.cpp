@@ -13,6 +13,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/funya_request_queue.h"
@@ -87,6 +88,24 @@ TEST_F(BtlCharaUpkeepTest, AHeldCharacterLeavesTheCollisionTestsOrItsControllers
         object.components.collision = nullptr;
         manager->DeleteChara(chara.inUse);
     }
+}
+
+// The frame tells the action parameters of a battle character's body its parameter id, by which
+// the action's layer rules find the battle character again.
+TEST_F(BtlCharaUpkeepTest, TheBodysActionParametersLearnTheParameterId) {
+    BtlCharaWork& chara = Chara(kBtlSideStandard, "param_id_body");
+    chara.charaId = "para_ce20002_labyrinth"_h;
+    MapObject& object = *Object(chara.objectHandle);
+    varo::CObject* model = MakeObject("param_id_body");
+    CCharaActParam* param = FindOrAddCharaActParam(model);
+    CCharaAction* action = FindOrAddCharaAction(model);
+    ASSERT_NE(param, nullptr);
+    ASSERT_NE(action, nullptr);
+    object.components.action = action;
+    manager->Update(0.1f);
+    EXPECT_EQ(param->m_paramIdCrc, static_cast<uint32_t>("para_ce20002_labyrinth"_h));
+    object.components.action = nullptr;
+    manager->DeleteChara(chara.inUse);
 }
 
 // A character that absorbed funya lets them go once it cannot hold them: thrown off from below

@@ -24,12 +24,14 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_upkeep.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_reaction.h"
 #include "game/battle/btl_steal.h"
 #include "game/battle/btl_status_effects.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/battle/battle_player_orders.h"
@@ -707,6 +709,67 @@ TEST_F(BtlHitApplyTest, TheTargetsActionAndTheTriggerActionsShapeItsReaction) {
     SetScnGameWorld(previousWorld);
 }
 
+varo::CObject* g_reactionModel = nullptr;
+varo::CObject* ReactionOwnerModel(const BtlCharaWork&) {
+    return g_reactionModel;
+}
+
+// The frame hands the queued requests to the target's action controller (16 at most) and empties
+// the queue; a blow that fells a flying enemy knocks it down at the heaviest level.
+TEST_F(BtlHitApplyTest, QueuedReactionsReachTheTargetsActionAndAFlyingTargetFallsHeavily) {
+    ASSERT_TRUE(manager->CreateLists(7));
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "struck";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    CCharaAction action;
+    body->components.action = &action;
+    Work(target).objectHandle = object;
+    g_reactionModel = MakeObject("struck_model");
+    CCharaActParam* param = FindOrAddCharaActParam(g_reactionModel);
+    ASSERT_NE(param, nullptr);
+    const BtlCmdOwnerModelFn previousModel = SetBtlCmdOwnerModelSource(&ReactionOwnerModel);
+
+    struct Case {
+        const char* what;
+        uint32_t mode;
+        uint8_t wantLevel;
+    };
+    for (const Case& c : {Case{"standing", 0, 2}, Case{"flying", "FLY_MODE"_h, 4}}) {
+        SCOPED_TRACE(c.what);
+        param->m_fpMode = c.mode;
+        Data(2).curHp = 10;  // the blow is lethal
+        Work(target).dead = 0;
+        Apply();
+        BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+        ASSERT_EQ(queue.count, 1u);
+        EXPECT_EQ(queue.requests[0].level, c.wantLevel);
+        DeliverBtlReactionQueues(*manager);
+        EXPECT_EQ(queue.count, 0u);
+        ASSERT_EQ(action.GetHitReactionCount(), 1u);
+        EXPECT_EQ(action.GetHitReaction(0)->fatal, 1);
+        EXPECT_EQ(action.GetHitReaction(0)->damageLevel, c.wantLevel);
+        action.TakeHitReactions();
+    }
+    // More than the action holds: the rest are dropped.
+    BTL_REACTION_QUEUE& queue = manager->m_reactionQueues[target & 0xFFFFu];
+    for (uint32_t i = 0; i < BTL_REACTION_QUEUE::kCapacity; ++i) QueueBtlReactionRequest(queue, {});
+    ASSERT_TRUE(action.AddHitReaction({}));
+    DeliverBtlReactionQueues(*manager);
+    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+    EXPECT_EQ(queue.count, 0u);
+
+    SetBtlCmdOwnerModelSource(previousModel);
+    g_reactionModel = nullptr;
+    body->components.action = nullptr;
+    Work(target).objectHandle = 0;
+    world->GetMapObjects().DeleteMapObject(object);
+    SetScnGameWorld(previousWorld);
+}
+
 // The stun popup sits on the head bone, or 0.7 above the origin of a model taller than 3.0.
 TEST_F(BtlHitApplyTest, TheStunPopupStandsAboveATallModelsOrigin) {
     auto world = std::make_unique<CScnGameWorld>();
@@ -879,6 +942,58 @@ TEST(BtlHitApplyRules, HpFloorAndAFullReactionQueue) {
     for (uint32_t hash : {"ce2xxxx_samon_charge_D1"_h.value, "ce2xxxx_samon_charge_C9"_h.value, 0u}) {
         EXPECT_FALSE(IsSummonChargeCmd(hash));
     }
+}
+
+// The record the action controller plays for a reaction request.
+TEST(BtlReactionDelivery, TheActionsHitRecordCarriesTheReactionsLevelFallAndDirection) {
+    const float at[3] = {1.0f, 0.0f, 2.0f};
+    BTL_REACTION_REQUEST flinch;
+    flinch.attackerObject = 77;
+    flinch.level = 2;
+    flinch.directionKind = 1;
+    flinch.direction[0] = 0.0f;
+    flinch.direction[2] = -1.0f;
+    HitReactionRequest h = MakeHitReactionRequest(flinch, at);
+    EXPECT_EQ(h.attacker, 77u);
+    EXPECT_EQ(h.damageLevel, 2);
+    EXPECT_EQ(h.reactionKind, 1);
+    EXPECT_EQ(h.directionMode, 1u);  // pushed away from the contact in front of it
+    EXPECT_FLOAT_EQ(h.hitYawOrX, 1.0f);
+    EXPECT_FLOAT_EQ(h.hitZ, 1.0f);
+    EXPECT_EQ(h.knockDown, 0);
+
+    BTL_REACTION_REQUEST blast;
+    blast.level = 4;
+    blast.fall = 1;
+    blast.directionKind = 2;
+    blast.direction[0] = 1.0f;
+    h = MakeHitReactionRequest(blast, at);
+    EXPECT_EQ(h.knockDown, 1);
+    EXPECT_EQ(h.fatal, 0);
+    EXPECT_EQ(h.directionMode, 2u);
+    EXPECT_NEAR(h.hitYawOrX, 1.5707963f, 1e-5f);
+
+    BTL_REACTION_REQUEST death;
+    death.fall = 1;
+    death.lethal = 1;
+    death.backAttack = 1;
+    h = MakeHitReactionRequest(death, at);
+    EXPECT_EQ(h.fatal, 1);
+    EXPECT_EQ(h.knockDown, 0);  // the death is the fall
+    EXPECT_EQ(h.directionMode, 3u);
+
+    BTL_REACTION_REQUEST still;
+    still.noReaction = 1;
+    h = MakeHitReactionRequest(still, at);
+    EXPECT_EQ(h.notReactable, 1);
+    EXPECT_EQ(h.reactionKind, 0);
+
+    BTL_REACTION_REQUEST revival;
+    revival.revive = 1;
+    h = MakeHitReactionRequest(revival, at);
+    EXPECT_EQ(h.forced, 1);
+    EXPECT_EQ(h.reviveCheck, 1);
+    EXPECT_EQ(h.noShake, 1);
 }
 
 }  // namespace

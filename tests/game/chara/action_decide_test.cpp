@@ -19,6 +19,8 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/data/battle_global_param.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -204,6 +206,30 @@ TEST_F(ActionDecideTest, AHitsDirectionAgainstTheFacingGivesTheReactionsMoveDire
     }
 }
 
+// A hit's shake width by the tuning's shake mode and the character's height.
+TEST(ActionHitShake, TheWidthFollowsTheShakeModeAndTheHeightClass) {
+    struct Case {
+        uint8_t mode;
+        float height;
+        bool heavy;
+        float want;
+    };
+    const Case cases[] = {
+        {0, 1.2f, false, 0.1f},  {0, 1.8f, false, 0.085f}, {0, 4.0f, false, 0.075f},
+        {1, 2.5f, false, 0.04f}, {1, 3.0f, false, 0.0475f}, {1, 4.2f, false, 0.03f}, {1, 1.0f, true, 0.0475f},
+        {2, 4.2f, false, 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.height);
+        SetBattleGlobalParamDefaults();
+        GetBattleGlobalParam().charaShakeMode = c.mode;
+        CCharaParam param;
+        param.m_height = c.height;
+        EXPECT_NEAR(CharaHitShakeStrength(&param, c.heavy), c.want, 1e-6f);
+    }
+    SetBattleGlobalParamDefaults();
+}
+
 TEST_F(ActionDecideTest, TheStrongerOfTwoHitsInAFrameBecomesThePendingReaction) {
     HitReactionRequest weak;
     weak.reactionKind = 1;
@@ -247,8 +273,11 @@ TEST_F(ActionDecideTest, TheStrongerOfTwoHitsInAFrameBecomesThePendingReaction) 
 }
 
 TEST_F(ActionDecideTest, AHeavyHitPushesByItsLevelsKnockBackScaledByItsStrength) {
-    for (uint8_t index : {1, 5}) {
+    SetBattleGlobalParamDefaults();
+    for (uint8_t index : {1, 5, 6}) {
         SCOPED_TRACE(index);
+        // Index 6 takes the tuning's third reaction correction, set to a quarter here.
+        GetBattleGlobalParam().reactCorrectionVal[2] = 0.25f;
         std::unique_ptr<CCharaAction> action = Make();
         Current(*action, kActIdStand);
         HitReactionRequest hit;
@@ -262,9 +291,11 @@ TEST_F(ActionDecideTest, AHeavyHitPushesByItsLevelsKnockBackScaledByItsStrength)
         const CCharaAction::KnockBack& k = action->GetKnockBack();
         EXPECT_EQ(k.level, 3);
         // Strength index 5 takes the factor 0.5: half as far, half as long.
-        EXPECT_FLOAT_EQ(k.distance, index == 5 ? 1.0f : 2.0f);
-        EXPECT_FLOAT_EQ(k.duration, index == 5 ? 0.25f : 0.5f);
+        const float factor = index == 5 ? 0.5f : index == 6 ? 0.25f : 1.0f;
+        EXPECT_FLOAT_EQ(k.distance, 2.0f * factor);
+        EXPECT_FLOAT_EQ(k.duration, 0.5f * factor);
     }
+    SetBattleGlobalParamDefaults();
     // The displacement: 2 units over 0.5 s, most of it in the first half.
     std::unique_ptr<CCharaAction> action = Make();
     Current(*action, kActIdStand);

@@ -267,6 +267,21 @@ TEST_F(MotEventHandlerTest, CancelRulesFillTheNumberedListAndClearTheEnableFlags
     EXPECT_EQ(param->m_motEvent.keyEnable2, 1);
 }
 
+// A motion's battle-control stop is the request the super-mode shot's pass takes, as the script
+// command leaves it.
+TEST_F(MotEventHandlerTest, ABattleControlStopLeavesTheSuperModeShotsRequest) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    EXPECT_FALSE(Send("OnEventBtlCtrlStop"_h, Delivery({I(6), I(1)})));  // all three needed
+    EXPECT_EQ(battle->m_superMode.pending, 0u);
+    ASSERT_TRUE(Send("OnEventBtlCtrlStop"_h, Delivery({I(6), I(0), I(1)})));
+    EXPECT_EQ(battle->m_superMode.sideMask, 6u);
+    EXPECT_EQ(battle->m_superMode.protect, 0u);
+    EXPECT_EQ(battle->m_superMode.hold, 1u);
+    EXPECT_EQ(battle->m_superMode.pending, 1u);
+    SetBattleManager(previous);
+}
+
 TEST_F(MotEventHandlerTest, EventsWithoutWhatTheyActOnOrWithTooFewParametersRefuse) {
     struct Case {
         const char* event;

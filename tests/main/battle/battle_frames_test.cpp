@@ -882,10 +882,18 @@ TEST_F(BattleFrames, AWonBattleAreaRunsTheBattlesEndStepsAndStopsItsAreaBattle) 
     EXPECT_FLOAT_EQ(battle->areaCentre[0], 4.0f);
     EXPECT_EQ(generator->battleArea, 1);
 
-    const uint32_t enemy = battle->AddEnemyChara(0, 0);
+    // An enemy in the middle of an attack action when the fight ends.
+    vesk::MAP_OBJECT_DESC body;
+    body.name = "area_steps_attacker";
+    const uint32_t enemyObject = world->GetMapObjects().CreateMapObject(body);
+    vesk::MapObject* enemyBody = world->GetMapObjects().FindMapObjectByHandle(enemyObject);
+    ASSERT_NE(enemyBody, nullptr);
+    vesk::CCharaAction enemyAction;
+    enemyAction.CurrentPart().category = vesk::kActCategoryBattle;
+    enemyBody->components.action = &enemyAction;
+    const uint32_t enemy = battle->AddEnemyChara(enemyObject, 0);
     ASSERT_NE(enemy, 0u);
     const uint32_t index = static_cast<uint32_t>(battle->GetChara(enemy) - battle->m_charas);
-    battle->actionRunning[index] = 1;
     battle->standRequests[index] = 0;
     vesk::StartPickUpCameraTimer(*battle, "area_steps_boss"_h);
     Frames(1);
@@ -899,11 +907,14 @@ TEST_F(BattleFrames, AWonBattleAreaRunsTheBattlesEndStepsAndStopsItsAreaBattle) 
     EXPECT_FLOAT_EQ(battle->areaRadius, 0.0f);
     EXPECT_EQ(generator->battleArea, 0);
     EXPECT_EQ(battle->standRequests[index], 1);  // the end step's stand request
+    EXPECT_EQ(enemyAction.GetIncoming().category, vesk::kActCategoryNamed);
+    EXPECT_EQ(enemyAction.GetIncoming().name, static_cast<uint32_t>(vesk::kActIdIdle));
     EXPECT_EQ(battle->GetTimers().CountById("PickUpCameraTimer"_h), 0u);  // the close-up stopped
 
-    battle->actionRunning[index] = 0;
     battle->standRequests[index] = 0;
     battle->DeleteChara(enemy);
+    enemyBody->components.action = nullptr;
+    world->GetMapObjects().DeleteMapObject(enemyObject);
     generator->FreeGenerateGroup("area_steps"_h);
     DropLeader(*world, leader);
     vesk::ClearAllInfoQueues(*world);

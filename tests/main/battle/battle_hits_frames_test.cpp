@@ -398,6 +398,17 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
     const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    // The target stands on the field with an action controller, which is handed the reaction.
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_struck_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    vesk::CCharaAction action;
+    body->components.action = &action;
+    battle->GetChara(target)->objectHandle = object;
     const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_INFO hit;
     hit.hitParam.steffs = &entry;
@@ -414,8 +425,16 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     // half as much again for a critical blow.
     EXPECT_TRUE(hp == 1000u - 29u || hp == 1000u - 43u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
+    ASSERT_EQ(action.GetHitReactionCount(), 1u) << "the blow's reaction reaches the target's action";
+    EXPECT_EQ(action.GetHitReaction(0)->reactionKind, 1);
+    EXPECT_EQ(action.GetHitReaction(0)->fatal, 0);
+    EXPECT_EQ(battle->m_reactionQueues[target & 0xFFFFu].count, 0u);
     Frames(2);  // the hit executed once
     EXPECT_EQ(table->m_slots[251].curHp, hp);
+    EXPECT_EQ(action.GetHitReactionCount(), 1u);
+    body->components.action = nullptr;
+    battle->GetChara(target)->objectHandle = 0;
+    world->GetMapObjects().DeleteMapObject(object);
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();

@@ -1112,6 +1112,12 @@ TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFr
     move(TVector3(0.0f, 0.0f, 1.0f), 1);
     EXPECT_EQ(action->GetHitReactionCount(), 0u);
     EXPECT_GT(shake->GetRemainingTime(), 0.0f);
+    // The sample tuning's shake mode 1: the width of the character's height class, widened by
+    // the level.
+    ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    const float width = vesk::CharaHitShakeStrength(vesk::FindCharaParam(model), false);
+    EXPECT_TRUE(width == 0.04f || width == 0.0475f || width == 0.03f) << width;
+    EXPECT_FLOAT_EQ(shake->m_height, width * (1.0f + 2.0f / 6.0f));
     EXPECT_EQ(action->GetCurrentPart().serial, playing);
 
     // A standing character asked once to face a quarter turn away turns there over frames (the
