@@ -7,7 +7,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
-#include "engine/runtime/frame_clock.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/data/menu_tables.h"
@@ -219,13 +218,16 @@ bool CMND_MAP_GET_MAPJUMP_AVAILABLE_LIST_INFO(varo::LuaCommandContext* context, 
     return true;
 }
 
-// The stick input of the image layer's map control, when that control has a step this frame.
+// The stick input of the map's control: the one on the image layer of the map's mode ("map_image",
+// the teleport map's "map_telespot_image"), on the map screen or, without an open "map_title",
+// the army briefing; only when that control has a step of its own this frame.
 bool CMND_MAP_EXEC_ANALOG_INPUT(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    if (MapForCommand(context, argumentCount, 0) == nullptr) return false;
-    const varo::CMenuLayerObject* image = FindCallingLayer(context, "map_image"_h, 0);
+    const CMenuMap* map = argumentCount == 0 ? MapOrBriefing(context, true) : nullptr;
+    if (map == nullptr) return false;
+    const varo::CMenuLayerObject* image = FindCallingLayer(context, map->ImageLayerName(), 0);
     CMenuMapCtrl* ctrl = image != nullptr ? varo::FindComponent<CMenuMapCtrl>(image->GetModelObject()) : nullptr;
-    const float t = varo::GetFrameTime();
-    if (ctrl == nullptr || !(t > 0.0f)) return false;
+    const float t = ctrl != nullptr ? ctrl->GetDeltaTime() : 0.0f;
+    if (!(t > 0.0f)) return false;
     ctrl->ApplyAnalogInput(t);
     return true;
 }

@@ -1,6 +1,8 @@
 // The motion-event effect list (see mot_ev_effect_component.h).
 #include "game/effect/mot_ev_effect_component.h"
 
+#include <cmath>
+
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -134,6 +136,16 @@ void CMotEvEffectComponent::Forget(MOTEV_EFFECT_INFO& record) {
     if (m_count > 0) --m_count;
 }
 
+void SyncMotEvEffectFrame(const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO& character,
+                          varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO& effect) {
+    const float characterLength = float(character.m_endFrame) - float(character.m_startFrame);
+    // A motion of no length has no position to follow.
+    if (characterLength == 0.0f) return;
+    const float position = (character.m_frame - float(character.m_startFrame)) / characterLength;
+    const float effectLength = float(effect.m_endFrame) - float(effect.m_startFrame);
+    effect.m_frame = std::fmin(position * effectLength + float(effect.m_startFrame), float(effect.m_endFrame));
+}
+
 void CMotEvEffectComponent::Step(float seconds) {
     if (!(seconds > 0.0f) || m_count == 0) return;
     // The character's hit stop while it has just begun (its recovery not yet under way).
@@ -150,6 +162,14 @@ void CMotEvEffectComponent::Step(float seconds) {
         }
         if (record.followHitStop != 0 && stopTime > 0.0f) {
             if (varo::gmdCAnimation* animation = varo::FindAnimation(effect)) animation->SetHoldAndRamp(stopTime, recovery);
+        }
+        if (record.motionSync != 0 && own != nullptr) {
+            const varo::gmdCObjPlayAnime* ownPlayer = own->GetPlayer();
+            const varo::gmdCAnimation* effectAnimation = varo::FindAnimation(effect);
+            const varo::gmdCObjPlayAnime* effectPlayer = effectAnimation != nullptr ? effectAnimation->GetPlayer() : nullptr;
+            const auto* ownEntry = ownPlayer != nullptr ? ownPlayer->FirstEntry() : nullptr;
+            auto* effectEntry = effectPlayer != nullptr ? effectPlayer->FirstEntry() : nullptr;
+            if (ownEntry != nullptr && effectEntry != nullptr) SyncMotEvEffectFrame(*ownEntry, *effectEntry);
         }
         record.elapsed += seconds;
         bool release = record.endTime >= 0.0f && record.elapsed >= record.endTime;

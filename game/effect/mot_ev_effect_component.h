@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 
@@ -36,7 +37,7 @@ struct MOTEV_EFFECT_INFO {
     uint8_t followHitStop = 1;
     uint8_t startSwitch = 0;
     uint8_t spare = 0;
-    uint8_t motionSync = 0;
+    uint8_t motionSync = 0;  // the effect's motion follows the character's motion time
     uint32_t effectHandle = 0;  // the effect object's search handle
     float elapsed = 0.0f;
     uint8_t inUse = 0;
@@ -84,7 +85,9 @@ public:
     bool KeepMotEvSlot(uint32_t slot);
     bool FindMotEvSlot(uint32_t effectId, int32_t matchId, MOTEV_EFFECT_INFO* out) const;
     // One frame of `seconds`: a hit stop the character has just begun is copied to the effects
-    // that follow it; records end by their bound play and end time (see the end modes).
+    // that follow it, motion-synced effects take the character's motion position
+    // (SyncMotEvEffectFrame of the two first play entries); records end by their bound play and
+    // end time (see the end modes).
     void Step(float seconds);
 
     uint32_t GetCount() const { return m_count; }
@@ -109,6 +112,11 @@ private:
     float m_hitStopTime = 0.0f;
     float m_hitStopScale = 1.0f;
 };
+
+// A motion-synced effect's play entry put at the same point of its length as the character's
+// entry (at most its end frame); nothing while the character's motion has no length.
+void SyncMotEvEffectFrame(const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO& character,
+                          varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO& effect);
 
 // The object's motion-event effect list; with `create` a new one from the class registry when it
 // has none. Null otherwise.

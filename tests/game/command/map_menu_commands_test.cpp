@@ -119,5 +119,30 @@ TEST_F(MapMenuCommandsTest, BriefingCommandsUseTheArmyBriefingTitle) {
     EXPECT_EQ(m_lua.Run("CMND_MAP_GET_MAPJUMP_AVAILABLE_LIST_INFO", ", 0, 1"), "false");
 }
 
+// The stick command steers through the control of the map's image layer, on the briefing too, and
+// only in a frame in which that control has a step of its own.
+TEST_F(MapMenuCommandsTest, AnalogInputRunsTheImageLayersControlOnTheBriefing) {
+    m_layer->m_model = nullptr;
+    m_menu.Reset("army_briefing"_h);
+    m_layer = m_menu.AddLayerObject("army_briefing_title"_h);
+    varo::CMenuLayerObject* image = m_menu.AddLayerObject("map_image"_h);
+    ASSERT_NE(m_layer, nullptr);
+    ASSERT_NE(image, nullptr);
+    m_layer->m_model = m_owner;
+    varo::CObject* imageModel = varo::CreateObjectInArea<varo::CObject>(7, "map_image_model", nullptr, 0);
+    ASSERT_NE(imageModel, nullptr);
+    auto* ctrl = static_cast<varo::CComponent*>(
+        varo::CreateRegisteredObject(imageModel, varo::kAreaMenuObj, "CMenuMapCtrl"_h));
+    ASSERT_NE(ctrl, nullptr);
+    image->m_model = imageModel;
+    m_lua.SetMenuObj(m_menu.m_menuId);
+    EXPECT_EQ(m_lua.Run("CMND_MAP_EXEC_ANALOG_INPUT"), "false") << "no step yet";
+    ctrl->SetTimes(1.0f / 30.0f, 1.0f);
+    EXPECT_EQ(m_lua.Run("CMND_MAP_EXEC_ANALOG_INPUT"), "true");
+    EXPECT_EQ(m_lua.Run("CMND_MAP_EXEC_ANALOG_INPUT", ", 1"), "false") << "takes no argument";
+    image->m_model = nullptr;
+    varo::CObject::Delete(imageModel);
+}
+
 }  // namespace
 }  // namespace vesk

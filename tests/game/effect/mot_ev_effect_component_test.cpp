@@ -1,7 +1,7 @@
 // The motion-event effect list: adding from the next slot and refusing a seventeenth, renewing a
 // record by effect id and match id, the end modes once the owner's play has ended (an owner
 // without animation has no live play), the end time with and without keep, stale effects, and the
-// named events.
+// named events, and the frame a motion-synced effect takes from the character.
 #include "game/effect/mot_ev_effect_component.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +195,36 @@ TEST_F(MotEvEffectListTest, AMatchingEventRenewsItsRecordAndNamedEventsReachTheL
     list->Step(0.01f);
     EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.4f);
     EXPECT_FLOAT_EQ(effectAnimation->GetRampBaseSpeed(), 0.2f);
+}
+
+// A motion-synced effect stands at the character's point of its motion, scaled to its own length
+// and start, never past its end; a character motion of no length leaves the effect where it is.
+TEST(MotEvEffectSyncTest, TheEffectFrameFollowsTheCharactersMotionPosition) {
+    using Entry = varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO;
+    struct Case {
+        uint16_t start, end;
+        float frame;
+        float expected;
+    };
+    // The effect's motion runs from frame 10 to 50; it stood at 12 before the step.
+    const Case cases[] = {
+        {0, 30, 15.0f, 30.0f},   // half way
+        {20, 40, 20.0f, 10.0f},  // at the start
+        {0, 30, 36.0f, 50.0f},   // past the character's end: held at the effect's end
+        {5, 5, 5.0f, 12.0f},     // no length: untouched
+    };
+    for (const Case& c : cases) {
+        Entry character;
+        character.m_startFrame = c.start;
+        character.m_endFrame = c.end;
+        character.m_frame = c.frame;
+        Entry effect;
+        effect.m_startFrame = 10;
+        effect.m_endFrame = 50;
+        effect.m_frame = 12.0f;
+        SyncMotEvEffectFrame(character, effect);
+        EXPECT_FLOAT_EQ(effect.m_frame, c.expected) << c.start << "-" << c.end << " at " << c.frame;
+    }
 }
 
 }  // namespace
