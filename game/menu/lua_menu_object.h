@@ -166,6 +166,10 @@ public:
     // A group script that could not start once the screen's scripts arrived (its chunk failed to
     // load or to run): true, with the script's path in `out`. False while they are still coming.
     bool FindFailedGroupScript(char* out, uint32_t capacity) const;
+    // A broken screen (see CMenuController::FindBrokenScreenFile): the steps it has been so, and
+    // whether an owner asked about it (then the owner names it and decides what follows).
+    uint8_t m_brokenSteps = 0;
+    uint8_t m_brokenClaimed = 0;
     // Whether the screen has a script to call: its current group's, else its main layer script.
     bool HasLayerScript() const;
     varo::CObjLua& GetLayerScript();
