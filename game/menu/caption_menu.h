@@ -105,6 +105,7 @@ public:
     void Step() override;
 
 private:
+    void EndWithoutLayout();
     varo::CMenuLayerObject* FindCaptionLayer();
     void EndQuestGuide(int32_t flag);
 
