@@ -141,6 +141,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     m_namedBrokenCount = 0;
+    for (uint32_t& watched : m_watchedBroken) watched = 0;
     // The timers come from the controller's own area; the list is built once.
     if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
@@ -256,12 +257,27 @@ void CMenuController::StepAllMenus() {
     CloseBrokenScreens();
 }
 
+bool CMenuController::SetBrokenScreenWatched(uint32_t menuId, bool watched) {
+    if (menuId == 0) return false;
+    uint32_t* found = std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), menuId);
+    if (!watched) {
+        if (found != std::end(m_watchedBroken)) *found = 0;
+        return true;
+    }
+    if (found != std::end(m_watchedBroken)) return true;
+    uint32_t* free = std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), 0u);
+    if (free == std::end(m_watchedBroken)) return false;
+    *free = menuId;
+    return true;
+}
+
 void CMenuController::CloseBrokenScreens() {
     uint32_t broken[kMenuOpenCapacity];
     uint32_t count = 0;
     for (uint32_t i = 0; m_pMenus != nullptr && i < m_controllerCount && count < kMenuOpenCapacity; ++i) {
         CLuaMenuObject* screen = m_pMenus[i];
-        if (screen == nullptr || !screen->IsInUse() || screen->m_brokenClaimed != 0 || !IsScreenOpen(screen->m_menuId))
+        if (screen == nullptr || !screen->IsInUse() || screen->m_brokenClaimed != 0 || !IsScreenOpen(screen->m_menuId) ||
+            std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), screen->m_menuId) != std::end(m_watchedBroken))
             continue;
         const bool settled = screen->IsSettingUpLayers() || screen->IsRunning();
         char script[4];

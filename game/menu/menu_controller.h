@@ -156,6 +156,10 @@ public:
     // close (a headless run stops with the error).
     static constexpr uint8_t kBrokenScreenGrace = 3;
     void CloseBrokenScreens();
+    // A screen whose owner asks about a broken file itself (the title, which cannot go on without
+    // its menu and skips its notes without their window) is left to it while watched, however
+    // late the owner asks. At most four at once; false when the list is full.
+    bool SetBrokenScreenWatched(uint32_t menuId, bool watched);
     // "<MENU_CFG folder><setting file>" of the menu in the menu table; false without the table or
     // the record.
     bool GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) override;
@@ -208,6 +212,7 @@ private:
     // without another report.
     uint32_t m_namedBroken[16] = {};
     uint32_t m_namedBrokenCount = 0;
+    uint32_t m_watchedBroken[4] = {};
     MENU_CTRL_EVENT* m_pEvents = nullptr;
     varo::CMenuInput m_input;
     varo::CMenuEventQueue m_queue;
