@@ -613,7 +613,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
             bool absent = false;
             menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId, &absent));
-            if (absent) menu.MarkMenuDataAbsent();
+            if (absent && menu.NeedsMenuData()) menu.MarkMenuDataAbsent();
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
             menu_controller_detail::RequestMenuScript(menu, record);
         }
