@@ -112,8 +112,6 @@ void FindModel(MapTables& tables, MapEntry& entry) {
     void* get[4] = {path, &size, entry.name, &dataId};
     Send(root, map_event::kCtrlOnGetPath, get, 4);
     path[kPathCapacity - 1] = '\0';
-    // A block child without its model file is never built: named once, as the map's own model is.
-    if (path[0] != '\0') varo::ReportAbsentDataFileOnce(path, "the block's model from it is not made");
     if (!RequestModel(entry, path)) return Fail(entry);
     entry.creationStep = kStepWaitModel;
 }

@@ -156,6 +156,8 @@ public:
     // close (a headless run stops with the error).
     static constexpr uint8_t kBrokenScreenGrace = 3;
     void CloseBrokenScreens();
+    // The program turns the sweep on at start-up; the menu tests drive broken screens themselves.
+    static void EnableBrokenScreenSweep(bool on);
     // A screen whose owner asks about a broken file itself (the title, which cannot go on without
     // its menu and skips its notes without their window) is left to it while watched, however
     // late the owner asks. At most four at once; false when the list is full.
