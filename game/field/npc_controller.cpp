@@ -4,7 +4,6 @@
 #include "game/field/npc_controller.h"
 
 #include <cstdio>
-#include <iterator>
 #include <new>
 
 #include "engine/file/file_access.h"
@@ -29,18 +28,6 @@ using varo::operator""_h;
 namespace npc_controller_detail {
 
 CCharaNpcController* g_controller = nullptr;
-
-// The NPC files named as failed so far (by path hash); past the list's end each is named again.
-uint32_t g_failedFiles[16] = {};
-uint32_t g_failedFileCount = 0;
-
-bool NameFailedFileOnce(uint32_t key) {
-    for (uint32_t i = 0; i < g_failedFileCount; ++i) {
-        if (g_failedFiles[i] == key) return false;
-    }
-    if (g_failedFileCount < std::size(g_failedFiles)) g_failedFiles[g_failedFileCount++] = key;
-    return true;
-}
 
 void FreeImage(void* image, uint8_t allocatorId) {
     if (image != nullptr && (allocatorId & 0x80u) == 0) varo::FreeToAllocator(image, allocatorId);
@@ -242,17 +229,7 @@ void CCharaNpcController::OnMapNpcFileLoaded(uint32_t requestId, const void* ima
     if (found == nullptr) return;  // cancelled or replaced meanwhile
     const FIL_LOAD_HDL load = *found;
     RemoveFileLoadHandle(load.npcId);
-    if (image == nullptr || size == 0) {
-        // A failed load creates nothing; said, so that a person missing from the map has a reason.
-        const char* path = varo::CResLoadManager::GetFiles().GetPath(requestId);
-        // Each file once a run: the map's NPCs are asked for again at every entry.
-        const uint32_t key = path != nullptr ? varo::CalcNameHash(path) : load.npcId;
-        if (!NameFailedFileOnce(key)) return;
-        varo::ReportBadData({path != nullptr && path[0] != '\0' ? path : "an NPC file"},
-                            "%s: the NPC 0x%08X is not made", image == nullptr ? "not read" : "no bytes (an empty file)",
-                            load.npcId);
-        return;
-    }
+    if (image == nullptr || size == 0) return;  // a failed load creates nothing
     NpcCreateInfo info;
     info.npcId = load.npcId;
     info.npcType = load.npcType;

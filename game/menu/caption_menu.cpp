@@ -6,12 +6,9 @@
 
 #include <cstring>
 
-#include "engine/file/file_access.h"
-#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/res_menu_data.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -34,8 +31,6 @@ void CopyCaptionString(char* out, size_t capacity, const char* in) {
     // A name or text too long for its array is cut before a character it would split.
     varo::CopyTextCutUtf8(out, static_cast<uint32_t>(capacity), in);
 }
-// The caption layout named as missing once a run.
-bool g_layoutNamed = false;
 }  // namespace caption_menu_detail
 
 CaptionAction StepCaptionTiming(CAPTION_TIMING& timing, const CAPTION_LAYER_VIEW& view, float scaledTime) {
@@ -136,27 +131,6 @@ void CMenuCaption::Term() {
     CLuaMenuObject::Term();
 }
 
-void CMenuCaption::EndWithoutLayout() {
-    using namespace caption_menu_detail;
-    // Its layout could not be read, so its caption would never open nor close, and the queue and
-    // the army's start that wait on it never go on: the file is named (once a run) and the screen
-    // ends as after its close.
-    if (!g_layoutNamed) {
-        g_layoutNamed = true;
-        const varo::CResMenuData* data = IsMenuDataLoaded() ? GetMenuData() : nullptr;
-        const varo::MENU_LAYER_INFO* info = data != nullptr ? data->FindLayerInfo(kCaptionLayer) : nullptr;
-        char tagged[varo::kDataPathCapacity] = "the caption layout";
-        char path[varo::kDataPathCapacity] = "the caption layout";
-        if (info != nullptr && info->resourcePath != nullptr &&
-            varo::ReplaceMenuPathTags(info->resourcePath, nullptr, tagged, sizeof tagged))
-            varo::GetDataFilePath(tagged, path);
-        varo::ReportBadDataStop(path, "the caption cannot be shown without it: it closes");
-    }
-    EndQuestGuide(1);
-    m_timing.state = kCaptionClosed;
-    CloseMenuScreen(kCaptionMenuId);
-}
-
 void CMenuCaption::Step() {
     using namespace caption_menu_detail;
     CLuaMenuObject::Step();
@@ -164,11 +138,7 @@ void CMenuCaption::Step() {
     if (m_started == 0) Start();
     varo::CMenuLayerObject* layer = FindCaptionLayer();
     // Waits for its layout, texts included: a name set before the layer's texts exist is lost.
-    if (layer == nullptr || layer->IsLoading()) return;
-    if (layer->GetMenuAnimation() == nullptr) {
-        if (layer->m_activated != 0 && layer->m_model == nullptr) EndWithoutLayout();
-        return;
-    }
+    if (layer == nullptr || layer->IsLoading() || layer->GetMenuAnimation() == nullptr) return;
 
     if (m_frontPriority != 0 && layer->m_drawPriority != kCaptionFrontPriority) {
         layer->m_drawPriority = kCaptionFrontPriority;

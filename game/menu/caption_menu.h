@@ -105,7 +105,6 @@ public:
     void Step() override;
 
 private:
-    void EndWithoutLayout();
     varo::CMenuLayerObject* FindCaptionLayer();
     void EndQuestGuide(int32_t flag);
 
