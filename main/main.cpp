@@ -83,6 +83,7 @@
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/quest_queries.h"
 #include "game/battle/battle_chara_data.h"
@@ -1172,6 +1173,8 @@ int main(int argc, char** argv) {
     // A person's windowed run goes on until the window's end menu or a quit.
     if (!g_options.headless && g_options.inputScript.empty() && !g_options.framesGiven) g_options.frames = 0;
     varo::AppStages stages;
+    // A screen whose files cannot be read is named and closed rather than left standing.
+    vesk::CMenuController::EnableBrokenScreenSweep(true);
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;

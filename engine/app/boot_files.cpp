@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_access.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
@@ -45,6 +46,9 @@ constexpr const char* kBootTexturePaths[4] = {
 
 bool LoadBootTexture(uint32_t slot, uint8_t allocatorId) {
     if (g_bootTextures[slot] != nullptr) return true;
+    // A missing or empty pack never loads, and what draws with it goes on without its textures:
+    // named, so that a picture that lacks them has a reason.
+    ReportAbsentDataFile(kBootTexturePaths[slot], "what draws with its textures goes on without them");
     CResTexture* texture =
         RequestResource<CResTexture, &SetupResourceKind<CResTexture>>(kBootTexturePaths[slot], allocatorId);
     if (texture == nullptr) {

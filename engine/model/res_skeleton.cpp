@@ -124,7 +124,8 @@ bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size, bool* g
     AssetHead head;
     const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kSkeletonVersionLimit, &head);
     if (check != AssetHeadCheck::kOk || head.tag != kTagQ7SK) {
-        if (data != nullptr) {
+        // An empty file was named when it was asked for (its request checks for one).
+        if (data != nullptr && size != 0) {
             ReportBadAsset("skeleton", CResBase::GetNameHash(), AssetFault::kHead,
                            check != AssetHeadCheck::kOk ? AssetHeadCheckText(check) : "not a skeleton tag");
         }

@@ -228,6 +228,11 @@ varo::CObject* CLocusEffectController::CreateLocus(const LOCUS_REQUEST& request)
     return object;
 }
 
+uint32_t CLocusEffectController::CreateLocusObject(const varo::LOCUS_OBJECT_REQUEST* request) {
+    const varo::CObject* object = request != nullptr ? CreateLocus(*request) : nullptr;
+    return object != nullptr ? object->GetSearchHandle() : 0;
+}
+
 uint32_t CLocusEffectController::FindLocusObject(uint32_t nameHash) {
     varo::CObject* object = varo::FindObjectByNameHash(nameHash);
     return object != nullptr ? object->GetSearchHandle() : 0;

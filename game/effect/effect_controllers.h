@@ -74,6 +74,15 @@ struct LOCUS_REQUEST {
     LOCUS_TIMING timing;
 };
 
+}  // namespace vesk
+
+namespace varo {
+// The engine passes a locus request through to the game's controller without reading it.
+struct LOCUS_OBJECT_REQUEST : vesk::LOCUS_REQUEST {};
+}  // namespace varo
+
+namespace vesk {
+
 class CLocusEffectController final : public varo::ILocusEffectController {
 public:
     static constexpr uint32_t kLocusTag = 5;
@@ -82,6 +91,9 @@ public:
     // from the request; null when no object could be made. A trail the component refuses (fewer
     // than two points, no memory) still comes back: it removes itself at its first update.
     varo::CObject* CreateLocus(const LOCUS_REQUEST& request);
+    // The engine's create: the handle of the locus object made from the request, or 0 (also for
+    // no request).
+    uint32_t CreateLocusObject(const varo::LOCUS_OBJECT_REQUEST* request) override;
     // The handle of the object with that name hash, or 0.
     uint32_t FindLocusObject(uint32_t nameHash) override;
     // Index of a texture name in the locus texture pack; 0 without a pack.

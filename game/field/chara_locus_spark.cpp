@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/math.h"
@@ -217,7 +218,7 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     if (life > 0xFFFF) life = 0xFFFF;
     char name[32];
     std::snprintf(name, sizeof name, "lcs_%08x_%08x", CharaLocusId(chara), g_trailCounter++);
-    LOCUS_REQUEST request;
+    varo::LOCUS_OBJECT_REQUEST request;
     request.name = name;
     request.pointCount = static_cast<uint32_t>(life);
     request.subdivisions = kTrailKind;
@@ -236,7 +237,8 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     request.timing = TrailTiming(call);
     request.timing.words[0] = static_cast<uint32_t>(definition->values2to3[0]);
     request.timing.words[1] = static_cast<uint32_t>(definition->values2to3[1]);
-    varo::CObject* trail = GetGameLocusEffectController().CreateLocus(request);
+    // Made through the engine's locus controller slot, which start-up points at the game's.
+    varo::CObject* trail = varo::FindObjectBySearchHandle(varo::CreateLocusEffect(&request));
     if (trail == nullptr) return nullptr;
     if (startAhead) {
         if (auto* locus = FindOrAddComponent<CLocusEffectComponent>(trail, false)) locus->SetRestartTime(delay);

@@ -74,6 +74,9 @@ public:
     // "OnInit".
     bool OnInit() override;
     // The layers were set up.
+    // Whether the screen needs its setting file: one that lays itself out without menu data
+    // answers false, and runs as made when its file is not in the data.
+    virtual bool NeedsMenuData() const { return true; }
     virtual void OnSetupLayer() {}
     // One layer copy was set up (after its script's "OnSetupLayer").
     virtual void OnLayerSetUp(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
@@ -166,6 +169,10 @@ public:
     // A group script that could not start once the screen's scripts arrived (its chunk failed to
     // load or to run): true, with the script's path in `out`. False while they are still coming.
     bool FindFailedGroupScript(char* out, uint32_t capacity) const;
+    // A broken screen (see CMenuController::FindBrokenScreenFile): the steps it has been so, and
+    // whether an owner asked about it (then the owner names it and decides what follows).
+    uint8_t m_brokenSteps = 0;
+    uint8_t m_brokenClaimed = 0;
     // Whether the screen has a script to call: its current group's, else its main layer script.
     bool HasLayerScript() const;
     varo::CObjLua& GetLayerScript();

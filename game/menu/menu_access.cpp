@@ -74,6 +74,11 @@ bool FindBrokenMenuScreenFile(uint32_t nameHash, char* out, uint32_t capacity) {
     return controller != nullptr && controller->FindBrokenScreenFile(nameHash, out, capacity);
 }
 
+bool WatchBrokenMenuScreen(uint32_t nameHash, bool watched) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->SetBrokenScreenWatched(nameHash, watched);
+}
+
 bool CloseMenuScreen(uint32_t nameHash) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr && controller->CloseScreen(nameHash);

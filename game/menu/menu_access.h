@@ -39,6 +39,8 @@ bool IsMenuScreenOpen(uint32_t nameHash);
 // A screen of that name that can never work as made (CMenuController::FindBrokenScreenFile): true,
 // with the file it lacks in `out`.
 bool FindBrokenMenuScreenFile(uint32_t nameHash, char* out, uint32_t capacity);
+// The screen is left to its owner when broken (CMenuController::SetBrokenScreenWatched).
+bool WatchBrokenMenuScreen(uint32_t nameHash, bool watched);
 // False when the screen was not open.
 bool CloseMenuScreen(uint32_t nameHash);
 

@@ -1,14 +1,17 @@
 // The menu controller's screen table, slots and event queue (see menu_controller.h).
 #include "game/menu/menu_controller.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/file/file_access.h"
 #include "engine/file/res_object.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
@@ -74,12 +77,17 @@ const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
 }
 
 // The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
-// null when the menu has no setting file in the data.
-varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId) {
+// null when the menu has no setting file in the data (`absent` then set: every menu reads one, so
+// a screen without it is as broken as one whose file could not be read).
+varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId, bool* absent) {
     const GDSMenuCreateConfig* table = MenuTable();
     char path[GDSMenuCreateConfig::kPathBound];
+    *absent = false;
     if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) return nullptr;
-    if (!varo::FileExists(path)) return nullptr;
+    if (!varo::FileExists(path)) {
+        *absent = true;
+        return nullptr;
+    }
     return varo::RequestResourceByKey<varo::CResMenuData>(
         varo::CalcNameHash(path), path, nullptr,
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
@@ -132,6 +140,8 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
                            uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
+    m_namedBrokenCount = 0;
+    for (uint32_t& watched : m_watchedBroken) watched = 0;
     // The timers come from the controller's own area; the list is built once.
     if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
@@ -244,6 +254,58 @@ void CMenuController::WalkScreens(Call call) {
 
 void CMenuController::StepAllMenus() {
     WalkScreens([](CLuaMenuObject& screen) { screen.Update(); });
+    CloseBrokenScreens();
+}
+
+bool CMenuController::SetBrokenScreenWatched(uint32_t menuId, bool watched) {
+    if (menuId == 0) return false;
+    uint32_t* found = std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), menuId);
+    if (!watched) {
+        if (found != std::end(m_watchedBroken)) *found = 0;
+        return true;
+    }
+    if (found != std::end(m_watchedBroken)) return true;
+    uint32_t* free = std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), 0u);
+    if (free == std::end(m_watchedBroken)) return false;
+    *free = menuId;
+    return true;
+}
+
+namespace menu_controller_detail {
+bool g_brokenScreenSweep = false;
+}  // namespace menu_controller_detail
+
+void CMenuController::EnableBrokenScreenSweep(bool on) {
+    menu_controller_detail::g_brokenScreenSweep = on;
+}
+
+void CMenuController::CloseBrokenScreens() {
+    if (!menu_controller_detail::g_brokenScreenSweep) return;
+    uint32_t broken[kMenuOpenCapacity];
+    uint32_t count = 0;
+    for (uint32_t i = 0; m_pMenus != nullptr && i < m_controllerCount && count < kMenuOpenCapacity; ++i) {
+        CLuaMenuObject* screen = m_pMenus[i];
+        if (screen == nullptr || !screen->IsInUse() || screen->m_brokenClaimed != 0 || !IsScreenOpen(screen->m_menuId) ||
+            std::find(std::begin(m_watchedBroken), std::end(m_watchedBroken), screen->m_menuId) != std::end(m_watchedBroken))
+            continue;
+        const bool settled = screen->IsSettingUpLayers() || screen->IsRunning();
+        char script[4];
+        if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script))) {
+            screen->m_brokenSteps = 0;
+            continue;
+        }
+        if (++screen->m_brokenSteps >= kBrokenScreenGrace) broken[count++] = screen->m_menuId;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        char file[GDSMenuCreateConfig::kPathBound];
+        if (!FindBrokenScreenFile(broken[i], file, sizeof file)) continue;
+        uint32_t* named = m_namedBroken + m_namedBrokenCount;
+        if (std::find(m_namedBroken, named, broken[i]) == named) {
+            if (m_namedBrokenCount < std::size(m_namedBroken)) m_namedBroken[m_namedBrokenCount++] = broken[i];
+            varo::ReportBadDataStop(file, "the screen cannot be shown without it: it closes");
+        }
+        CloseScreen(broken[i]);
+    }
 }
 
 void CMenuController::PostStepAllMenus() {
@@ -456,10 +518,14 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
 }
 
 bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity) {
-    const CLuaMenuObject* screen = FindScreen(menuId);
+    CLuaMenuObject* screen = FindScreen(menuId);
     if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
-    if (screen->FindFailedGroupScript(out, capacity)) return true;
+    if (screen->FindFailedGroupScript(out, capacity)) {
+        screen->m_brokenClaimed = 1;
+        return true;
+    }
     if (!screen->HasMenuDataFailed()) return false;
+    screen->m_brokenClaimed = 1;
     const GDSMenuCreateConfig* table = menu_controller_detail::MenuTable();
     const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(menuId);
     char path[GDSMenuCreateConfig::kPathBound];
@@ -554,7 +620,11 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
-            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+            bool absent = false;
+            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId, &absent));
+            // A missing file is not taken as broken yet: the test menus and two sample screens
+            // run without one (see NeedsMenuData).
+            (void)absent;
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
             menu_controller_detail::RequestMenuScript(menu, record);
         }

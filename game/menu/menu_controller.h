@@ -149,7 +149,19 @@ public:
     // A screen that can never work as made, past its data wait: its setting file could not be
     // read, or one of its group scripts did not start. True, with that file's path in `out`;
     // false for a screen that works, is still loading or does not exist.
+    // Asking claims the screen: its caller names the file and decides what follows.
     bool FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity);
+    // Broken screens no owner asked about within kBrokenScreenGrace steps: each named once a run
+    // (`ReportBadDataStop`) and closed, so that a screen or scene waiting on it goes on as after a
+    // close (a headless run stops with the error).
+    static constexpr uint8_t kBrokenScreenGrace = 3;
+    void CloseBrokenScreens();
+    // The program turns the sweep on at start-up; the menu tests drive broken screens themselves.
+    static void EnableBrokenScreenSweep(bool on);
+    // A screen whose owner asks about a broken file itself (the title, which cannot go on without
+    // its menu and skips its notes without their window) is left to it while watched, however
+    // late the owner asks. At most four at once; false when the list is full.
+    bool SetBrokenScreenWatched(uint32_t menuId, bool watched);
     // "<MENU_CFG folder><setting file>" of the menu in the menu table; false without the table or
     // the record.
     bool GetMenuSettingFile(uint32_t menuId, char* out, uint32_t capacity) override;
@@ -198,6 +210,11 @@ private:
     CLuaMenuObject** m_pRetired = nullptr;  // closed screens' objects not destroyed yet
     uint32_t m_retiredCount = 0;
     CLuaMenuObject* m_pRunning = nullptr;  // the screen the controller is calling into now
+    // The broken screens named so far: one opened again (a queue that shows it anew) closes again
+    // without another report.
+    uint32_t m_namedBroken[16] = {};
+    uint32_t m_namedBrokenCount = 0;
+    uint32_t m_watchedBroken[4] = {};
     MENU_CTRL_EVENT* m_pEvents = nullptr;
     varo::CMenuInput m_input;
     varo::CMenuEventQueue m_queue;

@@ -939,9 +939,15 @@ CSceneTitle::CSceneTitle() : m_menuWindowId("title_menu_win"_h), m_menuLayout("t
 void CSceneTitle::OnStart() {
     m_machine.Reset();
     m_machine.SetPreviousNumber(0);
+    // The title names a broken menu or notes window itself: without the menu the game stops,
+    // without the window the notes are skipped.
+    WatchBrokenMenuScreen(m_menuWindowId, true);
+    WatchBrokenMenuScreen(scene_title_detail::kGeneralWindow, true);
 }
 
 void CSceneTitle::OnEnd() {
+    WatchBrokenMenuScreen(m_menuWindowId, false);
+    WatchBrokenMenuScreen(scene_title_detail::kGeneralWindow, false);
     CloseMenuScreen(m_menuWindowId);
     SetEventFadeAtOnce(false);
     varo::UpdateFadeSlots(varo::GetFadeSlotSet(), 0.0f);

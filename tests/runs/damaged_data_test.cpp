@@ -331,6 +331,7 @@ constexpr ModeCase kModeSample[] = {
     {"battle_road.txt", "common/battle/battle_hit.cfg.bin", Damage::kRemoved},          // a battle table
     {"battle_road.txt", "common/map/sample_map/sample_map_trigger.seq.bin", Damage::kRemoved},  // a sequence
     {"army_road.txt", "common/army_battle/army_battle_cmd.cfg.bin", Damage::kRemoved},  // an army table
+    {"army_road.txt", "common/menu/setting/caption_menu_setting.cfg.bin", Damage::kEmpty},  // a screen's settings
     {"kingdom_road.txt", "common/kingdom/kingdom_map_config.cfg.bin", Damage::kEmpty},  // a kingdom table
 };
 

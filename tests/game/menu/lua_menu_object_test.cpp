@@ -79,6 +79,8 @@ protected:
         AddChunk("broken", nullptr);
 
         ASSERT_TRUE(m_menus.controller.OpenScreen("menu"_h, 0));
+        // The broken group's screen stays for these tests: they look at it as its owner would.
+        ASSERT_TRUE(m_menus.controller.SetBrokenScreenWatched("menu"_h, true));
         m_screen = m_menus.controller.FindScreen("menu"_h);
         ASSERT_NE(m_screen, nullptr);
         m_screen->SetStartGroup("top"_h);

@@ -15,11 +15,13 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/render/device_unit.h"
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_mot_event.h"
@@ -52,7 +54,7 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
     CObject* tip = CreatePooledObject(kAreaEffectObj, "locus_frames_tip", nullptr, 0);
     CObject* base = CreatePooledObject(kAreaEffectObj, "locus_frames_base", nullptr, 0);
     ASSERT_TRUE(tip != nullptr && base != nullptr);
-    vesk::LOCUS_REQUEST request;
+    LOCUS_OBJECT_REQUEST request;
     request.name = "locus_frames_trail";
     request.pointCount = 16;
     request.subdivisions = 4;
@@ -60,7 +62,9 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
     request.objectB = base->GetSearchHandle();
     request.info.max_len = 100.0f;  // vanish time 0: gone at the first frame without feeding
     vesk::CLocusEffectController& controller = vesk::GetGameLocusEffectController();
-    CObject* trail = controller.CreateLocus(request);
+    // The engine's slot holds the game's controller: its create makes the trail object.
+    EXPECT_EQ(CreateLocusEffect(nullptr), 0u);
+    CObject* trail = FindObjectBySearchHandle(CreateLocusEffect(&request));
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->GetTag(), vesk::CLocusEffectController::kLocusTag);
     EXPECT_EQ(controller.FindLocusObject("locus_frames_trail"_h), trail->GetSearchHandle());
