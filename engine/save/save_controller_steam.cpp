@@ -186,14 +186,15 @@ int32_t CSaveControllerSteam::EnumerateSlots(void* names, uint32_t max, uint32_t
         int32_t size = 0;
         for (uint32_t i = 0; i < files && found < max; ++i) {
             if (!plat::store::GetRemoteFileNameAndSize(i, &name, &size)) continue;
+            // A file beside the slot folders (the instance guard's lock among them) is no save.
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos) continue;
             if (size == 0) {
                 // Not a slot (nothing can load from it), but not passed over without a word.
                 std::fprintf(stderr, "save: %s/%s refused: the file is empty\n", plat::store::GetSaveFolder().c_str(),
                              name.c_str());
                 continue;
             }
-            const size_t slash = name.find('/');
-            if (slash == std::string::npos) continue;
             char slot[kSaveSlotNameSize] = {};
             std::snprintf(slot, sizeof slot, "%.*s", static_cast<int>(slash), name.c_str());
             bool seen = false;

@@ -138,7 +138,14 @@ TEST_F(SaveControllerSteam, SlotsAreListedOnceAndDeletedWhole) {
     ASSERT_TRUE(plat::store::RemoteWrite("AUTOSAVE/data.bin", "c", 1));
     ASSERT_TRUE(plat::store::RemoteWrite("USERDATA05/data.bin", "", 0));
     ASSERT_TRUE(plat::store::RemoteWrite("loose.bin", "d", 1));
+    // An empty file beside the slots (the instance guard's lock) is passed over quietly; an empty
+    // file in a slot is named.
+    ASSERT_TRUE(plat::store::RemoteWrite("Guard.lock", "", 0));
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Slots(), (std::vector<std::string>{"AUTOSAVE", "USERDATA00"}));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("USERDATA05/data.bin refused: the file is empty"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Guard.lock"), std::string::npos) << said;
     char one[1][kSaveSlotNameSize] = {};
     uint32_t count = 0;
     controller.EnumerateSlots(one, 1, count, nullptr);
