@@ -469,8 +469,6 @@ public:
     // The screen had menu data whose setting file could not be read (or is not there): it runs
     // without it.
     bool HasMenuDataFailed() const { return m_dataFailed != 0; }
-    // Its setting file is not in the data: the screen runs without menu data, marked failed.
-    void MarkMenuDataAbsent() { m_dataFailed = 1; }
     // Copies of the layer in the menu data (1 without data or entry).
     uint32_t GetLayerInstanceCount(uint32_t layerHash) const;
     // The layer object of that copy, or null.

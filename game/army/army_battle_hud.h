@@ -100,8 +100,6 @@ float ArmyMarkerScale(float depth);
 
 class CMenuArmyBattle : public CLuaMenuObject {
 public:
-    // It finds its panels itself: the sample data gives it no setting file.
-    bool NeedsMenuData() const override { return false; }
     static constexpr uint32_t kName = varo::ConstCrc32("army_battle_menu");
     static constexpr uint32_t kGaugeLayer = varo::ConstCrc32("army_guage");
     static constexpr uint32_t kSkillLayer = varo::ConstCrc32("army_skill_command");

@@ -74,9 +74,6 @@ public:
     // "OnInit".
     bool OnInit() override;
     // The layers were set up.
-    // Whether the screen needs its setting file: one that lays itself out without menu data
-    // answers false, and runs as made when its file is not in the data.
-    virtual bool NeedsMenuData() const { return true; }
     virtual void OnSetupLayer() {}
     // One layer copy was set up (after its script's "OnSetupLayer").
     virtual void OnLayerSetUp(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }

@@ -77,17 +77,13 @@ const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
 }
 
 // The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
-// null when the menu has no setting file in the data (`absent` then set: every menu reads one, so
-// a screen without it is as broken as one whose file could not be read).
-varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId, bool* absent) {
+// null when the menu has no setting file in the data. A missing file is not taken as broken: the
+// test menus and two sample screens (the save and load pages, the army heads-up) run without one.
+varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId) {
     const GDSMenuCreateConfig* table = MenuTable();
     char path[GDSMenuCreateConfig::kPathBound];
-    *absent = false;
     if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) return nullptr;
-    if (!varo::FileExists(path)) {
-        *absent = true;
-        return nullptr;
-    }
+    if (!varo::FileExists(path)) return nullptr;
     return varo::RequestResourceByKey<varo::CResMenuData>(
         varo::CalcNameHash(path), path, nullptr,
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
@@ -620,11 +616,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
-            bool absent = false;
-            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId, &absent));
-            // A missing file is not taken as broken yet: the test menus and two sample screens
-            // run without one (see NeedsMenuData).
-            (void)absent;
+            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
             menu_controller_detail::RequestMenuScript(menu, record);
         }

@@ -283,8 +283,6 @@ private:
 // the list layer when that layer opens (unless one was attached) and stepped with the screen.
 class CMenuSaveLoad : public CLuaMenuObject {
 public:
-    // Its pages, rows and windows are its own: the sample data gives it no setting file.
-    bool NeedsMenuData() const override { return false; }
     // The list's item layer (one copy per slot) and its window.
     static constexpr uint32_t kItemLayer = varo::ConstCrc32("save_load_list_item");
     static constexpr int32_t kVisibleRows = 5;
