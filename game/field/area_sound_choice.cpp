@@ -8,6 +8,7 @@
 #include "game/world/game_world.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
+#include "game/data/game_system_global_param.h"
 
 namespace vesk {
 namespace area_sound_choice_detail {
@@ -39,6 +40,7 @@ public:
     }
     // Neither the sound areas nor the maps name an ambient set yet.
     bool FindAmbientSet(uint32_t*, float*) const override { return false; }
+    float GetAmbientFadeTime() const override { return GetGameSystemGlobalParam().surFadeTime; }
 };
 
 const FieldAreaSoundChoice g_areaSoundChoice;

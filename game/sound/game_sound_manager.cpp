@@ -383,7 +383,8 @@ uint32_t CGameSoundManager::GetAreaAmbient(float* sendLevel) const {
 bool CGameSoundManager::IsAreaMusicPlaying() const {
     const uint32_t area = GetAreaMusicCue(nullptr);
     if (area == 0) return m_bgmCue == 0 || !IsGameSoundValid(m_bgmHandle);
-    return m_bgmCue == area;
+    // What plays, not what was asked for: a cue no bank held leaves no music.
+    return m_bgmHandle != 0 && GetGameSoundCue(m_bgmHandle) == area;
 }
 
 void CGameSoundManager::StopHandle(uint32_t& handle, float fade) {
@@ -442,18 +443,20 @@ void CGameSoundManager::UpdateAmbient(bool clearHold, bool force) {
     }
     if (clearHold) m_ambientHold = 0;
     if (m_ambientHold != 0 || m_areaSoundUpdateSuppressed != 0) return;
+    const IAreaSoundChoice* choice = game_sound_detail::AreaChoice();
+    const float fade = choice != nullptr ? choice->GetAmbientFadeTime() : kAmbientFadeTime;
     if (cue == 0) {
-        StopHandle(m_ambientHandle, kAmbientFadeTime);
+        StopHandle(m_ambientHandle, fade);
         m_ambientCue = 0;
         return;
     }
     if (m_ambientHandle != 0 && GetGameSoundCue(m_ambientHandle) == cue) return;
-    StopHandle(m_ambientHandle, kAmbientFadeTime);
+    StopHandle(m_ambientHandle, fade);
     GAME_SOUND_PARAM params;
     params.group = kAmbientGroup;
     params.sendLevel = level;
     params.playWhileFadedOut = force ? 1 : 0;
-    params.fadeInTime = kAmbientFadeTime;
+    params.fadeInTime = fade;
     m_ambientCue = cue;
     PlayGameSoundCue(this, &m_ambientHandle, cue, &params);
 }

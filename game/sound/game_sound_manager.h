@@ -77,6 +77,9 @@ public:
     // The ambient set of the place (the sound area the player is in, else the map's set): its
     // cue and send level; false when there is none.
     virtual bool FindAmbientSet(uint32_t* cue, float* level) const = 0;
+    // Seconds an ambient sound fades in and out when the place changes it (a tuning value of
+    // the game's global parameters).
+    virtual float GetAmbientFadeTime() const = 0;
 
 protected:
     ~IAreaSoundChoice() = default;
@@ -100,6 +103,7 @@ public:
     static constexpr uint32_t kBankCapacity = 128;
     static constexpr uint32_t kMusicGroup = 1;
     static constexpr uint32_t kAmbientGroup = 2;
+    // The ambient fade without an area choice to ask.
     static constexpr float kAmbientFadeTime = 2.0f;
 
     // False, with nothing left started, when the middleware, a list or the thread fails. A

@@ -14,6 +14,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/data/game_system_global_param.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio/audio.h"
@@ -455,6 +456,37 @@ TEST_F(GameSoundTest, TheAmbientSoundFollowsTheOverrideAndItsHold) {
     sound.UpdateAmbient(true, false);
     EXPECT_EQ(sound.GetAmbientHandle(), 0u);
     EXPECT_EQ(sound.GetAmbientCue(), 0u);
+}
+
+// The place's ambient sound fades by the global parameters' tuning value, both the sound that
+// goes and the one that comes; the area music counts as playing only while it plays, not when no
+// bank held its cue.
+TEST_F(GameSoundTest, TheAmbientFadeFollowsItsTuningAndAreaMusicMustPlay) {
+    ASSERT_TRUE(Load("#/sound/se"));
+    float& fade = GetGameSystemGlobalParam().surFadeTime;
+    const float kept = fade;
+    fade = 0.5f;
+    sound.m_ambientOverrideId = "se_a"_h;
+    sound.UpdateAmbient(false, false);
+    const uint32_t first = sound.GetAmbientHandle();
+    ASSERT_NE(first, 0u);
+    Frame();  // started, so a stop fades it instead of cancelling it
+    sound.m_ambientOverrideId = "se_b"_h;
+    sound.UpdateAmbient(false, false);
+    Frame(15);  // a quarter of a second: still fading
+    EXPECT_TRUE(IsGameSoundValid(first));
+    Frame(25);  // two thirds of a second: faded out and gone
+    EXPECT_FALSE(IsGameSoundValid(first));
+    sound.m_ambientOverrideId = 0;
+    sound.UpdateAmbient(true, false);
+    fade = kept;
+
+    sound.m_bgmOverrideId = "nowhere"_h;  // no bank has this cue
+    sound.UpdateBgm(true, false);
+    EXPECT_EQ(sound.GetBgmHandle(), 0u);
+    EXPECT_FALSE(sound.IsAreaMusicPlaying());
+    sound.m_bgmOverrideId = 0;
+    sound.UpdateBgm(true, false);
 }
 
 // The banks of the current voice language are loaded once; the other language's go first.
