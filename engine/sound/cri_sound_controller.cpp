@@ -363,6 +363,7 @@ SOUND_VOICE* CCriSoundController::Play(uint32_t cueKey, SOUND_CUE_SHEET* sheet, 
         voice->settings.minDistance = info.minDistance;
         voice->settings.maxDistance = info.maxDistance;
         plat::audio::SetSourceDistance(player, info.minDistance, info.maxDistance);
+        plat::audio::SetSourceCone(player, info.coneInside, info.coneOutside, 0.0f);
     }
     if (withPoints) {
         voice->points = static_cast<SOUND_POINT*>(AllocateFromAllocator(sizeof(SOUND_POINT) * params.pointCount, m_areaA));

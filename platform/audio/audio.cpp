@@ -324,6 +324,28 @@ float Attenuation(const Player& p) {
     return d >= p.maxDistance ? 0.0f : 1.0f - (d - p.minDistance) / (p.maxDistance - p.minDistance);
 }
 
+// The level of a placed source with a cone, by the angle between the way it faces and the way
+// to the listener: full within half the inside angle, the outside level beyond half the outside
+// angle, linear between (angles in degrees). No cone without a facing, without an outside angle,
+// or with an inside angle that takes in every way (360 or more).
+float ConeGain(const Player& p) {
+    if (!p.placed) return 1.0f;
+    const float inside = p.cone[0];
+    const float outside = std::fmax(p.cone[1], inside);
+    if (!(outside > 0.0f) || !(inside < 360.0f)) return 1.0f;
+    const float* f = p.direction;
+    const float d[3] = {g_listener[0] - p.position[0], g_listener[1] - p.position[1], g_listener[2] - p.position[2]};
+    const float facing = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    const float reach = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(facing > 1e-6f) || !(reach > 1e-4f) || !std::isfinite(facing * reach)) return 1.0f;
+    const float cosine = std::fmax(-1.0f, std::fmin(1.0f, (f[0] * d[0] + f[1] * d[1] + f[2] * d[2]) / (facing * reach)));
+    const float angle = std::acos(cosine) * (180.0f / 3.14159265f);
+    const float level = std::fmax(0.0f, std::fmin(1.0f, p.cone[2]));
+    if (angle <= inside * 0.5f) return 1.0f;
+    if (angle >= outside * 0.5f) return level;
+    return 1.0f + (level - 1.0f) * (angle - inside * 0.5f) / ((outside - inside) * 0.5f);
+}
+
 // The left and right gains of a placed source: a source to the listener's side is quieter in the
 // far ear (down to kFarEar of the near ear's level straight to the side); one ahead, behind, above
 // or at the listener is heard alike in both. 1 and 1 for a source not placed.
@@ -893,7 +915,7 @@ void ExecuteMain() {
         }
         if (p.state != kPlayerPlaying || p.paused) continue;
         if (p.wave != nullptr && frames != 0) {
-            const float gain = p.fader * CategoryVolumes(p) * Attenuation(p);
+            const float gain = p.fader * CategoryVolumes(p) * Attenuation(p) * ConeGain(p);
             float panLeft = 1.0f, panRight = 1.0f;
             PanGains(p, &panLeft, &panRight);
             const float gainLeft = gain * panLeft, gainRight = gain * panRight;
@@ -934,6 +956,7 @@ bool GetPlayerRecord(PlayerId player, PlayerRecord* out) {
     out->placed = p->placed;
     out->volume = p->fader * CategoryVolumes(*p);
     out->attenuation = Attenuation(*p);
+    out->cone = ConeGain(*p);
     out->send = p->send;
     std::memcpy(out->position, p->position, sizeof out->position);
     out->elapsed = p->elapsed;

@@ -5,11 +5,12 @@
 // (release time 0); pause freezes time. Each player carries one fader (linear moves over ms) and
 // a 3D source; one listener exists. The effective volume (player x fader x category volumes) and
 // the bus sends are computed and recorded, and the distance attenuation of a placed source too;
-// a placed source is also panned by its side of the listener (its far ear down to 0.2).
+// a placed source is also panned by its side of the listener (its far ear down to 0.2), and one
+// that faces a way with a cone is quieter off its axis, down to the cone's outside level.
 //
 // Waves are Ogg Vorbis streams inside our wave banks, decoded whole to float samples when the
 // bank is attached (1 to 6 channels, rates up to 96 kHz). Each server step mixes every playing
-// voice into a stereo float buffer at kOutputRate: wave samples x volume x attenuation into the
+// voice into a stereo float buffer at kOutputRate: wave samples x volume x attenuation x cone into the
 // dry mix, and x each bus send into that bus's mix; a start time seeks to the exact sample, a
 // looping cue wraps its wave. Output: the dry mix plus the bus mixes, clipped to full scale, go
 // to a 16-bit WAV file named by the environment variable VARO_AUDIO_WAV at Start (its header
@@ -19,7 +20,7 @@
 // that the device's thread reads without a lock. SDL's disk driver (a file, for tests) is fed
 // frame for frame, whatever the run's speed. Without either the mix goes nowhere.
 //
-// What it cannot do: apply DSP or bus effects, apply pitch or the cones, or model streaming
+// What it cannot do: apply DSP or bus effects, apply pitch, or model streaming
 // bandwidth. A wave-bank file that is not in our format attaches with no waves (its
 // cues play silent).
 //
@@ -232,6 +233,7 @@ struct PlayerRecord {
     bool placed;  // the 3D source is in use
     float volume;  // the fader's volume x category volumes
     float attenuation;  // 1 inside the minimum distance, falling linearly to 0 at the maximum
+    float cone;  // 1 inside the cone's inside angle, its outside level beyond the outside angle
     float send;  // the level to the last bus set
     float position[3];
     float elapsed;  // seconds played

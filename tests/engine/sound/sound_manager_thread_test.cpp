@@ -331,6 +331,21 @@ TEST_F(SoundManagerTest, SoundsFollowTheNearestPointOfTheirPath) {
     EXPECT_FALSE(Record(flat).placed);  // a play without points stays 2D
     manager.SetPlayPoints(flat, path, 3);
     EXPECT_FALSE(Record(flat).placed);
+
+    // A sound that faces a way takes its cue's cone (30 and 90 degrees here) with an outside
+    // level of 0: facing away from the listener it is not heard, facing it in full.
+    const SOUND_POINT away = {TVector4(12, 0, 0, 0), TVector4(0, 0, -1, 0)};
+    CSoundManager::PlayParam facing;
+    facing.points = &away;
+    facing.pointCount = 1;
+    facing.useDirection = 1;
+    const PlayHandle turned = manager.Play("hit"_h, 0, facing);
+    manager.Update(0.1f);
+    EXPECT_FLOAT_EQ(Record(turned).cone, 0.0f);
+    const SOUND_POINT toward = {TVector4(12, 0, 0, 0), TVector4(0, 0, 1, 0)};
+    manager.SetPlayPoints(turned, &toward, 1);
+    manager.Update(0.1f);
+    EXPECT_FLOAT_EQ(Record(turned).cone, 1.0f);
 }
 
 TEST_F(SoundManagerTest, VoicesRunOutAndComeBack) {

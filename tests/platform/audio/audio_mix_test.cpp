@@ -152,6 +152,40 @@ TEST_F(AudioMix, APlacedSourceIsPannedToItsSideOfTheListener) {
     }
 }
 
+// A source facing a way with a cone is heard in full within half its inside angle, at the
+// outside level beyond half its outside angle and in between by the angle; without a facing, an
+// outside angle or with an inside angle of a full turn it has no cone.
+TEST_F(AudioMix, ASourceWithAConeIsQuieterOffItsAxis) {
+    const PlayerId placed = Play(14);
+    SetSourceEnabled(placed, true);
+    SetSourceDistance(placed, 100.0f, 200.0f);
+    const float origin[3] = {}, front[3] = {0, 0, 1}, up[3] = {0, 1, 0};
+    SetListener(origin, front, up);
+    const float source[3] = {0.0f, 0.0f, -10.0f};  // behind the listener: both ears alike
+    SetSourcePosition(placed, source);
+    const float toListener[3] = {0, 0, 1}, away[3] = {0, 0, -1}, side[3] = {1, 0, 0}, none[3] = {};
+    const struct {
+        const float* facing;
+        float inside, outside, level;
+        float gain;  // x the tone's amplitude
+    } cases[] = {
+        {toListener, 60.0f, 120.0f, 0.25f, 1.0f},  // on the axis
+        {away, 60.0f, 120.0f, 0.25f, 0.25f},  // facing away: the outside level
+        {side, 60.0f, 240.0f, 0.25f, 0.5f},  // 90 degrees off: two thirds of the way from 30 to 120
+        {side, 0.0f, 0.0f, 0.25f, 1.0f},  // no outside angle: no cone
+        {away, 360.0f, 360.0f, 0.0f, 1.0f},  // a full turn inside
+        {none, 60.0f, 120.0f, 0.0f, 1.0f},  // no facing
+    };
+    for (const auto& c : cases) {
+        SetSourceOrientation(placed, *reinterpret_cast<const float(*)[3]>(c.facing));
+        SetSourceCone(placed, c.inside, c.outside, c.level);
+        EXPECT_NEAR(Peak(Step().data(), 800), c.gain * kAmplitude, 0.02f) << c.inside << " " << c.outside;
+        PlayerRecord record{};
+        ASSERT_TRUE(GetPlayerRecord(placed, &record));
+        EXPECT_NEAR(record.cone, c.gain, 1e-3f);
+    }
+}
+
 TEST_F(AudioMix, SendsGoToTheirBusAndPauseSilencesTheVoice) {
     const PlayerId player = Play(10);
     SetPlayerBusSend(player, "BUS2", 0.25f);
