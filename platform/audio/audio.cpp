@@ -633,6 +633,26 @@ CueSheet* LoadCueSheet(const void* data, size_t size) {
     return sheet;
 }
 
+CueSheet* LoadStreamSheet(const void* ogg, size_t size, float duration) {
+    using namespace audio_detail;
+    if (ogg == nullptr || size == 0) return nullptr;
+    auto bank = std::make_shared<WaveBank>(1);
+    if (!DecodeVorbis(static_cast<const uint8_t*>(ogg), size, &(*bank)[0])) return nullptr;
+    auto* sheet = new CueSheet;
+    Cue cue{};
+    cue.name = "stream";
+    cue.info.id = kStreamCueId;
+    cue.info.duration = duration;
+    cue.info.coneInside = cue.info.coneOutside = 360.0f;
+    cue.info.waveSlot = 0;
+    cue.info.waveIndex = 0;
+    sheet->cues.push_back(std::move(cue));
+    sheet->slots.push_back("stream");
+    sheet->attached.assign(1, 1);
+    sheet->banks.push_back(std::move(bank));
+    return sheet;
+}
+
 CueSheet* LoadCueSheetFile(const char* path, const char* awbPath) {
     std::vector<uint8_t> bytes;
     if (!audio_detail::ReadWholeFile(path, &bytes)) return nullptr;

@@ -113,6 +113,11 @@ struct CueSheet;
 
 // Null for bad data. The sheet keeps its own copy of what it needs.
 CueSheet* LoadCueSheet(const void* data, size_t size);
+// A sheet of one cue (id kStreamCueId, no category, all round, the duration given: 0 or less
+// loops) whose wave is the Ogg Vorbis stream given, decoded now: how a movie's sound track
+// reaches the mixer. Null for a stream that is not one the mixer takes.
+inline constexpr uint32_t kStreamCueId = 1;
+CueSheet* LoadStreamSheet(const void* ogg, size_t size, float duration);
 // Reads the file whole, then LoadCueSheet; the main wave bank `awbPath` must exist when given
 // and is attached to slot 0 (null when it is a corrupt bank).
 CueSheet* LoadCueSheetFile(const char* path, const char* awbPath);

@@ -1,6 +1,8 @@
 // The headless movie kit (see video_decoder.h).
 #include "platform/movie/video_decoder.h"
 
+#include "platform/audio/audio.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,14 +22,35 @@ uint32_t ReadU32(const uint8_t* at) {
     return v;
 }
 
-// The header of the file at `path`: false when it cannot be read or is not a movie.
-bool ReadHeaderFile(const std::string& path, MovieHeader* out) {
+// A sound track above this many bytes is taken for a damaged count.
+constexpr uint32_t kMaxSoundBytes = 256u << 20;
+
+// The header of the file at `path` and, with the sound flag, its sound track: false when it
+// cannot be read, is not a movie or its sound track is cut short.
+bool ReadHeaderFile(const std::string& path, MovieHeader* out, std::vector<uint8_t>* sound) {
+    sound->clear();
     std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
     uint8_t bytes[kMovieHeaderBytes];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    bool ok = ReadMovieHeader(bytes, std::fread(bytes, 1, sizeof bytes, f), out);
+    if (ok && (out->flags & kMovieHasSound) != 0) {
+        uint8_t count[4];
+        ok = std::fread(count, 1, 4, f) == 4;
+        const uint32_t size = ok ? ReadU32(count) : 0;
+        // The count must lie within the file before anything is taken for it.
+        const long at = ok ? std::ftell(f) : -1;
+        ok = ok && at >= 0 && std::fseek(f, 0, SEEK_END) == 0;
+        const long end = ok ? std::ftell(f) : -1;
+        ok = ok && end >= at && std::fseek(f, at, SEEK_SET) == 0;
+        ok = ok && size != 0 && size <= kMaxSoundBytes && uint64_t{size} <= static_cast<uint64_t>(end - at);
+        if (ok) {
+            sound->resize(size);
+            ok = std::fread(sound->data(), 1, size, f) == size;
+        }
+        if (!ok) sound->clear();
+    }
     std::fclose(f);
-    return ReadMovieHeader(bytes, got, out);
+    return ok;
 }
 }  // namespace movie_kit_detail
 
@@ -54,6 +77,7 @@ uint8_t LumaByte(uint32_t frame, uint32_t row) {
 }
 
 void Player::Begin(bool start) {
+    EndSound();
     m_header = {};
     m_status = kStatusDecodeHeader;
     m_start = start;
@@ -74,6 +98,7 @@ void Player::Start() {
 }
 
 void Player::Stop() {
+    EndSound();
     m_status = kStatusStop;
     m_start = false;
     m_next = 0;
@@ -82,7 +107,7 @@ void Player::Stop() {
 void Player::Step() {
     switch (m_status) {
         case kStatusDecodeHeader:
-            m_status = movie_kit_detail::ReadHeaderFile(m_path, &m_header) ? kStatusWaitPrepare : kStatusError;
+            m_status = movie_kit_detail::ReadHeaderFile(m_path, &m_header, &m_sound) ? kStatusWaitPrepare : kStatusError;
             break;
         case kStatusWaitPrepare:
             m_status = kStatusPrepare;
@@ -94,6 +119,7 @@ void Player::Step() {
             if (m_start) {
                 m_status = kStatusPlaying;
                 m_systemStart = movie_kit_detail::g_systemTime;
+                BeginSound();
             }
             break;
         case kStatusPlaying:
@@ -112,6 +138,51 @@ void Player::Step() {
         m_pausedTotal += movie_kit_detail::g_systemTime - m_pausedAt;
         m_pausedAt = -1.0;
     }
+}
+
+void Player::Pause(bool on) {
+    m_paused = on;
+    if (m_soundVoice != 0 && audio::GetStartCount() == m_soundStart) audio::PausePlayer(m_soundVoice, on);
+}
+
+void Player::SetVolume(float volume) {
+    m_volume = volume;
+    if (m_soundVoice != 0 && audio::GetStartCount() == m_soundStart) audio::SetPlayerVolume(m_soundVoice, volume);
+}
+
+void Player::BeginSound() {
+    EndSound();
+    if (m_sound.empty() || !audio::IsStarted()) return;
+    const float seconds = static_cast<float>(static_cast<double>(m_header.frameCount) * 1000.0 / m_header.frameRate);
+    m_soundSheet = audio::LoadStreamSheet(m_sound.data(), m_sound.size(), seconds);
+    if (m_soundSheet == nullptr) {
+        std::fprintf(stderr, "movie %s: its sound track cannot be decoded, so it plays silent\n", m_path.c_str());
+        return;
+    }
+    m_soundVoice = audio::CreatePlayer();
+    m_soundStart = audio::GetStartCount();
+    if (m_soundVoice == 0) {
+        EndSound();
+        return;
+    }
+    audio::SetPlayerCue(m_soundVoice, m_soundSheet, audio::kStreamCueId);
+    audio::SetPlayerVolume(m_soundVoice, m_volume);
+    if (audio::StartPlayer(m_soundVoice) < 0) {
+        EndSound();
+        return;
+    }
+    audio::PausePlayer(m_soundVoice, m_paused);
+}
+
+void Player::EndSound() {
+    // A voice of an earlier start of the mixer went with it.
+    if (m_soundVoice != 0 && audio::GetStartCount() == m_soundStart && audio::IsStarted()) {
+        audio::StopPlayer(m_soundVoice);
+        audio::DestroyPlayer(m_soundVoice);
+    }
+    m_soundVoice = 0;
+    if (m_soundSheet != nullptr) audio::ReleaseCueSheet(m_soundSheet);
+    m_soundSheet = nullptr;
 }
 
 void Player::SetManualTimer(uint64_t numerator, uint64_t denominator) {

@@ -1,6 +1,7 @@
 // Headless movie kit. Movies are files of our own container: a 32-byte header ("VMOV", version
 // 1, width, height, frame rate in thousandths of frames per second, frame count, flags, the
-// frame at which decoding fails or kNoFailure), no picture data. Every frame's pixels are a
+// frame at which decoding fails or kNoFailure), no picture data; with the sound flag the header
+// is followed by the sound track, a byte count and an Ogg Vorbis stream of that many bytes. Every frame's pixels are a
 // pattern of the frame number (Y = (frame + row) & 0xFF, Cb 64, Cr 192, alpha 255), so tests can
 // check the exact bytes that reach a texture, row pitch included.
 //
@@ -12,13 +13,22 @@
 // (3 by default) and stay held until discarded; pause freezes the timer. A header flag makes the
 // player fail at a given frame, so error handling can be tested.
 //
-// What it cannot do: decode real movie streams, play movie sound (the volume is only kept), or
-// model decoding time. Main thread only.
+// A movie's sound track plays through the audio mixer (platform/audio, once it is started) as one
+// voice from the moment the movie plays: paused and resumed with the movie, at the player's
+// volume, stopped with it. A track the mixer cannot decode leaves the movie silent (one line on
+// stderr says so); a track cut short makes the file bad (status 7).
+//
+// What it cannot do: decode real movie pictures, or model decoding time. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace plat::audio {
+struct CueSheet;
+}
 
 namespace plat::movie {
 
@@ -28,6 +38,7 @@ inline constexpr uint32_t kMovieHeaderBytes = 32;
 inline constexpr uint32_t kMaxMovieSide = 4096;
 inline constexpr uint32_t kNoFailure = 0xFFFFFFFFu;
 inline constexpr uint32_t kMovieHasAlpha = 1u;
+inline constexpr uint32_t kMovieHasSound = 2u;
 
 struct MovieHeader {
     uint32_t width = 0;
@@ -74,13 +85,17 @@ struct PlaneBuffer {
 
 class Player {
 public:
+    Player() = default;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    ~Player() { EndSound(); }
     void SetFile(const char* path) { m_path = path != nullptr ? path : ""; }
     void Prepare() { Begin(false); }
     void Start();
     void Stop();
     // Stops after an error: the status becomes 0 and stays so until started again.
     void StopOnError() { Stop(); }
-    void Pause(bool on) { m_paused = on; }
+    void Pause(bool on);
     bool IsPaused() const { return m_paused; }
     PlayerStatus GetStatus() const { return m_status; }
     // One main step of this player (the kit's ExecuteMain runs every player's).
@@ -105,14 +120,18 @@ public:
     // Drops the oldest held frame.
     void DiscardFrame();
 
-    void SetVolume(float volume) { m_volume = volume; }
+    void SetVolume(float volume);
     float GetVolume() const { return m_volume; }
+    // The mixer's voice of the sound track (0: none playing).
+    uint32_t GetSoundVoice() const { return m_soundVoice; }
     // Frames discarded over the frame count while playing; -1 otherwise.
     float GetProgress() const;
     const MovieHeader& GetHeader() const { return m_header; }
 
 private:
     void Begin(bool start);
+    void BeginSound();
+    void EndSound();
 
     std::string m_path;
     MovieHeader m_header{};
@@ -129,6 +148,10 @@ private:
     uint32_t m_pool = 3;
     uint32_t m_next = 0;  // the oldest frame not yet discarded
     float m_volume = 1.0f;
+    std::vector<uint8_t> m_sound;  // the sound track's Ogg Vorbis stream, read with the header
+    audio::CueSheet* m_soundSheet = nullptr;
+    uint32_t m_soundVoice = 0;
+    uint32_t m_soundStart = 0;  // the mixer's start count the voice belongs to
 };
 
 // The kit: players it made, stepped by ExecuteMain; Initialize again after Finalize.

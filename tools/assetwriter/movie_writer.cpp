@@ -14,8 +14,12 @@ std::vector<uint8_t> WriteMovie(const MovieSpec& spec) {
     put(spec.height);
     put(spec.frameRate);
     put(spec.frameCount);
-    put(spec.alpha ? 1u : 0u);
+    put((spec.alpha ? 1u : 0u) | (spec.sound.empty() ? 0u : 2u));
     put(spec.failAtFrame);
+    if (!spec.sound.empty()) {
+        put(static_cast<uint32_t>(spec.sound.size()));
+        out.insert(out.end(), spec.sound.begin(), spec.sound.end());
+    }
     return out;
 }
 

@@ -33,9 +33,12 @@
 #include "game/movie/movie_model_component.h"
 #include "platform/gfx/gfx.h"
 #include "platform/os/message_queue.h"
+#include "platform/audio/audio.h"
+#include "platform/movie/video_decoder.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/assetwriter/movie_writer.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace varo {
 namespace {
@@ -44,9 +47,17 @@ class MovieFrames : public test::ProgramFrames {
 protected:
     MovieFrames() : ProgramFrames(test::ProgramRest::kField) {}
     // A movie file of `frames` frames at 60 per second, by its absolute path.
-    std::string Movie(const char* name, uint32_t frames) {
-        EXPECT_TRUE(m_files.Write(name, assetwriter::WriteMovie({32, 18, 60000, frames})));
+    std::string Movie(const char* name, uint32_t frames, bool sound = false) {
+        assetwriter::MovieSpec spec{32, 18, 60000, frames};
+        if (sound) spec.sound = assetwriter::EncodeVorbis(assetwriter::MakeTone(1, 48000, 0.5f, 440.0f, 0.5f), 1, 48000);
+        EXPECT_TRUE(m_files.Write(name, assetwriter::WriteMovie(spec)));
         return m_files.Join(name);
+    }
+    // The mixer's record of the sound track of a movie, false when it has none playing.
+    static bool SoundTrack(uint32_t movie, plat::audio::PlayerRecord* record) {
+        const plat::movie::Player* player = GetEngineVideoDecoder().GetPlayer(MovieHandle{movie});
+        return player != nullptr && player->GetSoundVoice() != 0 &&
+               plat::audio::GetPlayerRecord(player->GetSoundVoice(), record);
     }
     test::TempFolder m_files;
 };
@@ -103,7 +114,7 @@ TEST_F(MovieFrames, TheVideoUtilityPlaysAMovieIntoItsPlanesAndTheFocusPausesIt) 
 TEST_F(MovieFrames, AControllerMovieWaitsForItsPlayShowsAndIsClosedWithItsObjectOnceEnded) {
     vesk::CMovieController& movies = vesk::GetMovieController();
     ASSERT_EQ(GetMovieControllerInterface(), &movies);
-    const std::string path = Movie("op.usm", 20);
+    const std::string path = Movie("op.usm", 20, true);
     const uint32_t movie = movies.Open(path.c_str());
     ASSERT_NE(movie, 0u);
     const std::string name = "movie_" + path;
@@ -118,6 +129,9 @@ TEST_F(MovieFrames, AControllerMovieWaitsForItsPlayShowsAndIsClosedWithItsObject
     Frames(3);
     EXPECT_EQ(GetVideoState(MovieHandle{movie}), kVideoPaused);  // ready, held back until played
     EXPECT_FALSE(GetMovieLayer().enabled);
+    plat::audio::PlayerRecord track{};
+    ASSERT_TRUE(SoundTrack(movie, &track));  // its sound track waits with it
+    EXPECT_TRUE(track.paused);
     movies.Resume(0);  // never played: stays paused
     Frames(1);
     EXPECT_EQ(GetVideoState(MovieHandle{movie}), kVideoPaused);
@@ -127,7 +141,11 @@ TEST_F(MovieFrames, AControllerMovieWaitsForItsPlayShowsAndIsClosedWithItsObject
     EXPECT_TRUE(GetMovieLayer().enabled);
     EXPECT_TRUE(GetMovieLayer().IsShowing());  // luma and chroma bound for the pass
     EXPECT_EQ(GetMovieLayer().fitMode, 1u);
+    ASSERT_TRUE(SoundTrack(movie, &track));
+    EXPECT_FALSE(track.paused);
+    EXPECT_EQ(track.state, plat::audio::kPlayerPlaying);
     ASSERT_TRUE(RunUntil([&] { return movies.GetList().GetCount() == 0; }, "the ended movie to be closed", 60));
+    EXPECT_FALSE(SoundTrack(movie, &track));
     EXPECT_EQ(FindObjectByNameHash(CalcNameHash(name.c_str())), nullptr);  // deleted in that frame
     EXPECT_TRUE(movies.IsEnd(movie));
     EXPECT_EQ(GetVideoState(MovieHandle{movie}), kVideoNone);

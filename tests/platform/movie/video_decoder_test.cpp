@@ -1,14 +1,17 @@
 // The movie kit: header checks, the player's statuses on the main step, frames due by the timer,
-// the frame pattern copied with a row pitch.
+// the frame pattern copied with a row pitch, the sound track through the mixer.
 #include "platform/movie/video_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "platform/audio/audio.h"
 #include "tools/assetwriter/movie_writer.h"
+#include "tools/assetwriter/sound_writer.h"
 
 namespace plat::movie {
 namespace {
@@ -67,6 +70,66 @@ TEST(MovieKit, APlayerPreparesPlaysItsFramesOnTimeAndEnds) {
     EXPECT_EQ(player->GetStatus(), kStatusPlayEnd);
     Finalize();
     EXPECT_EQ(CreatePlayer(), nullptr);
+}
+
+// A movie's sound track is a voice of the mixer from the moment the movie plays: paused and
+// resumed with it, at its volume, gone when it stops. A track cut short makes the file bad; one
+// the mixer cannot decode leaves the movie playing silent.
+TEST(MovieKit, TheSoundTrackPlaysThroughTheMixerWithTheMovie) {
+    namespace aw = varo::assetwriter;
+    varo::test::TempFolder files;
+    aw::MovieSpec spec{16, 16, 60000, 60};
+    spec.sound = aw::EncodeVorbis(aw::MakeTone(1, 48000, 1.0f, 440.0f, 0.5f), 1, 48000);
+    ASSERT_TRUE(files.Write("sound.usm", aw::WriteMovie(spec)));
+    std::vector<uint8_t> cut = aw::WriteMovie(spec);
+    cut.resize(cut.size() - 10);
+    ASSERT_TRUE(files.Write("cut.usm", cut));
+    aw::MovieSpec garbled = spec;
+    garbled.sound.assign(64, 0x5A);
+    ASSERT_TRUE(files.Write("garbled.usm", aw::WriteMovie(garbled)));
+
+    ASSERT_TRUE(audio::Start({}));
+    ASSERT_TRUE(Initialize());
+    auto loudness = [] {
+        audio::ExecuteMain();
+        uint32_t frames = 0;
+        const float* mix = audio::GetMixBuffer(&frames);
+        float peak = 0.0f;
+        for (uint32_t i = 0; mix != nullptr && i < frames * audio::kOutputChannels; ++i) peak = std::max(peak, std::fabs(mix[i]));
+        return peak;
+    };
+    auto play = [&files](const char* name) {
+        Player* player = CreatePlayer();
+        player->SetManualTimer(1, 60);
+        player->SetFile(files.Join(name).c_str());
+        player->Start();
+        for (int i = 0; i < 4; ++i) ExecuteMain();
+        return player;
+    };
+    Player* player = play("sound.usm");
+    ASSERT_EQ(player->GetStatus(), kStatusPlaying);
+    const uint32_t voice = player->GetSoundVoice();
+    ASSERT_NE(voice, 0u);
+    audio::ExecuteMain();  // the voice prepares
+    audio::ExecuteMain();  // and begins
+    EXPECT_NEAR(loudness(), 0.5f, 0.02f);
+    player->SetVolume(0.5f);
+    EXPECT_NEAR(loudness(), 0.25f, 0.02f);
+    player->Pause(true);
+    EXPECT_EQ(loudness(), 0.0f);
+    player->Pause(false);
+    EXPECT_GT(loudness(), 0.0f);
+    player->Stop();
+    EXPECT_EQ(player->GetSoundVoice(), 0u);
+    EXPECT_EQ(audio::GetPlayerState(voice), audio::kPlayerStop);
+    EXPECT_EQ(loudness(), 0.0f);
+
+    EXPECT_EQ(play("cut.usm")->GetStatus(), kStatusError);
+    Player* silent = play("garbled.usm");
+    EXPECT_EQ(silent->GetStatus(), kStatusPlaying);
+    EXPECT_EQ(silent->GetSoundVoice(), 0u);
+    Finalize();
+    audio::End();
 }
 
 }  // namespace
