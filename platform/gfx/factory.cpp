@@ -75,21 +75,36 @@ Result CreateFactory(Factory** out) {
     *out = nullptr;
     GfxSetting setting = GetGfxSetting();
     if (Failed(setting.factoryResult)) return setting.factoryResult;
-    const os::DisplaySetting display = os::GetDisplaySetting();
     Factory* factory = new Factory();
-    for (AdapterSetting& adapter : setting.adapters) {
-        if (adapter.monitorsAsOutputs && adapter.outputs.empty()) {
-            for (uint32_t m = 0; m < display.monitors.size(); ++m) {
-                OutputSetting output;
-                output.monitor = m;
-                adapter.outputs.push_back(output);
-            }
+    for (const AdapterSetting& adapter : setting.adapters)
+        factory->m_followsMonitors.push_back(adapter.monitorsAsOutputs && adapter.outputs.empty() ? 1 : 0);
+    factory->m_setting = std::move(setting);
+    factory->m_displaySerial = os::GetDisplaySettingSerial() - 1;  // the first look takes them
+    factory->FollowMonitors();
+    *out = factory;
+    return Result::kOk;
+}
+
+void Factory::FollowMonitors() const {
+    const uint32_t serial = os::GetDisplaySettingSerial();
+    if (serial == m_displaySerial) return;
+    m_displaySerial = serial;
+    const os::DisplaySetting display = os::GetDisplaySetting();
+    for (size_t a = 0; a < m_setting.adapters.size(); ++a) {
+        if (m_followsMonitors[a] == 0) continue;
+        std::vector<OutputSetting>& outputs = m_setting.adapters[a].outputs;
+        outputs.clear();
+        for (uint32_t m = 0; m < display.monitors.size(); ++m) {
+            OutputSetting output;
+            output.monitor = m;
+            outputs.push_back(output);
         }
     }
-    factory->m_setting = std::move(setting);
+    m_monitorRects.clear();
     for (const os::MonitorRect& r : os::ComputeMonitorRects(display)) {
-        factory->m_monitorRects.push_back({r.left, r.top, r.right, r.bottom});
+        m_monitorRects.push_back({r.left, r.top, r.right, r.bottom});
     }
+    m_monitorModes.clear();
     for (const os::MonitorSetting& monitor : display.monitors) {
         std::vector<ModeDesc> sizes;
         for (const os::DisplayMode& mode : monitor.modes) {
@@ -98,10 +113,8 @@ Result CreateFactory(Factory** out) {
             desc.height = mode.height;
             sizes.push_back(desc);
         }
-        factory->m_monitorModes.push_back(std::move(sizes));
+        m_monitorModes.push_back(std::move(sizes));
     }
-    *out = factory;
-    return Result::kOk;
 }
 
 Result Factory::EnumAdapters(uint32_t index, Adapter** out) {
@@ -150,6 +163,7 @@ Result Adapter::GetDesc(AdapterDesc* out) const {
 Result Adapter::EnumOutputs(uint32_t index, Output** out) {
     if (out == nullptr) return Result::kPointer;
     *out = nullptr;
+    m_factory->FollowMonitors();
     if (index >= Setting().outputs.size()) return Result::kNotFound;
     *out = new Output(this, index);
     return Result::kOk;
@@ -173,8 +187,14 @@ const OutputSetting& Output::Setting() const {
     return m_adapter->Setting().outputs[m_index];
 }
 
+bool Output::IsGone() const {
+    m_adapter->m_factory->FollowMonitors();
+    return m_index >= m_adapter->Setting().outputs.size();
+}
+
 Result Output::GetDesc(OutputDesc* out) const {
     if (out == nullptr) return Result::kPointer;
+    if (IsGone()) return Result::kNotFound;
     const OutputSetting& setting = Setting();
     const Factory* factory = m_adapter->m_factory;
     *out = {};
@@ -192,6 +212,7 @@ Result Output::GetDesc(OutputDesc* out) const {
 Result Output::GetDisplayModeList(Format format, uint32_t flags, uint32_t* count, ModeDesc* out) const {
     (void)flags;
     if (count == nullptr) return Result::kPointer;
+    if (IsGone()) return Result::kNotFound;
     const OutputSetting& setting = Setting();
     if (setting.failModeList) return Result::kFail;
     const Factory* factory = m_adapter->m_factory;

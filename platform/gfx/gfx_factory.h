@@ -1,6 +1,8 @@
 // plat::gfx display side: a factory of adapters and outputs taken from a setting (by default one
 // adapter whose outputs are the monitors of plat::os's display setting, each listing that
-// monitor's modes at 60 Hz, progressive, unspecified scaling), and swap chains that record
+// monitor's modes at 60 Hz, progressive, unspecified scaling; such an adapter follows the monitors
+// as they come and go, so an output enumerated after a change lists the monitors of now, and an
+// output whose monitor went answers kNotFound), and swap chains that record
 // present, resize and full-screen requests and hand out a back-buffer texture. Results of
 // those requests can be scripted. Nothing reaches a real display or window.
 #pragma once
@@ -133,9 +135,14 @@ private:
     friend class Adapter;
     friend class Output;
     Factory() = default;
-    GfxSetting m_setting;  // taken when the factory was made, outputs resolved
-    std::vector<Rect> m_monitorRects;
-    std::vector<std::vector<ModeDesc>> m_monitorModes;  // sizes only (format unknown)
+    // Takes plat::os's monitors again when its setting changed since the factory last looked:
+    // the outputs of the adapters that follow the monitors, the rectangles and the mode sizes.
+    void FollowMonitors() const;
+    mutable GfxSetting m_setting;  // taken when the factory was made, outputs resolved
+    mutable std::vector<uint8_t> m_followsMonitors;  // per adapter
+    mutable uint32_t m_displaySerial = 0;
+    mutable std::vector<Rect> m_monitorRects;
+    mutable std::vector<std::vector<ModeDesc>> m_monitorModes;  // sizes only (format unknown)
     uint64_t m_window = 0;
     uint32_t m_associationFlags = 0;
 };
@@ -180,6 +187,8 @@ private:
     Output(Adapter* adapter, uint32_t index);
     ~Output() override;
     const OutputSetting& Setting() const;
+    // The monitor of this output went (the adapter follows the monitors and has fewer now).
+    bool IsGone() const;
     Adapter* m_adapter;
     uint32_t m_index;
 };

@@ -11,6 +11,7 @@ namespace {
 struct DisplayState {
     std::mutex mutex;
     DisplaySetting setting = GetDefaultDisplaySetting();
+    uint32_t serial = 0;
 };
 
 DisplayState& GetDisplayState() {
@@ -66,6 +67,13 @@ void SetDisplaySetting(const DisplaySetting& setting) {
     DisplayState& state = GetDisplayState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.setting = setting;
+    ++state.serial;
+}
+
+uint32_t GetDisplaySettingSerial() {
+    DisplayState& state = GetDisplayState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.serial;
 }
 
 void ResetDisplaySetting() {

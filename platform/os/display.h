@@ -47,6 +47,8 @@ struct DisplaySetting {
 
 // Installs a setting (thread-safe); ResetDisplaySetting goes back to the default.
 void SetDisplaySetting(const DisplaySetting& setting);
+// Counts the settings installed, so a reader can tell that the monitors may have changed.
+uint32_t GetDisplaySettingSerial();
 void ResetDisplaySetting();
 DisplaySetting GetDefaultDisplaySetting();
 // Text form of the monitors: monitors separated by ';', each a list of "WxH" modes separated by

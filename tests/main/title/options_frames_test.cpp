@@ -12,6 +12,8 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/render_target.h"
 #include "platform/gfx/gfx.h"
+#include "platform/os/display.h"
+#include "platform/os/window.h"
 #include "game/data/game_data_root.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
@@ -89,6 +91,32 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
     *save = saveBefore;
     vesk::CloseMenuScreen(vesk::CMenuOption::kName);
     RunUntil([] { return GetMenuObject(vesk::CMenuOption::kName) == nullptr; }, "the options screen to close");
+}
+
+// A monitor plugged in while the program runs reaches the graphics outputs: the window's
+// display-change message finds the outputs changed, the same monitors again change nothing, and
+// unplugging it is a change again. (What the frame loop then does is the test above's.)
+TEST_F(OptionsFrames, AMonitorPluggedInOrOutChangesTheGraphicsOutputs) {
+    const uint64_t window = GetGameWindow();
+    ASSERT_NE(window, 0u);
+    const plat::os::DisplaySetting before = plat::os::GetDisplaySetting();
+    plat::os::DisplaySetting more = before;
+    plat::os::MonitorSetting extra;
+    extra.desktop = {1280, 720};
+    extra.modes = {{1280, 720}};
+    more.monitors.push_back(extra);
+    auto displayChange = [window] {
+        GetScreenState().displayChanged = false;
+        plat::os::SendWindowMessage(window, plat::os::kMsgDisplayChange, 0, 0);
+        const bool changed = GetScreenState().displayChanged;
+        GetScreenState().displayChanged = false;
+        return changed;
+    };
+    plat::os::SetDisplaySetting(more);
+    EXPECT_TRUE(displayChange());
+    EXPECT_FALSE(displayChange());
+    plat::os::SetDisplaySetting(before);
+    EXPECT_TRUE(displayChange());
 }
 
 // A program in exclusive full screen stays in it from frame to frame: the frame loop asks the

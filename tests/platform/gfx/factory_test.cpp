@@ -57,6 +57,52 @@ TEST(GfxFactory, DefaultIsOneAdapterWithTheDesktopMonitor) {
     EXPECT_EQ(count, 0u);  // not a display format
 }
 
+// An adapter that takes the monitors as its outputs follows them as they come and go: a monitor
+// plugged in after the factory was made is its next output, and an output whose monitor went
+// answers not-found. Scripted outputs stay as they were listed.
+TEST(GfxFactory, TheMonitorsOutputsFollowMonitorsPluggedInAndOut) {
+    SettingScope scope;
+    ResetGfxSetting();
+    os::ResetDisplaySetting();
+    Ref<Factory> factory;
+    ASSERT_EQ(CreateFactory(factory.Out()), Result::kOk);
+    Ref<Adapter> adapter;
+    ASSERT_EQ(factory->EnumAdapters(0, adapter.Out()), Result::kOk);
+    Ref<Output> first;
+    ASSERT_EQ(adapter->EnumOutputs(0, first.Out()), Result::kOk);
+
+    os::DisplaySetting two;
+    ASSERT_TRUE(os::ParseMonitorSetting("1920x1080*;1280x720*,800x600", &two));
+    os::SetDisplaySetting(two);
+    Ref<Output> second;
+    ASSERT_EQ(adapter->EnumOutputs(1, second.Out()), Result::kOk);
+    OutputDesc desc;
+    ASSERT_EQ(second->GetDesc(&desc), Result::kOk);
+    EXPECT_EQ(desc.desktopCoordinates, (Rect{1920, 0, 3200, 720}));
+    uint32_t count = 0;
+    ASSERT_EQ(second->GetDisplayModeList(Format::kR8G8B8A8Unorm, 0, &count, nullptr), Result::kOk);
+    EXPECT_EQ(count, 2u);
+
+    os::ResetDisplaySetting();  // the second monitor is unplugged
+    Ref<Output> gone;
+    EXPECT_EQ(adapter->EnumOutputs(1, gone.Out()), Result::kNotFound);
+    EXPECT_EQ(second->GetDesc(&desc), Result::kNotFound);
+    EXPECT_EQ(second->GetDisplayModeList(Format::kR8G8B8A8Unorm, 0, &count, nullptr), Result::kNotFound);
+    ASSERT_EQ(first->GetDesc(&desc), Result::kOk);
+    EXPECT_EQ(desc.desktopCoordinates, (Rect{0, 0, 1920, 1080}));
+
+    GfxSetting scripted = GetDefaultGfxSetting();
+    scripted.adapters[0].outputs = {OutputSetting{}};  // one output, listed by the setting
+    SetGfxSetting(scripted);
+    Ref<Factory> fixed;
+    ASSERT_EQ(CreateFactory(fixed.Out()), Result::kOk);
+    Ref<Adapter> fixedAdapter;
+    ASSERT_EQ(fixed->EnumAdapters(0, fixedAdapter.Out()), Result::kOk);
+    os::SetDisplaySetting(two);
+    Ref<Output> notListed;
+    EXPECT_EQ(fixedAdapter->EnumOutputs(1, notListed.Out()), Result::kNotFound);
+}
+
 TEST(GfxFactory, ScriptedAdaptersOutputsAndModes) {
     SettingScope scope;
     os::DisplaySetting display;
