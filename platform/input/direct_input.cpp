@@ -13,14 +13,25 @@ namespace direct_input_detail {
 struct DiController {
     DirectInputDeviceDesc desc;
     bool attached = true;
+    bool rawAxes = false;  // the axes are -32768..32767, scaled to each device's ranges
 };
+
+constexpr uint32_t kDiAxes = 8;  // x, y, z, rx, ry, rz and the two sliders
 
 struct DiDevice {
     uint64_t handle = 0;
     uint64_t instance = 0;
     bool formatSet = false;
     bool acquired = false;
+    int32_t rangeMin[kDiAxes] = {};
+    int32_t rangeMax[kDiAxes] = {65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
 };
+
+int32_t* AxisOf(JoystickState& state, uint32_t axis) {
+    int32_t* axes[kDiAxes] = {&state.x, &state.y, &state.z, &state.rx, &state.ry, &state.rz, &state.sliders[0],
+                              &state.sliders[1]};
+    return axes[axis];
+}
 
 struct DiWmiEnumerator {
     uint64_t handle = 0;
@@ -92,7 +103,18 @@ void SetDirectInputAttached(uint64_t instance, bool attached) {
 
 void SetDirectInputState(uint64_t instance, const JoystickState& state) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    if (DiController* c = FindController(instance)) c->desc.state = state;
+    if (DiController* c = FindController(instance)) {
+        c->desc.state = state;
+        c->rawAxes = false;
+    }
+}
+
+void SetDirectInputRawState(uint64_t instance, const JoystickState& state) {
+    std::lock_guard<std::mutex> lock(g_diLock);
+    if (DiController* c = FindController(instance)) {
+        c->desc.state = state;
+        c->rawAxes = true;
+    }
 }
 
 void SetDirectInputFails(DirectInputCall call, bool fails) {
@@ -186,7 +208,13 @@ bool SetDeviceAxisRange(uint64_t device, uint32_t axis, int32_t minimum, int32_t
     AppendCallRecord(g_diCalls, "SetRange");
     DiDevice* d = nullptr;
     const DiController* c = AttachedControllerOf(device, &d);
-    return c != nullptr && axis < c->desc.axisCount && minimum < maximum && !Fails(DirectInputCall::kSetAxisRange);
+    if (c == nullptr || axis >= c->desc.axisCount || minimum >= maximum || Fails(DirectInputCall::kSetAxisRange))
+        return false;
+    if (axis < kDiAxes) {
+        d->rangeMin[axis] = minimum;
+        d->rangeMax[axis] = maximum;
+    }
+    return true;
 }
 
 bool AcquireDevice(uint64_t device) {
@@ -212,6 +240,13 @@ bool GetDeviceState(uint64_t device, JoystickState* out) {
     const DiController* c = AttachedControllerOf(device, &d);
     if (c == nullptr || out == nullptr || !d->acquired || Fails(DirectInputCall::kGetState)) return false;
     *out = c->desc.state;
+    if (c->rawAxes) {
+        for (uint32_t a = 0; a < kDiAxes; ++a) {
+            int32_t* value = AxisOf(*out, a);
+            const int64_t span = int64_t{d->rangeMax[a]} - d->rangeMin[a];
+            *value = static_cast<int32_t>(d->rangeMin[a] + (int64_t{*value} + 32768) * span / 65535);
+        }
+    }
     return true;
 }
 

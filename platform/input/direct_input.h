@@ -50,6 +50,10 @@ void AddDirectInputDevice(const DirectInputDeviceDesc& desc);
 // Unplugging detaches the controller: it leaves the enumeration and its device calls fail.
 void SetDirectInputAttached(uint64_t instance, bool attached);
 void SetDirectInputState(uint64_t instance, const JoystickState& state);
+// A state whose six axes and two sliders are a real controller's, -32768 to 32767: each device
+// made for the controller reads them scaled into the range the engine set for that axis (0 to
+// 65535 until it sets one). The hats and buttons are read as given.
+void SetDirectInputRawState(uint64_t instance, const JoystickState& state);
 void SetDirectInputFails(DirectInputCall call, bool fails);
 std::vector<std::string> TakeDirectInputCalls();
 

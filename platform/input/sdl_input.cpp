@@ -4,6 +4,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/input/direct_input.h"
+#include "platform/input/hid_bus.h"
 #include "platform/input/keyboard_mouse.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/xinput.h"
@@ -93,12 +98,194 @@ int16_t TriggerAxis(int32_t byte) {
     return static_cast<int16_t>(-32768 + (byte * 65535 + 127) / 255);
 }
 
+// A joystick SDL knows no controller layout for is a DirectInput-style controller: its axes,
+// hats and buttons as the extended joystick state, its instance id (plus one) as the instance.
+struct JoystickSlot {
+    SDL_Joystick* joystick = nullptr;
+    SDL_JoystickID id = -1;
+};
+constexpr uint32_t kJoystickSlots = 8;
+JoystickSlot g_sdlJoysticks[kJoystickSlots];
+
+uint64_t DirectInputInstanceOf(SDL_JoystickID id) {
+    return static_cast<uint64_t>(id) + 1;
+}
+
+void OpenJoystick(int deviceIndex) {
+    if (SDL_IsGameController(deviceIndex)) return;  // read as a pad
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (const JoystickSlot& slot : g_sdlJoysticks)
+        if (slot.joystick != nullptr && slot.id == id) return;
+    for (JoystickSlot& slot : g_sdlJoysticks) {
+        if (slot.joystick != nullptr) continue;
+        slot.joystick = SDL_JoystickOpen(deviceIndex);
+        if (slot.joystick == nullptr) return;
+        slot.id = id;
+        DirectInputDeviceDesc desc;
+        desc.instance = DirectInputInstanceOf(id);
+        desc.product = uint32_t{SDL_JoystickGetProduct(slot.joystick)} << 16 | SDL_JoystickGetVendor(slot.joystick);
+        const char* name = SDL_JoystickName(slot.joystick);
+        desc.name = name != nullptr ? name : "";
+        const int axes = SDL_JoystickNumAxes(slot.joystick);
+        desc.axisCount = static_cast<uint32_t>(axes < 0 ? 0 : axes > 8 ? 8 : axes);
+        AddDirectInputDevice(desc);
+        return;
+    }
+}
+
+void CloseJoystick(SDL_JoystickID id) {
+    for (JoystickSlot& slot : g_sdlJoysticks) {
+        if (slot.joystick == nullptr || slot.id != id) continue;
+        SetDirectInputAttached(DirectInputInstanceOf(id), false);
+        SDL_JoystickClose(slot.joystick);
+        slot = {};
+    }
+}
+
+// A hat's position in hundredths of a degree clockwise from up; centred 0xFFFFFFFF.
+uint32_t PovOfHat(uint8_t hat) {
+    switch (hat) {
+        case SDL_HAT_UP: return 0;
+        case SDL_HAT_RIGHTUP: return 4500;
+        case SDL_HAT_RIGHT: return 9000;
+        case SDL_HAT_RIGHTDOWN: return 13500;
+        case SDL_HAT_DOWN: return 18000;
+        case SDL_HAT_LEFTDOWN: return 22500;
+        case SDL_HAT_LEFT: return 27000;
+        case SDL_HAT_LEFTUP: return 31500;
+        default: return 0xFFFFFFFFu;
+    }
+}
+
+void ReadJoysticks() {
+    for (const JoystickSlot& slot : g_sdlJoysticks) {
+        if (slot.joystick == nullptr) continue;
+        JoystickState state;
+        const int axes = SDL_JoystickNumAxes(slot.joystick);
+        int32_t* values[8] = {&state.x, &state.y, &state.z, &state.rx, &state.ry, &state.rz, &state.sliders[0],
+                              &state.sliders[1]};
+        for (int a = 0; a < axes && a < 8; ++a) *values[a] = SDL_JoystickGetAxis(slot.joystick, a);
+        const int hats = SDL_JoystickNumHats(slot.joystick);
+        for (int h = 0; h < hats && h < 4; ++h) state.pov[h] = PovOfHat(SDL_JoystickGetHat(slot.joystick, h));
+        const int buttons = SDL_JoystickNumButtons(slot.joystick);
+        for (int b = 0; b < buttons && b < 128; ++b)
+            state.buttons[b] = SDL_JoystickGetButton(slot.joystick, b) != 0 ? 0x80 : 0;
+        SetDirectInputRawState(DirectInputInstanceOf(slot.id), state);
+    }
+}
+
+// A PlayStation 4 pad is a DualShock 4 on the HID bus, where the pad layer that reads such pads
+// finds it by its interface path and reads its reports; it takes no XInput-style slot.
+struct Ds4Slot {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    uint32_t device = 0;  // its HID bus device
+    uint8_t frameCounter = 0;
+};
+constexpr uint32_t kDs4Slots = 4;
+Ds4Slot g_sdlDs4[kDs4Slots];
+// Reports the pad layer has not read yet are not piled higher than this.
+constexpr uint32_t kDs4QueuedReports = 8;
+
+bool IsDs4Controller(int deviceIndex) {
+    return SDL_GameControllerTypeForIndex(deviceIndex) == SDL_CONTROLLER_TYPE_PS4 &&
+           SDL_JoystickGetDeviceVendor(deviceIndex) == kDs4VendorId;
+}
+
+bool OpenDs4(int deviceIndex, SDL_JoystickID id) {
+    for (Ds4Slot& pad : g_sdlDs4) {
+        if (pad.controller != nullptr) continue;
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        if (pad.controller == nullptr) return true;
+        pad.id = id;
+        Ds4PadIdentity identity;
+        const uint16_t product = SDL_JoystickGetDeviceProduct(deviceIndex);
+        identity.productId = product == kDs4PadProductId2 ? kDs4PadProductId2 : kDs4PadProductId;
+        // The instance id stands in for the pad's address: one address per pad while it is here.
+        identity.address[5] = static_cast<uint8_t>(id & 0xFF);
+        identity.address[4] = static_cast<uint8_t>((id >> 8) & 0xFF);
+        const std::string path = "\\\\?\\hid#sdl_ds4_" + std::to_string(id);
+        pad.device = AddHidDevice(MakeDs4PadModel(std::u16string(path.begin(), path.end()), identity));
+        return true;
+    }
+    return true;  // every slot taken: the pad is not read
+}
+
+void CloseDs4(SDL_JoystickID id) {
+    for (Ds4Slot& pad : g_sdlDs4) {
+        if (pad.controller == nullptr || pad.id != id) continue;
+        if (pad.device != 0) RemoveHidDevice(pad.device);
+        SDL_GameControllerClose(pad.controller);
+        pad = {};
+    }
+}
+
+uint8_t StickByte(int16_t value) {
+    return static_cast<uint8_t>((static_cast<int32_t>(value) + 32768) >> 8);
+}
+
+// The pad's state as one input report, and the pad layer's output reports (motors, light bar)
+// carried out on the pad.
+void ReadDs4Pads() {
+    for (Ds4Slot& pad : g_sdlDs4) {
+        if (pad.controller == nullptr || pad.device == 0) continue;
+        SDL_GameController* c = pad.controller;
+        Ds4InputState state;
+        state.leftX = StickByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
+        state.leftY = StickByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
+        state.rightX = StickByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
+        state.rightY = StickByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
+        state.l2 = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+        state.r2 = TriggerByte(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+        auto down = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
+        const struct {
+            SDL_GameControllerButton button;
+            uint32_t bit;
+        } kDs4Buttons[] = {
+            {SDL_CONTROLLER_BUTTON_A, ds4_button::kCross},        {SDL_CONTROLLER_BUTTON_B, ds4_button::kCircle},
+            {SDL_CONTROLLER_BUTTON_X, ds4_button::kSquare},       {SDL_CONTROLLER_BUTTON_Y, ds4_button::kTriangle},
+            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, ds4_button::kL1}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, ds4_button::kR1},
+            {SDL_CONTROLLER_BUTTON_BACK, ds4_button::kShare},     {SDL_CONTROLLER_BUTTON_START, ds4_button::kOptions},
+            {SDL_CONTROLLER_BUTTON_LEFTSTICK, ds4_button::kL3},   {SDL_CONTROLLER_BUTTON_RIGHTSTICK, ds4_button::kR3},
+            {SDL_CONTROLLER_BUTTON_GUIDE, ds4_button::kPs},       {SDL_CONTROLLER_BUTTON_TOUCHPAD, ds4_button::kTouchClick},
+        };
+        for (const auto& b : kDs4Buttons)
+            if (down(b.button)) state.buttons |= b.bit;
+        if (state.l2 != 0) state.buttons |= ds4_button::kL2;
+        if (state.r2 != 0) state.buttons |= ds4_button::kR2;
+        const bool up = down(SDL_CONTROLLER_BUTTON_DPAD_UP), right = down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                   downward = down(SDL_CONTROLLER_BUTTON_DPAD_DOWN), left = down(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        // 0 up, clockwise to 7 (up-left); 8 none.
+        state.hat = up ? (right ? 1 : left ? 7 : 0)
+                       : downward ? (right ? 3 : left ? 5 : 4)
+                                  : right ? 2 : left ? 6 : 8;
+        state.frameCounter = pad.frameCounter;
+        pad.frameCounter = static_cast<uint8_t>((pad.frameCounter + 1) & 0x3F);
+        if (GetHidQueuedReports(pad.device) < kDs4QueuedReports) PushHidInput(pad.device, MakeDs4InputReport(state));
+
+        for (const std::vector<uint8_t>& report : TakeHidWrites(pad.device)) {
+            // The cable layout: report 0x05, flags (0x01 motors, 0x02 light), the weak motor at
+            // 4 and the strong one at 5, the light's red, green and blue at 6 to 8.
+            if (report.size() < 9 || report[0] != 0x05) continue;
+            if ((report[1] & 0x01) != 0) {
+                const uint16_t strong = static_cast<uint16_t>(report[5] * 257), weak = static_cast<uint16_t>(report[4] * 257);
+                SDL_GameControllerRumble(c, strong, weak, strong != 0 || weak != 0 ? 10000 : 0);
+            }
+            if ((report[1] & 0x02) != 0) SDL_GameControllerSetLED(c, report[6], report[7], report[8]);
+        }
+    }
+}
+
 void OpenController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (const PadSlot& pad : g_sdlPads) {
         if (pad.controller != nullptr && pad.id == id) return;
     }
+    for (const Ds4Slot& pad : g_sdlDs4) {
+        if (pad.controller != nullptr && pad.id == id) return;
+    }
+    if (IsDs4Controller(deviceIndex) && OpenDs4(deviceIndex, id)) return;
     for (uint32_t user = 0; user < kXInputUserCount; ++user) {
         PadSlot& pad = g_sdlPads[user];
         if (pad.controller != nullptr) continue;
@@ -113,6 +300,7 @@ void OpenController(int deviceIndex) {
 }
 
 void CloseController(SDL_JoystickID id) {
+    CloseDs4(id);
     for (uint32_t user = 0; user < kXInputUserCount; ++user) {
         PadSlot& pad = g_sdlPads[user];
         if (pad.controller == nullptr || pad.id != id) continue;
@@ -240,6 +428,12 @@ public:
                     os::PostWindowMessageTo(window, os::kMsgMouseWheel, static_cast<uint64_t>(delta) << 16, 0);
                 return true;
             }
+            case SDL_JOYDEVICEADDED:
+                OpenJoystick(event.jdevice.which);
+                return true;
+            case SDL_JOYDEVICEREMOVED:
+                CloseJoystick(event.jdevice.which);
+                return true;
             case SDL_CONTROLLERDEVICEADDED:
                 OpenController(event.cdevice.which);
                 return true;
@@ -250,7 +444,11 @@ public:
                 return false;
         }
     }
-    void AfterPump() override { ReadControllers(); }
+    void AfterPump() override {
+        ReadControllers();
+        ReadDs4Pads();
+        ReadJoysticks();
+    }
 };
 EventSink g_sdlEventSink;
 
@@ -445,6 +643,10 @@ void StopSdlInput() {
         ConnectVirtualPad(user, false);
         if (g_sdlPads[user].controller != nullptr) CloseController(g_sdlPads[user].id);
     }
+    for (const Ds4Slot& pad : g_sdlDs4)
+        if (pad.controller != nullptr) CloseDs4(pad.id);
+    for (const JoystickSlot& slot : g_sdlJoysticks)
+        if (slot.joystick != nullptr) CloseJoystick(slot.id);
 }
 
 }  // namespace plat::input

@@ -7,7 +7,10 @@
 // as the window's wheel message; the game's cursor moves and hiding move and hide the real one.
 // Every controller SDL's game-controller API knows is read as an
 // XInput-style pad (the first free of the four slots, from its arrival to its removal), its
-// rumble driven by the slot's motor speeds. A windowed replay's changes go through SDL's own
+// rumble driven by the slot's motor speeds; but a PlayStation 4 pad is a DualShock 4 on the HID
+// bus (hid_bus.h: its controls as input reports, the pad layer's output reports driving its motors
+// and light bar), and a joystick SDL has no pad layout for is a DirectInput-style controller
+// (direct_input.h: axes, hats and buttons, the axes in the range the engine sets). A windowed replay's changes go through SDL's own
 // event queue (keys, buttons, cursor, the close button) and through virtual SDL controllers
 // (pads), so they take the road a person's input takes. Needs the SDL window system
 // (platform/os/sdl_window_system.h) started; main thread only.

@@ -3,6 +3,8 @@
 // queue reach the virtual devices the input Parts read and the game window's messages, a replay
 // goes the same road, and the slots' motor speeds drive the controller's rumble.
 #include "platform/input/sdl_input.h"
+#include "platform/input/direct_input.h"
+#include "platform/input/hid_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,140 @@ TEST_F(SdlInput, MotorSpeedsDriveTheRumble) {
     SDL_JoystickDetachVirtual(index);
     Pump();
     EXPECT_FALSE(GetXInputSlot(0).connected);
+}
+
+int g_ledRed = -1, g_ledGreen = -1, g_ledBlue = -1;
+int RecordLed(void*, Uint8 red, Uint8 green, Uint8 blue) {
+    g_ledRed = red;
+    g_ledGreen = green;
+    g_ledBlue = blue;
+    return 0;
+}
+
+// A PlayStation 4 pad is a DualShock 4 on the HID bus, not an XInput-style pad: the pad layer
+// finds it by its path, reads its controls as input reports and drives its motors and light bar
+// with output reports; unplugged, it leaves the bus.
+TEST_F(SdlInput, APlayStationPadIsADualShock4OnTheHidBus) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    desc.vendor_id = kDs4VendorId;
+    desc.product_id = kDs4PadProductId;
+    desc.name = "virtual PS4 pad";
+    desc.Rumble = &RecordRumble;
+    desc.SetLED = &RecordLed;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    Pump();
+    EXPECT_FALSE(GetXInputSlot(0).connected);
+    const uint64_t set = HidOpenDeviceSet();
+    ASSERT_TRUE(HidEnumInterface(set, 0));
+    char16_t path[128];
+    uint32_t required = 0;
+    ASSERT_TRUE(HidGetInterfacePath(set, 0, path, 128, &required));
+    HidCloseDeviceSet(set);
+    const uint64_t file = HidOpenFile(path);
+    ASSERT_NE(file, 0u);
+    HidAttributes attributes;
+    ASSERT_TRUE(HidGetAttributes(file, &attributes));
+    EXPECT_EQ(attributes.vendorId, kDs4VendorId);
+    EXPECT_EQ(attributes.productId, kDs4PadProductId);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Pump();
+    std::vector<uint8_t> reports(64 * 8);
+    uint32_t read = 0;
+    ASSERT_TRUE(HidReadFile(file, reports.data(), static_cast<uint32_t>(reports.size()), &read));
+    ASSERT_GE(read, 64u);
+    const uint8_t* last = reports.data() + (read / 64 - 1) * 64;
+    EXPECT_EQ(last[0], 0x01);
+    EXPECT_EQ(last[1], 0xFF);  // the left stick full right
+    EXPECT_EQ(last[5], 0x20 | 2);  // cross, the hat to the right
+
+    const uint8_t output[32] = {0x05, 0x03, 0, 0, 0x40, 0x80, 10, 20, 30};
+    uint32_t written = 0;
+    ASSERT_TRUE(HidWriteFile(file, output, sizeof output, &written));
+    Pump();
+    EXPECT_EQ(g_rumbleLow, 0x80 * 257);  // the strong motor
+    EXPECT_EQ(g_rumbleHigh, 0x40 * 257);
+    EXPECT_EQ(g_ledRed, 10);
+    EXPECT_EQ(g_ledGreen, 20);
+    EXPECT_EQ(g_ledBlue, 30);
+    HidCloseFile(file);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    const uint64_t after = HidOpenDeviceSet();
+    EXPECT_FALSE(HidEnumInterface(after, 0));
+    HidCloseDeviceSet(after);
+}
+
+// A joystick SDL has no controller layout for is a DirectInput-style controller: listed while it
+// is plugged in, its axes read in the range the engine sets, its hats as angles, its buttons as
+// pressed bytes.
+TEST_F(SdlInput, AJoystickWithoutAPadLayoutIsADirectInputController) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+    desc.naxes = 3;
+    desc.nhats = 1;
+    desc.nbuttons = 4;
+    desc.vendor_id = 0x1234;
+    desc.product_id = 0x5678;
+    desc.name = "virtual flight stick";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    ASSERT_FALSE(SDL_IsGameController(index)) << "SDL gave the stick a pad layout";
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    ASSERT_NE(joystick, nullptr);
+    Pump();
+    EXPECT_FALSE(GetXInputSlot(0).connected);
+
+    const uint64_t di = DirectInputCreate(0x0800);
+    ASSERT_NE(di, 0u);
+    std::vector<DirectInputInstance> found;
+    ASSERT_TRUE(EnumGameControllers(
+        di, [](const DirectInputInstance& i, void* out) {
+            static_cast<std::vector<DirectInputInstance>*>(out)->push_back(i);
+            return true;
+        },
+        &found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].product, 0x56781234u);
+    const uint64_t device = CreateDirectInputDevice(di, found[0].instance);
+    ASSERT_NE(device, 0u);
+    EXPECT_EQ(GetDeviceAxisCount(device), 3u);
+    ASSERT_TRUE(SetDeviceDataFormat(device, sizeof(JoystickState)));
+    for (uint32_t a = 0; a < 3; ++a) ASSERT_TRUE(SetDeviceAxisRange(device, a, -1000, 1000));
+    ASSERT_TRUE(AcquireDevice(device));
+
+    SDL_JoystickSetVirtualAxis(joystick, 0, 32767);
+    SDL_JoystickSetVirtualAxis(joystick, 1, -32768);
+    SDL_JoystickSetVirtualHat(joystick, 0, SDL_HAT_RIGHTDOWN);
+    SDL_JoystickSetVirtualButton(joystick, 2, 1);
+    Pump();
+    JoystickState state;
+    ASSERT_TRUE(GetDeviceState(device, &state));
+    EXPECT_EQ(state.x, 1000);
+    EXPECT_EQ(state.y, -1000);
+    EXPECT_EQ(state.z, 0);
+    EXPECT_EQ(state.pov[0], 13500u);
+    EXPECT_EQ(state.buttons[2], 0x80);
+    EXPECT_EQ(state.buttons[1], 0);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(index);
+    Pump();
+    EXPECT_FALSE(GetDeviceState(device, &state));  // unplugged
+    ReleaseDirectInputDevice(device);
+    ReleaseDirectInput(di);
 }
 
 }  // namespace
