@@ -12,6 +12,7 @@
 #include "engine/object/component_lookup.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/texture_anime.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/field_cameras.h"
@@ -110,9 +111,11 @@ uint8_t CMND_EV_CUT_START(const varo::EventCommandRecord* record, varo::EventCom
         pipeline.m_lightChanged = 1;
         pipeline.m_lightResetSecond = 1;
         // The next cut's lights start from their first frame: the wind, cloud, lamp and water
-        // clocks of every light, and the map's texture animations; its particles start afresh.
+        // clocks of every light, the map's texture animations and the animated texture packs; its
+        // particles start afresh.
         varo::ResetAllLightDataTime();
         RestartCurrentMapAnimations();
+        varo::ResetTextureAnimations();  // the packs animated this frame start from their first frame too
         if (CScnGameWorld* world = GetScnGameWorld()) world->EnvironmentFlag() = 0;
         ResetParticleEmitters();
         SendToEventMaps(*player, map_event::kOnCreateBlockLight);

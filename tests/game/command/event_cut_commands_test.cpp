@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/file/res_list.h"
+#include "engine/render/res_texture.h"
+#include "engine/render/texture_anime.h"
 #include "game/chara/chara_action.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_command_protocol.h"
@@ -25,6 +29,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -119,6 +124,35 @@ TEST_F(EventCutCommands, ACutStartLetsTheSceneTakeTheEventAndReadiesTheNextCutsL
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 0u);  // a final cut
     EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 1u);
+}
+
+// The next cut's lights also start the texture packs animated this frame from their first frame.
+TEST_F(EventCutCommands, ACutStartRestartsTheAnimatedTexturePacks) {
+    varo::TResList<varo::CResTexture> list;
+    ASSERT_TRUE(list.CreateResourceList(7, 2));
+    varo::TResList<varo::CResTexture>* previous = varo::TResListRegistry<varo::CResTexture>::SetCurrentList(&list);
+    varo::test::TexPackWriter animated;
+    varo::test::TexPackKey key;
+    key.speedU = 0.1f;
+    key.duration = 100;
+    animated.AddTarget("rt", 4, 4).AddAnim("a", {key});
+    const std::vector<uint8_t> image = animated.Build();
+    void* data = varo::AllocateFromAllocator(image.size(), 7, {16, 0});
+    std::memcpy(data, image.data(), image.size());
+    varo::CResTexture* pack = list.AddWithKey(1);
+    ASSERT_TRUE(pack->Setup(7, data, static_cast<uint32_t>(image.size())));
+    ASSERT_NE(pack->GetAnimState(), nullptr);
+    varo::SetTexAnimeFrameListAllocator(7);  // the frame list's nodes from this test's area
+    varo::StepTextureAnimations(1.0f / 30.0f);  // the pack is advanced and listed
+    ASSERT_EQ(varo::GetTexAnimeFrameList().count, 1u);
+    const auto* offset = reinterpret_cast<const varo::TEX_ANIME_OFFSET*>(static_cast<uint8_t*>(pack->GetAnimState()) + 8);
+    ASSERT_FLOAT_EQ(offset->u, 0.1f);
+    m_player.m_cutActive = 1;
+    EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
+    EXPECT_EQ(offset->u, 0.0f);
+    varo::ClearFrameList();
+    varo::SetTexAnimeFrameListAllocator(varo::kAreaOneFrame);
+    varo::TResListRegistry<varo::CResTexture>::SetCurrentList(previous);
 }
 
 // A cut start of a part whose environment asks for it waits while a party member is still in an
