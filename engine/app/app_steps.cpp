@@ -25,6 +25,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/input_override.h"
+#include "engine/input/pad_steam.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_simple_anime_config.h"
@@ -76,6 +77,17 @@ void StopWatchAtExit() {
     StopStoreClientWatch();
 }
 
+// The pads reach the platform layer's controller slots through this; the layer refreshes the
+// slots in its own frame step.
+class PlatformControllerSlots final : public IStoreControllerSlots {
+public:
+    bool Init() override { return InitControllers(); }
+    bool Claim(uint64_t& handle) override { return ClaimController(handle); }
+    void Release(uint64_t handle) override { ReleaseController(handle); }
+    bool IsClaimed(uint64_t handle) override { return IsControllerClaimed(handle); }
+};
+PlatformControllerSlots g_controllerSlots;
+
 // Model components queue themselves; a pass runs the job call the component stored.
 void RunQueuedComponent(void* component, uint32_t) {
     CComponent::RunJobCall(component);
@@ -93,6 +105,10 @@ void InstallFrameWiring() {
 
 // ---- Start-up ----
 
+IStoreControllerSlots& GetPlatformControllerSlots() {
+    return app_steps_detail::g_controllerSlots;
+}
+
 bool StorePlatformStep() {
     StoreStartupInfo info;
     if (!plat::store::GetStoreSetting().available) {
@@ -104,8 +120,9 @@ bool StorePlatformStep() {
     platform.allocatorId = app_steps_detail::kPlatformAreaId;
     platform.storeInterval = 3.0f;
     if (InitPlatform(platform) != 0) return false;  // the client cannot be reached
+    SetStoreControllerSlots(&app_steps_detail::g_controllerSlots);
     info.available = true;
-    info.language = StoreLanguageNumber(plat::store::GetStoreGameLanguage().c_str());
+    info.language = GetPlatformGameLanguage();
     char installDirectory[256];  // the store's answer is at most 256 bytes with its terminator
     plat::store::GetStoreInstallDirectory(installDirectory, sizeof installDirectory);
     app_steps_detail::g_storeInstallDirectory = installDirectory;

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace varo {
+class IStoreControllerSlots;
+}
+
 namespace varo::app_steps {
 
 // The engine's own frame wiring, installed by AppInit before its first step: the pipeline's
@@ -17,8 +21,12 @@ void InstallFrameWiring();
 
 // ---- Start-up ----
 
-// "StorePlatform": with the store available, starts it (false when the client cannot be reached)
-// and reports its language number and install directory to the start-up; without it, no store.
+// The store platform layer's controller slots as the pads see them.
+IStoreControllerSlots& GetPlatformControllerSlots();
+
+// "StorePlatform": with the store available, starts it (false when the client cannot be reached),
+// hands the pads its controller slots and reports its language number and install directory to
+// the start-up; without it, no store and no store controller.
 bool StorePlatformStep();
 bool FileSystemStep();
 bool PropertyFileListStep();

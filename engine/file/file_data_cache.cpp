@@ -2,6 +2,7 @@
 // eviction, serving cached bytes at once or through a "memcpy" job, and completion.
 #include <cstring>
 
+#include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -298,14 +299,22 @@ bool FileLoadManager::OnPreloadRead(uint32_t requestId, void* buffer, uint32_t s
 }
 
 bool FileLoadManager::CompleteRequest(FileLoadRequest& request) {
-    if (request.m_completeCallback == nullptr) return false;
+    if (request.m_completeCallback == nullptr) {
+        request.m_flags &= ~kFileRequestCallbackResult;
+        return false;
+    }
     const bool finished = request.m_state == kFileRequestFinished;
     if (finished && request.m_size != 0 && CanUseCache(request) && AcquireCache(request) &&
         !ServeFromCache(request)) {
         return false;
     }
-    const bool result = request.m_completeCallback(request.m_id, finished ? request.m_pDest : nullptr,
-                                                   finished ? request.m_size : 0, request.m_pUser);
+    bool result = false;
+    {
+        // What the completion reads is this file: bad data it finds is reported under its path.
+        const CDataPathScope file(request.m_path);
+        result = request.m_completeCallback(request.m_id, finished ? request.m_pDest : nullptr,
+                                            finished ? request.m_size : 0, request.m_pUser);
+    }
     if (result) {
         request.m_flags |= kFileRequestCallbackResult;
     } else {

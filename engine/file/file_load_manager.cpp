@@ -388,23 +388,6 @@ uint32_t FileLoadManager::GetGroupNextRequest(uint32_t groupId, uint32_t request
     return request->m_pNext == &group->m_queue ? 0 : request->m_pNext->m_id;
 }
 
-bool FileLoadManager::AskCompletion(FileLoadRequest& request) {
-    bool answer = false;
-    if (request.m_completeCallback != nullptr) {
-        const bool done = request.m_state == kFileRequestFinished;
-        // What the completion reads is this file: bad data it finds is reported under its path.
-        const CDataPathScope file(request.m_path);
-        answer = request.m_completeCallback(request.m_id, done ? request.m_pDest : nullptr,
-                                            done ? request.m_size : 0, request.m_pUser);
-    }
-    if (answer) {
-        request.m_flags |= kFileRequestCallbackResult;
-    } else {
-        request.m_flags &= ~kFileRequestCallbackResult;
-    }
-    return answer;
-}
-
 void FileLoadManager::CheckBudget() {
     // Fixed-step frames take every completion that is ready: a budget on the machine's clock
     // would let its load decide on which frame a resource becomes ready.
@@ -421,14 +404,14 @@ void FileLoadManager::FailRequest(FileLoadRequest& request, uint8_t state) {
 bool FileLoadManager::FinishStep(FileLoadRequest& request) {
     if (request.m_state == kFileRequestFinished) {
         if (m_budgetExceeded) return false;
-        const bool release = AskCompletion(request);
+        const bool release = CompleteRequest(request);
         if (release) ReleaseRequest(request);
         CheckBudget();
         if (!release) CloseRequestFile(request);
         return release;
     }
     // Failed: the callback hears of it with a null buffer.
-    if (AskCompletion(request)) {
+    if (CompleteRequest(request)) {
         ReleaseRequest(request);
         return true;
     }

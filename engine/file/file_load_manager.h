@@ -144,7 +144,6 @@ private:
     void ReleaseRequest(FileLoadRequest& request);
     void CloseRequestFile(FileLoadRequest& request);
     void FailRequest(FileLoadRequest& request, uint8_t state);
-    bool AskCompletion(FileLoadRequest& request);
     // Handles a finished, failed or done request; true when it was released.
     bool FinishStep(FileLoadRequest& request);
     void StepRequest(FileLoadRequest& request);

@@ -1,4 +1,4 @@
-// The connected-controller table and the store-platform pad.
+// The store-platform pad and the seam to the platform layer's controller slots.
 #include "engine/input/pad_steam.h"
 
 #include <cmath>
@@ -34,84 +34,22 @@ constexpr NamedAction kDigitalActions[16] = {
 };
 constexpr float kStickThreshold = 0.1f;
 
-ConnectedControllerTable g_table;
+IStoreControllerSlots* g_slots = nullptr;
 
 }  // namespace pad_steam_detail
 
 using namespace pad_steam_detail;
 
-// ---- ConnectedControllerTable ----
-
-void ConnectedControllerTable::Refresh(float dt) {
-    uint64_t listed[kEntries] = {};
-    const uint32_t count = plat::store::GetConnectedControllers(listed, kEntries);
-    auto isListed = [&](uint64_t handle) {
-        for (uint32_t i = 0; i < count; ++i) {
-            if (listed[i] == handle) return true;
-        }
-        return false;
-    };
-    for (Entry& e : m_entries) {
-        if (e.handle != 0 && !isListed(e.handle)) e = {};
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        if (listed[i] == 0) continue;
-        Entry* entry = nullptr;
-        for (Entry& e : m_entries) {
-            if (e.handle == listed[i]) entry = &e;
-        }
-        if (entry == nullptr) {
-            for (Entry& e : m_entries) {
-                if (e.handle == 0) {
-                    e = {listed[i], 0, 0.0f};
-                    entry = &e;
-                    break;
-                }
-            }
-        }
-        if (entry == nullptr) continue;  // the table is full
-        entry->settle = dt <= 0.0f ? kSettleTime : std::fmin(entry->settle + dt, kSettleTime);
-    }
+void SetStoreControllerSlots(IStoreControllerSlots* slots) {
+    g_slots = slots;
 }
 
-bool ConnectedControllerTable::Acquire(uint64_t* handle) {
-    for (Entry& e : m_entries) {
-        if (e.handle != 0 && e.taken == 0 && e.settle >= kSettleTime) {
-            e.taken = 1;
-            if (handle != nullptr) *handle = e.handle;
-            return true;
-        }
-    }
-    return false;
-}
-
-void ConnectedControllerTable::Release(uint64_t handle) {
-    for (Entry& e : m_entries) {
-        if (e.handle == handle && handle != 0) e.taken = 0;
-    }
-}
-
-bool ConnectedControllerTable::IsTaken(uint64_t handle) const {
-    for (const Entry& e : m_entries) {
-        if (e.handle == handle && handle != 0) return e.taken != 0;
-    }
-    return false;
-}
-
-void ConnectedControllerTable::Clear() {
-    for (Entry& e : m_entries) e = {};
-}
-
-ConnectedControllerTable& GetConnectedControllerTable() {
-    return g_table;
+IStoreControllerSlots* GetStoreControllerSlots() {
+    return g_slots;
 }
 
 bool InitControllerInterface() {
-    if (plat::store::IsStoreControllerStarted()) return true;  // started once already
-    if (!plat::store::StartStoreController()) return false;
-    plat::store::RunControllerFrame();
-    g_table.Refresh(0.0f);
-    return true;
+    return g_slots != nullptr && g_slots->Init();
 }
 
 // ---- CPadSteam ----
@@ -169,7 +107,7 @@ void CPadSteam::LookUpActions() {
 }
 
 void CPadSteam::Close() {
-    if (m_hasController != 0) g_table.Release(m_controller);
+    if (m_hasController != 0 && g_slots != nullptr) g_slots->Release(m_controller);
     m_hasController = 0;
 }
 
@@ -181,15 +119,15 @@ void CPadSteam::SetVibration(const float* levels) {
 }
 
 void CPadSteam::Update(float dt) {
-    // 1. Controller ownership. The pad is the table's only reader, so it refreshes it first.
-    g_table.Refresh(dt);
+    // 1. Controller ownership: a controller the slots no longer hold as claimed (it was unplugged)
+    // is dropped; without one, the first settled slot is claimed.
     if (m_hasController != 0) {
-        if (!g_table.IsTaken(m_controller)) {
+        if (g_slots == nullptr || !g_slots->IsClaimed(m_controller)) {
             m_controller = 0;
             m_inputType = 0;
             m_hasController = 0;
         }
-    } else if (g_table.Acquire(&m_controller)) {
+    } else if (g_slots != nullptr && g_slots->Claim(m_controller)) {
         m_inputType = MapInputType(plat::store::GetInputTypeForHandle(m_controller));
         m_hasController = 1;
     }

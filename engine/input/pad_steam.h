@@ -1,5 +1,5 @@
-// CPadSteam: the store platform's controller as a pad. It binds one settled controller of the
-// connected-controller table lazily, activates the action set "InGameControls" each frame and
+// CPadSteam: the store platform's controller as a pad. It claims one settled controller of the
+// platform layer's controller slots lazily, activates the action set "InGameControls" each frame and
 // reads 16 digital actions and the two sticks through the platform's action interface, in a fixed
 // call order. It is the last pad of the array, so while active it suppresses every other
 // controller. No vibration reaches the device. Main thread only.
@@ -11,36 +11,27 @@
 
 namespace varo {
 
-// The controllers the store platform reports: 16 entries {handle (0 free), taken, settle time}.
-// Refresh lists new controllers, drops vanished ones and settles the listed ones; a controller
-// is usable once it has been listed for the settle time (1 s; a step of 0 or less settles at once).
-class ConnectedControllerTable {
+// The store platform layer's controller slots (16 connected controllers, each claimable once it
+// has been connected for the settle time). The platform layer owns and refreshes them in its
+// frame step, which the pad must not repeat: it only claims, checks and gives back. Installed once
+// by the application before the pads are listed; without it there is no store controller and the
+// pad is left out of the list.
+class IStoreControllerSlots {
 public:
-    static constexpr uint32_t kEntries = 16;
-    static constexpr float kSettleTime = 1.0f;
+    // Starts the platform's controller interface once; false when it does not answer.
+    virtual bool Init() = 0;
+    // The first settled, unclaimed controller, marked claimed; false when none.
+    virtual bool Claim(uint64_t& handle) = 0;
+    virtual void Release(uint64_t handle) = 0;
+    virtual bool IsClaimed(uint64_t handle) = 0;
 
-    struct Entry {
-        uint64_t handle;
-        uint8_t taken;
-        float settle;
-    };
-
-    void Refresh(float dt);
-    // The first settled, untaken controller, marked taken; false when none.
-    bool Acquire(uint64_t* handle);
-    void Release(uint64_t handle);
-    bool IsTaken(uint64_t handle) const;
-    const Entry& GetEntry(uint32_t index) const { return m_entries[index < kEntries ? index : 0]; }
-    void Clear();
-
-private:
-    Entry m_entries[kEntries] = {};
+protected:
+    ~IStoreControllerSlots() = default;
 };
+void SetStoreControllerSlots(IStoreControllerSlots* slots);
+IStoreControllerSlots* GetStoreControllerSlots();
 
-ConnectedControllerTable& GetConnectedControllerTable();
-
-// Starts the store platform's controller interface once; when it answers, runs one controller
-// frame and refreshes the table with a step of 0 so that connected controllers are usable at once.
+// Starts the controller interface through the installed slots; false without them.
 bool InitControllerInterface();
 
 class CPadSteam final : public CPad {
@@ -50,7 +41,7 @@ public:
     CPadSteam();
 
     const char* GetName() const override { return "Steam Pad"; }
-    // Gives the controller back to the table.
+    // Gives the controller back to the slots.
     void Close() override;
     void Update(float dt) override;
     const float* GetVibration() const override { return m_applied; }

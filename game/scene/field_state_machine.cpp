@@ -8,6 +8,7 @@
 #include "game/scene/field_state_move_main.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/world_requests.h"
 #include "game/system/run_trace.h"
 
 namespace vesk {
@@ -111,8 +112,7 @@ uint8_t PopFieldStateRequest(CScnGameWorld& world) {
     FieldStateRequest* queue = world.GetStateRequests();
     while (queue[0].state != 0) {
         const uint8_t head = queue[0].state;
-        for (uint32_t j = 0; j + 1 < kQueueSize; ++j) queue[j] = queue[j + 1];
-        queue[kQueueSize - 1] = FieldStateRequest{};
+        PopSceneStateRequest(world);
         if (IsPoppableState(head)) {
             // Entries behind the taken one would otherwise fire frames later, out of turn.
             for (uint32_t j = 0; j < kQueueSize; ++j) queue[j] = FieldStateRequest{};

@@ -74,6 +74,7 @@
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/world_requests.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -473,7 +474,7 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
     if (m_machine.GetState() == nullptr) m_machine.StartCurrent(context);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
-        world->GetStateRequests()[0] = FieldStateRequest{};
+        ClearSceneStateRequestHead(*world);
         // The trigger scripts of this frame run before the state's step, so a request one of
         // them files acts in this frame.
         UpdateTriggerScriptRunners(*world);

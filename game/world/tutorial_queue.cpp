@@ -138,19 +138,6 @@ TutorialQueue::PendingElement* TutorialQueue::Unlink(SlotHandle handle) {
     return nullptr;
 }
 
-void TutorialQueue::UnlinkSlot(uint16_t index) {
-    PendingElement* const element = &m_pending[index];
-    PendingElement** link = &m_pendingHead;
-    while (*link != nullptr && *link != element) link = &(*link)->next;
-    if (*link != nullptr) *link = element->next;
-    // Neither is reachable any more: a free slot is known by its zero handle, and a free
-    // element is rewritten whole by the next push.
-    element->next = nullptr;
-    element->handle = {};
-    m_slots[index].handle = {};
-    m_usedMask = static_cast<uint16_t>(m_usedMask & ~(1u << index));
-}
-
 bool TutorialQueue::IsHeadWindow() const {
     if (m_pendingHead == nullptr) return false;
     const SlotHandle handle = m_pendingHead->handle;
@@ -286,7 +273,7 @@ bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
     if (infoId != 0) MarkTutorialUnlocked(infoId);
     m_current = *slot;
     // The slot was found live above, so its element is in the chain.
-    UnlinkSlot(handle.Slot());
+    Unlink(handle);
     return true;
 }
 

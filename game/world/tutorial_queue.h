@@ -148,8 +148,6 @@ private:
     static bool IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind);
     static void CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind);
     static void EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind);
-    // Unlinks the pending element of the live slot `index` and frees the slot.
-    void UnlinkSlot(uint16_t index);
 
     Slot m_slots[kSlotCount];
     PendingElement m_pending[kSlotCount];

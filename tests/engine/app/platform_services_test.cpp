@@ -6,9 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/app_steps.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/screen_settings.h"
 #include "engine/app/window_proc.h"
+#include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad_list.h"
@@ -20,12 +22,14 @@
 #include "engine/runtime/thread_utility.h"
 #include "engine/save/save_controller_steam.h"
 #include "engine/save/save_manager.h"
+#include "engine/save/steam_utility.h"
 #include "engine/save/user_achievement_controller.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/process_list.h"
 #include "platform/os/registry.h"
 #include "platform/os/window.h"
 #include "platform/store/store.h"
+#include "platform/store/store_controller.h"
 #include "tests/engine/render/device_test_support.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/temp_folder.h"
@@ -52,6 +56,8 @@ protected:
     }
     void TearDown() override {
         StopPlatformServices();
+        ShutdownPlatform();
+        SetStoreControllerSlots(nullptr);
         unit.WaitFrame();
         unit.Term();
         SetCurrentDeviceUnit(nullptr);
@@ -64,7 +70,9 @@ protected:
         plat::os::SetRegistryFolder(nullptr);
         plat::os::ResetWindowSystem();
     }
-    bool Start() { return plat::store::StartStore() && StartPlatformServices(); }
+    // The store starts as the program's start-up starts it: through the platform layer, which also
+    // hands the pads its controller slots.
+    bool Start() { return app_steps::StorePlatformStep() && StartPlatformServices(); }
 
     test::PlatformSettingScope settings;
     test::TempFolder folder;
@@ -96,6 +104,43 @@ TEST_F(PlatformServices, PadListHasFivePadsWithTheStoreController) {
     EXPECT_EQ(lookups.back(), "analog:right_stick");
     EXPECT_EQ(GetStaticPadArray()->GetPadCount(), 5u);
     EXPECT_NE(GetFirstPadArray(), nullptr);
+}
+
+uint64_t g_platformTicks = 0;
+uint64_t PlatformTicks() {
+    return g_platformTicks;
+}
+uint64_t PlatformFrequency() {
+    return 1000;  // milliseconds
+}
+bool PlatformNoLocalTime(LocalDateTime*) {
+    return false;
+}
+
+// The platform layer's frame step refreshes the controller slots the store pad claims from: a
+// controller plugged in after start-up is taken once a second of platform frames has passed.
+TEST_F(PlatformServices, TheStorePadClaimsAControllerOnceThePlatformFramesHaveSettledIt) {
+    static const ClockSource kClock{&PlatformTicks, &PlatformFrequency, &PlatformNoLocalTime};
+    const ClockSource* previous = SetClockSource(&kClock);
+    InitPerformanceClock();
+    g_platformTicks = 1;
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(GetPadListCount(), 5u);
+    auto* steam = static_cast<CPadSteam*>(GetPadList()[4]);
+    auto frame = [&](uint64_t ms) {
+        g_platformTicks += ms;
+        RunPlatformFrame();
+        steam->Update(static_cast<float>(ms) / 1000.0f);
+    };
+    frame(100);  // the layer's first frame measures no time
+    plat::store::ConnectController(0x61, 5);
+    for (int i = 0; i < 9; ++i) frame(100);
+    EXPECT_FALSE(steam->HasController()) << "0.9 s after it was plugged in";
+    frame(100);
+    EXPECT_EQ(steam->GetControllerHandle(), 0x61u);
+    EXPECT_TRUE(IsControllerClaimed(0x61));
+    SetClockSource(previous);
+    InitPerformanceClock();
 }
 
 TEST_F(PlatformServices, WithoutTheStoreControllerTheListHoldsFourPads) {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
+#include "engine/app/app_steps.h"
 #include "engine/input/pad_steam.h"
+#include "engine/save/steam_utility.h"
 #include "platform/store/store.h"
 #include "platform/store/store_controller.h"
 #include "tests/engine/input/input_test_support.h"
@@ -206,14 +208,15 @@ protected:
         plat::store::ResetStore();
         ASSERT_TRUE(plat::store::StartStore());
         plat::store::ConnectController(0x51, 5);
-        GetConnectedControllerTable().Clear();
+        SetStoreControllerSlots(&app_steps::GetPlatformControllerSlots());
         ASSERT_TRUE(InitControllerInterface());  // connected now: usable at once
         pad.LookUpActions();
         pad.MarkArbitrated();
     }
     void TearDown() override {
         pad.Close();
-        GetConnectedControllerTable().Clear();
+        ShutdownPlatform();  // empties the slots
+        SetStoreControllerSlots(nullptr);
         plat::store::ResetStore();
         InputWindowTest::TearDown();
     }
@@ -233,8 +236,8 @@ TEST_F(SteamPadTest, ActiveActionsAndSticksInTheFixedCallOrder) {
     EXPECT_EQ(pad.GetAxis(kPadAxisLeftX), 0.0f) << "0.1 is not past the threshold";
     EXPECT_FLOAT_EQ(pad.GetAxis(kPadAxisLeftY), 0.1001f);
     const std::vector<std::string> calls = plat::store::TakeControllerCalls();
-    // The table's refresh, the binding, then one active frame.
-    std::vector<std::string> frame(calls.begin() + 2, calls.end());
+    // The binding, then one active frame.
+    std::vector<std::string> frame(calls.begin() + 1, calls.end());
     ASSERT_GE(frame.size(), 20u);
     EXPECT_EQ(frame[0], "ActivateActionSet");
     EXPECT_EQ(frame[1], "RunFrame");
@@ -243,23 +246,29 @@ TEST_F(SteamPadTest, ActiveActionsAndSticksInTheFixedCallOrder) {
     EXPECT_EQ(frame.back(), "GetAnalogActionData");
 }
 
+// The platform layer's frame step refreshes the slots; the pad only claims from them.
 TEST_F(SteamPadTest, UnpluggedControllerIsDroppedAndANewOneSettlesFirst) {
-    pad.Update(kWinPadStep);
+    auto frame = [&] {
+        UpdateControllers(kWinPadStep);
+        pad.Update(kWinPadStep);
+    };
+    frame();
     ASSERT_TRUE(pad.HasController());
+    EXPECT_TRUE(IsControllerClaimed(0x51));
     plat::store::DisconnectController(0x51);
-    pad.Update(kWinPadStep);
+    frame();
     EXPECT_FALSE(pad.HasController());
     EXPECT_FALSE(pad.IsActive());
     plat::store::ConnectController(0x52, 2);
     plat::store::ConnectController(0x53, 3);
-    for (int frame = 0; frame < 31; ++frame) pad.Update(kWinPadStep);  // 31/32 s: not settled yet
+    for (int i = 0; i < 31; ++i) frame();  // 31/32 s: not settled yet
     EXPECT_FALSE(pad.HasController());
-    pad.Update(kWinPadStep);
-    EXPECT_EQ(pad.GetControllerHandle(), 0x52u) << "the first settled one in table order";
+    frame();
+    EXPECT_EQ(pad.GetControllerHandle(), 0x52u) << "the first settled one in slot order";
     EXPECT_EQ(pad.GetInputType(), 2);
-    EXPECT_TRUE(GetConnectedControllerTable().IsTaken(0x52));
+    EXPECT_TRUE(IsControllerClaimed(0x52));
     pad.Close();
-    EXPECT_FALSE(GetConnectedControllerTable().IsTaken(0x52));
+    EXPECT_FALSE(IsControllerClaimed(0x52));
 }
 
 TEST_F(SteamPadTest, MaskAndIndexRules) {
