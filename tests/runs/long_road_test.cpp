@@ -3,9 +3,9 @@
 // road open; the walk west past the guide out to the world map
 // and on down to the village, whose entry saves automatically; back to the title through the
 // system menu and the load of that save, which brings the field back in the village; the way back
-// up to the world map and on to the kingdom's map, whose entry makes the smith a resident and
-// grants the treasury's points; then the kingdom screen's commands (build, assign, develop, the
-// people list). The road is run twice side by side: both must print the same road, arrive on the
+// up to the world map and on to the kingdom's map, whose entry makes the smith and the sage
+// residents and grants the treasury's points; then the kingdom screen's commands, each choosing on
+// its list (the building built, the resident set to work, the development started). The road is run twice side by side: both must print the same road, arrive on the
 // same maps in the same order, leave the same play data, write the same save files, byte for
 // byte, and keep their heap flat over their last 600 frames. The same way out with the guide's
 // question answered "not now" finds the west road closed.
@@ -62,7 +62,7 @@ protected:
 TEST_F(LongRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(58), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(62), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }
@@ -140,8 +140,8 @@ TEST_F(LongRoad, TheLoadStartsTheFieldAgainFromTheSavedGame) {
 // reported after its load, with its reward (the new game's 500 and 500 more, two potions, and
 // 120 experience, which the hero holds once the party walks on from the village: short of the
 // 2201 its level 2 needs, so still at level 1); the
-// kingdom as its screen's commands leave it (500 points granted, 100 paid for the laboratory, 50
-// for its development); and the village's automatic save made there (its map id in the save).
+// kingdom as the choices on its screen leave it (500 points granted, 100 paid for the laboratory,
+// 50 for its development); and the village's automatic save made there (its map id in the save).
 // The errand earns the first-quest trophy and the smith's recruitment the first-resident one;
 // with every other trophy unlocked the complete one follows by itself: the store's file holds
 // all three.
