@@ -208,6 +208,11 @@ public:
     void MarkRequest() { m_requestMark = 1; }
     bool IsRequestMarked() const { return m_requestMark != 0; }
 
+    // The controller's calls into this screen still running, and the reset its close owes once
+    // they are over: a screen closed from its own script keeps that script until it returns.
+    uint8_t m_callDepth = 0;
+    uint8_t m_resetOwed = 0;
+
 protected:
     // Gives every started group script the commands of one more category.
     void AddGroupScriptCommands(varo::LuaStateFunction registrar);

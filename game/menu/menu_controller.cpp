@@ -235,16 +235,30 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
 }
 
 template <class Call>
+void CMenuController::CallInto(CLuaMenuObject& screen, Call call) {
+    CLuaMenuObject* outer = m_pRunning;
+    m_pRunning = &screen;
+    ++screen.m_callDepth;
+    call(screen);
+    --screen.m_callDepth;
+    m_pRunning = outer;
+    if (screen.m_callDepth != 0 || screen.m_resetOwed == 0) return;
+    // Closed from its own call: its scripts go now that none of them runs. Its input went with
+    // the close, so the id is cleared first and a screen opened again under it keeps its own.
+    screen.m_resetOwed = 0;
+    screen.Term();
+    screen.m_menuId = 0;
+    screen.Reset(0);
+}
+
+template <class Call>
 void CMenuController::WalkScreens(Call call) {
     // A screen closed by a call is only retired (never destroyed while it runs), and its place
     // is read again for each step, so a walk never reaches a freed screen.
     for (uint32_t i = 0; m_pMenus != nullptr && i < m_controllerCount; ++i) {
         CLuaMenuObject* screen = m_pMenus[i];
         if (screen == nullptr || !screen->IsInUse()) continue;
-        CLuaMenuObject* outer = m_pRunning;
-        m_pRunning = screen;
-        call(*screen);
-        m_pRunning = outer;
+        CallInto(*screen, call);
     }
 }
 
@@ -359,9 +373,7 @@ void CMenuController::DispatchEvents() {
         // The record stays queued while it is handled, so an identical copy is refused meanwhile.
         const MENU_EVENT_DATA record = *m_queue.At(0);
         if (CLuaMenuObject* screen = FindScreen(record.menu)) {
-            m_pRunning = screen;
-            DispatchEvent(*screen, record);
-            m_pRunning = nullptr;
+            CallInto(*screen, [&](CLuaMenuObject& s) { DispatchEvent(s, record); });
         }
         m_queue.PopFront();
     }
@@ -631,7 +643,14 @@ void CMenuController::ReleaseMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; m_pMenus != nullptr && nameHash != 0 && i < m_controllerCount; ++i) {
         CLuaMenuObject* screen = m_pMenus[i];
         if (screen == nullptr || screen->m_menuId != nameHash) continue;
-        screen->Reset(0);
+        if (screen->m_callDepth == 0) {
+            screen->Reset(0);
+        } else {
+            // A script of the screen is running (the close came from it): the reset would end
+            // that script under it, so it waits for the call to return; the input goes now.
+            if (m_input.IsRegistered(screen->m_menuId)) m_input.Unregister(screen->m_menuId);
+            screen->m_resetOwed = 1;
+        }
         m_pMenus[i] = nullptr;
         RetireMenuObject(screen);
         return;
@@ -641,7 +660,7 @@ void CMenuController::ReleaseMenuObject(uint32_t nameHash) {
 void CMenuController::RetireMenuObject(CLuaMenuObject* screen) {
     // More closes in one step than places: every retired object but the running one goes now.
     if (m_retiredCount >= m_controllerCount) DestroyRetiredMenuObjects();
-    if (screen != m_pRunning && m_retiredCount >= m_controllerCount) {
+    if (screen->m_callDepth == 0 && m_retiredCount >= m_controllerCount) {
         DestroyMenuScreenObject(screen, m_areaId);
         return;
     }
@@ -652,7 +671,7 @@ void CMenuController::DestroyRetiredMenuObjects() {
     uint32_t kept = 0;
     for (uint32_t i = 0; m_pRetired != nullptr && i < m_retiredCount; ++i) {
         CLuaMenuObject* screen = m_pRetired[i];
-        if (screen == m_pRunning) {
+        if (screen->m_callDepth != 0) {
             m_pRetired[kept++] = screen;
         } else {
             DestroyMenuScreenObject(screen, m_areaId);

@@ -202,6 +202,9 @@ private:
     void DestroyRetiredMenuObjects();
     template <class Call>
     void WalkScreens(Call call);
+    // One call into a screen, as the running one; a close it made of itself is finished after.
+    template <class Call>
+    void CallInto(CLuaMenuObject& screen, Call call);
 
     // The controller slots; the first m_openCount are the open screens in opening order.
     MENU_OPEN_REQUEST* m_pSlots = nullptr;

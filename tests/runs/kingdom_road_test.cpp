@@ -1,10 +1,11 @@
 // The kingdom road (data/input/kingdom_road.txt), as the built program plays it on the built
 // sample data from an empty save folder: a new game, the walk south-east into the kingdom road's area
-// (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
-// grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
-// commands in turn: build the laboratory (through the construction and its banner), set the
-// smith to work there, start its development, open the people list (cancel closes it); then
-// cancel leaves the screen. The road is run
+// (its trigger jumps to the kingdom's map, whose entry trigger makes the smith and the sage
+// residents and grants kingdom points), the kingdom key in free movement there, and on the
+// kingdom screen its three commands in turn, each opening the kingdom's lists on the page where
+// the choice is made: the building list (the tower chosen: its construction and banner), the
+// people list (the sage chosen to work there), the ability list (its charm's development chosen);
+// then cancel leaves the screen. The road is run
 // twice side by side: both must print the same road, leave the same kingdom and write the same
 // save files, byte for byte, and keep their heap flat over their last 600 frames.
 #include <gtest/gtest.h>
@@ -54,16 +55,18 @@ protected:
 TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(28), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(34), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }
 
 // The road the runs print: the start-up's resident menus, the title, into the field as the new
 // game goes, the jump to the kingdom's map, then the kingdom state: the kingdom scene with its
-// screen, the banner of the laboratory built over it, the kingdom's lists opened on their people
-// page (its chart drawn for the smith) and closed by their cancel, the screen closed by its
-// cancel, the scene ended and free movement again.
+// screen; the kingdom's lists on their building page, put away by the construction the choice
+// starts, and the banner of the tower built; the lists on their people page (its chart drawn for
+// the sage under the cursor, and again once the choice has set the sage to work) and on
+// their ability page, each closed by its cancel; the screen closed by its cancel, the scene ended
+// and free movement again.
 TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
@@ -99,13 +102,19 @@ TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField
         "field state 15 (Kingdom)",
         "scene SceneKingdom begins",
         "menu kingdom_menu opens",
+        "menu kingdom_menu_list opens",
+        "menu kingdom_menu_list closes",
         "menu kingdom_telop_comp_bld opens",
         "menu kingdom_telop_comp_bld closes",
         "menu kingdom_menu_list opens",
-        // The people page's script draws the chart of the smith under the cursor when the list
-        // has set up and when its cursor row is first shown.
-        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
-        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
+        // The people page's script draws the chart of the resident under the cursor (the sage,
+        // listed first for the tower she suits) when the list has set up and when its cursor row
+        // is first shown, and again when the choice has gathered the list anew.
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_sage"),
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_sage"),
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_sage"),
+        "menu kingdom_menu_list closes",
+        "menu kingdom_menu_list opens",
         "menu kingdom_menu_list closes",
         "menu kingdom_menu closes",
         "scene SceneKingdom ends",
@@ -125,20 +134,28 @@ TEST_F(KingdomRoad, TheKingdomSceneEndsFromItsEndState) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(KingdomSceneLines(Run(i)), expected) << Run(i).text;
 }
 
-// The kingdom the screen's commands leave: the laboratory at level 1, the smith working there and
-// its ability in development; 500 points granted, 100 paid for the laboratory, 50 for the
-// development.
-TEST_F(KingdomRoad, TheLaboratoryIsBuiltStaffedAndDeveloping) {
-    const std::string lab = KingdomRoadId("kbd_lab");
-    const std::string smith = KingdomRoadId("para_kingdom_smith");
+// The kingdom the choices leave: the tower (the list's second row) at level 1, the sage working
+// there and its charm in development; 500 points granted, 150 paid for the tower, 40 for the
+// development. What was not chosen stays as it was: the laboratory vacant, the smith without work.
+TEST_F(KingdomRoad, TheChosenBuildingIsBuiltStaffedAndDeveloping) {
+    const std::string tower = KingdomRoadId("kbd_tower");
+    const std::string sage = KingdomRoadId("para_kingdom_sage");
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
-                             ", developing " + KingdomRoadId("kab_lab_tools")),
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 310"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + tower + " level 1, workers: " + sage +
+                             ", developing " + KingdomRoadId("kab_tower_charm")),
                   nullptr)
             << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom resident " + smith + " works at " + lab), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom resident " + sage + " works at " + tower), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + KingdomRoadId("kbd_lab") +
+                             " level 0, workers: none, developing nothing"),
+                  nullptr)
+            << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom resident " + KingdomRoadId("para_kingdom_smith") +
+                             " works at nothing"),
+                  nullptr)
+            << r.text;
     }
 }
 

@@ -3,9 +3,9 @@
 // road open; the walk west past the guide out to the world map
 // and on down to the village, whose entry saves automatically; back to the title through the
 // system menu and the load of that save, which brings the field back in the village; the way back
-// up to the world map and on to the kingdom's map, whose entry makes the smith a resident and
-// grants the treasury's points; then the kingdom screen's commands (build, assign, develop, the
-// people list). The road is run twice side by side: both must print the same road, arrive on the
+// up to the world map and on to the kingdom's map, whose entry makes the smith and the sage
+// residents and grants the treasury's points; then the kingdom screen's commands, each choosing on
+// its list (the building built, the resident set to work, the development started). The road is run twice side by side: both must print the same road, arrive on the
 // same maps in the same order, leave the same play data, write the same save files, byte for
 // byte, and keep their heap flat over their last 600 frames. The same way out with the guide's
 // question answered "not now" finds the west road closed.
@@ -62,7 +62,7 @@ protected:
 TEST_F(LongRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(58), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(64), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }
@@ -140,14 +140,14 @@ TEST_F(LongRoad, TheLoadStartsTheFieldAgainFromTheSavedGame) {
 // reported after its load, with its reward (the new game's 500 and 500 more, two potions, and
 // 120 experience, which the hero holds once the party walks on from the village: short of the
 // 2201 its level 2 needs, so still at level 1); the
-// kingdom as its screen's commands leave it (500 points granted, 100 paid for the laboratory, 50
+// kingdom as the choices on its screen leave it (500 points granted, 150 paid for the tower, 40
 // for its development); and the village's automatic save made there (its map id in the save).
-// The errand earns the first-quest trophy and the smith's recruitment the first-resident one;
+// The errand earns the first-quest trophy and the first resident's recruitment the first-resident one;
 // with every other trophy unlocked the complete one follows by itself: the store's file holds
 // all three.
 TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
-    const std::string lab = LongRoadId("kbd_lab");
-    const std::string smith = LongRoadId("para_kingdom_smith");
+    const std::string tower = LongRoadId("kbd_tower");
+    const std::string sage = LongRoadId("para_kingdom_sage");
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
@@ -156,9 +156,9 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 120"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 1002 x2, 3001 x0"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
-                             ", developing " + LongRoadId("kab_lab_tools")),
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 310"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + tower + " level 1, workers: " + sage +
+                             ", developing " + LongRoadId("kab_tower_charm")),
                   nullptr)
             << r.text;
         EXPECT_TRUE(HoldsWord(SlotData(i, "AUTOSAVE"), varo::CalcNameHash("v01"))) << i;

@@ -5,6 +5,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_slice_property.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,48 @@ TEST_F(MenuController, AClosedScreensObjectGoesAtTheNextStep) {
     controller.UpdatePhase(0x1, 0.0f);
     EXPECT_EQ(objectArea.LiveBlocks(), timerBlocks);
     controller.Shutdown();
+}
+
+// A screen that closes itself from its own frame work, as a script of it may (a kingdom list's
+// choice puts the lists away): its scripts must outlive the call they are running in.
+struct SelfClosingScreen final : CLuaMenuObject {
+    static inline int termsInCall = 0;
+    static inline int terms = 0;
+    bool inCall = false;
+    void UpdateLayers() override {
+        inCall = true;
+        CloseMenuScreen(m_menuId);
+        inCall = false;
+    }
+    void Term() override {
+        if (inCall) ++termsInCall;
+        ++terms;
+        CLuaMenuObject::Term();
+    }
+    static CLuaMenuObject* Make(uint8_t areaId) {
+        void* memory = varo::AllocateFromAllocator(sizeof(SelfClosingScreen), areaId, {16, 0});
+        return memory != nullptr ? ::new (memory) SelfClosingScreen() : nullptr;
+    }
+};
+
+TEST_F(MenuController, AScreenClosedFromItsOwnCallIsResetOnlyOnceTheCallReturns) {
+    using varo::operator""_h;
+    ASSERT_TRUE(RegisterMenuScreenClass("self_closing"_h, "self_closing", &SelfClosingScreen::Make));
+    ASSERT_TRUE(CreateMenuController(27, 29, 2, 4));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.OpenScreen("self_closing"_h, 0));
+    ASSERT_NE(menus.FindScreen("self_closing"_h), nullptr);
+    SelfClosingScreen::termsInCall = SelfClosingScreen::terms = 0;
+    menus.UpdatePhase(0x8, 0.0f);
+    // Closed by its own call, reset after it (not under it); the object goes at the next step.
+    EXPECT_EQ(menus.FindScreen("self_closing"_h), nullptr);
+    EXPECT_EQ(SelfClosingScreen::termsInCall, 0);
+    EXPECT_GE(SelfClosingScreen::terms, 1);
+    // Opened again under the same id, the new screen keeps its place and its input.
+    ASSERT_TRUE(menus.OpenScreen("self_closing"_h, 0));
+    EXPECT_NE(menus.FindScreen("self_closing"_h), nullptr);
+    menus.UpdatePhase(0x1, 0.0f);
+    EXPECT_EQ(SelfClosingScreen::termsInCall, 0);
 }
 
 TEST_F(MenuController, EventsWaitForPhaseOneAndApplyInOrder) {
