@@ -145,13 +145,15 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
 // slime's (without the passive, 47 to 52: the skill's range shows the passive counted); the blows
 // on each enemy add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
 // of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
+// The funya squad the player sent at the bat strikes it once with its aimed order, through the
+// same formula with the squad leader's attack (1 hit point: the sample funya are weak).
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const uint32_t attack = CalcNameHash("normal_attack"), skill = CalcNameHash("skill_strike");
     const std::vector<BattleBlow> blows = BattleBlows(Run(0).lines);
     ASSERT_FALSE(blows.empty()) << Run(0).text;
     long long onSlime = 0, onBat = 0;
-    unsigned attacks = 0, skills = 0;
+    unsigned attacks = 0, skills = 0, funyaBlows = 0;
     std::vector<long long> byEnemy;
     for (const BattleBlow& b : blows) {
         const long long taken = b.before - static_cast<long long>(b.after);
@@ -174,6 +176,15 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
                     EXPECT_LE(taken, onTheSlime ? 29 : 37) << taken;
                 }
             }
+        } else if (b.by == "funya") {
+            // The ordered squad (slot 1) strikes the bat it was sent at with its aimed order.
+            ++funyaBlows;
+            EXPECT_EQ(b.attacker, 1u);
+            EXPECT_EQ(b.side, "enemy");
+            EXPECT_EQ(b.target, bat);
+            EXPECT_EQ(b.command, CalcNameHash("funya_aim")) << std::hex << b.command;
+            EXPECT_EQ(taken, 1);
+            onBat += taken;
         } else {
             ASSERT_EQ(b.by, "enemy");
             EXPECT_EQ(b.side, "party");
@@ -183,6 +194,7 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     }
     EXPECT_EQ(skills, 1u);
     EXPECT_EQ(attacks, 4u);
+    EXPECT_EQ(funyaBlows, 1u) << Run(0).text;
     EXPECT_EQ(onSlime, 90);
     EXPECT_EQ(onBat, 40);
     // The four blows before the potion.
