@@ -824,6 +824,12 @@ bool AddBtlCharaExp(const CBattleManager& manager, uint32_t handle, uint32_t amo
     return false;
 }
 
+void CBattleManager::SetPartyActive(bool active) {
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && (chara.sideFlags & kBtlSidePartyMask) != 0) chara.active = active ? 1 : 0;
+    }
+}
+
 uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     uint32_t index = 0;
     while (index < kCharaCount && m_charas[index].inUse != 0) ++index;

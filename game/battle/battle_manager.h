@@ -749,6 +749,10 @@ public:
     // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
     // the character does not resolve; the generation then does not advance.
     uint32_t AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request);
+    // The party's characters take part in a battle from its start to its end: their active flag
+    // is raised for every party-side character in use (or lowered, `active` false). A member who
+    // joins a battle already running is raised by AddPartyChara itself.
+    void SetPartyActive(bool active);
     // The first free record becomes an enemy (side 0x40, the enemy count raised) standing for the
     // generated slot with that field object; 0 when every record is in use.
     uint32_t AddEnemyChara(uint32_t objectHandle, uint32_t generateId);

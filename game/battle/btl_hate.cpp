@@ -181,11 +181,14 @@ void UpdateBtlHatePass(CBattleManager& m, float dt) {
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse != 0) btl_hate_detail::UpdateCharaHate(m, world, chara, decay);
     }
-    // The character each AI-driven one has chosen is what its move routines reach for.
+    // The character each AI-driven one has chosen is what its move routines reach for; its AI
+    // record carries whether it is engaged, which the hit code's gate reads (without it a blow
+    // with no attacker, a funya squad's, never reached an enemy).
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse == 0 || chara.aiHandle == 0) continue;
         BtlCharaWork* chosen = chara.target.kind == 1 ? m.GetChara(chara.target.handle) : nullptr;
         m.m_aiTable.SetReachTarget(chara.aiHandle, chosen);
+        if (BtlAiChara* ai = m.m_aiTable.GetRecord(chara.inUse)) ai->engaged = chara.engaged;
     }
 }
 

@@ -685,9 +685,13 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // What the blow did, for the run's trace: who struck whom with which command, and the HP it
     // found and left.
     if (IsRunTraceOn() && int64_t{data->curHp} != currentHp) {
-        const char* by = attacker == nullptr ? "none" : (attacker->sideFlags & kBtlSidePartyMask) != 0 ? "party" : "enemy";
+        // A funya squad's blow has no battle character behind it: the squad slot stands for it.
+        const char* by = attacker != nullptr ? ((attacker->sideFlags & kBtlSidePartyMask) != 0 ? "party" : "enemy")
+                         : hit.funyaSquad != 0 ? "funya"
+                                               : "none";
+        const uint32_t who = attacker != nullptr ? attacker->charaId : static_cast<uint32_t>(std::max<int32_t>(hit.funyaSquad, 0));
         TraceRun("battle: %s 0x%08X hits %s 0x%08X with 0x%08X: hp %lld to %u of %u", by,
-                 attacker != nullptr ? attacker->charaId : 0u, partyTarget ? "party" : "enemy", target->charaId, cmdHash,
+                 who, partyTarget ? "party" : "enemy", target->charaId, cmdHash,
                  static_cast<long long>(currentHp), data->curHp, data->maxHp);
     }
     // The HUD's HP gauge, unless the struck part keeps the gauge (a miasma part shows its own).

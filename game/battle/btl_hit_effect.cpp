@@ -13,6 +13,7 @@
 #include "game/battle/btl_shake.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/world/map_object.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
@@ -155,7 +156,11 @@ BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player) {
 
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]) {
     RecordBtlEffect(nameHash);
-    return g_player(nameHash, position);
+    const uint32_t started = g_player(nameHash, position);
+    // The run's trace names each battle effect that started (one whose file is not built starts
+    // nothing).
+    if (started != 0) TraceRun("battle: effect 0x%08X starts", nameHash);
+    return started;
 }
 
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3], float scale) {

@@ -138,17 +138,19 @@ void RunSquadMotionRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& en
     leader->motionOrderId = payload.orderId;
 }
 
-// The player's order to a squad: its order byte (1 return, 2 go, 0 clear), the ordered target
-// first, the ordering character second, the order's command value as the extra value.
+// The player's order to a squad: its order byte (1 return, 2 go, 0 clear), the ordering
+// character first, the ordered target second, the order's command value as the extra value. The
+// leader answers the first (it turns to whoever gave the order) and its command goes at the
+// second: the other way round an aimed order struck the player who gave it.
 void RunSquadOrderRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* /*unit*/) {
     const FunyaOrderRequest payload = ReadFunyaRequestPayload<FunyaOrderRequest>(entry);
     FUNYA_SQUAD_ORDER order;
     order.pending = 1;
     if (payload.kind != 0) {
         order.order = payload.kind;
-        order.first.value = payload.target;
+        order.first.value = payload.orderer;
         order.first.kind = kFunyaTargetBattleChara;
-        order.second.value = payload.orderer;
+        order.second.value = payload.target;
         order.second.kind = kFunyaTargetBattleChara;
         order.extra = static_cast<int32_t>(payload.command);
     }

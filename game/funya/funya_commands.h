@@ -47,7 +47,7 @@ static_assert(sizeof(FUNYA_HOLD_REQ) == 4);
 // An order to a squad (kind 6): the ordering battle character, the order's command value, its
 // target (a battle character handle, 0 none), the kind byte (the order: 1 return, 2 go, 0 clear
 // every squad's order), the squad slot (0: all five) and whether a target was found. It becomes
-// the slot's squad order {order, {target, kind 3}, {orderer, kind 3}, extra = command value}.
+// the slot's squad order {order, {orderer, kind 3}, {target, kind 3}, extra = command value}.
 struct FunyaOrderRequest {
     uint32_t orderer = 0;
     uint32_t command = 0;

@@ -14,6 +14,7 @@
 #include "game/effect/status_eff_component.h"
 #include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -324,7 +325,12 @@ void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {
         const FUNYA_CHARA* chara = visual != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
         const MapObject* object = chara != nullptr ? ThinkObjectOf(chara->m_charaHandle) : nullptr;
         varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
-        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->Start(nullptr, visual, 0);
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) {
+            const uint32_t shown = status->Start(nullptr, visual, 0);
+            const STATUS_EFF_PARAM* param = shown != CStatusEffComponent::kNoHandle ? status->GetParam(shown) : nullptr;
+            if (param != nullptr && param->nameHash == visual && param->IsShowing())
+                TraceRun("funya: unit 0x%08X shows status visual 0x%08X", unit.unitHandle, visual);
+        }
     }
     if (anyPending) PlayGameSoundCue(GetGameSoundManager(), nullptr, "bt0037"_h, nullptr);
     for (FUNYA_SQUAD_ORDER& order : m_orders) order.pending = 0;

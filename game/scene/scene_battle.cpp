@@ -384,6 +384,7 @@ void CSceneBattle::OnEnd() {
     // The battle's heads-up goes with the battle: its party panels close, and the status screen
     // the battle opened is taken down with them (the field opens its own where it shows one).
     if (CBattleManager* battle = GetBattleManager()) {
+        battle->SetPartyActive(false);
         RequestBattleHud(battle->m_hudBridge, 1, 0);
         UpdateBattleHudBridge(battle->m_hudBridge);
         CloseMenuScreen(kPlayerStatusMenuName);

@@ -198,6 +198,8 @@ void InitState::Enter(Context&) {
         SetupFieldParty(*world, false);
         SelectFieldPartyMembers(*world);
     }
+    // The members built before the battle (on the field) take part in it as well.
+    if (CBattleManager* battle = GetBattleManager()) battle->SetPartyActive(true);
     // The squads follow the party; their units stop and wait hidden for the battle's start.
     if (CFunyaManager* funya = GetFunyaManager()) {
         funya->UpdatePartyFunyaSquads(false);

@@ -66,7 +66,9 @@ bool PollExtraSlot(MapObject& character, uint32_t index) {
         return false;
     }
     if (state == kCharaSlotRequested) {
-        if (character.HasModel() && models != nullptr && !models->IsModelReady(character.model)) {
+        // A model whose file another character had loaded already is ready at once: its slots
+        // are posted all the same, or the character would count as loading for good.
+        if (character.HasModel() && models != nullptr) {
             character.SetResourceLoadState(index, kCharaSlotLoading);
             slot.posted = models->LoadAnime(character.model, slot.name, 0) ? 1 : 0;
         }

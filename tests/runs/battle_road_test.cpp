@@ -128,9 +128,19 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
 // their one follower and in squad slot 2 alone, and the play data counts the player's one order
-// (the automatic supports are not the player's).
+// (the automatic supports are not the player's). The order forward shows its status visual
+// ("funyaGo", from the status visual table) on the ordered squad's two units, once each.
 TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     const ProgramRunResult& r = Run(0);
+    std::vector<unsigned> shownOn;
+    for (const std::string& line : r.lines) {
+        unsigned unit = 0, visual = 0;
+        if (std::sscanf(line.c_str(), "funya: unit 0x%X shows status visual 0x%X", &unit, &visual) != 2) continue;
+        EXPECT_EQ(visual, CalcNameHash("funyaGo")) << line;
+        shownOn.push_back(unit);
+    }
+    ASSERT_EQ(shownOn.size(), 2u) << r.text;
+    EXPECT_NE(shownOn[0], shownOn[1]);
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xC8789B19 in squad slot 2 with 0 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
@@ -145,13 +155,15 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
 // slime's (without the passive, 47 to 52: the skill's range shows the passive counted); the blows
 // on each enemy add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
 // of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
+// The funya squad the player sent at the bat strikes it once with its aimed order, through the
+// same formula with the squad leader's attack (1 hit point: the sample funya are weak).
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const uint32_t attack = CalcNameHash("normal_attack"), skill = CalcNameHash("skill_strike");
     const std::vector<BattleBlow> blows = BattleBlows(Run(0).lines);
     ASSERT_FALSE(blows.empty()) << Run(0).text;
     long long onSlime = 0, onBat = 0;
-    unsigned attacks = 0, skills = 0;
+    unsigned attacks = 0, skills = 0, funyaBlows = 0;
     std::vector<long long> byEnemy;
     for (const BattleBlow& b : blows) {
         const long long taken = b.before - static_cast<long long>(b.after);
@@ -174,6 +186,15 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
                     EXPECT_LE(taken, onTheSlime ? 29 : 37) << taken;
                 }
             }
+        } else if (b.by == "funya") {
+            // The ordered squad (slot 1) strikes the bat it was sent at with its aimed order.
+            ++funyaBlows;
+            EXPECT_EQ(b.attacker, 1u);
+            EXPECT_EQ(b.side, "enemy");
+            EXPECT_EQ(b.target, bat);
+            EXPECT_EQ(b.command, CalcNameHash("funya_aim")) << std::hex << b.command;
+            EXPECT_EQ(taken, 1);
+            onBat += taken;
         } else {
             ASSERT_EQ(b.by, "enemy");
             EXPECT_EQ(b.side, "party");
@@ -183,6 +204,7 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     }
     EXPECT_EQ(skills, 1u);
     EXPECT_EQ(attacks, 4u);
+    EXPECT_EQ(funyaBlows, 1u) << Run(0).text;
     EXPECT_EQ(onSlime, 90);
     EXPECT_EQ(onBat, 40);
     // The four blows before the potion.
@@ -192,6 +214,22 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     const std::vector<BattleBlow> second = BattleBlows(Run(1).lines);
     ASSERT_EQ(second.size(), blows.size());
     for (size_t i = 0; i < blows.size(); ++i) EXPECT_EQ(second[i].after, blows[i].after) << i;
+}
+
+// Every landed blow shows the default hit at its contact, from the effect files the start-up's
+// resident group built: the party's blows "default_hit", the enemies' and the funya squad's (a
+// blow with no battle character behind it) "default_enemy_hit", one spark each, in the order of
+// the blows.
+TEST_F(BattleRoad, EveryLandedBlowShowsTheDefaultHitOfItsSide) {
+    const uint32_t partyHit = CalcNameHash("default_hit"), otherHit = CalcNameHash("default_enemy_hit");
+    std::vector<uint32_t> expected, shown;
+    for (const std::string& line : Run(0).lines) {
+        unsigned effect = 0;
+        if (std::sscanf(line.c_str(), "battle: effect 0x%X starts", &effect) == 1) shown.push_back(effect);
+    }
+    for (const BattleBlow& b : BattleBlows(Run(0).lines)) expected.push_back(b.by == "party" ? partyHit : otherHit);
+    ASSERT_FALSE(expected.empty()) << Run(0).text;
+    EXPECT_EQ(shown, expected) << Run(0).text;
 }
 
 // The enemies move by their AI: before each attack they approach the hero (the command's reach

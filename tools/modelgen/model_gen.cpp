@@ -404,6 +404,8 @@ ModelTable ParseModelTable(const std::string& text) {
                     e.collision = t[i + 1];
                 else if (t[i] == "events")
                     e.events = t[i + 1];
+                else if (t[i] == "status" && t[i + 1] == "on")
+                    e.status = true;
                 else
                     return fail("bad model field " + t[i]);
             }
@@ -575,7 +577,10 @@ ModelFiles BuildModel(const ModelTable& table, const ModelEntry& entry) {
         << "SETUP_PARAM \"Mesh\", \"" << entry.name << ".q7md\";\n";
     if (!out.motions.empty()) obj << "SETUP_PARAM \"Anime\", \"" << entry.name << ".q7mt\";\n";
     if (!entry.events.empty()) obj << "SETUP_PARAM \"MotEvent\", \"" << entry.events << "\";\n";
-    obj << "SETUP_PARAM \"LodNum\", 1;\nSETUP_END;\n" << CollisionText(entry, shape) << "OBJ_END;\n";
+    obj << "SETUP_PARAM \"LodNum\", 1;\nSETUP_END;\n" << CollisionText(entry, shape);
+    // A character that shows status visuals (an order's glow) carries their component itself.
+    if (entry.status) obj << "PROP_INFO_BGN \"CStatusEffComponent\", \"\";\nPROP_INFO_END;\n";
+    obj << "OBJ_END;\n";
     out.objectText = obj.str();
     return out;
 }

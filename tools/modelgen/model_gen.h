@@ -35,6 +35,7 @@ struct ModelEntry {
     std::array<uint8_t, 3> accent{60, 60, 60};
     std::string collision = "none";
     std::string events;  // motion-event file, empty for none
+    bool status = false;  // its object carries the status-effect component (status visuals)
 };
 
 struct ModelTable {

@@ -304,7 +304,9 @@ TEST_F(FunyaCommandHandlersTest, SquadMotionOrderAndWalkRequestsReachTheirComman
         const FUNYA_SQUAD_ORDER& written = *funya->GetSquadOrder(slot);
         EXPECT_EQ(written.pending, 1);
         EXPECT_EQ(written.order, 2);
-        EXPECT_EQ(written.first, (FUNYA_TARGET{0x55, kFunyaTargetBattleChara}));
+        // The one who gave the order first, the one it goes at second.
+        EXPECT_EQ(written.first, (FUNYA_TARGET{0x66, kFunyaTargetBattleChara}));
+        EXPECT_EQ(written.second, (FUNYA_TARGET{0x55, kFunyaTargetBattleChara}));
         EXPECT_EQ(written.extra, 0x1234);
     }
 

@@ -154,6 +154,13 @@ TEST(ModelGenTest, ADamagedTableIsRefusedWithItsLine) {
     const modelgen::ModelTable table = ParseModelTable("model a chr/a humanoid 1 ffffff 000000 events #/chr/a/ev.cfg.bin\n");
     ASSERT_EQ(table.error, "");
     EXPECT_EQ(table.models.at(0).events, "#/chr/a/ev.cfg.bin");
+    // "status on" puts the status-effect component into the object file; without it there is none.
+    const modelgen::ModelTable both = ParseModelTable(
+        "model a chr/a box 1 ffffff 000000 status on\nmodel b chr/b box 1 ffffff 000000\n");
+    ASSERT_EQ(both.error, "");
+    EXPECT_NE(BuildModel(both, both.models.at(0)).objectText.find("PROP_INFO_BGN \"CStatusEffComponent\""), std::string::npos);
+    EXPECT_EQ(BuildModel(both, both.models.at(1)).objectText.find("CStatusEffComponent"), std::string::npos);
+    EXPECT_EQ(ParseModelTable("model a chr/a box 1 ffffff 000000 status off\n").error, "line 1: bad model field status");
 }
 
 }  // namespace
