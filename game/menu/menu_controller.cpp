@@ -29,6 +29,7 @@
 #include "game/sound/motion_sound_set.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_layout_check.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
 #include "engine/menu/menu_text_variables.h"
@@ -54,6 +55,27 @@ constexpr FIRST_LAYER kFirstLayers[] = {
     {"option_menu"_h, "option_menu_list"_h},
 };
 
+// Layers without whose layout a screen cannot do its work: a list whose rows and view come with
+// their layouts stands open for good without them, so the screen is broken (named and closed)
+// like one whose setting file could not be read.
+struct NEEDED_LAYOUT {
+    uint32_t menuId;
+    uint32_t layerHash;
+};
+constexpr NEEDED_LAYOUT kNeededLayouts[] = {
+    {"battle_item_menu"_h, "battle_item_list"_h},
+    {"battle_item_menu"_h, "battle_item_row"_h},
+};
+
+// The layout file of a needed layer of `screen` that it was set up without, in `out`.
+bool FindNeededLayoutUnread(const CLuaMenuObject& screen, char* out, uint32_t capacity) {
+    for (const NEEDED_LAYOUT& needed : kNeededLayouts) {
+        if (needed.menuId == screen.m_menuId && FindUnreadLayout(screen, needed.layerHash, 0, out, capacity))
+            return true;
+    }
+    return false;
+}
+
 // The pointer commands, which address a layer copy under the pointer.
 bool IsPointerCommand(uint32_t command) {
     using namespace varo;
@@ -76,14 +98,23 @@ const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
     return table != nullptr ? table->FindMenuCreateRecord(nameHash) : nullptr;
 }
 
+// The broken-screen sweep (on in the program, off for the menu tests); with it, a menu of the
+// table whose setting file is not in the data is as broken as one whose file could not be read.
+// Every menu of the program's data has its file, while the menu tests make screens from tables
+// naming files they never write.
+bool g_brokenScreenSweep = false;
+
 // The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
-// null when the menu has no setting file in the data. A missing file is not taken as broken: the
-// test menus and two sample screens (the save and load pages, the army heads-up) run without one.
-varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId) {
+// null when the menu has no setting file in the data (`absent` then set).
+varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId, bool* absent) {
     const GDSMenuCreateConfig* table = MenuTable();
     char path[GDSMenuCreateConfig::kPathBound];
+    *absent = false;
     if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) return nullptr;
-    if (!varo::FileExists(path)) return nullptr;
+    if (!varo::FileExists(path)) {
+        *absent = true;
+        return nullptr;
+    }
     return varo::RequestResourceByKey<varo::CResMenuData>(
         varo::CalcNameHash(path), path, nullptr,
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
@@ -267,10 +298,6 @@ bool CMenuController::SetBrokenScreenWatched(uint32_t menuId, bool watched) {
     return true;
 }
 
-namespace menu_controller_detail {
-bool g_brokenScreenSweep = false;
-}  // namespace menu_controller_detail
-
 void CMenuController::EnableBrokenScreenSweep(bool on) {
     menu_controller_detail::g_brokenScreenSweep = on;
 }
@@ -286,7 +313,8 @@ void CMenuController::CloseBrokenScreens() {
             continue;
         const bool settled = screen->IsSettingUpLayers() || screen->IsRunning();
         char script[4];
-        if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script))) {
+        if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script) &&
+                         !menu_controller_detail::FindNeededLayoutUnread(*screen, script, sizeof script))) {
             screen->m_brokenSteps = 0;
             continue;
         }
@@ -516,7 +544,8 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
 bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity) {
     CLuaMenuObject* screen = FindScreen(menuId);
     if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
-    if (screen->FindFailedGroupScript(out, capacity)) {
+    if (screen->FindFailedGroupScript(out, capacity) ||
+        menu_controller_detail::FindNeededLayoutUnread(*screen, out, capacity)) {
         screen->m_brokenClaimed = 1;
         return true;
     }
@@ -616,7 +645,10 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
-            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+            bool absent = false;
+            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId, &absent));
+            // Named and closed by the sweep, as a file that could not be read.
+            if (absent && menu_controller_detail::g_brokenScreenSweep) menu.m_dataFailed = 1;
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
             menu_controller_detail::RequestMenuScript(menu, record);
         }
