@@ -146,8 +146,8 @@ void CMenuCaption::Step() {
         // ends as after its close, so that what waits on it goes on.
         char layout[varo::kDataPathCapacity];
         if (layer != nullptr && FindUnreadLayout(*this, kCaptionLayer, 0, layout, sizeof layout)) {
-            varo::ReportBadData({layout}, "the caption's layout could not be read: the caption \"%s\" is not shown",
-                                m_name);
+            varo::ReportBadData({layout}, "the caption's layout could not be read: the caption%s%s%s is not shown",
+                                m_name[0] != '\0' ? " \"" : "", m_name, m_name[0] != '\0' ? "\"" : "");
             m_timing.state = kCaptionClosed;
             CloseMenuScreen(kCaptionMenuId);
         }
