@@ -56,8 +56,8 @@ constexpr FIRST_LAYER kFirstLayers[] = {
 };
 
 // Layers without whose layout a screen cannot do its work: a list whose rows and view come with
-// their layouts stands open for good without them, so the screen is broken (named and closed)
-// like one whose setting file could not be read.
+// their layouts, or that waits on its panels' layouts, stands open for good without them, so the
+// screen is broken (named and closed) like one whose setting file could not be read.
 struct NEEDED_LAYOUT {
     uint32_t menuId;
     uint32_t layerHash;
@@ -65,6 +65,12 @@ struct NEEDED_LAYOUT {
 constexpr NEEDED_LAYOUT kNeededLayouts[] = {
     {"battle_item_menu"_h, "battle_item_list"_h},
     {"battle_item_menu"_h, "battle_item_row"_h},
+    // The shop's lists and the panels they wait on before they show the goods.
+    {"shop_menu"_h, "shop_buy_list"_h},
+    {"shop_menu"_h, "shop_sell_list"_h},
+    {"shop_menu"_h, "shop_info_equip"_h},
+    {"shop_menu"_h, "shop_info_item"_h},
+    {"shop_menu"_h, "shop_party_equip_listitem"_h},
 };
 
 // The layout file of a needed layer of `screen` that it was set up without, in `out`.
@@ -103,6 +109,46 @@ const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
 // Every menu of the program's data has its file, while the menu tests make screens from tables
 // naming files they never write.
 bool g_brokenScreenSweep = false;
+
+// The menu's own script when the menu table gives it one and its file is there but empty, in
+// `out`: the screen would run without what its script was to answer (its windows, its talk). A
+// script that is not there at all is the data's way of giving a screen none. With the sweep only,
+// as a missing setting file.
+bool FindEmptyMenuScript(const CLuaMenuObject& screen, char* out, uint32_t capacity) {
+    if (!g_brokenScreenSweep) return false;
+    const GDSMenuCreateConfig* table = MenuTable();
+    const MenuCreateRecord* record = FindMenuRecord(screen.m_menuId);
+    char path[256];  // the bound of a script path
+    if (table == nullptr || record == nullptr || !table->BuildMenuScriptPath(path, sizeof path, record)) return false;
+    if (!varo::FileExists(path) || varo::GetFileSize(path) != 0) return false;
+    if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", path);
+    return true;
+}
+
+// Screens named as they closed (each once a run; a new controller starts the list again).
+uint32_t g_namedClosing[8] = {};
+uint32_t g_namedClosingCount = 0;
+
+// A broken screen its owner closes before the sweep came to it (a window that ends at once
+// without its layers) is named as it goes: what it was for went without it. One whose owner
+// asked about it (the title, which watches its screens) was named by that owner.
+void NameBrokenScreenClosing(CMenuController& menus, uint32_t menuId) {
+    CLuaMenuObject* screen = menus.FindScreen(menuId);
+    if (!g_brokenScreenSweep || screen == nullptr || screen->m_brokenClaimed != 0) return;
+    char file[GDSMenuCreateConfig::kPathBound];
+    // One closed in the frame it was made has not set up yet: its setting file may be known
+    // missing already.
+    if (screen->HasMenuDataFailed() && !screen->IsSettingUpLayers() && !screen->IsRunning()) {
+        if (!menus.GetMenuSettingFile(menuId, file, sizeof file)) return;
+        screen->m_brokenClaimed = 1;
+    } else if (!menus.FindBrokenScreenFile(menuId, file, sizeof file)) {
+        return;
+    }
+    uint32_t* named = g_namedClosing + g_namedClosingCount;
+    if (std::find(g_namedClosing, named, menuId) != named) return;
+    if (g_namedClosingCount < std::size(g_namedClosing)) g_namedClosing[g_namedClosingCount++] = menuId;
+    varo::ReportBadDataStop(file, "the screen cannot be shown without it: it closes");
+}
 
 // The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
 // null when the menu has no setting file in the data (`absent` then set).
@@ -168,6 +214,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     m_namedBrokenCount = 0;
+    g_namedClosingCount = 0;
     for (uint32_t& watched : m_watchedBroken) watched = 0;
     // The timers come from the controller's own area; the list is built once.
     if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
@@ -314,7 +361,8 @@ void CMenuController::CloseBrokenScreens() {
         const bool settled = screen->IsSettingUpLayers() || screen->IsRunning();
         char script[4];
         if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script) &&
-                         !menu_controller_detail::FindNeededLayoutUnread(*screen, script, sizeof script))) {
+                         !menu_controller_detail::FindNeededLayoutUnread(*screen, script, sizeof script) &&
+                         !menu_controller_detail::FindEmptyMenuScript(*screen, script, sizeof script))) {
             screen->m_brokenSteps = 0;
             continue;
         }
@@ -545,7 +593,8 @@ bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t 
     CLuaMenuObject* screen = FindScreen(menuId);
     if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
     if (screen->FindFailedGroupScript(out, capacity) ||
-        menu_controller_detail::FindNeededLayoutUnread(*screen, out, capacity)) {
+        menu_controller_detail::FindNeededLayoutUnread(*screen, out, capacity) ||
+        menu_controller_detail::FindEmptyMenuScript(*screen, out, capacity)) {
         screen->m_brokenClaimed = 1;
         return true;
     }
@@ -760,6 +809,7 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
     if (index < 0) return false;
     menu_controller_detail::TraceRoadScreen(nameHash, "closes");
+    menu_controller_detail::NameBrokenScreenClosing(*this, nameHash);
     ReleaseMenuObject(nameHash);
     for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_pSlots[i - 1] = m_pSlots[i];
     --m_openCount;
