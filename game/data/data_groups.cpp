@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/app/app_init.h"
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/registered_resource.h"
 #include "engine/file/res_data_registry.h"
@@ -110,6 +111,9 @@ uint32_t AcquireEventKinds(const TextTagArgs* tags, uint32_t slot, bool* refused
         if (path == nullptr) continue;
         char expanded[256];
         varo::ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
+        // The other kinds are the event's own to have or not; without its play data the event
+        // has no commands and plays nothing.
+        if (kind == 0) varo::ReportAbsentDataFile(expanded, "the event has no commands: it plays nothing");
         varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot));
         if (resource != nullptr && varo::AcquireResource(kEventDataAreaId, resource, expanded)) {
             kinds |= 1u << kind;

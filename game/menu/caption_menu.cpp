@@ -6,12 +6,15 @@
 
 #include <cstring>
 
+#include "engine/file/file_access.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_layout_check.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -138,7 +141,18 @@ void CMenuCaption::Step() {
     if (m_started == 0) Start();
     varo::CMenuLayerObject* layer = FindCaptionLayer();
     // Waits for its layout, texts included: a name set before the layer's texts exist is lost.
-    if (layer == nullptr || layer->IsLoading() || layer->GetMenuAnimation() == nullptr) return;
+    if (layer == nullptr || layer->IsLoading() || layer->GetMenuAnimation() == nullptr) {
+        // A layout that will never come cannot show the caption: it is named and the caption
+        // ends as after its close, so that what waits on it goes on.
+        char layout[varo::kDataPathCapacity];
+        if (layer != nullptr && FindUnreadLayout(*this, kCaptionLayer, 0, layout, sizeof layout)) {
+            varo::ReportBadData({layout}, "the caption's layout could not be read: the caption%s%s%s is not shown",
+                                m_name[0] != '\0' ? " \"" : "", m_name, m_name[0] != '\0' ? "\"" : "");
+            m_timing.state = kCaptionClosed;
+            CloseMenuScreen(kCaptionMenuId);
+        }
+        return;
+    }
 
     if (m_frontPriority != 0 && layer->m_drawPriority != kCaptionFrontPriority) {
         layer->m_drawPriority = kCaptionFrontPriority;

@@ -29,6 +29,7 @@
 #include "game/sound/motion_sound_set.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_layout_check.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
 #include "engine/menu/menu_text_variables.h"
@@ -54,6 +55,46 @@ constexpr FIRST_LAYER kFirstLayers[] = {
     {"option_menu"_h, "option_menu_list"_h},
 };
 
+// Layers without whose layout a screen cannot do its work: a list whose rows and view come with
+// their layouts, or that waits on its panels' layouts, stands open for good without them, so the
+// screen is broken (named and closed) like one whose setting file could not be read.
+struct NEEDED_LAYOUT {
+    uint32_t menuId;
+    uint32_t layerHash;
+};
+constexpr NEEDED_LAYOUT kNeededLayouts[] = {
+    {"battle_item_menu"_h, "battle_item_list"_h},
+    {"battle_item_menu"_h, "battle_item_row"_h},
+    // The shop's lists and the panels they wait on before they show the goods.
+    {"shop_menu"_h, "shop_buy_list"_h},
+    {"shop_menu"_h, "shop_sell_list"_h},
+    {"shop_menu"_h, "shop_info_equip"_h},
+    {"shop_menu"_h, "shop_info_item"_h},
+    {"shop_menu"_h, "shop_party_equip_listitem"_h},
+    // The main menu's lists, their heads and panels, and the map and option pages' own.
+    {"main_menu"_h, "equip_list"_h},
+    {"main_menu"_h, "inventory_item_list"_h},
+    {"main_menu"_h, "inventory_item_info"_h},
+    {"main_menu"_h, "quest_list"_h},
+    {"main_menu"_h, "quest_info"_h},
+    {"main_menu"_h, "quest_listhead"_h},
+    {"main_menu"_h, "map_title"_h},
+    {"main_menu"_h, "map_image"_h},
+    {"map_menu"_h, "map_title"_h},
+    {"map_menu"_h, "map_image"_h},
+    {"map_menu"_h, "map_areainfo"_h},
+    {"option_menu"_h, "option_menu_list"_h},
+};
+
+// The layout file of a needed layer of `screen` that it was set up without, in `out`.
+bool FindNeededLayoutUnread(const CLuaMenuObject& screen, char* out, uint32_t capacity) {
+    for (const NEEDED_LAYOUT& needed : kNeededLayouts) {
+        if (needed.menuId == screen.m_menuId && FindUnreadLayout(screen, needed.layerHash, 0, out, capacity))
+            return true;
+    }
+    return false;
+}
+
 // The pointer commands, which address a layer copy under the pointer.
 bool IsPointerCommand(uint32_t command) {
     using namespace varo;
@@ -76,14 +117,63 @@ const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
     return table != nullptr ? table->FindMenuCreateRecord(nameHash) : nullptr;
 }
 
+// The broken-screen sweep (on in the program, off for the menu tests); with it, a menu of the
+// table whose setting file is not in the data is as broken as one whose file could not be read.
+// Every menu of the program's data has its file, while the menu tests make screens from tables
+// naming files they never write.
+bool g_brokenScreenSweep = false;
+
+// The menu's own script when the menu table gives it one and its file is there but empty, in
+// `out`: the screen would run without what its script was to answer (its windows, its talk). A
+// script that is not there at all is the data's way of giving a screen none. With the sweep only,
+// as a missing setting file.
+bool FindEmptyMenuScript(const CLuaMenuObject& screen, char* out, uint32_t capacity) {
+    if (!g_brokenScreenSweep) return false;
+    const GDSMenuCreateConfig* table = MenuTable();
+    const MenuCreateRecord* record = FindMenuRecord(screen.m_menuId);
+    char path[256];  // the bound of a script path
+    if (table == nullptr || record == nullptr || !table->BuildMenuScriptPath(path, sizeof path, record)) return false;
+    if (!varo::FileExists(path) || varo::GetFileSize(path) != 0) return false;
+    if (out != nullptr && capacity > 0) std::snprintf(out, capacity, "%s", path);
+    return true;
+}
+
+// Screens named as they closed (each once a run; a new controller starts the list again).
+uint32_t g_namedClosing[8] = {};
+uint32_t g_namedClosingCount = 0;
+
+// A broken screen its owner closes before the sweep came to it (a window that ends at once
+// without its layers) is named as it goes: what it was for went without it. One whose owner
+// asked about it (the title, which watches its screens) was named by that owner.
+void NameBrokenScreenClosing(CMenuController& menus, uint32_t menuId) {
+    CLuaMenuObject* screen = menus.FindScreen(menuId);
+    if (!g_brokenScreenSweep || screen == nullptr || screen->m_brokenClaimed != 0) return;
+    char file[GDSMenuCreateConfig::kPathBound];
+    // One closed in the frame it was made has not set up yet: its setting file may be known
+    // missing already.
+    if (screen->HasMenuDataFailed() && !screen->IsSettingUpLayers() && !screen->IsRunning()) {
+        if (!menus.GetMenuSettingFile(menuId, file, sizeof file)) return;
+        screen->m_brokenClaimed = 1;
+    } else if (!menus.FindBrokenScreenFile(menuId, file, sizeof file)) {
+        return;
+    }
+    uint32_t* named = g_namedClosing + g_namedClosingCount;
+    if (std::find(g_namedClosing, named, menuId) != named) return;
+    if (g_namedClosingCount < std::size(g_namedClosing)) g_namedClosing[g_namedClosingCount++] = menuId;
+    varo::ReportBadDataStop(file, "the screen cannot be shown without it: it closes");
+}
+
 // The menu data of a screen's setting file, requested on `areaId` (screens of one file share it);
-// null when the menu has no setting file in the data. A missing file is not taken as broken: the
-// test menus and two sample screens (the save and load pages, the army heads-up) run without one.
-varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId) {
+// null when the menu has no setting file in the data (`absent` then set).
+varo::CResMenuData* RequestMenuData(const MenuCreateRecord* record, uint8_t areaId, bool* absent) {
     const GDSMenuCreateConfig* table = MenuTable();
     char path[GDSMenuCreateConfig::kPathBound];
+    *absent = false;
     if (table == nullptr || !table->BuildMenuSettingPath(path, sizeof path, record)) return nullptr;
-    if (!varo::FileExists(path)) return nullptr;
+    if (!varo::FileExists(path)) {
+        *absent = true;
+        return nullptr;
+    }
     return varo::RequestResourceByKey<varo::CResMenuData>(
         varo::CalcNameHash(path), path, nullptr,
         &varo::ResLoadCallback<&varo::SetupResourceKind<varo::CResMenuData>>, areaId);
@@ -137,6 +227,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     m_namedBrokenCount = 0;
+    g_namedClosingCount = 0;
     for (uint32_t& watched : m_watchedBroken) watched = 0;
     // The timers come from the controller's own area; the list is built once.
     if (!m_timers.IsCreated() && !m_timers.Create(areaId, kMenuTimerCapacity)) return false;
@@ -281,10 +372,6 @@ bool CMenuController::SetBrokenScreenWatched(uint32_t menuId, bool watched) {
     return true;
 }
 
-namespace menu_controller_detail {
-bool g_brokenScreenSweep = false;
-}  // namespace menu_controller_detail
-
 void CMenuController::EnableBrokenScreenSweep(bool on) {
     menu_controller_detail::g_brokenScreenSweep = on;
 }
@@ -300,7 +387,9 @@ void CMenuController::CloseBrokenScreens() {
             continue;
         const bool settled = screen->IsSettingUpLayers() || screen->IsRunning();
         char script[4];
-        if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script))) {
+        if (!settled || (!screen->HasMenuDataFailed() && !screen->FindFailedGroupScript(script, sizeof script) &&
+                         !menu_controller_detail::FindNeededLayoutUnread(*screen, script, sizeof script) &&
+                         !menu_controller_detail::FindEmptyMenuScript(*screen, script, sizeof script))) {
             screen->m_brokenSteps = 0;
             continue;
         }
@@ -528,7 +617,9 @@ CLuaMenuObject* CMenuController::FindScreen(uint32_t menuId) {
 bool CMenuController::FindBrokenScreenFile(uint32_t menuId, char* out, uint32_t capacity) {
     CLuaMenuObject* screen = FindScreen(menuId);
     if (screen == nullptr || (!screen->IsSettingUpLayers() && !screen->IsRunning())) return false;
-    if (screen->FindFailedGroupScript(out, capacity)) {
+    if (screen->FindFailedGroupScript(out, capacity) ||
+        menu_controller_detail::FindNeededLayoutUnread(*screen, out, capacity) ||
+        menu_controller_detail::FindEmptyMenuScript(*screen, out, capacity)) {
         screen->m_brokenClaimed = 1;
         return true;
     }
@@ -628,7 +719,10 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
             menu.m_ctrlOrder = static_cast<uint16_t>(record->value5);
-            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId));
+            bool absent = false;
+            menu.SetMenuData(menu_controller_detail::RequestMenuData(record, m_areaId, &absent));
+            // Named and closed by the sweep, as a file that could not be read.
+            if (absent && menu_controller_detail::g_brokenScreenSweep) menu.m_dataFailed = 1;
             menu_controller_detail::RequestMenuTexts(menu, record, m_areaId);
             menu_controller_detail::RequestMenuScript(menu, record);
         }
@@ -747,6 +841,7 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
     if (index < 0) return false;
     menu_controller_detail::TraceRoadScreen(nameHash, "closes");
+    menu_controller_detail::NameBrokenScreenClosing(*this, nameHash);
     ReleaseMenuObject(nameHash);
     for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_pSlots[i - 1] = m_pSlots[i];
     --m_openCount;

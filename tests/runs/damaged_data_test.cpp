@@ -319,9 +319,10 @@ std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& refe
 }
 
 // The ctest run's sample of the play roads' files, kept to three roads for CI's time: tables of
-// the battle, army and kingdom modes and a map's trigger sequence. Each went unsaid once, and the
-// three tables then left their road standing still, named but waiting for good (the battle
-// without its hits, the army battle in its main state, the kingdom screen that never closed).
+// the battle, army and kingdom modes, a map's trigger sequence, screens' settings and layouts.
+// Each went unsaid once, and the three tables then left their road standing still, named but
+// waiting for good (the battle without its hits, the army battle in its main state, the kingdom
+// screen that never closed).
 struct ModeCase {
     const char* road;
     const char* file;
@@ -333,6 +334,12 @@ constexpr ModeCase kModeSample[] = {
     {"army_road.txt", "common/army_battle/army_battle_cmd.cfg.bin", Damage::kRemoved},  // an army table
     {"army_road.txt", "common/menu/setting/caption_menu_setting.cfg.bin", Damage::kEmpty},  // a screen's settings
     {"kingdom_road.txt", "common/kingdom/kingdom_map_config.cfg.bin", Damage::kEmpty},  // a kingdom table
+    // Three that went unsaid later: a screen's setting file removed (the screen ran without its
+    // menu data), the caption's layout (the army start waited for the caption for good) and the
+    // battle item list's layout (the item menu stood open without its list).
+    {"kingdom_road.txt", "common/menu/setting/kingdom_menu_setting.cfg.bin", Damage::kRemoved},
+    {"army_road.txt", "dx11/menu/caption/caption_menu.objb", Damage::kRemoved},
+    {"battle_road.txt", "dx11/menu/battle_item/battle_item_list.objb", Damage::kRemoved},
 };
 
 void RunModeCases(const std::vector<ModeCase>& cases, const std::map<std::string, ProgramRunResult>& references,

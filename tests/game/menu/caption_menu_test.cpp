@@ -1,7 +1,8 @@
 // The caption screen: its timing step over a table of layer reports (display time under the time
 // scale, no limit, a held start or close, keepShown, an unfinished loop), the request's copy, the
-// start and close gates, the screen made by name and waiting without its layout, and a caption
-// pushed through the caption info queue handed to the screen.
+// start and close gates, the screen made by name and waiting without its layout, a caption
+// pushed through the caption info queue handed to the screen, and a caption whose layout could
+// not be read.
 #include "game/menu/caption_menu.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/res_menu_data.h"
+#include "game/menu/menu_layout_check.h"
 #include "game/menu/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/world/info_queue.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -130,6 +135,51 @@ TEST(CaptionScreen, TheQueuesCaptionReachesTheScreenWhichWaitsWithoutItsLayout) 
     EXPECT_TRUE(CloseMenuScreen("caption_menu"_h));
     EXPECT_FALSE(IsInfoMessageShowing(queue));
     ClearInfoQueue(queue);
+}
+
+// The caption's menu data names a layout that is not in the data: once the layer has set up
+// without it, the caption names the file and ends, so the queue that waits on it goes on.
+TEST(CaptionScreen, ACaptionWhoseLayoutCannotBeReadNamesItAndEnds) {
+    test::MenuControllerScope menus;
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(2);
+    w.Entry("MENU_LAYER_INFO").Hash("caption_menu").Str("caption_menu").Str("#/menu/caption/absent.objb").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("plain").Str("plain").Str("").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(2);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("caption_menu").Int(1).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("plain").Int(0).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("caption_menu").Str("caption_menu").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(2);
+    const std::vector<uint8_t> image = w.Build();
+    varo::CResMenuData data;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
+
+    ASSERT_TRUE(menus.controller.OpenScreen("caption_menu"_h, 0));
+    menus.controller.UpdatePhase(0x1, 0.0f);
+    CMenuCaption* caption = GetCaptionMenu();
+    ASSERT_NE(caption, nullptr);
+    caption->SetMenuData(&data);
+    CAPTION_REQUEST request;
+    request.name = "area_name_01";
+    request.displayTime = 2.0f;
+    caption->SetCaption(request);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    varo::SetBadDataEcho(false);
+    for (int frame = 0; frame < 10 && GetCaptionMenu() != nullptr; ++frame) {
+        menus.controller.UpdatePhase(0x7, 0.1f);
+        // A layer whose data names no layout is never taken for one that lost it.
+        if (CMenuCaption* shown = GetCaptionMenu()) EXPECT_FALSE(FindUnreadLayout(*shown, "plain"_h, 0, nullptr, 0));
+    }
+    varo::SetBadDataEcho(true);
+    EXPECT_EQ(GetCaptionMenu(), nullptr);
+    ASSERT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    char last[256];
+    varo::CopyLastBadDataReport(last, sizeof last);
+    EXPECT_NE(std::string(last).find("dx11/menu/caption/absent.objb"), std::string::npos) << last;
+    EXPECT_NE(std::string(last).find("area_name_01"), std::string::npos) << last;
+    menus.controller.UpdatePhase(0x1, 0.0f);
+    data.Release();
 }
 
 }  // namespace
