@@ -4,7 +4,9 @@
 // kept image of that frame (tests/data/screens): at most 0.5 % of its pixels may differ by more
 // than 2/255 in a channel. A failing frame leaves its image and a difference image (differing
 // pixels red over a dimmed copy of the kept image) beside the test program, and names them.
-// One run of the program takes every shot.
+// One run of the program takes every shot, in full-screen mode at 1280x720 (stored in its
+// settings before it starts): the same 16:9 frames as at the desktop's 1920x1080, with the 2D
+// layout scaled from its reference size, at under half the pixels for the CPU's driver to shade.
 //
 // To renew the kept images after a change that is meant to change what the road draws:
 //   VARO_RENEW_SCREENS=1 build/test/tests/test_main_title --gtest_filter='BootRoadScreens.*'
@@ -22,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/screen_settings.h"
 #include "platform/gfx/png_image.h"
+#include "platform/os/registry.h"
 #include "tests/support/png_read.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
@@ -38,6 +42,8 @@ struct NamedShot {
 };
 constexpr NamedShot kShots[] = {{1000, "title_menu"}, {1200, "field"}};
 constexpr uint32_t kLastFrame = 1200;
+constexpr uint16_t kShotWidth = 1280;
+constexpr uint16_t kShotHeight = 720;
 
 std::string ScreensSourceDir() {
     return test::TestDataDir() + "/screens";
@@ -93,6 +99,21 @@ uint64_t CountDifferent(const plat::gfx::RgbaImage& kept, const plat::gfx::RgbaI
     return different;
 }
 
+// The screen settings the program reads at start-up, written into the run's config folder by the
+// program's own writer; this program's registry folder is put back afterwards.
+bool StoreShotScreenSettings(const test::TempFolder& folder) {
+    const std::string own = plat::os::GetRegistryFilePath();
+    const std::string ownFolder = own.empty() ? std::string() : std::filesystem::path(own).parent_path().string();
+    plat::os::SetRegistryFolder(folder.Path().c_str());
+    SCREEN_SETTINGS settings;
+    settings.mode = kScreenModeFullScreen;
+    settings.fullScreenWidth = settings.windowWidth = kShotWidth;
+    settings.fullScreenHeight = settings.windowHeight = kShotHeight;
+    const bool stored = SaveScreenSettings(settings);
+    plat::os::SetRegistryFolder(ownFolder.empty() ? nullptr : ownFolder.c_str());
+    return stored;
+}
+
 ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
     const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
     std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
@@ -104,6 +125,7 @@ ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
 
 TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
     test::TempFolder folder;
+    ASSERT_TRUE(StoreShotScreenSettings(folder));
     const ScreensRun run = RunWithScreenshots(folder);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("quorvel2: graphics device: vulkan, off-screen"), std::string::npos)
@@ -125,6 +147,8 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         plat::gfx::RgbaImage got, kept;
         std::string error;
         ASSERT_TRUE(::test::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
+        EXPECT_EQ(got.width, kShotWidth);
+        EXPECT_EQ(got.height, kShotHeight);
         if (renew) {
             std::filesystem::create_directories(ScreensSourceDir());
             std::filesystem::copy_file(shot, keptPath, std::filesystem::copy_options::overwrite_existing);
