@@ -375,12 +375,15 @@ uint32_t CMenuRender::DrawPass(uint32_t pass, bool depthEntries) {
 }
 
 bool CMenuRender::PlaceCameraModel(const RENDER_INIT_INFO& entry, MENU_DRAW_SETUP* setup) const {
-    const CCamera* camera = GetCamera(m_cameraIndex);
-    if (camera == nullptr || entry.m_pCameraSetting == nullptr) return true;
-    // The resource's record stays read-only: the camera's clip distances go into a copy.
+    if (entry.m_pCameraSetting == nullptr) return true;
+    // The resource's record stays read-only: the camera's clip distances go into a copy. A screen
+    // without a scene camera (the title, a loading screen) still sees its menus through the menu
+    // camera, within the record's own clip distances.
     CAMERA_SETTING setting = *static_cast<const CAMERA_SETTING*>(entry.m_pCameraSetting);
-    setting.nearClip = camera->GetNear();
-    setting.farClip = camera->GetFar();
+    if (const CCamera* camera = GetCamera(m_cameraIndex)) {
+        setting.nearClip = camera->GetNear();
+        setting.farClip = camera->GetFar();
+    }
     const CResMenuCameraData& cameras = CResMenuCameraData::GetInstance();
     TVector4 eye, target;
     cameras.GetVector(setting.eyeIndex, &eye);
@@ -426,8 +429,24 @@ void CMenuRender::PlaceScreenModel(const RENDER_INIT_INFO& entry) const {
     if (target == nullptr) return;
     float x = 0.0f, y = 0.0f;
     CalcAlignOffset(target, &x, &y, m_renderScale, placement->GetScreenAlign(), fx, fy);
+    // The offset moves the model from where its screen put it (a list row at its locator, a label
+    // at its marker, a window where its caller asked), not to the screen's corner: the last offset
+    // is taken back from a position this placement wrote, and a position the screen wrote since is
+    // the new base.
     const TVector3& at = entry.m_pModel->GetLocalPos();
-    if (at.x != x || at.y != y || at.z != 0.0f) entry.m_pModel->SetLocalPos(TVector3(x, y, 0.0f));
+    TVector3 base = at;
+    if (placement->m_screenPlaced && at.x == placement->m_screenPlacedAt[0] && at.y == placement->m_screenPlacedAt[1] &&
+        at.z == placement->m_screenPlacedAt[2]) {
+        base = TVector3(at.x - placement->m_screenOffset[0], at.y - placement->m_screenOffset[1], at.z);
+    }
+    const TVector3 placed(base.x + x, base.y + y, base.z);
+    if (at.x != placed.x || at.y != placed.y || at.z != placed.z) entry.m_pModel->SetLocalPos(placed);
+    placement->m_screenPlaced = true;
+    placement->m_screenOffset[0] = x;
+    placement->m_screenOffset[1] = y;
+    placement->m_screenPlacedAt[0] = placed.x;
+    placement->m_screenPlacedAt[1] = placed.y;
+    placement->m_screenPlacedAt[2] = placed.z;
 }
 
 void CMenuRender::UpdatePhase80() {

@@ -102,7 +102,8 @@ public:
 
 private:
     // A layer model seen by a "2d" menu camera, with safe-area rates of at most 2, keeps to the
-    // edge of the main render target its alignment names at the render scale.
+    // edge of the main render target its alignment names at the render scale: the edge's offset
+    // is added to where the model's screen placed it (at render scale 1 it is 0).
     void PlaceScreenModel(const RENDER_INIT_INFO& entry) const;
 
     uint32_t m_active = 0;
@@ -191,6 +192,10 @@ public:
     uint16_t m_screenStretch = 0;
     bool m_isZSort = false;
     bool m_isMerge = true;
+    // What the "2d" screen placement last did: the offset it added and the position it wrote.
+    bool m_screenPlaced = false;
+    float m_screenOffset[2] = {};
+    float m_screenPlacedAt[3] = {};
 
 private:
     void ReadModelSetting();

@@ -627,14 +627,15 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     if (goods == nullptr || record == nullptr) {
         for (uint32_t node : {"icon_rock"_h, "mesh_iconmesh"_h, "mesh_deactive"_h, "mesh_tsubacoin_iconmesh"_h})
             item.SetNodeVisible(node, false);
-        for (uint32_t node : {"text_itemname"_h, "text_price"_h, "text_money"_h}) SetMenuLayerText(item, node, "");
+        // The row's layout texts by their node names (the naming table is the panel filler's).
+        for (uint32_t node : {"_text_itemname"_h, "_text_price"_h, "_text_money"_h}) SetMenuLayerText(item, node, "");
         return true;
     }
     FormatFixed(text, "%d", GetUnitPrice(index));
-    SetMenuLayerText(item, "text_price"_h, text);
+    SetMenuLayerText(item, "_text_price"_h, text);
     char currency[kShopTextCapacity] = {};
     if (!IsCoinShop()) ShopWordText(currency, GetSystemText(m_currencyText));
-    SetMenuLayerText(item, "text_money"_h, currency);
+    SetMenuLayerText(item, "_text_money"_h, currency);
     item.SetNodeVisible("mesh_iconmesh"_h, true);
     item.SetNodeVisible("mesh_tsubacoin_iconmesh"_h, IsCoinShop());
     if (CMenuIconSwapComponent* icons = IsCoinShop() ? FindMenuIconSwap(item.GetModelObject()) : nullptr) {

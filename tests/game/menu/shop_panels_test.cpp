@@ -226,6 +226,21 @@ TEST_F(ShopPanelsTest, ARowThatCannotBeBoughtIsDrawnInactive) {
     varo::ReleaseMenuLayerTexts(*row);
 }
 
+// A row's price goes onto its layout's price node by that node's name; an index past the goods
+// empties the row's texts.
+TEST_F(ShopPanelsTest, ARowsPriceGoesOntoItsLayoutsPriceNode) {
+    varo::CMenuLayerObject* row = Panel("shop_list_item", {"text_itemname", "text_price", "text_money"});
+    AddMoney(100 - GetMoney());
+    view.SetupItem(*row, 1, true);
+    EXPECT_EQ(Message(row, "_text_price"), std::to_string(view.GetUnitPrice(1)));
+    EXPECT_NE(Message(row, "_text_price"), "");
+    view.SetupItem(*row, 99, true);
+    EXPECT_EQ(Message(row, "_text_price"), "");
+    EXPECT_EQ(Message(row, "_text_itemname"), "");
+    row->m_model = nullptr;
+    varo::ReleaseMenuLayerTexts(*row);
+}
+
 // The set-up holds while a side layer the screen has is still setting up; the screen's own
 // layers ready, it titles the held-count panel (the system text absent here: empty).
 TEST_F(ShopPanelsTest, TheSetUpWaitsForTheSideLayersTheScreenHas) {

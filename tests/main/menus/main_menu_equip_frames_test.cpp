@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/camera/camera_setting.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_access.h"
@@ -36,8 +38,8 @@ protected:
         return vesk::FindMenuLayerObject("main_menu"_h, layer, 0);
     }
     // The shown text of one of the panel's text nodes ("" when the node or its text is absent).
-    static std::string PanelText(const char* node, uint32_t layer = "inventory_item_info_equip"_h) {
-        const CMenuLayerObject* panel = InfoPanel(layer);
+    static std::string PanelText(const char* node, uint32_t layer = "inventory_item_info_equip"_h, uint32_t copy = 0) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, layer, copy);
         const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
@@ -115,6 +117,24 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
         EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0), commands) << "the same layer opened again";
         EXPECT_EQ(commands->m_cursor, 4u);
         EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "equip_list"_h, 0), list) << "the page left stays made";
+        // Each command of the top list shows its name on its layout's text node, one under the
+        // other on the screen, and is seen through the 2D menu camera.
+        static constexpr const char* kCommands[] = {"Party", "Inventory", "Database", "Save", "Equipment",
+                                                    "Items", "Quest log", "Options", "Map"};
+        for (uint32_t copy = 0; copy < 9; ++copy) {
+            SCOPED_TRACE(copy);
+            const CMenuLayerObject* command = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, copy);
+            ASSERT_NE(command, nullptr);
+            EXPECT_EQ(PanelText("_text_cmd", "main_cmd"_h, copy), kCommands[copy]);
+            ASSERT_NE(command->m_model, nullptr);
+            EXPECT_FLOAT_EQ(command->m_model->GetLocalPos().y, -140.0f - 76.0f * static_cast<float>(copy));
+            const auto* render =
+                dynamic_cast<const CMenuRenderComponent*>(command->m_model->FindProperty("CMenuRenderComponent"_h));
+            ASSERT_NE(render, nullptr);
+            const auto* camera = static_cast<const CAMERA_SETTING*>(render->GetRequest().m_pCameraSetting);
+            ASSERT_NE(camera, nullptr);
+            EXPECT_EQ(camera->kindHash, "2d"_h);
+        }
         Frames(10);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));

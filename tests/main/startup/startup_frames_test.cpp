@@ -1068,9 +1068,10 @@ TEST_F(StartupFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
     EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
 }
 
-// A layer model that a "2d" menu camera sees, with its safe-area rates set, is placed at its
-// alignment offset when the render list draws it: at the render scale of 1 that is the origin.
-TEST_F(StartupFrames, TheMenuRenderListPlacesA2dLayerModelAtItsAlignmentOffset) {
+// A layer model that a "2d" menu camera sees, with its safe-area rates set, is moved by its
+// alignment offset from where its screen placed it when the render list draws it: at the render
+// scale of 1 the offset is 0 and the model stays where it was put.
+TEST_F(StartupFrames, TheMenuRenderListMovesA2dLayerModelByItsAlignmentOffset) {
     CMenuRender* render = GetCurrentMenuRender();
     ASSERT_NE(render, nullptr);
     CObject* layer = CreateObjectInArea<CObject>(7, "align_offset_layer", nullptr, 0);
@@ -1087,9 +1088,15 @@ TEST_F(StartupFrames, TheMenuRenderListPlacesA2dLayerModelAtItsAlignmentOffset) 
     info.m_sortValue = 99;
     ASSERT_TRUE(render->Append(info));
     Frames(1);
-    EXPECT_EQ(layer->GetLocalPos().x, 0.0f);
-    EXPECT_EQ(layer->GetLocalPos().y, 0.0f);
-    EXPECT_EQ(layer->GetLocalPos().z, 0.0f);
+    EXPECT_EQ(layer->GetLocalPos().x, 30.0f);
+    EXPECT_EQ(layer->GetLocalPos().y, 40.0f);
+    EXPECT_EQ(layer->GetLocalPos().z, 5.0f);
+    // A position the screen writes later is the new base.
+    layer->SetLocalPos(TVector3(-12.0f, 7.0f, 0.0f));
+    ASSERT_TRUE(render->Append(info));
+    Frames(1);
+    EXPECT_EQ(layer->GetLocalPos().x, -12.0f);
+    EXPECT_EQ(layer->GetLocalPos().y, 7.0f);
     CObject::Delete(layer);
     Frames(2);
 }
