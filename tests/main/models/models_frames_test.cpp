@@ -57,6 +57,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/btl_ai_config_list.h"
@@ -502,6 +503,14 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     EXPECT_GT(callbackDraws.load(), 0u);  // primitive 0 went to the callback
     EXPECT_GT(GetModelRenderStats().models, 0u);
     part->m_drawCallbackCount = 0;
+
+    // Drawn as its mesh, each primitive takes its own program: none of the figure's draws goes
+    // without a shader (such a draw reaches no device and shows nothing).
+    const uint64_t droppedBefore = CountDrawsWithoutEffect();
+    Frames(3);
+    FinishKickedDraws();
+    EXPECT_GT(GetModelRenderStats().primitives, 0u);
+    EXPECT_EQ(CountDrawsWithoutEffect(), droppedBefore);
 
     // A receiver that built the draw's vertices has the primitive drawn from them.
     counter->buildVertices.store(true);
