@@ -70,6 +70,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/render/device_unit.h"
+#include "engine/model/model_component.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_target.h"
@@ -615,6 +616,11 @@ public:
                         m_frames, static_cast<unsigned long long>(stats.pipelinesBuilt),
                         static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
                         static_cast<unsigned long long>(stats.drawsWithoutProgram));
+            const varo::MODEL_RENDER_STATS models = varo::GetModelRenderStats();
+            std::printf("quorvel2: drawing by frame %u: %llu draws without a shader effect so far; the default "
+                        "model list's last frame: %u models, %u primitives\n",
+                        m_frames, static_cast<unsigned long long>(varo::CountDrawsWithoutEffect()), models.models,
+                        models.primitives);
             return;
         }
         std::fprintf(stderr, "quorvel2: no screenshot of frame %u: %s\n", m_frames, error.c_str());
@@ -1077,6 +1083,15 @@ void ShutdownStore() {
         std::printf("quorvel2: graphics: %llu draws with the fallback effect Error (the last asked for technique "
                     "0x%08X)\n",
                     static_cast<unsigned long long>(fallbacks), fallbackTechnique);
+    // Draws that chose no shader effect (or a technique their effect lacks) drew nothing at all.
+    if (const uint64_t dropped = varo::CountDrawsWithoutEffect(); dropped != 0)
+        std::printf("quorvel2: draws without a shader effect (nothing drawn): %llu\n",
+                    static_cast<unsigned long long>(dropped));
+    {
+        const varo::MODEL_RENDER_STATS models = varo::GetModelRenderStats();
+        std::printf("quorvel2: default model list, last frame: %u models, %u primitives\n", models.models,
+                    models.primitives);
+    }
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.stats) {

@@ -105,12 +105,12 @@ public:
     void Submit() {
         if (m_open == 0) {
             m_count = 0;  // nothing joined this frame
+            m_submitted = 0;
             return;
         }
         m_open = 0;
+        m_submitted = 1;
         m_stats = {};
-        if (CDeviceUnit* unit = GetDeviceUnitInstance())
-            unit->AddNode<&DrawNode>(this);
     }
     // A list handed to the draw may be drawn on a worker while the main thread runs the next
     // frame's first phases: a component it holds may only go once that draw has finished.
@@ -125,15 +125,19 @@ public:
             if (m_entries[i].component == component) m_entries[i].component = nullptr;
         }
     }
-    static void DrawNode(CDrawContext* context, CDefaultModelRenderList* list, uint64_t) {
-        if (context == nullptr || list == nullptr) return;
+    // Draws the submitted models into the range's targets; the colour range counts them.
+    void Draw(CDrawContext& context, bool counted) {
+        if (m_submitted == 0) return;
         MODEL_VIEW_RECORD view;
-        for (uint32_t i = 0; i < list->m_count; ++i) {
-            ModelListEntry& e = list->m_entries[i];
+        context.PushTransforms();
+        for (uint32_t i = 0; i < m_count; ++i) {
+            ModelListEntry& e = m_entries[i];
             if (e.component == nullptr) continue;
-            DrawModelComponent(*context, *e.component, e.callback, &view, e.world, e.levelBit, &list->m_stats);
-            ++list->m_stats.models;
+            DrawModelComponent(context, *e.component, e.callback, &view, e.world, e.levelBit,
+                               counted ? &m_stats : nullptr);
+            if (counted) ++m_stats.models;
         }
+        context.PopTransforms();
     }
     MODEL_RENDER_STATS m_stats;
 
@@ -141,6 +145,7 @@ private:
     ModelListEntry m_entries[kCapacity] = {};
     uint32_t m_count = 0;
     uint8_t m_open = 0;  // models joined since the last submit
+    uint8_t m_submitted = 0;  // the entries are this frame's, for the ranges to draw
 };
 
 CDefaultModelRenderList g_defaultList;
@@ -618,6 +623,10 @@ ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel&
     }
     if (part->m_pMesh == nullptr || !part->m_pMesh->IsLoaded() || !part->m_pMesh->HasGpuData())
         return ModelPrimitiveDraw::kNone;
+    // The primitive's program (its vertex declaration's); without one the draw would reach no
+    // shader and draw nothing.
+    if (const uint16_t program = part->m_pMesh->GetPrimitiveProgram(primitive); program != 0)
+        context.SetShader(program);
     // The mesh's own textures first; a texture the model's material table swapped in wins.
     part->m_pMesh->BindPrimitiveTextures(context, primitive);
     BindMaterialTextureOverride(context, model, slot, primitive);
@@ -631,6 +640,10 @@ uint32_t DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& compon
     gmdCObjModel* model = component.GetModel();
     if (model == nullptr) return 0;
     uint32_t drawnPrimitives = 0;
+    // The model's place: world and previous world (the copy the list took when it joined).
+    const TMatrix44 world44 = ToMatrix44(world);
+    context.SetTransform(2, world44);
+    context.SetTransform(6, world44);
     if (model->m_pInstanceSource != nullptr) model = model->m_pInstanceSource;
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);
@@ -713,6 +726,14 @@ IModelRenderList* GetDefaultModelRenderList() {
 
 void SubmitDefaultModelRenderList() {
     g_defaultList.Submit();
+}
+
+bool DrawDefaultModelListHook(const DRAW_HOOK_ARGS& args) {
+    if (args.priority < kDefaultModelListPriority) return true;
+    if (args.priority == kDefaultModelListPriority && args.context != nullptr &&
+        (args.passKind == kDrawPassColor || args.passKind == kDrawPassShadow))
+        g_defaultList.Draw(*args.context, args.passKind == kDrawPassColor);
+    return false;
 }
 
 MODEL_RENDER_STATS GetModelRenderStats() {

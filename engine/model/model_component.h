@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "engine/render/model_draw_list_types.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
@@ -27,7 +28,8 @@ struct MODEL_VIEW_RECORD;
 using ModelRenderCallback = bool (*)(gmdCObjModelComponent* component, void* renderArgument);
 
 // A list a model joins each frame in phase 0x8. The default list (GetDefaultModelRenderList)
-// draws its models on the device unit's draw workers once the frame submits it.
+// draws its models from within the pipeline's model ranges (DrawDefaultModelListHook), on the
+// draw worker of the range, once the frame submits it.
 class IModelRenderList {
 public:
     virtual ~IModelRenderList() = default;
@@ -130,9 +132,18 @@ void UpdateModelComponents();
 // The default model list (a component with no list of its own joins it).
 IModelRenderList* GetDefaultModelRenderList();
 
-// Hands this frame's default list to the device unit's draw nodes (once per frame, after the
-// unit began the frame's drawing); its models are drawn on a draw worker after the kick.
+// Closes this frame's default list (once per frame, after the unit began the frame's drawing):
+// the models that joined it are what the frame's model ranges draw.
 void SubmitDefaultModelRenderList();
+
+// The priority at which the default list's models are drawn within a model range: the first of
+// the characters' range.
+inline constexpr uint16_t kDefaultModelListPriority = 10;
+// The main draw list's hook for the default model list: in a colour or shadow range that reaches
+// kDefaultModelListPriority, the submitted models are drawn there, in the range's targets,
+// camera and technique (the depth pre-pass leaves them out). Answers whether a later priority of
+// the range still needs the hook.
+bool DrawDefaultModelListHook(const DRAW_HOOK_ARGS& args);
 
 // What the default list did last frame: models drawn and primitives drawn by a slot's draw
 // callback in place of the mesh (read after the frame's draw work has finished).

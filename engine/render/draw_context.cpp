@@ -26,6 +26,7 @@ std::atomic<uint32_t> g_drawDefaultTechnique{"Error"_h};
 std::atomic<bool> g_drawInstancingSwitch{true};
 std::atomic<uint64_t> g_fallbackEffectDraws{0};
 std::atomic<uint32_t> g_fallbackEffectTechnique{0};
+std::atomic<uint64_t> g_drawsWithoutEffect{0};
 
 plat::gfx::Stage DrawStage(uint32_t stage) {
     return static_cast<plat::gfx::Stage>(stage);
@@ -74,6 +75,10 @@ void SetDefaultTechniqueHash(uint32_t nameHash) {
 uint64_t CountFallbackEffectDraws(uint32_t* lastTechnique) {
     if (lastTechnique != nullptr) *lastTechnique = g_fallbackEffectTechnique.load(std::memory_order_relaxed);
     return g_fallbackEffectDraws.load(std::memory_order_relaxed);
+}
+
+uint64_t CountDrawsWithoutEffect() {
+    return g_drawsWithoutEffect.load(std::memory_order_relaxed);
 }
 
 void ResetFallbackEffectDraws() {
@@ -668,6 +673,8 @@ void CDrawContext::RunPasses(const DRAW_RECORD* record, IDrawPassCallback* callb
     const uint16_t index = ResolveTechnique();
     if (index == 0xFFFF || m_pEffect == nullptr || m_pEffect->techniques == nullptr ||
         index >= m_pEffect->techniqueCapacity) {
+        // Nothing reaches the device: counted, so a run can say what it never drew.
+        g_drawsWithoutEffect.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     const SHADER_TECHNIQUE& technique = m_pEffect->techniques[index];

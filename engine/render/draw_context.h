@@ -39,6 +39,9 @@ void SetDefaultTechniqueHash(uint32_t nameHash);
 // and the technique the last of them asked for. A run that draws the game as it should has none.
 uint64_t CountFallbackEffectDraws(uint32_t* lastTechnique);
 void ResetFallbackEffectDraws();
+// Draws that reached the draw context with no shader effect chosen, or with a technique their
+// effect lacks and no fallback: they draw nothing. Counted over the process's life.
+uint64_t CountDrawsWithoutEffect();
 
 // The frame's instancing switch: while on (the default), draws that can instance one shared
 // mesh (the particles) do so wherever the shader offers an instancing technique; off, they are

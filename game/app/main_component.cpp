@@ -40,6 +40,7 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/line_effect_queue.h"
+#include "engine/model/model_component.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/movie_layer.h"
@@ -360,6 +361,15 @@ bool CMainComponent::SetUp() {
     // The list that draws: its techniques and slots, then the effect hooks in their order.
     varo::ApplyStartupDrawListSettings(&varo::GetMainDrawObjectList());
     if (!SetUpEffectDrawHooks(varo::GetMainDrawObjectList(), 3)) return false;
+    // The models of the default model list are drawn within the list's model ranges (once: a
+    // set-up made again keeps the hook it has).
+    {
+        varo::DrawObjectList& list = varo::GetMainDrawObjectList();
+        bool present = false;
+        for (uint32_t h = 0; h < list.GetHookCount(); ++h)
+            present = present || list.GetHook(h) == &varo::DrawDefaultModelListHook;
+        if (!present && !list.AddHook(&varo::DrawDefaultModelListHook)) return false;
+    }
     if (!varo::SetupMovieLayer(&varo::GetMovieLayer())) return false;
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
     // Drawing predication is not used on adapters of this vendor.

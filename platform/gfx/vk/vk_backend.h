@@ -22,6 +22,9 @@
 // name. A blob whose payload is not SPIR-V (data made before the project's shaders were
 // compiled for this device) is accepted, as the recorder accepts it, and draws with a plain
 // stand-in (position from input 0, a flat grey): counted in BackendStats::drawsWithoutProgram.
+// To see where a picture goes missing: VARO_GFX_TRACE_FRAME=N[,M...] writes every draw, clear,
+// copy and present of those presents' frames to stderr (programs, targets, viewport, depth,
+// blend, cull and scissor states, the pixel stage's textures), off by default.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx/gfx_format.h"
 #include "platform/gfx/vk/vk_device_internal.h"
@@ -897,7 +898,13 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
 
 void VulkanBackend::Draw(Context& immediate, CommandOp op, const uint32_t* a) {
     const bool indexed = op == CommandOp::kDrawIndexed || op == CommandOp::kDrawIndexedInstanced;
-    if (!PrepareDraw(immediate, indexed)) return;
+    const bool prepared = PrepareDraw(immediate, indexed);
+    if (Tracing()) {
+        const bool instanced = op == CommandOp::kDrawInstanced || op == CommandOp::kDrawIndexedInstanced;
+        const uint32_t four[4] = {a[0], a[1], instanced || indexed ? a[2] : 0, instanced ? a[3] : 0};
+        TraceDraw(immediate.GetState(), indexed ? "draw indexed" : "draw", four, prepared);
+    }
+    if (!prepared) return;
     VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
     switch (op) {
         case CommandOp::kDraw:
@@ -918,7 +925,12 @@ void VulkanBackend::Draw(Context& immediate, CommandOp op, const uint32_t* a) {
 }
 
 void VulkanBackend::DrawIndirect(Context& immediate, Buffer* args, uint32_t offset) {
-    if (!PrepareDraw(immediate, true)) return;
+    const bool prepared = PrepareDraw(immediate, true);
+    if (Tracing()) {
+        const uint32_t none[4] = {offset, 0, 0, 0};
+        TraceDraw(immediate.GetState(), "draw indirect", none, prepared);
+    }
+    if (!prepared) return;
     // The arguments' order is the GPU's own indexed indirect record.
     VkBuffer handle;
     VkDeviceSize base;
@@ -1129,6 +1141,33 @@ Result VulkanBackend::QueryAnswer(Query* query, bool flush, bool wait, uint64_t*
 void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const* objects,
                             const uint8_t* data) {
     if (m_lost) return;
+    if (Tracing()) {
+        char extra[96] = "";
+        if (c.op == CommandOp::kClearRenderTarget) {
+            float color[4];
+            std::memcpy(color, data, sizeof color);
+            std::snprintf(extra, sizeof extra, "(%.3f %.3f %.3f %.3f)", color[0], color[1], color[2], color[3]);
+        } else if (c.op == CommandOp::kClearDepthStencil) {
+            float depth;
+            std::memcpy(&depth, data, sizeof depth);
+            std::snprintf(extra, sizeof extra, "(depth %.3f flags %u)", depth, c.args[0]);
+        } else if (c.op == CommandOp::kDispatch) {
+            std::snprintf(extra, sizeof extra, "(%u %u %u) cs=%s", c.args[0], c.args[1], c.args[2],
+                          immediate.GetState().stages[3].shader != nullptr
+                              ? immediate.GetState().stages[3].shader->GetName().c_str()
+                              : "-");
+        }
+        const bool two = c.op == CommandOp::kCopyResource || c.op == CommandOp::kResolveSubresource;
+        if (c.op == CommandOp::kClearRenderTarget || c.op == CommandOp::kClearDepthStencil ||
+            c.op == CommandOp::kDispatch || c.op == CommandOp::kGenerateMips || two)
+            TraceCall(c.op == CommandOp::kClearRenderTarget   ? "clear"
+                      : c.op == CommandOp::kClearDepthStencil ? "clear depth"
+                      : c.op == CommandOp::kDispatch          ? "dispatch"
+                      : c.op == CommandOp::kGenerateMips      ? "mips"
+                      : c.op == CommandOp::kCopyResource      ? "copy to/from"
+                                                              : "resolve to/from",
+                      c.op == CommandOp::kDispatch ? nullptr : objects[0], two ? objects[1] : nullptr, extra);
+    }
     switch (c.op) {
         case CommandOp::kDrawIndexedInstancedIndirect:
             DrawIndirect(immediate, static_cast<Buffer*>(objects[0]), c.args[0]);
@@ -1188,8 +1227,92 @@ void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const*
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The frame trace (VARO_GFX_TRACE_FRAME).
+
+namespace {
+
+// "#id WxH fN 'name'" of a view's texture (or buffer), as the trace shows it.
+std::string DescribeView(const View* view) {
+    if (view == nullptr) return "-";
+    const Resource* r = view->GetResource();
+    char text[160];
+    if (r->GetDimension() == ResourceDimension::kBuffer) {
+        std::snprintf(text, sizeof text, "#%u buffer", r->GetId());
+    } else {
+        const TextureDesc& d = static_cast<const Texture*>(r)->GetDesc();
+        std::snprintf(text, sizeof text, "#%u %ux%u f%u '%s'", r->GetId(), d.width, d.height,
+                      static_cast<uint32_t>(view->GetDesc().format), r->GetDebugName().c_str());
+    }
+    return text;
+}
+
+}  // namespace
+
+void VulkanBackend::TraceDraw(const BoundState& state, const char* what, const uint32_t* args, bool drawn) {
+    const char* vs = state.stages[0].shader != nullptr ? state.stages[0].shader->GetName().c_str() : "-";
+    const char* ps = state.stages[2].shader != nullptr ? state.stages[2].shader->GetName().c_str() : "-";
+    std::string line = std::string("vk trace: ") + what + (drawn ? "" : " (NOT DRAWN)") + " [" +
+                       std::to_string(args[0]) + " " + std::to_string(args[1]) + " " + std::to_string(args[2]) +
+                       " " + std::to_string(args[3]) + "] vs=" + vs + " ps=" + ps + " rt=";
+    for (uint32_t i = 0; i < kRenderTargetSlots; ++i)
+        if (state.targets[i] != nullptr) line += "[" + std::to_string(i) + "]" + DescribeView(state.targets[i]) + " ";
+    line += "ds=" + DescribeView(state.depthView);
+    char text[256];
+    const Viewport& v = state.viewports[0];
+    std::snprintf(text, sizeof text, " vp=%u:(%.0f,%.0f %.0fx%.0f z%.2f-%.2f)", state.viewportCount, v.x, v.y,
+                  v.width, v.height, v.minDepth, v.maxDepth);
+    line += text;
+    if (state.depthStencil != nullptr) {
+        const DepthStencilDesc& d = state.depthStencil->GetDesc();
+        std::snprintf(text, sizeof text, " depth=%d/%d/f%d", d.depthEnable, d.depthWrite, static_cast<int>(d.depthFunc));
+        line += text;
+    }
+    if (state.blend != nullptr) {
+        const TargetBlendDesc& b = state.blend->GetDesc().targets[0];
+        std::snprintf(text, sizeof text, " blend=%d(%d,%d) mask=%x", b.enable, static_cast<int>(b.src),
+                      static_cast<int>(b.dest), static_cast<uint32_t>(b.writeMask));
+        line += text;
+    }
+    if (state.rasterizer != nullptr) {
+        const RasterizerDesc& r = state.rasterizer->GetDesc();
+        std::snprintf(text, sizeof text, " cull=%d ccw=%d scissor=%d", static_cast<int>(r.cull), r.frontCounterClockwise,
+                      r.scissor);
+        line += text;
+        if (r.scissor) {
+            const Rect& s = state.scissors[0];
+            std::snprintf(text, sizeof text, "(%d,%d-%d,%d)", s.left, s.top, s.right, s.bottom);
+            line += text;
+        }
+    }
+    line += " tex=";
+    for (uint32_t i = 0; i < kShaderResourceSlots; ++i)
+        if (state.stages[2].resources[i] != nullptr)
+            line += "[" + std::to_string(i) + "]" + DescribeView(state.stages[2].resources[i]) + " ";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void VulkanBackend::TraceCall(const char* what, const Object* a, const Object* b, const char* extra) {
+    auto describe = [](const Object* o) -> std::string {
+        if (o == nullptr) return "-";
+        if (o->GetType() == ObjectType::kRenderTargetView || o->GetType() == ObjectType::kDepthStencilView ||
+            o->GetType() == ObjectType::kShaderResourceView || o->GetType() == ObjectType::kUnorderedAccessView)
+            return DescribeView(static_cast<const View*>(o));
+        if (o->GetType() == ObjectType::kTexture) {
+            const TextureDesc& d = static_cast<const Texture*>(o)->GetDesc();
+            return "#" + std::to_string(o->GetId()) + " " + std::to_string(d.width) + "x" + std::to_string(d.height) +
+                   " f" + std::to_string(static_cast<uint32_t>(d.format)) + " '" + o->GetDebugName() + "'";
+        }
+        return "#" + std::to_string(o->GetId()) + " " + ObjectTypeName(o->GetType());
+    };
+    std::fprintf(stderr, "vk trace: %s %s %s %s\n", what, describe(a).c_str(), describe(b).c_str(),
+                 extra != nullptr ? extra : "");
+}
+
 Result VulkanBackend::Present(SwapChain* chain, uint32_t syncInterval) {
     if (m_lost) return Result::kDeviceLost;
+    if (Tracing()) TraceCall("present", chain->GetBackBufferTexture(), nullptr, "");
+    ++m_presents;
     SwapNative* swap = NativeOf<SwapNative>(chain);
     if (swap != nullptr) return PresentToWindow(chain, swap, syncInterval);
     return Flush() ? Result::kOk : Result::kDeviceLost;

@@ -1,6 +1,7 @@
 // The Vulkan back end: instance, device and queue, frames, and the native side of each object.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,14 @@ VulkanBackend::VulkanBackend(Device* device, const DeviceSetting& setting)
     : m_device(device), m_setting(setting) {}
 
 Result VulkanBackend::Init(std::string* why) {
+    if (const char* trace = std::getenv("VARO_GFX_TRACE_FRAME"); trace != nullptr) {
+        for (char* end = nullptr;; trace = end + 1) {
+            const uint64_t frame = std::strtoull(trace, &end, 10);
+            if (end == trace) break;
+            m_traceFrames.push_back(frame);
+            if (*end != ',') break;
+        }
+    }
     // Instance: the validation layers and their messenger when asked for, the surface
     // extensions when the loader has them (a window may come later).
     uint32_t extensionCount = 0;

@@ -12,6 +12,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -220,6 +221,15 @@ private:
     void DrawIndirect(Context& immediate, Buffer* args, uint32_t offset);
     bool PrepareDraw(Context& immediate, bool indexed);
     const ShaderNative* ProgramOf(Shader* shader, Stage stage);
+    // VARO_GFX_TRACE_FRAME=N[,M...]: those presents' frames are written to stderr call by call
+    // (the draws with their programs, targets, viewport, states and textures; clears; copies),
+    // to find the pass that loses the picture.
+    bool Tracing() const {
+        return !m_traceFrames.empty() &&
+               std::find(m_traceFrames.begin(), m_traceFrames.end(), m_presents + 1) != m_traceFrames.end();
+    }
+    void TraceDraw(const BoundState& state, const char* what, const uint32_t* args, bool drawn);
+    void TraceCall(const char* what, const Object* a, const Object* b, const char* extra);
 
     Device* m_device;
     DeviceSetting m_setting;
@@ -300,6 +310,8 @@ private:
     uint64_t m_drawsWithoutProgram = 0;
     uint64_t m_dispatchesSkipped = 0;
     float m_timestampPeriod = 1.0f;
+    uint64_t m_presents = 0;
+    std::vector<uint64_t> m_traceFrames;
 
     friend struct SwapNative;
     friend VkBool32 VKAPI_CALL MessengerCallback(VkDebugUtilsMessageSeverityFlagBitsEXT,

@@ -57,6 +57,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/btl_ai_config_list.h"
@@ -186,13 +187,18 @@ TEST_F(ModelFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
     EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
     EXPECT_EQ(model.m_drawn, 1u);
-    // Drawn in the primitive's place in every frame since it registered: a draw worker that
-    // reaches the cloth before the frame's buffers are filled waits for the fill.
+    // Drawn in the primitive's place in every frame since it registered, as often in each frame
+    // (once in each model range that draws the model: the colour pass and the shadow pass): a
+    // draw worker that reaches the cloth before the frame's buffers are filled waits for the fill.
     const uint32_t draws = cloth->m_drawCount;
     EXPECT_GT(draws, 0u);
-    Frames(2);
+    Frames(1);
     FinishKickedDraws();  // the kicked draws have ended before the test reads or changes what they read
-    EXPECT_EQ(cloth->m_drawCount, draws + 2);
+    const uint32_t perFrame = cloth->m_drawCount - draws;
+    EXPECT_GE(perFrame, 1u);
+    Frames(1);
+    FinishKickedDraws();
+    EXPECT_EQ(cloth->m_drawCount, draws + 2 * perFrame);
 
     CObject::Delete(figure);
     Frames(1);
@@ -502,6 +508,14 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     EXPECT_GT(callbackDraws.load(), 0u);  // primitive 0 went to the callback
     EXPECT_GT(GetModelRenderStats().models, 0u);
     part->m_drawCallbackCount = 0;
+
+    // Drawn as its mesh, each primitive takes its own program: none of the figure's draws goes
+    // without a shader (such a draw reaches no device and shows nothing).
+    const uint64_t droppedBefore = CountDrawsWithoutEffect();
+    Frames(3);
+    FinishKickedDraws();
+    EXPECT_GT(GetModelRenderStats().primitives, 0u);
+    EXPECT_EQ(CountDrawsWithoutEffect(), droppedBefore);
 
     // A receiver that built the draw's vertices has the primitive drawn from them.
     counter->buildVertices.store(true);

@@ -12,11 +12,12 @@
 //   VARO_RENEW_SCREENS=1 build/test/tests/test_main_title --gtest_filter='BootRoadScreens.*'
 // then look at the new files in tests/data/screens before committing them.
 //
-// Passes whose effect the sample data does not have yet draw the fallback magenta, which the
-// kept images show until their shaders come.
+// Every frame must also show more than one plain colour where the scene is drawn: a frame whose
+// draws all went missing is the main target's clear colour from edge to edge.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,8 +40,11 @@ namespace {
 struct NamedShot {
     uint32_t frame;
     const char* name;
+    // Distinct colours the frame shows at least: a frame that draws the scene is not one plain
+    // colour (a frame with nothing drawn shows the main target's clear colour everywhere).
+    uint32_t leastColours;
 };
-constexpr NamedShot kShots[] = {{1000, "title_menu"}, {1200, "field"}};
+constexpr NamedShot kShots[] = {{1000, "title_menu", 64}, {1200, "field", 64}};
 constexpr uint32_t kLastFrame = 1200;
 constexpr uint16_t kShotWidth = 1280;
 constexpr uint16_t kShotHeight = 720;
@@ -114,6 +118,16 @@ bool StoreShotScreenSettings(const test::TempFolder& folder) {
     return stored;
 }
 
+// The distinct RGB colours of an image.
+uint32_t CountColours(const plat::gfx::RgbaImage& image) {
+    std::vector<uint32_t> colours;
+    colours.reserve(image.pixels.size() / 4);
+    for (size_t p = 0; p + 3 < image.pixels.size(); p += 4)
+        colours.push_back(uint32_t{image.pixels[p]} << 16 | uint32_t{image.pixels[p + 1]} << 8 | image.pixels[p + 2]);
+    std::sort(colours.begin(), colours.end());
+    return static_cast<uint32_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
 ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
     const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
     std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
@@ -149,6 +163,7 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         ASSERT_TRUE(::test::ReadPng(shot, &got, &error)) << error << "\n" << run.output;
         EXPECT_EQ(got.width, kShotWidth);
         EXPECT_EQ(got.height, kShotHeight);
+        EXPECT_GE(CountColours(got), named.leastColours) << shot;
         if (renew) {
             std::filesystem::create_directories(ScreensSourceDir());
             std::filesystem::copy_file(shot, keptPath, std::filesystem::copy_options::overwrite_existing);
