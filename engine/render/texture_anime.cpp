@@ -7,6 +7,7 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
@@ -258,6 +259,30 @@ void DrawTextureAnimeList(CDrawContext& context, const TEX_ANIME_DRAW_LIST* list
         DrawTextureAnimation(context, node->states, texture);
         texture->ClearAnimationUpdated();
     }
+}
+
+TEX_ANIME_DRAW_LIST& GetPendingTextureAnimeList() {
+    static TEX_ANIME_DRAW_LIST list{kAreaOneFrame, nullptr, nullptr, 0};
+    return list;
+}
+
+namespace texture_anime_detail {
+// The draw node: composites the list as it stands when the node runs and counts the packs done.
+void TextureAnimeDrawCb(CDrawContext* context, TEX_ANIME_DRAW_LIST* list, uint32_t* counter) {
+    if (context == nullptr || list == nullptr) return;
+    DrawTextureAnimeList(*context, list);
+    if (counter != nullptr) ++*counter;
+}
+}  // namespace texture_anime_detail
+
+bool AppendTextureAnimeDrawNode(TEX_ANIME_DRAW_LIST& list) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit == nullptr || list.count == 0) return false;
+    auto* counter = static_cast<uint32_t*>(AllocateFromAllocator(sizeof(uint32_t), list.allocatorId, {4, 0}));
+    if (counter == nullptr) return false;
+    *counter = 0;
+    unit->AddNode<&texture_anime_detail::TextureAnimeDrawCb>(&list, counter);
+    return true;
 }
 
 // ---- the per-frame list of advanced packs --------------------------------------------------------

@@ -48,6 +48,13 @@ TEX_ANIME_DRAW_LIST* SetTextureAnimeDrawList(TEX_ANIME_DRAW_LIST* list);  // ret
 // Appends (texture, states); false without a list or when no node can be had.
 bool AddTextureAnimeDraw(CResTexture* texture, const void* states);
 void ClearTextureAnimeDrawList(TEX_ANIME_DRAW_LIST* list);
+// The process-wide list of packs to composite (nodes from the frame area 3). The main component
+// makes it current at set-up, empties it at each frame set-up and asks for its draw command.
+TEX_ANIME_DRAW_LIST& GetPendingTextureAnimeList();
+// When `list` holds entries, appends to the current device unit's draw nodes the command that
+// composites it (DrawTextureAnimeList, no filter); its counter word comes from the list's
+// allocator and no command is added when that word cannot be had. False when nothing was added.
+bool AppendTextureAnimeDrawNode(TEX_ANIME_DRAW_LIST& list);
 // Asked before a pack is composited; false skips it this time.
 using TextureAnimeDrawFilter = bool (*)(const CResTexture* texture, void* user);
 // Composites every listed pack whose animation was updated (and that the filter lets through),

@@ -311,11 +311,18 @@ void CMainComponent::UpdatePhase08() {
     } else {
         main_component_detail::FrameSetUp(nullptr);
     }
+    // The render side's list starts each frame empty and current again, before the advanced
+    // packs are handed to it.
+    varo::TEX_ANIME_DRAW_LIST& pending = varo::GetPendingTextureAnimeList();
+    varo::ClearTextureAnimeDrawList(&pending);
+    varo::SetTextureAnimeDrawList(&pending);
     varo::ClearFrameList();
     varo::StepTextureAnimations(GetDeltaTime());
 }
 
 void CMainComponent::UpdatePhase10() {
+    // The packs advanced this frame are composited into their targets before the scene draws.
+    varo::AppendTextureAnimeDrawNode(varo::GetPendingTextureAnimeList());
     if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase10);
 }
 void CMainComponent::UpdatePhase20() {
@@ -338,6 +345,9 @@ void CMainComponent::Detach() {
     CMainComponent* self = this;
     main_component_detail::g_foundMain.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
     main_component_detail::g_drawList.nodeCount = 0;
+    varo::TEX_ANIME_DRAW_LIST& pending = varo::GetPendingTextureAnimeList();
+    varo::ClearTextureAnimeDrawList(&pending);
+    if (varo::GetTextureAnimeDrawList() == &pending) varo::SetTextureAnimeDrawList(nullptr);
     varo::ClearFrameList();
     TComponent::Detach();
     main_component_detail::DropBootTexture(&m_pCharaTexturePack);
@@ -383,6 +393,8 @@ bool CMainComponent::SetUp() {
     if (!varo::SetupRenderPipeline(pipeline, varo::GetOrAddLightData(GetObject()))) return false;
     m_pPipeline = &pipeline;
     varo::SetTexAnimeFrameListAllocator(3);
+    varo::GetPendingTextureAnimeList().allocatorId = 3;
+    if (varo::GetTextureAnimeDrawList() == nullptr) varo::SetTextureAnimeDrawList(&varo::GetPendingTextureAnimeList());
     return true;
 }
 

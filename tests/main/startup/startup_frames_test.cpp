@@ -68,6 +68,8 @@
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/occlusion_raster.h"
+#include "engine/render/res_texture.h"
+#include "engine/render/texture_anime.h"
 #include "engine/render/draw_context_transform.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
@@ -127,6 +129,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_data.h"
 #include "tests/support/sound_stub.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {
@@ -301,6 +304,47 @@ TEST_F(StartupFrames, AFinishedLoadRequestIsSweptByTheFrame) {
     EXPECT_EQ(loads->Find("test/finished_load"_h), nullptr);
     EXPECT_EQ(resource.GetRefCount(), 1u);  // the record's reference went with it
     resource.DecRef();
+}
+
+// A texture pack asked to step its animation is advanced by the frame set-up and handed to the
+// render side, whose command of the same frame composites it and clears its updated mark.
+TEST_F(StartupFrames, AnAdvancedAnimatedTexturePackIsCompositedInTheSameFrame) {
+    TResList<CResTexture>* textures = TResListRegistry<CResTexture>::GetCurrentList();
+    ASSERT_NE(textures, nullptr);
+    test::TexPackKey key;
+    key.speedU = 0.1f;
+    key.duration = 100;
+    test::TexPackWriter writer;
+    writer.AddImage("src", 4, 4).AddTarget("rt", 4, 4).AddAnim("a", {key});
+    const std::vector<uint8_t> image = writer.Build();
+    constexpr uint8_t kPackArea = 24;  // a resource area of the program's
+    void* bytes = AllocateFromAllocator(image.size(), kPackArea, {16, 0});
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, image.data(), image.size());
+    constexpr uint32_t kPackName = "test/animated_pack"_h;
+    CResTexture* pack = textures->AddWithKey(kPackName);
+    ASSERT_NE(pack, nullptr);
+    struct PackRelease {
+        TResList<CResTexture>* list;
+        CResTexture* pack;
+        ~PackRelease() {
+            pack->DecRef();
+            list->RemoveByHash(kPackName);
+        }
+    } release{textures, pack};
+    pack->AddRef();  // the frame's sweep keeps a referenced pack
+    ASSERT_TRUE(pack->Setup(kPackArea, bytes, static_cast<uint32_t>(image.size())));
+    ASSERT_NE(pack->GetAnimState(), nullptr);
+    EXPECT_EQ(GetTextureAnimeDrawList(), &GetPendingTextureAnimeList());
+    EXPECT_NE(GetTextureAnimationEffect(), 0u);  // the start-up set the compositing effect up
+
+    pack->RequestAnimation();
+    Frames(1);
+    const auto* offset =
+        reinterpret_cast<const TEX_ANIME_OFFSET*>(static_cast<uint8_t*>(pack->GetAnimState()) + 8);
+    EXPECT_GT(offset->u, 0.0f);  // advanced by the frame's time
+    EXPECT_FALSE(pack->IsAnimationRequested());
+    EXPECT_FALSE(pack->IsAnimationUpdated());  // the render side took it
 }
 
 // The start-up's data groups load the sample flag file through its readers: each group's flags
