@@ -14,6 +14,7 @@
 #include "game/data/data_groups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/kingdom_presentations.h"
+#include "game/menu/kingdom_list_views.h"
 #include "game/menu/menu_kingdom.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
@@ -168,7 +169,8 @@ TEST_F(KingdomModeFrames, MoneyAndInformationFlyIntoTheirPanelsWhichThenRefresh)
     EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
 }
 
-// The top menu's build command reserves the laboratory's next level: the camera flies to it
+// The top menu's build command opens the building list, and decide on its first row (the
+// laboratory) reserves the laboratory's next level: the lists go, the camera flies to it
 // (sub-state 1), the construction runs (sub-state 2; the sample map shows none of the
 // laboratory's parts, so nothing is paid and only its end runs, refreshing the count panel), and
 // the main information flies into its panel (sub-state 6). The money stays as it was.
@@ -187,6 +189,17 @@ TEST_F(KingdomModeFrames, TheBuildCommandRunsItsPresentationsInTheirOrder) {
     const int32_t money = vesk::GetMoney();
     Frames(30);
     test::MainMenuKeys::Tap(0x0D);  // decide on the first command: build
+    const bool listed = RunUntil(
+        [] {
+            varo::CMenuObject* menu = GetMenuObject("kingdom_menu_list"_h);
+            const CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerInstance("kingdom_building_list"_h, 0) : nullptr;
+            const auto* list =
+                layer != nullptr ? dynamic_cast<const vesk::CMenuKingdomBuildingListView*>(layer->m_listView) : nullptr;
+            return list != nullptr && list->m_selectedBuildingId == "kbd_lab"_h && menu->CanAcceptCommand();
+        },
+        "the building list takes input on the laboratory's row", 400);
+    ASSERT_TRUE(listed);
+    test::MainMenuKeys::Tap(0x0D);  // decide on the laboratory's row
     std::vector<int8_t> seen;
     const bool done = RunUntil(
         [&] {

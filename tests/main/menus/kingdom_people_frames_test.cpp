@@ -61,7 +61,7 @@ protected:
     }
     // The kingdom's tables loaded, the kingdom screen up on its top menu (`building` selected in
     // the kingdom status then, as the screen's building mode selects the building it shows), and
-    // its fourth command decided: the people list set up with a resident under its cursor. Null
+    // its second command decided: the people list set up with a resident under its cursor. Null
     // on a failure.
     vesk::CMenuKingdom* OpenPeopleList(CHandle building = CHandle{}) {
         if (!vesk::RequestGameDataKingdomMode()) return nullptr;
@@ -79,7 +79,7 @@ protected:
         if (!up) return nullptr;
         if (building) vesk::GetGameDataContainer()->kingdomStatus.SetSelectedBuilding(building);
         Frames(30);
-        for (int i = 0; i < 3; ++i) test::MainMenuKeys::Tap(0x28);  // down
+        test::MainMenuKeys::Tap(0x28);  // down to "people"
         test::MainMenuKeys::Tap(0x0D);  // decide
         const bool open = RunUntil(
             [] {
@@ -106,8 +106,8 @@ protected:
     }
 };
 
-// The smith and a soldier live in the kingdom. On the kingdom screen's top menu, down three
-// times and decide opens the lists: the people list holds both, the soldier first (the sort
+// The smith and a soldier live in the kingdom. On the kingdom screen's top menu, down and decide
+// opens the lists: the people list holds both, the soldier first (the sort
 // order), the cursor on it, the chart naming the army unit the soldier leads; the smith's row
 // carries the new mark (never seen). Down puts the
 // cursor on the smith, and the chart shows the smith's name (as the list row does), rank, race,
