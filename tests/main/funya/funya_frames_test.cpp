@@ -145,7 +145,9 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 2u);
     EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderId, 7u);
     EXPECT_EQ(funya->GetSquadOrder(1)->order, 2);
-    EXPECT_EQ(funya->GetSquadOrder(1)->first.value, 0x31u);
+    // The order goes at its second target; no one gave this one (its first target is empty).
+    EXPECT_EQ(funya->GetSquadOrder(1)->second.value, 0x31u);
+    EXPECT_EQ(funya->GetSquadOrder(1)->first.value, 0u);
     motion.cancel = 1;
     ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadMotion, 0, motion));
     order.kind = 0;
