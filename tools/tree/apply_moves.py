@@ -28,8 +28,9 @@ import sys
 TOPS = ("engine", "game", "platform", "main", "tools", "tests", "bench", "fuzz")
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl", ".def", ".inc")
 INCLUDE = re.compile(r'^(\s*#\s*include\s*)(?:"([^"]+)"|<([^>]+)>)', re.M)
-# A path of the tree as prose, build files and includes name it.
-PATH = re.compile(r'(?<![\w/.-])((?:engine|game)/[A-Za-z0-9_/]+\.[A-Za-z0-9_]+)(?![\w/])')
+# A path of the tree as prose, build files and includes name it: from the root, or after a build
+# file's variable (${PROJECT_SOURCE_DIR}/game/...), never inside another folder's path (tests/game/...).
+PATH = re.compile(r'(?:(?<=\}/)|(?<![\w/.-]))((?:engine|game)/[A-Za-z0-9_/]+\.[A-Za-z0-9_]+)(?![\w/])')
 
 
 class Fail(Exception):
@@ -183,8 +184,8 @@ def rewrite(root, rel, text, mapping, moved_from):
         if not os.path.isfile(os.path.join(root, target)):
             return m.group(0)  # a system, library or generated header
         new_target = mapping.get(target, target)
-        if new_target == target and here_now == moved_from:
-            return m.group(0)
+        if os.path.normpath(os.path.join(here_now, name)).replace(os.sep, "/") == new_target:
+            return m.group(0)  # still finds its file from where the includer is now
         return f'{m.group(1)}"{new_target}"'
 
     return INCLUDE.sub(fix, text)
@@ -230,9 +231,11 @@ def main(argv):
 
         # Every rewrite is worked out from the tree as it stands, before the first move.
         changed = {}
+        rules_file = os.path.abspath(args.moves)
         for rel in sorted(tracked):
             full = os.path.join(root, rel)
-            if not os.path.isfile(full) or not is_text(full):
+            # The rules name the old paths on purpose: they stay as written.
+            if full == rules_file or not os.path.isfile(full) or not is_text(full):
                 continue
             with open(full, encoding="utf-8", errors="surrogateescape") as f:
                 text = f.read()
