@@ -88,7 +88,7 @@ template <uint32_t K>
     });
 }
 
-float Lerp(float a, float b, float w) {
+float LerpWeighted(float a, float b, float w) {
     return a + (b - a) * w;
 }
 
@@ -135,7 +135,7 @@ bool SameQuat(const TVector4& a, const TVector4& b) {
     float value = v.value[0];
     if (!scale && axis == 0 && mirror) value = -value;
     if (!additive) {
-        field = Lerp(field, value, w);
+        field = LerpWeighted(field, value, w);
     } else if (scale) {
         field *= 1.0f + w * value;
     } else {
@@ -209,9 +209,9 @@ template <bool kFloatKeys = false>
     const float t = segment.fraction;
     if (curve.kind == 9) return true;
     if (curve.components == 1) {
-        a[0] = Lerp(a[0], next[0], t);
+        a[0] = LerpWeighted(a[0], next[0], t);
     } else {
-        for (int i = 0; i < 4; ++i) a[i] = Lerp(a[i], next[i], t);
+        for (int i = 0; i < 4; ++i) a[i] = LerpWeighted(a[i], next[i], t);
     }
     return false;
 }
@@ -356,7 +356,7 @@ void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, 
         const int axis = kind - 6;
         const float angle = mirror && axis != 0 ? -value.value[0] : value.value[0];
         float& field = (&pose.rotation.x)[axis];
-        field = Lerp(field, angle, value.weight);
+        field = LerpWeighted(field, angle, value.weight);
     }
 }
 

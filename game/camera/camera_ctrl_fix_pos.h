@@ -29,25 +29,18 @@ public:
     // The ease of the current offsets toward the targets over `frames` 1/60-s frames.
     void EaseOffsets(float frames);
 
-    float GetRefRotX() const { return m_refRotX; }
-    float GetRefRotY() const { return m_refRotY; }
     void SetRefRot(float x, float y) {
         m_refRotX = x;
         m_refRotY = y;
     }
-    float GetCurrentRotX() const { return m_currentRotX; }
-    float GetBaseRotX() const { return m_refBaseRotX; }
     float GetBaseRotY() const { return m_refBaseRotY; }
-    bool IsBackCenter() const { return m_isBackCenter; }
     void SetUserControl(bool on) { m_isControll = on; }
     bool IsUserControl() const { return m_isControll; }
     void SetRotSpeed(float speed) {
         m_fCameraRotSpeedX = speed;
         m_fCameraRotSpeedY = speed;
     }
-    float GetRotSpeedX() const { return m_fCameraRotSpeedX; }
     void SetBackAuto(bool on) { m_isBackAuto = on; }
-    bool IsBackAuto() const { return m_isBackAuto; }
     // Limits of the player's turn (radians, kept as given).
     void SetRotRangeX(float minimum, float maximum) {
         m_refMinRotX = minimum;
@@ -60,6 +53,8 @@ public:
     float GetRotMinX() const { return m_refMinRotX; }
 
 private:
+    friend struct CameraCtrlFixPosPeek;  // read accessors only tests use
+
     float m_refRotX = 0.0f;
     float m_refRotY = 0.0f;
     float m_currentRotX = 0.0f;

@@ -26,11 +26,10 @@ public:
     // the camera holds where it is rather than flying to the origin.
     void UpdateGoal();
 
-    float GetHeightOffset() const { return m_heightOffset; }
-    const varo::TVector3& GetGoalEye() const { return m_goalEye; }
-    const varo::TVector3& GetGoalRef() const { return m_goalRef; }
 
 private:
+    friend struct CameraCtrlFootPlacePeek;  // read accessors only tests use
+
     varo::TVector3 m_currentEye;
     varo::TVector3 m_currentRef;
     varo::TVector3 m_goalEye;

@@ -96,14 +96,9 @@ public:
     static void DrawClearPass(varo::CDrawContext* context, CReflectionProbeGlobalParam* probe, uint64_t);
     static void DrawGroundPass(varo::CDrawContext* context, CReflectionProbeGlobalParam* probe, uint64_t);
 
-    const varo::TMatrix44& GetFloorMatrix() const { return m_floorMatrix; }
     const varo::TMatrix44& GetMirroredView() const { return m_mirroredView; }
-    const varo::TMatrix44& GetMirroredViewInverse() const { return m_mirroredViewInverse; }
-    const float* GetFloorPlane() const { return m_floorPlane; }
     varo::CTextureView* GetView(uint32_t index) const { return index < 2 ? m_views[index] : nullptr; }
     uint16_t GetInputLayout() const { return m_inputLayout; }
-    // Ground passes appended since start-up (what the frames can show without a device).
-    uint32_t GetGroundPassCount() const { return m_groundPasses; }
 
     // ---- the property table's values (names as in the table) ----
     varo::TVector3 rotate{0.0f, 0.0f, 0.0f};
@@ -120,6 +115,8 @@ public:
     uint32_t gaussCount = 1;
 
 private:
+    friend struct ReflectionProbeGlobalParamPeek;  // read accessors only tests use
+
     bool MakeViews();
     void ReleaseViews();
 

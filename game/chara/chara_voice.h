@@ -56,13 +56,8 @@ public:
     void ReleaseLipSync(bool alsoPrepared);
 
     void SetTalkFallback(bool on) { m_talkFallback = on ? 1 : 0; }
-    bool GetTalkFallback() const { return m_talkFallback != 0; }
-    bool IsStartPending() const { return m_startPending != 0; }
     uint32_t GetPlayHandle() const { return m_playHandle; }
     uint32_t GetPreparedPlayHandle() const { return m_preparedPlayHandle; }
-    const varo::CResLipSync* GetLipSync() const { return m_pLipSync; }
-    const varo::CResLipSync* GetPreparedLipSync() const { return m_pPreparedLipSync; }
-    CCharaFacial* GetFacial() const { return m_pFacial; }
 
     // The voice folder: "en" or "ja" by the voice option (the text language without one).
     static const char* VoiceFolder();
@@ -75,6 +70,8 @@ public:
     bool m_bPlayLipSync = false;  // this component drives the facial lip layer
 
 private:
+    friend struct CharaVoicePeek;  // read accessors only tests use
+
     void StopMouth();
     void SampleLipSync(float dt);
     // Plays the cue of `hash` at the character's position; 0 when nothing plays.

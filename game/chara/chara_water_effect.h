@@ -77,12 +77,7 @@ public:
 
     // Probes that hit water in the last update; 0 when that update did not run its probes.
     uint32_t GetWaterHitCount() const { return m_active ? m_waterHitCount : 0; }
-    bool IsActiveInWater() const { return m_active; }
     WATER_EFF_INFO* GetParams() const { return m_param; }
-    uint32_t GetParamsInfoNum() const { return m_paramsInfoNum; }
-    uint32_t GetParamsCapacity() const { return m_paramsCapacity; }
-    const varo::TVector3& GetJumpPoint() const { return m_jumpPoint; }
-    const varo::TVector3& GetEffectScale() const { return m_effectScale; }
 
     // Fields in their stored order (property names are the table's).
     varo::TVector3 m_effectScale{1.0f, 1.0f, 1.0f};
@@ -100,6 +95,8 @@ public:
     bool m_jumpUpLoaded = false;
 
 private:
+    friend struct CharaWaterEffectComponentPeek;  // read accessors only tests use
+
     void InitEffectScale();
     void FreeParams();
     // One effect played once at the position, turned from up onto the normal and by a random turn

@@ -45,13 +45,11 @@ public:
     float GetCurrentYaw() const { return m_currentYaw; }
     uint8_t GetMode() const { return m_mode; }
     uint8_t GetCurrentIndex() const { return m_current; }
-    uint8_t GetPreviousIndex() const { return m_previous; }
     const DirectionSample& GetEntry(uint32_t i) const { return m_entries[i < 2 ? i : 1]; }
-    const DirectionSample& GetLastValid() const { return m_lastValid; }
-    float GetHoldTimer() const { return m_holdTimer; }
-    float GetHeldYaw() const { return m_heldYaw; }
 
 private:
+    friend struct DirectionSamplesPeek;  // read accessors only tests use
+
     DirectionSample m_entries[2];
     DirectionSample m_lastValid;
     float m_currentYaw = 0.0f;

@@ -31,10 +31,6 @@ public:
     void UpdatePhase04() override;
 
     bool IsSetUp() const { return m_setupDone != 0; }
-    float GetWaistOffset() const { return m_waistOffset; }
-    uint16_t GetWaistBone() const { return m_waistBone; }
-    uint16_t GetWaistParent() const { return m_waistParent; }
-    uint32_t GetRayCount() const { return m_rayCount; }
 
     // ---- properties (their names are those of the table) ----
     uint32_t m_waistBoneNameCrc = 0;
@@ -45,6 +41,8 @@ public:
     uint16_t m_ikFilterNo = 0;  // 0: ground filter bit 8, else bit 128
 
 private:
+    friend struct LittleModelWaistIkCompPeek;  // read accessors only tests use
+
     bool Setup();
     // The goal height of the waist in its parent's space (0 without a ground hit).
     float WaistGoal(varo::gmdCObjModel& model, const varo::TMatrix34& objectMatrix);

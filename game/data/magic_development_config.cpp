@@ -12,7 +12,7 @@ namespace {
 using varo::operator""_h;
 using MagicDevContext = TDevelopInfoListContext<"MagicDevelopmentConfigContext"_h>;
 
-MagicDevContext* ContextOf(varo::CParamCursor& cursor) {
+MagicDevContext* MagicContextOf(varo::CParamCursor& cursor) {
     return ImageOf<MagicDevContext>(cursor);
 }
 
@@ -23,22 +23,22 @@ bool LoadMagicDevCallback(uint8_t areaId, varo::CResData* table, void* data, uin
 }  // namespace
 
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_BEG(varo::CParamCursor& cursor) {
-    return develop_info_list::OpenEntries(ContextOf(cursor), cursor);
+    return develop_info_list::OpenEntries(MagicContextOf(cursor), cursor);
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG(varo::CParamCursor& cursor) {
-    return develop_info_list::ReadEntry(ContextOf(cursor), cursor);
+    return develop_info_list::ReadEntry(MagicContextOf(cursor), cursor);
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_END(varo::CParamCursor&) {
     return 1;
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_REF_INFO(varo::CParamCursor& cursor) {
-    return develop_info_list::LinkEntry(ContextOf(cursor), cursor);
+    return develop_info_list::LinkEntry(MagicContextOf(cursor), cursor);
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return develop_info_list::OpenInfos(ContextOf(cursor), cursor);
+    return develop_info_list::OpenInfos(MagicContextOf(cursor), cursor);
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_INFO(varo::CParamCursor& cursor) {
-    return develop_info_list::ReadInfo(ContextOf(cursor), cursor);
+    return develop_info_list::ReadInfo(MagicContextOf(cursor), cursor);
 }
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_END(varo::CParamCursor&) {
     return 1;

@@ -49,10 +49,11 @@ public:
     // once, so that a vibration under way does not outlast the option.
     void SetOffSwitch(bool off);
     bool IsOff() const { return m_off != 0; }
-    bool IsVibrating() const { return m_vibrating != 0; }
     const VibrationRequest& SlotAt(uint16_t index) const { return m_slots[index]; }
 
 private:
+    friend struct PadVibrationPeek;  // whether the last mix drove the motors, read by tests
+
     VibrationRequest m_slots[kSlotCount];
     uint16_t m_generation = 0;
     uint8_t m_vibrating = 0;

@@ -33,7 +33,7 @@ using varo::operator""_h;
 namespace hitable_objects_detail {
 
 constexpr uint32_t kHitableKind = 0x4000;
-constexpr uint32_t kMoneyItem = "money"_h;
+constexpr uint32_t kLootMoneyItem = "money"_h;
 constexpr uint32_t kLootBonusTech = "ktech3301_03"_h;
 // The triggers a prop's hits queue: every hit (with the count), a new damage stage (with it).
 constexpr uint8_t kHitableTriggerHit = 28;
@@ -189,8 +189,8 @@ void SetupHitableObjects(CMapObjectManager& objects, MapObjectTables& tables) {
         placed.rewardItemId = loot.itemId;
         // Money grows with the party's level; an item is one piece whatever the draw gave.
         placed.rewardCount =
-            loot.itemId == kMoneyItem ? CalcMoneyDropAmount(loot.count, level) : (loot.count > 1 ? 1 : loot.count);
-        placed.money = loot.itemId == kMoneyItem ? 1 : 0;
+            loot.itemId == kLootMoneyItem ? CalcMoneyDropAmount(loot.count, level) : (loot.count > 1 ? 1 : loot.count);
+        placed.money = loot.itemId == kLootMoneyItem ? 1 : 0;
         const HitableObjectRecord* kind = kinds->FindHitableObject(record.value5);
         if (kind == nullptr) continue;
         placed.data = kind;

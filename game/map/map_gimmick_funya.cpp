@@ -44,12 +44,12 @@ uint32_t RandomBelow(uint32_t n) {
     return random != nullptr && n != 0 ? random->Rand(n) : 0;
 }
 
-float Length(const TVector3& v) {
+float FunyaLength(const TVector3& v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-TVector3 Normalised(const TVector3& v) {
-    const float length = Length(v);
+TVector3 FunyaNormalised(const TVector3& v) {
+    const float length = FunyaLength(v);
     return length > 0.0f ? TVector3(v.x / length, v.y / length, v.z / length) : TVector3();
 }
 
@@ -202,10 +202,10 @@ bool CMapGimmickFunyaController::IsFirstFunyaEnded(uint32_t position) const {
 void CMapGimmickFunyaController::StartFunyaFlight(FUNYA& funya, const TVector3& target, const CURVE& curve,
                                                    float random) {
     const TVector3 d(target.x - funya.place.x, target.y - funya.place.y, target.z - funya.place.z);
-    const float length = Length(d);
-    const TVector3 direction = Normalised(d);
+    const float length = FunyaLength(d);
+    const TVector3 direction = FunyaNormalised(d);
     const float reach = curve.unitLength != 0.0f ? length / curve.unitLength : 0.0f;
-    const TVector3 up = Normalised(TVector3(-direction.x, std::fabs(direction.y) + 0.8f, -direction.z));
+    const TVector3 up = FunyaNormalised(TVector3(-direction.x, std::fabs(direction.y) + 0.8f, -direction.z));
     const float launch = curve.tangentMin + (curve.tangentMax - curve.tangentMin) * random * reach;
     funya.startTangent = TVector3(up.x * launch, up.y * launch, up.z * launch);
     funya.endTangent = direction;

@@ -83,13 +83,13 @@ const GDSCharaSkillLearn* LearnTable() {
     return LoadedGameTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
 }
 
-const TechnicRecord* FindTechnic(uint32_t skill) {
+const TechnicRecord* FindSkillTechnic(uint32_t skill) {
     const auto* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
     return technics != nullptr ? technics->FindBattleTechnicRecord(skill) : nullptr;
 }
 
 uint32_t TechnicIcon(uint32_t skill) {
-    const TechnicRecord* record = FindTechnic(skill);
+    const TechnicRecord* record = FindSkillTechnic(skill);
     return record != nullptr ? technic_fields::IconId(*record) : 0u;
 }
 
@@ -566,7 +566,7 @@ void CMenuKingdomCharaDevListView::DrawTreeLines(const varo::CMenuLayerObject& i
 }
 
 void CMenuKingdomCharaDevListView::SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const {
-    const TechnicRecord* record = FindTechnic(skill);
+    const TechnicRecord* record = FindSkillTechnic(skill);
     if (record == nullptr) return;
     CMenuIconSwapComponent* icons =
         Names().addsIconSwap ? GetOrAddIconSwapComponent(item) : FindMenuIconSwap(item.GetModelObject());
@@ -820,7 +820,7 @@ void CMenuDodivDevListView::LearnComplete() {
     if (paramId == 0 || learn == nullptr || GetOwnerScreen() == nullptr || m_shownIndex >= m_count) return;
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
-    const TechnicRecord* technic = config != nullptr ? FindTechnic(config->id) : nullptr;
+    const TechnicRecord* technic = config != nullptr ? FindSkillTechnic(config->id) : nullptr;
     const DodivLearnCfgRecord* learnRow = learn->m_lists.dodivCfgs.At(row.learnRow);
     if (technic == nullptr || learnRow == nullptr) return;
     const uint32_t bitsFlag = static_cast<uint32_t>(learnRow->flagId);
@@ -1357,7 +1357,7 @@ void CMenuMagicDevListView::LearnComplete() {
     if (paramId == 0 || GetOwnerScreen() == nullptr || m_shownIndex >= m_count) return;
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
-    const TechnicRecord* technic = config != nullptr && config->id != 0 ? FindTechnic(config->id) : nullptr;
+    const TechnicRecord* technic = config != nullptr && config->id != 0 ? FindSkillTechnic(config->id) : nullptr;
     if (technic == nullptr) return;
     if (row.seenFlag != 0) SetGlobalSkillLearnFlag(&row.seenFlag);
     if (row.levelFlag != 0) SetGlobalByteFlag(&row.levelFlag, 1);
@@ -1376,7 +1376,7 @@ void CMenuMagicDevListView::StrengthenComplete() {
     if (paramId == 0 || GetOwnerScreen() == nullptr || m_shownIndex >= m_count) return;
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
-    const TechnicRecord* technic = config != nullptr && config->id != 0 ? FindTechnic(config->id) : nullptr;
+    const TechnicRecord* technic = config != nullptr && config->id != 0 ? FindSkillTechnic(config->id) : nullptr;
     if (technic == nullptr || row.levelFlag == 0) return;
     const uint32_t old = RowLevel(row);
     SetGlobalByteFlag(&row.levelFlag, old + 1);
@@ -1469,7 +1469,7 @@ namespace skill_dev_detail {
 
 // The name word of a skill (from its record's name text), or null.
 const varo::NounInfoRecord* DevSkillWord(uint32_t skill) {
-    const TechnicRecord* record = FindTechnic(skill);
+    const TechnicRecord* record = FindSkillTechnic(skill);
     const uint32_t name = record != nullptr ? technic_fields::NameTextId(*record) : 0u;
     return name != 0 ? GetBattleSkillWord(name) : nullptr;
 }

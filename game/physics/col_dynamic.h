@@ -83,9 +83,6 @@ public:
     // Takes `count` (at most 32) primitives placed on the owner in place of what was built; the
     // next update builds them. The shape count becomes `count`.
     void ResetShapes(const DynamicColShapeDesc* descs, uint32_t count);
-    uint32_t GetDynCount() const { return m_builtCount; }
-    // The slot array, or null when none is built.
-    const Slot* GetDynSlots() const { return m_builtCount != 0 ? m_slots : nullptr; }
     bool IsBuilt() const { return m_built != 0; }
 
     COL_DYNAMIC_INFO m_dynInfo[kColDynamicSlots];
@@ -96,6 +93,8 @@ public:
     varo::TVector3 m_offset;  // added to the place of every script primitive
 
 private:
+    friend struct ColDynamicPeek;  // the built slots, read by tests
+
     void Build();
     bool BuildSlot(Slot& slot, const plat::physics::Geometry& geometry, const uint32_t (&words)[4]);
     void Follow();

@@ -69,7 +69,6 @@ public:
     const char* GetStrings() const { return m_strings; }
 
     uint32_t GetCommandCount(uint32_t timeline) const { return timeline < 2 ? m_lines[timeline].count : 0; }
-    uint32_t GetArgumentCount() const { return m_argumentCount; }
     float GetLastTime(uint32_t timeline) const { return timeline < 2 ? m_lines[timeline].lastTime : 0.0f; }
 
     uint8_t m_loaded = 0;
@@ -82,6 +81,8 @@ public:
     static Handler FindHandler(uint32_t nameHash);
 
 private:
+    friend struct EventSoundScriptPeek;  // read accessors only tests use
+
     struct Timeline {
         Command* commands = nullptr;
         uint32_t capacity = 0;

@@ -85,17 +85,14 @@ public:
     // Any bank the component holds is still being read.
     bool IsSoundBankLoading() const;
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
-    // The slot of the component's first entry in the shared motion list (kNoListKey: none) and
-    // the number of its entries.
-    uint16_t GetMotionListHead() const { return m_motionListHead; }
-    uint16_t GetMotionListCount() const { return m_motionListCount; }
-    bool IsMuted() const { return m_mute != 0; }
     void SetMute(bool mute) { m_mute = mute ? 1 : 0; }
 
     uint8_t m_fadeOnDisable = 0;  // stop with a 0.3 s fade instead of at once
     uint8_t m_listenerMode = 0;
 
 private:
+    friend struct MotionSoundComponentPeek;  // read accessors only tests use
+
     bool IsMotionCurrent(uint32_t motionHash) const;
     // The layer's entry gets the motion; a layer without one gets a new entry (none when the
     // shared list is full or missing: the motion is not recorded).

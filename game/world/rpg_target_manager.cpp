@@ -10,7 +10,7 @@ namespace vesk {
 
 namespace {
 
-float DotXZ(const varo::TVector3& a, const varo::TVector3& b) {
+float TargetDotXZ(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x * b.x + a.z * b.z;
 }
 
@@ -53,14 +53,14 @@ void CRpgTargetManager::SelectTarget() {
             const float front = entry.GetFacingCosine();
             if (front > -1.0f) {
                 const varo::TVector3 toPlayer = HorizontalDirection(*position, player);
-                if (DotXZ(toPlayer, FacingOfYaw(entry.GetTargetYaw())) < front) continue;
+                if (TargetDotXZ(toPlayer, FacingOfYaw(entry.GetTargetYaw())) < front) continue;
             }
             // The player's facing: the target must lie within the player's cone.
             if (!entry.IgnoresApproachAngle()) {
                 const float approach = entry.GetApproachCosine();
                 if (approach != 0.0f && !std::isnan(approach)) {
                     const float limit = approach >= -1.0f ? approach : kTargetDefaultApproachCosine;
-                    if (DotXZ(HorizontalDirection(player, *position), facing) < limit) continue;
+                    if (TargetDotXZ(HorizontalDirection(player, *position), facing) < limit) continue;
                 }
             }
         }

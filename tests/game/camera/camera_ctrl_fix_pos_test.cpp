@@ -9,6 +9,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/camera_ctrl_fix_pos_peek.h"
 
 namespace vesk {
 namespace {
@@ -22,24 +23,24 @@ TEST_F(CameraTest, FixPosLooksAroundFromTheEyeAndDriftsBack) {
     fix->SetRefRot(0.2f, 0.1f);
     RunCtrlFrame();  // user control off: the targets stay, the view eases toward them
     const float k = 1.0f - std::pow(0.9f, 60.0f / 32.0f);
-    EXPECT_NEAR(fix->GetCurrentRotX(), 0.2f * k, 1e-6f);
-    EXPECT_FLOAT_EQ(fix->GetRefRotX(), 0.2f);
+    EXPECT_NEAR(vesk::CameraCtrlFixPosPeek::GetCurrentRotX(*fix), 0.2f * k, 1e-6f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlFixPosPeek::GetRefRotX(*fix), 0.2f);
     EXPECT_FLOAT_EQ(camera.GetEye().z, 10.0f);
     EXPECT_NEAR(LengthVec3(SubVec3(camera.GetRef(), camera.GetEye())), 10.0f, 1e-4f);
 
     camera.SetRef(TVector3(10.0f, 0.0f, 10.0f));  // re-aimed from outside: along +X
     RunCtrlFrame();
-    EXPECT_NEAR(fix->GetBaseRotX(), kHalfPi, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlFixPosPeek::GetBaseRotX(*fix), kHalfPi, 1e-5f);
 
     fix->SetUserControl(true);  // no stick and no mouse: back to the centre
     int frames = 0;
-    while (fix->GetRefRotX() != 0.0f && frames < 100) {
+    while (vesk::CameraCtrlFixPosPeek::GetRefRotX(*fix) != 0.0f && frames < 100) {
         RunCtrlFrame();
         ++frames;
     }
     EXPECT_EQ(frames, 51);  // 0.2 · 0.9^51 < 0.001 <= 0.2 · 0.9^50
-    EXPECT_EQ(fix->GetRefRotY(), 0.0f);
-    EXPECT_FALSE(fix->IsBackCenter());
+    EXPECT_EQ(vesk::CameraCtrlFixPosPeek::GetRefRotY(*fix), 0.0f);
+    EXPECT_FALSE(vesk::CameraCtrlFixPosPeek::IsBackCenter(*fix));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/map/camera_inputs.h"
 #include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/camera_ctrl_foot_place_peek.h"
 
 namespace vesk {
 namespace {
@@ -58,22 +59,22 @@ TEST_F(FootPlaceTest, FootPlaceModeFilmsFromBesideTheLeaderAndTheStickSetsTheHei
     m_world.GetCameraFlags().footPlace = true;
     Leader(TVector3(3.0f, 5.0f, 4.0f));
     RunCtrlFrame();
-    EXPECT_NEAR(m_foot->GetGoalRef().z, 5.0f, 1e-5f);  // one unit ahead (yaw 0: +Z)
-    EXPECT_NEAR(m_foot->GetGoalRef().y, 5.3f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlFootPlacePeek::GetGoalRef(*m_foot).z, 5.0f, 1e-5f);  // one unit ahead (yaw 0: +Z)
+    EXPECT_NEAR(vesk::CameraCtrlFootPlacePeek::GetGoalRef(*m_foot).y, 5.3f, 1e-5f);
     const float n = 1.0f / std::sqrt(50.0f);
-    EXPECT_NEAR(m_foot->GetGoalEye().x, 3.0f + 10.6f * 3.0f * n, 1e-4f);
-    EXPECT_NEAR(m_foot->GetGoalEye().y, 10.5f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlFootPlacePeek::GetGoalEye(*m_foot).x, 3.0f + 10.6f * 3.0f * n, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlFootPlacePeek::GetGoalEye(*m_foot).y, 10.5f, 1e-5f);
 
     PLAYER_CAMERA_INPUT up{0.0f, 1.0f, 1};
     SetPlayerCameraInput(&up);
     for (int i = 0; i < 32; ++i) RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_foot->GetHeightOffset(), 6.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlFootPlacePeek::GetHeightOffset(*m_foot), 6.0f);
     SetPlayerCameraInput(nullptr);
     RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_foot->GetHeightOffset(), 6.0f);  // released: kept
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlFootPlacePeek::GetHeightOffset(*m_foot), 6.0f);  // released: kept
     m_world.GetCameraFlags().footPlace = false;
     RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_foot->GetHeightOffset(), 3.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlFootPlacePeek::GetHeightOffset(*m_foot), 3.0f);
 }
 
 TEST_F(FootPlaceTest, ALeaderAtTheOriginOrNoneLeavesTheCameraWhereItIs) {

@@ -38,6 +38,7 @@
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/find_property.h"
 #include "tests/support/sound_stub.h"
+#include "tests/support/motion_sound_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -463,9 +464,9 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(chara, 7);
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(FindOrAddMotionSoundComponent(chara, 7), sounds);
-    EXPECT_EQ(sounds->GetMotionListHead(), CMotionSoundComponent::kNoListKey);
+    EXPECT_EQ(vesk::MotionSoundComponentPeek::GetMotionListHead(*sounds), CMotionSoundComponent::kNoListKey);
     EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 0u);
-    EXPECT_FALSE(sounds->IsMuted());
+    EXPECT_FALSE(vesk::MotionSoundComponentPeek::IsMuted(*sounds));
     MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
     EXPECT_FALSE(sounds->BindSoundSet(&set, "#/sound/chr_se"));  // no sound manager: the set is kept, no bank held
     EXPECT_EQ(sounds->GetSoundSet(), &set);
@@ -474,8 +475,8 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     CMotionSoundComponent* child = FindOrAddMotionSoundComponent(weapon, 7);
     ASSERT_NE(child, nullptr);
     MuteMotionSounds(chara);
-    EXPECT_TRUE(sounds->IsMuted());
-    EXPECT_TRUE(child->IsMuted());
+    EXPECT_TRUE(vesk::MotionSoundComponentPeek::IsMuted(*sounds));
+    EXPECT_TRUE(vesk::MotionSoundComponentPeek::IsMuted(*child));
 }
 
 // A motion's sounds start at their bone; a follow sound is not restarted under the guard and
@@ -548,13 +549,13 @@ TEST_F(CharaComponentsTest, MotionsAreRecordedPerLayerInTheSharedList) {
     start(first, "wave"_h, 1);
     start(first, "run"_h, 0);  // the layer's entry is reused
     EXPECT_EQ(list.GetCount(), 3u);
-    EXPECT_EQ(first->GetMotionListCount(), 2u);
+    EXPECT_EQ(vesk::MotionSoundComponentPeek::GetMotionListCount(*first), 2u);
     EXPECT_EQ(first->GetLayerMotion(0), "run"_h);
     EXPECT_EQ(first->GetLayerMotion(1), "wave"_h);
     EXPECT_EQ(second->GetLayerMotion(0), "idle"_h);
     start(second, "sit"_h, 2);  // the list is full: not recorded
     EXPECT_EQ(second->GetLayerMotion(2), 0u);
-    EXPECT_EQ(second->GetMotionListCount(), 1u);
+    EXPECT_EQ(vesk::MotionSoundComponentPeek::GetMotionListCount(*second), 1u);
     uint16_t layer = 1;
     void* exit[1] = {&layer};
     first->OnMessage("gmdCObjectExitMotion"_h, exit, 1, nullptr);

@@ -15,6 +15,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/chara_reflection_probe_peek.h"
 
 namespace vesk {
 namespace {
@@ -117,12 +118,12 @@ TEST_F(ReflectionProbeTest, TheMirroredCameraLooksFromTheEyeReflectedInTheFloor)
     p.length = 2.0f;
     p.rotate = TVector3();
     p.MirrorCamera(TVector3(0, 5, 10), TVector3(0, 1, 0));
-    EXPECT_EQ(p.GetFloorPlane()[1], 1.0f);
-    EXPECT_EQ(p.GetFloorPlane()[3], 2.0f);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetFloorPlane(p)[1], 1.0f);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetFloorPlane(p)[3], 2.0f);
     // The floor quad: scaled to its half size, raised to the floor's height.
-    EXPECT_EQ(p.GetFloorMatrix().m[0][0], p.groundScale);
-    EXPECT_EQ(p.GetFloorMatrix().m[1][1], p.groundScale);
-    EXPECT_EQ(p.GetFloorMatrix().m[3][1], 2.0f);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetFloorMatrix(p).m[0][0], p.groundScale);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetFloorMatrix(p).m[1][1], p.groundScale);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetFloorMatrix(p).m[3][1], 2.0f);
     // The eye at (0, 5, 10) mirrors to (0, -1, 10): the view takes it to its origin, the target
     // (0, 3, 0) straight ahead (negative z).
     const TMatrix44& v = p.GetMirroredView();
@@ -138,7 +139,7 @@ TEST_F(ReflectionProbeTest, TheMirroredCameraLooksFromTheEyeReflectedInTheFloor)
     EXPECT_NEAR(target.y, 0.0f, 1e-5f);
     EXPECT_NEAR(target.z, -std::sqrt(16.0f + 100.0f), 1e-4f);
     // Its inverse undoes it.
-    const TMatrix44& inv = p.GetMirroredViewInverse();
+    const TMatrix44& inv = vesk::ReflectionProbeGlobalParamPeek::GetMirroredViewInverse(p);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             float sum = 0.0f;
@@ -149,7 +150,7 @@ TEST_F(ReflectionProbeTest, TheMirroredCameraLooksFromTheEyeReflectedInTheFloor)
     // A turned floor keeps a unit normal, and a point on the floor is its own mirror image.
     p.rotate = TVector3(0.3f, 0.0f, 0.2f);
     p.MirrorCamera(TVector3(1, 4, 6), TVector3(0, 0, 0));
-    const float* n = p.GetFloorPlane();
+    const float* n = vesk::ReflectionProbeGlobalParamPeek::GetFloorPlane(p);
     EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, 1e-5f);
     EXPECT_LT(n[1], 1.0f);
 }
@@ -184,7 +185,7 @@ TEST_F(ReflectionProbeTest, TheKernelAndTheBlocksCarryTheTuningValues) {
     // With identity transforms matrix A is the mirrored view and B its inverse.
     for (int i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ(g[i], p.GetMirroredView().m[i / 4][i % 4]) << i;
-        EXPECT_FLOAT_EQ(g[16 + i], p.GetMirroredViewInverse().m[i / 4][i % 4]) << i;
+        EXPECT_FLOAT_EQ(g[16 + i], vesk::ReflectionProbeGlobalParamPeek::GetMirroredViewInverse(p).m[i / 4][i % 4]) << i;
     }
     EXPECT_EQ(g[33], 1.0f);  // the plane's normal y
     EXPECT_EQ(g[36], 0.7f);
@@ -200,13 +201,13 @@ TEST_F(ReflectionProbeTest, WithoutItsResourcesTheProbeNeitherFollowsTheCameraNo
     ASSERT_NE(AddCharaReflectionProbe(m_chara), nullptr);
     EXPECT_FALSE(p.IsReady());  // no device here: never set up
     const TMatrix44 before = p.GetMirroredView();
-    const uint32_t passes = p.GetGroundPassCount();
+    const uint32_t passes = vesk::ReflectionProbeGlobalParamPeek::GetGroundPassCount(p);
     p.length = 3.0f;
     p.UpdateCamera(nullptr);
     p.RegisterGroundPass();
     p.RegisterClearPass();
     EXPECT_EQ(std::memcmp(&before, &p.GetMirroredView(), sizeof before), 0);
-    EXPECT_EQ(p.GetGroundPassCount(), passes);
+    EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetGroundPassCount(p), passes);
 }
 
 }  // namespace

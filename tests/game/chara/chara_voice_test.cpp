@@ -21,6 +21,7 @@
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/sound_stub.h"
 #include "tools/assetwriter/small_writers.h"
+#include "tests/support/chara_voice_peek.h"
 
 namespace vesk {
 namespace {
@@ -90,7 +91,7 @@ protected:
 };
 
 TEST_F(CharaVoiceTest, RegistersWithTheFacialComponentAndItsDefaults) {
-    EXPECT_EQ(m_voice->GetFacial(), m_face);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetFacial(*m_voice), m_face);
     EXPECT_EQ(m_voice->m_fLipWeightScale, 1.5f);
     EXPECT_FALSE(m_voice->m_bEnableVoice);
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
@@ -110,16 +111,16 @@ TEST_F(CharaVoiceTest, ALineSamplesItsLipSyncIntoTheMouth) {
     ASSERT_NE(lip, nullptr);
     const uint32_t refs = lip->GetRefCount();
     ASSERT_TRUE(m_voice->PrepareVoice("v001"));
-    EXPECT_EQ(m_voice->GetPreparedLipSync(), lip);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetPreparedLipSync(*m_voice), lip);
     EXPECT_EQ(lip->GetRefCount(), refs + 1);
     EXPECT_EQ(m_voice->m_voiceId[1], "v001"_h);
-    EXPECT_TRUE(m_voice->IsStartPending());
+    EXPECT_TRUE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
 
     // The first frame starts the line (its data is there) and samples 1/32 s in: before the first
     // key, shape 0 with weight 0.
     Frames(1);
-    EXPECT_FALSE(m_voice->IsStartPending());
-    EXPECT_EQ(m_voice->GetLipSync(), lip);
+    EXPECT_FALSE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), lip);
     EXPECT_EQ(m_voice->m_voiceId[0], "v001"_h);
     EXPECT_EQ(m_voice->m_playTime, kVoiceStep);
     EXPECT_TRUE(m_voice->m_bPlayLipSync);
@@ -147,7 +148,7 @@ TEST_F(CharaVoiceTest, ALineSamplesItsLipSyncIntoTheMouth) {
 
     // Past the data's end with no voice playing: the data goes and the mouth closes.
     Frames(40);
-    EXPECT_EQ(m_voice->GetLipSync(), nullptr);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), nullptr);
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
     EXPECT_EQ(lip->GetRefCount(), refs);
 }
@@ -158,16 +159,16 @@ TEST_F(CharaVoiceTest, TheStartWaitsWhileTheDataLoads) {
     lip->SetLoadHandle(9);  // still loading
     ASSERT_TRUE(m_voice->PrepareVoice("v002"));
     Frames(3);
-    EXPECT_TRUE(m_voice->IsStartPending());
-    EXPECT_EQ(m_voice->GetLipSync(), nullptr);
-    EXPECT_EQ(m_voice->GetPreparedLipSync(), lip);
+    EXPECT_TRUE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), nullptr);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetPreparedLipSync(*m_voice), lip);
     // The start-when-ready operation also waits.
     EXPECT_TRUE(m_voice->StartVoiceWhenReady());
-    EXPECT_TRUE(m_voice->IsStartPending());
+    EXPECT_TRUE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
     lip->SetLoadHandle(0);
     Frames(1);
-    EXPECT_FALSE(m_voice->IsStartPending());
-    EXPECT_EQ(m_voice->GetLipSync(), lip);
+    EXPECT_FALSE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), lip);
     // Without a prepared line there is nothing to start.
     EXPECT_FALSE(m_voice->StartVoiceWhenReady());
 }
@@ -175,17 +176,17 @@ TEST_F(CharaVoiceTest, TheStartWaitsWhileTheDataLoads) {
 TEST_F(CharaVoiceTest, AMissingFileOrAnEmptyNamePlaysWithAClosedMouth) {
     // No file arrived for the line: the empty data has no duration.
     ASSERT_TRUE(m_voice->PrepareVoice("v404"));
-    ASSERT_NE(m_voice->GetPreparedLipSync(), nullptr);
-    EXPECT_FALSE(m_voice->GetPreparedLipSync()->IsLoaded());
+    ASSERT_NE(vesk::CharaVoicePeek::GetPreparedLipSync(*m_voice), nullptr);
+    EXPECT_FALSE(vesk::CharaVoicePeek::GetPreparedLipSync(*m_voice)->IsLoaded());
     Frames(1);
-    EXPECT_EQ(m_voice->GetLipSync(), nullptr);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), nullptr);
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
     // An empty name has no cue, but its path is still asked for and the start still waits for it.
     ASSERT_TRUE(m_voice->PrepareVoice(""));
     EXPECT_EQ(m_voice->m_voiceId[1], 0u);
-    EXPECT_TRUE(m_voice->IsStartPending());
+    EXPECT_TRUE(vesk::CharaVoicePeek::IsStartPending(*m_voice));
     EXPECT_EQ(m_voice->GetPreparedPlayHandle(), 0u);
-    ASSERT_NE(m_voice->GetPreparedLipSync(), nullptr);
+    ASSERT_NE(vesk::CharaVoicePeek::GetPreparedLipSync(*m_voice), nullptr);
     EXPECT_FALSE(m_voice->StartVoice());  // no cue, no play
 }
 
@@ -196,7 +197,7 @@ TEST_F(CharaVoiceTest, StopVoiceEndsTheLineAndItsMouth) {
     ASSERT_TRUE(m_voice->m_bPlayLipSync);
     EXPECT_TRUE(m_chara->SendEvent("StopVoice"_h));
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
-    EXPECT_EQ(m_voice->GetLipSync(), nullptr);
+    EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), nullptr);
     EXPECT_EQ(m_face->GetLipLayer().current[0].weight, 0.0f);
     // The mouth stays closed on the next frames.
     Frames(2);

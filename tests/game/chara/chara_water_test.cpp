@@ -29,6 +29,7 @@
 #include "platform/physics/clothing.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/chara_water_effect_peek.h"
 
 namespace vesk {
 namespace {
@@ -182,18 +183,18 @@ TEST_F(CharaWaterTest, TheTablesTheTypeAndTheDataSetProbeArrayWithItsClampedCoun
         varo::ApplyPropertyValues(water->GetPropertyTable(), water, records.data(), static_cast<uint32_t>(records.size()));
     };
     apply({Rec("m_paramsInfoNum"_h, ParamValue::Int(5))});  // nothing to count yet
-    EXPECT_EQ(water->GetParamsInfoNum(), 0u);
+    EXPECT_EQ(vesk::CharaWaterEffectComponentPeek::GetParamsInfoNum(*water), 0u);
     apply({Rec("ParamsNum"_h, ParamValue::Int(2)), Rec("Param"_h, ParamValue::Int(0), 2, 1),
            Rec("startNull"_h, ParamValue::UInt("hip"_h)), Rec("radius"_h, ParamValue::Float(0.2f)),
            Rec("m_paramsInfoNum"_h, ParamValue::Int(40)), Rec("m_jumpDownEffId"_h, ParamValue::UInt(kDown))});
     ASSERT_NE(water->GetParams(), nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(water->GetParams()) % 16, 0u);
-    EXPECT_EQ(water->GetParamsInfoNum(), 2u);  // clamped to the records taken
+    EXPECT_EQ(vesk::CharaWaterEffectComponentPeek::GetParamsInfoNum(*water), 2u);  // clamped to the records taken
     EXPECT_EQ(water->GetParams()[1].startNull, "hip"_h);
     EXPECT_FLOAT_EQ(water->GetParams()[1].radius, 0.2f);
     EXPECT_EQ(water->m_jumpDownEffId, kDown);
     apply({Rec("ParamsNum"_h, ParamValue::Int(6))});  // set up once
-    EXPECT_EQ(water->GetParamsCapacity(), 2u);
+    EXPECT_EQ(vesk::CharaWaterEffectComponentPeek::GetParamsCapacity(*water), 2u);
     apply({Rec("m_paramsInfoNum"_h, ParamValue::Int(1)), Rec("Param"_h, ParamValue::Int(0), 1, 1),
            Rec("endNull"_h, ParamValue::UInt("toe"_h))});
     EXPECT_EQ(water->GetParams()[1].endNull, 0u);  // past the lowered count
@@ -265,7 +266,7 @@ TEST_F(CharaWaterTest, ProbesRunOnlyOnWaterGroundWhileShownAndSkipWhatTheyCannot
     // Water with another bit is not water ground; the forced flag runs the probes anyway.
     act->m_charaColGroundMat = 0x401;
     Step(water);
-    EXPECT_FALSE(water->IsActiveInWater());
+    EXPECT_FALSE(vesk::CharaWaterEffectComponentPeek::IsActiveInWater(*water));
     EXPECT_EQ(water->GetWaterHitCount(), 0u);
     water->m_isForcedUpdate = true;
     Step(water);
@@ -273,7 +274,7 @@ TEST_F(CharaWaterTest, ProbesRunOnlyOnWaterGroundWhileShownAndSkipWhatTheyCannot
     // A faded model stops the probes, and coming back plays no enter splash.
     chara->GetModel().m_alpha = 0.5f;
     Step(water);
-    EXPECT_FALSE(water->IsActiveInWater());
+    EXPECT_FALSE(vesk::CharaWaterEffectComponentPeek::IsActiveInWater(*water));
     At(0.0f, 3.0f);
     Step(water);  // left the water while inactive: no leave splash either
     chara->GetModel().m_alpha = 1.0f;
@@ -281,7 +282,7 @@ TEST_F(CharaWaterTest, ProbesRunOnlyOnWaterGroundWhileShownAndSkipWhatTheyCannot
     At(0.0f, 0.0f);
     chara->SetFlag(varo::kObjectDisplay, false);
     Step(water);
-    EXPECT_FALSE(water->IsActiveInWater());
+    EXPECT_FALSE(vesk::CharaWaterEffectComponentPeek::IsActiveInWater(*water));
     chara->SetFlag(varo::kObjectDisplay, true);
     Step(water);
     EXPECT_EQ(effects.Count(kUp), 0u);
@@ -327,8 +328,8 @@ TEST_F(CharaWaterTest, AFastJumpIntoTheWaterPlaysTheJumpSplashAtTheWaterUnderThe
     Step(water);
     EXPECT_EQ(effects.Count("jump_in"_h), 1u);
     EXPECT_EQ(effects.Count(kDown), 0u);  // the jump stands for the probes' splashes
-    EXPECT_NEAR(water->GetJumpPoint().y, 0.5f, 1e-4f);
-    EXPECT_NEAR(water->GetJumpPoint().x, 0.2f, 1e-4f);
+    EXPECT_NEAR(vesk::CharaWaterEffectComponentPeek::GetJumpPoint(*water).y, 0.5f, 1e-4f);
+    EXPECT_NEAR(vesk::CharaWaterEffectComponentPeek::GetJumpPoint(*water).x, 0.2f, 1e-4f);
     At(0.2f, 3.0f);
     Step(water);
     EXPECT_EQ(effects.Count("jump_out"_h), 1u);
@@ -370,7 +371,7 @@ TEST_F(CharaWaterScaleTest, TheSplashesTakeTheCharactersFootSmokeScaleOnceTheDat
         At(0.0f, 0.0f);
         Step(water);
         const float expected = withRule ? 1.5f : 1.0f;
-        EXPECT_FLOAT_EQ(water->GetEffectScale().y, expected);
+        EXPECT_FLOAT_EQ(vesk::CharaWaterEffectComponentPeek::GetEffectScale(*water).y, expected);
         ASSERT_FALSE(effects.plays.empty());
         EXPECT_FLOAT_EQ(effects.plays.back().scale.x, expected);
         item.scale = 3.0f;  // asked once: a later answer changes nothing

@@ -2,6 +2,7 @@
 // is limited to 480 degrees a second, a zero direction keeps the facing, and a sharp reversal or
 // a start from standing holds the new yaw instead of sweeping.
 #include "game/chara/direction_samples.h"
+#include "tests/support/direction_samples_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +40,14 @@ TEST(DirectionSamplesTest, AResetRecordReadsNothingAndKindZeroSamplesAreNotKept)
     // The entries alternate 0, 1, 0 from a fresh record.
     s.Push(Dir(10.0f), 1, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 0);
-    EXPECT_EQ(s.GetPreviousIndex(), DirectionSamples::kNoIndex);
+    EXPECT_EQ(vesk::DirectionSamplesPeek::GetPreviousIndex(s), DirectionSamples::kNoIndex);
     s.Push(Dir(20.0f), 0, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 1);
-    EXPECT_EQ(s.GetPreviousIndex(), 0);
-    EXPECT_NEAR(s.GetLastValid().yaw, 10.0f * kDeg, 1e-5f);  // the kind-0 sample left it alone
+    EXPECT_EQ(vesk::DirectionSamplesPeek::GetPreviousIndex(s), 0);
+    EXPECT_NEAR(vesk::DirectionSamplesPeek::GetLastValid(s).yaw, 10.0f * kDeg, 1e-5f);  // the kind-0 sample left it alone
     s.Push(Dir(30.0f), 1, 0.0f, kSampleDt, false);
     EXPECT_EQ(s.GetCurrentIndex(), 0);
-    EXPECT_NEAR(s.GetLastValid().yaw, 30.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(vesk::DirectionSamplesPeek::GetLastValid(s).yaw, 30.0f * kDeg, 1e-5f);
     // A kind-0 sample reads as no direction: the facing stays.
     s.SetCurrentYaw(0.5f);
     s.Push(Dir(90.0f), 0, 0.0f, kSampleDt, false);
@@ -87,11 +88,11 @@ TEST(DirectionSamplesTest, AReversalHoldsTheNewYawAndSnapsInsteadOfSweeping) {
     EXPECT_NEAR(Frame(s, 0.0f, 1), 0.0f, 1e-4f);
     // 150 degrees round in one frame: a hold on the target starts, and the yaw is the target.
     EXPECT_NEAR(Frame(s, 150.0f, 1), 150.0f, 1e-3f);
-    EXPECT_GT(s.GetHoldTimer(), 0.0f);
-    EXPECT_NEAR(s.GetHeldYaw(), 150.0f * kDeg, 1e-5f);
+    EXPECT_GT(vesk::DirectionSamplesPeek::GetHoldTimer(s), 0.0f);
+    EXPECT_NEAR(vesk::DirectionSamplesPeek::GetHeldYaw(s), 150.0f * kDeg, 1e-5f);
     // Facing it now, the hold ends and the samples are followed again.
     EXPECT_NEAR(Frame(s, 150.0f, 1), 150.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(s.GetHoldTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::DirectionSamplesPeek::GetHoldTimer(s), 0.0f);
 
     // A 100-degree change is no reversal: it sweeps.
     DirectionSamples sweep;
@@ -100,7 +101,7 @@ TEST(DirectionSamplesTest, AReversalHoldsTheNewYawAndSnapsInsteadOfSweeping) {
     Frame(sweep, 0.0f, 1, true);
     Frame(sweep, 0.0f, 1);
     EXPECT_NEAR(Frame(sweep, 100.0f, 1), 8.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(sweep.GetHoldTimer(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::DirectionSamplesPeek::GetHoldTimer(sweep), 0.0f);
 
     // Setting off from standing in a new direction faces it at once.
     DirectionSamples start;
@@ -108,7 +109,7 @@ TEST(DirectionSamplesTest, AReversalHoldsTheNewYawAndSnapsInsteadOfSweeping) {
     start.SetCurrentYaw(0.0f);
     start.Push(varo::TVector3(), 0, 0.0f, kSampleDt, true);
     EXPECT_NEAR(Frame(start, 90.0f, 1), 90.0f, 1e-3f);
-    EXPECT_GT(start.GetHoldTimer(), 0.0f);
+    EXPECT_GT(vesk::DirectionSamplesPeek::GetHoldTimer(start), 0.0f);
 }
 
 }  // namespace

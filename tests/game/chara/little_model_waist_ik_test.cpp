@@ -15,6 +15,7 @@
 #include "engine/physics/physx_scene_ops.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/little_model_waist_ik_peek.h"
 
 namespace vesk {
 namespace {
@@ -109,13 +110,13 @@ TEST_F(WaistIkTest, TheWaistStaysItsHeightAboveTheGroundAndCarriesWhatHangsBelow
     ASSERT_NE(ik, nullptr);
     Frames(1);  // the set-up frame does nothing else
     ASSERT_TRUE(ik->IsSetUp());
-    EXPECT_EQ(ik->GetWaistBone(), 1u);
-    EXPECT_EQ(ik->GetWaistParent(), 0u);
-    EXPECT_EQ(ik->GetWaistOffset(), 0.0f);  // the waist's bind height
-    EXPECT_EQ(ik->GetRayCount(), 0u);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetWaistBone(*ik), 1u);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetWaistParent(*ik), 0u);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.0f);  // the waist's bind height
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetRayCount(*ik), 0u);
     Frames(1);
-    EXPECT_EQ(ik->GetRayCount(), 1u);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.5f, 1e-5f);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetRayCount(*ik), 1u);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.5f, 1e-5f);
     EXPECT_NEAR(WaistY(), 0.5f, 1e-5f);
     EXPECT_NEAR(LegY(), 0.3f, 1e-5f);
     // It holds there frame after frame (the offset never adds up) and follows the object.
@@ -124,7 +125,7 @@ TEST_F(WaistIkTest, TheWaistStaysItsHeightAboveTheGroundAndCarriesWhatHangsBelow
     m_critter->SetLocalPos(TVector3(0.0f, 0.1f, 0.0f));
     Frames(2);
     EXPECT_NEAR(WaistY(), 0.5f, 1e-5f);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.4f, 1e-5f);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.4f, 1e-5f);
     // The offset from data is taken off the goal.
     ik->m_calcOffsetY = 0.05f;
     Frames(1);
@@ -138,7 +139,7 @@ TEST_F(WaistIkTest, SmoothingIsFrameRateIndependentAndItsRateEndsSnapOrFreeze) {
     ik->m_intpRate = 0.1f;
     Frames(1);
     Frames(4, 1.0f / 60.0f);
-    const float at60 = ik->GetWaistOffset();
+    const float at60 = vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik);
     EXPECT_NEAR(at60, 0.5f * (1.0f - std::pow(0.9f, 4.0f)), 1e-5f);
     CObject::Delete(m_critter);
     FlushPendingDeletes();
@@ -147,12 +148,12 @@ TEST_F(WaistIkTest, SmoothingIsFrameRateIndependentAndItsRateEndsSnapOrFreeze) {
     ik->m_intpRate = 0.1f;
     Frames(1);
     Frames(2, 1.0f / 30.0f);
-    EXPECT_NEAR(ik->GetWaistOffset(), at60, 1e-5f);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), at60, 1e-5f);
     // Rate 0: the offset stays where it is.
     ik->m_intpRate = 0.0f;
-    const float frozen = ik->GetWaistOffset();
+    const float frozen = vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik);
     Frames(3);
-    EXPECT_EQ(ik->GetWaistOffset(), frozen);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), frozen);
 }
 
 TEST_F(WaistIkTest, WithoutARayOrAHitTheOffsetDecaysToZero) {
@@ -161,17 +162,17 @@ TEST_F(WaistIkTest, WithoutARayOrAHitTheOffsetDecaysToZero) {
     ASSERT_NE(ik, nullptr);
     ik->m_intpRate = 0.5f;
     Frames(2);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.25f, 1e-5f);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.25f, 1e-5f);
     m_critter->SetLocalPos(TVector3(10.0f, 0.0f, 0.0f));  // off the ground: no hit
     Frames(1);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.125f, 1e-5f);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.125f, 1e-5f);
     // No length at all: no ray.
     ik->m_waistHeight = 0.0f;
     ik->m_calcHeight = 0.0f;
-    const uint32_t rays = ik->GetRayCount();
+    const uint32_t rays = vesk::LittleModelWaistIkCompPeek::GetRayCount(*ik);
     Frames(1);
-    EXPECT_EQ(ik->GetRayCount(), rays);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.0625f, 1e-5f);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetRayCount(*ik), rays);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.0625f, 1e-5f);
 }
 
 TEST_F(WaistIkTest, AMissingWaistBoneLeavesItIdleAndTurnedOffItKeepsItsOffset) {
@@ -181,7 +182,7 @@ TEST_F(WaistIkTest, AMissingWaistBoneLeavesItIdleAndTurnedOffItKeepsItsOffset) {
     ik->m_waistBoneNameCrc = "tail"_h;
     Frames(3);
     EXPECT_FALSE(ik->IsSetUp());
-    EXPECT_EQ(ik->GetRayCount(), 0u);
+    EXPECT_EQ(vesk::LittleModelWaistIkCompPeek::GetRayCount(*ik), 0u);
     ik->m_waistBoneNameCrc = "waist"_h;  // set-up is tried again every update
     Frames(2);
     ASSERT_TRUE(ik->IsSetUp());
@@ -189,7 +190,7 @@ TEST_F(WaistIkTest, AMissingWaistBoneLeavesItIdleAndTurnedOffItKeepsItsOffset) {
     ik->SetEnable(false);
     Ground(0.4f);
     Frames(2);
-    EXPECT_NEAR(ik->GetWaistOffset(), 0.5f, 1e-5f);
+    EXPECT_NEAR(vesk::LittleModelWaistIkCompPeek::GetWaistOffset(*ik), 0.5f, 1e-5f);
     EXPECT_NEAR(WaistY(), 0.0f, 1e-5f);  // nothing applied: the animation's waist
 }
 

@@ -46,6 +46,7 @@
 #include "game/menu/talk_icon_menu.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
+#include "tests/support/motion_sound_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -532,7 +533,7 @@ TEST_F(MapObjectUpdateTest, TheHideTablesHideAnimateAndDrawByTheCharactersKind) 
             EXPECT_EQ(Model(chara).HasFlag(varo::kObjectEnable2), c.animated) << c.what;
             EXPECT_EQ(Model(chara).HasFlag(varo::kObjectDisplay), c.drawn) << c.what;
         }
-        EXPECT_EQ(sounds->IsMuted(), c.muted) << c.what;
+        EXPECT_EQ(vesk::MotionSoundComponentPeek::IsMuted(*sounds), c.muted) << c.what;
     }
     ResetCharaHideRules();
     Frame();

@@ -29,6 +29,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/camera_ctrl_fix_pos_peek.h"
 
 namespace vesk {
 namespace {
@@ -328,8 +329,8 @@ TEST_F(EventCameraCmds, TheFixedChaseAndShakeControllersTakeTheirValues) {
     Run(Cmd("CMND_EV_SET_POS_CAMERA_SPEED"_h, {F(0.25f)}));
     Run(Cmd("CMND_EV_AUTO_POS_CAMERA_DEF"_h, {I(0)}));
     Run(Cmd("CMND_EV_SET_POS_CAMERA_ROT_RANGE_X"_h, {F(-0.5f), F(0.5f)}));
-    EXPECT_FLOAT_EQ(fix->GetRotSpeedX(), 0.25f);
-    EXPECT_FALSE(fix->IsBackAuto());
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlFixPosPeek::GetRotSpeedX(*fix), 0.25f);
+    EXPECT_FALSE(vesk::CameraCtrlFixPosPeek::IsBackAuto(*fix));
     EXPECT_FLOAT_EQ(fix->GetRotMinX(), -0.5f);
     EXPECT_EQ(Run(Cmd("CMND_EV_DISABLE_POS_CAMERA"_h, {})), kEventResultDone);
     EXPECT_FALSE(fix->GetEnable());

@@ -12,6 +12,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/pad_vibration_peek.h"
 
 namespace vesk {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(PadVibrationTest, EqualPrioritiesTakeTheLargerOfEachStrength) {
     Add(1.0f, 0.6f, 0.5f);
     table.Update(0.1f);
     EXPECT_EQ(pads.calls, (std::vector<Motors>{{0.6f, 1.0f}}));
-    EXPECT_TRUE(table.IsVibrating());
+    EXPECT_TRUE(PadVibrationPeek::IsVibrating(table));
 }
 
 TEST_F(PadVibrationTest, ARunningBestLetsAnEarlierLowerSlotCountDownAndALaterOneWait) {
@@ -117,7 +118,7 @@ TEST_F(PadVibrationTest, TheUpdateAfterTheLastRequestStopsTheMotorsOnce) {
     table.Update(0.1f);
     table.Update(0.1f);
     EXPECT_EQ(pads.calls, (std::vector<Motors>{{0.5f, 0.5f}, {0.0f, 0.0f}}));
-    EXPECT_FALSE(table.IsVibrating());
+    EXPECT_FALSE(PadVibrationPeek::IsVibrating(table));
     // A request whose time is no number ends in its first update.
     Add(std::nanf(""), 0.4f, 0.4f);
     table.Update(0.1f);
@@ -140,7 +141,7 @@ TEST_F(PadVibrationTest, TheOffSwitchKeepsThePadStillWhileRequestsStillRunOut) {
     EXPECT_EQ(pads.calls.back(), (Motors{0.25f, 0.75f}));
     table.Init();  // clears the switch and the vibrating flag, leaving the motors to their pads
     EXPECT_FALSE(table.IsOff());
-    EXPECT_FALSE(table.IsVibrating());
+    EXPECT_FALSE(PadVibrationPeek::IsVibrating(table));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/col_dynamic_peek.h"
 
 namespace vesk {
 namespace {
@@ -77,8 +78,8 @@ TEST_F(GimmickDynamicColCommands, ScriptShapesFollowTheObjectAndItsOffset) {
     EXPECT_EQ(Run("GimSetDynamicColOffset", ", 0, 0, 2"), "true");  // the own object by default
     EXPECT_EQ(Run("GimSetDynamicColOffset", ", 0, 0"), "false");
     collider->UpdatePhase02();
-    ASSERT_EQ(collider->GetDynCount(), 1u);
-    const CColDynamic::Slot& slot = collider->GetDynSlots()[0];
+    ASSERT_EQ(ColDynamicPeek::Count(*collider), 1u);
+    const CColDynamic::Slot& slot = ColDynamicPeek::Slots(*collider)[0];
     EXPECT_EQ(slot.shape->GetGeometry().halfExtents, (plat::physics::Vec3{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(slot.shape->GetSimulationFilterData().word0, varo::kContactReportBit | 5u);
     plat::physics::Pose target;

@@ -11,6 +11,7 @@
 #include "engine/physics/contact_reports.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/col_dynamic_peek.h"
 
 namespace vesk {
 namespace {
@@ -51,7 +52,7 @@ protected:
     }
     Pose TargetOf(uint32_t slot) {
         Pose target;
-        EXPECT_TRUE(component->GetDynSlots()[slot].actor->GetKinematicTarget(&target));
+        EXPECT_TRUE(ColDynamicPeek::Slots(*component)[slot].actor->GetKinematicTarget(&target));
         return target;
     }
 
@@ -61,11 +62,11 @@ protected:
 
 TEST_F(ColDynamic, BoxesForTheNodesTheModelHasWithTheReportBit) {
     Set({Box("missing"_h), Box("arm"_h, 0, 0), Box("hand"_h)});
-    EXPECT_EQ(component->GetDynSlots(), nullptr);  // nothing before the first update
+    EXPECT_EQ(ColDynamicPeek::Slots(*component), nullptr);  // nothing before the first update
     component->UpdatePhase02();
     ASSERT_TRUE(component->IsBuilt());
-    ASSERT_EQ(component->GetDynCount(), 2u);  // the missing node takes no slot
-    const CColDynamic::Slot* slots = component->GetDynSlots();
+    ASSERT_EQ(ColDynamicPeek::Count(*component), 2u);  // the missing node takes no slot
+    const CColDynamic::Slot* slots = ColDynamicPeek::Slots(*component);
     EXPECT_EQ(slots[0].desc.nullNameCrc, "arm"_h);
     EXPECT_EQ(slots[1].desc.nullNameCrc, "hand"_h);
     for (uint32_t i = 0; i < 2; ++i) {
@@ -89,7 +90,7 @@ TEST_F(ColDynamic, BoxesFollowTheirNodesWithTheChosenRotation) {
     owner->SetLocalPos({10, 0, 0});
     Set({Box("hand"_h, 0), Box("hand"_h, 1), Box("hand"_h, 2)});
     component->UpdatePhase02();
-    ASSERT_EQ(component->GetDynCount(), 3u);
+    ASSERT_EQ(ColDynamicPeek::Count(*component), 3u);
     // The hand sits at (12, 1, 0), turned a quarter about Y: the offset (0, 0, 1) points along +X.
     const Pose nodeTurned = TargetOf(0);
     EXPECT_NEAR(nodeTurned.p.x, 13.0f, 1e-5f);
@@ -108,20 +109,20 @@ TEST_F(ColDynamic, BoxesFollowTheirNodesWithTheChosenRotation) {
 TEST_F(ColDynamic, ActivityMovesTheBoxesInAndOutWithoutRebuilding) {
     Set({Box("arm"_h), Box("hand"_h)});
     component->UpdatePhase02();
-    const CColDynamic::Slot* slots = component->GetDynSlots();
+    const CColDynamic::Slot* slots = ColDynamicPeek::Slots(*component);
     RigidDynamic* first = slots[0].actor;
     component->OnEnableChanged(false);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
     EXPECT_EQ(slots[0].inScene, 0u);
     component->OnEnableChanged(true);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 2u);
-    EXPECT_EQ(component->GetDynSlots()[0].actor, first);
+    EXPECT_EQ(ColDynamicPeek::Slots(*component)[0].actor, first);
     // A component that is not enabled when it builds keeps its boxes out.
     Set({Box("arm"_h)});
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);  // the old boxes went
     component->SetEnable(false);
     component->UpdatePhase02();
-    EXPECT_EQ(component->GetDynCount(), 1u);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 1u);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
 }
 
@@ -130,7 +131,7 @@ TEST_F(ColDynamic, AtMostThirtyTwoBoxesAndTheDetachReleasesThem) {
     for (COL_DYNAMIC_INFO& info : infos) info = Box("arm"_h);
     component->SetDynInfoList(infos);
     component->UpdatePhase02();
-    EXPECT_EQ(component->GetDynCount(), 32u);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 32u);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 32u);
     owner->RemoveProperty(component);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
@@ -143,16 +144,16 @@ TEST_F(ColDynamic, WithoutAPhysicsRecordTheBuildEndsWithNoBoxes) {
     Set({Box("arm"_h), Box("hand"_h)});
     component->UpdatePhase02();
     EXPECT_TRUE(component->IsBuilt());
-    EXPECT_EQ(component->GetDynCount(), 0u);
-    EXPECT_EQ(component->GetDynSlots(), nullptr);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 0u);
+    EXPECT_EQ(ColDynamicPeek::Slots(*component), nullptr);
     component->UpdatePhase02();
-    EXPECT_EQ(component->GetDynCount(), 0u);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 0u);
     varo::SetPhysicsManager(record);
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);
     // New descriptions build afresh once the record is there again.
     Set({Box("arm"_h)});
     component->UpdatePhase02();
-    EXPECT_EQ(component->GetDynCount(), 1u);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 1u);
 }
 
 // Primitives placed on the owner: no model needed, the kinds the list has (an unknown one makes
@@ -176,8 +177,8 @@ TEST_F(ColDynamic, PrimitivesFollowTheOwnerAndReplaceWhatWasBuilt) {
     EXPECT_EQ(scene->GetNbActors(kActorDynamic), 0u);  // the node box went
     component->m_offset = varo::TVector3(0.0f, 3.0f, 0.0f);
     component->UpdatePhase02();
-    ASSERT_EQ(component->GetDynCount(), 2u);
-    const CColDynamic::Slot* slots = component->GetDynSlots();
+    ASSERT_EQ(ColDynamicPeek::Count(*component), 2u);
+    const CColDynamic::Slot* slots = ColDynamicPeek::Slots(*component);
     EXPECT_EQ(slots[0].shape->GetGeometry().type, GeometryType::kSphere);
     EXPECT_EQ(slots[0].shape->GetGeometry().radius, 0.75f);
     EXPECT_EQ(slots[0].shape->GetQueryFilterData().word0, varo::kContactReportBit | 2u);
@@ -189,7 +190,7 @@ TEST_F(ColDynamic, PrimitivesFollowTheOwnerAndReplaceWhatWasBuilt) {
     EXPECT_NEAR(target.p.z, 0.0f, 1e-4f);
     Set({Box("arm"_h)});
     component->UpdatePhase02();
-    EXPECT_EQ(component->GetDynCount(), 1u);
+    EXPECT_EQ(ColDynamicPeek::Count(*component), 1u);
     EXPECT_EQ(component->m_shapeCount, 0u);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/sound_stub.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
+#include "tests/support/event_sound_script_peek.h"
 
 namespace vesk {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(EventSoundScriptTest, CommandsRunOnceEachInFileOrderAsTheClockPassesThem)
                     {{"ev_a", "1", "0"}, {"ev_b", "0.5", "0"}, {"vo_a"}, {"0.5"}}));
     EXPECT_EQ(script->GetCommandCount(0), 4u);
     EXPECT_EQ(script->GetCommandCount(1), 1u);
-    EXPECT_EQ(script->GetArgumentCount(), 8u);
+    EXPECT_EQ(vesk::EventSoundScriptPeek::GetArgumentCount(*script), 8u);
 
     script->Update(0.0f, 0.0f);  // the last times start at -1: commands at 0 run
     const uint32_t second = script->m_eventStream;
@@ -187,7 +188,7 @@ TEST_F(EventSoundScriptTest, AFileWhoseStringsCannotBeCopiedIsRefusedAndTheScrip
     allocator.SetFailing(false);
     // The script read first is whole.
     EXPECT_EQ(script->GetCommandCount(0), 1u);
-    EXPECT_EQ(script->GetArgumentCount(), 2u);
+    EXPECT_EQ(vesk::EventSoundScriptPeek::GetArgumentCount(*script), 2u);
     script->Update(0.0f, 0.0f);
     EXPECT_EQ(Cue(script->m_eventStream), "ev_a"_h);
 }

@@ -131,6 +131,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/road_trace_capture.h"
 #include "tests/main/battle/battle_frames.h"
+#include "tests/support/pad_vibration_peek.h"
 
 namespace varo {
 namespace {
@@ -359,14 +360,14 @@ TEST_F(BattleFrames, TheMainSceneMixesThePadVibrationsOfTheFieldsBattleCommands)
     const vesk::SlotHandle first = table.Add({0.12f, 0.3f, 0.35f, 0});
     ASSERT_TRUE(first);
     Frames(1);
-    EXPECT_TRUE(table.IsVibrating());
+    EXPECT_TRUE(vesk::PadVibrationPeek::IsVibrating(table));
     const varo::CPadArray* pads = varo::GetFirstPadArray();
     const varo::CPad* pad = pads != nullptr ? pads->GetPad(0) : nullptr;
     const float* motors = pad != nullptr ? pad->GetVibration() : nullptr;
     if (motors != nullptr) EXPECT_FLOAT_EQ(motors[0], 0.3f);
     EXPECT_TRUE(RunUntil([&] { return table.Find(first) == nullptr; }, "the vibration's end", 60));
     Frames(1);
-    EXPECT_FALSE(table.IsVibrating());
+    EXPECT_FALSE(vesk::PadVibrationPeek::IsVibrating(table));
     if (motors != nullptr) EXPECT_EQ(motors[0], 0.0f);
     const vesk::SlotHandle lasting = table.Add({5.0f, 0.3f, 0.35f, 0});
     ASSERT_TRUE(lasting);

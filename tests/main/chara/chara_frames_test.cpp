@@ -106,6 +106,9 @@
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 #include "tests/main/chara/chara_frames.h"
+#include "tests/support/chara_voice_peek.h"
+#include "tests/support/chara_water_effect_peek.h"
+#include "tests/support/direction_samples_peek.h"
 
 namespace varo {
 namespace {
@@ -1191,17 +1194,17 @@ TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples
     move(TVector3(1.0f, 0.0f, 0.0f), 45);
     ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWalk);
     EXPECT_NE(samples.GetCurrentIndex(), vesk::DirectionSamples::kNoIndex);
-    EXPECT_EQ(samples.GetLastValid().kind, 1);
-    EXPECT_NEAR(samples.GetLastValid().yaw, 1.5707963f, 0.05f);
+    EXPECT_EQ(vesk::DirectionSamplesPeek::GetLastValid(samples).kind, 1);
+    EXPECT_NEAR(vesk::DirectionSamplesPeek::GetLastValid(samples).yaw, 1.5707963f, 0.05f);
     EXPECT_NEAR(varo::WrapAnglePi(model->GetLocalRot().y - 1.5707963f), 0.0f, 0.05f);
     // Reversed: the samples hold the new way instead of sweeping to it, and the facing follows.
     float longestHold = 0.0f;
     float heldYaw = 0.0f;
     for (int i = 0; i < 40; ++i) {
         move(TVector3(-1.0f, 0.0f, 0.0f), 1);
-        if (samples.GetHoldTimer() > longestHold) {
-            longestHold = samples.GetHoldTimer();
-            heldYaw = samples.GetHeldYaw();
+        if (vesk::DirectionSamplesPeek::GetHoldTimer(samples) > longestHold) {
+            longestHold = vesk::DirectionSamplesPeek::GetHoldTimer(samples);
+            heldYaw = vesk::DirectionSamplesPeek::GetHeldYaw(samples);
         }
     }
     EXPECT_GT(longestHold, 0.0f);
@@ -1707,7 +1710,7 @@ TEST_F(CharaFrames, AHumanCharactersWaterComponentTakesTheHumanPresetOfTheStartU
     const vesk::CCharaWaterEffectComponent* water =
         vesk::FindCharaWaterEffectComponent(vesk::GetModelObject(human->model));
     ASSERT_NE(water, nullptr);
-    ASSERT_EQ(water->GetParamsInfoNum(), 3u);
+    ASSERT_EQ(vesk::CharaWaterEffectComponentPeek::GetParamsInfoNum(*water), 3u);
     const vesk::CCharaWaterEffectComponent::WATER_EFF_INFO* probes = water->GetParams();
     ASSERT_NE(probes, nullptr);
     EXPECT_EQ(probes[0].startNull, "head"_h);
@@ -1727,7 +1730,7 @@ TEST_F(CharaFrames, AHumanCharactersWaterComponentTakesTheHumanPresetOfTheStartU
     auto* byClass = dynamic_cast<vesk::CCharaWaterEffectComponent*>(
         plainModel->FindProperty("CCharaWaterEffectComponent"_h, true));
     ASSERT_NE(byClass, nullptr);
-    EXPECT_EQ(byClass->GetParamsInfoNum(), 0u);
+    EXPECT_EQ(vesk::CharaWaterEffectComponentPeek::GetParamsInfoNum(*byClass), 0u);
     EXPECT_EQ(byClass->m_jumpDownEffId, 0u);
 
     for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
@@ -1752,7 +1755,7 @@ TEST_F(CharaFrames, AScriptedVoiceLineStartsOnItsSpeakerThroughTheFrames) {
     ASSERT_NE(model, nullptr);
     auto* voice = dynamic_cast<vesk::CCharaVoice*>(CreateRegisteredObject(model, 0, "CCharaVoice"_h));
     ASSERT_NE(voice, nullptr);
-    EXPECT_EQ(voice->GetFacial(), vesk::FindCharaFacial(model));
+    EXPECT_EQ(vesk::CharaVoicePeek::GetFacial(*voice), vesk::FindCharaFacial(model));
 
     lua_State* L = luaL_newstate();
     ASSERT_NE(L, nullptr);
@@ -1768,8 +1771,8 @@ TEST_F(CharaFrames, AScriptedVoiceLineStartsOnItsSpeakerThroughTheFrames) {
     EXPECT_EQ(voice->m_voiceId[1], 0u);
     run(object->nameHash, "face77c_line");
     EXPECT_EQ(voice->m_voiceId[1], CalcNameHash("face77c_line"));
-    EXPECT_TRUE(voice->GetTalkFallback());
-    ASSERT_TRUE(RunUntil([&] { return !voice->IsStartPending(); }, "the line to start"));
+    EXPECT_TRUE(vesk::CharaVoicePeek::GetTalkFallback(*voice));
+    ASSERT_TRUE(RunUntil([&] { return !vesk::CharaVoicePeek::IsStartPending(*voice); }, "the line to start"));
     EXPECT_EQ(voice->m_voiceId[0], CalcNameHash("face77c_line"));
     EXPECT_FALSE(voice->m_bPlayLipSync);  // no lip-sync file: the mouth stays closed
     EXPECT_TRUE(model->SendEvent("StopVoice"_h));

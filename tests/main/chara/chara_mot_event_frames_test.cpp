@@ -113,6 +113,7 @@
 #include "tests/support/effect_request_counter.h"
 #include "tools/cfgwriter/writer.h"
 #include "tests/main/chara/chara_frames.h"
+#include "tests/support/chara_water_effect_peek.h"
 
 namespace varo {
 namespace {
@@ -1324,7 +1325,7 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     };
     wade(spot.y + 3.0f, 30);  // dry land above the pool: the probes run, nothing in water
     ASSERT_NEAR(model->GetLocalPos().y, spot.y + 3.0f, 1e-3f);
-    ASSERT_TRUE(water->IsActiveInWater());
+    ASSERT_TRUE(vesk::CharaWaterEffectComponentPeek::IsActiveInWater(*water));
     EXPECT_EQ(water->GetWaterHitCount(), 0u);
     EXPECT_EQ(counter.requests, 0u);
     EXPECT_FALSE(wet->IsStillWet());

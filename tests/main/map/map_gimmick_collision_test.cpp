@@ -15,6 +15,7 @@
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/col_dynamic_peek.h"
 
 namespace varo {
 namespace {
@@ -49,8 +50,8 @@ TEST_F(MapGimmickCollisionFrames, AScriptsShapesStandInThePhysicsSceneWhileSwitc
     auto* collider = dynamic_cast<vesk::CColDynamic*>(lift->FindProperty("CColDynamic"_h, false));
     ASSERT_NE(collider, nullptr);
     Frames(2);
-    ASSERT_EQ(collider->GetDynCount(), 1u);
-    plat::physics::RigidDynamic* box = collider->GetDynSlots()[0].actor;
+    ASSERT_EQ(vesk::ColDynamicPeek::Count(*collider), 1u);
+    plat::physics::RigidDynamic* box = vesk::ColDynamicPeek::Slots(*collider)[0].actor;
     EXPECT_EQ(box->GetScene(), physics->scene);
     const plat::physics::Pose pose = box->GetGlobalPose();
     EXPECT_NEAR(pose.p.x, 40.0f, 1e-4f);

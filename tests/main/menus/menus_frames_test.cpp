@@ -90,6 +90,7 @@
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/chara_reflection_probe_peek.h"
 
 namespace varo {
 namespace {
@@ -1020,9 +1021,9 @@ TEST_F(MenuFrames, TheMainMenuCharactersFramesCreateTurnFadeAndSwapWeapons) {
         vesk::CReflectionProbeGlobalParam& floor = vesk::GetReflectionProbeGlobalParam();
         EXPECT_TRUE(floor.IsReady());
         EXPECT_NE(floor.GetInputLayout(), 0u);  // the floor's shader takes the quads' layout
-        const uint32_t passes = floor.GetGroundPassCount();
+        const uint32_t passes = vesk::ReflectionProbeGlobalParamPeek::GetGroundPassCount(floor);
         Frames(2);
-        EXPECT_EQ(floor.GetGroundPassCount(), passes + 2);
+        EXPECT_EQ(vesk::ReflectionProbeGlobalParamPeek::GetGroundPassCount(floor), passes + 2);
     }
 
     chara->stickTurning = 1;
