@@ -229,11 +229,7 @@ void CCharaNpcController::OnMapNpcFileLoaded(uint32_t requestId, const void* ima
     if (found == nullptr) return;  // cancelled or replaced meanwhile
     const FIL_LOAD_HDL load = *found;
     RemoveFileLoadHandle(load.npcId);
-    if (image == nullptr || size == 0) {
-        // A failed load creates nothing; the report names the file (the load's own scope).
-        varo::ReportBadData({"NPC file"}, "not there, empty or unreadable: NPC %08x is not created", load.npcId);
-        return;
-    }
+    if (image == nullptr || size == 0) return;  // a failed load creates nothing
     NpcCreateInfo info;
     info.npcId = load.npcId;
     info.npcType = load.npcType;

@@ -9,7 +9,6 @@
 
 #include <lua.hpp>
 
-#include "engine/file/class_path_resources.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
@@ -112,12 +111,7 @@ uint32_t StartGimmickScript(GimmickScriptPool& pool, uint32_t ownerId, const cha
     uint32_t index = 0;
     if (FindFreeGimmickScriptSlot(pool, &index) == nullptr) return 0;
     char path[kGimmickPathCapacity];
-    if (!BuildGimmickScriptPath(path, sizeof path, typeName)) return 0;
-    // The gimmick's command is its script: without the file (or with an empty one, which would
-    // never start) the command does nothing, and the file is named.
-    if (varo::ReportAbsentDataFileOnce(path, "the gimmick's command does nothing") || !varo::FileExists(path) ||
-        varo::GetFileSize(path) == 0)
-        return 0;
+    if (!BuildGimmickScriptPath(path, sizeof path, typeName) || !varo::FileExists(path)) return 0;
     const GimmickScriptDesc desc{path, pool.scriptAreaId, pool.resourceAreaId};
     SetupGimmickScriptSlot(pool, index + 1, desc, ownerId, objectHandle, charaHandle, varo::CalcNameHash(typeName));
     GimmickScriptSlot& slot = pool.slots[index];

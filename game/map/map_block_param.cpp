@@ -466,10 +466,7 @@ bool CMapBlockParam::GetModelPath(char* out, uint32_t capacity, const char* name
     if (length >= sizeof model) return false;
     std::memcpy(model, name, length);
     model[length] = '\0';
-    if (!BuildBlockModelPath(out, capacity, m_setup.basePath, model)) return false;
-    // The child's model file is named by its node: one not there leaves the child without it.
-    varo::ReportAbsentDataFileOnce(out, "the block's child is made without its model");
-    return true;
+    return BuildBlockModelPath(out, capacity, m_setup.basePath, model);
 }
 
 void CMapBlockParam::InitChild(uint32_t slot) {
