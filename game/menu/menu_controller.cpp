@@ -53,13 +53,6 @@ struct FIRST_LAYER {
 constexpr FIRST_LAYER kFirstLayers[] = {
     {"save_load_menu"_h, "save_load_list"_h},
     {"option_menu"_h, "option_menu_list"_h},
-    // The kingdom's people page: its list, rows, body, chart, bars and place panel.
-    {"kingdom_menu_list"_h, "kingdom_people_list"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_listitem"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_listbody"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_chart_data"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_bar"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_place"_h},
 };
 
 // Layers without whose layout a screen cannot do its work: a list whose rows and view come with
@@ -91,13 +84,6 @@ constexpr NEEDED_LAYOUT kNeededLayouts[] = {
     {"map_menu"_h, "map_image"_h},
     {"map_menu"_h, "map_areainfo"_h},
     {"option_menu"_h, "option_menu_list"_h},
-    // The kingdom's people page: its list, rows, body, chart, bars and place panel.
-    {"kingdom_menu_list"_h, "kingdom_people_list"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_listitem"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_listbody"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_chart_data"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_bar"_h},
-    {"kingdom_menu_list"_h, "kingdom_people_place"_h},
 };
 
 // The layout file of a needed layer of `screen` that it was set up without, in `out`.
