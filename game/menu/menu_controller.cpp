@@ -71,19 +71,6 @@ constexpr NEEDED_LAYOUT kNeededLayouts[] = {
     {"shop_menu"_h, "shop_info_equip"_h},
     {"shop_menu"_h, "shop_info_item"_h},
     {"shop_menu"_h, "shop_party_equip_listitem"_h},
-    // The main menu's lists, their heads and panels, and the map and option pages' own.
-    {"main_menu"_h, "equip_list"_h},
-    {"main_menu"_h, "inventory_item_list"_h},
-    {"main_menu"_h, "inventory_item_info"_h},
-    {"main_menu"_h, "quest_list"_h},
-    {"main_menu"_h, "quest_info"_h},
-    {"main_menu"_h, "quest_listhead"_h},
-    {"main_menu"_h, "map_title"_h},
-    {"main_menu"_h, "map_image"_h},
-    {"map_menu"_h, "map_title"_h},
-    {"map_menu"_h, "map_image"_h},
-    {"map_menu"_h, "map_areainfo"_h},
-    {"option_menu"_h, "option_menu_list"_h},
 };
 
 // The layout file of a needed layer of `screen` that it was set up without, in `out`.
