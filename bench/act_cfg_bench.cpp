@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/config/config.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/data/act_cfg.h"
+#include "game/data/battle/act_cfg.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {

@@ -15,17 +15,17 @@
 #include <new>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_param.h"
-#include "game/data/act_cfg.h"
-#include "game/data/act_condition.h"
+#include "game/data/battle/act_cfg.h"
+#include "game/data/battle/act_condition.h"
 #include "tools/cfgwriter/writer.h"
 #include "bench/support/heap_count.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/heap_count.h"
-#include "game/battle/btl_add_status_table.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 
 namespace {
 

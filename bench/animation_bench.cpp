@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
-#include "engine/model/animation.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/menu/announce_log.h"
+#include "game/menu/windows/announce_log.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "bench/support/heap_count.h"

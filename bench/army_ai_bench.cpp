@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math_types.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/army/army_ai_jobs.h"
+#include "game/army/ai/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "bench/support/heap_count.h"

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math_types.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
-#include "game/army/army_hit_collisions.h"
+#include "game/army/commands/army_hit_collisions.h"
 #include "game/collision/col_info.h"
 #include "bench/support/heap_count.h"
 

@@ -10,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_player_cmd.h"
+#include "game/army/commands/army_player_cmd.h"
 
 namespace {
 

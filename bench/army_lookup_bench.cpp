@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_sensors.h"
 #include "bench/support/heap_count.h"

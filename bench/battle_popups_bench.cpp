@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/menu/battle_popups.h"
+#include "game/menu/battle/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_popup.h"
+#include "game/menu/windows/menu_popup.h"
 
 namespace {
 

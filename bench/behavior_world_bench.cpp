@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
-#include "game/field/behavior_world.h"
+#include "engine/foundation/memory/allocator.h"
+#include "game/field/behavior/behavior_world.h"
 #include "bench/support/heap_count.h"
 
 namespace {

@@ -10,18 +10,18 @@
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/data/battle_ai_table.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 

@@ -10,16 +10,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_hate.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/btl_hate.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "bench/support/bench_world.h"
 #include "bench/support/heap_count.h"
 

@@ -9,14 +9,14 @@
 #include <memory>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
-#include "game/battle/btl_hit_apply.h"
-#include "game/battle/btl_hit_effect.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_hit_apply.h"
+#include "game/battle/hits/btl_hit_effect.h"
+#include "game/data/battle/battle_global_param.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
@@ -24,11 +24,11 @@
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/chara_ctrl_action.h"
-#include "game/chara/chara_move_settings.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "bench/support/heap_count.h"

@@ -17,7 +17,7 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/physics/ray_query.h"
-#include "game/battle/cmd_bullet.h"
+#include "game/battle/bullets/cmd_bullet.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_query.h"
 #include "platform/physics/physics_scene.h"

@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/cursor_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/rpg_info_window.h"
-#include "game/menu/talk_icon_menu.h"
+#include "game/menu/windows/rpg_info_window.h"
+#include "game/menu/windows/talk_icon_menu.h"
 #include "bench/support/heap_count.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_effect.h"
 #include "engine/runtime/app_run_flag.h"
 #include "platform/gfx/gfx.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "bench/support/heap_count.h"

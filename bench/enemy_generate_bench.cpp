@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "bench/support/heap_count.h"
 
 namespace {

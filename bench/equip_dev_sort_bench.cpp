@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "game/data/equip_development_config.h"
+#include "game/data/kingdom/equip_development_config.h"
 #include "game/data/game_data_root.h"
-#include "game/data/item_config.h"
-#include "game/menu/equip_dev_list_view.h"
+#include "game/data/items/item_config.h"
+#include "game/menu/kingdom/equip_dev_list_view.h"
 #include "game/save/game_data_container.h"
 #include "bench/support/heap_count.h"
 

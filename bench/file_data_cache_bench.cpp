@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/file/file_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/job_manager.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/fs/fs.h"
 
 namespace {

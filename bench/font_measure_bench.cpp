@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
-#include "engine/menu/font_utility.h"
-#include "engine/menu/grammar_text.h"
-#include "engine/menu/res_font.h"
-#include "engine/menu/system_font.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/grammar_text.h"
+#include "engine/menu/text/res_font.h"
+#include "engine/menu/text/system_font.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {

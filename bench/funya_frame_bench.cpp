@@ -9,13 +9,13 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "bench/support/heap_count.h"
 
 namespace {

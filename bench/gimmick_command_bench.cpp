@@ -12,10 +12,10 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object_inline.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_operate.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/map/gimmick_script_pool.h"
+#include "game/map/gimmicks/gimmick_script_pool.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/global_property_list.h"
 #include "game/object/property_values.h"

@@ -7,10 +7,10 @@
 #include <memory_resource>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/double_buffer_memory.h"
-#include "engine/foundation/managed_heap.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/double_buffer_memory.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 #include "game/memory/memory_and_pool.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/data/game_data_root.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/save/game_data_container.h"
-#include "game/save/inventory_menu_list.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_menu_list.h"
+#include "game/save/items/inventory_status.h"
 #include "bench/support/heap_count.h"
 
 namespace {

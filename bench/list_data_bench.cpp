@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/curve.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"

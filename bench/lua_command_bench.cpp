@@ -17,7 +17,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/script/command_table.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "bench/support/heap_count.h"
 
 namespace {

@@ -8,21 +8,21 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
-#include "game/chara/chara_fade_component.h"
+#include "game/chara/look/chara_fade_component.h"
 #include "game/chara/chara_param.h"
-#include "game/chara/map_object_build.h"
-#include "game/chara/map_object_update.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/chara/mapobject/map_object_update.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "game/model/model_controller.h"
 #include "bench/support/heap_count.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math_types.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/map/map_wind_manager.h"
 #include "bench/support/heap_count.h"
 

@@ -8,7 +8,7 @@
 #include <memory_resource>
 #include <vector>
 
-#include "engine/foundation/memory_staff.h"
+#include "engine/foundation/memory/memory_staff.h"
 
 namespace {
 

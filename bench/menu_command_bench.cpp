@@ -17,7 +17,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/menu_text_resolve.h"
 
 namespace {

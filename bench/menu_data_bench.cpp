@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_key_table.h"
 #include "engine/menu/res_menu_data.h"
 #include "tools/cfgwriter/writer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/support/heap_count.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_input.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/chara/chara_mot_event.h"
 #include "bench/support/heap_count.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
-#include "engine/model/motion_sampling.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/model/anime/motion_sampling.h"
 #include "bench/support/heap_count.h"
 #include "tools/assetwriter/anime_writer.h"
 

@@ -9,10 +9,10 @@
 #include <queue>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 
 namespace {

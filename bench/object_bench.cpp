@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"

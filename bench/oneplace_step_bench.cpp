@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
-#include "game/map/oneplace_step.h"
+#include "game/map/dungeon/oneplace_step.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "bench/support/heap_count.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
-#include "engine/object/property_file.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/object/property/property_file.h"
 #include "tools/cfgwriter/writer.h"
 #include "bench/support/heap_count.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"

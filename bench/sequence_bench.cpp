@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/sequence_runner.h"
 #include "tests/engine/script/sequence_asm.h"

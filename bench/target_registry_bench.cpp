@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "game/world/target_manager.h"
+#include "game/world/objects/target_manager.h"
 #include "bench/support/heap_count.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/world/map_object.h"
-#include "game/world/rpg_target_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/rpg_target_manager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // took must come back.
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/data/act_cfg.h"
+#include "game/data/battle/act_cfg.h"
 
 namespace fuzz_act_cfg {
 

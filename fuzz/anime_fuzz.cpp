@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "engine/file/res_ref_anime.h"
-#include "engine/foundation/allocator.h"
-#include "engine/model/motion_sampling.h"
-#include "engine/model/ref_loop_anime.h"
-#include "engine/model/res_anime.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/model/anime/motion_sampling.h"
+#include "engine/model/anime/ref_loop_anime.h"
+#include "engine/model/anime/res_anime.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"

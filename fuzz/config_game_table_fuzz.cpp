@@ -7,11 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/chara/easy_action_manager.h"
-#include "game/chara/easy_action_player.h"
-#include "game/chara/easy_route.h"
-#include "game/data/easy_action.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/chara/action/easy_route.h"
+#include "game/data/chara/easy_action.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 
 namespace fuzz_config_game_table {
 

@@ -8,7 +8,7 @@
 #include "engine/file/res_text.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/data/func_point_config.h"
+#include "game/data/maps/func_point_config.h"
 #include "game/data/text_map.h"
 
 namespace fuzz_data_tables {

@@ -14,7 +14,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/file_operate.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/fs/fs.h"

@@ -1,6 +1,6 @@
 // Font glyph files, either form, as the menu's font resource sets itself up: the glyph and
 // kerning records of both sets are read back and looked up by code, and the tables released.
-#include "engine/menu/res_font.h"
+#include "engine/menu/text/res_font.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

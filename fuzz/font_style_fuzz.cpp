@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_style.h"
+#include "engine/menu/text/font_style.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

@@ -20,13 +20,13 @@
 
 #include "engine/app/app_init.h"
 #include "engine/file/res_data.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "fuzz/support/game_table_reads.h"
 #include "game/save/game_data_container.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_layout_set.h"
 
 namespace fuzz_game_tables {
 

@@ -15,11 +15,11 @@
 #include "fuzz/support/arranged_map.h"
 #include "fuzz/support/fuzz_env.h"
 #include "game/save/game_data_container.h"
-#include "game/data/map_config.h"
-#include "game/data/random_map_config.h"
-#include "game/map/map_arrangement.h"
-#include "game/map/map_floor_assembly.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/dungeon/random_map_config.h"
+#include "game/map/arrangement/map_arrangement.h"
+#include "game/map/dungeon/map_floor_assembly.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace fuzz_labyrinth_floor {

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/script/lua_globals.h"
 #include "engine/script/lua_script.h"
 #include "engine/script/res_script_kinds.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
-#include "engine/menu/grammar_text.h"
-#include "engine/menu/noun_grammar.h"
+#include "engine/menu/text/grammar_text.h"
+#include "engine/menu/text/noun_grammar.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/menu/menu_eula_view.h"
+#include "game/menu/windows/menu_eula_view.h"
 
 namespace fuzz_message_text {
 

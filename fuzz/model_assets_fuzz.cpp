@@ -7,12 +7,12 @@
 // collected and their string parameters read after the file was given back. Every resource gives its blocks and device objects back.
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
-#include "engine/model/res_lip_sync.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/model/anime/res_lip_sync.h"
 #include "engine/model/res_mesh.h"
-#include "engine/model/res_mot_event.h"
+#include "engine/model/anime/res_mot_event.h"
 #include "engine/model/res_sh_mesh.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "platform/gfx/gfx.h"

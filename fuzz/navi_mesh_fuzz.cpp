@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
@@ -17,7 +17,7 @@
 #include "engine/physics/navi_mesh.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 
 namespace fuzz_navi_mesh {
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 
 namespace fuzz_npc_file {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/file/res_pack.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

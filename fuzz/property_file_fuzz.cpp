@@ -4,8 +4,8 @@
 // the values. Everything goes when the set does.
 #include <cstring>
 
-#include "engine/object/property_file.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property_file.h"
+#include "engine/object/property/res_property.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

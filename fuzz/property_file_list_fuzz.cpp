@@ -2,7 +2,7 @@
 // reads every path and flag; everything the read made is freed before it returns.
 #include <cstring>
 
-#include "engine/object/property_file_list.h"
+#include "engine/object/property/property_file_list.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

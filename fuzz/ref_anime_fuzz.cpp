@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/file/res_ref_anime.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/model.h"
-#include "engine/model/ref_anime_bind.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/ref_anime_bind.h"
+#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 #include "tools/assetwriter/anime_writer.h"

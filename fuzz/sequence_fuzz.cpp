@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/script/sequence_runner.h"

@@ -5,8 +5,8 @@
 // everything is released and no device object or block is left.
 #include <cstring>
 
-#include "engine/render/compute_shader.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/compute_shader.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_holder.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_effect.h"
 #include "engine/render/shader_library.h"
 #include "fuzz/fuzz_target.h"

@@ -4,8 +4,8 @@
 // interpolated along its channel by each code. Everything is given back.
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
-#include "engine/model/simple_animation.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/model/anime/simple_animation.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
 

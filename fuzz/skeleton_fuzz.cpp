@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/res_skeleton.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"

@@ -4,8 +4,8 @@
 // device object and no block behind.
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
-#include "engine/render/render_device.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/res_texture.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo::bench {
 

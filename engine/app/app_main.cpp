@@ -8,7 +8,7 @@
 #include "engine/app/frame_services.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/os/message_queue.h"

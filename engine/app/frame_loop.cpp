@@ -7,10 +7,10 @@
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 #include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "platform/os/message_queue.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/render/device_unit.h"
-#include "engine/render/display_modes.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/display_modes.h"
 #include "engine/render/render_target.h"
 #include "platform/gfx/gfx_types.h"
 #include "platform/os/display.h"

@@ -4,8 +4,8 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/screen_settings.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/window_unit.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/window_unit.h"
 #include "platform/os/window.h"
 
 namespace varo {

@@ -9,7 +9,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/object/matrix_cache.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 namespace camera_detail {

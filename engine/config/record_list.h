@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bisect.h"
 
 namespace varo {

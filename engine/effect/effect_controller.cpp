@@ -16,7 +16,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
 
 namespace varo {

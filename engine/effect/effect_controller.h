@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 

@@ -1,8 +1,8 @@
 // The effect draw hook and the effect constant block.
 #include "engine/effect/effect_draw_hook.h"
 
-#include "engine/foundation/allocator.h"
-#include "engine/render/draw_context.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 namespace effect_draw_hook_detail {

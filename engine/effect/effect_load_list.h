@@ -8,7 +8,7 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace varo {
 

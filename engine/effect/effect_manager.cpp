@@ -16,7 +16,7 @@
 #include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
 
 namespace varo {

@@ -10,7 +10,7 @@
 
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/foundation/math_types.h"
 
 namespace varo {

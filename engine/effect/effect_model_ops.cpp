@@ -4,8 +4,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/animation.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 

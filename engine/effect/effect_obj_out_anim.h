@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/object/class_registry.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

@@ -11,7 +11,7 @@
 #include "engine/effect/effect_def_tags.h"
 #include "engine/effect/line_eff_def_readers.h"
 #include "engine/effect/res_effect_kinds.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {

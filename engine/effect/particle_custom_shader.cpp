@@ -6,7 +6,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_set.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"

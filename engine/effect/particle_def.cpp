@@ -13,7 +13,7 @@
 #include "engine/effect/effect_def_tags.h"
 #include "engine/effect/particle_def_readers.h"
 #include "engine/effect/res_particle_set.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"

@@ -6,9 +6,9 @@
 #include "engine/camera/camera.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx_types.h"
 

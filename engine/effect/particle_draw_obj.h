@@ -28,7 +28,7 @@
 #include "engine/effect/particle_emitter.h"
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/render/render_buffer.h"
 
 namespace varo {

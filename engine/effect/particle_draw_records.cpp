@@ -5,9 +5,9 @@
 
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_emitter.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

@@ -6,11 +6,11 @@
 
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_draw_obj.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_effect.h"
 #include "engine/render/shader_library.h"

@@ -9,7 +9,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_step_plan.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"

@@ -13,7 +13,7 @@
 #include "engine/effect/res_particle_set.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"

@@ -5,7 +5,7 @@
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/res_texture.h"
 

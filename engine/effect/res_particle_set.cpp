@@ -7,7 +7,7 @@
 #include "engine/effect/particle_def.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

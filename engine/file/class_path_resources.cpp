@@ -9,9 +9,9 @@
 #include "engine/file/res_data.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 namespace class_path_detail {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 
 namespace varo {
 

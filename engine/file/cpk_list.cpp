@@ -12,7 +12,7 @@
 #include "engine/config/tag_table_load.h"
 #include "engine/file/cpk_list_tags.h"
 #include "engine/file/file_access.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {

@@ -9,7 +9,7 @@
 
 #include "engine/file/file_operate.h"
 #include "engine/foundation/bad_data.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 
 namespace varo {
 

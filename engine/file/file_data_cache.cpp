@@ -4,7 +4,7 @@
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/job_manager.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"

@@ -11,7 +11,7 @@
 
 #include "engine/file/file_access.h"
 #include "engine/file/internal_file.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "platform/fs/fs.h"

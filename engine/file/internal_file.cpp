@@ -7,7 +7,7 @@
 #include <new>
 #include <thread>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/fs/fs.h"
 
 namespace varo {

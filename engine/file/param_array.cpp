@@ -8,10 +8,10 @@
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_rows.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "engine/object/type_desc.h"
 
 namespace varo {

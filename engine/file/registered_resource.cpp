@@ -4,7 +4,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {

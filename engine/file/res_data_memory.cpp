@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/file/registered_resource.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {

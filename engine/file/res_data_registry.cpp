@@ -2,7 +2,7 @@
 #include "engine/file/res_data_registry.h"
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
 

@@ -10,7 +10,7 @@
 #include "engine/file/res_base.h"
 #include "engine/file/res_data.h"
 #include "engine/foundation/list_data.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 
@@ -100,6 +100,6 @@ public:
 };
 
 // Parameter-set values are written by ApplyStoredParameters / ApplyParameterValues
-// (engine/object/global_param.h), from the resource property manager's stored classes.
+// (engine/object/property/global_param.h), from the resource property manager's stored classes.
 
 }  // namespace varo

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/file/res_base.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/list_data.h"
 

@@ -3,7 +3,7 @@
 #include "engine/file/res_load_manager.h"
 
 #include "engine/file/file_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

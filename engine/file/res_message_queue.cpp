@@ -6,7 +6,7 @@
 #include <new>
 
 #include "engine/file/res_base.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
 

@@ -1,7 +1,7 @@
 // The object resource: contents, function resolution, memory size, release and the loader hook.
 #include "engine/file/res_object.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

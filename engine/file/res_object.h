@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/file/res_base.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/setup_callbacks.h"
 
 namespace varo {

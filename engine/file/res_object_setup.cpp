@@ -10,8 +10,8 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/property.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

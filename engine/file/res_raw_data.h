@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/file/res_base.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

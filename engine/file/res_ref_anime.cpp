@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "engine/file/empty_data_headers.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/pack_header.h"
 

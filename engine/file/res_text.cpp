@@ -9,7 +9,7 @@
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_rows.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/foundation/list_data_base.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace varo {
 

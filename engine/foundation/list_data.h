@@ -12,7 +12,7 @@
 
 #include "engine/foundation/list_data_base.h"
 #include "engine/foundation/list_data_if.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace varo {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

@@ -2,7 +2,7 @@
 // the capacity or naming a free slot gives null, never a read outside the list.
 #include "engine/foundation/occlusion_query_pool.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

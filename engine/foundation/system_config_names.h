@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/name_table.h"
+#include "engine/foundation/text/name_table.h"
 
 namespace varo {
 

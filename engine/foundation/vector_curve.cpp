@@ -1,6 +1,6 @@
 #include "engine/foundation/vector_curve.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

@@ -4,7 +4,7 @@
 
 #include "engine/config/cfg_reader.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"

@@ -11,7 +11,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_config.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/foundation/float_convert.h"
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 
 namespace varo {
 

@@ -11,7 +11,7 @@
 #include "engine/light/light_params.h"
 #include "engine/light/light_types.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/link_property_node.h"
+#include "engine/object/property/link_property_node.h"
 #include "engine/render/uniform_block.h"
 
 namespace varo {

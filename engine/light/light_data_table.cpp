@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "engine/light/light_data.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

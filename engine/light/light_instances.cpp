@@ -1,10 +1,10 @@
 // The global light-data instances, values by name and the character light buffer.
 #include "engine/light/light_instances.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/light/chara_light_params.h"
 #include "engine/light/light_data.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 namespace light_instances_detail {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

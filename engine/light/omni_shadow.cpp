@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
@@ -17,11 +17,11 @@
 #include "engine/model/res_mesh.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "engine/object/manager_types.h"
 #include "engine/object/object.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 

@@ -11,7 +11,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/light/point_light.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

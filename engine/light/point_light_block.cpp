@@ -8,7 +8,7 @@
 #include "engine/camera/camera.h"
 #include "engine/model/render_event.h"
 #include "engine/object/fixed_names.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_buffer.h"
 
 namespace varo {

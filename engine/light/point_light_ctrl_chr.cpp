@@ -1,7 +1,7 @@
 // The character point light: allocation at register, the per-frame rewrite, release at detach.
 #include "engine/light/point_light_ctrl_chr.h"
 
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
 #include "engine/object/component_type.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/config/config.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/menu/menu_file_tags.h"
 

@@ -13,9 +13,9 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_style.h"
+#include "engine/menu/text/font_style.h"
 #include "engine/menu/menu_camera_data.h"
-#include "engine/menu/res_font.h"
+#include "engine/menu/text/res_font.h"
 #include "engine/menu/res_menu_data.h"
 
 namespace varo {
@@ -154,7 +154,7 @@ TagDispatchTable& GetMenuCameraConfigTagTable() {
 }
 
 // ---- common/font/font_style/%s/font_style.cfg.bin ----
-// Readers: engine/menu/font_style.cpp.
+// Readers: engine/menu/text/font_style.cpp.
 
 namespace {
 
@@ -205,7 +205,7 @@ TagDispatchTable& GetFontStyleTagTable() {
 }
 
 // ---- common/font/font/%s/vsk_font.cfg.bin ----
-// Readers: engine/menu/res_font.cpp.
+// Readers: engine/menu/text/res_font.cpp.
 
 namespace {
 

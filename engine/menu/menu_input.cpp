@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/config/record_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "engine/file/res_object.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/menu_talk_win_text.h"
-#include "engine/menu/menu_text_component.h"
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/menu_talk_win_text.h"
+#include "engine/menu/text/menu_text_component.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/object/class_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/model/model.h"

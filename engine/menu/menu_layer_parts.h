@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/model/bone_pose.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 

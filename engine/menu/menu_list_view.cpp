@@ -8,13 +8,13 @@
 
 #include "engine/file/res_object.h"
 #include "engine/foundation/bad_data.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard_types.h"
 #include "engine/input/mouse.h"
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/foundation/registration.h"
@@ -26,7 +26,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/type_desc.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 namespace menu_list_view_detail {

@@ -14,7 +14,7 @@
 #include "engine/menu/menu_list_scroll.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

@@ -1,13 +1,13 @@
 // The menu gauge component: entries, shown rates and their moves (see menu_rate_anime.h).
 #include "engine/menu/menu_rate_anime.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/model/animation.h"
-#include "engine/model/play_anime.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -18,9 +18,9 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
-#include "engine/render/draw_context_states.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/draw/draw_context_states.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/screen_layout.h"

@@ -13,7 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"

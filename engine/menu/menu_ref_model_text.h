@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 
 namespace varo {
 

@@ -20,10 +20,10 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/model/render_event.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/screen_layout.h"
 

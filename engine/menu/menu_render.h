@@ -14,7 +14,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object_link.h"
-#include "engine/render/draw_node.h"
+#include "engine/render/draw/draw_node.h"
 
 namespace varo {
 

@@ -13,7 +13,7 @@
 #include "engine/config/cfg_format.h"
 #include "engine/config/config.h"
 #include "engine/config/record_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_file_tags.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 
 namespace varo {

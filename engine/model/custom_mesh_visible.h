@@ -10,7 +10,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/custom_param_records.h"
+#include "engine/object/property/custom_param_records.h"
 #include "engine/object/object_interface.h"
 
 namespace varo {

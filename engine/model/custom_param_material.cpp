@@ -7,7 +7,7 @@
 
 #include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 
 namespace varo {
 

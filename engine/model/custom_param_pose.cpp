@@ -12,7 +12,7 @@
 #include "engine/foundation/math.h"
 #include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 

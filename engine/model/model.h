@@ -11,7 +11,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/model/bone_pose.h"
 #include "engine/model/mesh_data.h"
-#include "engine/model/ref_loop_anime.h"
+#include "engine/model/anime/ref_loop_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 

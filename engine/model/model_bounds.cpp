@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/model/model.h"
 #include "engine/model/primitive_batch.h"

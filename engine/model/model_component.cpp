@@ -16,10 +16,10 @@
 #include "engine/object/component_type.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/matrix_cache.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/object/shared_job_queues.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 

@@ -8,11 +8,11 @@
 #include <new>
 
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/file/res_pack.h"
 #include "engine/object/class_registry.h"

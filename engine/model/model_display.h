@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/model/model_object.h"
-#include "engine/model/ref_loop_anime.h"
+#include "engine/model/anime/ref_loop_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/object_interface.h"

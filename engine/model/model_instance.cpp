@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/file/res_pack.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
 #include "engine/model/res_mesh.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/model/skinning.h"
 #include "engine/render/shader_library.h"

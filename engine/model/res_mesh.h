@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "engine/file/res_base.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/asset_header.h"
 #include "engine/model/mesh_data.h"
-#include "engine/model/ref_loop_anime.h"  // TexTransform
+#include "engine/model/anime/ref_loop_anime.h"  // TexTransform
 
 namespace plat::gfx {
 class Buffer;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_buffer.h"
 #include "engine/render/res_texture.h"
 #include "platform/gfx/gfx_context.h"

@@ -5,10 +5,10 @@
 
 #include "engine/file/res_raw_data.h"
 #include "engine/model/model.h"  // CResSkeleton, CResMesh
-#include "engine/model/res_lip_sync.h"
-#include "engine/model/res_mot_event.h"
+#include "engine/model/anime/res_lip_sync.h"
+#include "engine/model/anime/res_mot_event.h"
 #include "engine/model/res_sh_mesh.h"
-#include "engine/model/simple_animation.h"  // CResSimpleAnime
+#include "engine/model/anime/simple_animation.h"  // CResSimpleAnime
 
 namespace varo {
 

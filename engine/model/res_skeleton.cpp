@@ -2,7 +2,7 @@
 // order before anything is converted, so a refused image is left exactly as it came.
 #include "engine/model/res_skeleton.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 namespace skeleton_detail {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "engine/file/file_access.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "engine/object/class_registry_internal.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/object/object_link.h"
 
 namespace varo {

@@ -4,7 +4,7 @@
 
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/parallel_job_queue.h"
 

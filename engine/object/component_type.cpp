@@ -11,7 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "engine/object/property_class_data.h"
+#include "engine/object/property/property_class_data.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/math_types.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object_link.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
 
 namespace varo {

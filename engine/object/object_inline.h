@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo {
 

@@ -1,7 +1,7 @@
 // The link and property base classes and the root property table.
 #include "engine/object/object_link.h"
 
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 

@@ -10,7 +10,7 @@
 
 #include "engine/foundation/dont_copy.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

@@ -3,8 +3,8 @@
 // agreeing; the pending-deletion list holds each queued object once, parents before descendants.
 #include <new>
 
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/object_link.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/runtime/system_config.h"

@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/model.h"
@@ -19,7 +19,7 @@
 #include "engine/object/object.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/render_event.h"
 #include "engine/object/component_type.h"
 #include "engine/object/fixed_names.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/object/object.h"
 #include "engine/physics/res_apex.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

@@ -1,7 +1,7 @@
 // The contact-report store and its queries (see contact_reports.h).
 #include "engine/physics/contact_reports.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/physics/physx_manager.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"

@@ -7,9 +7,9 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
-#include "engine/foundation/path_text.h"
+#include "engine/foundation/text/path_text.h"
 #include "engine/object/object.h"
 
 namespace varo {

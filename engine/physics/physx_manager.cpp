@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/physics/physics_step.h"
 
 namespace varo {

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/path_text.h"
+#include "engine/foundation/text/path_text.h"
 #include "engine/physics/apex_manager.h"
 
 namespace varo {

@@ -7,10 +7,10 @@
 
 #include "engine/file/class_path_resources.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/path_text.h"
+#include "engine/foundation/text/path_text.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "platform/physics/physics_objects.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/render/draw_node.h"
+#include "engine/render/draw/draw_node.h"
 
 namespace varo {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "engine/render/draw_node.h"
+#include "engine/render/draw/draw_node.h"
 
 namespace varo {
 

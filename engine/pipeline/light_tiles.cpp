@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "engine/pipeline/pass_callbacks.h"
-#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
+#include "engine/pipeline/passes/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/compute_device.h"
-#include "engine/render/compute_shader.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/compute_device.h"
+#include "engine/render/device/compute_shader.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

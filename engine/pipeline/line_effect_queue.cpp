@@ -2,9 +2,9 @@
 
 #include "engine/pipeline/line_effect_queue.h"
 
-#include "engine/foundation/allocator.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

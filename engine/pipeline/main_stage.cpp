@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "engine/camera/camera.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
@@ -18,11 +18,11 @@
 #include "engine/light/light_instances.h"
 #include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
-#include "engine/pipeline/lens_flare_pass.h"
+#include "engine/pipeline/passes/lens_flare_pass.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/occlusion_query_pool.h"
 #include "engine/pipeline/model_draw_list.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_buffer.h"
 #include "engine/render/uniform_block.h"
 #include "platform/gfx/gfx_context.h"

@@ -2,11 +2,11 @@
 
 #include "engine/pipeline/movie_layer.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/movie/video_decoder.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"

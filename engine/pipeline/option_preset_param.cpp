@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 namespace varo {
 namespace option_preset_param_detail {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 

@@ -1,13 +1,13 @@
 // Pipeline set-up: the order of the steps decides what a failure leaves behind, so it follows
 // the block's dependencies (light data, uniform blocks, techniques, buffers, views, textures).
 #include "engine/pipeline/pipeline_setup.h"
-#include "engine/pipeline/smaa_tables.h"
+#include "engine/pipeline/passes/smaa_tables.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
@@ -15,10 +15,10 @@
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/compute_shader.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/compute_shader.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/render/occlusion.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "engine/pipeline/post_effect_settings.h"
 
 namespace varo {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
 #include "engine/light/light_instances.h"
-#include "engine/render/compute_shader.h"
+#include "engine/render/device/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 

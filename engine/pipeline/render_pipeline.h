@@ -12,7 +12,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/light/lens_flare.h"
-#include "engine/render/draw_interface.h"
+#include "engine/render/draw/draw_interface.h"
 #include "engine/render/render_buffer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/uniform_block.h"

@@ -5,12 +5,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_blur.h"
-#include "engine/pipeline/pass_callbacks.h"
-#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/passes/pass_blur.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
+#include "engine/pipeline/passes/pass_kit.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 
 namespace varo {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/pass_blur.h"
-#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/passes/pass_blur.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "engine/runtime/frame_clock.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/input/ease_timer.h"
-#include "engine/render/draw_node.h"
+#include "engine/render/draw/draw_node.h"
 
 namespace varo {
 

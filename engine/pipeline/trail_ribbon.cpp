@@ -9,10 +9,10 @@
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_draw_hook.h"
 #include "engine/effect/line_eff_root.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

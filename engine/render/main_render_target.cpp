@@ -1,7 +1,7 @@
 // The main render-target set (see main_render_target.h).
 #include "engine/render/main_render_target.h"
 
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/foundation/occlusion_query_pool.h"
-#include "engine/render/draw_interface.h"
+#include "engine/render/draw/draw_interface.h"
 #include "engine/render/render_buffer.h"
 
 namespace varo {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/render/draw_context_transform.h"
+#include "engine/render/draw/draw_context_transform.h"
 #include "engine/render/occlusion.h"
 
 namespace varo {

@@ -2,7 +2,7 @@
 // An object never owns more than one reference to its device buffer and gives it up once.
 #include "engine/render/render_buffer.h"
 
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

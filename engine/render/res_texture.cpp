@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture_pack_gpu.h"

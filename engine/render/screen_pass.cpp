@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
-#include "engine/render/gpu_timer.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/device/gpu_timer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/screen_layout.h"
 #include "engine/render/shader_library.h"

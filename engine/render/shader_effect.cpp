@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/config/config.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/shader_library.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
-#include "engine/render/render_device.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

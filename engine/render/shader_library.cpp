@@ -10,11 +10,11 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/file_operate.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_tags.h"
 #include "platform/gfx/gfx.h"
 

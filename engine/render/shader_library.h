@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/list_data.h"
 #include "engine/render/shader_effect.h"
 #include "platform/gfx/gfx_types.h"

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
-#include "engine/render/draw_context_states.h"
-#include "engine/render/draw_interface.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/draw/draw_context_states.h"
+#include "engine/render/draw/draw_interface.h"
 #include "engine/render/render_target.h"
 #include "engine/render/screen_layout.h"
 #include "engine/render/screen_pass.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/render/draw_node.h"
+#include "engine/render/draw/draw_node.h"
 
 namespace varo {
 

@@ -1,7 +1,7 @@
 // The swap down-sample renderer's start-up state (see swap_down_sample.h).
 #include "engine/render/swap_down_sample.h"
 
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 
 namespace varo {
 namespace swap_down_sample_detail {

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"

@@ -6,7 +6,7 @@
 
 #include "engine/file/res_texture_format.h"
 #include "engine/render/dds_loader.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/render_target.h"
 #include "platform/gfx/gfx.h"
 

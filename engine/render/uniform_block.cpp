@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
-#include "engine/render/draw_context.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 

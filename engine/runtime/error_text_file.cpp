@@ -13,7 +13,7 @@
 #include "engine/config/tag_table_load.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 #include "engine/runtime/error_code.h"
 #include "platform/os/process.h"
 

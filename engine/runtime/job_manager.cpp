@@ -19,9 +19,9 @@
 #include <new>
 #include <thread>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/assertion.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 #include "engine/runtime/futex_word.h"
 #include "engine/runtime/job_hand_off_stats.h"
 

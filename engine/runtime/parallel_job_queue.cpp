@@ -16,7 +16,7 @@
 
 #include <chrono>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/app_run_flag.h"
 #include "engine/runtime/futex_word.h"
 #include "engine/runtime/job_hand_off_stats.h"

@@ -19,7 +19,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 
 namespace varo {
 

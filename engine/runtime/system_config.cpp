@@ -13,7 +13,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/config/tag_rows.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 #include "engine/foundation/system_config_names.h"
 
 namespace varo {

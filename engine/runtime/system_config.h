@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/config/cfg_types.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/list_data.h"
 
 namespace varo {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"

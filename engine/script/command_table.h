@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/foundation/lua_arg_cursor.h"
+#include "engine/foundation/seq/lua_arg_cursor.h"
 
 struct lua_State;
 

@@ -7,7 +7,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
-#include "engine/foundation/code_page.h"
+#include "engine/foundation/text/code_page.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 
 struct lua_State;
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 #include "engine/object/script_set_desc.h"
 #include "engine/script/obj_lua.h"
 

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/script/lua_globals.h"
 #include "engine/script/lua_script.h"

@@ -10,10 +10,10 @@
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/file/res_object.h"
-#include "engine/foundation/allocator.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/property_file.h"
-#include "engine/object/res_property.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/property_file.h"
+#include "engine/object/property/res_property.h"
 #include "engine/script/object_setup_tags.h"
 
 namespace varo {

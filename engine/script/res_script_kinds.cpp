@@ -12,11 +12,11 @@
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "engine/foundation/seq_steps.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "engine/foundation/seq/seq_steps.h"
 #include "engine/script/sequence_program_loader.h"
 
 namespace varo {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/file/res_base.h"
-#include "engine/foundation/seq_program.h"
+#include "engine/foundation/seq/seq_program.h"
 
 namespace varo {
 

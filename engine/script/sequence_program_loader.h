@@ -5,7 +5,7 @@
 // as it was.
 #pragma once
 
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 
 namespace varo {
 

@@ -7,11 +7,11 @@
 #include <new>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_inline_commands.h"
-#include "engine/foundation/seq_steps.h"
+#include "engine/foundation/seq/seq_inline_commands.h"
+#include "engine/foundation/seq/seq_steps.h"
 
 namespace varo {
 

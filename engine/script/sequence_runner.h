@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo {

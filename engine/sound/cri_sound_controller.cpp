@@ -9,7 +9,7 @@
 
 #include "engine/file/file_access.h"
 #include "engine/foundation/bad_data.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
 #include "platform/audio/audio.h"

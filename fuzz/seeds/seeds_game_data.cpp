@@ -12,7 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "fuzz/seeds/seed_writers.h"
 #include "game/save/game_data_container.h"
-#include "game/world/map_config_set.h"
+#include "game/world/map/map_config_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {

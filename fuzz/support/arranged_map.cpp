@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
@@ -11,9 +11,9 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "fuzz/support/fuzz_env.h"
-#include "game/map/map_arrangement.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_events.h"
+#include "game/map/arrangement/map_arrangement.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/map/map_events.h"
 
 namespace varo::fuzz {
 

@@ -24,7 +24,7 @@
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_operate.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/runtime/error_code.h"
 #include "fuzz/fuzz_target.h"

@@ -1,12 +1,12 @@
 // The game data harnesses' table walks.
 #include "fuzz/support/game_table_reads.h"
 
-#include "game/data/behavior_trigger_config.h"
-#include "game/data/npc_talk_config.h"
+#include "game/data/events/behavior_trigger_config.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/save/game_data_container.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_layout_set.h"
 
 namespace varo::fuzz {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/config/record_list.h"
-#include "game/data/battle_ai_table.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/data/table_query.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // Game system 22 in the game-system registry: the compute shader manager, which the engine's
 // render start-up makes (before the game systems) and its teardown destroys. The record tells
 // the registry whether it is there; it is never reset.
-#include "engine/render/compute_shader.h"
+#include "engine/render/device/compute_shader.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

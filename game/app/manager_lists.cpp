@@ -2,7 +2,7 @@
 #include "game/app/manager_lists.h"
 
 #include "engine/file/res_data_registry.h"
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
 #include "game/movie/movie_controller.h"
 #include "game/system/hold_func.h"

@@ -5,8 +5,8 @@
 #include "engine/render/main_render_target.h"
 #include "game/app/display_targets.h"
 #include "game/app/startup_wiring.h"
-#include "game/menu/draw_letter_box.h"
-#include "game/menu/map_render_target.h"
+#include "game/menu/windows/draw_letter_box.h"
+#include "game/menu/map/map_render_target.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_global_params.h"
 

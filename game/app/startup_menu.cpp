@@ -3,12 +3,12 @@
 // the menu releases of the teardown: the controller with the icon manager, and the published
 // keyboard glyph configuration, which the start-up loads from its file. Each release is safe on
 // what was never made and safe twice.
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_input_glyphs.h"

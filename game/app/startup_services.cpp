@@ -2,7 +2,7 @@
 // hands the engine (see startup_services.h).
 #include "game/app/startup_services.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
@@ -12,7 +12,7 @@
 #include "game/world/game_world.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/map/map_effect_points.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"

@@ -3,7 +3,7 @@
 
 #include "game/app/mirror_node_table.h"
 #include "game/app/store_dialog_steam.h"
-#include "game/data/res_action_kinds.h"
+#include "game/data/chara/res_action_kinds.h"
 #include "game/event/event_controller.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/game_systems.h"

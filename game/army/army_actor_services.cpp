@@ -7,14 +7,14 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_chara_events.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_cmds.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/units/army_chara_events.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/model/model_controller.h"
 #include "game/world/body_collision.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

@@ -4,7 +4,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/event/world_events.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
+#include "game/world/map/layout_records.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {

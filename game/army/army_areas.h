@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/world/check_areas.h"
+#include "game/world/map/check_areas.h"
 
 namespace vesk {
 

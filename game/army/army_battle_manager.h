@@ -14,22 +14,22 @@
 
 #include "engine/foundation/hash.h"
 
-#include "game/army/army_ai_jobs.h"
+#include "game/army/ai/army_ai_jobs.h"
 #include "game/army/army_areas.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_cmd_objs.h"
-#include "game/army/army_cmds.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_cmd_objs.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_hit_collisions.h"
+#include "game/army/commands/army_hit_collisions.h"
 #include "game/army/army_items.h"
 #include "game/army/army_lists.h"
-#include "game/army/army_player_cmd.h"
+#include "game/army/commands/army_player_cmd.h"
 #include "game/army/army_purpose.h"
 #include "game/army/army_statuses.h"
-#include "game/army/army_units.h"
-#include "game/chara/easy_action_manager.h"
-#include "game/chara/easy_route.h"
+#include "game/army/units/army_units.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_route.h"
 
 namespace varo {
 class vrqCSequence_Res;

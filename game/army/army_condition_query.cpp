@@ -6,7 +6,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
-#include "game/army/army_units.h"
+#include "game/army/units/army_units.h"
 #include "game/event/condition_services.h"
 
 namespace vesk {

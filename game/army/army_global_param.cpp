@@ -3,7 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 namespace vesk {
 namespace army_global_param_detail {

@@ -8,9 +8,9 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
-#include "game/army/army_unit_services.h"
-#include "game/data/army_ai_data.h"
-#include "game/data/easy_action.h"
+#include "game/army/units/army_unit_services.h"
+#include "game/data/army/army_ai_data.h"
+#include "game/data/chara/easy_action.h"
 #include "game/data/game_data_root.h"
 
 namespace vesk {

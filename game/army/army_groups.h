@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/army/army_hit_collisions.h"
+#include "game/army/commands/army_hit_collisions.h"
 #include "game/army/army_lists.h"
 
 namespace vesk {

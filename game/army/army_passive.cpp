@@ -2,7 +2,7 @@
 #include "game/army/army_passive.h"
 
 #include "game/army/army_battle_manager.h"
-#include "game/data/army_passive_skill.h"
+#include "game/data/army/army_passive_skill.h"
 #include "game/data/game_data_root.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/data/army_mission_info.h"
+#include "game/data/army/army_mission_info.h"
 
 namespace vesk {
 

@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "engine/file/res_text.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/menu/grammar_text.h"
+#include "engine/menu/text/grammar_text.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_progress.h"
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/rpg_info_window.h"
+#include "game/menu/windows/rpg_info_window.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 

@@ -10,7 +10,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_progress.h"
-#include "game/data/army_common_info.h"
+#include "game/data/army/army_common_info.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"

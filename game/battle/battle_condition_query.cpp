@@ -7,10 +7,10 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_slots.h"
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/fighters/btl_chara_slots.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/event/condition_services.h"
-#include "game/world/map_object_lists.h"
+#include "game/world/objects/map_object_lists.h"
 
 namespace vesk {
 

@@ -1,13 +1,13 @@
 // The battle's answer to the action layers' "RAMIKIRU_CHANGE" rule (ILayerWeightBattle,
-// game/chara/action_layer_weights.h): the battle character of a parameter id, the id of the
+// game/chara/action/action_layer_weights.h): the battle character of a parameter id, the id of the
 // miasma phase it stands in (the phase byte its layers follow; 0 outside a phase) and whether its
 // HP ran out.
-#include "game/chara/action_layer_weights.h"
+#include "game/chara/action/action_layer_weights.h"
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services_miasma.h"
-#include "game/data/chara_parts_param.h"
+#include "game/data/chara/chara_parts_param.h"
 #include "game/system/seam.h"
 
 namespace vesk {

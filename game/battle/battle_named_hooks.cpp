@@ -6,13 +6,13 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/btl_cmd_queries.h"
-#include "game/battle/btl_part_conditions.h"
-#include "game/battle/btl_summons.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/fighters/btl_part_conditions.h"
+#include "game/battle/enemies/btl_summons.h"
 #include "game/battle/btl_trigger.h"
 #include "game/battle/named_hook_table.h"
-#include "game/battle/parts_hit_checks.h"
-#include "game/battle/status_effect_hooks.h"
+#include "game/battle/hits/parts_hit_checks.h"
+#include "game/battle/fighters/status_effect_hooks.h"
 #include "game/system/seam.h"
 
 namespace vesk {

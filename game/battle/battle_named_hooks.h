@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "engine/foundation/handler_list.h"
-#include "game/data/battle_record_hooks.h"
+#include "game/data/battle/battle_record_hooks.h"
 
 namespace vesk {
 
-// The function types and the call descriptor are the records' (game/data/battle_record_hooks.h);
+// The function types and the call descriptor are the records' (game/data/battle/battle_record_hooks.h);
 // this module installs these lookups for the record readers.
 BattleHookFn FindBattleHook(uint32_t nameHash);
 // The summon routine of one of the eleven names the summon data may give; null for any other.

@@ -2,16 +2,16 @@
 #include "game/battle/btl_frame_passes.h"
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/record_lookups.h"
 #include "game/save/game_data_container.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/system/seam.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/save/item_status.h"
+#include "game/world/objects/map_object.h"
+#include "game/save/items/item_status.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 
 namespace vesk {
 

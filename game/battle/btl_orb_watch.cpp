@@ -2,13 +2,13 @@
 // defeat, a steal, a status-64 damage step, the arena's end and when battle mode ends.
 #include "game/battle/btl_orb_watch.h"
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/data/chara_tables.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/dungeon/orb_mission_arena.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk {

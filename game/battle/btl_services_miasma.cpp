@@ -2,11 +2,11 @@
 // of the whole phase table; one outside it stops the machine (index -1) rather than being read.
 #include "game/battle/btl_services_miasma.h"
 
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/data/chara_parts_param.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/data/chara/chara_parts_param.h"
 #include "game/data/loaded_table.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 // is freed, so an earlier task still running is never destroyed under it.
 #include "game/battle/btl_task_queue.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace vesk {
 namespace btl_task_queue_detail {

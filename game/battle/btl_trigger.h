@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "game/battle/btl_reaction.h"
+#include "game/battle/hits/btl_reaction.h"
 
 namespace vesk {
 

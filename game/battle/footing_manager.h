@@ -12,7 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/math_types.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 
 namespace vesk {
 

@@ -1,8 +1,8 @@
 // The battle's answer when a gimmick lets a character go (IGimmickBattleRelease,
-// game/map/map_gimmick_ref.h): a no-damage mark a gimmick script gave the character's battle
+// game/map/gimmicks/map_gimmick_ref.h): a no-damage mark a gimmick script gave the character's battle
 // character does not outlive the gimmick.
 #include "game/battle/battle_manager.h"
-#include "game/map/map_gimmick_ref.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/system/seam.h"
 
 namespace vesk {

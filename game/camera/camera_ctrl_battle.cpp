@@ -10,7 +10,7 @@
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "game/map/camera_inputs.h"
 
 namespace vesk {

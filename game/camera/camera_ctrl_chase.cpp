@@ -11,7 +11,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/matrix_cache.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/pipeline/camera_cut.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/map/camera_inputs.h"

@@ -10,7 +10,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

@@ -8,7 +8,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "game/map/camera_inputs.h"
 
 namespace vesk {

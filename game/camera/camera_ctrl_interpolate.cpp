@@ -7,7 +7,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

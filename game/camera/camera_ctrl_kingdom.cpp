@@ -14,7 +14,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/map/camera_inputs.h"
-#include "game/menu/kingdom_menu_camera.h"
+#include "game/menu/kingdom/kingdom_menu_camera.h"
 #include "game/save/game_data_container.h"
 #include "game/system/seam.h"
 

@@ -11,7 +11,7 @@
 #include "engine/camera/camera_ctrl.h"
 #include "engine/foundation/euler.h"
 #include "engine/light/light_types.h"
-#include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
 
 namespace vesk {
 

@@ -8,7 +8,7 @@
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/object/search_list.h"
 #include "game/system/hold_func.h"
 

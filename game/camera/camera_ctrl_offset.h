@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/camera/camera_ctrl.h"
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 
 namespace vesk {
 

@@ -12,7 +12,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/matrix_cache.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_nodes.h"
 #include "game/world/game_world.h"

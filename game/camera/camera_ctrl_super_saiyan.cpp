@@ -10,7 +10,7 @@
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/menu/menu_render.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/camera_cut.h"

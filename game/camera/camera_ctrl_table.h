@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/data/name_lists.h"
+#include "game/data/menus/name_lists.h"
 
 namespace varo {
 class CComponent;

@@ -7,11 +7,11 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/rail_camera.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_zones.h"
-#include "game/map/map_arrangement.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/map/map_zones.h"
+#include "game/map/arrangement/map_arrangement.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-// The cameras' answer to the map's gimmicks (IGimmickCameraLink, game/map/map_gimmick_camera.h).
+// The cameras' answer to the map's gimmicks (IGimmickCameraLink, game/map/gimmicks/map_gimmick_camera.h).
 #include "engine/camera/camera_list.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -6,7 +6,7 @@
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/field_cameras.h"
-#include "game/map/map_gimmick_camera.h"
+#include "game/map/gimmicks/map_gimmick_camera.h"
 #include "game/system/seam.h"
 
 namespace vesk {

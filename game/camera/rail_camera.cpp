@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "engine/camera/camera_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/system/seam.h"

@@ -7,7 +7,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

@@ -5,13 +5,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "game/chara/map_object_build.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/model/model_controller.h"
-#include "game/world/chara_slots.h"
+#include "game/world/party/chara_slots.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_model.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_model.h"
 
 namespace vesk {
 

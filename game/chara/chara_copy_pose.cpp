@@ -1,7 +1,7 @@
 // The copy-pose component's type, its class registration and the row transform.
 #include "game/chara/chara_copy_pose.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"

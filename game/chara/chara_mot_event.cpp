@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/system/seam.h"
 

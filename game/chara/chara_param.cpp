@@ -3,8 +3,8 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property.h"
+#include "engine/object/property/res_property.h"
 
 namespace vesk {
 using varo::operator""_h;

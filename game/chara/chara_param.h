@@ -10,7 +10,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_link.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 class CObject;

@@ -7,11 +7,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/res_lip_sync.h"
+#include "engine/model/anime/res_lip_sync.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/chara/chara_facial.h"
+#include "game/chara/look/chara_facial.h"
 #include "game/save/access/key_assign_queries.h"
 #include "game/sound/game_sound_manager.h"
 

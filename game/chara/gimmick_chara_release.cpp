@@ -1,15 +1,15 @@
 // The characters' answer when a gimmick lets one go (IGimmickCharaRelease,
-// game/map/map_gimmick_ref.h): its body collision back (with a collision reset of its record),
+// game/map/gimmicks/map_gimmick_ref.h): its body collision back (with a collision reset of its record),
 // its move control on, its non-animated movers off (the root rotation they drove on the
 // character's IK given back).
 #include "engine/object/object.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/chara_move_nanim.h"
-#include "game/chara/chara_move_settings.h"
-#include "game/chara/map_object_build.h"
-#include "game/map/map_gimmick_ref.h"
+#include "game/chara/movement/chara_move_nanim.h"
+#include "game/chara/movement/chara_move_settings.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/system/seam.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 namespace gimmick_chara_release_detail {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -15,7 +15,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/shared_job_queues.h"
 
 namespace vesk {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"

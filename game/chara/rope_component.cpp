@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace vesk {
 

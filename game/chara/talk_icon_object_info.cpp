@@ -1,11 +1,11 @@
 // The talk icon's view of a field object's character: the icon settings of its character
 // parameters and the size factor of its variant (see ITalkIconObjectInfo in
-// game/menu/talk_icon_menu.h).
+// game/menu/windows/talk_icon_menu.h).
 #include "game/chara/chara_param.h"
-#include "game/chara/map_object_build.h"
-#include "game/menu/talk_icon_menu.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/menu/windows/talk_icon_menu.h"
 #include "game/system/seam.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 

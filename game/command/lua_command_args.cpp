@@ -5,7 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/search_list.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 // The property lookups the script and sequence commands share.
 #include "game/command/property_access.h"
 
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/object/type_desc.h"

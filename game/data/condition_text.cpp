@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 
 namespace vesk {
 namespace condition_text_detail {

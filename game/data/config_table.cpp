@@ -5,7 +5,7 @@
 
 #include "engine/config/cfg_reader.h"
 #include "engine/config/tag_catalogue.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "game/data/sort_index_stack.h"
 
 namespace vesk {

@@ -11,7 +11,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 #include "game/data/game_data_root.h"
 #include "game/data/text_queries.h"
 

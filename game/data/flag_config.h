@@ -8,7 +8,7 @@
 
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
-#include "game/data/tele_spot_config.h"
+#include "game/data/maps/tele_spot_config.h"
 
 namespace varo {
 class CParamCursor;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

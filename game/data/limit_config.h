@@ -10,9 +10,9 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
-#include "game/data/chara_config.h"
+#include "game/data/chara/chara_config.h"
 #include "game/data/config_table.h"
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 
 namespace varo {
 class CParamCursor;

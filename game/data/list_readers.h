@@ -20,8 +20,8 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/record_list.h"
 #include "engine/file/res_data_memory.h"
-#include "engine/foundation/allocator.h"
-#include "game/data/event_condition.h"
+#include "engine/foundation/memory/allocator.h"
+#include "game/data/events/event_condition.h"
 #include "game/data/sort_index_stack.h"
 
 namespace vesk {

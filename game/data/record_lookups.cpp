@@ -2,14 +2,14 @@
 #include "game/data/record_lookups.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/chara_tables.h"
-#include "game/data/eff_chr_fade_config.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/data/loaded_table.h"
-#include "game/data/kingdom_tables.h"
-#include "game/data/random_dungeon_env_config.h"
+#include "game/data/kingdom/kingdom_tables.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
 #include "game/data/text_queries.h"
 
 namespace vesk {

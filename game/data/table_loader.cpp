@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/config/param_cursor.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 
 namespace vesk {

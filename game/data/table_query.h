@@ -11,7 +11,7 @@
 
 #include "engine/config/record_list.h"
 #include "engine/foundation/random.h"
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 
 namespace vesk {
 

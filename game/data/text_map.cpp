@@ -4,7 +4,7 @@
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "game/data/config_table.h"
 #include "game/data/tags/talk_quest_tags.h"

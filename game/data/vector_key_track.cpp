@@ -1,7 +1,7 @@
 // Vector key tracks: inline up to 11 keys, else one block of keys followed by times.
 #include "game/data/vector_key_track.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace vesk {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "game/map/random_dungeon_state.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/access/random_dungeon_queries.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"

@@ -10,7 +10,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/system/seam.h"
 

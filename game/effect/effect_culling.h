@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 class CObject;

@@ -5,7 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 namespace vesk {
 namespace effect_global_param_detail {

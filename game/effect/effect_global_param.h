@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

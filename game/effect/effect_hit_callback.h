@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/object/class_registry.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 class CObject;

@@ -10,7 +10,7 @@
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/render/uniform_block.h"
 
 namespace varo {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/curve.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"

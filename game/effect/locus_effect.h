@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace vesk {
 

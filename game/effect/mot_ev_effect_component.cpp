@@ -6,12 +6,12 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/model/animation.h"
-#include "engine/model/play_anime.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "engine/model/play_anime.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 

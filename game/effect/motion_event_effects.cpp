@@ -4,7 +4,7 @@
 
 #include "engine/file/res_message_queue.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/res_mot_event.h"
+#include "engine/model/anime/res_mot_event.h"
 #include "game/effect/game_effect_manager.h"
 
 namespace vesk {

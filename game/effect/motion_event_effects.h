@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 
 namespace varo {
 class CResBase;

@@ -11,7 +11,7 @@
 #include "engine/foundation/random.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 class CResParticleSet;

@@ -11,12 +11,12 @@
 #include "engine/model/model_object.h"
 #include "engine/object/component.h"
 #include "engine/object/component_lookup.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
-#include "engine/pipeline/pass_kit.h"
-#include "engine/render/draw_context.h"
+#include "engine/pipeline/passes/pass_kit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/model/render_event.h"
 
 namespace vesk {

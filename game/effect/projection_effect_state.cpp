@@ -5,17 +5,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
 #include "engine/object/component.h"
-#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/passes/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/render/res_texture.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/projected_effect_state.h"

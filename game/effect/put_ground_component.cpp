@@ -9,7 +9,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 

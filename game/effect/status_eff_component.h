@@ -19,10 +19,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 namespace varo {
 class CObject;

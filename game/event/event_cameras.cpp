@@ -13,9 +13,9 @@
 #include "engine/pipeline/screen_effect.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 using varo::operator""_h;

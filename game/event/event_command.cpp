@@ -2,7 +2,7 @@
 #include "game/event/event_command.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 
 namespace vesk {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/script/command_table.h"
 
 namespace vesk {

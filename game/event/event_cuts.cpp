@@ -6,14 +6,14 @@
 
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -14,8 +14,8 @@
 
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
-#include "engine/foundation/list_memory.h"
-#include "game/data/event_data_config.h"
+#include "engine/foundation/memory/list_memory.h"
+#include "game/data/events/event_data_config.h"
 #include "game/model/model_controller.h"
 
 namespace varo {

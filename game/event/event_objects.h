@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/event/event_records.h"
 
 namespace vesk {

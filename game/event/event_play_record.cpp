@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"

@@ -4,7 +4,7 @@
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/data/event_resource_config.h"
+#include "game/data/events/event_resource_config.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_command_protocol.h"
 

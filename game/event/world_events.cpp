@@ -5,10 +5,10 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/save/access/chara_file_names.h"
-#include "game/data/event_data_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/events/event_data_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/data/general_talk_trigger_config.h"
+#include "game/data/events/general_talk_trigger_config.h"
 #include "game/event/event_talk.h"
 #include "game/timer/timer_list.h"
 #include "game/world/game_world.h"

@@ -11,9 +11,9 @@
 #include "game/data/game_system_global_param.h"
 #include "game/field/ship_boarding.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/navi_mesh_manager.h"
-#include "game/world/ride_records.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/party/ride_records.h"
 
 namespace vesk {
 namespace airship_probe_detail {

@@ -1,6 +1,6 @@
 // What the place asks of the music and the ambient sound: the current map's id and the records
 // of the map sound tables, answered for the game sound manager below this module.
-#include "game/data/map_sound_config.h"
+#include "game/data/maps/map_sound_config.h"
 #include "game/map/map_sound_regions.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"

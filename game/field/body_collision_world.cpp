@@ -6,8 +6,8 @@
 #include "game/model/model_controller.h"
 #include "game/world/body_collision.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

@@ -1,12 +1,12 @@
 // The field's part of the world's life (IFieldWorldSteps, game_world.h): the info queues' handlers,
 // the visit's map and the leader's look-at.
 #include "engine/foundation/math_types.h"
-#include "game/chara/chara_act_param.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/field/map_data.h"
-#include "game/field/world_hud.h"
+#include "game/field/hud/world_hud.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 namespace field_world_steps_detail {

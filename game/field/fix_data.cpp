@@ -3,15 +3,15 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/cmd_eff_scripts.h"
+#include "game/battle/bullets/cmd_eff_scripts.h"
 #include "game/save/game_data_container.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/world/game_world.h"
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_manager.h"
-#include "game/menu/menu_loading.h"
+#include "game/menu/windows/menu_loading.h"
 #include "game/save/achievement_manager.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The field's behaviour world answers the funya's object-world seam: a squad leader's record is
 // an entity of the world, its parts the world's own.
-#include "game/field/behavior_world.h"
+#include "game/field/behavior/behavior_world.h"
 #include "game/funya/funya_object_world.h"
 #include "game/system/seam.h"
 

@@ -1,8 +1,8 @@
 // The field's answer to the map's gimmicks when their countdown leaves the info window
-// (IGimmickInfoWindowLink, game/map/map_gimmick_manager.h): the heads-up display and the window's
+// (IGimmickInfoWindowLink, game/map/gimmicks/map_gimmick_manager.h): the heads-up display and the window's
 // quest captions are rebuilt, which puts the window's own text back in place of the countdown.
-#include "game/field/field_hud.h"
-#include "game/map/map_gimmick_manager.h"
+#include "game/field/hud/field_hud.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 

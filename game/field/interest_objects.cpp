@@ -5,7 +5,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 
 namespace vesk {
 

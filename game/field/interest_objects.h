@@ -8,8 +8,8 @@
 
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/math_types.h"
-#include "game/data/map_config.h"
-#include "game/data/map_route_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_route_config.h"
 
 namespace vesk {
 

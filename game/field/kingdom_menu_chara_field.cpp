@@ -1,21 +1,21 @@
 // The field's answers to the menu characters (IKingdomMenuCharaModel,
-// game/menu/kingdom_menu_chara3d.h): the motions of a character's model and action, its mouth,
+// game/menu/kingdom/kingdom_menu_chara3d.h): the motions of a character's model and action, its mouth,
 // its first pose, the mirrored floor it may stand on and the menu camera of its 3D view.
 #include "engine/foundation/hash.h"
-#include "engine/model/dynamic_anime_component.h"
+#include "engine/model/anime/dynamic_anime_component.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/camera/camera_ctrl_menu.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
-#include "game/chara/chara_facial.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/look/chara_facial.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/chara_reflection_probe.h"
+#include "game/chara/look/chara_reflection_probe.h"
 #include "game/funya/funya_facial.h"
-#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
 #include "game/system/seam.h"
 
 namespace vesk {

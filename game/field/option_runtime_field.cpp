@@ -1,9 +1,9 @@
-// The field's answers to the options screen (IOptionRuntime, game/menu/option_runtime.h): the
+// The field's answers to the options screen (IOptionRuntime, game/menu/options/option_runtime.h): the
 // voice banks, the title screen's menu camera and the running generated dungeon.
 #include "game/camera/camera_ctrl_menu.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/world_services.h"
-#include "game/menu/option_runtime.h"
+#include "game/menu/options/option_runtime.h"
 
 namespace vesk {
 namespace option_runtime_field_detail {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/world/ride_records.h"
+#include "game/world/party/ride_records.h"
 
 namespace vesk {
 

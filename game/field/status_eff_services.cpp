@@ -6,17 +6,17 @@
 #include "engine/physics/ray_query.h"
 #include "engine/sound/sound_controller.h"
 #include "game/chara/chara_param.h"
-#include "game/data/battle_config.h"
-#include "game/data/effect_status_config.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/effects/effect_status_config.h"
 #include "game/data/loaded_table.h"
 #include "game/effect/status_eff_component.h"
-#include "game/field/chara_mot_event_handlers.h"
+#include "game/field/motion/chara_mot_event_handlers.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_set.h"
 #include "game/system/seam.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 namespace status_eff_services_detail {

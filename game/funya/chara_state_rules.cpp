@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "game/chara/chara_hide_rules.h"
+#include "game/chara/look/chara_hide_rules.h"
 #include "game/system/seam.h"
 
 namespace vesk {

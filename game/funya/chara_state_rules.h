@@ -27,7 +27,7 @@ bool TestCharaStateRuleMask(uint32_t stateWord, uint32_t mask);
 uint64_t MatchCharaStateRule(const CHARA_STATE_RULE& rule, uint32_t stateWord, uint8_t* outLevel = nullptr);
 
 // The three global character hide tables (kCharaHideVisible, kCharaHideAnimate, kCharaHideDraw
-// of game/chara/chara_hide_rules.h), all empty at start. The field characters' per-frame update
+// of game/chara/look/chara_hide_rules.h), all empty at start. The field characters' per-frame update
 // matches each character's kind word against them. A table number past the three names none:
 // the getter answers an empty table, the setter does nothing.
 const CHARA_STATE_RULE& GetCharaHideRule(uint32_t table);

@@ -12,17 +12,17 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/cmd_eff_place.h"
-#include "game/data/battle_config.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/bullets/cmd_eff_place.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_weapons.h"
 #include "game/funya/funya_units.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

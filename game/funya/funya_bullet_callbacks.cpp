@@ -7,9 +7,9 @@
 #include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/cmd_callbacks.h"
+#include "game/battle/commands/cmd_callbacks.h"
 #include "game/battle/command_hooks.h"
 #include "game/funya/funya_manager.h"
 

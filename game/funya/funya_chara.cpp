@@ -8,14 +8,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_setup.h"
-#include "game/battle/cmd_obj_contact.h"
-#include "game/chara/easy_action_player.h"
+#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/commands/cmd_obj_contact.h"
+#include "game/chara/action/easy_action_player.h"
 #include "game/collision/col_info.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_model.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_model.h"
 
 namespace vesk {
 using varo::operator""_h;

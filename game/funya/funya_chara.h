@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/battle/particle_pool.h"
-#include "game/chara/easy_action_manager.h"
+#include "game/battle/bullets/particle_pool.h"
+#include "game/chara/action/easy_action_manager.h"
 #include "game/funya/funya_types.h"
 
 namespace varo {

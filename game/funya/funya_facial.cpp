@@ -6,13 +6,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/easy_action_manager.h"
-#include "game/data/chara_tables.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

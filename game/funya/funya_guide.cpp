@@ -5,19 +5,19 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
 #include "game/data/loaded_table.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_object_world.h"
 #include "game/save/access/layout_points.h"
 #include "game/save/game_data_container.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -4,22 +4,22 @@
 #include <cmath>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/cmd_obj_model.h"
+#include "game/battle/commands/cmd_obj_model.h"
 #include "game/system/run_trace.h"
 #include "game/effect/chr_always_eff.h"
-#include "game/battle/cmd_eff_place.h"
+#include "game/battle/bullets/cmd_eff_place.h"
 #include "game/battle/battle_manager.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_units.h"
 #include "game/save/game_data_container.h"
 #include "game/system/game_system_registry.h"
 #include "game/system/seam.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

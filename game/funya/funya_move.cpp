@@ -7,8 +7,8 @@
 #include "game/chara/chara_collision.h"
 #include "game/funya/funya_chara.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

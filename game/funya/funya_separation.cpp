@@ -6,8 +6,8 @@
 #include "engine/runtime/random_channels.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

@@ -15,13 +15,13 @@
 #include <algorithm>
 
 #include "engine/foundation/float_convert.h"
-#include "game/battle/btl_damage.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_config.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/battle_passive_skill.h"
-#include "game/data/chara_tables.h"
-#include "game/data/funya_param_fields.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/battle/battle_passive_skill.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/chara/funya_param_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/funya/funya_manager.h"
@@ -29,7 +29,7 @@
 #include "game/save/access/party_operations.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 
 namespace vesk {
 

@@ -7,14 +7,14 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/funya/funya_commands.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 

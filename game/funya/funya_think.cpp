@@ -6,8 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/battle_config.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/battle/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
@@ -15,10 +15,10 @@
 #include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -12,8 +12,8 @@
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -9,13 +9,13 @@
 #include "engine/physics/ray_query.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_object_world.h"
 #include "game/funya/funya_task_helpers.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/world/funya_request_queue.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 namespace funya_commands_detail {

@@ -11,7 +11,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "game/model/model_controller.h"

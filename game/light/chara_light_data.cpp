@@ -11,7 +11,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/uniform_block.h"
 #include "game/light/chara_light_params.h"
 

@@ -3,11 +3,11 @@
 
 #include "engine/file/file_access.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/motion_sampling.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/motion_sampling.h"
+#include "engine/model/anime/res_anime.h"
 
 namespace vesk {
 namespace light_anime_source_detail {

@@ -6,17 +6,17 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_instances.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/render_event.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace vesk {
 

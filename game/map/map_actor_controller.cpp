@@ -7,15 +7,15 @@
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/map/map_controller.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/world_objects.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/world_objects.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "game/map/collision_attribute.h"
 #include "game/map/map_controller.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_events.h"
 
 namespace vesk {
 namespace map_actor_detail {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/object/map_controller.h"
-#include "game/world/map_entry_table.h"
+#include "game/world/map/map_entry_table.h"
 
 namespace varo {
 class CObject;

@@ -12,13 +12,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/file/res_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/map/map_events.h"
 
 namespace vesk {
 

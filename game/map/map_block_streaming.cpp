@@ -8,7 +8,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_arrangement.h"
+#include "game/map/arrangement/map_arrangement.h"
 #include "game/map/map_controller.h"
 
 namespace vesk {

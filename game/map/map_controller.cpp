@@ -11,14 +11,14 @@
 #include "game/map/camera_inputs.h"
 #include "game/map/map_actor_controller.h"
 #include "game/data/loaded_table.h"
-#include "game/data/map_config.h"
-#include "game/map/map_instance_overrides.h"
+#include "game/data/maps/map_config.h"
+#include "game/map/arrangement/map_instance_overrides.h"
 #include "game/model/model_controller.h"
-#include "game/world/map_events.h"
-#include "game/world/map_object_lists.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/ride_records.h"
+#include "game/world/map/map_events.h"
+#include "game/world/objects/map_object_lists.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/party/ride_records.h"
 
 namespace vesk {
 namespace map_controller_detail {

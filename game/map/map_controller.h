@@ -10,7 +10,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/object/map_controller.h"
-#include "game/world/map_entry_table.h"
+#include "game/world/map/map_entry_table.h"
 
 namespace vesk {
 

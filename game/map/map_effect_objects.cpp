@@ -13,9 +13,9 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/event_condition.h"
-#include "game/data/map_placement_config.h"
-#include "game/map/map_annotate_param.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/maps/map_placement_config.h"
+#include "game/map/arrangement/map_annotate_param.h"
 #include "game/save/access/effect_queries.h"
 
 namespace vesk {

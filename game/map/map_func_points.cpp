@@ -2,13 +2,13 @@
 #include "game/map/map_func_points.h"
 
 #include "engine/effect/effect_manager.h"
-#include "game/data/func_point_config.h"
+#include "game/data/maps/func_point_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_layout_set.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/map/map_layout_set.h"
+#include "game/world/objects/map_object_tables.h"
 
 namespace vesk {
 

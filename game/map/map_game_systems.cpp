@@ -5,15 +5,15 @@
 // at the end; only the block entries (and the navigation manager) are emptied between field
 // scenes. A list that cannot be made stays absent and is skipped later.
 #include "game/map/map_controller.h"
-#include "game/map/map_door_controller.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/map/map_instance_overrides.h"
-#include "game/map/map_point_light_fade.h"
+#include "game/map/gimmicks/map_door_controller.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/map/arrangement/map_instance_overrides.h"
+#include "game/map/lights/map_point_light_fade.h"
 #include "game/map/map_wind_manager.h"
 #include "game/system/game_system_registry.h"
-#include "game/world/map_object_lists.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/objects/map_object_lists.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 
 namespace vesk {
 namespace map_game_systems_detail {

@@ -19,8 +19,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/render/occlusion_raster.h"
-#include "game/map/map_annotate_param.h"
-#include "game/map/map_arrange_data.h"
+#include "game/map/arrangement/map_annotate_param.h"
+#include "game/map/arrangement/map_arrange_data.h"
 
 namespace vesk {
 

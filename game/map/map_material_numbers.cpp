@@ -2,7 +2,7 @@
 #include "game/map/map_material_numbers.h"
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/name_table.h"
+#include "engine/foundation/text/name_table.h"
 
 namespace vesk {
 namespace map_material_detail {

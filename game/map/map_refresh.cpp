@@ -2,7 +2,7 @@
 #include "game/map/map_refresh.h"
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_value.h"
+#include "engine/foundation/seq/seq_value.h"
 
 namespace vesk {
 namespace map_refresh_detail {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/foundation/name_table.h"
+#include "engine/foundation/text/name_table.h"
 
 namespace varo {
 struct ExprValue;

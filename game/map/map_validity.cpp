@@ -1,8 +1,8 @@
 // The named conditions of a map's validity configuration.
 #include "game/map/map_validity.h"
 
-#include "game/data/event_condition.h"
-#include "game/data/map_minimap_config.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/maps/map_minimap_config.h"
 
 namespace vesk {
 

@@ -5,8 +5,8 @@
 
 #include "engine/light/chara_light_params.h"
 #include "engine/light/light_data.h"
-#include "game/data/map_config.h"
-#include "game/data/map_wind_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_wind_config.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 

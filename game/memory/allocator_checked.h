@@ -3,7 +3,7 @@
 // (the process ends). A request of size 0 yields null silently.
 #pragma once
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/error_code.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace vesk {
 

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/double_buffer_memory.h"
-#include "engine/foundation/managed_heap.h"
-#include "engine/foundation/memory_staff.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/double_buffer_memory.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "engine/foundation/memory/memory_staff.h"
+#include "engine/foundation/memory/process_heap.h"
 #include "game/memory/allocator_checked.h"
 #include "game/memory/memory_and_pool.h"
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "game/menu/lua_menu_object.h"
-#include "game/menu/menu_tutorial.h"
+#include "game/menu/books/menu_tutorial.h"
 
 namespace vesk {
 

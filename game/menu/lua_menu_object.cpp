@@ -11,7 +11,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_list_view.h"
-#include "engine/menu/menu_text_variables.h"
+#include "engine/menu/text/menu_text_variables.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/object.h"
 #include "engine/script/res_script_kinds.h"

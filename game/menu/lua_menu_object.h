@@ -18,7 +18,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 #include "game/timer/timer_list.h"

@@ -2,7 +2,7 @@
 // (see menu_access.h).
 #include "game/menu/menu_access.h"
 
-#include "game/menu/field_menus.h"
+#include "game/menu/hud/field_menus.h"
 
 #include <cstdio>
 
@@ -16,21 +16,21 @@
 #include "engine/object/object_flags.h"
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_list_view.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "game/save/access/play_counters.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/menu_text_component.h"
-#include "game/menu/battle_popups.h"
+#include "engine/menu/text/menu_text_component.h"
+#include "game/menu/battle/battle_popups.h"
 #include "game/menu/common_menu.h"
-#include "game/menu/draw_letter_box.h"
-#include "game/menu/field_hud_menus.h"
+#include "game/menu/windows/draw_letter_box.h"
+#include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_end_window.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_end_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/menu_sound_cmd_property.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/sound/game_sound_manager.h"

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"

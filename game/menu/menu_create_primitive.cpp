@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
@@ -13,8 +13,8 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
-#include "engine/object/param_value.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/res_property.h"
 #include "engine/render/res_texture.h"
 
 namespace vesk {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "game/save/access/quest_texts.h"
 #include "game/system/seam.h"
 

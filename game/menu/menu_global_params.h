@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/pipeline/option_preset_param.h"
 
 namespace vesk {

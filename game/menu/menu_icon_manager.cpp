@@ -6,15 +6,15 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/path_text.h"
-#include "engine/foundation/text_chars.h"
-#include "engine/foundation/text_format.h"
-#include "engine/menu/noun_grammar.h"
+#include "engine/foundation/text/path_text.h"
+#include "engine/foundation/text/text_chars.h"
+#include "engine/foundation/text/text_format.h"
+#include "engine/menu/text/noun_grammar.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "game/save/game_data_container.h"
-#include "game/data/item_config.h"
-#include "game/data/menu_tables.h"
+#include "game/data/items/item_config.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/access/item_queries.h"
 
 namespace vesk {

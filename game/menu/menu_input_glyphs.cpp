@@ -8,9 +8,9 @@
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
 #include "engine/input/pad_list.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/render/screen_layout.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 
 namespace vesk {

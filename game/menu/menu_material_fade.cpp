@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
@@ -13,7 +13,7 @@
 #include "engine/model/res_mesh.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 #include "engine/pipeline/screen_fade.h"
 
 namespace vesk {

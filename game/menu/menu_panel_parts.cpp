@@ -6,9 +6,9 @@
 #include "engine/foundation/hash.h"
 
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/menu/menu_icon_swap.h"

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
 #include "engine/model/res_mesh.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/render_buffer.h"
 

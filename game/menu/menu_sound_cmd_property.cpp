@@ -3,8 +3,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/param_value.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/res_property.h"
 
 namespace vesk {
 namespace menu_sound_cmd_detail {

@@ -5,8 +5,8 @@
 
 #include "engine/app/app_init.h"
 #include "engine/file/res_text.h"
-#include "engine/menu/grammar_text.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/grammar_text.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
 

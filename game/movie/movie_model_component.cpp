@@ -14,8 +14,8 @@
 #include "engine/object/fixed_names.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_effect.h"
 #include "engine/render/shader_library.h"
 

@@ -18,7 +18,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/object_interface.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/render/render_target.h"
 
 namespace varo {

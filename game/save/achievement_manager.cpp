@@ -3,11 +3,11 @@
 
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
 #include "game/data/loaded_table.h"
-#include "game/data/trophy_config.h"
+#include "game/data/items/trophy_config.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

@@ -11,7 +11,7 @@
 #include "engine/foundation/link_list_node.h"
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 
 namespace varo {
 class IUserAchievementController;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "game/save/game_data_container.h"
-#include "game/data/map_area_path_config.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_area_path_config.h"
+#include "game/data/maps/map_config.h"
 
 namespace vesk {
 namespace area_path_detail {

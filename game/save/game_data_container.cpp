@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/data/data_groups.h"
 #include "game/save/control_input_state.h"

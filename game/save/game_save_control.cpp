@@ -8,11 +8,11 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/fixed_names.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/save_block.h"

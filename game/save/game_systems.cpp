@@ -1,7 +1,7 @@
 // Start-up and reset of the fade slots and the screen-effect controller.
 #include "game/save/game_systems.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/save/game_data_container.h"

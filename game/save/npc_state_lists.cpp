@@ -5,7 +5,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/save/game_data_container.h"
-#include "game/data/npc_talk_config.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/data/table_query.h"
 #include "game/save/random_dungeon_view.h"
 #include "game/system/seam.h"

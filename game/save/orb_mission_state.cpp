@@ -7,9 +7,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/save/access/chara_skills.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/dungeon/random_dungeon_orb_mission_config.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The play controller over the run's save state (see play_controller.h).
 #include "game/save/play_controller.h"
 
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "game/save/system_save_data.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/float_convert.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 
 namespace vesk {
 

@@ -1,7 +1,7 @@
 // The play-state members beside the tables: set-up, release and resets.
 #include "game/save/play_state.h"
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace vesk {
 

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/error_code.h"
 #include "platform/store/store.h"

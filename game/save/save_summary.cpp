@@ -4,13 +4,13 @@
 #include <cstring>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
-#include "game/save/flag_queries.h"
+#include "engine/foundation/text/text_format.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/data/map_name_text.h"
+#include "game/data/maps/map_name_text.h"
 
 namespace vesk {
 namespace save_summary_detail {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "game/save/chara_status.h"
-#include "game/save/flag_status.h"
-#include "game/save/party_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/flags/flag_status.h"
+#include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 

@@ -10,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "game/input/pad_vibration.h"

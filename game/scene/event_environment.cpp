@@ -2,7 +2,7 @@
 #include "game/scene/event_environment.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/save/access/chara_file_names.h"
 
 namespace vesk {

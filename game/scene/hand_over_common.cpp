@@ -6,13 +6,13 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/game_system_global_param.h"
 #include "game/field/map_data.h"
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_queries.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {

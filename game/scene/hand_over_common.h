@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "game/effect/screen_fades.h"
-#include "game/world/map_queries.h"
+#include "game/world/map/map_queries.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
 // The view-mode table's answer to the one-place step: the placed objects are suspended while an
 // event, a menu or the airship's view is on with a bit word of 0 or with the placed-object bit.
-#include "game/map/oneplace_step.h"
+#include "game/map/dungeon/oneplace_step.h"
 #include "game/scene/view_mode_table.h"
 #include "game/system/seam.h"
 

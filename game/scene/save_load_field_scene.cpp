@@ -1,7 +1,7 @@
 // The field scene's suspension around the save and load screen (ISaveLoadFieldScene,
-// game/menu/save_load_menu.h).
+// game/menu/windows/save_load_menu.h).
 #include "engine/foundation/hash.h"
-#include "game/menu/save_load_menu.h"
+#include "game/menu/windows/save_load_menu.h"
 #include "game/scene/scene_manager.h"
 #include "game/system/seam.h"
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/save/play_controller.h"
-#include "game/scene/scene_main.h"
-#include "game/scene/scene_rpg.h"
-#include "game/scene/scene_title.h"
+#include "game/scene/scenes/scene_main.h"
+#include "game/scene/scenes/scene_rpg.h"
+#include "game/scene/scenes/scene_title.h"
 
 namespace vesk {
 using varo::operator""_h;

@@ -2,7 +2,7 @@
 #include "game/scene/scene_triggers.h"
 
 #include "engine/foundation/hash.h"
-#include "game/battle/chara_se_triggers.h"
+#include "game/battle/fighters/chara_se_triggers.h"
 #include "game/scene/scene_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
 #include "game/sound/game_sound_manager.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "engine/file/file_access.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/sound/cri_sound_controller.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 
 namespace varo {
 class CComponentType;

@@ -9,7 +9,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/effect/effect_obj_fade.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
@@ -17,13 +17,13 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/eff_map_env_config.h"
-#include "game/data/map_env_data_config.h"
+#include "game/data/effects/eff_map_env_config.h"
+#include "game/data/maps/map_env_data_config.h"
 #include "game/save/access/effect_queries.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_layout_set.h"
-#include "game/world/map_object_position.h"
+#include "game/world/map/map_layout_set.h"
+#include "game/world/objects/map_object_position.h"
 
 namespace vesk {
 

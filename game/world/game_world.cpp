@@ -1,23 +1,23 @@
 // The field world: construction and reset defaults, teardown order, map queries, the global
 // pointer, the world's game-system record and the per-frame collision step.
 #include "game/world/game_world.h"
-#include "game/world/world_objects.h"
+#include "game/world/objects/world_objects.h"
 
 #include <cstdio>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
-#include "game/world/map_queries.h"
+#include "game/world/map/map_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/info_queue.h"
-#include "game/world/map_object.h"
-#include "game/world/map_events.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/map/map_events.h"
+#include "game/world/map/map_layout_set.h"
 #include "game/system/game_system_registry.h"
 #include "game/system/seam.h"
 

@@ -4,7 +4,7 @@
 // generation << 16 | index, 0 when free; the generation is one process-wide 16-bit counter that
 // starts at 1, advances only on a successful push and skips 0. A full queue or a queue without
 // handler takes nothing (0); a stale handle shows nothing. Each handler puts its messages on its
-// screen (game/menu/info_queue_windows.h). Main thread only.
+// screen (game/menu/windows/info_queue_windows.h). Main thread only.
 #pragma once
 
 #include <cassert>
@@ -121,7 +121,7 @@ Slot* InfoQueueSlotAt(Slot (&slots)[CInfoQueueInterface::kSlotCount], uint32_t i
 }
 
 // The three handlers (general windows, captions, the announce log) are menu screens, above the
-// world: the menu module defines them (game/menu/info_queue_windows.h) and answers this seam
+// world: the menu module defines them (game/menu/windows/info_queue_windows.h) and answers this seam
 // (game/system/seam.h) with the handler of each of the world's three queues. Without an answer a
 // queue has no handler and takes nothing.
 class IInfoQueueHandlers {

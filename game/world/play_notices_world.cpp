@@ -3,10 +3,10 @@
 #include "engine/foundation/math_types.h"
 #include "game/save/play_notices.h"
 #include "game/system/seam.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {

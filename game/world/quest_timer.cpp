@@ -3,10 +3,10 @@
 
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "game/data/data_groups.h"
 #include "game/data/loaded_table.h"
-#include "game/data/quest_config.h"
+#include "game/data/items/quest_config.h"
 #include "game/data/text_queries.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"

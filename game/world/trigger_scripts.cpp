@@ -11,8 +11,8 @@
 #include "game/save/access/quest_queries.h"
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
-#include "game/data/quest_config.h"
-#include "game/data/trigger_config.h"
+#include "game/data/items/quest_config.h"
+#include "game/data/events/trigger_config.h"
 #include "game/world/game_world.h"
 #include "game/save/random_dungeon_view.h"
 

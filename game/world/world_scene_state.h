@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 
 namespace vesk {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/army/army_battle_manager.h"
-#include "game/chara/easy_action_player.h"
-#include "game/data/easy_action.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/data/chara/easy_action.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk::test {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_troops.h"
+#include "game/army/units/army_troops.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 

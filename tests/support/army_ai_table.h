@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/data/army_ai_data.h"
-#include "game/data/army_cmd_data.h"
+#include "game/data/army/army_ai_data.h"
+#include "game/data/army/army_cmd_data.h"
 #include "game/data/game_data_root.h"
 
 namespace vesk::test {

@@ -7,9 +7,9 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_scene_host.h"
-#include "game/scene/scene_army_battle.h"
+#include "game/scene/scenes/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_rpg.h"
+#include "game/scene/scenes/scene_rpg.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/data/battle_cmd.h"
+#include "game/data/battle/battle_cmd.h"
 
 namespace vesk::test {
 

@@ -3,10 +3,10 @@
 // leaves it. The world's model list must be running (Init, published).
 #pragma once
 
-#include "game/chara/map_object_build.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk::test {
 

@@ -1,7 +1,7 @@
 // What a CReflectionProbeGlobalParam holds, read by tests (the program has no use for it).
 #pragma once
 
-#include "game/chara/chara_reflection_probe.h"
+#include "game/chara/look/chara_reflection_probe.h"
 
 namespace vesk {
 

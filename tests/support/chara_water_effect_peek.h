@@ -1,7 +1,7 @@
 // What a CCharaWaterEffectComponent holds, read by tests (the program has no use for it).
 #pragma once
 
-#include "game/chara/chara_water_effect.h"
+#include "game/chara/look/chara_water_effect.h"
 
 namespace vesk {
 

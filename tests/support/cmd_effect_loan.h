@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/battle/cmd_eff_place.h"
-#include "game/data/battle_config.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/bullets/cmd_eff_place.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 
 namespace varo::test {

@@ -1,7 +1,7 @@
 // What a DirectionSamples holds, read by tests (the program has no use for it).
 #pragma once
 
-#include "game/chara/direction_samples.h"
+#include "game/chara/movement/direction_samples.h"
 
 namespace vesk {
 

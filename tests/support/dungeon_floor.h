@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/map/random_dungeon_state.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 
 namespace vesk::test {
 

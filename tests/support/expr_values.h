@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/foundation/seq_value.h"
+#include "engine/foundation/seq/seq_value.h"
 
 namespace varo::test {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "engine/file/res_list.h"
-#include "engine/menu/res_font.h"
+#include "engine/menu/text/res_font.h"
 
 namespace test {
 namespace {

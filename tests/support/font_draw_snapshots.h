@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/system_font.h"
 
 namespace test {
 

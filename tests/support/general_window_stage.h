@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 
 namespace vesk::test {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/chara/chara_action.h"
-#include "game/data/act_cfg.h"
-#include "game/scene/scene_rpg.h"
+#include "game/chara/action/chara_action.h"
+#include "game/data/battle/act_cfg.h"
+#include "game/scene/scenes/scene_rpg.h"
 
 namespace varo::test {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 
 namespace varo::test {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 
 namespace varo::test {
 

@@ -1,7 +1,7 @@
 // The kingdom screen's running presentation (its own steps, effect and busy flag), read by tests.
 #pragma once
 
-#include "game/menu/menu_kingdom.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 
 namespace vesk {
 

@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "game/data/army_config.h"
+#include "game/data/army/army_config.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 

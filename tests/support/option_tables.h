@@ -11,7 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/game_data_root.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 
 namespace vesk::test {
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "game/battle/battle_manager.h"
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 #include "game/save/game_data_container.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_status.h"
 
 namespace varo::test {
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "game/data/battle_passive_skill.h"
+#include "game/data/battle/battle_passive_skill.h"
 #include "game/save/game_data_container.h"
 
 namespace vesk::test {

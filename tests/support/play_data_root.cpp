@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk::test {

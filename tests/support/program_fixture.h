@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/foundation/math_types.h"
-#include "game/battle/status_effect_hooks.h"
+#include "game/battle/fighters/status_effect_hooks.h"
 #include "game/save/play_handles.h"
 #include "platform/input/scripted_input.h"
 #include "platform/store/store.h"

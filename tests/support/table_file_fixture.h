@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

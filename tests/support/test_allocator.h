@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 namespace varo::test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "tools/assetwriter/mesh_writer.h"

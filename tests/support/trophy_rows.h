@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/trophy_config.h"
+#include "game/data/items/trophy_config.h"
 #include "game/save/game_data_container.h"
 
 namespace vesk::test {

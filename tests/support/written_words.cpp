@@ -1,7 +1,7 @@
 #include "tests/support/written_words.h"
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/grammar_text.h"
+#include "engine/menu/text/grammar_text.h"
 
 namespace vesk::test {
 

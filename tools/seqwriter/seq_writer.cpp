@@ -13,9 +13,9 @@
 #include <map>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "engine/foundation/seq_program.h"
-#include "engine/foundation/seq_value.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "engine/foundation/seq/seq_program.h"
+#include "engine/foundation/seq/seq_value.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace seqw {

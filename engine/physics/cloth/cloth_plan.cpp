@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 
 namespace varo {

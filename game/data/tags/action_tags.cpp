@@ -12,8 +12,8 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "game/data/act_cfg.h"
-#include "game/data/easy_action.h"
+#include "game/data/battle/act_cfg.h"
+#include "game/data/chara/easy_action.h"
 
 namespace vesk {
 
@@ -190,7 +190,7 @@ varo::TagDispatchTable& GetActCfgTagTable() {
     return g_actCfgTable;
 }
 
-// ---- vesk::RES_EA_ACT_DATA (readers in game/data/easy_action.cpp) ----
+// ---- vesk::RES_EA_ACT_DATA (readers in game/data/chara/easy_action.cpp) ----
 
 namespace {
 
@@ -254,7 +254,7 @@ varo::TagDispatchTable& GetEasyActionTagTable() {
     return g_easyActionTable;
 }
 
-// ---- vesk::RES_EASY_ROUTE_DATA (readers in game/data/easy_action.cpp) ----
+// ---- vesk::RES_EASY_ROUTE_DATA (readers in game/data/chara/easy_action.cpp) ----
 
 namespace {
 

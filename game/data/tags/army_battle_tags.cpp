@@ -12,15 +12,15 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "game/data/army_mission_enemy.h"
-#include "game/data/army_common_info.h"
-#include "game/data/army_placement_info.h"
-#include "game/data/army_mission_info.h"
-#include "game/data/army_cmd_data.h"
-#include "game/data/army_ai_data.h"
-#include "game/data/army_passive_skill.h"
-#include "game/data/army_add_status.h"
-#include "game/data/army_config.h"
+#include "game/data/army/army_mission_enemy.h"
+#include "game/data/army/army_common_info.h"
+#include "game/data/army/army_placement_info.h"
+#include "game/data/army/army_mission_info.h"
+#include "game/data/army/army_cmd_data.h"
+#include "game/data/army/army_ai_data.h"
+#include "game/data/army/army_passive_skill.h"
+#include "game/data/army/army_add_status.h"
+#include "game/data/army/army_config.h"
 
 namespace vesk {
 
@@ -142,7 +142,7 @@ varo::TagDispatchTable& GetArmyBattleAiDataTagTable() {
 
 // ---- vesk::GDSArmyBattleCharaParam ----
 
-// Readers in game/data/army_chara_param.cpp.
+// Readers in game/data/army/army_chara_param.cpp.
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
 #include "engine/foundation/hash.h"
-#include "game/data/ai_type_config.h"
-#include "game/data/battle_ai_table.h"
-#include "game/data/behavior_trigger_config.h"
+#include "game/data/battle/ai_type_config.h"
+#include "game/data/battle/battle_ai_table.h"
+#include "game/data/events/behavior_trigger_config.h"
 
 namespace vesk {
 

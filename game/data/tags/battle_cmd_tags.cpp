@@ -11,10 +11,10 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "game/data/battle_add_status.h"
-#include "game/data/battle_passive_skill.h"
-#include "game/data/chara_face_tables.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_passive_skill.h"
+#include "game/data/chara/chara_face_tables.h"
+#include "game/data/battle/cmd_eff_config.h"
 
 namespace vesk {
 
@@ -70,7 +70,7 @@ varo::TagDispatchTable& GetBattleAddStatusTagTable() {
 
 // ---- vesk::GDSBattleCharaParts ----
 
-// Readers in game/data/chara_face_readers.cpp.
+// Readers in game/data/chara/chara_face_readers.cpp.
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/chara_face_tables.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_face_tables.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/limit_config.h"
 
 namespace vesk {
@@ -41,7 +41,7 @@ varo::TagCatalogueEntry kCharaActionEntry{"vesk::GDSCharaAction", &kCharaActionT
                                           std::size(kCharaActionTagNames)};
 varo::TagCatalogueRegistrar kCharaActionRegistrar{kCharaActionEntry};
 
-// vesk::GDSCharaBase: readers in game/data/chara_base.cpp
+// vesk::GDSCharaBase: readers in game/data/chara/chara_base.cpp
 
 constinit std::array kCharaBaseRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_BASE_INFO_LIST_BEG"_h, &ReadCharaBase_CHARA_BASE_INFO_LIST_BEG},
@@ -86,7 +86,7 @@ varo::TagCatalogueEntry kCharaBaseEntry{"vesk::GDSCharaBase", &kCharaBaseTable, 
                                         std::size(kCharaBaseTagNames)};
 varo::TagCatalogueRegistrar kCharaBaseRegistrar{kCharaBaseEntry};
 
-// vesk::GDSCharaEqualizer: readers in game/data/chara_face_readers.cpp
+// vesk::GDSCharaEqualizer: readers in game/data/chara/chara_face_readers.cpp
 
 constinit std::array kCharaEqualizerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EQ_INFO_LIST_BEG"_h, &ReadCharaEqualizer_EQ_INFO_LIST_BEG},
@@ -114,7 +114,7 @@ varo::TagCatalogueEntry kCharaEqualizerEntry{"vesk::GDSCharaEqualizer", &kCharaE
                                              kCharaEqualizerTagNames, std::size(kCharaEqualizerTagNames)};
 varo::TagCatalogueRegistrar kCharaEqualizerRegistrar{kCharaEqualizerEntry};
 
-// vesk::GDSCharaFacial: readers in game/data/chara_face_readers.cpp
+// vesk::GDSCharaFacial: readers in game/data/chara/chara_face_readers.cpp
 
 constinit std::array kCharaFacialRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FACE_INFO_LIST_BEG"_h, &ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG},
@@ -133,7 +133,7 @@ varo::TagCatalogueEntry kCharaFacialEntry{"vesk::GDSCharaFacial", &kCharaFacialT
                                           std::size(kCharaFacialTagNames)};
 varo::TagCatalogueRegistrar kCharaFacialRegistrar{kCharaFacialEntry};
 
-// vesk::GDSCharaFpMode: readers in game/data/chara_face_readers.cpp
+// vesk::GDSCharaFpMode: readers in game/data/chara/chara_face_readers.cpp
 
 constinit std::array kCharaFpModeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FP_MODE_DATA_LIST_BEG"_h, &ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG},
@@ -228,7 +228,7 @@ varo::TagCatalogueEntry kCharaMotionEntry{"vesk::GDSCharaMotion", &kCharaMotionT
                                           std::size(kCharaMotionTagNames)};
 varo::TagCatalogueRegistrar kCharaMotionRegistrar{kCharaMotionEntry};
 
-// vesk::GDSCharaParam: readers in game/data/chara_tables.cpp
+// vesk::GDSCharaParam: readers in game/data/chara/chara_tables.cpp
 
 constinit std::array kCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARAM_INFO_LIST_BEG"_h, &ReadCharaParam_CHARA_PARAM_INFO_LIST_BEG},
@@ -409,7 +409,7 @@ varo::TagCatalogueEntry kCharaSeTriggerEntry{"vesk::GDSCharaSeTrigger", &kCharaS
                                              kCharaSeTriggerTagNames, std::size(kCharaSeTriggerTagNames)};
 varo::TagCatalogueRegistrar kCharaSeTriggerRegistrar{kCharaSeTriggerEntry};
 
-// vesk::GDSCharaSkillLearn: readers in game/data/chara_skill_learn.cpp
+// vesk::GDSCharaSkillLearn: readers in game/data/chara/chara_skill_learn.cpp
 
 constinit std::array kCharaSkillLearnRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SKL_LRN_CFG_LIST_BEG"_h, &ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG},

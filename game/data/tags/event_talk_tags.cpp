@@ -10,11 +10,11 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "game/data/event_camera_preset_config.h"
-#include "game/data/event_data_config.h"
-#include "game/data/event_resource_config.h"
-#include "game/data/event_sound_config.h"
-#include "game/data/general_talk_trigger_config.h"
+#include "game/data/events/event_camera_preset_config.h"
+#include "game/data/events/event_data_config.h"
+#include "game/data/events/event_resource_config.h"
+#include "game/data/sound/event_sound_config.h"
+#include "game/data/events/general_talk_trigger_config.h"
 
 namespace vesk {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/data/hitable_object_config.h"
-#include "game/data/col_mesh_flag_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/data/maps/hitable_object_config.h"
+#include "game/data/maps/col_mesh_flag_config.h"
 #include "game/data/flag_config.h"
-#include "game/data/footing_config.h"
+#include "game/data/maps/footing_config.h"
 #include "game/data/limit_config.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 
 namespace vesk {
 namespace {
@@ -143,7 +143,7 @@ varo::TagCatalogueEntry kCommonLimitConfigEntry{"vesk::GDSCommonLimitConfig", &k
                                                 std::size(kCommonLimitConfigTagNames)};
 varo::TagCatalogueRegistrar kCommonLimitConfigRegistrar{kCommonLimitConfigEntry};
 
-// vesk::GDSDLCItemConfig: readers in game/data/item_table_readers.cpp
+// vesk::GDSDLCItemConfig: readers in game/data/items/item_table_readers.cpp
 
 constinit std::array kDLCItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DLC_SETTING_INFO_LIST_BEG"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG},

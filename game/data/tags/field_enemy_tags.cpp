@@ -9,7 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/special_monster_config.h"
+#include "game/data/battle/special_monster_config.h"
 
 namespace vesk {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "game/data/game_data_tables.h"
-#include "game/data/map_config.h"
-#include "game/data/map_tables.h"
-#include "game/data/oneplace_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_tables.h"
+#include "game/data/maps/oneplace_config.h"
 
 namespace vesk {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/disenchant_config.h"
-#include "game/data/dodiv_development_config.h"
-#include "game/data/kingdom_tables.h"
-#include "game/data/equip_development_config.h"
-#include "game/data/funya_develop_config.h"
-#include "game/data/funya_config.h"
-#include "game/data/funya_tunnel_config.h"
+#include "game/data/kingdom/disenchant_config.h"
+#include "game/data/kingdom/dodiv_development_config.h"
+#include "game/data/kingdom/kingdom_tables.h"
+#include "game/data/kingdom/equip_development_config.h"
+#include "game/data/kingdom/funya_develop_config.h"
+#include "game/data/chara/funya_config.h"
+#include "game/data/chara/funya_tunnel_config.h"
 
 namespace vesk {
 namespace {

@@ -9,12 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/eff_chr_always_config.h"
-#include "game/data/eff_chr_fade_config.h"
-#include "game/data/eff_map_env_config.h"
-#include "game/data/effect_define_config.h"
-#include "game/data/effect_locus_config.h"
-#include "game/data/effect_status_config.h"
+#include "game/data/effects/eff_chr_always_config.h"
+#include "game/data/effects/eff_chr_fade_config.h"
+#include "game/data/effects/eff_map_env_config.h"
+#include "game/data/effects/effect_define_config.h"
+#include "game/data/effects/effect_locus_config.h"
+#include "game/data/effects/effect_status_config.h"
 
 namespace vesk {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/input_key_assign_config.h"
+#include "game/data/menus/input_key_assign_config.h"
 #include "game/data/limit_config.h"
-#include "game/data/map_config.h"
-#include "game/data/menu_kb_gaiji_config.h"
-#include "game/data/menu_tables.h"
-#include "game/data/trophy_config.h"
-#include "game/data/tutorial_setting_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/data/items/trophy_config.h"
+#include "game/data/events/tutorial_setting_config.h"
 
 namespace vesk {
 namespace {

@@ -10,15 +10,15 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "game/data/result_data.h"
-#include "game/data/shop_config.h"
-#include "game/data/item_config.h"
+#include "game/data/items/shop_config.h"
+#include "game/data/items/item_config.h"
 
 namespace vesk {
 namespace {
 
 using varo::operator""_h;
 
-// vesk::GDSItemConfig: readers in game/data/item_config_readers.cpp
+// vesk::GDSItemConfig: readers in game/data/items/item_config_readers.cpp
 
 constinit std::array kItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITEM_EQUIPMENT_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG},
@@ -101,7 +101,7 @@ varo::TagCatalogueEntry kItemConfigEntry{"vesk::GDSItemConfig", &kItemConfigTabl
                                          std::size(kItemConfigTagNames)};
 varo::TagCatalogueRegistrar kItemConfigRegistrar{kItemConfigEntry};
 
-// vesk::GDSItemTableConfig: readers in game/data/item_table_readers.cpp
+// vesk::GDSItemTableConfig: readers in game/data/items/item_table_readers.cpp
 
 constinit std::array kItemTableConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITBL_ITEMS_LIST_BEG"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_BEG},
@@ -123,7 +123,7 @@ varo::TagCatalogueEntry kItemTableConfigEntry{"vesk::GDSItemTableConfig", &kItem
                                               kItemTableConfigTagNames, std::size(kItemTableConfigTagNames)};
 varo::TagCatalogueRegistrar kItemTableConfigRegistrar{kItemTableConfigEntry};
 
-// vesk::GDSItemNoteConfig: readers in game/data/item_note_config.cpp
+// vesk::GDSItemNoteConfig: readers in game/data/items/item_note_config.cpp
 
 constinit std::array kItemNoteConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITEM_NOTE_LIST_BEG"_h, &ReadItemNoteConfig_ITEM_NOTE_LIST_BEG},

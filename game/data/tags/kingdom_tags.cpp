@@ -9,12 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/kingdom_chara_action_config.h"
-#include "game/data/kingdom_map_config.h"
-#include "game/data/kingdom_mode_config.h"
-#include "game/data/kingdom_npc_config.h"
-#include "game/data/kingdom_chara_param.h"
-#include "game/data/magic_development_config.h"
+#include "game/data/kingdom/kingdom_chara_action_config.h"
+#include "game/data/kingdom/kingdom_map_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
+#include "game/data/kingdom/kingdom_npc_config.h"
+#include "game/data/kingdom/kingdom_chara_param.h"
+#include "game/data/kingdom/magic_development_config.h"
 
 namespace vesk {
 namespace {
@@ -48,7 +48,7 @@ varo::TagCatalogueEntry kKingdomCharaActionConfigEntry{
     std::size(kKingdomCharaActionConfigTagNames)};
 varo::TagCatalogueRegistrar kKingdomCharaActionConfigRegistrar{kKingdomCharaActionConfigEntry};
 
-// vesk::GDSKingdomCharaParam: readers in game/data/kingdom_chara_param.cpp
+// vesk::GDSKingdomCharaParam: readers in game/data/kingdom/kingdom_chara_param.cpp
 
 constinit std::array kKingdomCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CRAFT_PARAM_INFO_LIST_BEG"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG},

@@ -9,12 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/map_env_data_config.h"
-#include "game/data/map_minimap_config.h"
-#include "game/data/map_placement_config.h"
-#include "game/data/map_point_light_config.h"
-#include "game/data/map_wind_config.h"
-#include "game/data/sound_data_config.h"
+#include "game/data/maps/map_env_data_config.h"
+#include "game/data/maps/map_minimap_config.h"
+#include "game/data/maps/map_placement_config.h"
+#include "game/data/maps/map_point_light_config.h"
+#include "game/data/maps/map_wind_config.h"
+#include "game/data/sound/sound_data_config.h"
 
 namespace vesk {
 namespace {

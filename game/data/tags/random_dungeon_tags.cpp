@@ -9,12 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/data/random_dungeon_map_layout_config.h"
-#include "game/data/random_dungeon_orb_mission_config.h"
-#include "game/data/random_dungeon_placement_num_config.h"
-#include "game/data/random_map_config.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/data/dungeon/random_dungeon_map_layout_config.h"
+#include "game/data/dungeon/random_dungeon_orb_mission_config.h"
+#include "game/data/dungeon/random_dungeon_placement_num_config.h"
+#include "game/data/dungeon/random_map_config.h"
 
 namespace vesk {
 namespace {

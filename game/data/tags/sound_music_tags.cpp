@@ -9,9 +9,9 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/effect_config.h"
-#include "game/data/map_sound_config.h"
-#include "game/data/sound_data_config.h"
+#include "game/data/effects/effect_config.h"
+#include "game/data/maps/map_sound_config.h"
+#include "game/data/sound/sound_data_config.h"
 
 namespace vesk {
 namespace {

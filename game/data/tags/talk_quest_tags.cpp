@@ -9,15 +9,15 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/locality_config.h"
-#include "game/data/npc_talk_config.h"
-#include "game/data/phase_config.h"
-#include "game/data/quest_config.h"
+#include "game/data/maps/locality_config.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/data/events/phase_config.h"
+#include "game/data/items/quest_config.h"
 #include "game/data/request_config.h"
 #include "game/data/text_map.h"
-#include "game/data/trigger_config.h"
-#include "game/data/zozoz_talk_config.h"
-#include "game/data/zaduzorav_quest_config.h"
+#include "game/data/events/trigger_config.h"
+#include "game/data/events/zozoz_talk_config.h"
+#include "game/data/items/zaduzorav_quest_config.h"
 
 namespace vesk {
 namespace {

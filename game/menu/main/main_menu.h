@@ -14,7 +14,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
-#include "game/menu/equip_status_panel.h"
+#include "game/menu/main/equip_status_panel.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {

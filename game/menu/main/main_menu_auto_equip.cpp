@@ -4,21 +4,21 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/menu/main/main_menu.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 #include "game/save/game_data_container.h"
-#include "game/save/inventory_menu_list.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_battle_data.h"
-#include "game/save/party_status.h"
+#include "game/save/items/inventory_menu_list.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_battle_data.h"
+#include "game/save/party/party_status.h"
 
 namespace vesk {
 namespace main_menu_auto_equip_detail {

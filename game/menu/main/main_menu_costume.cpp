@@ -6,13 +6,13 @@
 #include <memory>
 #include <utility>
 
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_menu_list.h"
-#include "game/save/inventory_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_menu_list.h"
+#include "game/save/items/inventory_status.h"
 
 namespace vesk {
 namespace main_menu_costume_detail {

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
-#include "game/menu/equip_status_panel.h"
+#include "game/menu/main/equip_status_panel.h"
 #include "game/menu/main/main_menu.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/chara_status.h"
-#include "game/save/inventory_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/items/inventory_status.h"
 
 namespace vesk {
 

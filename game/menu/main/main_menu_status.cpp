@@ -5,9 +5,9 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/menu/grammar_text.h"
+#include "engine/menu/text/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
@@ -15,11 +15,11 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_operations.h"
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 #include "game/save/game_data_container.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_battle_data.h"
-#include "game/save/party_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_battle_data.h"
+#include "game/save/party/party_status.h"
 
 namespace vesk {
 namespace main_menu_status_detail {

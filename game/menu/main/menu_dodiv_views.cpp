@@ -5,7 +5,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
-#include "game/data/chara_skill_learn.h"
+#include "game/data/chara/chara_skill_learn.h"
 #include "game/data/loaded_table.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/menu_dodiv_panels.h"
@@ -13,7 +13,7 @@
 #include "game/menu/main/skill_info_panel.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 namespace vesk {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
-#include "engine/object/property.h"
-#include "game/save/party_status.h"
+#include "engine/object/property/property.h"
+#include "game/save/party/party_status.h"
 
 namespace vesk {
 

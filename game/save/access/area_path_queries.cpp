@@ -6,8 +6,8 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/save/game_data_container.h"
-#include "game/data/map_area_path_config.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_area_path_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/save/area_path_state.h"
 
 namespace vesk {

@@ -3,16 +3,16 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/chara_file_names.h"
-#include "game/data/army_config.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/chara_parts_param.h"
-#include "game/data/chara_tables.h"
+#include "game/data/army/army_config.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/chara_parts_param.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/loaded_table.h"
 #include "game/data/game_data_root.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/data/record_lookups.h"
 
 namespace vesk {

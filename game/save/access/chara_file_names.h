@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/data/config_table.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 namespace vesk {
 

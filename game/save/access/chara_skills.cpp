@@ -2,13 +2,13 @@
 #include "game/save/access/chara_skills.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_config.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/event_condition.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/events/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/play_notices.h"
 
 namespace vesk {

@@ -6,12 +6,12 @@
 
 #include "engine/foundation/float_convert.h"
 #include "game/data/game_system_global_param.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_status.h"
-#include "game/save/party_battle_data.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/items/item_status.h"
+#include "game/save/party/party_battle_data.h"
 #include "game/save/play_notices.h"
 
 namespace vesk {

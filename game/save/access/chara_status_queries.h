@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 
 namespace vesk {
 

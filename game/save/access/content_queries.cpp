@@ -3,14 +3,14 @@
 
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/save/flag_queries.h"
-#include "game/data/item_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/items/item_config.h"
 #include "game/data/limit_config.h"
-#include "game/data/map_config.h"
-#include "game/data/quest_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/items/quest_config.h"
 #include "game/save/random_dungeon_view.h"
-#include "game/save/inventory_status.h"
-#include "game/data/event_condition.h"
+#include "game/save/items/inventory_status.h"
+#include "game/data/events/event_condition.h"
 
 namespace vesk {
 namespace content_queries_detail {

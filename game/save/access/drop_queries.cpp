@@ -9,11 +9,11 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
-#include "game/data/random_dungeon_env_config.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
 #include "game/save/random_dungeon_view.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 
 namespace vesk {
 namespace drop_queries_detail {

@@ -1,8 +1,8 @@
 // The effect definition and environment effect set lookups.
 #include "game/save/access/effect_queries.h"
 
-#include "game/data/eff_map_env_config.h"
-#include "game/data/effect_define_config.h"
+#include "game/data/effects/eff_map_env_config.h"
+#include "game/data/effects/effect_define_config.h"
 #include "game/data/loaded_table.h"
 
 namespace vesk {

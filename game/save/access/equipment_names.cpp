@@ -5,17 +5,17 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/menu/grammar_text.h"
-#include "engine/menu/noun_grammar.h"
-#include "engine/object/system_global_param.h"
-#include "game/data/battle_passive_skill.h"
-#include "game/data/item_config.h"
+#include "engine/menu/text/grammar_text.h"
+#include "engine/menu/text/noun_grammar.h"
+#include "engine/object/property/system_global_param.h"
+#include "game/data/battle/battle_passive_skill.h"
+#include "game/data/items/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_fields_internal.h"
-#include "game/save/item_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/items/item_fields_internal.h"
+#include "game/save/items/item_status.h"
 
 namespace vesk {
 namespace equipment_names_detail {

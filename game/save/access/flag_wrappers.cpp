@@ -2,7 +2,7 @@
 #include "game/save/access/flag_wrappers.h"
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 namespace vesk {
 

@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_config.h"
-#include "game/data/item_config.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/items/item_config.h"
 #include "game/data/loaded_table.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 namespace vesk {
 

@@ -9,10 +9,10 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
 #include "game/data/game_system_global_param.h"
-#include "game/save/funya_ctrl_flags.h"
+#include "game/save/flags/funya_ctrl_flags.h"
 
 namespace vesk {
 namespace item_draws_detail {

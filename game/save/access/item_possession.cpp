@@ -5,9 +5,9 @@
 #include "game/save/access/item_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/item_config.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_status.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/items/item_status.h"
 
 namespace vesk {
 namespace item_possession_detail {

@@ -6,12 +6,12 @@
 #include "game/save/access/item_checks.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/save/flag_queries.h"
-#include "game/data/item_config.h"
-#include "game/data/kingdom_mode_config.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_status.h"
-#include "game/save/kingdom_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/items/item_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/items/item_status.h"
+#include "game/save/kingdom/kingdom_status.h"
 
 namespace vesk {
 namespace item_queries_detail {

@@ -6,16 +6,16 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_override.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/input_key_assign_config.h"
+#include "game/data/menus/input_key_assign_config.h"
 #include "game/save/system_save_data.h"
 
 namespace vesk {

@@ -5,22 +5,22 @@
 // byte value; its id is the dish item. A design's developed flag is its optional last value.
 #include <algorithm>
 
-#include "game/data/develop_info_list.h"
-#include "game/data/dodiv_development_config.h"
-#include "game/data/effect_config.h"
-#include "game/data/equip_development_config.h"
-#include "game/data/funya_develop_config.h"
-#include "game/data/item_config.h"
-#include "game/data/kingdom_tables.h"
+#include "game/data/kingdom/develop_info_list.h"
+#include "game/data/kingdom/dodiv_development_config.h"
+#include "game/data/effects/effect_config.h"
+#include "game/data/kingdom/equip_development_config.h"
+#include "game/data/kingdom/funya_develop_config.h"
+#include "game/data/items/item_config.h"
+#include "game/data/kingdom/kingdom_tables.h"
 #include "game/data/loaded_table.h"
-#include "game/data/magic_development_config.h"
+#include "game/data/kingdom/magic_development_config.h"
 #include "game/data/record_lookups.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 
 namespace vesk {
 namespace kingdom_facility_detail {

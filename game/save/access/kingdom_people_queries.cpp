@@ -5,15 +5,15 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/event_condition.h"
-#include "game/data/kingdom_fields.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/kingdom/kingdom_fields.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/kingdom_queries_internal.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_menu_lists.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_menu_lists.h"
 
 namespace vesk {
 namespace kingdom_people_detail {

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-#include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
-#include "game/save/kingdom_status.h"
-#include "game/save/kingdom_status_internal.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/save/kingdom/kingdom_status_internal.h"
 
 namespace vesk::kingdom_people_detail {
 // The kingdom part's resident of a handle, or null (kingdom_people_queries.cpp).

@@ -1,9 +1,9 @@
 // Kingdom research by technology id.
 #include "game/save/access/kingdom_research.h"
 
-#include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
 #include "game/data/loaded_table.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 namespace vesk {
 

@@ -7,9 +7,9 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
 
 namespace vesk {
 namespace layout_points_detail {

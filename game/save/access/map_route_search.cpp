@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/data/loaded_table.h"
-#include "game/data/map_route_config.h"
+#include "game/data/maps/map_route_config.h"
 
 namespace vesk {
 namespace map_route_search_detail {

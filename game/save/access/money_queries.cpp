@@ -5,10 +5,10 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/trophy_config.h"
+#include "game/data/items/trophy_config.h"
 #include "game/save/achievement_manager.h"
 
 namespace vesk {

@@ -5,13 +5,13 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "game/save/party_battle_data.h"
+#include "game/save/party/party_battle_data.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/save/flag_queries.h"
-#include "game/data/kingdom_mode_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
 
 namespace vesk {
 namespace party_bonuses_detail {

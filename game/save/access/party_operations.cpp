@@ -8,11 +8,11 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/data/loaded_table.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/save/inventory_status.h"
-#include "game/data/chara_tables.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/save/game_data_container.h"
-#include "game/data/kingdom_tables.h"
+#include "game/data/kingdom/kingdom_tables.h"
 #include "game/data/record_lookups.h"
 
 namespace vesk {

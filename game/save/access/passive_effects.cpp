@@ -4,9 +4,9 @@
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/battle_passive_skill.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/battle/battle_passive_skill.h"
 #include "game/data/loaded_table.h"
 
 namespace vesk {

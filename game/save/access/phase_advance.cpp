@@ -2,7 +2,7 @@
 #include "game/save/access/phase_advance.h"
 
 #include "game/save/game_data_container.h"
-#include "game/data/phase_config.h"
+#include "game/data/events/phase_config.h"
 
 namespace vesk {
 

@@ -2,9 +2,9 @@
 // into the manager's buffers of varo::kPreLoadPathCapacity bytes.
 #include "game/save/access/preload_game_data.h"
 
-#include "game/data/chara_model_tables.h"
+#include "game/data/chara/chara_model_tables.h"
 #include "game/data/loaded_table.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
 

@@ -47,7 +47,7 @@ bool BuildQuestTargetList(char (&out)[kQuestTargetListCapacity], uint32_t questI
 // Only the two highlight pairs of `text`.
 void ConvertHighlightTags(char (&out)[kQuestLineCapacity], const char* text);
 // ---- The quest area of the field info window. The window is a menu screen, above the play data:
-// the menu module (game/menu/quest_info_display.h) answers this seam (game/system/seam.h) for the
+// the menu module (game/menu/town/quest_info_display.h) answers this seam (game/system/seam.h) for the
 // play data's quest updates; without an answer there is no window and nothing is shown.
 class IQuestInfoWindow {
 public:

@@ -4,8 +4,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/data/dungeon/random_dungeon_placement_num_config.h"
 
 namespace vesk {
 namespace random_dungeon_queries_detail {

@@ -11,17 +11,17 @@
 
 #include "engine/app/app_steps.h"
 #include "engine/file/res_object.h"
-#include "engine/model/animation_seams.h"
-#include "engine/model/simple_animation.h"
-#include "engine/object/custom_param.h"
+#include "engine/model/anime/animation_seams.h"
+#include "engine/model/anime/simple_animation.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/setup_callbacks.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/gpu_timer.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/gpu_timer.h"
+#include "engine/render/device/render_device.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {

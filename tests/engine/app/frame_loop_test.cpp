@@ -5,7 +5,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "tests/engine/app/frame_loop_fixture.h"
 #include "tests/support/error_capture.h"
 

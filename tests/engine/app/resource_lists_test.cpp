@@ -11,7 +11,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_pack.h"
 #include "engine/input/res_input_ctrl.h"
-#include "engine/menu/res_font.h"
+#include "engine/menu/text/res_font.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/system_config.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/screen_settings.h"
-#include "engine/render/window_unit.h"
+#include "engine/render/device/window_unit.h"
 #include "platform/os/registry.h"
 #include "platform/os/window.h"
 #include "tests/engine/render/device_test_support.h"

@@ -6,8 +6,8 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/window_proc.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/window_unit.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/window_unit.h"
 #include "platform/os/system_info.h"
 #include "platform/os/window.h"
 

@@ -13,7 +13,7 @@
 #include "engine/camera/camera_ctrl.h"
 #include "engine/camera/camera_list.h"
 #include "engine/file/res_base.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"

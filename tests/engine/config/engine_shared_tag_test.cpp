@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "engine/object/property_tags.h"
+#include "engine/object/property/property_tags.h"
 #include "engine/render/shader_tags.h"
 #include "engine/script/object_setup_tags.h"
 #include "tests/engine/config/tag_table_check.h"

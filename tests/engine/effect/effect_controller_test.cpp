@@ -13,7 +13,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object_link.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace varo {

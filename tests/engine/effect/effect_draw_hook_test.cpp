@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

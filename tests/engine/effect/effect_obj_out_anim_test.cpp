@@ -8,7 +8,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace varo::test {

@@ -13,7 +13,7 @@
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "tests/engine/effect/effect_fixture.h"

@@ -16,7 +16,7 @@
 #include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
 #include "engine/foundation/hash.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/render/render_test_support.h"

@@ -13,7 +13,7 @@
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_step_plan.h"
 #include "engine/foundation/math.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/runtime/random_channels.h"
 #include "tests/support/test_allocator.h"
 

@@ -14,9 +14,9 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/property_file.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/property_file.h"
+#include "engine/object/property/res_property.h"
 #include "tests/engine/file/file_test_fixture.h"
 
 namespace varo::test {

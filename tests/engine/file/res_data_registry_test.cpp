@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "engine/file/res_raw_data.h"
-#include "engine/foundation/allocator.h"
-#include "engine/object/global_param.h"
-#include "engine/object/property.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/object/property/global_param.h"
+#include "engine/object/property/property.h"
 #include "engine/object/type_desc.h"
 #include "tests/support/test_allocator.h"
 

@@ -11,7 +11,7 @@
 #include "engine/file/res_pack.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/file/res_ref_anime.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "tests/support/pack_writer.h"
 #include "tests/support/test_allocator.h"
 

@@ -1,13 +1,13 @@
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "engine/foundation/double_buffer_memory.h"
-#include "engine/foundation/managed_heap.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/double_buffer_memory.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 
 namespace varo {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/double_buffer_memory.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/double_buffer_memory.h"
+#include "engine/foundation/memory/managed_heap.h"
 
 namespace varo {
 namespace {

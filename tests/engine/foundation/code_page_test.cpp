@@ -1,5 +1,5 @@
 // ConvertCodePage: counting, converting, and cutting on a character boundary inside the buffer.
-#include "engine/foundation/code_page.h"
+#include "engine/foundation/text/code_page.h"
 
 #include <gtest/gtest.h>
 

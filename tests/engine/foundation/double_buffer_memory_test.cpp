@@ -1,4 +1,4 @@
-#include "engine/foundation/double_buffer_memory.h"
+#include "engine/foundation/memory/double_buffer_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 
 #include <gtest/gtest.h>
 

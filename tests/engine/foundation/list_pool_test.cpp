@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/list_memory.h"
+#include "engine/foundation/memory/list_memory.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -1,4 +1,4 @@
-#include "engine/foundation/lua_arg_cursor.h"
+#include "engine/foundation/seq/lua_arg_cursor.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

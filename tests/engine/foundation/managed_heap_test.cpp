@@ -1,4 +1,4 @@
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 
 namespace varo {
 namespace {

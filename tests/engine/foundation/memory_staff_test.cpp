@@ -1,6 +1,6 @@
 // Memory staff heap: scenario tables of alloc/free/group steps with the offsets, sizes and
 // statistics each step must leave, plus refusals and a randomised run against a shadow model.
-#include "engine/foundation/memory_staff.h"
+#include "engine/foundation/memory/memory_staff.h"
 
 #include <gtest/gtest.h>
 

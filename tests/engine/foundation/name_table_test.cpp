@@ -1,4 +1,4 @@
-#include "engine/foundation/name_table.h"
+#include "engine/foundation/text/name_table.h"
 
 #include <gtest/gtest.h>
 

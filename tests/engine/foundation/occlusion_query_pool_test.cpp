@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
 

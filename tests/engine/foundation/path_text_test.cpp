@@ -1,6 +1,6 @@
 // Path routines: file names, extensions, joining, normalising (cut and refused inputs included)
 // and the 64-bit key look-up.
-#include "engine/foundation/path_text.h"
+#include "engine/foundation/text/path_text.h"
 
 #include <gtest/gtest.h>
 

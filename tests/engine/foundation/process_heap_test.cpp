@@ -1,8 +1,8 @@
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 
 namespace varo {
 namespace {

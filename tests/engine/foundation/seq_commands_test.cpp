@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "engine/foundation/seq_inline_commands.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "engine/foundation/seq/seq_inline_commands.h"
 #include "tests/support/expr_values.h"
 #include "tests/support/test_allocator.h"
 

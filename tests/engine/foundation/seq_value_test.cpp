@@ -1,4 +1,4 @@
-#include "engine/foundation/seq_value.h"
+#include "engine/foundation/seq/seq_value.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/script_value.h"
+#include "engine/foundation/seq/script_value.h"
 #include "tests/support/expr_values.h"
 #include "tests/support/test_allocator.h"
 

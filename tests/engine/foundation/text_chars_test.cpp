@@ -1,6 +1,6 @@
 // Character routines: line breaks in every form, cut sequences, counting, cutting by characters
 // with and without a mark, full-width digits, markup escapes, UTF-8 validation and hex text.
-#include "engine/foundation/text_chars.h"
+#include "engine/foundation/text/text_chars.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 
 namespace varo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/foundation/text_format.h"
+#include "engine/foundation/text/text_format.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/foundation/text_pool.h"
+#include "engine/foundation/text/text_pool.h"
 
 namespace varo {
 namespace {

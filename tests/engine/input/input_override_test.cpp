@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

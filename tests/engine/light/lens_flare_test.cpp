@@ -14,7 +14,7 @@
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/res_texture.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"

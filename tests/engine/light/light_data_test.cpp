@@ -11,7 +11,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/light/light_instances.h"
 #include "engine/object/object.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "tests/engine/light/light_data_test_support.h"
 
 namespace varo {

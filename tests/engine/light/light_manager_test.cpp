@@ -5,7 +5,7 @@
 
 #include "engine/model/render_event.h"
 #include "engine/object/object_link.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 namespace varo {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/foundation/math.h"
 #include "engine/model/render_event.h"
 #include "engine/object/fixed_names.h"
-#include "engine/render/draw_context.h"
-#include "engine/render/render_device.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
 

@@ -1,7 +1,7 @@
 // Message grammar: value tags with safe specifications, conditional blocks and their missing
 // tags, the count rules, the noun tag's prefixes, the German and Russian cases, the grammar blocks
 // of a name, the capitalisation filter and the UTF-8 routines.
-#include "engine/menu/grammar_text.h"
+#include "engine/menu/text/grammar_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/file/res_text.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 
 namespace varo {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/file/res_object.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_collision.h"
 #include "engine/menu/menu_cursor.h"
@@ -27,7 +27,7 @@
 #include "tests/support/test_allocator.h"
 #include "engine/file/res_list.h"
 #include "engine/model/res_mesh.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"

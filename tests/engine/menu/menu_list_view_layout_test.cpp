@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/file/res_object.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_cursor.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "engine/menu/menu_input.h"
@@ -21,7 +21,7 @@
 #include "engine/model/render_event.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 

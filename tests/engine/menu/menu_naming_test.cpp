@@ -3,7 +3,7 @@
 // attach locator: links from resource items by their value counts, bone-to-bone and layer moves,
 // a missing bone tried again, trace off freezing a link, visibility passed on, and chains (a loop
 // of links ends).
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
@@ -20,7 +20,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 

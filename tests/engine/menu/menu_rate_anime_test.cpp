@@ -12,10 +12,10 @@
 #include "engine/file/res_object.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_object.h"
-#include "engine/model/animation.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace varo {

@@ -11,7 +11,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_text.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/menu/menu_render.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/object/custom_param_fixture.h"

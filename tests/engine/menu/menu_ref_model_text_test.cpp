@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/camera/camera.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/render/rect2d_list.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "engine/camera/camera_setting.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_camera_data.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"

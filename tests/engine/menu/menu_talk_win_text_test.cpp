@@ -1,6 +1,6 @@
 // The talk text's selection tag read from a tag body of a given length: the four-digit choice
 // text and the two values, nothing read past the body, and anything short of a whole tag refused.
-#include "engine/menu/menu_talk_win_text.h"
+#include "engine/menu/text/menu_talk_win_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/menu/font_utility.h"
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "tests/support/test_allocator.h"

@@ -2,7 +2,7 @@
 // the string, numbers, the type-writer step, what a draw pushes into the entry (fade, alpha,
 // draw area, placement, clip), entering the menu render list, line counts, the property table,
 // and text parts of a layer.
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_render.h"
-#include "engine/menu/system_font.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/object/component_type.h"
 #include "tests/support/test_allocator.h"
 

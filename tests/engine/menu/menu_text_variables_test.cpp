@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/menu_text_variables.h"
+#include "engine/menu/text/menu_text_variables.h"
 
 namespace varo {
 namespace {

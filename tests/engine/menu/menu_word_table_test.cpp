@@ -1,5 +1,5 @@
 // Text and word entry lookups (sorted and unsorted) and the noun phrases composed from a word.
-#include "engine/menu/menu_word_table.h"
+#include "engine/menu/text/menu_word_table.h"
 
 #include <gtest/gtest.h>
 

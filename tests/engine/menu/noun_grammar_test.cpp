@@ -1,6 +1,6 @@
 // Item-name grammar: outputs cut only at whole characters and the other-name template with and
 // without an epithet.
-#include "engine/menu/noun_grammar.h"
+#include "engine/menu/text/noun_grammar.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // weight, cross-fades start from the old pose, root motion leaves the pose, time holds and ramps,
 // the owner hears of motion changes and of the events a motion crosses, a player shared by two
 // objects of one name outlives the first of them, and the non-bone channel evaluators.
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 #include <new>
 #include <vector>
 
-#include "engine/model/anime_context.h"
-#include "engine/model/anime_targets.h"
-#include "engine/model/motion_sampling.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/res_mot_event.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/anime_targets.h"
+#include "engine/model/anime/motion_sampling.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/res_mot_event.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"

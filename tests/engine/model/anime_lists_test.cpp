@@ -3,10 +3,10 @@
 // player, references dropped by leaving elements, and releases that are safe twice.
 #include <gtest/gtest.h>
 
-#include "engine/model/anime_context.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo::test {

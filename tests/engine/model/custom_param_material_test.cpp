@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/object/custom_param_property.h"
+#include "engine/object/property/custom_param_property.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace varo::test {

@@ -10,7 +10,7 @@
 
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
-#include "engine/object/custom_param_property.h"
+#include "engine/object/property/custom_param_property.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace varo::test {

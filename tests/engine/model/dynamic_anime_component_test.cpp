@@ -1,7 +1,7 @@
 // The dynamic animation component through the engine's own frames: the setting file sets up the
 // first plan, the chain swings and is written back into the pose, the distance fade, the events
 // and a file that never arrives.
-#include "engine/model/dynamic_anime_component.h"
+#include "engine/model/anime/dynamic_anime_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The look-at component through the engine's frames: angle wrapping, the spread of a turn over a
 // chain of joints, pitch, the follow speed at two frame rates, the view cone with its margin,
 // returning to rest, cross-fade timing, and joints whose bones are absent.
-#include "engine/model/look_at.h"
+#include "engine/model/anime/look_at.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/model/simple_animation.h"
+#include "engine/model/anime/simple_animation.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/object/custom_param_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/math.h"
-#include "engine/model/motion_sampling.h"
+#include "engine/model/anime/motion_sampling.h"
 #include "tests/engine/model/asset_test_support.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/anime_writer.h"

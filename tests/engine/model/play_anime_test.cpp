@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "tests/engine/model/asset_test_support.h"
 #include "tools/assetwriter/anime_writer.h"
 

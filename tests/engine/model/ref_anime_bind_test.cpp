@@ -2,7 +2,7 @@
 // loop), the bank a motion plays in, entries accepted and linked, links dropped when their entry
 // changes motion, bones evaluated from the referenced motion into the model's pose, and files
 // whose tables lie outside them.
-#include "engine/model/ref_anime_bind.h"
+#include "engine/model/anime/ref_anime_bind.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "tests/engine/model/asset_test_support.h"
 #include "tests/engine/model/ref_anime_image.h"
 #include "tools/assetwriter/anime_writer.h"

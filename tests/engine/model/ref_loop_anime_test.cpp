@@ -1,4 +1,4 @@
-#include "engine/model/ref_loop_anime.h"
+#include "engine/model/anime/ref_loop_anime.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/anime_writer.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/res_anime.h"
 #include "tests/engine/model/asset_test_support.h"
 #include "tools/assetwriter/anime_writer.h"
 

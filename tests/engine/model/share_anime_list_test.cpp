@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/res_anime_extend.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/res_anime_extend.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "tests/engine/model/asset_test_support.h"
 #include "tools/assetwriter/anime_writer.h"
 

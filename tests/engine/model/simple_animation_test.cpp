@@ -2,7 +2,7 @@
 // table sorted, channel lengths), the interpolation codes, and the component playing channels on
 // bones and materials timed by a play entry of the shared pool: keys of duration 0, segments,
 // wrapping, the end of the entry, slot reuse and targets it cannot drive.
-#include "engine/model/simple_animation.h"
+#include "engine/model/anime/simple_animation.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object_pool.h"
 #include "engine/object/object.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 #include "engine/runtime/system_config.h"
 #include "tests/support/test_allocator.h"
 

@@ -1,13 +1,13 @@
 // The custom parameter controller (sets, chains, full lists, names, stale and forged handles,
 // start-up capacities) and the parameter-set property (records from stored values, reserved once,
 // failed reservations, groups ended only when opened, the set deleted with the property).
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/object/custom_param_property.h"
+#include "engine/object/property/custom_param_property.h"
 #include "engine/runtime/system_config.h"
 #include "tests/engine/object/custom_param_fixture.h"
 

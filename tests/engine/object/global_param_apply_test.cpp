@@ -5,9 +5,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/property_file.h"
+#include "engine/object/property/global_param.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/property_file.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -1,6 +1,6 @@
 // The global parameter registry: the 19 sets in order, lookups by hash, value access through the
 // sets' tables (read-only members, null objects), and the system and menu sets' start-up values.
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 
 namespace varo {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/object/object.h"
 #include "engine/object/object_link.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace varo::test {

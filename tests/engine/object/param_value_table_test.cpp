@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property_class_data.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property_class_data.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

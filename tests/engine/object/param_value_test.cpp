@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object_link.h"
-#include "engine/object/param_value.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/res_property.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

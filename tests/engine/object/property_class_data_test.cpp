@@ -1,7 +1,7 @@
 // The resource property manager on property files made with the configuration writer (binary and
 // text): merged lists by path, priorities and flags from the base, registration and pool sizing,
 // refused classes, the file list with its replace flags, and the fatal missing list.
-#include "engine/object/property_class_data.h"
+#include "engine/object/property/property_class_data.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/property_file.h"
+#include "engine/object/property/property_file.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

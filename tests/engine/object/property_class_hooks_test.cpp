@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 namespace {

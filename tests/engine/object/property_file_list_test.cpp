@@ -1,6 +1,6 @@
 // The property file list reader and the object set-up file parser, on fixtures written in both
 // the binary and the text form.
-#include "engine/object/property_file_list.h"
+#include "engine/object/property/property_file_list.h"
 
 #include <gtest/gtest.h>
 

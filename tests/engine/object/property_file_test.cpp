@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object_link.h"
-#include "engine/object/property_file.h"
+#include "engine/object/property/property_file.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

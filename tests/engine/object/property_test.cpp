@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/object/object_link.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 
 namespace varo {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/foundation/clock.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/model/model_conversion_tables.h"
 #include "engine/object/dispatch_sort.h"
 

@@ -10,9 +10,9 @@
 
 #include "engine/file/res_list.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/path_text.h"
-#include "engine/object/property.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/foundation/text/path_text.h"
+#include "engine/object/property/property.h"
 #include "engine/physics/res_apex.h"
 #include "tests/engine/physbody/cloth_fixture.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/file/res_list.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/path_text.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/foundation/text/path_text.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/physics/object_physics_fixture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tools/pxcol/pxcol_writer.h"

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_task.h"
 #include "tests/support/test_allocator.h"

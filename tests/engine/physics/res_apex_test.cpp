@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"

@@ -11,7 +11,7 @@
 
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/file/file_test_fixture.h"

@@ -1,15 +1,15 @@
 // The effect passes sit in the frame stages' slots that name them.
-#include "engine/pipeline/effect_passes.h"
+#include "engine/pipeline/passes/effect_passes.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_ao.h"
-#include "engine/pipeline/pass_edge.h"
-#include "engine/pipeline/pass_scatter.h"
-#include "engine/pipeline/pass_ssr.h"
-#include "engine/pipeline/pass_tonemap.h"
-#include "engine/pipeline/pass_vignette.h"
+#include "engine/pipeline/passes/pass_ao.h"
+#include "engine/pipeline/passes/pass_edge.h"
+#include "engine/pipeline/passes/pass_scatter.h"
+#include "engine/pipeline/passes/pass_ssr.h"
+#include "engine/pipeline/passes/pass_tonemap.h"
+#include "engine/pipeline/passes/pass_vignette.h"
 
 namespace varo {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/model_draw_list.h"
-#include "engine/pipeline/pass_callbacks.h"
-#include "engine/render/device_unit.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/render/render_target.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 

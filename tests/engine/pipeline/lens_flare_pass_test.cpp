@@ -1,6 +1,6 @@
 // The lens flare in the pipeline: where its query and draw nodes stand in the frame and when,
 // what the two callbacks hand the recording device, and the main stage's per-frame update.
-#include "engine/pipeline/lens_flare_pass.h"
+#include "engine/pipeline/passes/lens_flare_pass.h"
 
 #include <algorithm>
 

@@ -17,8 +17,8 @@
 #include "engine/foundation/occlusion_query_pool.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_buffer.h"
-#include "engine/render/device_unit.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/uniform_block.h"
 #include "tests/engine/render/draw_test_support.h"
 

@@ -1,6 +1,6 @@
 // The point-light shadow passes: the light box turned onto the shadow direction, the volume block
 // of a light, and the passes drawing nothing while the manager has no render records.
-#include "engine/pipeline/omni_shadow_pass.h"
+#include "engine/pipeline/passes/omni_shadow_pass.h"
 
 #include <cmath>
 #include <string>

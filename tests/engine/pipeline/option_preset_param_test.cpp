@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 namespace varo {
 namespace {

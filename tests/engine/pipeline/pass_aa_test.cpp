@@ -1,7 +1,7 @@
 // The post chain's opening passes on the recording device: the copy pass's parameter, the
 // temporal pass's jitter and history update, FXAA's constants, and the SMAA sequence for modes 3
 // and 4 with its sub-sample indices.
-#include "engine/pipeline/pass_aa.h"
+#include "engine/pipeline/passes/pass_aa.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ambient-occlusion pass on the recording device: its draws and targets, the occlusion block,
 // the foot boxes, the two softening kinds and the multiply into the scene.
-#include "engine/pipeline/pass_ao.h"
+#include "engine/pipeline/passes/pass_ao.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Bloom on the recording device: the preparation draw, the composite, three blur levels through
 // the scratch colour of the unused history view, the capture rule for the sub-luminance vectors,
 // and the final add with the per-level scales.
-#include "engine/pipeline/pass_bloom.h"
+#include "engine/pipeline/passes/pass_bloom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The separable blur on the recording device: iteration counts (none, cut to 32), the two
 // blocks (step from the "RT_Work" record, weights summing to one half), and a deviation without
 // weights drawing nothing.
-#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/passes/pass_blur.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
 #include "tests/engine/pipeline/pass_aa_test_support.h"
 
 namespace varo {

@@ -1,7 +1,7 @@
 // Pass draw callbacks on a draw context over the recording device: the Gaussian weight table, the
 // velocity-source geometry, the previous view-projection, the compute camera block, the
 // power-velocity frame block, and the begin/end pairs leaving the context as they found it.
-#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/passes/pass_callbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <limits>
 
 #include "engine/foundation/math.h"
-#include "engine/render/compute_device.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/device/compute_device.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 
 namespace varo {

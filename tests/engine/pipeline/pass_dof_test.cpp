@@ -1,7 +1,7 @@
 // Depth of field on the recording device: no blur count draws nothing, the copy / blur /
 // composite sequence with and without mirage and safe mode, a cut blur count, and the focus
 // block's guarded reciprocals.
-#include "engine/pipeline/pass_dof.h"
+#include "engine/pipeline/passes/pass_dof.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The edge outline pass on the recording device: nothing without the ramp texture, only the final
 // target selection while inactive, the four draws with their targets, variants and constants.
-#include "engine/pipeline/pass_edge.h"
+#include "engine/pipeline/passes/pass_edge.h"
 
 #include "engine/pipeline/post_effect_settings.h"
 #include "tests/engine/pipeline/effect_pass_test_support.h"

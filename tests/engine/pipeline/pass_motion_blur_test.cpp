@@ -1,6 +1,6 @@
 // Motion blur on the recording device: the loop-count and tile-count gates, the draw sequence
 // over the half-size copy and the tile targets, and the motion block's values.
-#include "engine/pipeline/pass_motion_blur.h"
+#include "engine/pipeline/passes/pass_motion_blur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The scatter-occlusion pass on the recording device: depth copies into the small targets, the
 // march constants and ray basis, the upsampling into the fog-shadow image, and sampling numbers
 // that would divide by zero.
-#include "engine/pipeline/pass_scatter.h"
+#include "engine/pipeline/passes/pass_scatter.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 

@@ -1,6 +1,6 @@
 // The reflection pass on the recording device: which history colour is traced, composited and
 // blended, the trace block's values, and the clear-only frame.
-#include "engine/pipeline/pass_ssr.h"
+#include "engine/pipeline/passes/pass_ssr.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 

@@ -1,7 +1,7 @@
 // Luminance adaptation over frames and the tone map on the recording device: which compute steps
 // run on normal frames, after a reset and with shaders missing, with which buffers and records,
 // and what the tone map binds.
-#include "engine/pipeline/pass_tonemap.h"
+#include "engine/pipeline/passes/pass_tonemap.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 

@@ -1,6 +1,6 @@
 // Vignette, dying effect and sun shafts on the recording device: textures required, the blocks'
 // values, the radial blur's ping-pong and the additive composite.
-#include "engine/pipeline/pass_vignette.h"
+#include "engine/pipeline/passes/pass_vignette.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 

@@ -14,7 +14,7 @@
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
 

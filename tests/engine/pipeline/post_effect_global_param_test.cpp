@@ -11,7 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "engine/pipeline/main_stage.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/main_stage.h"
 #include "engine/render/res_texture.h"

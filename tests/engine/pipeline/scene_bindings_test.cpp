@@ -6,7 +6,7 @@
 
 #include "engine/foundation/math.h"
 #include "engine/pipeline/light_tiles.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 
 namespace varo {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo::test {

@@ -1,6 +1,6 @@
 // Lookup image generators of the morphological antialiasing pass: sizes, repeatability, the
 // decoded search steps for the basic edge layouts and the symmetries the area image must keep.
-#include "engine/pipeline/smaa_tables.h"
+#include "engine/pipeline/passes/smaa_tables.h"
 
 #include <gtest/gtest.h>
 

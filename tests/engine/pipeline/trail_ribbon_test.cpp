@@ -12,7 +12,7 @@
 #include "engine/movie/video_decoder.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/movie_layer.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/render/draw_test_support.h"
 

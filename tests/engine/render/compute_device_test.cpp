@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/compute_device.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/compute_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/uniform_block.h"
 #include "platform/gfx/gfx.h"
 #include "tests/platform/gfx/gfx_test_support.h"

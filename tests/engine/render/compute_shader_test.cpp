@@ -1,6 +1,6 @@
 // Compute shader resources through the resource lists, the resource load manager and the file
 // layer (loader in the server step, so every frame is deterministic).
-#include "engine/render/compute_shader.h"
+#include "engine/render/device/compute_shader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/file/file_test_fixture.h"

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/render/draw_context.h"
-#include "engine/render/draw_worker.h"
-#include "engine/render/gpu_timer.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/draw/draw_worker.h"
+#include "engine/render/device/gpu_timer.h"
 #include "engine/runtime/thread_utility.h"
 #include "tests/engine/render/device_test_support.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/device_unit.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/render_target.h"
 #include "engine/render/swap_down_sample.h"
 #include "platform/display/hdr_display.h"

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/render/device_unit.h"
-#include "engine/render/gpu_timer.h"
+#include "engine/render/device/device_unit.h"
+#include "engine/render/device/gpu_timer.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/display_mode_list.h"
-#include "engine/render/display_modes.h"
+#include "engine/render/device/display_modes.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {

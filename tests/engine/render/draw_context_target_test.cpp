@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/math.h"
-#include "engine/render/draw_command.h"
-#include "engine/render/draw_worker.h"
+#include "engine/render/draw/draw_command.h"
+#include "engine/render/draw/draw_worker.h"
 #include "engine/render/screen_layout.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/render/draw_test_support.h"

@@ -1,7 +1,7 @@
 // The draw context's uniform blocks: per-frame blocks rounded to 16-byte rows with the caller's
 // bytes and zero padding, a full frame store answering null, slot binding with dirty masks, the
 // direct per-stage forms and the frame reset that gives every block up.
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Draw interfaces and colour words: nodes recorded from an owner area and replayed in order,
 // marks that count but are never called, reset and failed allocations; colour words packed and
 // unpacked with the 1/255 factor and truncation.
-#include "engine/render/draw_interface.h"
+#include "engine/render/draw/draw_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/render/draw_command.h"
+#include "engine/render/draw/draw_command.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

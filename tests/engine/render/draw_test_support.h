@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/shader_blob_writer.h"

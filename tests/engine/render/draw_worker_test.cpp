@@ -2,7 +2,7 @@
 // deferred contexts, then executed on the immediate context in kick order; polling while a worker
 // is held inside a callback (latches, no sleeping); the inline run when no thread may start; and
 // shutdown of a sleeping worker.
-#include "engine/render/draw_worker.h"
+#include "engine/render/draw/draw_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/runtime/app_run_flag.h"
 #include "tests/engine/render/render_test_support.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/gpu_timer.h"
-#include "engine/render/render_device.h"
+#include "engine/render/device/gpu_timer.h"
+#include "engine/render/device/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/occlusion_raster.h"
 #include "tests/engine/model/skinning_test_support.h"
 

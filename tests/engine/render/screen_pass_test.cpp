@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/render/draw_context.h"
-#include "engine/render/gpu_timer.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/device/gpu_timer.h"
 #include "engine/render/shader_library.h"
 #include "tests/engine/render/device_test_support.h"
 

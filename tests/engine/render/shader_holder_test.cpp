@@ -3,7 +3,7 @@
 // number, and a format of more than 16 elements refused.
 #include <gtest/gtest.h>
 
-#include "engine/render/render_device.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/shader_holder.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob_writer.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/draw_context_states.h"
-#include "engine/render/draw_interface.h"
+#include "engine/render/draw/draw_context_states.h"
+#include "engine/render/draw/draw_interface.h"
 #include "engine/render/screen_layout.h"
 #include "tests/engine/render/draw_test_support.h"
 

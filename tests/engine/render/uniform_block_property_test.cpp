@@ -9,12 +9,12 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/code_page.h"
+#include "engine/foundation/text/code_page.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
 #include "tests/support/test_allocator.h"

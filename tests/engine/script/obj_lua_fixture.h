@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"

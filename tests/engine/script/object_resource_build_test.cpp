@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/file/res_object.h"
-#include "engine/object/property_class_data.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/property_class_data.h"
+#include "engine/object/property/res_property.h"
 #include "engine/script/object_setup_file.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/support/test_allocator.h"

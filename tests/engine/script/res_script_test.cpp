@@ -12,7 +12,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/script/xq32_writer.h"
 

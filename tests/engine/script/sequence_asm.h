@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_program.h"
+#include "engine/foundation/seq/seq_program.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo::test {

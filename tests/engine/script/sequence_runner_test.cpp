@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/seq_steps.h"
+#include "engine/foundation/seq/seq_steps.h"
 #include "engine/script/sequence_program_loader.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"

@@ -9,7 +9,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/render/main_render_target.h"
 #include "game/app/display_targets.h"
 #include "tests/engine/render/device_test_support.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/light/light_data.h"

@@ -13,7 +13,7 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/manager_types.h"
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
 #include "game/system/hold_func.h"

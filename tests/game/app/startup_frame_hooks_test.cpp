@@ -10,7 +10,7 @@
 #include "engine/app/app_init.h"
 #include "engine/light/point_light.h"
 #include "engine/object/component.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "game/app/main_component.h"

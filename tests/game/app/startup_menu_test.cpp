@@ -9,7 +9,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/test_allocator.h"

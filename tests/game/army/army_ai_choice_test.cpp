@@ -3,7 +3,7 @@
 // nothing is eligible, command sequences with their recast and group change, the control words;
 // the AI conditions (requests, hit points, distance with its squared bounds, direction, allies);
 // and the whole AI frame giving the same choices and commands inline and on three workers.
-#include "game/army/army_ai_choice.h"
+#include "game/army/ai/army_ai_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/random_channels.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/army/army_ai_jobs.h"
+#include "game/army/ai/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"

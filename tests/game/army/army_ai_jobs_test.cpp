@@ -3,7 +3,7 @@
 // locked point), the route's end queued only after the jobs are joined, the jobs run on worker
 // threads when the job manager has them, and the army characters' easy-action players stepped by
 // the same frame; in the field's world a route's end queues its trigger once.
-#include "game/army/army_ai_jobs.h"
+#include "game/army/ai/army_ai_jobs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,25 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
-#include "game/army/army_chara_move.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_cmds.h"
-#include "game/data/army_cmd_data.h"
+#include "game/army/units/army_chara_move.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/data/army/army_cmd_data.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_soldier_ai.h"
-#include "game/army/army_troops.h"
-#include "game/army/army_unit_damage.h"
-#include "game/chara/easy_action_player.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/data/easy_action.h"
-#include "game/world/navi_mesh_manager.h"
-#include "game/world/navi_path_queue.h"
+#include "game/army/ai/army_soldier_ai.h"
+#include "game/army/units/army_troops.h"
+#include "game/army/units/army_unit_damage.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/data/chara/easy_action.h"
+#include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/navi/navi_path_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"

@@ -14,7 +14,7 @@
 #include "engine/render/res_texture.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_units.h"
+#include "game/army/units/army_units.h"
 #include "tests/support/menu_screen_world.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 // system would, and the figure found where the motion takes it; the easing with periods that are
 // not positive; the run state's hold; the action's windows and the movement lock; a stopped
 // world; and the motions that play actions of their own (warp, turn in place).
-#include "game/army/army_chara_move.h"
+#include "game/army/units/army_chara_move.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,19 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/animation.h"
-#include "engine/model/play_anime.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_charas.h"
+#include "game/army/units/army_charas.h"
 #include "game/army/army_global_param.h"
-#include "game/chara/easy_action_player.h"
-#include "game/data/easy_action.h"
-#include "game/world/map_object.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/data/chara/easy_action.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/army_actions.h"

@@ -2,7 +2,7 @@
 // creation into slots with their field objects, requests taken by priority, the leave motions
 // with the owner's trigger once its last character has gone, the player's own character kept,
 // and a character whose action data never loads left inert instead of holding the battle up.
-#include "game/army/army_charas.h"
+#include "game/army/units/army_charas.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/game_data_root.h"
-#include "game/data/trigger_config.h"
-#include "game/world/map_object.h"
+#include "game/data/events/trigger_config.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

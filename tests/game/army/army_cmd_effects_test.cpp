@@ -4,7 +4,7 @@
 // a build through the command update with its timer ending the job, a summons with its generation
 // entry and the summon table (one entry per unit, another waiting unit's job ended), the job bytes
 // and the release, a leading unit that summons nothing, and the gathering.
-#include "game/army/army_cmd_effects.h"
+#include "game/army/commands/army_cmd_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,18 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_cmds.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_cmds.h"
 #include "game/army/army_generate.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_units.h"
-#include "game/data/army_cmd_data.h"
-#include "game/data/army_common_info.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/army/units/army_units.h"
+#include "game/data/army/army_cmd_data.h"
+#include "game/data/army/army_common_info.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"

@@ -4,7 +4,7 @@
 // a shape; a body touched in the collision pass giving a hit result; area hits through the
 // command area contacts; a shot's bullet carrying the object, its magic aim, the object riding on
 // it, hidden during events and ended with it; the release and reset of the table.
-#include "game/army/army_cmd_objs.h"
+#include "game/army/commands/army_cmd_objs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,20 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_cmds.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_hit_results.h"
+#include "game/army/commands/army_hit_results.h"
 #include "game/army/army_sensors.h"
-#include "game/army/army_troops.h"
-#include "game/battle/cmd_bullet.h"
+#include "game/army/units/army_troops.h"
+#include "game/battle/bullets/cmd_bullet.h"
 #include "game/chara/army_hit_cmd_obj.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/data/army_cmd_data.h"
-#include "game/data/chara_model_tables.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/data/army/army_cmd_data.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"

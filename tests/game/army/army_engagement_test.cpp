@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "tests/support/army_ai_fixture.h"

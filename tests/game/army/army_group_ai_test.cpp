@@ -1,19 +1,19 @@
 // The army group's step: warps, the player's command, the tactic's mode and lead unit, the
 // route target, the rush, the approach, keep-away and face-target modes, and the tail's motion
 // request and relocation.
-#include "game/army/army_group_ai.h"
+#include "game/army/ai/army_group_ai.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/foundation/hash.h"
-#include "game/army/army_ai_jobs.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/ai/army_ai_jobs.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_statuses.h"
-#include "game/data/army_ai_data.h"
+#include "game/data/army/army_ai_data.h"
 #include "tests/support/army_ai_fixture.h"
 
 namespace vesk {

@@ -10,8 +10,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/data/army_common_info.h"
-#include "game/field/world_hud.h"
+#include "game/data/army/army_common_info.h"
+#include "game/field/hud/world_hud.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"

@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
-#include "game/army/army_hit_collisions.h"
-#include "game/army/army_troops.h"
-#include "game/army/army_unit_services.h"
-#include "game/data/army_cmd_data.h"
+#include "game/army/commands/army_hit_collisions.h"
+#include "game/army/units/army_troops.h"
+#include "game/army/units/army_unit_services.h"
+#include "game/data/army/army_cmd_data.h"
 #include "engine/foundation/hash.h"
 #include "game/collision/col_info.h"
 #include "tests/support/army_fight.h"

@@ -1,7 +1,7 @@
 // The army soldier step: the layout tables (ranks, battle line, ring), the command a soldier asks
 // for when it touches what its unit fights, its cool-downs, the motion request it writes and its
 // recovery when stuck.
-#include "game/army/army_soldier_ai.h"
+#include "game/army/ai/army_soldier_ai.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
-#include "game/army/army_ai_jobs.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_chara_move.h"
-#include "game/army/army_cmds.h"
+#include "game/army/ai/army_ai_jobs.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/units/army_chara_move.h"
+#include "game/army/commands/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_statuses.h"
-#include "game/data/army_cmd_data.h"
-#include "game/world/map_object_manager.h"
+#include "game/data/army/army_cmd_data.h"
+#include "game/world/objects/map_object_manager.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_fixture.h"

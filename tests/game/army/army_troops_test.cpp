@@ -3,11 +3,11 @@
 // is announced once (not when a revive is on its way), hit-point changes fire the troop triggers,
 // the rejoining fade runs its three phases, nothing moves at frame time 0; and a unit's release
 // keeping its state (a fifth kept unit's status record cleared).
-#include "game/army/army_troops.h"
+#include "game/army/units/army_troops.h"
 
 #include <gtest/gtest.h>
 
-#include "game/data/army_ai_data.h"
+#include "game/data/army/army_ai_data.h"
 
 #include <vector>
 
@@ -15,12 +15,12 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
-#include "game/army/army_gimmicks.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
-#include "game/army/army_unit_damage.h"
-#include "game/data/army_common_info.h"
-#include "game/field/world_hud.h"
-#include "game/menu/battle_popups.h"
+#include "game/army/units/army_unit_damage.h"
+#include "game/data/army/army_common_info.h"
+#include "game/field/hud/world_hud.h"
+#include "game/menu/battle/battle_popups.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"

@@ -1,7 +1,7 @@
 // The army unit's step: formation places, the ring radius and its fall-back, the facing toward
 // a target or a sibling's, pushes ahead, a special figure taking its group's target, a finished
 // unit command let go, and a wall pulling a place back.
-#include "game/army/army_unit_ai.h"
+#include "game/army/ai/army_unit_ai.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
-#include "game/army/army_cmds.h"
+#include "game/army/commands/army_cmds.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/army_ai_fixture.h"
 

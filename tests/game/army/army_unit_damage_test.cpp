@@ -2,7 +2,7 @@
 // when the unit falls), the unit kept from falling by its status, the revive commands of the
 // player's passives in their order, soldiers made for the steps a heal regains, the revive of a
 // fallen unit, attack and defence with statuses, and the hit effects shown on soldiers.
-#include "game/army/army_unit_damage.h"
+#include "game/army/units/army_unit_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_passive.h"
-#include "game/data/army_passive_skill.h"
+#include "game/data/army/army_passive_skill.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
 

@@ -2,10 +2,10 @@
 // citizen (its kingdom entry carries the people mark).
 #include <gtest/gtest.h>
 
-#include "game/army/army_player_units.h"
-#include "game/data/army_config.h"
-#include "game/data/chara_tables.h"
-#include "game/data/kingdom_tables.h"
+#include "game/army/units/army_player_units.h"
+#include "game/data/army/army_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/kingdom/kingdom_tables.h"
 
 namespace vesk {
 namespace {

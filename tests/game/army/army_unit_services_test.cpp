@@ -3,19 +3,19 @@
 // down unit left alone; the soldiers' and units' sensor shapes registered at creation, registered
 // anew for the new side and gone with the soldier; the sequence command that switches the
 // first troop of an id, and the one that clears the objective mark of an id.
-#include "game/army/army_unit_services.h"
+#include "game/army/units/army_unit_services.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
-#include "game/army/army_gimmicks.h"
-#include "game/army/army_hit_collisions.h"
+#include "game/army/commands/army_gimmicks.h"
+#include "game/army/commands/army_hit_collisions.h"
 #include "game/army/army_sensors.h"
-#include "game/army/army_unit_damage.h"
-#include "game/command/seq_command_handlers.h"
+#include "game/army/units/army_unit_damage.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
 

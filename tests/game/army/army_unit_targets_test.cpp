@@ -1,14 +1,14 @@
 // The units' target upkeep: a dropped target kept as the last one for two seconds, the reset
 // timer held up by its flag, a target whose unit fell dropped, and the sneak-attack search for
 // the nearest opposing soldier in range (strictly inside the length, only for a troop in battle).
-#include "game/army/army_unit_targets.h"
+#include "game/army/units/army_unit_targets.h"
 
 #include <gtest/gtest.h>
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The army's unit records: lookups by handle, troop and soldier membership, the values derived
 // from a unit (soldier steps, stats by level, war potential), the voice requests, the pending
 // units, and the passive skill values by scope and combine mode.
-#include "game/army/army_units.h"
+#include "game/army/units/army_units.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/army_charas.h"
-#include "game/army/army_cmds.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/commands/army_cmds.h"
 #include "game/army/army_passive.h"
-#include "game/army/army_unit_damage.h"
-#include "game/data/army_passive_skill.h"
+#include "game/army/units/army_unit_damage.h"
+#include "game/data/army/army_passive_skill.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 

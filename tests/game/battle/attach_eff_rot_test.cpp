@@ -1,6 +1,6 @@
 // Effects turned with a battle character: facing its target's model (kept without a target or at
 // a zero distance), copying its model's rotation, and other modes doing nothing.
-#include "game/battle/attach_eff_rot.h"
+#include "game/battle/bullets/attach_eff_rot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
+#include "game/battle/commands/btl_cmd_list.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

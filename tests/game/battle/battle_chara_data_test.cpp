@@ -1,7 +1,7 @@
 // The battle character data: records valid only while they hold the handle asked for, filled from and
 // written back to the character status, the passives of the worn pieces, experience through a
 // battle record, and the table's life as a world service.
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +10,22 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_chara_setup.h"
-#include "game/battle/btl_passives.h"
-#include "game/data/battle_cmd.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/fighters/btl_passives.h"
+#include "game/data/battle/battle_cmd.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/chara_tables.h"
-#include "game/data/item_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/items/item_config.h"
 #include "game/data/record_lookups.h"
 #include "game/system/game_system_registry.h"
 #include "game/save/game_systems.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,13 +1,13 @@
 // The command-effect property of spawned objects: added once, filled from the running command of
 // the spawning effect, left empty for an unknown command.
-#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/registration.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

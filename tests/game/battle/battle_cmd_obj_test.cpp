@@ -2,7 +2,7 @@
 // pulses, immediate objects, keepers, deletion of a whole key with its shapes, shapes following a
 // model's shape set or the model itself, the motion key walk, clears that spare persistent
 // objects, the key queries, and the battle frame that runs them.
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/foundation/bad_data.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
-#include "game/data/battle_cmd_obj.h"
+#include "game/data/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
-#include "game/data/battle_cmd.h"
+#include "game/data/battle/battle_cmd.h"
 #include "game/map/map_wind_manager.h"
 #include "tests/support/play_data_root.h"
 #include "tests/engine/physics/object_physics_fixture.h"

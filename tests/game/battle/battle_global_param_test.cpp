@@ -1,6 +1,6 @@
 // The battle global parameter set: its start-up defaults, its property table and access by name
 // through the registry.
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/global_param.h"
+#include "engine/object/property/param_value.h"
 
 namespace vesk {
 namespace {

@@ -10,15 +10,15 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/cmd_obj_model.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/commands/cmd_obj_model.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/data/game_system_global_param.h"
-#include "game/menu/battle_hud_menus.h"
+#include "game/menu/battle/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 

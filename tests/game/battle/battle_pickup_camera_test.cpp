@@ -10,11 +10,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
-#include "game/battle/btl_reaction.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_reaction.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {

@@ -6,14 +6,14 @@
 #include <optional>
 #include <utility>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/chara/map_object_build.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/built_model.h"
 

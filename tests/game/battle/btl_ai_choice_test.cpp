@@ -1,6 +1,6 @@
 // The AI's choice: the weighted draw with priorities and zero weights, sequences, rate changes,
 // cool-downs, groups, and the target types with the hate-ranked draw.
-#include "game/battle/btl_ai_choice.h"
+#include "game/battle/ai/btl_ai_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/collision/col_info.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/chara_tables.h"
-#include "game/command/lua_command_general.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object_tables.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The battle AI's named condition functions: the set's rows, answers without their characters,
 // and the actor, target and controlled-member questions on a small battle.
-#include "game/battle/btl_ai_conditions.h"
+#include "game/battle/ai/btl_ai_conditions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/chara/chara_act_param.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -3,7 +3,7 @@
 // full list, the wait for every read, handles, and the clear of the field's end; the map's enemies'
 // names held from one map entry to the next; the AI name of a parameter record from the character
 // parameter table.
-#include "game/battle/btl_ai_config_list.h"
+#include "game/battle/ai/btl_ai_config_list.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/data/battle_ai_request.h"
-#include "game/data/chara_tables.h"
-#include "game/data/encount_config.h"
+#include "game/data/battle/battle_ai_request.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/battle/encount_config.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,6 +1,6 @@
 // The move unit against a scene: point-move destinations on the ground, the avoid step's
 // direction around walls, the reach test, and steering without navigation.
-#include "game/battle/btl_ai_move.h"
+#include "game/battle/ai/btl_ai_move.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <memory>
 
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_chara_parts.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/fighters/btl_chara_parts.h"
 #include "game/collision/col_info.h"
-#include "game/data/battle_ai_table.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

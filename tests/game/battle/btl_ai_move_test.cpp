@@ -1,19 +1,19 @@
 // The AI's move unit: the routine table, move requests and the step, attack tokens, guard levels,
 // the avoid step with a seeded channel, and the stuck and home tests.
-#include "game/battle/btl_ai_move.h"
+#include "game/battle/ai/btl_ai_move.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_ai_routines.h"
-#include "game/world/map_object.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/ai/btl_ai_routines.h"
+#include "game/world/objects/map_object.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

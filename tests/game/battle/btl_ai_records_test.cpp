@@ -1,29 +1,29 @@
 // The battle AI records: handles by slot and shared serial, reservations and their delays,
 // think-set choice by difficulty and phases, the execution step (commands, moves, the ordered
 // attack) and the battle manager's AI services and battle data around them.
-#include "game/battle/btl_ai_records.h"
+#include "game/battle/ai/btl_ai_records.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/object/param_value.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/object/property/param_value.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_ai_conditions.h"
-#include "game/battle/btl_ai_routines.h"
-#include "game/battle/btl_chara_setup.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/ai/btl_ai_conditions.h"
+#include "game/battle/ai/btl_ai_routines.h"
+#include "game/battle/fighters/btl_chara_setup.h"
 #include "game/battle/btl_services_miasma.h"
-#include "game/data/chara_parts_param.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/btl_cmd_queries.h"
-#include "game/battle/btl_damage.h"
+#include "game/data/chara/chara_parts_param.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/hits/btl_damage.h"
 #include "game/battle/btl_trigger.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/chara_tables.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/save/access/play_counters.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 #include "tests/support/play_data_root.h"
 

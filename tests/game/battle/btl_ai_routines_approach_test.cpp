@@ -1,6 +1,6 @@
 // The circling routine against a scene: turning toward the target first, the ends behind it or
 // close to it, the side chosen by the probe beside the character, and the steps about the target.
-#include "game/battle/btl_ai_routines_approach.h"
+#include "game/battle/ai/btl_ai_routines_approach.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_move.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/chara/chara_ctrl_action.h"
+#include "game/battle/ai/btl_ai_move.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/chara/action/chara_ctrl_action.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

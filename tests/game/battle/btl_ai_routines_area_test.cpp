@@ -1,8 +1,8 @@
 // The leader-relative routines against a scene: the orbit's goal around the party leader, its
 // timer, and the failures without a leader or a control component; the keep-away grid over the
 // territory, its choice behind the character and its re-choice when nothing lies behind.
-#include "game/battle/btl_ai_routines_leader.h"
-#include "game/battle/btl_ai_routines_keepaway.h"
+#include "game/battle/ai/btl_ai_routines_leader.h"
+#include "game/battle/ai/btl_ai_routines_keepaway.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_move.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/chara/chara_action.h"
-#include "game/chara/chara_ctrl_action.h"
-#include "game/chara/chara_move_settings.h"
-#include "game/world/field_party.h"
+#include "game/battle/ai/btl_ai_move.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/movement/chara_move_settings.h"
+#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

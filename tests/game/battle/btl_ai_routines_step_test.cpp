@@ -1,6 +1,6 @@
 // The step, wait and look routines against a scene: clearance probes around walls, the step
 // commands of each side, the wait's random length, and the failures without a character or target.
-#include "game/battle/btl_ai_routines_step.h"
+#include "game/battle/ai/btl_ai_routines_step.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +12,24 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_move.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_ai_routines_backaway.h"
-#include "game/battle/btl_ai_routines_guard.h"
-#include "game/battle/btl_ai_routines_strafe.h"
-#include "game/battle/btl_ai_routines_sway.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "game/battle/ai/btl_ai_move.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/ai/btl_ai_routines_backaway.h"
+#include "game/battle/ai/btl_ai_routines_guard.h"
+#include "game/battle/ai/btl_ai_routines_strafe.h"
+#include "game/battle/ai/btl_ai_routines_sway.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
-#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/action/chara_ctrl_action.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

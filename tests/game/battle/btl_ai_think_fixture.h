@@ -14,8 +14,8 @@
 
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/data/battle_ai_table.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/data/game_data_root.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/condition_assembler.h"

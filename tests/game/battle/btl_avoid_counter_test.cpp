@@ -1,7 +1,7 @@
 // The avoid counter: its start slows the world for the slow time at the world rate and a second
 // start is refused while it runs; the timer's end gives the world back. The counter stance: which
 // contacts on the controlled maid start a counter, which only spark, and that none is a hit.
-#include "game/battle/btl_avoid_counter.h"
+#include "game/battle/hits/btl_avoid_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,28 @@
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/effect/effect_manager.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/search_list.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_queries.h"
-#include "game/battle/btl_hit_effect.h"
-#include "game/chara/map_object_build.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_tables.h"
-#include "game/menu/battle_popups.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/hits/btl_hit_effect.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/menu/battle/battle_popups.h"
 #include "game/menu/menu_controller.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "game/world/game_world.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "platform/audio/audio.h"
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"

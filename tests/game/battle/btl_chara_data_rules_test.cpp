@@ -1,21 +1,21 @@
 // The rules of the battle character data: parameter-row slots, HP and MP arithmetic under the
 // passive rates and the no-damage flag, skill cooldowns and dodiv charges frame by frame (kept
 // across a refresh), effective stats and resistances, and the passive sums.
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/btl_passives.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_config.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/chara_tables.h"
+#include "game/battle/fighters/btl_passives.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

@@ -2,15 +2,15 @@
 // a parameter's air postures, the high flyer's single height, the floater's gravity, a record
 // that points past the heights (reported, the character stays grounded), and characters that
 // neither fly nor float.
-#include "game/battle/btl_chara_fly.h"
+#include "game/battle/fighters/btl_chara_fly.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/chara_act_param.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "tests/game/battle/battle_world_fixture.h"
 #include "tests/support/play_data_root.h"
 

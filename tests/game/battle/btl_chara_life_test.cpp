@@ -3,7 +3,7 @@
 // one, the counters run down, the trance charge pays out its golden ball at exactly full charge,
 // the leader's nearness test, the upkeep's ground distance of a tracking enemy, a death that waits
 // for its burst, and the finder's action of an enemy that spots the party.
-#include "game/battle/btl_chara_life.h"
+#include "game/battle/fighters/btl_chara_life.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,22 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/battle_player_orders.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/btl_events.h"
-#include "game/battle/cmd_obj_model.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/battle/hit_cmd_objs.h"
-#include "game/chara/action_weapon.h"
+#include "game/battle/commands/cmd_obj_model.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/hits/hit_cmd_objs.h"
+#include "game/chara/action/action_weapon.h"
 #include "game/system/seam.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_action.h"
 #include "engine/foundation/bad_data.h"
-#include "game/data/battle_cmd_obj.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_cmd_obj.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {

@@ -1,18 +1,18 @@
 // The battle block of a fighting character's field object: made with the battle character and
 // cleared with it, kept in step each frame, its requests taken once by the battle frame, and the
 // segmented MP gauge written into it.
-#include "game/battle/btl_chara_upkeep.h"
+#include "game/battle/fighters/btl_chara_upkeep.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_hooks.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/chara/chara_action.h"
-#include "game/world/map_object.h"
+#include "game/battle/fighters/btl_add_status_hooks.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/chara/action/chara_action.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // gets in the battle collision list (again after a missing body set), the shape pass moving them
 // with the character and disabling them while it may not move, the delete removing them; and
 // command objects as targets in the target registry.
-#include "game/battle/btl_chara_setup.h"
+#include "game/battle/fighters/btl_chara_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,22 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/model/model_component.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_cmd_obj_target.h"
-#include "game/battle/btl_fp_modes.h"
-#include "game/data/chara_face_tables.h"
-#include "game/data/chara_tables.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/commands/btl_cmd_obj_target.h"
+#include "game/battle/hits/btl_fp_modes.h"
+#include "game/data/chara/chara_face_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/effect/chr_always_eff.h"
-#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/commands/cmd_obj_contact.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/target_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/target_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 

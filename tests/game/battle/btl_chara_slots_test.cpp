@@ -1,13 +1,13 @@
 // The slot accessors: every reader answers 0 for a slot whose data handle is 0, out of range or
 // stale, and writers leave the data alone then; heals are at least 1, raw damage stops at 0 and
 // waits while the no-damage flag is set, the experience rate is 1 when nothing more is needed.
-#include "game/battle/btl_chara_slots.h"
+#include "game/battle/fighters/btl_chara_slots.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 
 namespace vesk {

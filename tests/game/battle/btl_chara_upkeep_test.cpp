@@ -1,24 +1,24 @@
 // The character upkeep's hold and funya steps, run through the battle frame: what a held (down
 // or ground-struck) character's action does to its collision and funya block, the funya let go
 // once by a character that absorbed them, and the absorb range of a character that holds funya.
-#include "game/battle/btl_chara_upkeep.h"
+#include "game/battle/fighters/btl_chara_upkeep.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/data/battle_cmd.h"
-#include "game/chara/chara_action.h"
-#include "game/chara/chara_act_param.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The random command draw: group rows keep only their highest priority, rows that need earlier
 // draws wait for them, zero weights still draw the first eligible row, the streak grows and resets
 // by the drawn row, the draw count stops at 64, and the support lists count their draws.
-#include "game/battle/btl_cmd_draw.h"
+#include "game/battle/commands/btl_cmd_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"

@@ -2,7 +2,7 @@
 // their serial half is never 0, end requests only mark records (the next update ends them, and
 // an ending command waits for its live objects), the request door holds delayed requests, and a
 // new command cuts into its owner's running one only by the chain rules.
-#include "game/battle/btl_cmd_list.h"
+#include "game/battle/commands/btl_cmd_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +11,18 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/data/battle_global_param.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/cmd_eff_instance.h"
-#include "game/battle/cmd_eff_place.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/chara/chara_action.h"
+#include "game/battle/bullets/cmd_eff_instance.h"
+#include "game/battle/bullets/cmd_eff_place.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/chara/action/chara_action.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/game/battle/charge_effects_fake.h"
 #include "tests/support/play_data_root.h"

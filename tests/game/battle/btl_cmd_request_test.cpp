@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/chara/chara_action.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/chara/action/chara_action.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

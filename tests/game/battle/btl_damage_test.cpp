@@ -2,7 +2,7 @@
 // rates in their truncating order; the entry walk's target filters and stale handles; the
 // random spread's bounds and the critical roll; the difficulty tables; the guard geometry and
 // the saturating float-to-integer step.
-#include "game/battle/btl_damage.h"
+#include "game/battle/hits/btl_damage.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_hit_param.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/hits/btl_hit_param.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
 
 namespace vesk {
 namespace {

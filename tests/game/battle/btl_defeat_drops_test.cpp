@@ -1,7 +1,7 @@
 // A defeated enemy's drops on small item tables: which steps throw for which drop record (the
 // table drop and the equipment drop each end the rest), the map's equipment table by the rank's
 // name and the treasure chance, the lifetime of thrown pick-ups, and the rarity rate.
-#include "game/battle/btl_defeat_drops.h"
+#include "game/battle/enemies/btl_defeat_drops.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,18 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_hit_apply.h"
-#include "game/battle/drop_items.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_tables.h"
+#include "game/battle/hits/btl_hit_apply.h"
+#include "game/battle/enemies/drop_items.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/game_system_global_param.h"
-#include "game/data/item_config.h"
-#include "game/map/hitable_objects.h"
+#include "game/data/items/item_config.h"
+#include "game/map/gimmicks/hitable_objects.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -2,20 +2,20 @@
 // the floor's rate when the floor's happening carries the experience bit and by the experience
 // booster while it is on; nothing for an enemy that destroyed itself or while the debug switch
 // forbids it.
-#include "game/battle/btl_defeat.h"
+#include "game/battle/enemies/btl_defeat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
-#include "game/data/chara_tables.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk {

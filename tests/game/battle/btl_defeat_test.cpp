@@ -2,7 +2,7 @@
 // gets the slowed 30 s shot and the defeat pulse, the last enemy the end camera its tuning names,
 // a self-destruct no rewards; the event pass and the pulse's real-time flashes; the avoid
 // counter's end, and the chase camera's pace from its start to its end.
-#include "game/battle/btl_defeat.h"
+#include "game/battle/enemies/btl_defeat.h"
 #include "game/camera/camera_ctrl_battle.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +12,20 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/btl_damage.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/hits/btl_damage.h"
 #include "game/battle/btl_events.h"
-#include "game/battle/cmd_obj_model.h"
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/commands/cmd_obj_model.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_tables.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/play_data_root.h"

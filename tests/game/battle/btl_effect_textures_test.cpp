@@ -13,7 +13,7 @@
 #include "engine/render/res_texture.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/config_table.h"
-#include "game/data/effect_define_config.h"
+#include "game/data/effects/effect_define_config.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -1,14 +1,14 @@
 // FP modes: a mode of the character's set gives its row's state bits and becomes current, a mode
 // outside the set changes nothing, mode 0 takes the default row, and the upkeep's refresh clears
 // the bits and rebuilds them from the current mode.
-#include "game/battle/btl_fp_modes.h"
+#include "game/battle/hits/btl_fp_modes.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/chara_face_tables.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/chara/chara_face_tables.h"
 
 namespace vesk {
 namespace {

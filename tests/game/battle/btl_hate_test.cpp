@@ -2,24 +2,24 @@
 // (the find bonus in that frame alone), hate decays to 1 and never to 0 while the opponent
 // lives, a dead opponent's hate is 0 at once, characters of one side never hate each other, and
 // the target table lists only the enemies that can be aimed at.
-#include "game/battle/btl_hate.h"
+#include "game/battle/fighters/btl_hate.h"
 
-#include "game/battle/btl_ai_bridge.h"
+#include "game/battle/ai/btl_ai_bridge.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_chara_setup.h"
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
-#include "game/battle/battle_player_orders.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "tests/game/battle/battle_world_fixture.h"
 
 namespace vesk {

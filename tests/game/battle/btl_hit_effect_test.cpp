@@ -2,7 +2,7 @@
 // then the default spark only when the record asks for it (the skill spark for a skill's record),
 // the keep-reaction rule, the record's effect for heals in place of the small heal glitter, and
 // once more on the target for a status the player's side added.
-#include "game/battle/btl_hit_effect.h"
+#include "game/battle/hits/btl_hit_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
-#include "game/battle/btl_hit_param.h"
-#include "game/data/battle_config.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_hit_param.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "tests/support/play_data_root.h"
 

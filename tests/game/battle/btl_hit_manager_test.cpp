@@ -1,7 +1,7 @@
 // The hit manager: the key order of its lists, ranges kept alive by contacts or by a life, the
 // per-key hit and per-object target limits, executed hits with their delays and counts, targeted
 // hits on characters that cannot take them, the history's eviction, and the property resolution.
-#include "game/battle/btl_hit_manager.h"
+#include "game/battle/hits/btl_hit_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 #include "game/data/game_data_root.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

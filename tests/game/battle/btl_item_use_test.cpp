@@ -1,7 +1,7 @@
 // Item use: the fixed-heal items against the heal rate, the revival only of a fallen character in
 // battle with its event, the whole-party filter over the member records, nothing for a fallen
 // character outside battle, and the refusals for stale handles and commands without entries.
-#include "game/battle/btl_item_use.h"
+#include "game/battle/commands/btl_item_use.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
+#include "game/battle/hits/btl_damage.h"
 #include "game/battle/btl_events.h"
-#include "game/battle/btl_reaction.h"
+#include "game/battle/hits/btl_reaction.h"
 #include "game/battle/btl_services.h"
-#include "game/chara/chara_action.h"
-#include "game/data/battle_cmd.h"
-#include "game/save/party_status.h"
+#include "game/chara/action/chara_action.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/save/party/party_status.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The parts-parameter checks found by name: the HP rate at exactly half, the checks that never
 // hold, the running-command check with no command, the AI record checks, and false for a missing
 // character, record, controller or argument.
-#include "game/battle/btl_part_conditions.h"
+#include "game/battle/fighters/btl_part_conditions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/object/property/param_value.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/data/chara_parts_param.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/data/chara/chara_parts_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

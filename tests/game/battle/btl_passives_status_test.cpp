@@ -1,7 +1,7 @@
 // The status layer of the battle character data follows the character's added statuses: rates
 // from the up and down powers, every ailment resistance while the all-resist status lasts, the
 // meal's passives (two at most) and the support status's passive.
-#include "game/battle/btl_passives.h"
+#include "game/battle/fighters/btl_passives.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/data/battle_add_status.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/data/battle/battle_add_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

@@ -1,6 +1,6 @@
 // The value scripts queue for a battle: in the field it waits for the next battle, which starts
 // with it (the waiting value then reads 0); during a field battle the battle takes it at once.
-#include "game/battle/btl_queued_value.h"
+#include "game/battle/commands/btl_queued_value.h"
 
 #include <gtest/gtest.h>
 

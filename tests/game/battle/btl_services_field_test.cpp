@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_cmd_queries.h"
-#include "game/battle/btl_hit_effect.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/save/party_status.h"
-#include "game/world/map_object.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/hits/btl_hit_effect.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/save/party/party_status.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/battle/generated_enemy_fixture.h"
 
 namespace vesk {

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_parts_param.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_parts_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_cmd_list.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/commands/btl_cmd_list.h"
 #include "game/battle/btl_events.h"
 #include "game/collision/col_info.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/game/battle/battle_world_fixture.h"
 

@@ -1,7 +1,7 @@
 // Spawning from hits: the count and level rules by kind, the placements around the spawner, the
 // character chosen from a spawn chara list, and spawns through the generator with their limits
 // (a full group, a dead spawner, a list entry outside the table).
-#include "game/battle/btl_spawn_on_hit.h"
+#include "game/battle/hits/btl_spawn_on_hit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
-#include "game/battle/btl_cmd_queries.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/battle_cmd_expansion.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/battle/battle_cmd_expansion.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/battle/generated_enemy_fixture.h"
 
 namespace vesk {

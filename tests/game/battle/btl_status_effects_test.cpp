@@ -1,7 +1,7 @@
 // The marking status effects: the name lookup, the add-status chance with its forced and bonus
 // rules, the landing test's resistance, guard, controlled-character and wet-freeze rules, the
 // difficulty rate, the heal handlers' dead-target rule, and the steal and absorb outcomes.
-#include "game/battle/btl_status_effects.h"
+#include "game/battle/fighters/btl_status_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_hit_param.h"
-#include "game/battle/btl_steal.h"
-#include "game/data/battle_add_status.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/hits/btl_hit_param.h"
+#include "game/battle/enemies/btl_steal.h"
+#include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/save/orb_mission_state.h"
 
 namespace vesk {

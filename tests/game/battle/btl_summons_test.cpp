@@ -1,7 +1,7 @@
 // Temporary summons: the routines' checks, placement and timers, the timer's end erasing the
 // summon, the turret queue pushing out its oldest turret, the repair kit's single entry, the
 // dodiv turret's level byte and a full character table leaving no timer behind.
-#include "game/battle/btl_summons.h"
+#include "game/battle/enemies/btl_summons.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,17 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
-#include "game/battle/btl_chara_life.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/battle_cmd_expansion.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/btl_chara_life.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/battle/battle_cmd_expansion.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 

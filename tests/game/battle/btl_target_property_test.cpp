@@ -1,6 +1,6 @@
 // The battle target property: live instances are listed from registration to destruction in any
 // order, and a group's cursor offset is found by its non-zero name hash.
-#include "game/battle/btl_target_property.h"
+#include "game/battle/commands/btl_target_property.h"
 
 #include <gtest/gtest.h>
 

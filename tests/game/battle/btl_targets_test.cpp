@@ -1,7 +1,7 @@
 // The battle target manager's choice and commands on a small scene: a player at the origin
 // facing +z, a camera behind it looking the same way, and enemies placed around it. The frame
 // runs as the battle runs it (clear, register, update) followed by the player's keep command.
-#include "game/battle/btl_targets.h"
+#include "game/battle/commands/btl_targets.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 #include "engine/camera/camera.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_obj_target.h"
-#include "game/chara/map_object_build.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/commands/btl_cmd_obj_target.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/built_model.h"
 #include "tests/support/test_allocator.h"

@@ -1,7 +1,7 @@
 // The battle's small record questions: a flag among the used entries of a flagged id list, and
 // ids that name a kind without an index.
-#include "game/battle/btl_value_ops.h"
-#include "game/battle/btl_keyed_records.h"
+#include "game/battle/fighters/btl_value_ops.h"
+#include "game/battle/fighters/btl_keyed_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Launch-time courses: the parabolas land where they were aimed, refuse a course they cannot
 // fly, and the water ball falls no faster than its limit.
-#include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/bullets/cmd_bullet_arc.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/foundation/hash.h"
-#include "game/chara/chara_act_param.h"
-#include "game/data/map_config.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/data/maps/map_config.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,7 +1,7 @@
 // The bullets that hold a collision area: the reflector's wait, rise and bob, the magma bomb's
 // glow towards its end, and the area entry each keeps from Setup until it is detached; the smog
 // ball's drift on the light.
-#include "game/battle/cmd_bullet_area.h"
+#include "game/battle/bullets/cmd_bullet_area.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/animation.h"
 #include "engine/model/model_object.h"
-#include "engine/model/play_anime.h"
+#include "engine/model/anime/play_anime.h"
 #include "game/collision/col_collection.h"
 #include "game/light/chara_light_data.h"
 #include "game/world/game_world.h"

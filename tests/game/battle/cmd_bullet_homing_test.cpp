@@ -1,6 +1,6 @@
 // The target-seeking bullet kinds: steering and arrival, the turn-rate decay once the target is
 // passed, the Hermite curve, the drain orb's return, and their creation by kind name.
-#include "game/battle/cmd_bullet_homing.h"
+#include "game/battle/bullets/cmd_bullet_homing.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include "engine/foundation/registration.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/cmd_bullet_arc.h"
-#include "game/battle/cmd_bullet_area.h"
-#include "game/battle/cmd_eff_place.h"
+#include "game/battle/bullets/cmd_bullet_arc.h"
+#include "game/battle/bullets/cmd_bullet_area.h"
+#include "game/battle/bullets/cmd_eff_place.h"
 #include "game/chara/chara_param.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

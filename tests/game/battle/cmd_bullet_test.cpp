@@ -1,6 +1,6 @@
 // Command bullets: the flight arithmetic, the end rules and their callbacks, the facing, and
 // creation from a definition through the effect controller.
-#include "game/battle/cmd_bullet.h"
+#include "game/battle/bullets/cmd_bullet.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,18 @@
 #include "engine/object/class_registry.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/cmd_bullet_arc.h"
-#include "game/battle/cmd_effect_seq.h"
-#include "game/battle/cmd_eff_instance.h"
-#include "game/battle/cmd_eff_place.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/bullets/cmd_bullet_arc.h"
+#include "game/battle/bullets/cmd_effect_seq.h"
+#include "game/battle/bullets/cmd_eff_instance.h"
+#include "game/battle/bullets/cmd_eff_place.h"
 #include "game/chara/chara_param.h"
-#include "game/battle/cmd_obj_hited_property.h"
+#include "game/battle/commands/cmd_obj_hited_property.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

@@ -2,7 +2,7 @@
 // and false for short arguments; an effect played at the bullet or at the hit point, scaled and
 // turned as the bullet; the end motion chosen by the kind of end; a command effect of an unknown
 // id starts nothing; and a bullet definition's named callbacks resolve through the list.
-#include "game/battle/cmd_callbacks.h"
+#include "game/battle/commands/cmd_callbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,17 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/param_value.h"
-#include "game/battle/battle_cmd_eff_param.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "engine/object/property/param_value.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/btl_hit_info.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/hits/btl_hit_info.h"
 #include "tests/support/object_effects.h"
 #include "game/collision/col_info.h"
-#include "game/battle/cmd_bullet.h"
+#include "game/battle/bullets/cmd_bullet.h"
 #include "game/battle/command_hooks.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/object_effects.h"

@@ -5,9 +5,9 @@
 
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/cmd_eff_instance.h"
-#include "game/battle/cmd_eff_place.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/bullets/cmd_eff_instance.h"
+#include "game/battle/bullets/cmd_eff_place.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"

@@ -2,23 +2,23 @@
 // at once without a "Step"; a yielding "Step" keeps its instance; the built-in "Test" program waits
 // its first parameter; an unknown program ends; a phase with a script and an effect starts only
 // the script; an aim ends with its command or its placement and is read once.
-#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/bullets/cmd_eff_instance.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/cmd_eff_place.h"
-#include "game/data/battle_config.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/bullets/cmd_eff_place.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "tests/support/test_allocator.h"

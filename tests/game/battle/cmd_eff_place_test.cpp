@@ -1,7 +1,7 @@
 // Command effect placement: rotation from a direction, base selection with the given point,
 // position kinds with their offsets, the body-cylinder surface point and the scale kinds; and the
 // command effect instance table's capacity and handles.
-#include "game/battle/cmd_eff_place.h"
+#include "game/battle/bullets/cmd_eff_place.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/bullets/cmd_eff_instance.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 // read once, a full list loads nothing more; a character's list is rebuilt from its skill and
 // dodiv commands and released with its record; the hit effect cache stops at its first group with
 // a missing entry and retries it at the next use.
-#include "game/battle/cmd_eff_resources.h"
+#include "game/battle/bullets/cmd_eff_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/cmd_effect_seq.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_config.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/bullets/cmd_effect_seq.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,14 +1,14 @@
 // The resident command effect script references: every named script of both lists gains one
 // reference per acquire (a name listed twice gains two) and loses them again on release, empty
 // names are skipped, and an unloaded table touches nothing.
-#include "game/battle/cmd_eff_scripts.h"
+#include "game/battle/bullets/cmd_eff_scripts.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 

@@ -1,6 +1,6 @@
 // The event hit objects of a command effect: damage shares between the objects of its
 // "OnEventHit" events, the single open object of an effect without events, and the refusals.
-#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/bullets/cmd_effect_seq.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/cmd_eff_place.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/bullets/cmd_eff_place.h"
 #include "game/collision/col_collection.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/cmd_eff_config.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/cmd_eff_config.h"
 #include "game/effect/effect_hit_callback.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

@@ -2,7 +2,7 @@
 // registers a range and ends the object (not through a pass-through body), the no-hit flag and
 // the objects one may not strike, zones marking characters, executed hits on command objects,
 // command objects as walls of one side, and the reach test between two characters.
-#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/commands/cmd_obj_contact.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/scaling_along_ground.h"
+#include "game/battle/bullets/scaling_along_ground.h"
 #include "game/data/game_data_root.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

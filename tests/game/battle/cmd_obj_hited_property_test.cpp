@@ -1,6 +1,6 @@
 // The object-hit property of command objects: the callback vocabulary, the hit an "OnObjHited"
 // hands its callback, and what the callbacks tell the object back.
-#include "game/battle/cmd_obj_hited_property.h"
+#include "game/battle/commands/cmd_obj_hited_property.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_hit_info.h"
-#include "game/data/battle_cmd.h"
+#include "game/battle/hits/btl_hit_info.h"
+#include "game/data/battle/battle_cmd.h"
 #include "tests/support/play_data_root.h"
 #include "tests/engine/object/object_fixture.h"
 

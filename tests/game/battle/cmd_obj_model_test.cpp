@@ -1,7 +1,7 @@
 // Model command objects: standing on a surface (upright on a flat floor and turned to the wanted
 // heading, a tilt kept within 30 degrees of the slope, no tilt without a surface), a start that
 // is refused gives the command object's slot back, and the param keeps the hits it takes.
-#include "game/battle/cmd_obj_model.h"
+#include "game/battle/commands/cmd_obj_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/foundation/math.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_cmd_obj.h"
+#include "game/data/battle/battle_cmd_obj.h"
 
 namespace vesk {
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/model/anime_context.h"
-#include "engine/model/animation.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/share_anime_list.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tools/assetwriter/anime_writer.h"

@@ -2,7 +2,7 @@
 // character, a map object and a hitable object, each through a map object whose model carries a
 // collision collection, with stale handles, slots past their tables and the first of several
 // hitable objects of one id; the resolver table's empty slots.
-#include "game/battle/cmd_target_part.h"
+#include "game/battle/hits/cmd_target_part.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_hit_param.h"
-#include "game/chara/map_object_build.h"
+#include "game/battle/hits/btl_hit_param.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/collision/col_collection.h"
 #include "game/model/model_controller.h"
 #include "tests/game/field/field_world_fixture.h"

@@ -1,6 +1,6 @@
 // An enemy's components: which ones its model gets, and the script component running a Lua
 // script that defines some of the hooks "Setup", "Update", "PostStep" and "End".
-#include "game/battle/enemy_components.h"
+#include "game/battle/enemies/enemy_components.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/enemy_special_components.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/enemies/enemy_special_components.h"
 #include "game/effect/put_ground_component.h"
 #include "tests/engine/script/obj_lua_fixture.h"
 

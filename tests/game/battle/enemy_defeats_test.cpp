@@ -1,16 +1,16 @@
 // Defeats of generated enemies: the group and enemy triggers, at once and after their delays on
 // the battle timers, an enemy made to defeat itself, and the hand-backs at a battle's end.
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_defeats.h"
-#include "game/data/trigger_config.h"
+#include "game/battle/enemies/enemy_defeats.h"
+#include "game/data/events/trigger_config.h"
 #include "game/timer/timer_list.h"
 #include "tests/game/field/field_world_fixture.h"
 

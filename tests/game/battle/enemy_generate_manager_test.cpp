@@ -2,20 +2,20 @@
 // spawned enemies taken away while keep spawned is clear, defeats booked and respawns waiting,
 // the status display's nearest symbols, the engaged group reported, engagement by level and
 // territory, and the clearing around an arrival point.
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate.h"
-#include "game/battle/enemy_groups.h"
-#include "game/chara/chara_action.h"
-#include "game/chara/map_object_update.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/enemies/enemy_generate.h"
+#include "game/battle/enemies/enemy_groups.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/mapobject/map_object_update.h"
+#include "game/data/battle/battle_global_param.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The generator's frame for ready and waiting slots: the spawn gate (engagement, suppression,
 // spawn quota, most alive) and the respawn held until the leader is 90 away.
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk::test {

@@ -2,7 +2,7 @@
 // request's capacity), guard shapes, the collision mask of a block's first effect filter, the
 // "OnEventHit" objects with their shares, the single object of a motion without events, and a
 // command effect's spawned object making its hit object through the running command.
-#include "game/battle/hit_cmd_objs.h"
+#include "game/battle/hits/hit_cmd_objs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
-#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/field/chara_mot_event_handlers.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/field/motion/chara_mot_event_handlers.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,13 +1,13 @@
 // Where a hit effect shows around its target: contacts behind the target or inside it come to
 // the side the blow came from, the cone of the reverse range decides which correction applies,
 // the spread about the spot, and the cases that keep the contact as it is.
-#include "game/battle/btl_hit_effect.h"
+#include "game/battle/hits/btl_hit_effect.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "game/effect/effect_global_param.h"
 
 namespace vesk {

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "game/battle/btl_damage.h"
-#include "game/battle/btl_status_effects.h"
-#include "game/data/battle_add_status.h"
-#include "game/data/battle_cmd.h"
-#include "game/menu/material_panel.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/fighters/btl_status_effects.h"
+#include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/menu/kingdom/material_panel.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/battle_cmd_commands.h"
 #include "tests/support/play_data_root.h"

@@ -1,6 +1,6 @@
 // The parts hit checks found by name: the HP checks at exactly half HP, the argument-count test,
 // and false for a character without battle data or for checks whose records are missing.
-#include "game/battle/parts_hit_checks.h"
+#include "game/battle/hits/parts_hit_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/object/property/param_value.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // beam cast from two bones onto a ground box, the puts at equal intervals (a jump of the hit
 // point, a long teleport, the ground material rates), a forced hit by event, and the spark
 // creator's choice of spark by ground material and its life.
-#include "game/battle/scaling_along_ground.h"
+#include "game/battle/bullets/scaling_along_ground.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,20 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
-#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/cmd_bullet.h"
-#include "game/battle/cmd_effect_seq.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/bullets/cmd_bullet.h"
+#include "game/battle/bullets/cmd_effect_seq.h"
 #include "game/chara/army_hit_cmd_obj.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/data/effect_define_config.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/data/effects/effect_define_config.h"
 #include "game/effect/effect_obj_components.h"
 #include "game/data/game_data_root.h"
 #include "tests/engine/object/object_fixture.h"

@@ -1,5 +1,5 @@
 // Actions on targets by id through the target manager's entries.
-#include "game/world/target_manager.h"
+#include "game/world/objects/target_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The target registry: its pool and serial ids across clears, and the proxy's neutral answers.
-#include "game/world/target_manager.h"
+#include "game/world/objects/target_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_gimmick.h"
 #include "game/camera/camera_ctrl_interpolate.h"

@@ -14,9 +14,9 @@
 #include "game/camera/camera_ctrl_gimmick.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_shake.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/map/map_gimmick_camera.h"
-#include "game/map/map_gimmick_manager.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/map/gimmicks/map_gimmick_camera.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/system/seam.h"
 #include "tests/engine/camera/camera_fixture.h"
 

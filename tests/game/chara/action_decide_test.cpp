@@ -18,9 +18,9 @@
 #include "engine/script/lua_script.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_param.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

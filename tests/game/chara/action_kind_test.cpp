@@ -1,4 +1,4 @@
-#include "game/data/action_kind.h"
+#include "game/data/chara/action_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/play_anime.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/model/anime/play_anime.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services_miasma.h"
-#include "game/chara/action_layer_weights.h"
-#include "game/chara/chara_act_param.h"
-#include "game/data/chara_parts_param.h"
+#include "game/chara/action/action_layer_weights.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/data/chara/chara_parts_param.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

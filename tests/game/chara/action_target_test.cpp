@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_action.h"
 #include "game/collision/col_collection.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

@@ -3,7 +3,7 @@
 // whose slot holds that kind.
 #include <gtest/gtest.h>
 
-#include "game/chara/action_weapon.h"
+#include "game/chara/action/action_weapon.h"
 
 namespace vesk {
 namespace {

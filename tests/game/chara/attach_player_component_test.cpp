@@ -1,7 +1,7 @@
 // The battle turret's arithmetic: the hover point toward the player with its push-out below the
 // limit length, the bobbing, the rest place beside the player, the gauge's pose frame and state
 // motion choice, the gauge entry in the character's status record, and the AI on/off rhythm.
-#include "game/battle/attach_player_component.h"
+#include "game/battle/fighters/attach_player_component.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "engine/foundation/math.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

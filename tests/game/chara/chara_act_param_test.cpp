@@ -1,7 +1,7 @@
 // The character action parameters: the defaults of a new one, the reset that keeps the tuning,
 // the property table the stored values reach, the move command, the enable switches with their
 // bounded table, the centre node lookup and a field character's move request.
-#include "game/chara/chara_act_param.h"
+#include "game/chara/action/chara_act_param.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 // waits for its release, a time limit ends a step but not in the frame it started, the attack
 // phase tables, the interpolation between two parts, the state of a serial, and the two bounded
 // queues.
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_action.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The outline fade: the edge strength follows the model's alpha through the fade band, is gone
 // below it, comes back once above it; a band of no width leaves no outline below its begin.
-#include "game/chara/chara_alpha_state.h"
+#include "game/chara/look/chara_alpha_state.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/chara/chara_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/world/chara_slots.h"
+#include "game/world/party/chara_slots.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // the owner test of jumps and commands, plain moves overridden by a priority move, short pushes
 // held back for four frames (not under a script), a jump press turned into a release, and a
 // command's turn into a forward move.
-#include "game/chara/chara_ctrl_action.h"
+#include "game/chara/action/chara_ctrl_action.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

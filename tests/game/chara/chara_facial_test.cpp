@@ -3,19 +3,19 @@
 // emotion, a target still fading out, a fade of 0), the mode table and its misses, the emotion rate,
 // the intensity that follows the mouth, emotions of a body motion's event, blinks and closed eyes,
 // the talking mouth and the character update's emotion requests.
-#include "game/chara/chara_facial.h"
+#include "game/chara/look/chara_facial.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/model/animation.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/res_anime.h"
-#include "engine/model/share_anime_list.h"
-#include "engine/object/param_value.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/shared_job_queues.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tools/assetwriter/anime_writer.h"

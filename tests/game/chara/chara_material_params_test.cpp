@@ -2,7 +2,7 @@
 // part blocks at slots 11 and 12 with nothing for mesh parts 5 and up, the image-based lighting
 // block at vertex slot 11 (the last one asked wins), the metal matrices chosen by the drawn
 // material's index in the main pass only, their memory and its failure.
-#include "game/chara/chara_material_params.h"
+#include "game/chara/look/chara_material_params.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/model/render_event.h"
 #include "engine/model/res_mesh.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tools/assetwriter/mesh_writer.h"
 

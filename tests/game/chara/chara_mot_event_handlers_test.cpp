@@ -1,7 +1,7 @@
 // The motion-event handlers reached through the property's dispatch, with the four values the
 // animation component delivers: the parameter reading, the action-parameter windows (a table of
 // events), the interpolations over a key's range and the owners that lack what a handler needs.
-#include "game/field/chara_mot_event_handlers.h"
+#include "game/field/motion/chara_mot_event_handlers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/custom_param.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/custom_param.h"
+#include "engine/object/property/param_value.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/cmd_obj_model.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_fade_component.h"
+#include "game/battle/commands/cmd_obj_model.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/look/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/effect/status_eff_component.h"
-#include "game/map/map_gimmick_manager.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/map/map_wind_manager.h"
 #include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"

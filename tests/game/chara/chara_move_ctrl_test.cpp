@@ -8,9 +8,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
-#include "game/chara/chara_act_param.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/chara_move_settings.h"
+#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"

@@ -1,17 +1,17 @@
 // The path component over a one-node motion: binding the node and its key range, sampling through
 // the two matrices, the nearest point of the path, and the update's blend toward the node until
 // the path's end finishes it (a path that does not advance never does).
-#include "game/chara/chara_move_nanim.h"
+#include "game/chara/movement/chara_move_nanim.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/res_anime.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tools/assetwriter/anime_writer.h"

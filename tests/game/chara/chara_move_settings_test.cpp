@@ -1,7 +1,7 @@
 // The movement settings: the movement component's property table and defaults, the U-turn
 // record whose writes recompute its derived values (through the global parameter registry), and
 // the rotation conversions.
-#include "game/chara/chara_move_settings.h"
+#include "game/chara/movement/chara_move_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 
 namespace vesk {
 namespace {

@@ -7,15 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/animation.h"
-#include "engine/model/anime_context.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
 #include "engine/model/model_object.h"
-#include "engine/model/play_anime.h"
-#include "game/chara/map_object_build.h"
+#include "engine/model/anime/play_anime.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/model/model_controller.h"
-#include "game/save/party_status.h"
-#include "game/world/field_party.h"
+#include "game/save/party/party_status.h"
+#include "game/world/party/field_party.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

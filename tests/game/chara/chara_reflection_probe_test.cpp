@@ -1,7 +1,7 @@
 // The reflection probe: the mirror child a character gets, the foot effects on their timers (a
 // model without foot nodes plays at itself and holds the other foot), the mirrored camera and
 // floor plane, the blur kernel and the blocks handed to the shader.
-#include "game/chara/chara_reflection_probe.h"
+#include "game/chara/look/chara_reflection_probe.h"
 
 #include <gtest/gtest.h>
 

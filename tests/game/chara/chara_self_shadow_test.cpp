@@ -2,14 +2,14 @@
 // data's upload and the draw query on a draw context (no pixels): the light's rows in the light
 // data, the camera distance that switches it, the receiver's technique, sampler and depth slot
 // and the technique given back per draw context, the target's size limits and a zero radius.
-#include "game/chara/chara_self_shadow.h"
+#include "game/chara/look/chara_self_shadow.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
 #include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/chara_light_params.h"

@@ -1,13 +1,13 @@
 // The jump-to record over a field world and the move-point list: its refusals, the ride jump it
 // hands to the list, the end value's timing, the stale handle, the full list, a freed slot taken
 // by another object's request; and the obstacle steering's cases.
-#include "game/chara/chara_walk_to.h"
+#include "game/chara/movement/chara_walk_to.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/chara/move_points.h"
+#include "game/chara/movement/move_points.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object_flags.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/save/control_input_state.h"
 #include "tests/engine/object/object_fixture.h"

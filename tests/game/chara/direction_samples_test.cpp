@@ -1,7 +1,7 @@
 // The action player's direction samples: an empty record reads nothing, the turn toward a target
 // is limited to 480 degrees a second, a zero direction keeps the facing, and a sharp reversal or
 // a start from standing holds the new yaw instead of sweeping.
-#include "game/chara/direction_samples.h"
+#include "game/chara/movement/direction_samples.h"
 #include "tests/support/direction_samples_peek.h"
 
 #include <gtest/gtest.h>

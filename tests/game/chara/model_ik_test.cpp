@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/param_value.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
 #include "engine/object/shared_job_queues.h"
@@ -21,7 +21,7 @@
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/physics/physics_scene.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_mot_event.h"
 #include "tests/engine/object/custom_param_fixture.h"
 

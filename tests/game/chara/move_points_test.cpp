@@ -1,6 +1,6 @@
 // The move-point list: its refusals, the ride jump's flight, walks that arrive or time out, the
 // requests of one object one after another, and an object that goes away.
-#include "game/chara/move_points.h"
+#include "game/chara/movement/move_points.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The field party's followers: the leader's mode from its recent positions, members bound to the
 // field party slots, the request list, the formation, following a walking leader, the teleport of
 // a lost member along the leader's trail and the talk stance.
-#include "game/world/party_followers.h"
+#include "game/world/party/party_followers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,17 @@
 #include "engine/foundation/random.h"
 #include "engine/object/object_inline.h"
 #include "engine/runtime/random_channels.h"
-#include "game/chara/follower_movement.h"
-#include "game/chara/map_object_build.h"
-#include "game/map/map_gimmick_ref.h"
-#include "game/map/map_object_properties.h"
+#include "game/chara/movement/follower_movement.h"
+#include "game/chara/mapobject/map_object_build.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "game/model/model_controller.h"
-#include "game/chara/chara_act_param.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/data/map_area_path_config.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
-#include "game/save/party_status.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/data/maps/map_area_path_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/save/party/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

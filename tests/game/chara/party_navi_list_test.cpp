@@ -1,7 +1,7 @@
 // The party's navigation list: one entry handled every third frame in rotation, a prioritised
 // entry first without moving the rotation on, the refusals of SetGoal, and the entry of an
 // object that has gone.
-#include "game/world/party_navi_list.h"
+#include "game/world/navi/party_navi_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The ship and airship ride controllers: their settings and type, the eased angle and the
 // airship's forward probe, and the frames of a ship and an airship on a model object.
-#include "game/chara/ride_chara_ctrl.h"
+#include "game/chara/movement/ride_chara_ctrl.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "engine/app/frame_loop.h"
 #include "engine/foundation/math.h"
 #include "engine/model/bone_pose.h"
-#include "engine/object/param_value.h"
-#include "engine/object/property.h"
+#include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "game/chara/chara_mot_event.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "engine/object/matrix_cache.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/command/lua_command_battle.h"
-#include "game/data/battle_add_status.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/command/battle/lua_command_battle.h"
+#include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_global_param.h"
 
 namespace vesk {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/data/special_monster_config.h"
-#include "game/save/flag_queries.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/data/battle/special_monster_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"

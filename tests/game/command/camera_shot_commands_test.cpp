@@ -8,7 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/command/lua_command_camera.h"
+#include "game/command/camera/lua_command_camera.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

@@ -9,19 +9,19 @@
 
 #include "engine/foundation/handler_list.h"
 #include "engine/foundation/hash.h"
-#include "game/command/event_command_tables.h"
-#include "game/command/lua_command_action.h"
-#include "game/command/lua_command_army_battle.h"
-#include "game/command/lua_command_battle.h"
-#include "game/command/lua_command_camera.h"
-#include "game/command/lua_command_effect.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/command/lua_command_main_menu.h"
-#include "game/command/lua_command_map_door.h"
-#include "game/command/lua_command_menu.h"
-#include "game/command/lua_command_menu_tutorial.h"
+#include "game/command/event/event_command_tables.h"
+#include "game/command/general/lua_command_action.h"
+#include "game/command/army/lua_command_army_battle.h"
+#include "game/command/battle/lua_command_battle.h"
+#include "game/command/camera/lua_command_camera.h"
+#include "game/command/camera/lua_command_effect.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/command/mainmenu/lua_command_main_menu.h"
+#include "game/command/map/lua_command_map_door.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/command/mainmenu/lua_command_menu_tutorial.h"
 #include "game/event/event_command_protocol.h"
 
 namespace vesk {
@@ -37,49 +37,49 @@ struct Listed {
 
 #define LUA_COMMAND TEST_LISTED
 const Listed kGeneral[] = {
-#include "game/command/lua_command_general.def"
+#include "game/command/general/lua_command_general.def"
 };
 const Listed kMenu[] = {
-#include "game/command/lua_command_menu.def"
+#include "game/command/menu/lua_command_menu.def"
 };
 const Listed kGimmick[] = {
-#include "game/command/lua_command_gimmick.def"
+#include "game/command/gimmick/lua_command_gimmick.def"
 };
 const Listed kAction[] = {
-#include "game/command/lua_command_action.def"
+#include "game/command/general/lua_command_action.def"
 };
 const Listed kArmyBattle[] = {
-#include "game/command/lua_command_army_battle.def"
+#include "game/command/army/lua_command_army_battle.def"
 };
 const Listed kBattle[] = {
-#include "game/command/lua_command_battle.def"
+#include "game/command/battle/lua_command_battle.def"
 };
 const Listed kCamera[] = {
-#include "game/command/lua_command_camera.def"
+#include "game/command/camera/lua_command_camera.def"
 };
 const Listed kEffect[] = {
-#include "game/command/lua_command_effect.def"
+#include "game/command/camera/lua_command_effect.def"
 };
 const Listed kKingdom[] = {
-#include "game/command/lua_command_kingdom.def"
+#include "game/command/kingdom/lua_command_kingdom.def"
 };
 const Listed kMapDoor[] = {
-#include "game/command/lua_command_map_door.def"
+#include "game/command/map/lua_command_map_door.def"
 };
 const Listed kMainMenu[] = {
-#include "game/command/lua_command_main_menu.def"
+#include "game/command/mainmenu/lua_command_main_menu.def"
 };
 const Listed kMenuTutorial[] = {
-#include "game/command/lua_command_menu_tutorial.def"
+#include "game/command/mainmenu/lua_command_menu_tutorial.def"
 };
 #undef LUA_COMMAND
 
 #define EVENT_COMMAND TEST_LISTED
 const Listed kEvent1[] = {
-#include "game/command/event_command_table_1.def"
+#include "game/command/event/event_command_table_1.def"
 };
 const Listed kEvent2[] = {
-#include "game/command/event_command_table_2.def"
+#include "game/command/event/event_command_table_2.def"
 };
 #undef EVENT_COMMAND
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "game/command/lua_command_menu.h"
-#include "game/data/chara_face_tables.h"
-#include "game/save/party_status.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/data/chara/chara_face_tables.h"
+#include "game/save/party/party_status.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 

@@ -9,8 +9,8 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "game/command/lua_command_menu.h"
-#include "game/menu/menu_eula_view.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/menu/windows/menu_eula_view.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -28,7 +28,7 @@
 #include "game/movie/movie_model_component.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_entry_table.h"
+#include "game/world/map/map_entry_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/movie_writer.h"

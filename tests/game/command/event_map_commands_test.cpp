@@ -13,10 +13,10 @@
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
-#include "game/map/map_instance_overrides.h"
+#include "game/map/arrangement/map_instance_overrides.h"
 #include "game/world/game_world.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/map/map_events.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -17,7 +17,7 @@
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
-#include "game/menu/event_menu.h"
+#include "game/menu/windows/event_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"

@@ -18,7 +18,7 @@
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/test_allocator.h"
 

@@ -9,17 +9,17 @@
 #include <string>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -9,8 +9,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/command/lua_command_battle.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/command/battle/lua_command_battle.h"
 
 namespace vesk {
 namespace {

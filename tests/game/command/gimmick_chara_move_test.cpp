@@ -11,15 +11,15 @@
 
 #include "engine/object/class_registry.h"
 #include "engine/light/point_light.h"
-#include "engine/object/custom_param.h"
+#include "engine/object/property/custom_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_ctrl_action.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/world/player_control.h"
-#include "game/world/party_followers.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/world/party/player_control.h"
+#include "game/world/party/party_followers.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/object/class_registry.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/commands/cmd_obj_contact.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/data/battle_cmd.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/data/battle/battle_cmd.h"
 #include "game/data/game_data_root.h"
 #include "tests/game/field/field_world_fixture.h"
 

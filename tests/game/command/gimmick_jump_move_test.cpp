@@ -9,12 +9,12 @@
 #include <string>
 
 #include "engine/object/class_registry.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/chara_ctrl_action.h"
-#include "game/chara/move_points.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/movement/move_points.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/data/map_config.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/data/maps/map_config.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

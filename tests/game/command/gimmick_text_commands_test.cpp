@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/game_data_root.h"
-#include "game/data/map_gimmick_config.h"
-#include "game/map/map_object_properties.h"
+#include "game/data/maps/map_gimmick_config.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_kingdom.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/menu_kingdom.h"
-#include "game/menu/kingdom_menus.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/menu/kingdom/menu_kingdom.h"
+#include "game/menu/kingdom/kingdom_menus.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
 

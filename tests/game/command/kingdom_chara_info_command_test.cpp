@@ -10,9 +10,9 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
 

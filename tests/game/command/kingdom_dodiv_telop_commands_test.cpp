@@ -8,10 +8,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_menu.h"
-#include "game/data/item_config.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/data/items/item_config.h"
 #include "game/menu/game_screens.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 

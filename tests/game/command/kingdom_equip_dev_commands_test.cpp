@@ -8,8 +8,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/menu/equip_dev_list_view.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/menu/kingdom/equip_dev_list_view.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 

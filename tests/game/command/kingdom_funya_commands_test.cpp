@@ -7,13 +7,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/data/funya_develop_config.h"
-#include "game/data/item_config.h"
-#include "game/menu/funya_grow_lists.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/data/kingdom/funya_develop_config.h"
+#include "game/data/items/item_config.h"
+#include "game/menu/kingdom/funya_grow_lists.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/game_screens.h"
 #include "game/object/property_values.h"
 #include "tests/support/lua_command_runner.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/menu/menu_music_list_view.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/menu/books/menu_music_list_view.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"

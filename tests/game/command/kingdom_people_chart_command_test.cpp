@@ -7,15 +7,15 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
-#include "engine/menu/system_font.h"
-#include "game/command/lua_command_menu.h"
-#include "game/menu/kingdom_people_chart.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "engine/menu/text/menu_text_component.h"
+#include "engine/menu/text/system_font.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/menu/kingdom/kingdom_people_chart.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
 

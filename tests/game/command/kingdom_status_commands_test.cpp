@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
 

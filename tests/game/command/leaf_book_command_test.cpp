@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/data/menu_tables.h"
-#include "game/save/flag_queries.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_main_menu.h"
-#include "game/menu/army_soldier_view.h"
+#include "game/command/mainmenu/lua_command_main_menu.h"
+#include "game/menu/army/army_soldier_view.h"
 #include "tests/support/lua_command_runner.h"
 
 namespace vesk {

@@ -3,14 +3,14 @@
 // set the teleport spot, hand over to the teleport map, and a "no" answer files no jump.
 #include <gtest/gtest.h>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/foundation/registration.h"
-#include "game/command/lua_command_menu.h"
-#include "game/menu/menu_map.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/menu/map/menu_map.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/test_allocator.h"

@@ -12,10 +12,10 @@
 
 #include "engine/app/global_state_flags.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/seq_command_services.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/sequence/seq_command_services.h"
 #include "game/data/limit_config.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/save/game_save_control.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"

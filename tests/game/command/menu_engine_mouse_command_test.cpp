@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/menu_mouse_command.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"

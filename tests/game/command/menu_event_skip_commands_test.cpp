@@ -1,7 +1,7 @@
 // The event menu's skip request reaches the event player and answers true without one.
 #include <gtest/gtest.h>
 
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/event/event_player.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -9,8 +9,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_menu.h"
-#include "game/menu/menu_map.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/menu/map/menu_map.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/menu_access.h"
 #include "tests/game/menu/menu_controller_scope.h"

@@ -10,12 +10,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_cursor.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -12,7 +12,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {

@@ -8,10 +8,10 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_menu.h"
-#include "game/data/battle_config.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/data/battle/battle_config.h"
 #include "game/data/game_data_slots.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "tests/support/lua_command_runner.h"

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/field/npc_controller.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/field/npc/npc_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/field/npc_fixture.h"
 
 namespace vesk {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/data/npc_talk_config.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 

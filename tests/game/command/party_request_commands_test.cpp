@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/command/lua_command_general.h"
-#include "game/data/army_config.h"
-#include "game/data/army_mission_info.h"
-#include "game/data/chara_tables.h"
-#include "game/data/kingdom_tables.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/data/army/army_config.h"
+#include "game/data/army/army_mission_info.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/kingdom/kingdom_tables.h"
 #include "game/data/request_config.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

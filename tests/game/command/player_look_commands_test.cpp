@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/world/player_control.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/world/party/player_control.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -4,10 +4,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/menu_quest_list.h"
+#include "game/menu/town/menu_quest_list.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/lua_command_runner.h"

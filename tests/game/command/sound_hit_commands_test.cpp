@@ -9,7 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/support/test_allocator.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/command/lua_command_general.h"
-#include "game/data/battle_add_status.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/data/battle/battle_add_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

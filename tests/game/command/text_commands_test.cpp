@@ -9,7 +9,7 @@
 #include "engine/app/app_init.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/data/text_map.h"
 #include "tools/cfgwriter/writer.h"
 #include "tests/support/play_data_root.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/seq_command_services.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/sequence/seq_command_services.h"
 #include "game/world/game_world.h"
 #include "game/world/tutorial_queue.h"
 #include "tests/support/play_data_root.h"

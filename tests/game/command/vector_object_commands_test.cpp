@@ -11,7 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/runtime/random_channels.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

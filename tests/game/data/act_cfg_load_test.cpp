@@ -15,9 +15,9 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
-#include "game/data/act_cfg.h"
-#include "game/data/act_condition.h"
-#include "game/data/res_action_kinds.h"
+#include "game/data/battle/act_cfg.h"
+#include "game/data/battle/act_condition.h"
+#include "game/data/chara/res_action_kinds.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

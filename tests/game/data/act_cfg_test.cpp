@@ -2,7 +2,7 @@
 // variants first, every condition reader, the action fields and their limits (motions, mesh
 // switches, look-at entries), sequences, interpolations, knock-backs, multi-motions, scripts with
 // their strings, the set-wide settings with their filter, and the set's memory given back whole.
-#include "game/data/act_cfg.h"
+#include "game/data/battle/act_cfg.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/runtime/system_config.h"
-#include "game/data/res_action_kinds.h"
+#include "game/data/chara/res_action_kinds.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,6 +1,6 @@
 // Matching an action variant's condition against a character's state: the rules of the field
 // kinds (equal, bit sets, limits, the combo number) and the default state.
-#include "game/data/act_condition.h"
+#include "game/data/battle/act_condition.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "game/data/tags/func_point_tags.h"
 #include "game/data/tags/script_module_tags.h"
 #include "game/data/tags/sound_manager_tags.h"
-#include "game/field/npc_config.h"
+#include "game/field/npc/npc_config.h"
 #include "tests/engine/config/tag_table_check.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the guarded close, the byte total and the release that gives every block back; loads refused
 // without harm (allocator id 0, text form, a loaded table, a truncated file, memory that runs
 // out), and a release whose allocator id does not own the memory.
-#include "game/data/ai_type_config.h"
+#include "game/data/battle/ai_type_config.h"
 
 #include <gtest/gtest.h>
 

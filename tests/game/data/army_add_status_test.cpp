@@ -1,7 +1,7 @@
 // The army added status file end to end: statuses with their parameter lists (a status without
 // parameter framing is overwritten by the next), parameters past their count refused, the list
 // sorted by id, and files cut short without harm.
-#include "game/data/army_add_status.h"
+#include "game/data/army/army_add_status.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // presets and preset data (positions, the preset's largest third value, the table's largest data
 // count, forgotten on release), conditions of 10, 14 and 16 values, nested entries without a
 // parent dropped, lookups, and files cut short without harm.
-#include "game/data/army_ai_data.h"
+#include "game/data/army/army_ai_data.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // zeros), added effects, link commands with full and short data, unit type commands (kind 7
 // stores zeros there) and reactions, every list sorted, nested entries without a parent
 // dropped, and files cut short without harm.
-#include "game/data/army_cmd_data.h"
+#include "game/data/army/army_cmd_data.h"
 
 #include <gtest/gtest.h>
 

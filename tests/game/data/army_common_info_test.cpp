@@ -2,7 +2,7 @@
 // values, weighted item tables, reward item tables and random sounds (totals are the sums of
 // their weights; data without a current parent dropped), ranges, rewards and reward numbers in
 // file order, voices, lookups, and files cut short without harm.
-#include "game/data/army_common_info.h"
+#include "game/data/army/army_common_info.h"
 
 #include <gtest/gtest.h>
 

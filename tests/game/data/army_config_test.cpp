@@ -3,16 +3,16 @@
 // flag chains with the largest group size. The menu command and mission flag files end to end
 // through the in-place loading frame: every tag read back, lookups by hash, the remembered flag
 // info cleared by the sort, and files refused or cut short without harm.
-#include "game/data/army_config.h"
+#include "game/data/army/army_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/army_config.h"
-#include "game/data/chara_tables.h"
-#include "game/data/kingdom_chara_param.h"
+#include "game/data/army/army_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/kingdom/kingdom_chara_param.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -2,7 +2,7 @@
 // 8-bit weights, groups with their data, groupings with their values (cleared by their data list
 // end), war potentials sorted by value, routes in file order, nested entries without a parent
 // dropped, lookups, and files cut short without harm.
-#include "game/data/army_mission_enemy.h"
+#include "game/data/army/army_mission_enemy.h"
 
 #include <gtest/gtest.h>
 

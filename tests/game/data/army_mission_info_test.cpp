@@ -1,7 +1,7 @@
 // The army mission file end to end: a mission with every value, one that stops after value 19
 // (values 20 to 34 stay 0), the common values of the last common entry, lookups, and files cut
 // short without harm.
-#include "game/data/army_mission_info.h"
+#include "game/data/army/army_mission_info.h"
 
 #include <gtest/gtest.h>
 

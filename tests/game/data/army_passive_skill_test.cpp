@@ -1,6 +1,6 @@
 // The army passive skill file end to end: records with the optional last value, entries past
 // the count refused, the list sorted by id, and files cut short without harm.
-#include "game/data/army_passive_skill.h"
+#include "game/data/army/army_passive_skill.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The army mission placement file end to end: gimmick placements (the inverted flag, value 11
 // kept in 0 to 100, conditions that hold, never hold or are absent), item placements with the
 // optional last value, lookups, and files cut short without harm.
-#include "game/data/army_placement_info.h"
+#include "game/data/army/army_placement_info.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // block skipping four values, a block cut short by the entry's end), a status without parameter
 // framing overwritten by the next, the conversion and display lists, lookups, and files cut
 // short without harm.
-#include "game/data/battle_add_status.h"
+#include "game/data/battle/battle_add_status.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
-#include "game/data/battle_config.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "game/data/battle/battle_config.h"
 #include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -2,7 +2,7 @@
 // present file gives a loaded table whose memory comes from area 14 and goes back on release; a
 // missing or corrupt file ends the wait with a table that is not loaded; names that would leave
 // the folder or not fit a file request are refused before anything is taken.
-#include "game/data/battle_ai_request.h"
+#include "game/data/battle/battle_ai_request.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // a string, phases with their sets, point moves marking the first command set of their id and
 // their typed sets (the fourth an angle unless the kind is 4), lookups, and files cut short
 // without harm.
-#include "game/data/battle_ai_table.h"
+#include "game/data/battle/battle_ai_table.h"
 
 #include <gtest/gtest.h>
 

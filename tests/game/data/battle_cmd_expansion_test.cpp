@@ -2,16 +2,16 @@
 // type, summon table runs, input conditions whose parameters stop at a string, reaction levels
 // sorted by their first byte, avoid areas with the optional last flag; entries the readers refuse
 // or cut to their record, and files cut short, without harm.
-#include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle/battle_cmd_expansion.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

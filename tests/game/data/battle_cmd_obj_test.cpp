@@ -2,15 +2,15 @@
 // tails, statuses at their own write position, scripts found by a scan and the script path,
 // positions and rotations; skill lists that skip zero ids and stop at their count; entries past
 // the lists refused, and files cut short without harm or leaked arrays.
-#include "game/data/battle_cmd_obj.h"
+#include "game/data/battle/battle_cmd_obj.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -2,16 +2,16 @@
 // command lookup through the file's index block, combos with the "all" combo first, charges,
 // Funya effect links, change-command runs, trance values and level effects; then the entries the
 // readers refuse (or cut to their record) and files cut short, without harm or leaked memory.
-#include "game/data/battle_cmd.h"
+#include "game/data/battle/battle_cmd.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "game/data/table_query.h"
 #include "tests/support/condition_text.h"

@@ -1,13 +1,13 @@
 // Battle table queries: combos ("all" first), level effects, react levels with their bounds,
 // command object paths, equipment frame rolls, another-name columns, behaviour executions with
 // wildcards, kind definitions, placements by levels and the status effect hook binding.
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 
 namespace vesk {
 namespace {

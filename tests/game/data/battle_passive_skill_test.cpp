@@ -3,7 +3,7 @@
 // the table of four, equipment frames and black lists pointing at runs of their data (a run
 // outside its data points nowhere, one reaching past it is cut), the accumulated level lists,
 // entries without values, and files cut short without harm.
-#include "game/data/battle_passive_skill.h"
+#include "game/data/battle/battle_passive_skill.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // after the load, technics with their optional values, random effects with conditions and data
 // links (one past the list links nothing), another names sorted by level, Funya bursts with their
 // power table; surplus entries refused, and files cut short without harm.
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/table_query.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

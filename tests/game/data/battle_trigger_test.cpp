@@ -2,15 +2,15 @@
 // name the call table refuses, triggers kept in kind order while read, the kind table and the
 // ordering by check and call counts at the close, kinds past the table, links that follow the
 // trigger where it came to rest, and files cut short without harm.
-#include "game/data/battle_trigger.h"
+#include "game/data/battle/battle_trigger.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

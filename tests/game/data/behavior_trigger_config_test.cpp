@@ -2,7 +2,7 @@
 // types and events attached to the record read last on the level above, nested entries without
 // a parent or past their count dropped, the execution search over the loaded records, and files
 // cut short without harm.
-#include "game/data/behavior_trigger_config.h"
+#include "game/data/events/behavior_trigger_config.h"
 
 #include <gtest/gtest.h>
 

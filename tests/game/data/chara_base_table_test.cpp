@@ -7,7 +7,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 

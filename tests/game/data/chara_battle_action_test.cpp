@@ -2,14 +2,14 @@
 // values, battle actions with their defaults, creature links (found, absent, or in a list that
 // comes later), movement functions whose string arguments count without being stored, refused
 // counts and links, and files cut short without harm.
-#include "game/data/chara_battle_action.h"
+#include "game/data/chara/chara_battle_action.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,14 +1,14 @@
 // Character table queries: model aliases (one level), the path builders with absent names and
 // positions, the voice choice, the soldier and resist scans, the part parameter runs, and the
 // mastery index built from group ranges (ranges past the cfg list, zero keys, release).
-#include "game/data/chara_config.h"
+#include "game/data/chara/chara_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/app/app_init.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -2,14 +2,14 @@
 // found by name with their typed parameters, parts and infos walked by their cursors, the
 // equalizer's rise flags and group links, byte-key lookups, faces and FP modes with their short
 // forms, and bad files.
-#include "game/data/chara_face_tables.h"
+#include "game/data/chara/chara_face_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/parts_hit_checks.h"
+#include "game/battle/hits/parts_hit_checks.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

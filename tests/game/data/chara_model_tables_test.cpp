@@ -2,7 +2,7 @@
 // place), model changes whose first holding condition applies, parts with their NG lists, action
 // folders and sets, motions with the folder defaulting to the start of the strings, scales by
 // size class and sound triggers with 16-bit counts; bad files leave nothing behind.
-#include "game/data/chara_model_tables.h"
+#include "game/data/chara/chara_model_tables.h"
 
 #include <gtest/gtest.h>
 

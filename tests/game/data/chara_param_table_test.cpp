@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -2,14 +2,14 @@
 // without being stored, parts data with its flag bits and dropped values, refused part id 0, the
 // chain of runs from parts info to miasma phase functions, unlinked phase records keeping their
 // -1 defaults, refused counts and links, and files cut short without harm.
-#include "game/data/chara_parts_param.h"
+#include "game/data/chara/chara_parts_param.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,7 +1,7 @@
 // The skill learning file read back: the short forms of the skill records, the two counters
 // (index and configuration entries interleave), the sorted index lists and field magics, dodiv
 // records that know their own positions, the learn index built at install, and bad files.
-#include "game/data/chara_skill_learn.h"
+#include "game/data/chara/chara_skill_learn.h"
 
 #include <gtest/gtest.h>
 

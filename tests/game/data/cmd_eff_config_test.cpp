@@ -3,15 +3,15 @@
 // effect definitions with phases and phase scripts, script definitions and army command effects
 // behind their index blocks, army status effects; links resolved against what was read before;
 // refused entries, a failed load and the release giving every block back.
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,6 +1,6 @@
 // A map's collision-mesh flags: base records keyed by their third name hash with a condition and a
 // layout run, the layout list in file order, and files refused whole without harm.
-#include "game/data/col_mesh_flag_config.h"
+#include "game/data/maps/col_mesh_flag_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The disenchant costs: 16-bit list counts, openings without a block refused with the list kept,
 // records cleared before their values and rates narrowed to 16 bits.
-#include "game/data/disenchant_config.h"
+#include "game/data/kingdom/disenchant_config.h"
 
 #include <gtest/gtest.h>
 

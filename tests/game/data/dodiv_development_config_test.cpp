@@ -1,16 +1,16 @@
 // The secret-art development file read back in place through its own tags: recipes with their
 // material pairs, entries with their recipe runs (an empty run stores count 0 and no record), the
 // materials query by position, entries refused before their list, and a cut file.
-#include "game/data/dodiv_development_config.h"
+#include "game/data/kingdom/dodiv_development_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,4 +1,4 @@
-#include "game/data/easy_action.h"
+#include "game/data/chara/easy_action.h"
 
 #include <gtest/gtest.h>
 

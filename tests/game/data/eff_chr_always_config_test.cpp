@@ -2,7 +2,7 @@
 // three name hashes, the slot mask, kind links through the loaded command effect table (or kept
 // as ids and resolved later), the "Default" definition marked at install, lookups through the
 // index block, references taken and dropped per definition, and bad files giving every block back.
-#include "game/data/eff_chr_always_config.h"
+#include "game/data/effects/eff_chr_always_config.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/data/battle_config.h"
+#include "game/data/battle/battle_config.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,7 +1,7 @@
 // The character fade file: parameter sets and fade definitions read up to their first missing
 // value, weapon fades with at most two values, entries without values taken and ignored, and
 // every list sorted by id after the walk.
-#include "game/data/eff_chr_fade_config.h"
+#include "game/data/effects/eff_chr_fade_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The map environment chase file read back: entries with their ranges, flags and vectors, the
 // stops of short entries, definitions found through their index block, the install generation
 // that makes cached positions miss once, and bad files giving every block back.
-#include "game/data/eff_map_env_config.h"
+#include "game/data/effects/eff_map_env_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -2,7 +2,7 @@
 // read back (definitions, groups, character effects with motions, ground attributes, textures,
 // colour animations with keys in place or in a block), bad entries refused and every block
 // given back.
-#include "game/data/effect_define_config.h"
+#include "game/data/effects/effect_define_config.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,15 +1,15 @@
 // The locus file read back: locus definitions cut at their first missing value and matched by any
 // of their first three values, system loci with colours over 255 and names cut at 63 characters
 // found through their index block, and bad files giving every block back.
-#include "game/data/effect_locus_config.h"
+#include "game/data/effects/effect_locus_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

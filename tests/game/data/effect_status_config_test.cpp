@@ -1,6 +1,6 @@
 // The status effect file: definitions keyed by the hash of their name (0 for a name alone),
 // values read up to the first missing one, icons sorted by id, and empty entries ignored.
-#include "game/data/effect_status_config.h"
+#include "game/data/effects/effect_status_config.h"
 
 #include <gtest/gtest.h>
 

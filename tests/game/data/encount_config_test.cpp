@@ -2,14 +2,14 @@
 // order whatever their tag's number (surplus ones taken and ignored), slot classes counted over a
 // configuration's range, placements found by class counts, enemy placements with their condition
 // and nested parameters; refused entries, and files cut short without harm or leaked blocks.
-#include "game/data/encount_config.h"
+#include "game/data/battle/encount_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/table_query.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

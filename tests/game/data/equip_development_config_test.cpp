@@ -2,14 +2,14 @@
 // the making entry's values with its condition, material runs (a count of 0 leaves no link, a
 // run outside the list a null link, a run past the list's end cut), optional grade-up values,
 // and the materials query over a loaded file.
-#include "game/data/equip_development_config.h"
+#include "game/data/kingdom/equip_development_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

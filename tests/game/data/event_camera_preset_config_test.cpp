@@ -1,7 +1,7 @@
 // The event camera preset file: presets and animation presets filled through their moving record
 // with their nested points and steps, angles in radians, text copies, offset definitions whose
 // key tracks are inline up to 11 keys and in one block above, and work arrays given back.
-#include "game/data/event_camera_preset_config.h"
+#include "game/data/events/event_camera_preset_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Conditions: the Base64 text form decoded in place, the record readers' handling of empty,
 // shared and damaged texts, and the stack machine's values, operators, ifs, calls and limits.
 // Codes are assembled here byte by byte, as the compiler of conditions would write them.
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 
 #include <gtest/gtest.h>
 

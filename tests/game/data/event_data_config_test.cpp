@@ -1,7 +1,7 @@
 // The event environment, field definition, command and light files: optional values from the
 // seventeenth on, command parameters by their type (at most 16), light keys of two joined names,
 // and refused counts.
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 
 #include <gtest/gtest.h>
 

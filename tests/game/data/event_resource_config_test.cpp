@@ -1,7 +1,7 @@
 // The event command, model, motion path and subtitle files: attribute bits by name hash, model
 // part blocks sized by the count with the part count in its low 8 bits, motion path keys of two joined names
 // with path copies, and subtitle values with their defaults.
-#include "game/data/event_resource_config.h"
+#include "game/data/events/event_resource_config.h"
 
 #include <gtest/gtest.h>
 

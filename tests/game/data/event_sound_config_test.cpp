@@ -1,6 +1,6 @@
 // The event sound file: the typed parameter pool filled from one entry, events pointing into it
 // with their runs cut to the pool, the page spellings, and the last list kept.
-#include "game/data/event_sound_config.h"
+#include "game/data/sound/event_sound_config.h"
 
 #include <gtest/gtest.h>
 

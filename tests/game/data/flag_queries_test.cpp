@@ -1,6 +1,6 @@
 // Flags by name over the root's flag tables and flag status: each family reaches its own set,
 // neutral answers for missing tables and names, and the limits tested before the flag status.
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The fly height table: a named range picks one of its heights at random, a single height is
 // taken without a draw, and a range that reaches past the heights gives height 0.
-#include "game/data/fly_height_table.h"
+#include "game/data/chara/fly_height_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Footings: definition lists by name hash, configurations given their footing lists in order, the
 // footing values with their optional groups, skipped command triples and defaults, and links made
 // at load time.
-#include "game/data/footing_config.h"
+#include "game/data/maps/footing_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The function-point parameter array: the kind table, the kinds' defaults, and a file whose
 // arrays are built by kind and filled by field name (vectors, texts, name hashes, repeated and
 // unknown names, unknown kinds), released with every block it took.
-#include "game/data/func_point_config.h"
+#include "game/data/maps/func_point_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The creature trait file read back in place: both lists with their own cursors, sorted at their
 // closing entries (a list without one keeps file order), narrowed small values, refused openings
 // and surplus records, positions by scan, and cut files.
-#include "game/data/funya_config.h"
+#include "game/data/chara/funya_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

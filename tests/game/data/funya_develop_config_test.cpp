@@ -1,14 +1,14 @@
 // The creature development file read back in place: developments with conditions, materials,
 // material data completed by their "_REF_INFO" entries (a data entry without one overwritten),
 // the two experience lists with their 16-bit counts, and the materials query over the file.
-#include "game/data/funya_develop_config.h"
+#include "game/data/kingdom/funya_develop_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,15 +1,15 @@
 // The funya tunnel file read back staged: items, tunnels written by two entries (the run entry
 // moves on, a tunnel entry without one is overwritten), narrowed runs, the refusing close, runs
 // walked within the item list, refused openings, and cut files that leave nothing behind.
-#include "game/data/funya_tunnel_config.h"
+#include "game/data/chara/funya_tunnel_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,14 +1,14 @@
 // The general talk trigger file read back in place: candidates with six or seven values and their
 // conditions, short entries refused, triggers completed by their run entries (runs that leave the
 // candidate list cut, runs outside it empty), the trigger list sorted, and cut files.
-#include "game/data/general_talk_trigger_config.h"
+#include "game/data/events/general_talk_trigger_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

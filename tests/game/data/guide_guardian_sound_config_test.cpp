@@ -1,7 +1,7 @@
 // The guide, guardian battle and environment sound range files: 16-bit counts (0 refused),
 // every value of a guide, the guardian battle's optional floats in 64-byte records, sound ranges
 // with their conditions, each list sorted at its end.
-#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
 
 #include <gtest/gtest.h>
 

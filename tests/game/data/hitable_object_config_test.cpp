@@ -1,16 +1,16 @@
 // The hitable object file read back in place: hit-count entries with one or two values, objects
 // with and without their second name, runs set on the object read last and walked inside the
 // hit-count list, the object list sorted while the hit counts keep file order, and cut files.
-#include "game/data/hitable_object_config.h"
+#include "game/data/maps/hitable_object_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,7 +1,7 @@
 // Key assignments: commands in the input layer's record, shared action bits and kinds by name,
 // every device entry kind, analog thresholds by value count, and entries past their arrays or
 // outside the record's sets dropped.
-#include "game/data/input_key_assign_config.h"
+#include "game/data/menus/input_key_assign_config.h"
 
 #include <gtest/gtest.h>
 

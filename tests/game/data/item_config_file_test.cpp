@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 

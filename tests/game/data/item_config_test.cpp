@@ -1,7 +1,7 @@
 // Item queries: the index decides kind and position (kind mismatches and positions outside a
 // list answer null), unique items stand for their base equipment on request and show its texts
 // after the install, and the rare drop rows step by threshold.
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,14 +1,14 @@
 // The kingdom character action file read back in place: action values in their fields (the
 // optional fifteenth, flags of any non-zero value), positions and moves sorted at their list
 // ends and found by name, the action scan, and the text form refused.
-#include "game/data/kingdom_chara_action_config.h"
+#include "game/data/kingdom/kingdom_chara_action_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

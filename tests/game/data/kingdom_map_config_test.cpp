@@ -1,15 +1,15 @@
 // The kingdom map file read back in place: collision and drawer lists found through their index
 // blocks, names and integers alike through GetHash, runs kept to their low 16 bits and walked
 // inside the drawer data list.
-#include "game/data/kingdom_map_config.h"
+#include "game/data/kingdom/kingdom_map_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -2,15 +2,15 @@
 // 16-bit counts, index blocks filled by "__SORT_INDEX" (no block, no lookup), runs turned into at
 // most two pointers, the box list sorted before its links, the link pass, and truncated or
 // text-form files refused without harm.
-#include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

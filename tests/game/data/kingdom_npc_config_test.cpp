@@ -1,7 +1,7 @@
 // The kingdom NPC file read back in place: areas in file order, facilities and actions sorted by
 // name with their nested items following them, nested blocks that refuse items past their count,
 // attribute bits from the loaded people attributes (none without them), and release.
-#include "game/data/kingdom_npc_config.h"
+#include "game/data/kingdom/kingdom_npc_config.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
 #include "game/save/game_data_container.h"
-#include "game/data/kingdom_tables.h"
+#include "game/data/kingdom/kingdom_tables.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

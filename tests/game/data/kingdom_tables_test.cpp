@@ -1,6 +1,6 @@
 // Kingdom and development tables: the five materials queries with their bounds, cooking levels,
 // attribute bits and craft parameters.
-#include "game/data/kingdom_tables.h"
+#include "game/data/kingdom/kingdom_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -11,10 +11,10 @@
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,15 +1,15 @@
 // The locality file read back in place from both forms: records in file order with their hashes
 // (names or integers), vector and floats, 16-bit counts, refused openings and surplus records.
-#include "game/data/locality_config.h"
+#include "game/data/maps/locality_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

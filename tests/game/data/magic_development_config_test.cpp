@@ -1,16 +1,16 @@
 // The magic development file read back in place: recipes with their five material pairs,
 // developable entries with recipe runs (empty, cut at the list end, outside the list, before
 // any entry), 16-bit counts, the materials query by 16-bit position, and cut files.
-#include "game/data/magic_development_config.h"
+#include "game/data/kingdom/magic_development_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

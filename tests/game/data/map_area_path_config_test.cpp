@@ -1,14 +1,14 @@
 // The area path file: areas and circles sorted at their list ends, circles written by two entries
 // (the connection entry moves on), the chain list in file order, refused counts and closings, and
 // the nearest circle of an area over a layout table.
-#include "game/data/map_area_path_config.h"
+#include "game/data/maps/map_area_path_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

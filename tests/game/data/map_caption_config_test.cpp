@@ -1,13 +1,13 @@
 // The caption and collision shape type files: executions in file order addressed by the runs,
 // the caption query over flags, modes and conditions, and shape types with an optional string.
-#include "game/data/map_caption_config.h"
+#include "game/data/maps/map_caption_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"

@@ -3,18 +3,18 @@
 // definitions with their nested size lists, and the loading-picture table. The map tables:
 // containment of boxes and cylinders on their boundaries, turned boxes, layout lookups with the
 // shape fallback, folder and name copies bounded by capacity, and labyrinth object counts.
-#include "game/data/map_config.h"
-#include "game/data/map_tables.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
-#include "game/save/flag_queries.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

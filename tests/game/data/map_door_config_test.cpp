@@ -1,7 +1,7 @@
 // The door files: door records with their flag name default and template runs, templates in file
 // order with their states and conditions, door sounds from model to group, and door types read up
 // to their first missing value.
-#include "game/data/map_door_config.h"
+#include "game/data/maps/map_door_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The environment data file: entries ordered through their index block, entry values with their
 // expected and optional parts, ranges and point effects with their nested arrays, the sort of
 // every list after the walk and the links it resolves (null for ids without a record).
-#include "game/data/map_env_data_config.h"
+#include "game/data/maps/map_env_data_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

@@ -1,6 +1,6 @@
 // The gimmick files: gimmicks with their flag name default and typed parameters, relations with
 // member runs in file order, and gimmick texts whose groups are scanned in file order.
-#include "game/data/map_gimmick_config.h"
+#include "game/data/maps/map_gimmick_config.h"
 
 #include <gtest/gtest.h>
 

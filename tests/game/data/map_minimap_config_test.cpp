@@ -1,7 +1,7 @@
 // The minimap and validity files: one-byte ids (0 finds nothing), overwrite groups written by two
 // entries, the overwrite value of the last holding condition, 16-bit counts, and validity records
 // numbered by their position.
-#include "game/data/map_minimap_config.h"
+#include "game/data/maps/map_minimap_config.h"
 
 #include <gtest/gtest.h>
 

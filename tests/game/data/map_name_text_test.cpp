@@ -1,6 +1,6 @@
 // Map and area name keys: the map code's prefix before its first '_', the world-map area numbers
 // with their three block names and the unnamed areas, and the ride names that win over the area.
-#include "game/data/map_name_text.h"
+#include "game/data/maps/map_name_text.h"
 
 #include <gtest/gtest.h>
 

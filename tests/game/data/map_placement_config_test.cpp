@@ -2,7 +2,7 @@
 // id with their name and transform runs, transforms with their fixed fourth components, effect
 // object entries read up to their first missing value within their array, and function point
 // animations with their value order.
-#include "game/data/map_placement_config.h"
+#include "game/data/maps/map_placement_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The point-light file: names copied into the records (or a kind in their place), the optional
 // third vector and direction with their defaults, directions made unit length, blocks whose runs
 // are cut at the end of the point-light list, and the ignored id-count list.
-#include "game/data/map_point_light_config.h"
+#include "game/data/maps/map_point_light_config.h"
 
 #include <gtest/gtest.h>
 

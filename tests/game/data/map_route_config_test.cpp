@@ -1,7 +1,7 @@
 // The route and interest point files: route infos and blocks in file order addressed by runs,
 // the kind and block conditions that gate an info, narrow values, and interest points sorted by id
 // whose opening keeps the list it had when refused.
-#include "game/data/map_route_config.h"
+#include "game/data/maps/map_route_config.h"
 
 #include <gtest/gtest.h>
 

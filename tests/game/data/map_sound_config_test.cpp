@@ -1,7 +1,7 @@
 // The map sound file: music and ambient records with their candidate entries (16-bit counts,
 // arrays bounded by them), the first enabled entry and the music choices with the record of
 // "all", footstep values in their field order, and sound set levels.
-#include "game/data/map_sound_config.h"
+#include "game/data/maps/map_sound_config.h"
 
 #include <gtest/gtest.h>
 

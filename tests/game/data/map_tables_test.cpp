@@ -1,5 +1,5 @@
 // The map preloads: preloads refused for absent ids, records without paths.
-#include "game/data/map_tables.h"
+#include "game/data/maps/map_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The wind and rail camera files: wind setting lists counted through the file (refused ones too),
 // settings bounded by their block, the optional flag, rail camera rates clamped, angles in radians
 // and 16-bit counts.
-#include "game/data/map_wind_config.h"
+#include "game/data/maps/map_wind_config.h"
 
 #include <gtest/gtest.h>
 

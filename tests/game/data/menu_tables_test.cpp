@@ -1,7 +1,7 @@
 // Menu-side tables: the text, script and setting paths of a menu (language suffix, setting file
 // names, missing folders, paths that do not fit), icon prefixes and types within their lists,
 // keyboard glyphs, option bindings written into a global parameter set, news pictures.
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "engine/app/app_init.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/system_global_param.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "engine/object/property/system_global_param.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/data/sort_index_stack.h"
 #include "game/data/text_queries.h"
 #include "tests/support/condition_text.h"

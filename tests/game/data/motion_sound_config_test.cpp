@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/effect_config.h"
+#include "game/data/effects/effect_config.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

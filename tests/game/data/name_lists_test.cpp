@@ -1,4 +1,4 @@
-#include "game/data/name_lists.h"
+#include "game/data/menus/name_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // values), refused and surplus entries, release; and the queries: preset ranges, phase windows,
 // the base talk pick's single, weightless and weighted cases, and the talk branch walk (ordinal
 // and keyed branches, the end of the branches, and infos longer than 255 lines).
-#include "game/data/npc_talk_config.h"
+#include "game/data/events/npc_talk_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "engine/runtime/random_channels.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"

@@ -2,14 +2,14 @@
 // their owners while reading, the early stops of function points, boxes and the other records,
 // openings that refuse empty counts, the three closings that refuse lists without records, the
 // paired group and minimap entries, lookups and the release; corrupt files leave nothing behind.
-#include "game/data/oneplace_config.h"
+#include "game/data/maps/oneplace_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,6 +1,6 @@
 // The phase file: phase records keyed by (major, minor) and kept in story order, the objective
 // text runs, and objective places whose optional position values are read only as numbers.
-#include "game/data/phase_config.h"
+#include "game/data/events/phase_config.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/game_data_tables.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

@@ -1,7 +1,7 @@
 // The quest file: quests with their optional values, phases, progress items, purpose sources,
 // rewards (the value 3/4 group, the count default) and purpose places; the scout entry's lookup
 // before and after the quest list is sorted; the phase walk that skips positions outside its list.
-#include "game/data/quest_config.h"
+#include "game/data/items/quest_config.h"
 
 #include <gtest/gtest.h>
 

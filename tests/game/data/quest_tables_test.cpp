@@ -2,14 +2,14 @@
 // quest purposes by the phase number's low byte and running numbers over the groups, shop
 // discounts that skip conditions of smaller discounts, special monster
 // flags counted through the root's flag table and placements by member count.
-#include "game/data/quest_tables.h"
+#include "game/data/items/quest_tables.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/phase_config.h"
-#include "game/data/quest_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/events/phase_config.h"
+#include "game/data/items/quest_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The entrance placement file read back (staged): kind bytes with their defaults, optional values,
 // the list end's sort (also of an empty list), prohibitions kept in file order, refused files.
-#include "game/data/random_dungeon_entrance_config.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // entries (an index without one is overwritten), the sorted index lists, range lookups by floor
 // with runs cut at their list, enemy types, floor runs, slot blocks with their index checks and
 // flag bits, optional rate values, the orb box item's sixth value, and refused files.
-#include "game/data/random_dungeon_env_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
 
 #include <gtest/gtest.h>
 

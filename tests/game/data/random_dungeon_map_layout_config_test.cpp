@@ -1,13 +1,13 @@
 // The map layout and orb mission files read back (staged): layouts with their own piece blocks
 // (a second piece list continues where the first stopped, pieces past the block refused), the
 // special list, the first piece of a key, release of every block; missions and rate rows.
-#include "game/data/random_dungeon_map_layout_config.h"
+#include "game/data/dungeon/random_dungeon_map_layout_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/dungeon/random_dungeon_orb_mission_config.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -1,14 +1,14 @@
 // The object count file read back in place: each kind's step and index lists, 16-bit counts,
 // index entries filled by their "_REF_INFO" entry (an index without one is overwritten), index
 // lists sorted at their list end with equal keys kept, step lists left as read.
-#include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/dungeon/random_dungeon_placement_num_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

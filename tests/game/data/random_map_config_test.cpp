@@ -1,15 +1,15 @@
 // The random map file read back (staged): part keys over "<part>_<map>" cut to 31 characters,
 // open part counts by flag bit 3, the index block's first column ordered by map id while the
 // records stay in file order, and release of every part block.
-#include "game/data/random_map_config.h"
+#include "game/data/dungeon/random_map_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "game/data/sort_index_stack.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

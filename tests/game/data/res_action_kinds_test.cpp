@@ -1,6 +1,6 @@
 // The game's action resource kinds join the shell's resource lists once installed: their lists
 // are created with their capacity keys, swept, and released with the rest.
-#include "game/data/res_action_kinds.h"
+#include "game/data/chara/res_action_kinds.h"
 
 #include <gtest/gtest.h>
 

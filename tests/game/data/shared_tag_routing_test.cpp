@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/act_cfg.h"
+#include "game/data/battle/act_cfg.h"
 #include "game/data/tags/action_tags.h"
 #include "game/data/tags/battle_ai_tags.h"
-#include "game/data/easy_action.h"
-#include "game/field/npc_config.h"
+#include "game/data/chara/easy_action.h"
+#include "game/field/npc/npc_config.h"
 #include "tests/engine/config/tag_table_check.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The shop file read back (staged): discounts and items with their own running indices, the
 // item's condition and optional price, links that skip missing discounts or a link value of 0,
 // keep the low 8 bits and are cut at the discount list's end, and the three settings.
-#include "game/data/shop_config.h"
+#include "game/data/items/shop_config.h"
 
 #include <gtest/gtest.h>
 

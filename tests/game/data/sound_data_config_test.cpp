@@ -1,7 +1,7 @@
 // The sound data file (records sorted by id) and the map sound object file: both object forms
 // filling one list (the last opened is kept), nested sound entries bounded by their count and
 // refused under an object without a name, and refused openings.
-#include "game/data/sound_data_config.h"
+#include "game/data/sound/sound_data_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The special monster file read back in place: monster values in their fields, names and integers
 // sorting together by their 32-bit values, rewards in file order, 16-bit counts; the count of
 // monsters whose flag is set and the reward of that count.
-#include "game/data/special_monster_config.h"
+#include "game/data/battle/special_monster_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
-#include "game/save/flag_queries.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

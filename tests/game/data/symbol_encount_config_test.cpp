@@ -2,17 +2,17 @@
 // values, detect types with angles in radians, speed and chase types, every list sorted by id at
 // its close; refused counts and surplus entries; rare drop rows and party placements with their
 // data links, counts and default placement; files cut short without harm.
-#include "game/data/symbol_encount_config.h"
+#include "game/data/battle/symbol_encount_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/managed_heap.h"
-#include "game/data/item_config.h"
-#include "game/data/quest_tables.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/quest_tables.h"
 #include "tests/support/name_hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

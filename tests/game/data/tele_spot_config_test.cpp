@@ -1,14 +1,14 @@
 // The teleport spot file: spots with their name hashes, flag and condition, spot hashes, map
 // records written by two entries (the run entry moves on), refused openings, and spot counting
 // over the loaded table through the root.
-#include "game/data/tele_spot_config.h"
+#include "game/data/maps/tele_spot_config.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"

@@ -1,6 +1,6 @@
 // Trigger rows: kind, id and argument matched with 0 as "any", conditions tested in file order;
 // rows read from trigger files, one table per slot.
-#include "game/data/trigger_config.h"
+#include "game/data/events/trigger_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Trophies: keys given as numbers or names, the loader's sort after the walk, and a second list
 // opening that keeps the running index.
-#include "game/data/trophy_config.h"
+#include "game/data/items/trophy_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tutorial settings file: base and real-time records with their optional values, indexed
 // lists filled by the file, window textures, and windows whose texture runs extend the window
 // read last.
-#include "game/data/tutorial_setting_config.h"
+#include "game/data/events/tutorial_setting_config.h"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // default 1.0, rewards, the shared item form with its optional pair, quest conditions; per-list
 // indices, refused openings and surplus entries; the negated quest-addition test; the release
 // giving the whole group back, and the text form refused.
-#include "game/data/zaduzorav_quest_config.h"
+#include "game/data/items/zaduzorav_quest_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

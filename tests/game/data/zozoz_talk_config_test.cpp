@@ -2,7 +2,7 @@
 // counts, release); talk picks: only infos whose condition holds take part, a forced entry wins at
 // once, the scratch list holds every holding info even when there are fewer entries than infos,
 // and the draw follows the weights.
-#include "game/data/zozoz_talk_config.h"
+#include "game/data/events/zozoz_talk_config.h"
 
 #include <gtest/gtest.h>
 

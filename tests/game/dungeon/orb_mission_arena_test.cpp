@@ -11,7 +11,7 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_orb_watch.h"
-#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/dungeon/random_dungeon_orb_mission_config.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 

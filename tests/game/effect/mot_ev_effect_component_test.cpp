@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/animation.h"
-#include "engine/object/param_value.h"
+#include "engine/model/anime/animation.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "game/battle/btl_shake.h"
+#include "game/battle/bullets/btl_shake.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -10,9 +10,9 @@
 
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_message_queue.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/res_mot_event.h"
+#include "engine/model/anime/res_mot_event.h"
 #include "game/effect/game_effect_manager.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

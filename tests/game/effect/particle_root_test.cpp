@@ -17,7 +17,7 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"

@@ -9,7 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include <cmath>
 
 #include "engine/effect/projected_effect_state.h"

@@ -8,7 +8,7 @@
 #include "game/effect/projection_effect_state.h"
 
 #include "game/effect/proj_eff_data.h"
-#include "engine/object/property.h"
+#include "engine/object/property/property.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
-#include "engine/render/device_unit.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/object/component.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/proj_eff_data.h"

@@ -14,12 +14,12 @@
 #include "game/battle/battle_manager.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_units.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/event/seq_command_harness.h"
 
-#include "engine/foundation/seq_context.h"
-#include "game/command/seq_command_handlers.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/play_data_root.h"
 

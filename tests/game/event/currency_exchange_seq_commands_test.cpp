@@ -2,8 +2,8 @@
 // nothing could open (no coin held, no field for the gain window).
 #include <gtest/gtest.h>
 
-#include "game/command/seq_command_handlers.h"
-#include "game/menu/coin_exchange.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/menu/town/coin_exchange.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/support/play_data_root.h"
 

@@ -15,7 +15,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/event/event_player.h"
 #include "game/light/light_globals.h"
 #include "tests/support/test_allocator.h"

@@ -13,7 +13,7 @@
 #include "engine/app/global_state_flags.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/data/game_data_root.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"

@@ -3,7 +3,7 @@
 // the play data and the global values, absent managers and unloaded tables answer 0 or the
 // row's default, the battle and army predicates ask the installed queries, and the kingdom and
 // dungeon predicates read the kingdom part and the floor record.
-#include "game/command/event_predicates.h"
+#include "game/command/event/event_predicates.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/event/condition_services.h"
 #include "game/world/game_world.h"
 #include "game/object/property_values.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/dungeon_floor.h"

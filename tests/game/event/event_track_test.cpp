@@ -10,7 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/script/command_table_build.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/event/event_command_protocol.h"
 #include "tests/support/test_allocator.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/encount_config.h"
-#include "game/world/map_object.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/battle/encount_config.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 

@@ -1,17 +1,17 @@
 // The party's HP refill of events and scripts: every member with battle data reaches its maximum,
 // a member fighting in the running battle has its gauge told of the heal (of a change of 0 when
 // it was full), and a member without battle data or a zero maximum changes nothing shown.
-#include "game/battle/party_hp_recovery.h"
+#include "game/battle/fighters/party_hp_recovery.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/foundation/seq_context.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/menu/battle_hud_menus.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/menu/battle/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/play_data_root.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/foundation/seq_context.h"
-#include "engine/foundation/seq_program.h"
-#include "engine/foundation/seq_value.h"
-#include "game/command/seq_command_handlers.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "engine/foundation/seq/seq_program.h"
+#include "engine/foundation/seq/seq_value.h"
+#include "game/command/sequence/seq_command_handlers.h"
 
 namespace vesk::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/foundation/handler_list.h"
-#include "engine/foundation/seq_context.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/command/seq_command_tables.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/command/sequence/seq_command_tables.h"
 
 namespace vesk {
 namespace {
@@ -22,10 +22,10 @@ struct Listed {
 };
 #define SEQ_COMMAND(id, name, state) {id, seq_cmd::name, State::state},
 const Listed kMainListed[] = {
-#include "game/command/main_seq_commands.def"
+#include "game/command/sequence/main_seq_commands.def"
 };
 const Listed kBattleListed[] = {
-#include "game/command/battle_seq_commands.def"
+#include "game/command/sequence/battle_seq_commands.def"
 };
 #undef SEQ_COMMAND
 

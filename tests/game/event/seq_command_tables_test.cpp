@@ -1,12 +1,12 @@
-#include "game/command/seq_command_tables.h"
+#include "game/command/sequence/seq_command_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/object/dispatch_sort.h"
-#include "game/command/seq_command_handlers.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "game/map/map_refresh.h"
 
 namespace vesk {

@@ -6,7 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/object/property_values.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/support/play_data_root.h"
 

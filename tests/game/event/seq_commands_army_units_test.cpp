@@ -10,7 +10,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_purpose.h"
-#include "game/data/army_add_status.h"
+#include "game/data/army/army_add_status.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"

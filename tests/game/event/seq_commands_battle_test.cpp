@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_records.h"
-#include "game/command/seq_command_tables.h"
+#include "game/battle/ai/btl_ai_records.h"
+#include "game/command/sequence/seq_command_tables.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/runtime/random_channels.h"
-#include "game/save/flag_queries.h"
-#include "game/command/seq_command_args.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/command/seq_command_services.h"
-#include "game/command/seq_command_tables.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/command/sequence/seq_command_args.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/command/sequence/seq_command_services.h"
+#include "game/command/sequence/seq_command_tables.h"
 #include "game/object/property_values.h"
 #include "tests/support/play_data_root.h"
 

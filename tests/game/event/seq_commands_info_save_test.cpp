@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/seq_command_args.h"
+#include "game/command/sequence/seq_command_args.h"
 #include "game/save/game_save_control.h"
 #include "game/world/info_queue.h"
 #include "game/world/tutorial_queue.h"

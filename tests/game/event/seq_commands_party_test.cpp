@@ -9,15 +9,15 @@
 #include <memory>
 #include <utility>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/chara_tables.h"
-#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/field_party.h"
-#include "game/world/party_followers.h"
+#include "game/world/party/field_party.h"
+#include "game/world/party/party_followers.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/play_data_root.h"

@@ -8,10 +8,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq/seq_context.h"
 #include "engine/object/object_link.h"
-#include "engine/object/system_global_param.h"
-#include "game/command/seq_command_handlers.h"
+#include "engine/object/property/system_global_param.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

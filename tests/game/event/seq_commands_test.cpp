@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "game/command/seq_command_handlers.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {

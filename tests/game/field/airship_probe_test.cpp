@@ -8,8 +8,8 @@
 
 #include "engine/camera/camera_list.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/ride_records.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/party/ride_records.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 
 namespace vesk {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/behavior_trigger_config.h"
+#include "game/data/events/behavior_trigger_config.h"
 #include "game/save/game_data_container.h"
-#include "game/field/behavior_world.h"
+#include "game/field/behavior/behavior_world.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

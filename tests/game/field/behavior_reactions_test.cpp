@@ -2,11 +2,11 @@
 // the owner-0 record; a wildcard target's choice (the last one wins, even when null); the resume
 // instruction reaching the table as kind 12 with {0, 0} and starting the walking routine; the
 // list mode deciding when a reaction list stops; the give-way handshake's replies.
-#include "game/field/behavior_reactions.h"
+#include "game/field/behavior/behavior_reactions.h"
 
 #include <gtest/gtest.h>
 
-#include "game/field/behavior_handlers.h"
+#include "game/field/behavior/behavior_handlers.h"
 #include "tests/game/field/behavior_fixture.h"
 #include "tests/support/condition_text.h"
 

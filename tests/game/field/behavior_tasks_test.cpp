@@ -4,7 +4,7 @@
 // gives up with its cooldown. Also the give-way reaction's path test.
 #include <gtest/gtest.h>
 
-#include "game/field/behavior_handlers.h"
+#include "game/field/behavior/behavior_handlers.h"
 #include "game/field/hold_flags.h"
 #include "game/world/behavior_geometry.h"
 #include "tests/game/field/behavior_fixture.h"

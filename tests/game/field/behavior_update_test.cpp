@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "game/field/behavior_world.h"
+#include "game/field/behavior/behavior_world.h"
 #include "tests/game/field/behavior_fixture.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // to and left at once when its wait is 0, the watched player holds the walker in the far bands
 // (it only turns), the near band's release distance, the chatter trigger's spacing, and the
 // watched one ahead on the way by a path search of its own; an event's walking pace.
-#include "game/field/behavior_walk.h"
+#include "game/field/behavior/behavior_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 #include "engine/app/global_state_flags.h"
 #include "game/world/behavior_geometry.h"
-#include "game/field/behavior_handlers.h"
-#include "game/field/behavior_navi.h"
+#include "game/field/behavior/behavior_handlers.h"
+#include "game/field/behavior/behavior_navi.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/runtime/job_manager.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/game/field/behavior_fixture.h"
 

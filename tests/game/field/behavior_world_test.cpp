@@ -1,7 +1,7 @@
 // The behaviour world's containers: entity handles and their generations, parts, the command
 // list's dispatch and compaction, the free-run message queues against a plain model, task
 // groups and their cursor, one-frame events, and a task handler that gives up its own walker.
-#include "game/field/behavior_world.h"
+#include "game/field/behavior/behavior_world.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "game/field/behavior_messages.h"
+#include "game/field/behavior/behavior_messages.h"
 #include "tests/game/field/behavior_fixture.h"
 
 namespace vesk {

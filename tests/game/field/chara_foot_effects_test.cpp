@@ -2,7 +2,7 @@
 // the row of the lowest set bit, the defaults of ground without bits, the large characters' row
 // words, the movement test and its force bit, the foot's nodes, the "s11" rule while wading, the
 // event's attach codes, the motion events that call them, and the foot shadows a step asks for.
-#include "game/field/chara_foot_effects.h"
+#include "game/field/motion/chara_foot_effects.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +11,28 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/projection_effect_state.h"
 #include "tools/texpack/texture_pack_writer.h"
-#include "engine/object/param_value.h"
-#include "game/chara/chara_act_param.h"
-#include "game/chara/chara_action.h"
+#include "engine/object/property/param_value.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_param.h"
-#include "game/chara/chara_water_effect.h"
-#include "game/data/chara_tables.h"
-#include "game/data/effect_define_config.h"
-#include "game/data/effect_locus_config.h"
+#include "game/chara/look/chara_water_effect.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/effect_define_config.h"
+#include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/mot_ev_effect_component.h"
-#include "game/field/chara_mot_event_handlers.h"
+#include "game/field/motion/chara_mot_event_handlers.h"
 #include "game/collision/col_collection.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "engine/object/component.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"

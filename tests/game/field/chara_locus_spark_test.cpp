@@ -1,7 +1,7 @@
 // A character's weapon sparks: the variation entry that names the character's parameter id (or
 // the default entry) chooses the spark effect; the locus monitor keeps the spark, which a
 // second event restarts instead of making another; without a monitor or a variation none starts.
-#include "game/field/chara_locus_spark.h"
+#include "game/field/motion/chara_locus_spark.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/search_list.h"
-#include "game/battle/scaling_along_ground.h"
+#include "game/battle/bullets/scaling_along_ground.h"
 #include "game/chara/chara_param.h"
-#include "game/data/effect_locus_config.h"
+#include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/locus_effect.h"
 #include "tests/engine/physics/object_physics_fixture.h"

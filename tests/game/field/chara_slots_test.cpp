@@ -1,15 +1,15 @@
 // A field character's slots through their load states with the model controller's queue, the
 // motion layers read back without plays, and the leader's look-ahead while it walks and turns.
-#include "game/world/chara_slots.h"
+#include "game/world/party/chara_slots.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "game/chara/map_object_build.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/model/model_controller.h"
-#include "game/world/map_object_model.h"
+#include "game/world/objects/map_object_model.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The check-area tracker: transitions with their masks, the four remembered areas, lingering
 // contacts, a callback that stops the walk; and the world's area and contact lists.
-#include "game/world/check_areas.h"
+#include "game/world/map/check_areas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/field/map_data.h"
-#include "game/world/layout_records.h"
+#include "game/world/map/layout_records.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 // throw from an owner, pick-up radii and collectors, the flight into the leader and the grant,
 // the bounce-back of a full inventory, lifetimes, resting particles, the battle stash, and the get
 // effect a collected drop plays on its collector.
-#include "game/battle/drop_items.h"
+#include "game/battle/enemies/drop_items.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,18 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/battle_config.h"
-#include "game/data/cmd_eff_config.h"
-#include "game/data/item_config.h"
-#include "game/field/world_hud.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/data/items/item_config.h"
+#include "game/field/hud/world_hud.h"
 #include "game/save/access/item_grants.h"
-#include "game/save/funya_ctrl_flags.h"
+#include "game/save/flags/funya_ctrl_flags.h"
 #include "game/world/dropped_treasure.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/ride_records.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/party/ride_records.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // without each motion, the loop time and the owner's end request, refusals to restart a set, the
 // priority list, queued and linked sets sharing a serial, the idle player's kept slot, and three
 // jobs driving their own players at once while the serial counter is shared.
-#include "game/chara/easy_action_player.h"
+#include "game/chara/action/easy_action_player.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/chara/easy_action_manager.h"
+#include "game/chara/action/easy_action_manager.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

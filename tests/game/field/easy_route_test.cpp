@@ -1,7 +1,7 @@
 // Easy route followers over routes read from route files: the four route types at their ends,
 // a route of one point, the arrival radius against the manager's minimum, a locked point holding
 // the follower until it is unlocked, and bad handles.
-#include "game/chara/easy_route.h"
+#include "game/chara/action/easy_route.h"
 
 #include <gtest/gtest.h>
 

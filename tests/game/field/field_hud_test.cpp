@@ -1,24 +1,24 @@
 // The heads-up display's rebuild: nothing without the info window, the enemy quest lists kept
 // only on maps of kind 4, tracked NPCs (at most 12) keep their icons and unclaimed ones go.
-#include "game/field/field_hud.h"
+#include "game/field/hud/field_hud.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_context.h"
-#include "game/battle/enemy_generate.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/data/map_config.h"
-#include "game/data/phase_config.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
-#include "game/menu/field_hud_menus.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/battle/enemies/enemy_generate.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/events/phase_config.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/talk_icon_menu.h"
+#include "game/menu/windows/talk_icon_menu.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

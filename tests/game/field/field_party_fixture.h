@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/chara_tables.h"
-#include "game/data/item_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/chara_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
-#include "game/world/field_party.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_status.h"
+#include "game/world/party/field_party.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk::test {

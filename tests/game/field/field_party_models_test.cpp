@@ -6,18 +6,18 @@
 #include <memory>
 #include <vector>
 
-#include "game/battle/btl_add_status_table.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/map_object_fade.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_model_tables.h"
+#include "game/chara/mapobject/map_object_fade.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_model_tables.h"
 #include "game/field/battle_transition.h"
-#include "game/field/field_party_dress.h"
-#include "game/field/field_party_models.h"
-#include "game/field/field_party_setup.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/field/party/field_party_dress.h"
+#include "game/field/party/field_party_models.h"
+#include "game/field/party/field_party_setup.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/game_data_container.h"
-#include "game/save/item_status.h"
+#include "game/save/items/item_status.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/field/field_party_fixture.h"
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "game/army/army_battle_manager.h"
-#include "game/chara/chara_action_state.h"
-#include "game/field/field_party_setup.h"
+#include "game/chara/action/chara_action_state.h"
+#include "game/field/party/field_party_setup.h"
 #include "game/field/hold_flags.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/game/field/field_party_fixture.h"
 

@@ -1,6 +1,6 @@
 // The field party: the four slots and the controlled member, follower places, the leader
 // switch, the members' field objects by the display rules, and the stance, face and weapons.
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <memory>
 
-#include "game/battle/battle_chara_data.h"
-#include "game/field/field_party_dress.h"
-#include "game/field/field_party_setup.h"
-#include "game/save/party_status.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/field/party/field_party_dress.h"
+#include "game/field/party/field_party_setup.h"
+#include "game/save/party/party_status.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "engine/object/manager_types.h"
 #include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_layout_set.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

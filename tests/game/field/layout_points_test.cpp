@@ -8,9 +8,9 @@
 #include "engine/object/map_controller.h"
 #include "game/field/field_targets.h"
 #include "game/field/target_objects.h"
-#include "game/world/check_areas.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/check_areas.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_layout_set.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

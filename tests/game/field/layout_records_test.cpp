@@ -1,6 +1,6 @@
 // Layout records: the area test with its 9999 sentinel, the per-kind target rules, the table fill,
 // the function-point fill by list, and the release of a map's records.
-#include "game/world/layout_records.h"
+#include "game/world/map/layout_records.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The field object record: what a reset restores and what it keeps, the motion-slot block, and
 // the manager's slots by handle (a stale handle finds nothing, a full table makes nothing).
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/world/game_world.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/seq_value.h"
+#include "engine/foundation/seq/seq_value.h"
 
 namespace vesk {
 namespace {

@@ -2,7 +2,7 @@
 // the sky and fades every enabled zone light to its inside or outside value (at once when coming
 // from no zone); an unknown key or a missing map reaches no map but still rebuilds the block
 // lights; leaving every zone brings the sky back to scale 1.
-#include "game/world/map_zones.h"
+#include "game/world/map/map_zones.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/game_system_global_param.h"
-#include "game/data/map_env_data_config.h"
+#include "game/data/maps/map_env_data_config.h"
 #include "game/field/world_camera.h"
 #include "game/light/sky_sphere.h"
-#include "game/map/map_arrangement.h"
+#include "game/map/arrangement/map_arrangement.h"
 #include "game/world/game_world.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_events.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_events.h"
+#include "game/world/map/map_layout_set.h"
 
 namespace vesk {
 namespace {

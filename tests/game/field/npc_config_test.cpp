@@ -1,7 +1,7 @@
 // NPC files read into records, in the binary and the text form: defaults and what the common
 // record gives, action types and their chain to the default action type, route points, names in
 // the string block, the tag rules, and the refusals of repeated declarations and bad counts.
-#include "game/field/npc_config.h"
+#include "game/field/npc/npc_config.h"
 
 #include <gtest/gtest.h>
 

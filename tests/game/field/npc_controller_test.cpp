@@ -2,15 +2,15 @@
 // anyone waiting), an NPC file making its record on the template with its field character and
 // attachment, a creation that fails part-way leaving nothing behind, and the operations on one
 // NPC by id.
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/world/map_object_attach_state.h"
+#include "game/world/objects/map_object_attach_state.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/field/npc_test_files.h"
 #include "tools/cfgwriter/writer.h"

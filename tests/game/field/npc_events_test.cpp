@@ -2,14 +2,14 @@
 // a crossing walker (never on parallel paths), the tie between two NPCs that wait for each
 // other, resuming when the way is clear, the far range switch, talk winning over give-way, and
 // the event list's order and overwrites.
-#include "game/field/npc_events.h"
+#include "game/field/npc/npc_events.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "game/field/npc_controller.h"
-#include "game/field/npc_step.h"
+#include "game/field/npc/npc_controller.h"
+#include "game/field/npc/npc_step.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk::test {

@@ -4,8 +4,8 @@
 // then looks at the point.
 #include <gtest/gtest.h>
 
-#include "game/field/npc_data.h"
-#include "game/field/npc_step.h"
+#include "game/field/npc/npc_data.h"
+#include "game/field/npc/npc_step.h"
 #include "tests/game/field/behavior_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // NPC motion sets in use: the names bound on the character (the default set, a file's set on the
 // running template, slots taken from the base set), rebinding, changing among usable sets and
 // back to the base set, and a route point's temporary set saved once and restored.
-#include "game/field/npc_motion.h"
+#include "game/field/npc/npc_motion.h"
 
 #include <gtest/gtest.h>
 

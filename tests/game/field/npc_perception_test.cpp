@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/field/npc_events.h"
+#include "game/field/npc/npc_events.h"
 #include "tests/game/field/npc_fixture.h"
 
 namespace vesk {

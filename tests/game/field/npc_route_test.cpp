@@ -1,7 +1,7 @@
 // NPC route following: the next point for each route type and direction, the arrival test, walks
 // along a three-point route of each type, waits and running points, and the steering point of the
 // curved path.
-#include "game/field/npc_route.h"
+#include "game/field/npc/npc_route.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/map_config.h"
-#include "game/field/npc_events.h"
+#include "game/data/maps/map_config.h"
+#include "game/field/npc/npc_events.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

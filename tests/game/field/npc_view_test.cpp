@@ -2,8 +2,8 @@
 // hide the player once its radius is known, a wall in front of it does.
 #include <gtest/gtest.h>
 
-#include "game/field/npc_data.h"
-#include "game/field/npc_events.h"
+#include "game/field/npc/npc_data.h"
+#include "game/field/npc/npc_events.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 
 namespace vesk {

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/field/npc_events.h"
-#include "game/map/map_gimmick_ref.h"
-#include "game/map/map_object_properties.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/field/npc/npc_events.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {

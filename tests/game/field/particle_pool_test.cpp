@@ -1,6 +1,6 @@
 // The particle pool: values applied in order, one index per particle, releases batched and never
 // doubled, reads only from locked data, and everything given back on destruction.
-#include "game/battle/particle_pool.h"
+#include "game/battle/bullets/particle_pool.h"
 
 #include <gtest/gtest.h>
 

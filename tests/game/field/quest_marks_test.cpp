@@ -1,21 +1,21 @@
 // Quest navigation marks: a target's new mark replaces its old one, a full table takes nothing
 // while the placement still counts as found, a location at 9999 is no location, enemy groups are
 // highlighted up to eight, and boxes and placed objects post their marker icons.
-#include "game/field/quest_marks.h"
+#include "game/field/hud/quest_marks.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/enemy_generate.h"
-#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemies/enemy_generate.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/talk_icon_menu.h"
+#include "game/menu/windows/talk_icon_menu.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // Ride records: resets keep the placement, the ride state comes back with state byte 1, and the
 // ship's presence, placement and boarding follow the game flags.
-#include "game/world/ride_records.h"
+#include "game/world/party/ride_records.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "game/world/world_scene_state.h"
 #include "tests/support/play_data_root.h"
 

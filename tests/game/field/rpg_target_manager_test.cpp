@@ -1,14 +1,14 @@
 // The field's pick of the current target: nearest wins, ties to the earlier entry, and each
 // test (presence, enabled, height, range, the target's front and the player's facing) as the
 // target's answers ask.
-#include "game/world/rpg_target_manager.h"
+#include "game/world/objects/rpg_target_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 
 namespace vesk {
 namespace {

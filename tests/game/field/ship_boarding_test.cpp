@@ -11,13 +11,13 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/save/flag_queries.h"
-#include "game/data/trigger_config.h"
-#include "game/world/map_queries.h"
-#include "game/data/map_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/events/trigger_config.h"
+#include "game/world/map/map_queries.h"
+#include "game/data/maps/map_config.h"
 #include "game/field/map_data.h"
-#include "game/world/ride_records.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/party/ride_records.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

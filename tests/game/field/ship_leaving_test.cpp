@@ -11,10 +11,10 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/field/ship_boarding.h"
-#include "game/field/world_hud.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_tables.h"
-#include "game/world/ride_records.h"
+#include "game/field/hud/world_hud.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/world/party/ride_records.h"
 #include "tests/game/field/field_party_fixture.h"
 
 namespace vesk {

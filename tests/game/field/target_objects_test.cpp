@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "game/data/npc_talk_config.h"
-#include "game/field/npc_controller.h"
-#include "game/map/map_door_controller.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/world/rpg_target_manager.h"
-#include "game/map/map_object_properties.h"
-#include "game/world/map_object_manager.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/field/npc/npc_controller.h"
+#include "game/map/gimmicks/map_door_controller.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/world/objects/rpg_target_manager.h"
+#include "game/map/arrangement/map_object_properties.h"
+#include "game/world/objects/map_object_manager.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"
 

@@ -2,8 +2,8 @@
 // character, and never while the restriction word hides it.
 #include <gtest/gtest.h>
 
-#include "game/command/lua_command_menu.h"
-#include "game/field/field_party_setup.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/field/party/field_party_setup.h"
 #include "game/save/access/restriction_flags.h"
 #include "tests/game/field/field_party_fixture.h"
 #include "tests/support/lua_command_runner.h"

@@ -7,14 +7,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/data/flag_config.h"
-#include "game/data/general_talk_trigger_config.h"
-#include "game/data/trigger_config.h"
+#include "game/data/events/general_talk_trigger_config.h"
+#include "game/data/events/trigger_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_talk.h"
 #include "game/save/game_data_container.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 

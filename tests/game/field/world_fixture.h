@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/save/game_data_container.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/world/game_world.h"
 #include "tests/support/test_allocator.h"
 

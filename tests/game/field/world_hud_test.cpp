@@ -1,7 +1,7 @@
 // The field world's heads-up feeds: the announce log's messages (forced, shown for 5 s, refused
 // without a handler), the pending announce entry, the leaf book notices, the tutorial requests
 // and the shown notice, and the player status panel's timer.
-#include "game/field/world_hud.h"
+#include "game/field/hud/world_hud.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
-#include "game/menu/battle_hud_menus.h"
-#include "game/menu/battle_popups.h"
-#include "game/menu/field_menus.h"
+#include "game/menu/battle/battle_hud_menus.h"
+#include "game/menu/battle/battle_popups.h"
+#include "game/menu/hud/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/info_queue.h"

@@ -1,7 +1,7 @@
 // The minimap step: one marker per NPC character while the info window's minimap is open, kept
 // from frame to frame, new ones numbered by the minimap's serial, a full table dropping them, a
 // character hidden from the minimap left out.
-#include "game/field/world_minimap.h"
+#include "game/field/hud/world_minimap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "game/army/army_battle_manager.h"
-#include "game/data/army_mission_info.h"
+#include "game/data/army/army_mission_info.h"
 #include "game/data/data_groups.h"
-#include "game/menu/field_hud_menus.h"
-#include "game/save/flag_queries.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_layout_set.h"
+#include "game/menu/hud/field_hud_menus.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_layout_set.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/condition_text.h"
 #include "tools/cfgwriter/writer.h"

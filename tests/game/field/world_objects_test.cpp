@@ -1,13 +1,13 @@
 // The world's object access on the installed world's map-object manager: places, shown and
 // collision bits and collision sizes of live objects only, and the vehicles' presence from their
 // ride records.
-#include "game/world/world_objects.h"
+#include "game/world/objects/world_objects.h"
 
 #include <gtest/gtest.h>
 
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

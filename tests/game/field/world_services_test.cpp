@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/language_code.h"
+#include "engine/foundation/text/language_code.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/text_queries.h"
 #include "game/sound/game_sound_manager.h"

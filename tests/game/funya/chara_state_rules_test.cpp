@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/chara/chara_hide_rules.h"
+#include "game/chara/look/chara_hide_rules.h"
 #include "game/system/seam.h"
 
 namespace vesk {

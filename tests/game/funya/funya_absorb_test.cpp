@@ -9,8 +9,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/funya/funya_absorb.h"
 #include "game/funya/funya_manager.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

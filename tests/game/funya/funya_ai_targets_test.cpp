@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_ai_choice.h"
-#include "game/battle/btl_chara_parts.h"
-#include "game/battle/btl_chara_setup.h"
-#include "game/battle/btl_hate.h"
-#include "game/battle/cmd_obj_model.h"
-#include "game/data/battle_ai_table.h"
+#include "game/battle/ai/btl_ai_choice.h"
+#include "game/battle/fighters/btl_chara_parts.h"
+#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/fighters/btl_hate.h"
+#include "game/battle/commands/cmd_obj_model.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/system/seam.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

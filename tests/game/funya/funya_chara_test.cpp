@@ -11,10 +11,10 @@
 #include "game/chara/chara_collision.h"
 #include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
-#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
 #include "game/system/seam.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

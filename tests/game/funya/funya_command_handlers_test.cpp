@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_data.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/funya/funya_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_data_config.h"
+#include "game/data/events/event_data_config.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk::test {

@@ -12,11 +12,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/event_condition.h"
+#include "game/data/events/event_condition.h"
 #include "game/data/limit_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_support.h"
-#include "game/save/funya_ctrl_flags.h"
+#include "game/save/flags/funya_ctrl_flags.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/condition_text.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/runtime/random_channels.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_services.h"

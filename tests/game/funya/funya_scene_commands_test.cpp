@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_general.h"
-#include "game/world/map_object.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -6,8 +6,8 @@
 
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_separation.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

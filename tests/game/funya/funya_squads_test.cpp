@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/funya/funya_manager.h"
-#include "game/menu/battle_hud_menus.h"
+#include "game/menu/battle/battle_hud_menus.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/system/seam.h"
-#include "game/command/seq_command_handlers.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/funya/funya_fixture.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/battle/battle_manager.h"
-#include "game/battle/battle_player_orders.h"
-#include "game/battle/btl_cmd_list.h"
-#include "game/battle/btl_damage.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_config.h"
-#include "game/data/funya_config.h"
+#include "game/battle/commands/battle_player_orders.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/chara/funya_config.h"
 #include "game/funya/funya_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/passive_table.h"

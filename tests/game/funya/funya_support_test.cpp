@@ -8,13 +8,13 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/command/lua_command_battle.h"
+#include "game/command/battle/lua_command_battle.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_support.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

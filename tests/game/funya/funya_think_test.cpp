@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/battle_config.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/battle/battle_config.h"
 #include "game/save/game_data_container.h"
 #include "game/funya/funya_manager.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

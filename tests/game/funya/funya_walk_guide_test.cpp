@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/field/behavior_world.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/field/behavior/behavior_world.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/funya_request_queue.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"

@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/chara_model_tables.h"
+#include "game/data/chara/chara_model_tables.h"
 #include "game/funya/funya_manager.h"
 #include "game/model/model_controller.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {

@@ -10,7 +10,7 @@
 
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/res_anime.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/anime_writer.h"
 

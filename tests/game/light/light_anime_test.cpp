@@ -12,7 +12,7 @@
 #include "game/effect/map_light_lookup.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
-#include "game/map/light_anime_list.h"
+#include "game/map/lights/light_anime_list.h"
 #include "game/map/map_actor_controller.h"
 
 namespace vesk {

@@ -5,7 +5,7 @@
 // model being built (and repeats the set-up while the built object is missing), and does nothing
 // without a leader. The placement makes one object per gimmick record and links every point of
 // its effect point id to it; without records the objects go.
-#include "game/map/crover_gimmicks.h"
+#include "game/map/gimmicks/crover_gimmicks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/model/anime_context.h"
-#include "engine/model/animation.h"
-#include "engine/model/play_anime.h"
-#include "game/data/oneplace_config.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
+#include "game/data/maps/oneplace_config.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 

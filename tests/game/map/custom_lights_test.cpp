@@ -1,7 +1,7 @@
 // Lights driven by custom parameters: pooled point lights taking their kind, position, colour and
 // shadow values from the owner's parameters (and their visibility from the owner), and light-data
 // properties written component by component from parameters.
-#include "game/map/custom_lights.h"
+#include "game/map/lights/custom_lights.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
-#include "engine/object/custom_param_property.h"
+#include "engine/object/property/custom_param_property.h"
 #include "engine/object/object_flags.h"
 #include "game/map/map_actor_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"

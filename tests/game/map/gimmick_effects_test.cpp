@@ -4,8 +4,8 @@
 // body out of the scene and keeps the others findable, and a disabled volume gets no body.
 #include <gtest/gtest.h>
 
-#include "game/map/gimmick_effects.h"
-#include "game/world/map_col_meshes.h"
+#include "game/map/gimmicks/gimmick_effects.h"
+#include "game/world/map/map_col_meshes.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 
 namespace vesk {

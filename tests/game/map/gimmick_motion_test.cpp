@@ -8,7 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
-#include "game/map/map_object_properties.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -1,11 +1,11 @@
 // The long labyrinth's rules: floor line-ups, once-per-run NPCs, tutorial one-place NPCs, the
 // encounter phases and the gimmick marks.
-#include "game/map/labyrinth_rules.h"
+#include "game/map/dungeon/labyrinth_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "game/data/oneplace_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 

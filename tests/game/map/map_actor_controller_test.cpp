@@ -11,10 +11,10 @@
 
 #include "engine/object/object_link.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "game/map/map_controller.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/physics/res_physics_kinds.h"
-#include "game/map/map_annotate_param.h"
-#include "game/world/map_events.h"
+#include "game/map/arrangement/map_annotate_param.h"
+#include "game/world/map/map_events.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tools/pxcol/pxcol_writer.h"

@@ -2,7 +2,7 @@
 // level-of-detail ranges read from an object file's "LodDataParam" values (the last level
 // reaching to infinity, more than 16 levels cut and reported), distance clipping of the model's
 // draw bit, instance lists and hide records, and the oriented-box test of the effect objects.
-#include "game/map/map_annotate_param.h"
+#include "game/map/arrangement/map_annotate_param.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
 #include "engine/script/object_setup_file.h"
-#include "game/map/map_instance_overrides.h"
+#include "game/map/arrangement/map_instance_overrides.h"
 #include "game/model/model_controller.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_events.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tools/cfgwriter/writer.h"

@@ -2,7 +2,7 @@
 // range shapes and lights, the set-up states, the classification of a point against box and
 // cylinder shapes (the edges of the build and keep ranges), the range update's loads, unloads
 // and its short cut, and the floor of a point.
-#include "game/map/map_arrangement.h"
+#include "game/map/arrangement/map_arrangement.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/game/map/slot_maps.h"
 #include "tools/assetwriter/skeleton_writer.h"

@@ -3,7 +3,7 @@
 // into quaternions and capsules stood upright. The synchronisation builds an active volume's
 // body once and moves it in and out of the scene as the volume is switched, also back in after
 // it was switched off; detaching a volume's body or clearing the volumes releases the bodies.
-#include "game/world/map_col_meshes.h"
+#include "game/world/map/map_col_meshes.h"
 
 #include <gtest/gtest.h>
 

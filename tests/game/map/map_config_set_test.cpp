@@ -1,6 +1,6 @@
 // The map configuration set's base path: the folder name after trailing separators, its hash over
 // the whole name (also when the copy is cut), and a set that requested nothing never loads.
-#include "game/world/map_config_set.h"
+#include "game/world/map/map_config_set.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object_link.h"
 #include "game/map/map_actor_controller.h"
-#include "game/map/map_instance_overrides.h"
+#include "game/map/arrangement/map_instance_overrides.h"
 #include "game/world/game_world.h"
-#include "game/world/map_events.h"
+#include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

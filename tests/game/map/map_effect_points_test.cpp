@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
-#include "game/data/func_point_config.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
-#include "game/world/map_object_lists.h"
-#include "game/world/map_object_tables.h"
+#include "game/data/maps/func_point_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/world/objects/map_object_lists.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The labyrinth floor's placement kinds: the kind of each node-name tag (longer tags tested
 // before their stems), the battle-range byte of "btlrange" names, and which kinds a floor's
 // description leaves unbuilt.
-#include "game/map/map_floor_assembly.h"
+#include "game/map/dungeon/map_floor_assembly.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // within 4.0 is its floor (its name, values and where it was hit); a floor farther down is noted
 // as none at 4.0, and nothing below clears the on-floor byte. A reference standing close on the
 // floor of a gimmick with the touch mark starts that gimmick's action while touch start is on.
-#include "game/map/map_gimmick_ref.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/map/map_gimmick_manager.h"
-#include "game/map/map_object_properties.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {

@@ -1,9 +1,9 @@
 // Instance overrides on a running physics scene: entries by key and value, collision switched off
 // and on again on named actors (remembered filter words, the override dropped once collision is
 // back), the map actors' floor probe on the scene, and the hide point list's 30 places with reuse.
-#include "game/map/map_instance_overrides.h"
+#include "game/map/arrangement/map_instance_overrides.h"
 #include "game/map/map_actor_controller.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "game/world/game_world.h"
 #include "engine/physics/ray_query.h"
 

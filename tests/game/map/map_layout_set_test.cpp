@@ -1,7 +1,7 @@
 // The map layout set over an in-memory configuration set: environment entries in id order with
 // alternatives chosen by condition, function points and the layout records they admit, and the
 // set's refusal while its configuration set loads.
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_layout_set.h"
 
 #include <gtest/gtest.h>
 

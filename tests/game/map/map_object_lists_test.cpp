@@ -1,12 +1,12 @@
 // The shared map object lists: one-place volumes updated in place and removed with their
 // collision, and the refusals of primitive shape registration.
-#include "game/world/map_object_lists.h"
+#include "game/world/objects/map_object_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/world/map_col_meshes.h"
+#include "game/world/map/map_col_meshes.h"
 #include "tests/engine/object/object_fixture.h"
 #include "engine/object/object_inline.h"
 #include "tests/support/test_allocator.h"

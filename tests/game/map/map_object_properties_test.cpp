@@ -1,6 +1,6 @@
 // The map object property sets: their order, defaults and unresolved "0" links, and the live
 // instance lists of fading lights and gimmick references.
-#include "game/map/map_object_properties.h"
+#include "game/map/arrangement/map_object_properties.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Map placement lists: condition guards, layout group values, defaults over stale records, the
 // 256-record limit, the table row sizes and the marker table's initial values.
-#include "game/map/map_placement.h"
+#include "game/map/arrangement/map_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/data/event_condition.h"
-#include "game/data/layout_group.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/menus/layout_group.h"
 
 namespace vesk {
 namespace {

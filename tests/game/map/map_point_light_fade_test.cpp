@@ -2,7 +2,7 @@
 // the rate in force at its first update to its target, scaling each light's radius and
 // intensity; a fade of no time applies its target at once; lights whose pool slot was reused and
 // a missing pool are left alone; a fade whose block is gone leaves the list.
-#include "game/map/map_point_light_fade.h"
+#include "game/map/lights/map_point_light_fade.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/light/point_light.h"
 #include "engine/object/search_list.h"
-#include "game/map/map_object_properties.h"
-#include "game/world/map_object_lists.h"
+#include "game/map/arrangement/map_object_properties.h"
+#include "game/world/objects/map_object_lists.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {

@@ -15,10 +15,10 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/res_texture.h"
-#include "game/world/map_events.h"
-#include "game/map/map_light_data.h"
+#include "game/world/map/map_events.h"
+#include "game/map/lights/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/one_map_actors.h"
 

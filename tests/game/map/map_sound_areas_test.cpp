@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/data/map_sound_config.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_object_tables.h"
+#include "game/data/maps/map_sound_config.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

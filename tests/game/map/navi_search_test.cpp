@@ -16,7 +16,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 

@@ -3,7 +3,7 @@
 // faded out far away; a treasure box's model is asked for near and released far, an item spot
 // shows the effect of its kind; a hitable prop's models are asked for near and released far, and its broken
 // pieces fade out and go; the ship shows near and hides far, keeping its state in between.
-#include "game/map/oneplace_step.h"
+#include "game/map/dungeon/oneplace_step.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,21 @@
 #include "engine/object/object_inline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/event/event_controller.h"
-#include "game/field/world_hud.h"
-#include "game/map/tbox_reservations.h"
-#include "game/map/tbox_setup.h"
-#include "game/menu/battle_popups.h"
+#include "game/field/hud/world_hud.h"
+#include "game/map/gimmicks/tbox_reservations.h"
+#include "game/map/gimmicks/tbox_setup.h"
+#include "game/menu/battle/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
-#include "game/world/ride_records.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/world/party/ride_records.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/sound_stub.h"
 #include "tests/support/play_data_root.h"

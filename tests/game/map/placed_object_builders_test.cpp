@@ -5,9 +5,9 @@
 // another map, or one whose flag is set, is dropped; floor objects follow the dungeon's list.
 // Breakable props keep five damage stages (the fifth breaks), make a hidden broken-pieces object
 // beside the whole one, skip a full table without stopping and on a floor stand only where listed.
-#include "game/map/placed_object_builders.h"
+#include "game/map/arrangement/placed_object_builders.h"
 
-#include "game/map/hitable_objects.h"
+#include "game/map/gimmicks/hitable_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,18 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "game/data/hitable_object_config.h"
-#include "game/data/map_config.h"
-#include "game/data/item_config.h"
-#include "game/data/oneplace_config.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/data/tele_spot_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/maps/hitable_object_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/items/item_config.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
+#include "game/data/maps/tele_spot_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 #include "tests/support/play_data_root.h"

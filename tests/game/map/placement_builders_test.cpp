@@ -2,7 +2,7 @@
 // boxes (locked, normal, the boss treasure), the bank's NPC, enemy groups chosen by their monster
 // marks, battle ranges, the boss encounter's one-place collisions and effects, and the hooks the
 // floor assembly calls.
-#include "game/map/placement_builders.h"
+#include "game/map/arrangement/placement_builders.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "game/data/encount_config.h"
-#include "game/data/map_config.h"
+#include "game/data/battle/encount_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
-#include "game/data/npc_talk_config.h"
-#include "game/data/oneplace_config.h"
-#include "game/data/event_condition.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/data/events/event_condition.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 #include "tests/support/condition_text.h"
 

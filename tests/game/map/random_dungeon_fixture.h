@@ -12,12 +12,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/enemy_generate_manager.h"
-#include "game/data/map_config.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/data/random_dungeon_placement_num_config.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/data/dungeon/random_dungeon_placement_num_config.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/labyrinth_state_table.h"
 #include "tests/support/play_data_root.h"
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "engine/foundation/seq_context.h"
-#include "game/command/seq_command_handlers.h"
-#include "game/map/random_dungeon_state.h"
-#include "game/save/flag_queries.h"
+#include "engine/foundation/seq/seq_context.h"
+#include "game/command/sequence/seq_command_handlers.h"
+#include "game/map/dungeon/random_dungeon_state.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The random dungeon manager and floor record: entry and release, danger level and gauge,
 // momodama, the bank, markers, the layout's enemy order, battle ranges, defeated groups, floor
 // flags and the snapshot.
-#include "game/map/random_dungeon_state.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // opened spot of kinds 3, 5 and 6 is not placed, a kept spot (kind 4) always is; a later set-up
 // drops the boxes whose condition no longer holds (spots stay) and keeps the rest; a full table
 // places nothing more. The box model's build callback keeps the engine object's handle.
-#include "game/map/tbox_setup.h"
+#include "game/map/gimmicks/tbox_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "game/data/item_config.h"
-#include "game/data/map_config.h"
-#include "game/data/oneplace_config.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/map/random_dungeon_state.h"
-#include "game/map/tbox_open.h"
-#include "game/save/flag_queries.h"
+#include "game/data/items/item_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/gimmicks/tbox_open.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 

@@ -2,7 +2,7 @@
 // one, the particle schedule, flight and sway, the stages, the count running down, and the end
 // with or without the aura; each particle's trail runs from its appearance and is reset for its
 // flight.
-#include "game/map/tbox_sp_effect.h"
+#include "game/map/gimmicks/tbox_sp_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "engine/effect/line_operate_param.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/managed_heap.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 #include "game/memory/memory_and_pool.h"
 #include "tests/support/error_capture.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/foundation/allocator_frame.h"
-#include "engine/foundation/managed_heap.h"
-#include "engine/foundation/process_heap.h"
+#include "engine/foundation/memory/allocator_frame.h"
+#include "engine/foundation/memory/managed_heap.h"
+#include "engine/foundation/memory/process_heap.h"
 
 namespace vesk {
 namespace {

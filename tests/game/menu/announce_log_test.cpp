@@ -2,20 +2,20 @@
 // on credited time, the entry limit with a large entry, refusals while moving, a script that
 // drops a notice or errors (its defaults), a size class held to a byte, the clear, and the info
 // queue handing its notices over.
-#include "game/menu/announce_log.h"
+#include "game/menu/windows/announce_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/menu/info_queue_windows.h"
+#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/info_queue.h"

@@ -1,5 +1,5 @@
 // The army briefing list's order and its packed keys.
-#include "game/menu/army_briefing_sort.h"
+#include "game/menu/army/army_briefing_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -11,12 +11,12 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
-#include "game/data/item_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/chara_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The command palettes' button queries: records, presses and what the frame's reading of the
 // controlled character answers for a handle and a button.
-#include "game/menu/battle_command_pallet.h"
+#include "game/menu/battle/battle_command_pallet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The battle item list: which items it lists and in what order, the empty list's text, and the
 // use of the cursor's item on the controlled character.
-#include "game/menu/battle_item_view.h"
+#include "game/menu/battle/battle_item_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/item_config.h"
-#include "game/save/inventory_status.h"
-#include "game/field/world_hud.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/field/hud/world_hud.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "tests/support/play_data_root.h"

@@ -1,6 +1,6 @@
 // The battle popups: the layer pool's owner check, the popup table's slots, handles and groups,
 // and a popup's timeline on a layout instance of an open "popup_menu" screen.
-#include "game/menu/battle_popups.h"
+#include "game/menu/battle/battle_popups.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_anime.h"
-#include "engine/model/animation.h"
-#include "engine/model/anime_context.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
 #include "engine/model/model_component.h"
-#include "engine/model/play_anime.h"
-#include "engine/model/share_anime_list.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "game/menu/menu_global_params.h"
-#include "game/menu/menu_popup.h"
+#include "game/menu/windows/menu_popup.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/menu/menu_controller_scope.h"

@@ -3,7 +3,7 @@
 // start and close gates, the screen made by name and waiting without its layout, a caption
 // pushed through the caption info queue handed to the screen, and a caption whose layout could
 // not be read.
-#include "game/menu/caption_menu.h"
+#include "game/menu/windows/caption_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/res_menu_data.h"
 #include "game/menu/menu_layout_check.h"
-#include "game/menu/info_queue_windows.h"
+#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/world/info_queue.h"
 #include "tests/game/menu/menu_controller_scope.h"

@@ -1,6 +1,6 @@
 // The coin exchange: nothing opens without coins, a window that cannot show ends the exchange,
 // and the currency gain is computed in 64 bits and capped.
-#include "game/menu/coin_exchange.h"
+#include "game/menu/town/coin_exchange.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

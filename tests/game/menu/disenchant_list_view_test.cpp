@@ -1,7 +1,7 @@
 // The curse removal list: prices from the cost tables, the cursed equipment of a tab in its sort
 // order, the refusal kinds, the payment and the removal of the curse of the item paid for, the
 // nothing-left message, the removal counter's limit and the sort choice kept in its flag.
-#include "game/menu/disenchant_list_view.h"
+#include "game/menu/kingdom/disenchant_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,12 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/disenchant_config.h"
-#include "game/data/item_config.h"
+#include "game/data/kingdom/disenchant_config.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 #include "game/menu/game_screens.h"
 #include "game/save/play_data.h"
 #include "tests/engine/object/object_fixture.h"

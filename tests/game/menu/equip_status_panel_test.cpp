@@ -2,7 +2,7 @@
 // request), the grade by category and rarity class, the comparison rows' grade steps, the burst
 // gauge share kept within 0..1, the grade digits placed with leading zeros skipped and the row
 // centred, and the panel filled on a layer through its naming table.
-#include "game/menu/equip_status_panel.h"
+#include "game/menu/main/equip_status_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
-#include "engine/menu/menu_text_component.h"
-#include "engine/menu/system_font.h"
-#include "game/data/item_config.h"
+#include "engine/menu/text/menu_text_component.h"
+#include "engine/menu/text/system_font.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/chara_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,7 +1,7 @@
 // The event picture: its easing, scroll, shake, fade and filter pulse values, and the screen's
 // states over a small loaded pack (load check, action, scroll along its easing, frame animation,
 // cross-fade end, a failed load going back to idle).
-#include "game/menu/event_menu.h"
+#include "game/menu/windows/event_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/file/res_base.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/menu_tables.h"
-#include "game/menu/field_menus.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/menu/hud/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/menu/menu_controller_scope.h"

@@ -1,7 +1,7 @@
 // The screen classes the menu controller makes by layout name, and the army battle's heads-up
 // parameter set through the registry.
 #include "game/menu/game_screens.h"
-#include "game/menu/menu_kingdom.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
-#include "engine/object/param_value.h"
+#include "engine/object/property/global_param.h"
+#include "engine/object/property/param_value.h"
 #include "game/army/army_battle_hud.h"
-#include "game/menu/kingdom_list_views.h"
-#include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom/kingdom_list_views.h"
+#include "game/menu/kingdom/kingdom_menus.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_screen_factory.h"
-#include "game/menu/menu_talk_win.h"
-#include "game/menu/save_load_menu.h"
+#include "game/menu/windows/menu_talk_win.h"
+#include "game/menu/windows/save_load_menu.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // table, and a sort window on "general_window_ctrl" whose selection wraps round its entries,
 // whose cancel reports the entry count and whose size must be 2 to 9 entries; the pointer's item
 // and the sort cursor's row attachment.
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/res_property.h"
+#include "engine/object/property/res_property.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/world/player_control.h"
+#include "game/world/party/player_control.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -11,10 +11,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/menu/info_queue_windows.h"
+#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -1,8 +1,8 @@
 // The inventory list and the shop: tab masks and sort keys, saved sort choices, tab new marks,
 // throwing away and locking, item selection, and the shop's goods, prices, purchases and sales
 // with their money and stock limits.
-#include "game/menu/inventory_view.h"
-#include "game/menu/shop_views.h"
+#include "game/menu/main/inventory_view.h"
+#include "game/menu/town/shop_views.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,18 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/resource_group.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
-#include "game/data/shop_config.h"
-#include "game/menu/field_hud_menus.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/shop_config.h"
+#include "game/menu/hud/field_hud_menus.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
-#include "game/save/chara_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/party/party_status.h"
 #include "game/save/play_data.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"

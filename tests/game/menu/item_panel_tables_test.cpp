@@ -1,6 +1,6 @@
 // The item lists' shared tables: guide lines by item kind, list group masks collected into the
 // inventory aggregate, the sort keys of a mask and their flags, and the item name fonts.
-#include "game/menu/item_panel_tables.h"
+#include "game/menu/main/item_panel_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/item_config.h"
-#include "game/menu/equip_status_panel.h"
-#include "game/save/inventory_menu_list.h"
-#include "game/save/inventory_status.h"
+#include "game/data/items/item_config.h"
+#include "game/menu/main/equip_status_panel.h"
+#include "game/save/items/inventory_menu_list.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

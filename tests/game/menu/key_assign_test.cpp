@@ -3,7 +3,7 @@
 // commands of one group, the group-1 refusal, a swap refused in a later group leaving nothing
 // written, a full map keeping the old binding with the refusal sound, linked slots and the
 // confirm/cancel flip.
-#include "game/menu/key_assign.h"
+#include "game/menu/options/key_assign.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,7 +1,7 @@
 // The kingdom material stock view: taking everything into the inventory up to each item's
 // maximum, selling everything with the money and counter limits, the empty-stock messages and
 // the totals that must not wrap.
-#include "game/menu/kingdom_material_stock_view.h"
+#include "game/menu/kingdom/kingdom_material_stock_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/inventory_status.h"
-#include "game/save/kingdom_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 

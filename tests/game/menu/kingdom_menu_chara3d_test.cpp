@@ -1,7 +1,7 @@
 // The menu character: its generated object names, the fade and move arithmetic, its field object
 // made, kept and released by model requests and visibility, the motion, face and next-action
 // requests taken by the update, the action rows it applies, and the two add forms.
-#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@
 #include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/chara/chara_act_param.h"
-#include "game/data/kingdom_chara_action_config.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/data/kingdom/kingdom_chara_action_config.h"
 #include "game/scene/view_mode_table.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,12 +6,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/kingdom_fields.h"
-#include "game/menu/kingdom_list_views.h"
+#include "game/data/kingdom/kingdom_fields.h"
+#include "game/menu/kingdom/kingdom_list_views.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 
 namespace vesk {

@@ -2,16 +2,16 @@
 // nothing played when the payment fails or nothing of the building stands), and the arithmetic
 // of the build animation's parts, the money fly effect's screen points and easing and the gold
 // collection's record.
-#include "game/menu/kingdom_presentations.h"
+#include "game/menu/kingdom/kingdom_presentations.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/kingdom_mode_config.h"
-#include "game/menu/kingdom_menus.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
+#include "game/menu/kingdom/kingdom_menus.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 
 namespace vesk {

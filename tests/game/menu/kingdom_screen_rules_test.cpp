@@ -1,6 +1,6 @@
 // The kingdom screen's arithmetic: pointer mapping, cursor glide, camera speed and zoom, click or
 // drag, the order requests are taken in, the building menu's start group and the map markers.
-#include "game/menu/kingdom_screen_rules.h"
+#include "game/menu/kingdom/kingdom_screen_rules.h"
 
 #include <gtest/gtest.h>
 

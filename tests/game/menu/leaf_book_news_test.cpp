@@ -2,16 +2,16 @@
 // conditions hold (open flag raised, arrival numbers in order), comments released one after
 // another while theirs hold (new-comment flag raised), nothing twice, and nothing without the
 // table.
-#include "game/menu/leaf_book_news.h"
+#include "game/menu/books/leaf_book_news.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_condition.h"
-#include "game/data/menu_tables.h"
-#include "game/save/flag_queries.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 

@@ -3,16 +3,16 @@
 // of the menu controller behind the end window.
 #include <gtest/gtest.h>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "game/menu/draw_letter_box.h"
-#include "game/menu/caption_menu.h"
+#include "game/menu/windows/draw_letter_box.h"
+#include "game/menu/windows/caption_menu.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "tests/engine/pipeline/screen_effect_test_support.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/test_allocator.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/res_menu_data.h"

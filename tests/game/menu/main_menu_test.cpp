@@ -1,12 +1,12 @@
 // The main menu screen made by the menu controller: its close steps with the menu scene's answer,
 // the open sound and its one-open silence, "main_back" against Back on the command list, the item
 // selection's request and result, and the page selection commands as a layer script calls them.
-#include "game/chara/chara_reflection_probe.h"
+#include "game/chara/look/chara_reflection_probe.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
-#include "game/save/party_battle_data.h"
+#include "game/save/party/party_battle_data.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <initializer_list>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/script/obj_lua.h"
@@ -28,16 +28,16 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_main_menu.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/mainmenu/lua_command_main_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/menu/inventory_view.h"
-#include "game/menu/main_menu_screen.h"
-#include "game/data/item_config.h"
-#include "game/save/inventory_status.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/menu/main/inventory_view.h"
+#include "game/menu/main/main_menu_screen.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/inventory_status.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"

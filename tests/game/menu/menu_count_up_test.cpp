@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/menu/resource_group.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/menu_icon_swap.h"
 #include "tests/engine/object/custom_param_fixture.h"
 

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/object/component_lookup.h"
 #include "engine/render/res_texture.h"
-#include "game/command/lua_command_general.h"
-#include "game/command/lua_command_kingdom.h"
-#include "game/menu/equip_dev_list_view.h"
+#include "game/command/general/lua_command_general.h"
+#include "game/command/kingdom/lua_command_kingdom.h"
+#include "game/menu/kingdom/equip_dev_list_view.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tools/texpack/texture_pack_writer.h"

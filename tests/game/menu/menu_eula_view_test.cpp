@@ -1,13 +1,13 @@
 // The agreement view: lines cut at backslash-n pairs across the 7 joined entries, the scroll
 // limits (also for a text shorter than its box), the scroll bar pose, line visibility and the
 // layer events.
-#include "game/menu/menu_eula_view.h"
+#include "game/menu/windows/menu_eula_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_layer_parts.h"

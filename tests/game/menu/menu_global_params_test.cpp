@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/global_param.h"
+#include "engine/object/property/global_param.h"
 #include "game/save/access/quest_texts.h"
 
 namespace vesk {

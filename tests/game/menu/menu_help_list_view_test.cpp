@@ -2,7 +2,7 @@
 // locked ones (flag clear, or flag set but condition false) kept but not opened, an opened page
 // clearing its unread mark and flag, and the page state coming back to idle once the tutorial
 // window is gone.
-#include "game/menu/menu_help_list_view.h"
+#include "game/menu/books/menu_help_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_condition.h"
-#include "game/data/tutorial_setting_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/events/tutorial_setting_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 

@@ -9,7 +9,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/pad.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/menu/menu_controller.h"
 #include "tests/engine/input/input_test_support.h"
 

@@ -10,10 +10,10 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_style.h"
-#include "engine/menu/font_utility.h"
-#include "engine/menu/system_font.h"
-#include "game/data/item_config.h"
+#include "engine/menu/text/font_style.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/system_font.h"
+#include "game/data/items/item_config.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 

@@ -2,7 +2,7 @@
 // pause and the end request, the top menu's decisions leading into the other modes and back, the
 // building menu's start group and refusals, and the back in the top menu. The current layer group
 // is driven through the screen's group stack, as the layer scripts change it.
-#include "game/menu/menu_kingdom.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 #include "engine/object/object_inline.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/game_data_root.h"
-#include "game/data/kingdom_map_config.h"
+#include "game/data/kingdom/kingdom_map_config.h"
 #include "game/data/sort_index_stack.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_status.h"
-#include "game/menu/kingdom_menus.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/menu/kingdom/kingdom_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_presentation_peek.h"
@@ -29,9 +29,9 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/search_list.h"
-#include "game/menu/kingdom_menu_chara3d.h"
-#include "game/data/kingdom_mode_config.h"
-#include "game/world/map_events.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
+#include "game/world/map/map_events.h"
 #include "engine/camera/camera_list.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"

@@ -2,13 +2,13 @@
 // set-up waiting for the model, the clip rectangle from its bone through its parent, the bubbles'
 // sides and count, the scroll between its bounds with the end report, the scroll bar knob, and
 // creation by class name from menu data.
-#include "game/menu/menu_leaf_book_news_view.h"
+#include "game/menu/books/menu_leaf_book_news_view.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_layer_parts.h"
@@ -17,7 +17,7 @@
 #include "engine/model/res_skeleton.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"

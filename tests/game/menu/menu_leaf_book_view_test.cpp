@@ -2,7 +2,7 @@
 // equal keys, the four refines, the padded item count, the sort and refine choices (kept in the
 // play data, a repeated refine 0 ignored), the stamp toggled by decide, the new-comment mark
 // cleared once, and the pointer focus with too few copies for a row.
-#include "game/menu/menu_leaf_book_view.h"
+#include "game/menu/books/menu_leaf_book_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 

@@ -3,7 +3,7 @@
 // one reference and given back when another replaces it or the screen ends; jumps between the
 // two kingdom maps, a 0 id, a destination without a picture and a table without "path_base" ask
 // for nothing. The screen keeps its caption-allowed flag and stays out of the hide of all menus.
-#include "game/menu/menu_loading_screen.h"
+#include "game/menu/windows/menu_loading_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"
 #include "tests/game/menu/menu_controller_scope.h"

@@ -1,5 +1,5 @@
 // The menu loading queries over the menu controller and the depth ramp's edges.
-#include "game/menu/menu_loading.h"
+#include "game/menu/windows/menu_loading.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"

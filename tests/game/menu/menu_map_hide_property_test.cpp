@@ -3,7 +3,7 @@
 // map), nothing copied without a map size, a mask or with the property off, the constant block
 // from the mask and texture sizes without dividing by zero, and draws that bind nothing while
 // there is nothing valid to bind.
-#include "game/menu/menu_map_hide_property.h"
+#include "game/menu/map/menu_map_hide_property.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/model/render_event.h"
-#include "engine/render/draw_context.h"
-#include "game/menu/rpg_info_window.h"
+#include "engine/render/draw/draw_context.h"
+#include "game/menu/windows/rpg_info_window.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/engine/render/render_test_support.h"

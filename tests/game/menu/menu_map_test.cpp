@@ -1,9 +1,9 @@
 // The map screen's component: world-to-image and scroll/UV round trips, the clamp to a floor's
 // bounds, scroll and zoom easing, the floor list with conditions and wrapping, the texture names by
 // story phase, divisions by zero-valued data, and the map input's drag, wheel, keys and stick.
-#include "game/menu/menu_map.h"
-#include "game/menu/menu_map_ctrl.h"
-#include "game/menu/menu_minimap.h"
+#include "game/menu/map/menu_map.h"
+#include "game/menu/map/menu_map_ctrl.h"
+#include "game/menu/map/menu_minimap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/data/army_mission_info.h"
-#include "game/data/menu_tables.h"
-#include "game/menu/field_hud_menus.h"
+#include "game/data/army/army_mission_info.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
 #include "engine/menu/menu_object.h"
 #include "tests/support/condition_text.h"

@@ -11,7 +11,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/pipeline/screen_fade.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {

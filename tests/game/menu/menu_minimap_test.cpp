@@ -2,7 +2,7 @@
 // pixels with the edge icon and the direction to the player, turning with the camera unless
 // north-up, one-shot markers, and the render target "RT_MINIMAP" made at set-up and released at
 // Detach on the recording device.
-#include "game/menu/menu_minimap.h"
+#include "game/menu/map/menu_minimap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +17,24 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_target.h"
-#include "game/data/map_config.h"
-#include "game/data/map_minimap_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_minimap_config.h"
 #include "tests/support/condition_text.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/menu/menu_global_params.h"
-#include "game/menu/menu_map.h"
+#include "game/menu/map/menu_map.h"
 #include "engine/render/res_texture.h"
 #include "engine/file/res_list.h"
 #include "tests/support/play_data_root.h"
-#include "game/menu/field_hud_menus.h"
+#include "game/menu/hud/field_hud_menus.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_mesh.h"
-#include "engine/model/ref_loop_anime.h"
-#include "game/menu/rpg_info_window.h"
+#include "engine/model/anime/ref_loop_anime.h"
+#include "game/menu/windows/rpg_info_window.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/texture_slot_model.h"
 

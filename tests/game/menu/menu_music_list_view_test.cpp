@@ -2,7 +2,7 @@
 // sum kept wide, negative weights as none), the known flags from the track conditions and their
 // rebuild when the table's size changes, the listened count's cap, a locked or missing track that
 // never plays, and pause and resume of the played track through the sound managers.
-#include "game/menu/menu_music_list_view.h"
+#include "game/menu/books/menu_music_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
-#include "game/data/effect_config.h"
+#include "game/data/effects/effect_config.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"

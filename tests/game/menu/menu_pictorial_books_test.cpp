@@ -2,7 +2,7 @@
 // single precision, a Funya kind known once however many of it are held, a talent known only
 // while they are in the party or the kingdom and their condition holds, and the profile or its
 // placeholder taken by the known state.
-#include "game/menu/menu_pictorial_books.h"
+#include "game/menu/books/menu_pictorial_books.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
-#include "game/data/event_condition.h"
-#include "game/data/menu_tables.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/access/chara_status_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"

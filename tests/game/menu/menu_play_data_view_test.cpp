@@ -3,7 +3,7 @@
 // other languages, the pictorial percentages (0 for an empty book), the counts of what holds
 // (field magics, important items, found dungeon entrances), the leading army unit, and the record
 // numbers of the name table.
-#include "game/menu/menu_play_data_view.h"
+#include "game/menu/main/menu_play_data_view.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 
 #include "engine/app/app_init.h"
 #include "engine/foundation/hash.h"
-#include "game/data/army_config.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/chara_tables.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/data/menu_tables.h"
+#include "game/data/army/army_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,14 +1,14 @@
 // The quest list's entries and exchange sorts over the quest table and the quest status.
-#include "game/menu/menu_quest_list.h"
+#include "game/menu/town/menu_quest_list.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/data/quest_config.h"
+#include "game/data/items/quest_config.h"
 #include "engine/menu/menu_object.h"
-#include "game/data/zaduzorav_quest_config.h"
+#include "game/data/items/zaduzorav_quest_config.h"
 #include "game/menu/game_screens.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"

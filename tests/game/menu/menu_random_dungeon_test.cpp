@@ -1,7 +1,7 @@
 // The random dungeon's heads-up display over a real layer script: what the game writes, which
 // values reach the script, a refused value sent again, the notices, the hold-compass call and
 // the map panel's helpers.
-#include "game/menu/menu_random_dungeon.h"
+#include "game/menu/map/menu_random_dungeon.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/data/dungeon/random_dungeon_entrance_config.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/dungeon_floor.h"
 #include "tests/support/play_data_root.h"

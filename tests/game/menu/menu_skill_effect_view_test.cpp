@@ -9,9 +9,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
-#include "game/data/chara_face_tables.h"
+#include "game/data/chara/chara_face_tables.h"
 #include "game/menu/main/menu_skill_view.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/play_data_root.h"
 

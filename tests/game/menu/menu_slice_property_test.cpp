@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/render_event.h"
-#include "engine/render/draw_context.h"
+#include "engine/render/draw/draw_context.h"
 
 #include "game/menu/menu_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"

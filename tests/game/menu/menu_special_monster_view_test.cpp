@@ -1,7 +1,7 @@
 // The special monster list over a small monster table: the experience formula, which records are
 // listed, unrevealed ones placed last by level, completed-last, ties by number, the known and
 // completed counts, and the reward still to earn.
-#include "game/menu/menu_special_monster_view.h"
+#include "game/menu/books/menu_special_monster_view.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_tables.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
-#include "game/data/special_monster_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
+#include "game/data/battle/special_monster_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 

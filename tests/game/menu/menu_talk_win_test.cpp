@@ -1,6 +1,6 @@
 // The talk window's small rules (the selection tag of a text, the choice box fitting, the label
 // bound) and an open that cannot show its talk: the window stays closed so a waiting script goes on.
-#include "game/menu/menu_talk_win.h"
+#include "game/menu/windows/menu_talk_win.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/lua_command_runner.h"
 

@@ -1,7 +1,7 @@
 // The ticker texts of a menu layer: a pass of the screen width plus both margins and the text at
 // the speed of the width over the pass time (at least 2 s), the bone moving from past the right
 // edge, the wait and the restart, a stop that keeps the place, and the layer scripts' commands.
-#include "game/menu/menu_text_scroll.h"
+#include "game/menu/windows/menu_text_scroll.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -11,7 +11,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {

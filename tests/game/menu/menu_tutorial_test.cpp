@@ -1,13 +1,13 @@
 // The tutorial queue's starts through the tutorial screens, and the screens' script commands.
-#include "game/menu/menu_tutorial.h"
+#include "game/menu/books/menu_tutorial.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_menu.h"
-#include "game/command/lua_command_menu_tutorial.h"
+#include "game/command/menu/lua_command_menu.h"
+#include "game/command/mainmenu/lua_command_menu_tutorial.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/tutorial_queue.h"

@@ -1,6 +1,6 @@
 // The notice manager: its 16 entries, the per-frame count-down that waits while the manager is
 // disabled, and the option byte its enable byte follows.
-#include "game/menu/notice_manager.h"
+#include "game/menu/windows/notice_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of a play-data root: rows read from the tables, stepping with and without wrap, bars, graphics
 // presets, reset, the size lists of the screen modes, the flip option, the settings handed over
 // at detach, and the voice sample bank while the sound manager runs.
-#include "game/menu/menu_option_view.h"
+#include "game/menu/options/menu_option_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,18 @@
 
 #include "engine/app/app_main.h"
 #include "engine/app/screen_settings.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/sound/sound_manager.h"
-#include "game/data/menu_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/input/pad_vibration.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/key_assign.h"
-#include "game/menu/option_presets.h"
+#include "game/menu/options/key_assign.h"
+#include "game/menu/options/option_presets.h"
 #include "game/save/game_save_control.h"
 #include "game/sound/game_sound_manager.h"
 #include "platform/fs/fs.h"

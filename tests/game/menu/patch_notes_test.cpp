@@ -1,9 +1,9 @@
-#include "game/menu/patch_notes.h"
+#include "game/menu/windows/patch_notes.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 

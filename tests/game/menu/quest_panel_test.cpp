@@ -1,7 +1,7 @@
 // The purpose text broken at its markers: a text that fits keeps them, a text too wide gets
 // newlines only where a line would reach the box, the first marker is never a break, and the
 // result is cut to the capacity.
-#include "game/menu/quest_panel.h"
+#include "game/menu/town/quest_panel.h"
 
 #include <gtest/gtest.h>
 

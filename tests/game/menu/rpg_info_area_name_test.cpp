@@ -4,7 +4,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/rpg_info_window.h"
+#include "game/menu/windows/rpg_info_window.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
 namespace vesk {

@@ -2,7 +2,7 @@
 // nine-slot limit, request order, the clear), banners waiting for their layer and text, the
 // marker pulse, the per-frame menu flag, the command parts' switch bit, and the named operations
 // with and without the window.
-#include "game/menu/rpg_info_window.h"
+#include "game/menu/windows/rpg_info_window.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/menu/field_menus.h"
+#include "game/menu/hud/field_menus.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/menu_minimap.h"
+#include "game/menu/map/menu_minimap.h"
 #include "game/save/game_data_container.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/play_data_root.h"

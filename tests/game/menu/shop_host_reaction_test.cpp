@@ -6,10 +6,10 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/search_list.h"
-#include "game/data/kingdom_chara_action_config.h"
+#include "game/data/kingdom/kingdom_chara_action_config.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/kingdom_menu_chara3d.h"
-#include "game/menu/shop_views.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
+#include "game/menu/town/shop_views.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/play_data_root.h"
 

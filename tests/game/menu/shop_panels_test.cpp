@@ -2,7 +2,7 @@
 // or the item panel (and hide the equipment panel), the held-count panel shows what is held, the
 // dodiv trees' key items their tree's count flag; a row whose goods cannot be bought is drawn
 // inactive; the set-up waits for the side layers the screen has.
-#include "game/menu/shop_views.h"
+#include "game/menu/town/shop_views.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
-#include "engine/menu/system_font.h"
-#include "game/data/item_config.h"
-#include "game/data/shop_config.h"
+#include "engine/menu/text/menu_text_component.h"
+#include "engine/menu/text/system_font.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/shop_config.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/play_data_root.h"
 

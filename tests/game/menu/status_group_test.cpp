@@ -1,5 +1,5 @@
 // The "status" texture group check: no table, not held, held and loaded, held and pending.
-#include "game/menu/status_group.h"
+#include "game/menu/main/status_group.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the removals; on the open screen, the slots' steps: a balloon asked for once opens and closes,
 // a mark stays and is set up again for another mark, a closed layer frees its slot, and the slots
 // stand still while an army battle or its menu holds the game.
-#include "game/menu/talk_icon_menu.h"
+#include "game/menu/windows/talk_icon_menu.h"
 
 #include <gtest/gtest.h>
 

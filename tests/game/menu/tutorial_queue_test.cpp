@@ -6,8 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/data/tutorial_setting_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/events/tutorial_setting_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {

@@ -9,7 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/data/trophy_config.h"
+#include "game/data/items/trophy_config.h"
 #include "platform/store/store.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/temp_folder.h"

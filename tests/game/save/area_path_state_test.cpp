@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/data/map_area_path_config.h"
+#include "game/data/maps/map_area_path_config.h"
 #include "game/save/area_path_state.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,8 +1,8 @@
 // A character's level, experience, stat layers and HP/MP on the container's character part.
 #include <gtest/gtest.h>
 
-#include "game/data/chara_tables.h"
-#include "game/save/chara_status.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/save/party/chara_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,6 +1,6 @@
 // The character part: handles and their resolution, the lists' memory, the per-character
 // operations on their boundaries, and a payload whose length never depends on use.
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The flag part: its block and field layout, the limits of its sets, and the resets.
-#include "game/save/flag_status.h"
+#include "game/save/flags/flag_status.h"
 
 #include <gtest/gtest.h>
 

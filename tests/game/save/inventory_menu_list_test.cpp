@@ -1,6 +1,6 @@
 // The menus' item list: filters over the container's inventory, key item groups, the exchange
 // sort with its "over" top bit, and pinning.
-#include "game/save/inventory_menu_list.h"
+#include "game/save/items/inventory_menu_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
-#include "game/save/inventory_status.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 

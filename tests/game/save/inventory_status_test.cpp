@@ -1,6 +1,6 @@
 // The inventory part on the game data's own container: handles, stacks, the save forms, category
 // caps, one piece worn by one character, the gauge and the battle use limits.
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/item_config.h"
-#include "game/save/item_status.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/item_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // What a piece's passives do: which passives a roll may draw (level, slot and rank flags, groups
 // already taken, the accessory tier band, the category gate), and the stat block and attack
 // attribute of a piece with its passives, cursed or not.
-#include "game/save/item_status.h"
+#include "game/save/items/item_status.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

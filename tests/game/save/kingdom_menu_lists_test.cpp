@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
-#include "game/save/kingdom_menu_lists.h"
-#include "game/save/kingdom_status.h"
+#include "game/data/items/item_config.h"
+#include "game/save/kingdom/kingdom_menu_lists.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 
 namespace vesk {

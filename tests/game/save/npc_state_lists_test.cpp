@@ -5,8 +5,8 @@
 
 #include "engine/foundation/random.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/npc_talk_config.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 

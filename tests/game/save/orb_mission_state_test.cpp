@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "game/save/army_mission_flag_status.h"
-#include "game/save/chara_status.h"
-#include "game/save/flag_status.h"
-#include "game/save/inventory_status.h"
-#include "game/save/kingdom_status.h"
-#include "game/save/leaf_book_flag_status.h"
+#include "game/save/flags/army_mission_flag_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/flags/flag_status.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/save/flags/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 #include "game/save/quest_status.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_face_tables.h"
+#include "game/data/chara/chara_face_tables.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

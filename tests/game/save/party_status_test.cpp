@@ -1,6 +1,6 @@
 // The party part: collections and their order rules, the counters recounted on load, the raw
 // image and copies that stay bound to their own arrays.
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/save/game_data_container.h"
-#include "game/save/chara_status.h"
+#include "game/save/party/chara_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/object/system_global_param.h"
+#include "engine/object/property/system_global_param.h"
 
 #include "engine/save/save_controller_steam.h"
 #include "game/save/system_save_data.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
-#include "game/command/lua_command_menu.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/data/game_data_slots.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"

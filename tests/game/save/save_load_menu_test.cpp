@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/font_utility.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_object.h"
-#include "engine/menu/menu_text_component.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/save/save_controller_steam.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/save_load_menu.h"
+#include "game/menu/windows/save_load_menu.h"
 #include "game/menu/shared_menu_state.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"

@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "game/save/army_mission_flag_status.h"
-#include "game/save/chara_status.h"
-#include "game/save/flag_status.h"
-#include "game/save/kingdom_status.h"
-#include "game/save/leaf_book_flag_status.h"
+#include "game/save/flags/army_mission_flag_status.h"
+#include "game/save/party/chara_status.h"
+#include "game/save/flags/flag_status.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/save/flags/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
-#include "game/save/party_status.h"
+#include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 #include "game/save/quest_status.h"

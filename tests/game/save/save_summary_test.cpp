@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/play_data_root.h"
 

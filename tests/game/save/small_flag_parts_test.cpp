@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/army_mission_flag_status.h"
-#include "game/save/leaf_book_flag_status.h"
+#include "game/save/flags/army_mission_flag_status.h"
+#include "game/save/flags/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 
 namespace vesk {

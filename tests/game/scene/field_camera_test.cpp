@@ -1,7 +1,7 @@
 // The field camera's parts that stand alone: the vertical follow through a jump and a fall, and
 // the battle focus points of a camera target (the character's body, a point without a model to
 // size it, a point alone) with the targets that give none, and the secondary target.
-#include "game/scene/field_camera.h"
+#include "game/scene/field/field_camera.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

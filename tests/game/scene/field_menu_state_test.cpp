@@ -12,12 +12,12 @@
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
-#include "game/world/field_party.h"
+#include "game/world/party/field_party.h"
 #include "game/world/info_queue.h"
-#include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom/kingdom_menus.h"
 #include "game/menu/menu_access.h"
-#include "game/scene/scene_kingdom.h"
-#include "game/scene/scene_menu.h"
+#include "game/scene/scenes/scene_kingdom.h"
+#include "game/scene/scenes/scene_menu.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // The field's preloaded models: every one requested once in category 7, the ship's form by the
 // flags, and a second call adding nothing.
-#include "game/scene/field_model_preloads.h"
+#include "game/scene/field/field_model_preloads.h"
 
 #include <gtest/gtest.h>
 

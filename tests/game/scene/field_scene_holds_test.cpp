@@ -1,6 +1,6 @@
 // What the field scene holds for its run: the shape table's primitive collision shapes, and
 // given back.
-#include "game/scene/field_scene_holds.h"
+#include "game/scene/field/field_scene_holds.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "game/data/config_table.h"
-#include "game/data/map_caption_config.h"
-#include "game/world/map_object_lists.h"
+#include "game/data/maps/map_caption_config.h"
+#include "game/world/objects/map_object_lists.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

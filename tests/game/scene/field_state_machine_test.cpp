@@ -1,6 +1,6 @@
 // The field state machine's states, its request queue (kind order, fall-off, pop rules) and the
 // resume rule.
-#include "game/scene/field_state_machine.h"
+#include "game/scene/field/field_state_machine.h"
 
 #include <gtest/gtest.h>
 

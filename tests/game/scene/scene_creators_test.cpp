@@ -8,9 +8,9 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "game/save/play_controller.h"
-#include "game/scene/scene_main.h"
-#include "game/scene/scene_rpg.h"
-#include "game/scene/scene_title.h"
+#include "game/scene/scenes/scene_main.h"
+#include "game/scene/scenes/scene_rpg.h"
+#include "game/scene/scenes/scene_title.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -9,13 +9,13 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 #include "game/menu/menu_access.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_status.h"
-#include "game/scene/scene_kingdom.h"
-#include "game/world/field_party.h"
-#include "game/world/map_object.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/scene/scenes/scene_kingdom.h"
+#include "game/world/party/field_party.h"
+#include "game/world/objects/map_object.h"
 #include "tests/game/scene/hand_over_fixture.h"
 
 namespace vesk {

@@ -1,7 +1,7 @@
 // The field scene's start and end over the scene manager (the current field scene, the steps'
 // phases, a second field reusing the step types), the world map's wrap and the place of the
 // frame steps among the engine's other order-0 types.
-#include "game/scene/scene_rpg.h"
+#include "game/scene/scenes/scene_rpg.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,13 @@
 #include "engine/object/object.h"
 #include "engine/runtime/job_manager.h"
 #include "game/save/control_input_state.h"
-#include "game/scene/field_steps.h"
+#include "game/scene/field/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_events.h"
-#include "game/world/navi_mesh_manager.h"
-#include "game/world/navi_path_queue.h"
+#include "game/world/map/map_events.h"
+#include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/navi/navi_path_queue.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/battle/hit_requests.h"
+#include "game/battle/hits/hit_requests.h"
 #include "game/data/game_data_slots.h"
-#include "game/data/menu_kb_gaiji_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
 
 namespace vesk {
 namespace {

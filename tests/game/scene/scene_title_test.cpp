@@ -2,7 +2,7 @@
 // step), with the fade slots stepped as the main scene steps them: the first title's start-up
 // states, a later title, the menu choice through "TitleNextState", a new game into the field,
 // and the load paths that return to the title menu.
-#include "game/scene/scene_title.h"
+#include "game/scene/scenes/scene_title.h"
 
 #include <gtest/gtest.h>
 

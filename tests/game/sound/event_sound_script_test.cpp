@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/config/cfg_format.h"
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/game_system_global_param.h"
@@ -22,9 +22,9 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/chara_tables.h"
-#include "game/data/effect_config.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/text_queries.h"
 #include "game/effect/game_effect_manager.h"

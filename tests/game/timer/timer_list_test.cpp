@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/allocator.h"
+#include "engine/foundation/memory/allocator.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -10,10 +10,10 @@
 #include "game/army/army_scene_host.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
-#include "game/scene/field_state_machine.h"
-#include "game/scene/scene_army_battle.h"
+#include "game/scene/field/field_state_machine.h"
+#include "game/scene/scenes/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
-#include "game/scene/scene_rpg.h"
+#include "game/scene/scenes/scene_rpg.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {

@@ -6,14 +6,14 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
-#include "game/chara/chara_act_param.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/main/battle/battle_frames.h"
 
 namespace varo::test {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/data/battle_cmd.h"
+#include "game/data/battle/battle_cmd.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {

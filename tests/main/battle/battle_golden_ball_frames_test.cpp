@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/param_value.h"
-#include "game/battle/battle_chara_data.h"
+#include "engine/object/property/param_value.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_events.h"
-#include "game/data/battle_global_param.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/main/battle/battle_frames.h"
 
 namespace varo {

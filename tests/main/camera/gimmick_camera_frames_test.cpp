@@ -11,8 +11,8 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/camera/camera_ctrl_gimmick.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/map/map_gimmick_manager.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {

@@ -13,7 +13,7 @@
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/animation.h"
+#include "engine/model/anime/animation.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "game/field/npc_controller.h"
+#include "game/field/npc/npc_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {

@@ -4,18 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/data/army_config.h"
-#include "game/data/army_mission_info.h"
+#include "game/data/army/army_config.h"
+#include "game/data/army/army_mission_info.h"
 #include "game/data/game_data_root.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/map/army_mission_flags.h"
 #include "game/map/map_refresh.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
-#include "game/world/layout_records.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
-#include "game/world/map_object_tables.h"
+#include "game/world/map/layout_records.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {

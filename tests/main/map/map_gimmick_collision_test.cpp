@@ -10,7 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/physics/physx_manager.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/physics/col_dynamic.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"

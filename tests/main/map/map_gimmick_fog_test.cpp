@@ -8,11 +8,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
-#include "game/command/lua_command_gimmick.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/world/game_world.h"
-#include "game/world/map_entry_table.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {

@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/map/map_gimmick_manager.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
+#include "game/world/objects/map_object.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {

@@ -7,11 +7,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/menu_naming.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/menu_quest_list.h"
+#include "game/menu/town/menu_quest_list.h"
 #include "game/save/game_data_container.h"
 #include "game/world/scene_state_trg.h"
 #include "game/menu/menu_access.h"

@@ -5,7 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/talk_icon_menu.h"
+#include "game/menu/windows/talk_icon_menu.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {

@@ -7,10 +7,10 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
-#include "game/menu/inventory_view.h"
+#include "game/menu/main/inventory_view.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/menu_general_window.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/support/program_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/registration.h"
-#include "engine/menu/res_font.h"
+#include "engine/menu/text/res_font.h"
 #include "tests/support/test_allocator.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/foundation/hash.h"
-#include "engine/model/motion_sampling.h"
-#include "engine/model/res_anime.h"
+#include "engine/model/anime/motion_sampling.h"
+#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/render/res_texture.h"

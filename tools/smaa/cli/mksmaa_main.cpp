@@ -1,12 +1,12 @@
 // mksmaa: writes the antialiasing pass's lookup file (the area and search images behind a short
-// header, engine/pipeline/smaa_tables.h) for the data build, so that start-up copies the images
+// header, engine/pipeline/passes/smaa_tables.h) for the data build, so that start-up copies the images
 // instead of computing them.
 //     mksmaa <output>
 #include <cstdio>
 #include <fstream>
 #include <vector>
 
-#include "engine/pipeline/smaa_tables.h"
+#include "engine/pipeline/passes/smaa_tables.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

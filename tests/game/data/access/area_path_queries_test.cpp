@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/runtime/random_channels.h"
-#include "game/data/map_area_path_config.h"
-#include "game/data/map_config.h"
+#include "game/data/maps/map_area_path_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/save/area_path_state.h"
 #include "tests/support/play_data_root.h"

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_config.h"
-#include "game/data/effect_config.h"
+#include "game/data/chara/chara_config.h"
+#include "game/data/effects/effect_config.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/chara_tables.h"
-#include "game/data/event_table_config.h"
-#include "game/data/item_config.h"
-#include "game/data/map_config.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/event_table_config.h"
+#include "game/data/items/item_config.h"
+#include "game/data/maps/map_config.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
 // Character sound triggers: matching, chance, the leader's hurt line, priorities and weights,
 // required battle characters, and what is asked of the game sound manager.
-#include "game/battle/chara_se_triggers.h"
+#include "game/battle/fighters/chara_se_triggers.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -11,20 +11,20 @@
 
 #include "engine/runtime/random_channels.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/battle/battle_chara_data.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/btl_damage.h"
-#include "game/battle/btl_hit_apply.h"
-#include "game/battle/btl_hit_info.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
-#include "game/command/lua_command_gimmick.h"
-#include "game/data/chara_model_tables.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_hit_apply.h"
+#include "game/battle/hits/btl_hit_info.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
+#include "game/data/chara/chara_model_tables.h"
 #include "game/scene/scene_triggers.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
-#include "game/world/map_object.h"
-#include "game/world/map_object_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/play_data_root.h"
 

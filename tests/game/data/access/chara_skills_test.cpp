@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/battle_config.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/chara_tables.h"
-#include "game/data/event_condition.h"
-#include "game/field/world_hud.h"
+#include "game/data/battle/battle_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/event_condition.h"
+#include "game/field/hud/world_hud.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

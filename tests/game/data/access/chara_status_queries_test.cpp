@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/data/game_system_global_param.h"
-#include "game/data/chara_tables.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/world/game_world.h"
-#include "game/field/world_hud.h"
+#include "game/field/hud/world_hud.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/event_condition.h"
-#include "game/data/item_config.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/items/item_config.h"
 #include "game/data/limit_config.h"
-#include "game/map/random_dungeon_state.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/map/dungeon/random_dungeon_state.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/dungeon_floor.h"
 #include "tests/support/play_data_root.h"
 

@@ -9,10 +9,10 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/system_global_param.h"
-#include "game/data/item_config.h"
-#include "game/save/inventory_status.h"
-#include "game/save/item_status.h"
+#include "engine/object/property/system_global_param.h"
+#include "game/data/items/item_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/save/items/item_status.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

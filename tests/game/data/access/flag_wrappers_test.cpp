@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
-#include "game/save/flag_queries.h"
+#include "game/data/items/item_config.h"
+#include "game/save/flags/flag_queries.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

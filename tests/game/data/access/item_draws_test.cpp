@@ -7,9 +7,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/item_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

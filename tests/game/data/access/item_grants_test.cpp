@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
-#include "game/data/quest_config.h"
-#include "game/data/trigger_config.h"
-#include "game/save/flag_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/quest_config.h"
+#include "game/data/events/trigger_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/items/inventory_status.h"
 #include "game/world/game_world.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -14,9 +14,9 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_override.h"
-#include "game/command/lua_command_general.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/save/game_data_container.h"
-#include "game/data/input_key_assign_config.h"
+#include "game/data/menus/input_key_assign_config.h"
 #include "game/save/system_save_data.h"
 #include "tests/support/play_data_root.h"
 

@@ -7,9 +7,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/save/access/kingdom_queries.h"
-#include "game/save/flag_queries.h"
-#include "game/save/kingdom_global_param.h"
-#include "game/save/kingdom_status.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_global_param.h"
+#include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
 
 namespace vesk {

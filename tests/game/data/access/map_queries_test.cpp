@@ -1,21 +1,21 @@
 // Map kinds with their override history, and the small map queries over installed records.
-#include "game/world/map_queries.h"
+#include "game/world/map/map_queries.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_skill_learn.h"
-#include "game/data/map_caption_config.h"
-#include "game/data/map_config.h"
-#include "game/data/npc_talk_config.h"
-#include "game/data/tele_spot_config.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/data/maps/map_caption_config.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/data/maps/tele_spot_config.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/flag_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/map_config_set.h"
-#include "game/world/map_layout_set.h"
+#include "game/world/map/map_config_set.h"
+#include "game/world/map/map_layout_set.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

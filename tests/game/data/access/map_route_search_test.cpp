@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/data/map_route_config.h"
+#include "game/data/maps/map_route_config.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

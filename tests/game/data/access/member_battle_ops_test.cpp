@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/member_battle_ops.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/chara_face_tables.h"
-#include "game/data/chara_tables.h"
-#include "game/data/item_config.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/member_battle_ops.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/chara/chara_face_tables.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/items/item_config.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_bonuses.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/save/user_achievement_controller.h"
-#include "game/data/battle_global_param.h"
-#include "game/data/trophy_config.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/items/trophy_config.h"
 #include "game/save/achievement_manager.h"
 #include "tests/support/play_data_root.h"
 

@@ -1,12 +1,12 @@
 // Motion curves: the worked progress example, launch and line limits, the spline's ends, the
 // wobble and the homing turn; the launchers' command-object spawn.
-#include "game/battle/motion_curves.h"
+#include "game/battle/bullets/motion_curves.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/battle/cmd_obj_nodes.h"
+#include "game/battle/commands/cmd_obj_nodes.h"
 
 namespace vesk {
 namespace {

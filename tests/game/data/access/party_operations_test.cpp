@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "game/data/chara_tables.h"
-#include "game/data/guide_guardian_sound_config.h"
-#include "game/data/item_config.h"
-#include "game/data/kingdom_tables.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/data/items/item_config.h"
+#include "game/data/kingdom/kingdom_tables.h"
 #include "game/save/access/chara_status_queries.h"
-#include "game/save/inventory_status.h"
+#include "game/save/items/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

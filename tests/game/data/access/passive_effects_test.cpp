@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/battle/battle_chara_data.h"
-#include "game/battle/btl_add_status_table.h"
-#include "game/battle/btl_passives.h"
-#include "game/data/battle_cmd.h"
-#include "game/data/battle_global_param.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_passives.h"
+#include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_global_param.h"
 #include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_model_tables.h"
-#include "game/data/map_config.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/data/maps/map_config.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

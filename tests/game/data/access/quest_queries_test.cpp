@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flag_queries.h"
-#include "game/data/item_config.h"
-#include "game/data/quest_config.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/quest_config.h"
 #include "game/world/game_world.h"
-#include "game/save/inventory_status.h"
-#include "game/data/npc_talk_config.h"
+#include "game/save/items/inventory_status.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/item_config.h"
-#include "game/data/quest_config.h"
-#include "game/data/zaduzorav_quest_config.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/quest_config.h"
+#include "game/data/items/zaduzorav_quest_config.h"
 #include "game/save/access/quest_texts.h"
 #include "tests/support/play_data_root.h"
 

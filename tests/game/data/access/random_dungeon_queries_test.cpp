@@ -7,8 +7,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/data/dungeon/random_dungeon_placement_num_config.h"
 #include "game/data/record_lookups.h"
 #include "tests/support/play_data_root.h"
 

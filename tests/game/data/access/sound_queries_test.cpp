@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/effect_config.h"
-#include "game/data/map_sound_config.h"
+#include "game/data/effects/effect_config.h"
+#include "game/data/maps/map_sound_config.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {

@@ -10,7 +10,7 @@
 
 #include "engine/config/config.h"
 #include "engine/foundation/hash.h"
-#include "game/data/chara_model_tables.h"
+#include "game/data/chara/chara_model_tables.h"
 #include "game/data/tags/chara_tags.h"
 #include "game/data/tags/kingdom_tags.h"
 #include "tests/support/tag_table_check.h"

@@ -1,5 +1,0 @@
-// CResComputeShader lives with the compute shader manager (engine/render/compute_shader.h);
-// this header keeps the resource-list table's include working.
-#pragma once
-
-#include "engine/render/compute_shader.h"
