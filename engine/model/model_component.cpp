@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/file/res_pack.h"
 #include "engine/foundation/math.h"
@@ -149,6 +150,10 @@ private:
 };
 
 CDefaultModelRenderList g_defaultList;
+// The default list is drawn by whichever draw worker records a colour or a shadow range, and
+// those ranges are recorded side by side; its models keep per-draw state (their uniform blocks,
+// the views a movie binds) and the list its counts, so one range draws them at a time.
+std::mutex g_defaultListDraw;
 
 }  // namespace model_component_detail
 
@@ -731,8 +736,10 @@ void SubmitDefaultModelRenderList() {
 bool DrawDefaultModelListHook(const DRAW_HOOK_ARGS& args) {
     if (args.priority < kDefaultModelListPriority) return true;
     if (args.priority == kDefaultModelListPriority && args.context != nullptr &&
-        (args.passKind == kDrawPassColor || args.passKind == kDrawPassShadow))
+        (args.passKind == kDrawPassColor || args.passKind == kDrawPassShadow)) {
+        std::lock_guard<std::mutex> lock(g_defaultListDraw);
         g_defaultList.Draw(*args.context, args.passKind == kDrawPassColor);
+    }
     return false;
 }
 

@@ -340,6 +340,7 @@ TEST_F(StartupFrames, AnAdvancedAnimatedTexturePackIsCompositedInTheSameFrame) {
 
     pack->RequestAnimation();
     Frames(1);
+    FinishKickedDraws();  // the compositing node runs on a draw worker, maybe after the frame returns
     const auto* offset =
         reinterpret_cast<const TEX_ANIME_OFFSET*>(static_cast<uint8_t*>(pack->GetAnimState()) + 8);
     EXPECT_GT(offset->u, 0.0f);  // advanced by the frame's time
