@@ -105,10 +105,6 @@ void InstallFrameWiring() {
 
 // ---- Start-up ----
 
-IStoreControllerSlots& GetPlatformControllerSlots() {
-    return app_steps_detail::g_controllerSlots;
-}
-
 bool StorePlatformStep() {
     StoreStartupInfo info;
     if (!plat::store::GetStoreSetting().available) {

@@ -21,9 +21,6 @@ void InstallFrameWiring();
 
 // ---- Start-up ----
 
-// The store platform layer's controller slots as the pads see them.
-IStoreControllerSlots& GetPlatformControllerSlots();
-
 // "StorePlatform": with the store available, starts it (false when the client cannot be reached),
 // hands the pads its controller slots and reports its language number and install directory to
 // the start-up; without it, no store and no store controller.

@@ -44,10 +44,6 @@ void SetStoreControllerSlots(IStoreControllerSlots* slots) {
     g_slots = slots;
 }
 
-IStoreControllerSlots* GetStoreControllerSlots() {
-    return g_slots;
-}
-
 bool InitControllerInterface() {
     return g_slots != nullptr && g_slots->Init();
 }

@@ -29,7 +29,6 @@ protected:
     ~IStoreControllerSlots() = default;
 };
 void SetStoreControllerSlots(IStoreControllerSlots* slots);
-IStoreControllerSlots* GetStoreControllerSlots();
 
 // Starts the controller interface through the installed slots; false without them.
 bool InitControllerInterface();

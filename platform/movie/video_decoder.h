@@ -122,13 +122,12 @@ public:
 
     void SetVolume(float volume);
     float GetVolume() const { return m_volume; }
-    // The mixer's voice of the sound track (0: none playing).
-    uint32_t GetSoundVoice() const { return m_soundVoice; }
     // Frames discarded over the frame count while playing; -1 otherwise.
     float GetProgress() const;
     const MovieHeader& GetHeader() const { return m_header; }
 
 private:
+    friend struct MoviePlayerPeek;
     void Begin(bool start);
     void BeginSound();
     void EndSound();

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "engine/app/app_steps.h"
 #include "engine/input/pad_steam.h"
 #include "engine/save/steam_utility.h"
 #include "platform/store/store.h"
@@ -201,6 +200,15 @@ TEST_F(XInputPadTest, VibrationKeepsTheStrongestRequestForASecond) {
     EXPECT_FALSE(calls.back().enable);
 }
 
+// The platform layer's controller slots as the start-up hands them to the pads.
+class PlatformSlots final : public IStoreControllerSlots {
+public:
+    bool Init() override { return InitControllers(); }
+    bool Claim(uint64_t& handle) override { return ClaimController(handle); }
+    void Release(uint64_t handle) override { ReleaseController(handle); }
+    bool IsClaimed(uint64_t handle) override { return IsControllerClaimed(handle); }
+};
+
 class SteamPadTest : public test::InputWindowTest {
 protected:
     void SetUp() override {
@@ -208,7 +216,7 @@ protected:
         plat::store::ResetStore();
         ASSERT_TRUE(plat::store::StartStore());
         plat::store::ConnectController(0x51, 5);
-        SetStoreControllerSlots(&app_steps::GetPlatformControllerSlots());
+        SetStoreControllerSlots(&slots);
         ASSERT_TRUE(InitControllerInterface());  // connected now: usable at once
         pad.LookUpActions();
         pad.MarkArbitrated();
@@ -222,6 +230,7 @@ protected:
     }
     uint64_t Digital(const char* name) { return plat::store::GetDigitalActionHandle(name); }
     uint64_t Analog(const char* name) { return plat::store::GetAnalogActionHandle(name); }
+    PlatformSlots slots;
     CPadSteam pad;
 };
 

@@ -35,6 +35,7 @@
 #include "platform/os/message_queue.h"
 #include "platform/audio/audio.h"
 #include "platform/movie/video_decoder.h"
+#include "tests/support/movie_player_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/assetwriter/movie_writer.h"
@@ -56,8 +57,8 @@ protected:
     // The mixer's record of the sound track of a movie, false when it has none playing.
     static bool SoundTrack(uint32_t movie, plat::audio::PlayerRecord* record) {
         const plat::movie::Player* player = GetEngineVideoDecoder().GetPlayer(MovieHandle{movie});
-        return player != nullptr && player->GetSoundVoice() != 0 &&
-               plat::audio::GetPlayerRecord(player->GetSoundVoice(), record);
+        return player != nullptr && plat::movie::MoviePlayerPeek::GetSoundVoice(*player) != 0 &&
+               plat::audio::GetPlayerRecord(plat::movie::MoviePlayerPeek::GetSoundVoice(*player), record);
     }
     test::TempFolder m_files;
 };

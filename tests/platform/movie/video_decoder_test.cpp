@@ -10,6 +10,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "platform/audio/audio.h"
+#include "tests/support/movie_player_peek.h"
 #include "tools/assetwriter/movie_writer.h"
 #include "tools/assetwriter/sound_writer.h"
 
@@ -108,7 +109,7 @@ TEST(MovieKit, TheSoundTrackPlaysThroughTheMixerWithTheMovie) {
     };
     Player* player = play("sound.usm");
     ASSERT_EQ(player->GetStatus(), kStatusPlaying);
-    const uint32_t voice = player->GetSoundVoice();
+    const uint32_t voice = MoviePlayerPeek::GetSoundVoice(*player);
     ASSERT_NE(voice, 0u);
     audio::ExecuteMain();  // the voice prepares
     audio::ExecuteMain();  // and begins
@@ -120,14 +121,14 @@ TEST(MovieKit, TheSoundTrackPlaysThroughTheMixerWithTheMovie) {
     player->Pause(false);
     EXPECT_GT(loudness(), 0.0f);
     player->Stop();
-    EXPECT_EQ(player->GetSoundVoice(), 0u);
+    EXPECT_EQ(MoviePlayerPeek::GetSoundVoice(*player), 0u);
     EXPECT_EQ(audio::GetPlayerState(voice), audio::kPlayerStop);
     EXPECT_EQ(loudness(), 0.0f);
 
     EXPECT_EQ(play("cut.usm")->GetStatus(), kStatusError);
     Player* silent = play("garbled.usm");
     EXPECT_EQ(silent->GetStatus(), kStatusPlaying);
-    EXPECT_EQ(silent->GetSoundVoice(), 0u);
+    EXPECT_EQ(MoviePlayerPeek::GetSoundVoice(*silent), 0u);
     Finalize();
     audio::End();
 }
