@@ -46,7 +46,6 @@ public:
     // begin; a frame that ended later than that is not waited for). Returns the measured time.
     double PaceSleeping(bool limiting, uint8_t interval);
     static constexpr double kDisplayFrameSeconds = 1.0 / 60.0;
-    float GetPreviousWait() const { return m_previousWait; }
     double GetFrameTime() const { return m_frameTime; }
 
 private:
@@ -54,6 +53,7 @@ private:
     uint64_t m_frameBegin = 0;  // the sleeping pacer: when the frame in flight was meant to begin
     double m_frameTime = 0.0;
     float m_previousWait = 0.0f;
+    friend struct FramePacerPeek;  // read accessors only tests use
 };
 
 struct AppStages {

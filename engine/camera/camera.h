@@ -87,7 +87,6 @@ public:
     void SetPolar(float distance, float yaw, float pitch);
     // Clears m_bCtrlBreak and snapshots eye, reference, up, roll and lens.
     void SaveState();
-    const CAMERA_SAVED_STATE& GetSavedState() const { return m_savedState; }
 
     // Basis vectors with d = reference - eye; each returns the length before normalising.
     float GetTrueUp(TVector3* out) const;  // d x (up x d)
@@ -124,7 +123,6 @@ public:
     void SetOrthoSize(float size);
     bool IsPerspective() const { return m_isPerspective; }
     void SetPerspective(bool on);
-    bool IsProjectionDirty() const { return m_projectionDirty; }
     void MarkProjectionDirty() { m_projectionDirty = true; }
     // Added element by element to every newly built projection.
     TMatrix44* GetProjectionOffset() { return &m_projectionOffset; }
@@ -180,6 +178,7 @@ private:
     TVector4 m_planes[6];
 
     friend struct CameraPropertyAccess;
+    friend struct CameraPeek;  // read accessors only tests use
 };
 
 // ---- Screen functions ----

@@ -60,8 +60,6 @@ public:
 
     float GetFrame() const { return m_frame; }
     void SetFrame(float frame) { m_frame = frame; }
-    uint16_t GetAnimeIndex() const { return m_animeIndex; }
-    uint8_t GetAttr() const { return m_attr; }
     void SetSpeed(float speed) { m_speed = speed; }
     void SetBaseRef(const TVector3& v) { m_vBaseRef = v; }
     void SetBaseRotY(float angle) { m_fBaseRotY = angle; }
@@ -89,6 +87,7 @@ private:
     CResBase* m_pResource = nullptr;
     uint16_t m_animeIndex = 0;
     uint8_t m_attr = 0;
+    friend struct CameraAnimeCtrlPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

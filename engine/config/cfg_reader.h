@@ -131,31 +131,23 @@ public:
         m_textErrorHook = hook;
         m_textErrorContext = context;
     }
-    CfgTextErrorInfo GetTextLastError() const { return m_text.lastError; }
 
     // State.
     bool IsBinary() const { return m_binary; }
     // The image was neither form (a zero byte among its first four, with bytes after it, so not
     // text; not a whole binary image either): Open reported it, and it reads as an empty text.
     bool IsNeitherForm() const { return m_neitherForm; }
-    bool HasSecondSection() const { return m_hasSecond; }
-    bool HasFooter() const { return m_hasFooter; }
     bool HasStringTableCopy() const { return m_stringCopy != nullptr; }
     uint32_t GetEntryCount() const { return m_header ? m_headerData.entryCount : 0; }
     uint32_t GetStringTableSize() const { return m_header ? m_headerData.stringTableSize : 0; }
-    uint32_t GetEntriesRead() const { return m_entriesRead; }
     const uint8_t* GetCurrentEntry() const { return m_current; }
     const uint8_t* GetFirstEntry() const { return m_firstEntry; }
-    const uint8_t* GetFooter() const { return m_footer; }
     const CfgSecondHeader* GetSecondHeader() const { return m_hasSecond ? &m_secondData : nullptr; }
     // Offset of the entry that stopped a walk because it did not fit (reported as bad data); 0
     // when none did.
-    uint32_t GetBadEntryOffset() const { return m_badEntryOffset; }
     void* GetUserData() const { return m_userData; }
     bool UserDataIsLoadContext() const { return m_userIsContext; }
     uint32_t GetTagRowCount() const { return m_rowCount; }
-    // Bisections run by FindTagReader (the last hit saves them); for tests and tuning.
-    uint32_t GetBisectionCount() const { return m_bisections; }
 
 private:
     const TagDispatchRow* FindTagReaderUncached(uint32_t tagHash);
@@ -321,6 +313,7 @@ private:
         uint32_t hash;
     };
     TextTagHashSlot m_textTagHashes[8][2]{};
+    friend struct CfgBinReaderPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -179,11 +179,6 @@ public:
     uint8_t GetAllocatorId() const { return m_allocatorId; }
     uint8_t GetSecondAllocatorId() const { return m_secondAllocatorId; }
     uint8_t GetObjectAllocatorId() const { return m_objectAllocatorId; }
-    uint32_t GetObjectCounter() const { return m_objectCounter; }
-    int32_t GetPreBuildTag() const { return m_preBuildTag; }
-    uint32_t GetRootHandle() const { return m_rootHandle; }
-    uint8_t GetSearchListIndex() const { return m_searchList; }
-    const ReserveList& GetReserveList() const { return m_reserveList; }
 
 protected:
     uint8_t m_allocatorId = 0;
@@ -194,6 +189,7 @@ protected:
     uint32_t m_rootHandle = 0;
     ReserveList m_reserveList;
     uint8_t m_searchList = 0;
+    friend struct EffectManagerDefaultPeek;  // read accessors only tests use
 };
 
 // The component's stages from the request (kinds 0, 1, 2), or the resource's default motions

@@ -52,10 +52,8 @@ public:
     void SetCurrentStage(uint8_t stage) { m_currentStage = stage < 3 ? stage : 0; }
     uint32_t GetPlayHandle() const { return m_playHandle; }
     void SetPlayHandle(uint32_t handle) { m_playHandle = handle; }
-    uint8_t GetOutAnimMode() const { return m_outAnimMode; }
     void SetOutAnimMode(uint8_t mode) { m_outAnimMode = mode; }
     float GetHoldTime() const { return m_holdTime; }
-    bool GetHoldFlag() const { return m_holdFlag != 0; }
     // Keeps the loop stage running for `seconds` (0: this frame only).
     void SetHold(float seconds) {
         m_holdTime = seconds;
@@ -76,13 +74,11 @@ public:
     // stage becomes current and its motion is played on the owner now.
     void RestartAtStage(uint8_t stage);
     // Seconds the effect has left before it is stopped (negative: no limit, the default).
-    float GetLife() const { return m_life; }
     void SetLife(float seconds) { m_life = seconds; }
     // Ends the effect: its life is 0 and its object goes, at once, or when the fade-out its fade
     // property runs has finished, so a cancelled effect still fades away.
     void Stop();
     bool IsStopped() const { return m_stopped != 0; }
-    bool IsAdvanceRequested() const { return m_advanceRequest != 0; }
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }
@@ -93,7 +89,6 @@ public:
         m_fadeInTime = seconds > 0.0f ? seconds : 0.0f;
         m_fadeInElapsed = 0.0f;
     }
-    float GetFadeInTime() const { return m_fadeInTime; }
     // The model alpha the fade-in gives now: 0 at its start, 1 once over (or without one).
     float GetFadeInFactor() const {
         return m_fadeInTime > 0.0f && m_fadeInElapsed < m_fadeInTime ? m_fadeInElapsed / m_fadeInTime : 1.0f;
@@ -103,14 +98,12 @@ public:
     bool GetFadeFlag() const { return m_fadeFlag != 0; }
     void SetFadeFlag(bool on) { m_fadeFlag = on ? 1 : 0; }
     // The colour its owner tints the effect with (red, green, blue, alpha; white by default).
-    const float* GetColour() const { return m_colour; }
     void SetColour(const float colour[4]) {
         for (int i = 0; i < 4; ++i) m_colour[i] = colour[i];
     }
     // The speed word its owner gives the effect, with a second value (-1.0: none); the effect
     // keeps both as the last call set them.
     float GetSpeed() const { return m_speed; }
-    float GetSpeedSecond() const { return m_speedSecond; }
     void SetSpeed(float speed, float second) {
         m_speed = speed;
         m_speedSecond = second;
@@ -128,7 +121,6 @@ public:
 
     // The alpha the particle controller gives the effect's particles (1 opaque); the particle
     // draw multiplies it in.
-    float GetParticleAlpha() const { return m_particleAlpha; }
     void SetParticleAlpha(float alpha) { m_particleAlpha = alpha; }
 
     bool IsSetUp() const { return m_setUp != 0; }
@@ -190,6 +182,7 @@ private:
     float m_speedSecond = -1.0f;
     int32_t m_paramInts[2] = {0, 0};
     float m_paramFloats[2] = {0.0f, 0.0f};
+    friend struct EffectObjComponentPeek;  // read accessors only tests use
 };
 
 // The object's effect component (the first in its property list), or null.

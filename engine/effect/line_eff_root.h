@@ -138,9 +138,7 @@ public:
     LINE_TRAIL_STATE* GetLine(uint32_t index) const {
         return index < m_lineStateCount ? &m_pLines[index] : nullptr;
     }
-    uint32_t GetOwnerHandle() const { return m_ownerHandle; }
     uint32_t GetResourceHash() const { return m_resourceHash; }
-    float GetVanishTimer() const { return m_vanishTimer; }
     bool IsFinished() const { return m_finished != 0; }
     uint8_t GetFlags() const { return m_flags; }
 
@@ -160,6 +158,7 @@ private:
     uint8_t m_finished = 0;
     uint8_t m_flags = 0;
     uint8_t m_allocatorId = 0;
+    friend struct LineEffRootComponentPeek;  // read accessors only tests use
 };
 
 // The line effect of the object with the handle started over (Restart); false without its root.

@@ -128,7 +128,6 @@ public:
     // on their own thread) and closes the list for the frame. False when the object was never
     // initialised or the frame's list is already published (the first publication holds).
     bool Publish(uint64_t firstKickSerial);
-    bool IsPublished() const { return m_closed; }
     // The published list a range recorded on `context` may draw: null before the publication or
     // for a range kicked before it.
     const PTL_DRAW_LIST* GetPublishedList(const CDrawContext& context) const;
@@ -151,12 +150,8 @@ public:
     static void SetTintBlock(CDrawContext& context, const float tint[4]);
     void SetDisabled(bool disabled) { m_disabled = disabled; }
 
-    DrawRoutine GetDrawRoutine() const { return m_drawRoutine; }
     const PTL_CAMERA_VIEW& GetCameraView() const { return m_camera; }
     uint32_t GetNodeCount() const { return m_nodeCount; }
-    uint16_t GetMinPriority() const { return m_minPriority; }
-    uint16_t GetMaxPriority() const { return m_maxPriority; }
-    uint8_t GetFrameAllocator() const { return m_nodeAllocator; }
     bool IsInitialized() const { return m_initialized; }
 
     CVertexBuffer m_quadInterleaved;
@@ -191,6 +186,7 @@ private:
     PTL_DRAW_LIST m_published;
     static constexpr uint64_t kNotPublished = ~uint64_t{0};
     std::atomic<uint64_t> m_visibleFromKick{kNotPublished};
+    friend struct ParticleDrawObjPeek;  // read accessors only tests use
 };
 
 // The program's draw object (built before the main code).

@@ -75,9 +75,6 @@ public:
     uint32_t GetGroupPendingCount(uint32_t groupId) const;
     uint32_t GetGroupFirstRequest(uint32_t groupId) const;
     uint32_t GetGroupNextRequest(uint32_t groupId, uint32_t requestId) const;
-    uint32_t GetOpenGroupCount() const { return m_openGroups; }
-    uint32_t GetOpenFileCount() const { return m_openFiles; }
-    uint64_t GetAllocatedBytes() const { return m_allocatedBytes; }
     // Once per frame, after the file operate object's Update.
     void Update();
     FileLoadManager(const FileLoadManager&) = delete;
@@ -132,8 +129,6 @@ public:
     bool CompleteRequest(FileLoadRequest& request);
 
     const CacheList& GetCacheList() const { return m_cacheList; }
-    uint64_t GetCacheBytes() const { return m_cacheBytes; }
-    uint16_t GetLastSerial() const { return m_serial; }
 
 private:
     // The completion of a preload read (user data: the manager).
@@ -182,6 +177,7 @@ private:
     uint64_t m_cacheBytes = 0;
     uint16_t m_serial = 0;
     bool m_cacheEnabled = false;
+    friend struct FileLoadManagerPeek;  // read accessors only tests use
 };
 
 // The one manager of the process.

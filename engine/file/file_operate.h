@@ -147,7 +147,6 @@ public:
     void RemoveBinder(uint32_t key);
     // 1 ready, 0 pending (asynchronous), kFileStatusFailed.
     uint32_t WaitBinder(BinderInfo* info, uint8_t asynchronous);
-    const BinderList& GetBinderList() const { return m_binderList; }
     // Full path: absolute paths unchanged, else root + "/" + path. False when it does not fit.
     bool MakeFullPath(const char* path, char* out, uint32_t capacity) const;
 
@@ -194,6 +193,7 @@ private:
     void* m_pDataCallbackUser = nullptr;
     uint16_t m_idleLimit = 120;
     bool m_usesInternalFile = false;
+    friend struct CriFileOperatePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

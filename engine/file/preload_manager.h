@@ -149,7 +149,6 @@ public:
 
     const PRE_LOAD_DATA* FindObject(uint32_t modelId) const;
     const PreLoadObjectList& GetObjectList() const { return m_objects; }
-    const PreLoadRequestList& GetRequestList() const { return m_requests; }
 
 private:
     void PreloadModel(uint32_t id, uint32_t index, uint32_t modelId, bool withSecondExtra);
@@ -162,6 +161,7 @@ private:
     PreLoadRequestList m_requests;
     uint8_t m_areaId = 0;
     uint32_t m_counts[kPreLoadCategoryCount] = {};
+    friend struct PreLoadManagerPeek;  // read accessors only tests use
 };
 
 // The process's one manager.

@@ -57,7 +57,6 @@ public:
     }
     void SetLoadCallback(ResDataLoadFn load) { m_completion = load; }
     ResDataLoadFn GetLoadFn() const { return m_completion; }
-    ResDataReleaseFn GetReleaseCallback() const { return m_releaseCallback; }
 
     // Load request fields.
     uint8_t m_requestAreaId = 0;  // memory area the request named
@@ -70,6 +69,7 @@ public:
     ResDataReleaseFn m_releaseCallback = nullptr;
     uint32_t m_dataSize = 0;
     uint8_t m_ready = 0;
+    friend struct ResDataPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -47,7 +47,6 @@ public:
     virtual uint32_t GetEffectKind() const { return m_effectKind; }
     void SetEffectKind(uint8_t kind) { m_effectKind = kind; }
     // The file's base name (empty when it did not fit in 31 characters).
-    const char* GetFileName() const { return m_fileName; }
     char* GetFileNameBuffer() { return m_fileName; }
     static constexpr uint32_t kFileNameSize = 32;
     // Motion name hashes of the start, loop and end stages used when a play request names none.
@@ -77,6 +76,7 @@ private:
     uint8_t m_secondAllocatorId = 0;
     uint32_t m_stageMotions[3] = {};
     char m_fileName[kFileNameSize] = {};
+    friend struct ResEffectBasePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

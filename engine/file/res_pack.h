@@ -47,7 +47,6 @@ public:
 
     const PackHeader* GetHeader() const { return m_pHeader; }
     bool HasImage() const { return m_pHeader != &kDefaultPackHeader; }
-    bool IsPrivateCopy() const { return m_pPrivateCopy != nullptr; }
     uint32_t GetEntryCount() const { return m_pHeader->entryCount; }
     // Start of an entry's data (its name hash first), or null for an index past the count.
     const uint8_t* GetEntry(uint32_t index) const;
@@ -80,6 +79,7 @@ private:
     CResBase** m_pEntryPointers = nullptr;
     CResBase* m_pDependency = nullptr;
     uint8_t m_companionArea = 0;
+    friend struct ResPackPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

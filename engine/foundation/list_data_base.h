@@ -94,9 +94,7 @@ public:
     uint16_t GetPeakCount() const { return m_peakCount; }
     bool IsFull() const { return m_freeCount == 0; }
     uint16_t GetUsedHead() const { return m_usedHead; }
-    uint16_t GetUsedTail() const { return m_usedTail; }
     uint16_t GetFreeHead() const { return m_freeHead; }
-    uint16_t GetFreeTail() const { return m_freeTail; }
 
     // Nodes and slots.
     ListNode* GetLinks() const {
@@ -146,7 +144,6 @@ public:
     // costs a write per shifted node). Takes effect from the next change; kept across Release and
     // re-creation (a property of the list, not of its buffer).
     void SetKeyPositionsExact(bool exact) { m_exactKeyPositions = exact; }
-    bool AreKeyPositionsExact() const { return m_exactKeyPositions; }
     // The scratch words the typed list's BuildKeyIndex sorts `count` records in.
     static constexpr uint32_t KeyIndexScratchWords(uint32_t count) { return 2u * count + (count + 3u) / 4u; }
     // Relinks the used chain in the order of `slots`, which must name every used slot once
@@ -193,6 +190,7 @@ protected:
     uint16_t m_lastKeyPos = kListNone;
     bool m_indexDeferred = false;
     bool m_exactKeyPositions = false;
+    friend struct ListDataBasePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

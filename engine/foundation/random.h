@@ -69,13 +69,12 @@ public:
     float RandFloat() override;
     uint32_t GetDrawCount() const override { return 0; }
 
-    uint32_t GetW() const { return m_w; }
-
 private:
     uint32_t m_x = kInitX;
     uint32_t m_y = kInitY;
     uint32_t m_z = kInitZ;
     uint32_t m_w = kInitW;
+    friend struct PseudoRandPeek;  // read accessors only tests use
 };
 
 // Where CRand takes its unpredictable 32-bit construction seed. Null restores the operating

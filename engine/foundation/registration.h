@@ -104,7 +104,6 @@ public:
     void RunExitSteps();
 
     uint32_t GetCount() const { return m_count; }
-    uint32_t GetLateCount() const { return m_lateCount; }
     bool HasRun() const { return m_result.status != StartupStatus::kNotRun; }
     const StartupResult& GetResult() const { return m_result; }
 
@@ -124,6 +123,7 @@ private:
     uint32_t m_count = 0;
     uint32_t m_lateCount = 0;
     StartupResult m_result{};
+    friend struct StartupRegistryPeek;  // read accessors only tests use
 };
 
 // The program's registry, which every registrar without an explicit registry joins.

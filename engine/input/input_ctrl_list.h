@@ -41,10 +41,10 @@ public:
     // control in list order, each blocked by the groups of the controls that ran before it.
     void UpdateAll(float dt);
     void SetSkipNextUpdate() { m_skip = 1; }
-    bool IsSkipNextUpdate() const { return m_skip != 0; }
 
 private:
     uint8_t m_skip = 0;
+    friend struct InputCtrlListPeek;  // read accessors only tests use
 };
 
 // The process-wide input-control list (built before main; created at start-up).

@@ -56,7 +56,6 @@ public:
     int32_t ToPhysical(int32_t logical) const;
     int32_t GetLayout() const { return m_layout; }
     void SetLayout(int32_t layout) { m_layout = layout; }
-    uint32_t GetEnabledLayouts() const { return m_enabledLayouts; }
     void SetEnabledLayouts(uint32_t mask) { m_enabledLayouts = mask; }
     bool IsLayoutEnabled(int32_t layout) const;
 
@@ -78,6 +77,7 @@ protected:
     int32_t m_toPhysical[kKeyboardKeyCount];
     int32_t m_layout = 0;
     uint32_t m_enabledLayouts = 3;
+    friend struct KeyboardPeek;  // read accessors only tests use
 };
 
 class CKeyboardWin : public CKeyboard {

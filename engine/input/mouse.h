@@ -43,7 +43,6 @@ public:
     // Set by the menu pointer screen every update: neither the system pointer nor the menu
     // pointer is on screen, and not because the menu pointer is held back for one update.
     void SetNoPointerShown(bool on) { m_noPointerShown = on ? 1 : 0; }
-    bool IsNoPointerShown() const { return m_noPointerShown != 0; }
 
     // Button masks and the wheel totals (notches).
     uint8_t GetHeldButtons() const { return m_held; }
@@ -61,6 +60,7 @@ protected:
     float m_sensitivity = 1.0f;
     uint8_t m_relative = 0;
     uint8_t m_noPointerShown = 0;
+    friend struct MousePeek;  // read accessors only tests use
 };
 
 class CMouseWin : public CMouse {
@@ -79,14 +79,13 @@ public:
     bool SetCursorVisible(bool show) override;
     bool IsCursorVisible() const override { return m_cursorVisible != 0; }
 
-    int32_t GetShowCounter() const { return m_showCounter; }
-
 private:
     PAD_TOUCH_POINT m_touch = kNoTouch;
     MouseCursorPos m_cursor;
     MouseCursorPos m_motion{0, 0};
     int32_t m_showCounter = 0;
     uint8_t m_cursorVisible = 1;
+    friend struct MouseWinPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -118,7 +118,6 @@ public:
     // Slot 18: stores the list (kept by the caller) and its count; true.
     virtual bool SetPads(CPad* const* pads, uint32_t count);
 
-    uint32_t GetPadCount() const { return m_padCount; }
     CPad* GetPad(uint32_t index) const { return index < m_padCount && m_pads != nullptr ? m_pads[index] : nullptr; }
 
 private:
@@ -128,6 +127,7 @@ private:
     PAD_TOUCH_POINT m_touch = kNoTouch;
     uint8_t m_touchCount = 0;
     float m_vibration[2] = {};
+    friend struct PadArrayPeek;  // read accessors only tests use
 };
 
 // The decide and cancel masks of the start-up: language 0 (Japanese) or -1 (not set) decide with

@@ -66,7 +66,6 @@ public:
     // Looks up the action set, the 16 digital actions and the two sticks.
     void LookUpActions();
 
-    uint64_t GetControllerHandle() const { return m_controller; }
     bool HasController() const { return m_hasController != 0; }
     // A controller is bound (what the frame start's controller presence looks at).
     bool IsConnected() const { return HasController(); }
@@ -95,6 +94,7 @@ private:
     uint32_t m_decideMask = 0;
     uint32_t m_cancelMask = 0;
     uint16_t m_inputType = 0;
+    friend struct PadSteamPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

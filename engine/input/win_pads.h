@@ -67,7 +67,6 @@ public:
     void SetCancelMask(uint32_t mask) override { m_cancelMask = mask; }
 
     float GetVibrationTimeLeft() const { return m_timeLeft; }
-    bool AreMotorsRunning() const { return m_running != 0; }
     // The last state read succeeded (what the frame start's controller presence looks at).
     bool IsConnected() const { return m_connected != 0; }
 
@@ -82,6 +81,7 @@ private:
     float m_timeLeft = 0.0f;
     uint8_t m_running = 0;
     uint8_t m_connected = 0;
+    friend struct PadXinputWinPeek;  // read accessors only tests use
 };
 
 // The DirectInput scan of the start-up: the interface and up to four configured devices of

@@ -134,7 +134,6 @@ public:
     }
     LIGHT_SLOT* GetSlots() const { return m_pSlots; }
     uint32_t GetCapacity() const { return m_capacity; }
-    int32_t GetFirstFreeIndex() const { return m_firstFree; }
 
 private:
     void AdvanceFirstFree(int32_t from);
@@ -143,6 +142,7 @@ private:
     uint32_t m_capacity = 0;
     int32_t m_firstFree = -1;
     HookFn m_hook = nullptr;
+    friend struct LightManagerPeek;  // read accessors only tests use
 };
 
 // Start-up: empties the static array of 128 slots, resets the manager onto it and publishes it.

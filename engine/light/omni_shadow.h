@@ -61,7 +61,6 @@ public:
     // records.
     void Snapshot(const CLightData* light);
 
-    const OMNI_SHADOW_LIGHT* GetLiveLights() const { return m_pLive; }
     const OMNI_SHADOW_LIGHT* GetRenderLights() const { return m_pRender; }
     int32_t GetRenderCount() const { return m_renderCount; }
     uint16_t GetProgram() const { return m_program; }
@@ -96,6 +95,7 @@ private:
     uint16_t m_program = 0;
     int32_t m_capacity = kCapacity;
     uint8_t m_reset = 0;
+    friend struct OmnidirectionalShadowManagerPeek;  // read accessors only tests use
 };
 
 // The one manager, built on first use.

@@ -141,10 +141,7 @@ public:
     const POINT_LIGHT_DATA* GetSnapshotRecord(uint16_t index) const {
         return index < m_capacity ? &m_pSnapshot[index] : nullptr;
     }
-    const POINT_LIGHT_HDL* GetSnapshotIndexList() const { return m_pSnapshotIndex; }
-    const ActiveList& GetActiveList() const { return m_activeList; }
     uint16_t GetCapacity() const { return m_capacity; }
-    uint16_t GetNextFree() const { return m_nextFree; }
     uint8_t GetAllocatorId() const { return m_allocatorId; }
 
 private:
@@ -157,6 +154,7 @@ private:
     uint16_t m_capacity = 0;
     uint16_t m_nextFree = 0;
     uint8_t m_allocatorId = 0;
+    friend struct PointLightPoolPeek;  // read accessors only tests use
 };
 
 // The program's pool (a static built before main); tests and start-up may point it elsewhere

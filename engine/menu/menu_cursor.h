@@ -41,8 +41,6 @@ public:
 
     uint8_t GetFlashMode() const { return m_flashMode; }
     uint8_t GetFlashStep() const { return m_flashStep; }
-    float GetBlinkPhase() const { return m_blinkPhase; }
-    uint16_t GetCopyCount() const { return m_copyCount; }
 
     TVector3 m_vColorOk{1.0f, 1.0f, 1.0f};
     TVector3 m_vColorSel{1.0f, 0.8f, 0.1f};
@@ -86,6 +84,7 @@ private:
     float m_flashPeak = 0.0f;
     float m_flashTimer = 0.0f;
     float m_blinkPhase = 0.0f;
+    friend struct MenuCursorCtrlPeek;  // read accessors only tests use
 };
 
 // The copy's open state as the cursor reads it: 1 open, 0 opening, 255 closed (2 closing).

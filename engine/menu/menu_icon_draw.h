@@ -82,10 +82,6 @@ public:
     // The texture entry `nameHash` of the owner model's texture pack (the masks the clients hand
     // over); null without a model, a pack or that entry.
     const CTextureView* FindModelTexture(uint32_t nameHash) const;
-    const SETUP_INFO& GetSetup() const { return m_setup; }
-    uint16_t GetIconProgram() const { return m_iconProgram; }
-    uint16_t GetCompositeProgram() const { return m_compositeProgram; }
-    const CUniformBlock* GetCurrentUniform() const { return m_uniforms != nullptr ? m_uniforms->current : nullptr; }
     // Phase 0x8: once ready, joins the current menu render's list (pass 2, by its sort value).
     void UpdatePhase08() override;
     // Its turn in the render list: the icons into a record of the frame's icon pool by priority
@@ -98,8 +94,6 @@ public:
     bool BuildDrawRecord(MENU_ICON_DRAW_RECORD* record);
     // The record last queued on the device unit and the frame counter it was queued in (null and
     // ~0 before the first); the pool keeps it until the next frame's first icon layer.
-    const MENU_ICON_DRAW_RECORD* GetQueuedRecord() const { return m_queuedRecord; }
-    uint32_t GetQueuedFrame() const { return m_queuedFrame; }
     void Detach() override;
 
     // The index of the new icon; the count (128) and nothing added when the list is full.
@@ -139,6 +133,7 @@ private:
     uint8_t m_ready = 0;
     const MENU_ICON_DRAW_RECORD* m_queuedRecord = nullptr;
     uint32_t m_queuedFrame = ~0u;
+    friend struct MenuIconDrawPeek;  // read accessors only tests use
 };
 
 // One icon as the draw reads it: the texture and UV rectangle resolved on the main thread.

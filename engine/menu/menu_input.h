@@ -195,7 +195,6 @@ public:
     // the lock would hold the screens under it back on the first frame after it.
     uint16_t GetTopPriority() const { return m_topPriority; }
     void SetInputLock(uint8_t lock) { m_lock = lock; }
-    uint8_t GetInputLock() const { return m_lock; }
 
     // Whether the action is on this frame by auto-repeat rather than by its first press.
     bool IsActionRepeat(uint32_t actionHash) const;
@@ -230,6 +229,7 @@ private:
     uint16_t m_topPriority = 0;
     uint8_t m_lock = 0;
     uint8_t m_heapId = 0;
+    friend struct MenuInputPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

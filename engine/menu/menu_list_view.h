@@ -149,7 +149,6 @@ public:
         m_refreshForced = 1;
         m_layoutForced = 1;
     }
-    bool IsRedrawForced() const { return m_refreshForced != 0 && m_layoutForced != 0; }
     void RefreshSelect(bool reset);
     void ResetList();
     void FocusItem(int32_t row, int32_t column, bool showFocus);
@@ -197,9 +196,6 @@ public:
     // SetInputEnable's last word (the list takes input only while set up and idle as well).
     bool IsInputEnabled() const { return m_inputEnabled != 0; }
     bool IsDecided() const { return m_decided != 0; }
-    bool IsScissorActive() const { return m_scissorActive != 0; }
-    float GetKnobBaseY() const { return m_knobBaseY; }
-    float GetKnobEndY() const { return m_knobEndY; }
     const MENU_LIST_SCROLL& GetScroll() const { return m_scroll; }
     MENU_LIST_SCROLL& Scroll() { return m_scroll; }
     uint32_t GetOwnerMenu() const { return m_owner; }
@@ -215,9 +211,6 @@ public:
     CMenuNamingSetting* GetNamingSetting(const CMenuLayerObject& item) const;
     float GetListOffset() const { return m_offsetFraction; }
     float GetListOffsetX() const { return m_offset[0]; }
-    float GetListOffsetY() const { return m_offset[1]; }
-    float GetKnobRatio() const { return m_knobRatio; }
-    float GetKnobY() const { return m_knobY; }
 
     // ---- Properties (set from the list layer's menu data, or by the view that owns them) ----
     MENU_LIST_SCROLL m_scroll;
@@ -290,6 +283,7 @@ protected:
     uint8_t m_settingRead = 0;
     char m_countText[16] = {};
     char m_allText[16] = {};
+    friend struct MenuListViewPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

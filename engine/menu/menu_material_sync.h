@@ -43,8 +43,6 @@ public:
     // Finds the reference material; true when found.
     bool Setup();
 
-    bool IsFound() const { return m_found; }
-    bool IsResetRequested() const { return m_resetRequested; }
     uint32_t GetOwnerMenuId() const { return m_ownerMenuId; }
 
     uint32_t m_refMenuObjName = 0;
@@ -66,6 +64,7 @@ private:
     uint32_t m_ownerCopy = 0;
     bool m_found = false;
     bool m_resetRequested = false;
+    friend struct MenuRefMaterialSyncPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

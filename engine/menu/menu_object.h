@@ -495,11 +495,6 @@ public:
     // Registers the screen for input now (when it has a priority and is not registered) and keeps
     // the registration through the steps until the screen runs.
     void RegisterControl();
-    // The opening stage the group waits for (0: none left). Members of "common" and of the current
-    // group that open with the group and carry a stage above 0 are made with it but opened stage
-    // by stage, the lowest first, each once all its copies are set up; a stage opens at the
-    // earliest a step after the one before it.
-    int32_t GetOpenStage() const { return m_openStage; }
     // Closes every layer; the screen ends once they have left (unless kept when empty).
     virtual void OnCloseMenu();
     // The close at once: every layer in use closed without its motion and gone at the screen's
@@ -782,6 +777,7 @@ private:
     void StepStagedOpening();
     // The prepared group of the hash, added when missing; null when the list is full.
     CMenuLayerGroup* AddGroupObject(uint32_t groupHash, const MENU_LAYER_GROUP* entry);
+    friend struct MenuObjectPeek;  // read accessors only tests use
 };
 
 // The engine's view of the game's menu controller. It holds the menu cache (menus and layers

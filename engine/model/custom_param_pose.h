@@ -40,13 +40,12 @@ public:
     bool ReserveRecords(uint32_t n) { return varo::ReserveRecords(this, &m_pParams, &m_paramsNum, n); }
     CUSTOM_PARAM* GetRecords() const { return m_pParams; }
     uint32_t GetRecordCount() const { return m_paramsNum; }
-    // Bone lookups made by the updates so far (one per change of bone along the records).
-    uint32_t GetBoneLookupCount() const { return m_boneLookups; }
 
 private:
     CUSTOM_PARAM* m_pParams = nullptr;
     uint32_t m_paramsNum = 0;
     uint32_t m_boneLookups = 0;
+    friend struct CustomAddPosePeek;  // read accessors only tests use
 };
 
 class CCustomParamRefBone : public TAddPropertyCreator<CCustomParamRefBone, CProperty> {
@@ -79,14 +78,13 @@ public:
     bool ReserveRecords(uint32_t n) { return varo::ReserveRecords(this, &m_pParams, &m_paramsInfoNum, n); }
     REF_BONE_INFO* GetRecords() const { return m_pParams; }
     uint32_t GetRecordCount() const { return m_paramsInfoNum; }
-    bool IsEvaluated() const { return m_evaluated != 0; }
-    uint32_t GetEvaluationCount() const { return m_evaluations; }
 
 private:
     REF_BONE_INFO* m_pParams = nullptr;
     uint32_t m_paramsInfoNum = 0;
     uint8_t m_evaluated = 0;
     uint32_t m_evaluations = 0;
+    friend struct CustomParamRefBonePeek;  // read accessors only tests use
 };
 
 class CCustomAnimeRandom : public TAddPropertyCreator<CCustomAnimeRandom, CProperty> {

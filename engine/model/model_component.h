@@ -83,7 +83,6 @@ public:
     gmdCObjModel* GetModel();
     bool IsSetupDone() const { return m_setupDone != 0; }
     bool IsDrawable() const { return m_drawable != 0; }
-    uint16_t GetFadeProgress() const { return m_fadeProgress; }
 
     ModelRenderCallback m_renderCallback = &RenderCallback;
     IModelRenderList* m_pRenderList = nullptr;  // null: the default model list
@@ -117,6 +116,7 @@ private:
     void ChooseLod(CObject& object, gmdCObjModel& model);
     // Queues the component with `call` on the model component queue, or runs it at once.
     void QueueOrRun(void (gmdCObjModelComponent::*call)());
+    friend struct gmdCObjModelComponentPeek;  // read accessors only tests use
 };
 
 // The object's model component (first of that exact class in its property list), or null.

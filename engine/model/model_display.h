@@ -90,11 +90,7 @@ public:
 
     const REF_LOOP_ENTRY* GetEntries() const { return m_pEntries; }
     uint32_t GetEntryCount() const { return m_entryCount; }
-    uint32_t GetEntryCapacity() const { return m_entryCapacity; }
-    REF_CONFIG* GetConfigs() const { return m_pRefConfig; }
-    uint32_t GetConfigCount() const { return m_refConfigListNum; }
     CResPack* GetMotion() const { return m_pPack; }
-    CResAnime* GetMotionChunk() const { return m_pMotionChunk; }
 
     const char* m_pMotFilePath = nullptr;  // not owned
     uint32_t m_motionNameCrc = 0;
@@ -123,6 +119,7 @@ private:
     uint32_t m_entryCount = 0;
     uint32_t m_entryCapacity = 0;
     uint8_t m_arrayAreaId = 0;  // the area the arrays came from
+    friend struct ReferenceLoopAnimeComponentPeek;  // read accessors only tests use
 };
 
 // Adds a "CCharaReflectionProbe" (the game's class, by its registry entry) to `object` unless it

@@ -29,7 +29,6 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     void UpdatePhase04() override;
 
-    float GetRemainingTime() const { return m_remainingTime; }
     bool IsFrozen() const { return m_freeze != 0; }
 
     float m_height = 0.0f;  // amplitude of the offset
@@ -40,6 +39,7 @@ public:
 private:
     float m_remainingTime = 0.0f;
     uint8_t m_freeze = 0;
+    friend struct ShakeComponentPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -74,14 +74,11 @@ public:
     // type switched off keeps its place in the list and its components.
     uint16_t GetRegisteredPhaseMask() const { return m_phaseMaskCopy; }
     void SetActivePhaseMask(uint32_t mask) { m_phaseMask = static_cast<uint16_t>(mask & m_phaseMaskCopy); }
-    uint16_t GetJobPhaseMask() const { return m_jobPhaseMask; }
     uint16_t GetNoWaitPhaseMask() const { return m_noWaitPhaseMask; }
-    uint16_t GetBuildStepPhase() const { return m_buildStepPhase; }
     uint32_t GetTypeJobId() const { return m_typeJobId; }
     bool HasTypeJob() const { return m_hasTypeJob != 0; }
     bool IsChanged() const { return m_changed != 0; }
     void SetChanged(bool changed) { m_changed = changed ? 1 : 0; }
-    bool RunsWhenEmpty() const { return m_runsWhenEmpty != 0; }
     CComponent* GetCursorCurrent() const { return m_pCursorCurrent; }
     CComponent* GetCursorNext() const { return m_pCursorNext; }
     void SetCursorNext(CComponent* c) { m_pCursorNext = c; }
@@ -166,6 +163,7 @@ private:
     CComponentType* m_pNextPosted = nullptr;
     uint8_t m_inPostedList = 0;
     IJobController* m_pController = nullptr;  // the controller the jobs were made with
+    friend struct ComponentTypePeek;  // read accessors only tests use
 };
 
 // The global type list in run order.

@@ -119,8 +119,6 @@ public:
     MatrixCacheEntry* GetEntry(uint32_t word) const;
     uint32_t GetCount() const { return m_list.GetCount(); }
     uint32_t GetCapacity() const { return m_list.GetCapacity(); }
-    // Lock nesting depth (tests).
-    int32_t GetLockDepth() const { return m_nesting; }
 
 private:
     class ScopedLock;
@@ -132,6 +130,7 @@ private:
     CMutualExclusive m_lock;
     int32_t m_nesting = 0;
     List m_list;
+    friend struct MatrixCacheListPeek;  // read accessors only tests use
 };
 
 IMatrixCache* GetMatrixCache();

@@ -150,7 +150,6 @@ public:
     uint32_t GetAttachTargetCrc() const { return m_attachTargetCrc; }
     uint32_t GetSearchHandle() const { return m_searchHandle; }
     uint32_t* GetMatrixEntry() const { return m_pMatrixEntry; }
-    uint32_t GetAttachHandle() const { return m_attachHandle; }
     uint32_t* GetChangeCell() const { return m_pChangeCell; }
     uint32_t GetInheritFlags() const { return m_inheritFlags; }
     void SetInheritFlags(uint32_t flags) {
@@ -158,7 +157,6 @@ public:
         MarkTransformChanged();
     }
     uint16_t GetChildCount() const { return m_childCount; }
-    uint32_t GetGroupValue() const { return m_groupValue; }
     void SetGroupValue(uint32_t value) { m_groupValue = value; }
     // The first extra value of the message this thread is dispatching to the object, 0 otherwise.
     int32_t GetMessageArgument() const;
@@ -167,7 +165,6 @@ public:
     CObject* GetFirstChild() const { return m_pFirstChild; }
     CObject* GetPrevSibling() const { return m_pPrevSibling; }
     CObject* GetNextSibling() const { return m_pNextSibling; }
-    CObject* GetNextPendingDelete() const { return m_pNextPending; }
     CObjectLink* GetFirstProperty() const { return m_pFirstProperty; }
     CObjectSharedRecord* GetSharedRecord() const { return m_pSharedRecord; }
     CClassPool* GetPool() const { return m_pPool; }
@@ -176,7 +173,6 @@ public:
         m_pPool = pool;
         if (m_pGroupAnchor == this) m_pGroupAnchor = nullptr;
     }
-    void* GetGroupAnchor() const { return m_pGroupAnchor; }
     const TVector3& GetLocalScale() const { return localScale; }
     const TVector4& GetLocalRot() const { return localRot; }
     const TVector3& GetLocalPos() const { return localPos; }
@@ -247,6 +243,7 @@ private:
     void ResolveAttachTarget(const TMatrix34** outTarget);
     TMatrix34 ComposeParentMatrix(const TMatrix34& target);
     void ReleaseBase();
+    friend struct ObjectPeek;  // read accessors only tests use
 };
 
 // The root and the current object (new parentless objects go under the current one).

@@ -38,10 +38,8 @@ public:
 
     CObject* GetObject() const { return m_pObject; }
     void SetObject(CObject* object) { m_pObject = object; }
-    bool IsDetached() const { return m_pObject == nullptr; }
     CObjectLink* GetNextLink() const { return m_pNext; }
     void SetNextLink(CObjectLink* next) { m_pNext = next; }
-    const char* GetTypeName() const { return m_pTypeName; }
     uint32_t GetTypeNameHash() const { return m_typeNameHash; }
     // Set by the class registry; the hash is 0 for a null or empty name.
     void SetTypeName(const char* name) {
@@ -60,6 +58,7 @@ protected:
     // Allocator id of the link's memory: bits 0-6 the area, bit 7 not owned; 0: owned elsewhere.
     uint8_t m_memHdl = 0;
     uint8_t m_receivesMessages = 0;  // 0: skipped by the owner's message and query dispatch
+    friend struct ObjectLinkPeek;  // read accessors only tests use
 };
 
 class CProperty : public CObjectLink {

@@ -68,8 +68,6 @@ public:
     // The serial the next offset gets (never 0).
     uint8_t GetNextSerial() const { return m_nextSerial; }
     void SetNextSerial(uint8_t serial) { m_nextSerial = serial != 0 ? serial : 1; }
-    // The bone each owner's last update recomputed from (for tests of the common ancestor).
-    uint16_t GetLastRecomputeBone() const { return m_lastRecomputeBone; }
 
 private:
     using List = CListData<BONE_OFFSET_DATA, unsigned int, CListDataMemory<1>, CListDataDataIF<BONE_OFFSET_DATA>>;
@@ -77,6 +75,7 @@ private:
     uint32_t m_propertyHash = 0;
     uint8_t m_nextSerial = 1;
     uint16_t m_lastRecomputeBone = 0;
+    friend struct BoneOffsetManagerPeek;  // read accessors only tests use
 };
 
 CBoneOffsetManager& GetBoneOffsetManager();

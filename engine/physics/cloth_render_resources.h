@@ -110,7 +110,6 @@ public:
     // Makes the pools for `clothCount` cloths (an earlier set is freed first). Zero: none, true.
     bool CreatePools(uint32_t clothCount);
     void ReleasePools();
-    uint32_t GetClothCount() const { return m_clothCount; }
     // Objects in use now (for tests and leak checks).
     uint32_t GetResourceCount() const;
 
@@ -127,6 +126,7 @@ private:
     CPhysicsRenderIndexBuffer* m_pIndexBuffers = nullptr;
     CPhysicsRenderVertexBuffer* m_pVertexBuffers = nullptr;
     uint32_t m_clothCount = 0;
+    friend struct PhysicsRenderResourceManagerPeek;  // read accessors only tests use
 };
 
 CPhysicsRenderResourceManager& GetPhysicsRenderResourceManager();

@@ -22,12 +22,12 @@ public:
 
     bool IsStarted() const { return m_started; }
     uint8_t GetAllocatorId() const { return m_allocatorId; }
-    uint32_t GetEntriesPerBuffer() const { return m_entriesPerBuffer; }
 
 private:
     bool m_started = false;
     uint8_t m_allocatorId = 0;
     uint32_t m_entriesPerBuffer = 0;
+    friend struct CollisionManagerPeek;  // read accessors only tests use
 };
 
 CCollisionManager& GetCollisionManager();

@@ -50,8 +50,6 @@ public:
 
     CResPhysxCol* m_pResource = nullptr;  // set by the attaching code with its reference
     plat::physics::Collection* GetActors() const { return m_pActors; }
-    uint8_t GetMemoryArea() const { return m_memoryArea; }
-    uint32_t GetMeshObjectCount() const { return m_meshObjectCount; }
     bool IsActive() const { return m_active != 0; }
 
 private:
@@ -61,6 +59,7 @@ private:
     uint8_t m_memoryArea = 0;
     uint32_t m_meshObjectCount = 0;
     uint8_t m_active = 1;
+    friend struct PxMapMeshColliderPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

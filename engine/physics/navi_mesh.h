@@ -181,7 +181,6 @@ public:
 
     bool IsEnabled() const { return m_enabled != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
-    bool HasWorldCopy() const { return m_pWorldCopy != nullptr; }
     // Gives the property its own copy of the resource's data (in the resource's area) when it has
     // none, so that run-time link state written by the navigation manager never reaches a
     // resource other pieces share. False when there is no loaded resource or no memory.
@@ -195,6 +194,7 @@ private:
     uint8_t m_worldCopyWanted = 0;
     uint8_t* m_pWorldCopy = nullptr;
     uint8_t m_worldCopyArea = 0;
+    friend struct MapMeshNaviPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -37,7 +37,6 @@ public:
         m_callback = callback;
         m_callbackUser = user;
     }
-    void* GetCallbackUser() const { return m_callbackUser; }
     void SetPredication(uint8_t all, uint8_t shadow) {
         m_predication[0] = all;
         m_predication[1] = shadow;
@@ -72,6 +71,7 @@ private:
     uint32_t m_count = 0;
     DrawObjectHookFn m_hooks[kMaxDrawHooks] = {};
     uint16_t m_hookCount = 0;
+    friend struct DrawObjectListPeek;  // read accessors only tests use
 };
 
 // The current list (null when none).

@@ -304,7 +304,6 @@ public:
     // Workers: the published copy (null before the first publish) held until EndRead(slot).
     const PipelineFrameValues* BeginRead(uint32_t* outSlot);
     void EndRead(uint32_t slot);
-    uint32_t GetPublishCount() const { return m_publishCount.load(std::memory_order_acquire); }
     uint32_t GetReaderCount(uint32_t slot) const {
         return slot < 2 ? m_readers[slot].load(std::memory_order_acquire) : 0;
     }
@@ -314,6 +313,7 @@ private:
     std::atomic<uint32_t> m_published{kNone};
     std::atomic<uint32_t> m_readers[2] = {};
     std::atomic<uint32_t> m_publishCount{0};
+    friend struct PipelineFrameHandOverPeek;  // read accessors only tests use
 };
 
 class CRenderPipeline : public PipelineFrameValues {

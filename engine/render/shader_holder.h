@@ -59,7 +59,6 @@ public:
     void ReleaseInputLayouts();
 
     uint16_t GetElementCount() const { return m_elementCount; }
-    uint16_t GetCacheCount() const { return m_cacheCount; }
     const VERTEX_ELEMENT* GetElements() const { return m_elements; }
 
 private:
@@ -67,6 +66,7 @@ private:
     uint16_t m_elementCount = 0;
     plat::gfx::InputLayout** m_pCache = nullptr;
     uint16_t m_cacheCount = 0;
+    friend struct VertexFormatPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -163,7 +163,6 @@ public:
 
     uint16_t GetEffectCount() const { return m_effectCount; }
     uint16_t GetProgramCount() const { return m_programCount; }
-    uint16_t GetProgramCapacity() const { return m_programCapacity; }
     uint16_t GetDefaultEffectIndex() const { return m_defaultEffect; }
     uint8_t GetAreaId() const { return m_areaId; }
     const LoadState& GetLoadState() const { return m_load; }
@@ -190,7 +189,6 @@ public:
     // counted token: an odd number, never taken for a layout.
     bool CreateProgramVariant(SHADER_PROGRAM* program, const void* data, uint32_t size, uint16_t position);
     void ReleaseProgram(SHADER_PROGRAM* program);
-    uint32_t GetLiveVariantCount() const { return m_liveVariants; }
 
     // ---- shader-list readers (bound in the shader-list tag table) ----
     static int32_t ReadShaderNum(CParamCursor& cursor);
@@ -231,6 +229,7 @@ private:
     uint64_t m_nextToken = 1;
     uint8_t m_descriptionByte = 0;
     LoadState m_load{};
+    friend struct ShaderLibraryPeek;  // read accessors only tests use
 };
 
 // The input layout of a program's layout entry (null where none was made).

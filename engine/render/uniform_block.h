@@ -52,7 +52,6 @@ public:
     const void* GetBuffer() const {
         return m_pCpuData != nullptr ? m_pCpuData : static_cast<const void*>(m_pBuffer);
     }
-    const void* GetCpuData() const { return m_pCpuData; }
     plat::gfx::ShaderResourceView* GetShaderResourceView() const { return m_pShaderView; }
     plat::gfx::UnorderedAccessView* GetUnorderedAccessView() const { return m_pUnorderedView; }
     uint32_t GetByteSize() const { return m_byteSize; }
@@ -72,6 +71,7 @@ private:
     uint8_t m_kind = kKindConstant;
     uint8_t m_raw = 0;
     const void* m_pCpuData = nullptr;
+    friend struct UniformBlockPeek;  // read accessors only tests use
 };
 
 // Two blocks and the current one (null when creation failed).

@@ -57,10 +57,7 @@ public:
 
     // Observers (tests and statistics).
     uint16_t GetFreeCount() const { return m_freeCount; }
-    uint32_t GetPooledCount() const { return m_sizeList.GetCount(); }
     uint32_t GetEntryCount() const { return static_cast<uint32_t>(m_entries.size()); }
-    uint32_t GetUploadCount() const { return m_uploads; }
-    uint32_t GetCreateCount() const { return m_creates; }
     // The block stored under a content key, or null.
     const CUniformBlock* FindBlock(uint32_t key) const;
     // The content key a build of these bytes for this context gets.
@@ -93,6 +90,7 @@ private:
     uint32_t m_creates = 0;
     // Blocks made for one frame when the size list is full; released at the next BeginFrame.
     std::vector<std::unique_ptr<CUniformBlock>> m_temporaries;
+    friend struct ReuseUniformBlockBuilderPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -42,10 +42,8 @@ public:
     // stage kind binds nothing.
     void Bind(CDrawContext* context, uint32_t stageKind, uint32_t slot);
 
-    CUniformBlock* GetUniformBlock() const { return m_pUniformBlock; }
     void* GetData() const { return m_pData; }
     uint32_t GetSize() const { return m_size; }
-    uint8_t GetDataAllocatorId() const { return m_allocatorId; }
 
 protected:
     CUniformBlock* m_pUniformBlock = nullptr;
@@ -55,6 +53,7 @@ protected:
     // Where the block was made: a block is only bound again on that context in that frame.
     const CDrawContext* m_pBlockContext = nullptr;
     uint32_t m_blockFrame = 0;
+    friend struct UniformBlockPropertyPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -151,9 +151,6 @@ public:
     bool IsCreated() const { return m_pJobs != nullptr; }
     uint32_t GetCapacity() const { return m_jobMax; }
     uint32_t GetRingSize() const { return m_ringSize; }
-    uint32_t GetJobCount() const { return m_jobCount; }
-    // Posts refused because the ring was full (each is also reported on stderr).
-    uint32_t GetRefusedPostCount() const { return m_refusedPosts.load(); }
     // The record of a live id (null otherwise); for tests and diagnostics.
     const JOB* FindJob(uint32_t id) const;
     const char* GetJobName(uint32_t id) const;
@@ -236,6 +233,7 @@ private:
     std::atomic<uint8_t> m_run{0};
     std::atomic<uint32_t> m_refusedPosts{0};
     bool m_fromHeap = false;
+    friend struct JobManagerPeek;  // read accessors only tests use
 };
 
 // The one engine job manager (empty until the start-up creates it) and the pointer every user

@@ -41,7 +41,6 @@ public:
     // the load manager's sweep for want of a holder.
     void HoldIncluded(CResLua* chunk);
     bool IsModule(const CResLua* chunk) const;
-    uint32_t GetIncludeHoldCount() const { return m_includeHoldCount; }
     static constexpr uint32_t kIncludeHoldCapacity = 16;
 
     uint8_t GetAreaId() const { return m_areaId; }
@@ -63,6 +62,7 @@ private:
     uint32_t m_moduleCapacity = 0;
     CResLua* m_includeHolds[kIncludeHoldCapacity] = {};
     uint32_t m_includeHoldCount = 0;
+    friend struct CommonModuleLuaPeek;  // read accessors only tests use
 };
 
 // The readers of the module list's tags ("..._LIST_BEG" int n, "..." file name, "..._LIST_END"),

@@ -114,8 +114,6 @@ public:
     void StepGarbage(int32_t steps);
 
     lua_State* GetState() const { return m_pState; }
-    lua_State* GetThread() const { return m_pThread; }
-    uint32_t GetThreadNameHash() const { return m_threadNameHash; }
     IAllocator* GetAllocator() const { return m_pAllocator; }
     CResLua* GetResource() const { return m_pResource; }
 
@@ -129,6 +127,7 @@ private:
     CResLua* m_pResource = nullptr;
     bool m_resuming = false;  // a resume of the coroutine is under way (no nested resume)
     int32_t m_resumeTop = 0;  // the thread's top before a BeginResume
+    friend struct LuaScriptPeek;  // read accessors only tests use
 };
 
 // Sets the global from a value: types 0-2 as numbers, 3 as a string, 4 and 5 as light user data

@@ -126,10 +126,8 @@ public:
     CLuaScript* GetScript() const { return m_pScript; }
     CResLua* GetResource() const { return m_pResource; }
     lua_State* GetState() const;
-    uint8_t GetStateAreaId() const { return m_stateAreaId; }
     uint8_t GetResourceAreaId() const { return m_resourceAreaId; }
     const char* GetExitFunction() const { return m_pExitFunction; }
-    uint32_t GetMemoryBaseline() const { return m_memoryBaseline; }
     void SetMemoryBaseline(uint32_t bytes) { m_memoryBaseline = bytes; }
     bool IsMemoryWatched() const { return m_memoryWatch != 0; }
     void SetMemoryWatch(bool watched) { m_memoryWatch = watched ? 1 : 0; }
@@ -145,6 +143,7 @@ private:
     ObjLuaHandle m_handle{};
     uint32_t m_memoryBaseline = 0;
     uint8_t m_memoryWatch = 1;
+    friend struct ObjLuaPeek;  // read accessors only tests use
 };
 
 // The table of registered script objects: 256 slots taken under one process-wide 16-bit serial,

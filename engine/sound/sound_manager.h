@@ -162,7 +162,6 @@ public:
     // is no duck), the ones playing at once and the ones started later; their own volumes stay,
     // so going back to 1 restores them.
     void SetDuckVolume(float volume);
-    float GetDuckVolume() const { return m_duckVolume; }
     void SetCategoryVolume(uint32_t category, float volume);
     float GetCategoryVolume(uint32_t category) const;
     void SetGroupVolume(uint32_t group, float volume);
@@ -186,7 +185,6 @@ public:
     uint32_t GetQueuedCount() const { return m_requestCount; }
     uint32_t GetPlayCount() const;
     bool IsThreadStarted() const { return m_thread.handle != kNoThread && m_thread.handle != 0; }
-    uint32_t GetThreadCompletions() const { return m_threadCompletions.load(std::memory_order_acquire); }
     // Blocks until the sound thread has completed every cue sheet handed to it (at once when
     // nothing is handed over, there is no thread, or it has stopped). The next Update then finds
     // those sheets parsed, so a fixed-step run sees its banks finish on the same frame whatever
@@ -256,6 +254,7 @@ private:
     // Signalled under the hand-over lock when m_pending falls to 0 or the thread leaves.
     std::condition_variable m_threadIdle;
     bool m_threadLeft = false;  // under the hand-over lock
+    friend struct SoundManagerPeek;  // read accessors only tests use
 };
 
 // The process-wide sound manager.

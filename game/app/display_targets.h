@@ -100,14 +100,12 @@ public:
     void SetCameraAspect(float aspect) override;
     void StoreScreen(const DisplayScreenValues& screen) override;
 
-    // Resizes that failed (a target keeps its old buffers then), for diagnosis.
-    uint32_t GetFailedResizes() const { return m_failedResizes; }
-
 private:
     DisplayScreenValues m_screen;
     uint16_t m_fullScreenSizes[kSizeCapacity][2] = {};
     uint16_t m_windowSizes[kSizeCapacity][2] = {};
     uint32_t m_failedResizes = 0;
+    friend struct DeviceDisplayTargetHostPeek;  // read accessors only tests use
 };
 
 CDeviceDisplayTargetHost& GetDeviceDisplayTargetHost();

@@ -189,15 +189,8 @@ public:
     void StepHud(CArmyBattleData& data, float dt);
 
     uint16_t GetHudState() const { return m_state; }
-    uint32_t GetBossUnit() const { return m_bossUnit; }
-    uint8_t GetBossState() const { return m_bossState; }
     float GetLeaderRate(uint32_t slot) const { return slot < kLeaderSlots ? m_leaderRate[slot] : -1.0f; }
     float GetSkillRate(uint32_t slot) const { return slot < kLeaderSlots ? m_skillRate[slot] : -1.0f; }
-    float GetCommandRate() const { return m_cmdRate; }
-    float GetArmyRate() const { return m_armyRate; }
-    bool IsTypeChartOpened() const { return m_typeChartOpened != 0; }
-    bool IsSkillIssuePlaying() const { return m_issuePlaying != 0; }
-    bool IsSkillHighlightOn() const { return m_highlightOn != 0; }
 
 protected:
     // ---- the menu engine as the screen uses it (a test double records these) ----
@@ -297,6 +290,7 @@ private:
     uint8_t m_briefingDone = 0;
     uint8_t m_skillHighlight = 0;
     uint8_t m_resetRates = 0;
+    friend struct MenuArmyBattlePeek;  // read accessors only tests use
 };
 
 // ---- entry points for the army code (nothing while the screen does not exist) ----

@@ -85,11 +85,11 @@ public:
 
     // The current item index, -1 for an empty list.
     int32_t GetCurrentIndex() { return GetItemCount() == 0 ? -1 : GetCursorIndex(); }
-    uint32_t GetAllyCount() const { return m_allyCount; }
     const LISTED_UNIT& GetListedUnit(uint32_t index) const { return m_units[index < kUnitSlots ? index : 0]; }
     uint32_t GetAllySlot(uint32_t index) const { return m_allies[index < kAllySlots ? index : 0]; }
-    varo::CResTexture* GetUnitIcon(uint32_t slot) const { return slot < kUnitSlots ? m_unitIcons[slot] : nullptr; }
-    bool AreIconsRequested() const { return m_iconsRequested != 0; }
+    varo::CResTexture* GetUnitIcon(uint32_t slot) const {
+        return slot < kUnitSlots ? m_unitIcons[slot] : nullptr;
+    }
     int32_t GetShownIndex() const { return m_shownIndex; }
 
     // Read and advanced by the army map marks.
@@ -112,6 +112,7 @@ private:
     LISTED_UNIT m_units[kUnitSlots] = {};
     uint32_t m_allies[kAllySlots] = {};
     uint8_t m_iconsRequested = 0;
+    friend struct MenuArmyBriefingChrListViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -54,33 +54,22 @@ public:
         m_fRefPointRate = rate;
         m_fRefPointMaxLength = maxLength;
     }
-    float GetMaxLength() const { return m_fMaxLength; }
-    float GetRefOffsetY() const { return m_fRefOffsetY; }
-    float GetRefPointRate() const { return m_fRefPointRate; }
-    float GetRefPointMaxLength() const { return m_fRefPointMaxLength; }
     float GetRotMinX() const { return m_fRotMinX; }
     float GetRotMaxX() const { return m_fRotMaxX; }
     // Used instead of m_fInterpRate while above 0.
     void SetInterpRateOverride(float rate) { m_interpOverride = rate; }
-    float GetInterpRateOverride() const { return m_interpOverride; }
     void SetUserControl(bool on) { m_userControl = on; }
     // The word of the battle's camera event this camera runs under (0: none); the victory's start
     // zeroes it together with the battle manager's camera event.
-    uint32_t GetEventWord() const { return m_eventWord; }
     void SetEventWord(uint32_t word) { m_eventWord = word; }
 
     const CAMERA_CYLINDER& GetPlayer() const { return m_player; }
-    const varo::TVector3& GetCharaPos() const { return m_vCharaPos; }
     const varo::TVector3& GetTargetPos() const { return m_vTargetPos; }
     float GetTargetLength() const { return m_fTargetLength; }
-    const CAMERA_CYLINDER& GetMerged() const { return m_merged; }
     varo::SphericalCoord GetGoal() const { return {m_fNowLength, m_fNowRotY, m_fNowRotX}; }
     float GetMargin() const { return m_margin; }
     float GetInterpRate() const { return m_fInterpRate; }
-    float GetMinLength() const { return m_fMinLength; }
     float GetEffectiveRotMinX() const { return m_effectiveRotMinX; }
-    bool IsResetPending() const { return m_bIsReset; }
-    bool IsPlaceAtOnce() const { return m_placeAtOnce; }
     bool HasUserControl() const { return m_userControl; }
 
     // The merge of a cylinder into the merged volume (`bottomIsCentre`: m's position holds its
@@ -136,6 +125,7 @@ private:
     bool m_bIsReset = true;
     bool m_placeAtOnce = false;
     bool m_userControl = false;
+    friend struct CameraCtrlBattlePeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlBattleClass();

@@ -100,16 +100,12 @@ public:
     int32_t GetApplyCounter() const { return m_applyCounter; }
     // The followed place and yaw of the last follow set.
     const varo::TVector3& GetFollowedPosition() const { return m_followedPosition; }
-    float GetFollowedYaw() const { return m_followedYaw; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 
     const varo::SphericalCoord& GetGoal() const { return m_goal; }
-    const varo::TVector3& GetChaseRef() const { return m_chaseRef; }
     const varo::TVector3& GetRefShift() const { return m_refShift; }
     float GetInterpRate() const { return m_fInterpRate; }
-    float GetInterpRateBase() const { return m_fInterpRateBase; }
     bool IsTurning() const { return m_turning; }
-    bool IsHolding() const { return m_holding; }
     bool WasPlacedAtOnce() const { return m_placedAtOnce; }
     uint32_t GetInputMode() const { return m_inputMode; }
     void SetUserControl(bool on) { m_userControl = on; }
@@ -119,7 +115,6 @@ public:
     void SetSpeed(float speed) { m_speed = speed; }
     float GetSpeed() const { return m_speed; }
     void SetLockMove(bool on) { m_bLockMove = on; }
-    bool GetLockMove() const { return m_bLockMove; }
     // The hold let go at once (the lock and this frame's holding both cleared): the camera follows
     // from the next update, as after an arrival on a new floor.
     void ClearHold() {
@@ -133,15 +128,14 @@ public:
     void SetForceAutoRotation(bool on) { m_forceAutoRotation = on; }
     // Set while the field flies the airship (the airship state's visit).
     void SetAirshipMark(bool on) { m_airshipMark = on; }
-    bool IsAirshipMarked() const { return m_airshipMark; }
     void SetForceAutoRotDisable(bool on) { m_bForceAutoRotDisable = on; }
     void RequestResync() { m_resyncPending = true; }
     void SetResyncPending(bool on) { m_resyncPending = on; }
-    bool IsResyncPending() const { return m_resyncPending; }
     // Flag 0x40 keeps the player's own camera turning (the stick) off.
     static constexpr uint32_t kFlagNoFreeRotation = 0x40;
-    void SetChaseFlag(uint32_t flag, bool on) { m_chaseFlags = on ? (m_chaseFlags | flag) : (m_chaseFlags & ~flag); }
-    uint32_t GetChaseFlags() const { return m_chaseFlags; }
+    void SetChaseFlag(uint32_t flag, bool on) {
+        m_chaseFlags = on ? (m_chaseFlags | flag) : (m_chaseFlags & ~flag);
+    }
     // A field of view (radians) the controller holds its camera at after each update, over what
     // the map's settings give; cleared, the camera's own field of view stands again.
     void SetFovOverride(float fov) {
@@ -163,8 +157,6 @@ public:
         m_battleRefTargetSet = true;
     }
     void ClearBattleRefTarget() { m_battleRefTargetSet = false; }
-    bool HasBattleRefTarget() const { return m_battleRefTargetSet; }
-    const varo::TVector3& GetBattleRefTarget() const { return m_battleRefTarget; }
 
     // The pitch-over fraction of a goal pitch (0 above the threshold elevation).
     float PitchOverFraction(float pitch) const;
@@ -245,6 +237,7 @@ private:
     void StartTurn(const varo::SphericalCoord& goal, bool placeAtOnce);
     bool MessagesAct() const;
     varo::TVector3 FollowedPoint() const;
+    friend struct CameraCtrlChasePeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlChaseClass();

@@ -46,13 +46,9 @@ public:
     uint32_t GetActive() const { return m_active; }
     const varo::TVector3& GetEyeTarget() const { return m_eye; }
     const varo::TVector3& GetRefTarget() const { return m_ref; }
-    float GetEyeRate() const { return m_eyeRate; }
     float GetRollTarget() const { return m_roll; }
     // The field-of-view target; the camera's own before one was set.
     float GetFovTarget(const varo::CCamera& camera) const;
-    float GetNearTarget() const { return m_near; }
-    float GetFarTarget() const { return m_far; }
-    uint32_t GetFramingMode() const { return m_framingMode; }
 
     // The heads of the event group in world space (bone "c_head", else the model's own place);
     // returns the count.
@@ -84,6 +80,7 @@ private:
     float m_probeDistance = 0.0f;
     uint32_t m_probePoint = 0;
     bool m_fovKnown = false;
+    friend struct CameraCtrlEventPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlEventClass();

@@ -43,8 +43,6 @@ public:
     const varo::TVector3& GetBasePos() const { return m_basePos; }
     float GetCamFov() const { return m_camFov; }
     float GetFovAtReset() const { return m_fovAtReset; }
-    float GetUserPitch() const { return m_userPitch; }
-    float GetPrevCamInterpRate() const { return m_fPrevCamInterpRate; }
     bool IsLocked(Lock lock) const { return lock < kLockCount && m_locks[lock] != 0; }
     varo::SphericalCoord GetEyeTarget() const { return {m_camDist, m_camRotY, m_camRotX}; }
 
@@ -83,6 +81,7 @@ private:
     float m_fPrevCamInterpRate = 0.1f;
     bool m_isControll = false;
     float m_fovAtReset = 0.0f;
+    friend struct CameraCtrlGimmickPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlGimmickClass();

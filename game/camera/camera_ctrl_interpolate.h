@@ -57,11 +57,7 @@ public:
     uint16_t GetFlags() const { return m_flags; }
     int32_t GetMoveMode() const { return m_moveMode; }
     int32_t GetOptionMode() const { return m_optionMode; }
-    const varo::TVector3& GetCurrentEye() const { return m_currentEye; }
     const varo::TVector3& GetCurrentRef() const { return m_currentRef; }
-    const varo::TVector3& GetTargetEye() const { return m_targetEye; }
-    const varo::TVector3& GetTargetRef() const { return m_targetRef; }
-    float GetTargetFov() const { return m_targetFov; }
 
     // a - (a - b)·t, b when that passes b.
     static float MoveToward(float a, float b, float t);
@@ -95,6 +91,7 @@ private:
     float m_targetFar = 0.0f;
     float m_targetAspect = 0.0f;
     bool m_bReferenceNowCam = false;
+    friend struct CameraCtrlInterPolatePeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlInterPolateClass();

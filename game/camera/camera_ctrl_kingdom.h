@@ -58,8 +58,6 @@ public:
     void AddYawInput(float degrees) { m_yawInput += degrees; }
 
     float GetDistance() const { return m_distance; }
-    const varo::SphericalCoord& GetOrbit() const { return m_orbit; }
-    bool IsDepthOfFieldActive() const { return m_dofActive; }
     bool HasUserControl() const { return m_userControl; }
 
 private:
@@ -83,6 +81,7 @@ private:
     bool m_dofActive = false;
     bool m_flying = false;
     varo::LightIndex m_dofSlot = varo::kLightIndexNone;
+    friend struct CameraCtrlKingdomPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlKingdomClass();

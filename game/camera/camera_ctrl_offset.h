@@ -48,7 +48,6 @@ public:
     float GetOffset(uint32_t slot) const { return slot < kSlotCount ? m_offsets[slot] : 0.0f; }
     float GetBaseFov() const { return m_base[2]; }
     float GetHoldTime() const { return m_holdTime; }
-    bool IsHoldActive() const { return m_holdActive; }
 
     static float Ease(int32_t kind, float t);
     // The held entry's callbacks (arguments: camera search handle, base distance, pitch, fov).
@@ -63,6 +62,7 @@ private:
     float m_offsets[kSlotCount] = {};
     float m_holdTime = 0.0f;
     bool m_holdActive = false;
+    friend struct CameraCtrlOffsetPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlOffsetClass();

@@ -41,10 +41,6 @@ public:
 
     float GetTime() const { return m_time; }
     bool IsStopped() const { return m_stopped; }
-    uint32_t GetOwnerKey() const { return m_ownerKey; }
-    uint32_t GetTargetNameCrc() const { return m_targetNameCrc; }
-    float GetTargetHeight() const { return m_targetHeight; }
-    float GetRefInterpRate() const { return m_refInterpRate; }
     const varo::TVector3& GetTargetPoint() const { return m_targetPoint; }
 
 private:
@@ -75,6 +71,7 @@ private:
     float m_extraDistance = 0.0f;
     uint32_t m_altCentre = 0;
     uint32_t m_ownerKey = 0;
+    friend struct CameraCtrlPickUpPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlPickUpClass();

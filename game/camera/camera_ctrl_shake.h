@@ -39,7 +39,6 @@ public:
     void Stop();
 
     bool IsPlaying() const { return m_playing; }
-    float GetStrength() const { return m_strength; }
     float GetElapsed() const { return m_elapsed; }
     float GetDuration() const { return m_duration; }
     const SHAKE_WAVE& GetVerticalWave() const { return m_vertical; }
@@ -57,6 +56,7 @@ private:
     bool m_playing = false;
     float m_strength = 0.0f;
     float m_dampingLen = 100.0f;
+    friend struct CameraCtrlShakePeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlShakeClass();

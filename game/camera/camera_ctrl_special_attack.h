@@ -29,10 +29,8 @@ public:
     bool IsPlaying() const { return m_isPlaying; }
     uint8_t GetPhase() const { return m_phase; }
     float GetTime() const { return m_time; }
-    float GetTargetOffsetRotY() const { return m_targetOffsetRotY; }
     float GetTargetRotY() const { return m_targetRotY; }
     float GetTargetLength() const { return m_targetLength; }
-    float GetMoveMaxSpeed() const { return m_moveMaxSpeed; }
     const varo::TVector3& GetEye() const { return m_eye; }
     const varo::TVector3& GetRef() const { return m_ref; }
     const varo::TVector3& GetTargetPoint() const { return m_targetPoint; }
@@ -77,6 +75,7 @@ private:
     uint8_t m_phase = 0;
     bool m_reset = false;
     bool m_isPlaying = false;
+    friend struct CameraCtrlSpecialAttackPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlSpecialAttackClass();

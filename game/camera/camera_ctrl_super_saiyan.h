@@ -55,12 +55,9 @@ public:
     uint8_t GetKeyIndex() const { return m_keyIndex; }
     uint8_t GetKeyCount() const { return m_keyCount; }
     // Key `index` as given (null outside 0..4).
-    const SAIYAN_CAMERA_KEY* GetKey(uint32_t index) const { return index < kKeyCount ? &m_keys[index] : nullptr; }
-    const varo::TVector3& GetTargetOffset() const { return m_targetOffset; }
-    uint8_t GetFrameMode() const { return m_frameMode; }
-    bool IsPlayThrough() const { return m_playThrough; }
-    bool KeepsMenus() const { return m_keepMenus; }
-    bool KeepsScene() const { return m_keepScene; }
+    const SAIYAN_CAMERA_KEY* GetKey(uint32_t index) const {
+        return index < kKeyCount ? &m_keys[index] : nullptr;
+    }
 
     static float Ease(int32_t kind, float t);
     // The held entry's callbacks (argument 0: the camera's search handle).
@@ -97,6 +94,7 @@ private:
     varo::TVector3 m_savedRef;
     float m_savedFov = 0.0f;
     float m_savedRoll = 0.0f;
+    friend struct CameraCtrlSuperSaiyanPeek;  // read accessors only tests use
 };
 
 bool CompleteCameraCtrlSuperSaiyanClass();

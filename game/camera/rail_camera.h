@@ -91,7 +91,6 @@ public:
     float GetFrame() const { return m_frame; }
     float GetBlend() const { return m_blend; }
     bool IsClosed() const { return m_closed; }
-    int32_t GetKeyFrameCount() const { return m_keyFrameCount; }
     const RAIL_SETTING* GetSetting() const { return m_setting; }
     bool IsActiveTrackReversed() const { return m_activeTrack == m_track2 && m_hasTracks; }
 
@@ -131,6 +130,7 @@ private:
     float m_lastFov = 0.0f;
     varo::TVector3 m_lastRef;
     varo::TVector3 m_lastEye;
+    friend struct RailCameraPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

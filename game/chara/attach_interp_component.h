@@ -49,13 +49,8 @@ public:
 
     uint32_t GetTargetHandle() const { return m_targetHandle; }
     void SetTargetHandle(uint32_t handle) { m_targetHandle = handle; }
-    uint32_t GetTargetObject() const { return m_targetObject; }
-    uint32_t GetTargetNode() const { return m_targetNode; }
     const varo::TVector3& GetFollowedPosition() const { return m_followedPosition; }
-    const varo::TVector4& GetFollowedRotation() const { return m_followedRotation; }
-    float GetBaseMaxRange() const { return m_baseMaxRange; }
     float GetBaseInterpRate() const { return m_baseInterpRate; }
-    float GetNowMaxRange() const { return m_nowMaxRange; }
     float GetInterpRate() const { return m_interpRate; }
     void SetNowMaxRange(float range) { m_nowMaxRange = range; }
     void SetInterpRate(float rate) { m_interpRate = rate; }
@@ -70,6 +65,7 @@ private:
     float m_baseInterpRate = 0.0f;
     float m_nowMaxRange = 0.0f;
     float m_interpRate = 0.0f;
+    friend struct AttachInterpComponentPeek;  // read accessors only tests use
 };
 
 bool CompleteAttachInterpComponentClass();

@@ -42,7 +42,6 @@ public:
     // Count 0, every record at its reset values, no ground hit, the radius switch off.
     void ResetHits();
     void SetUseShapeRadius(bool on) { m_useShapeRadius = on ? 1 : 0; }
-    bool GetUseShapeRadius() const { return m_useShapeRadius != 0; }
     const CHARA_HIT_INFO* GetGroundHit() const { return m_groundHit; }
     bool HasHits() const { return m_hitCount > 0; }
     uint32_t GetHitCount() const { return m_hitCount; }
@@ -68,6 +67,7 @@ private:
     uint32_t m_hitCount = 0;
     CHARA_HIT_INFO* m_groundHit = nullptr;
     uint8_t m_useShapeRadius = 0;
+    friend struct CharaColHitReportPeek;  // read accessors only tests use
 };
 
 // Character controllers never block on each other.

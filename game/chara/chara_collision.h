@@ -92,11 +92,7 @@ public:
     bool IsGravityOn() const { return m_gravityOn != 0; }
     // The factor on the fall acceleration (1 as made).
     void SetGravityScale(float scale) { m_gravityScale = scale; }
-    float GetGravityScale() const { return m_gravityScale; }
     // A warp to a position asked for and not yet carried out, and where to.
-    bool IsWarpRequested() const { return m_warpRequest != 0; }
-    const varo::TVector3& GetWarpPosition() const { return m_warpPosition; }
-    bool IsWarpKeepingState() const { return m_warpKeepState != 0; }
     bool IsCeilingHit() const { return (m_collisionFlags & varo::kMoveTouchedAbove) != 0; }
     bool IsSideHit() const { return (m_collisionFlags & varo::kMoveTouchedSides) != 0; }
 
@@ -109,29 +105,17 @@ public:
     // The surface word of the ground the character stands on, kept for it by the field each frame
     // (0 off the map's ground).
     void SetSurfaceValue(uint32_t value) { m_surfaceValue = value; }
-    uint32_t GetSurfaceValue() const { return m_surfaceValue; }
     // Whether the character is a party member (the builder gives it from the kind bits).
     void SetKindByte(uint8_t value) { m_kindByte = value; }
-    uint8_t GetKindByte() const { return m_kindByte; }
     // The area byte of the character's map actor, handed over by the field each frame.
     void SetAreaByte(uint8_t value) { m_areaByte = value; }
-    uint8_t GetAreaByte() const { return m_areaByte; }
     const varo::TVector3& GetGroundNormal() const { return m_groundNormal; }
-    float GetFallSpeed() const { return m_fallSpeed; }
-    float GetProbeExtraLength() const { return m_probeExtraLength; }
-    float GetGroundNormalMin() const { return m_groundNormalMin; }
-    bool IsGravityEnabled() const { return m_gravityEnabled != 0; }
     bool IsLiftActive() const { return m_liftActive != 0; }
     bool IsLiftRising() const { return m_liftRising != 0; }
     bool HasLiftLanded() const { return m_liftLanded != 0; }
     // Forgets the last landing, so that a jump forced now starts as from the ground.
     void ClearLanding() { m_liftLanded = 0; }
-    float GetLiftTarget() const { return m_liftTarget; }
-    float GetLiftFrames() const { return m_liftFrames; }
-    float GetSlideSurfaceTime() const { return m_slideSurfaceTime; }
     bool HasNearestHit() const { return m_nearestHitValid != 0; }
-    const CCharaColHitReport& GetHitReport() const { return m_hitReport; }
-    const CharaPlatformTracker& GetPlatformTracker() const { return m_platform; }
     const varo::TVector3& GetPreviousFootPosition() const { return m_prevFootPos; }
     // The height of the owner's position above the controller's foot. The controller writes its
     // resolved foot as the owner's position, so the owner stands on the foot: 0.
@@ -220,6 +204,7 @@ private:
     varo::TVector3 m_updateStartPos;
     float m_resolvedYaw = 0.0f;
     uint8_t m_resolved = 0;
+    friend struct CharaCollisionPeek;  // read accessors only tests use
 };
 
 // The object's CCharaCollision, or null.

@@ -26,12 +26,11 @@ public:
     CCharaCopyPoseComp(const CCharaCopyPoseComp&) = delete;
     CCharaCopyPoseComp& operator=(const CCharaCopyPoseComp&) = delete;
 
-    const uint16_t* GetBoneRemap() const { return m_boneRemap; }
-
     // The remap table, null until the copy builds it, and the memory area it came from; the
     // component frees it when it goes.
     uint16_t* m_boneRemap = nullptr;
     uint8_t m_boneRemapArea = 0;
+    friend struct CharaCopyPoseCompPeek;  // read accessors only tests use
 };
 
 // Multiplies each of three rows (x, y, z, w) as a row vector by m: out[j] = x m[0][j] + y m[1][j]

@@ -32,7 +32,6 @@ public:
     // The owner's scale (x, y) times the unscaled size; the unscaled size without an owner.
     float GetScaledWidth();
     float GetScaledHeight();
-    bool IsComputed() const { return m_computed != 0; }
 
     uint32_t m_charaId = 0;
     float m_width = 1.2f;  // the capsule radius source
@@ -52,6 +51,7 @@ private:
     float m_unscaledHeight = 0.0f;
     float m_unscaledWidth = 0.0f;
     uint8_t m_computed = 0;
+    friend struct CharaParamPeek;  // read accessors only tests use
 };
 
 // CAmryBattleCharaParam: the link from an army battle unit's model back to its army character:

@@ -157,7 +157,6 @@ public:
     void SetJointListNum(uint32_t count);
     void SetJointNum(uint32_t count);
     void SetLinkPoseNum(uint32_t count);
-    uint16_t GetJointListCapacity() const { return m_jointListCapacity; }
     uint16_t GetJointCapacity() const { return m_jointCapacity; }
     uint16_t GetLinkPoseCapacity() const { return m_linkPoseCapacity; }
 
@@ -178,7 +177,6 @@ public:
     // The base rotation asked for from outside while ground tilting is off (consumed by the next
     // solve).
     void SetPendingBaseRotation(const varo::TVector4& rotation) { m_pendingBaseRotation = rotation; }
-    const varo::TVector4& GetPendingBaseRotation() const { return m_pendingBaseRotation; }
 
     // The character's position corrected by the planted foot (main thread, outside the job
     // window). Position = the object's position; only with exactly two chains and exactly one
@@ -204,8 +202,6 @@ public:
 
     bool IsWorkReady() const { return m_ik.m_pJointWork != nullptr; }
     const CModelIK& GetSolver() const { return m_ik; }
-    uint32_t GetUsedFeet() const { return m_usedFeet; }
-    uint32_t GetPlantedFeet() const { return m_plantedFeet; }
     const varo::TVector4& GetBaseRotation() const { return m_baseRotation; }
     const varo::TVector3& GetPivotDrift() const { return m_pivotDrift; }
     uint32_t GetProbeCount() const { return m_probeCount; }
@@ -281,6 +277,7 @@ private:
     uint8_t m_snapRequest = 0;
     uint8_t m_poseChanged = 0;  // the last solve wrote the pose
     uint8_t m_queued = 0;  // handed to the queue this frame
+    friend struct gmdCObjModelIKPeek;  // read accessors only tests use
 };
 
 // The object's IK component, or null.

@@ -85,21 +85,14 @@ public:
     KEY_INFO* FindKeyInfo(uint16_t bone) const;
     GROUND_INFO* FindGroundInfo(uint16_t bone) const;
     bool IsReady() const { return m_ready != 0; }
-    uint16_t GetChainCount() const { return m_chainCount; }
     // Chain entry i: its bone, its key bone and its depth below the key (entries lie in bone
     // order, so a parent's entry comes before its children's).
     uint16_t GetChainBone(uint16_t i) const { return i < m_chainCount ? m_chainBone[i] : 0xFFFF; }
     uint16_t GetChainKey(uint16_t i) const { return i < m_chainCount ? m_chainKey[i] : 0xFFFF; }
     uint16_t GetChainDepth(uint16_t i) const { return i < m_chainCount ? m_chainDepth[i] : 0xFFFF; }
-    // A bone's world position at the end of the last update.
-    const varo::TVector4* GetStoredPositions() const { return m_bonePositions; }
 
     KEY_INFO* GetKeyInfo() const { return m_keyInfo; }
-    GROUND_INFO* GetGroundInfo() const { return m_groundInfo; }
-    uint16_t GetKeyInfoNum() const { return m_keyInfoNum; }
-    uint16_t GetGroundInfoNum() const { return m_groundInfoNum; }
     // How many records each array holds (0 before its set-up).
-    uint16_t GetKeyInfoCapacity() const { return m_keyInfoCapacity; }
     uint16_t GetGroundInfoCapacity() const { return m_groundInfoCapacity; }
     // A count written from data, clamped to the array's records.
     void SetKeyInfoNum(uint32_t count) { m_keyInfoNum = ClampCount(count, m_keyInfoCapacity); }
@@ -149,6 +142,7 @@ private:
     uint8_t m_groundInfoArea = 0;
     uint8_t m_chainArea = 0;
     uint16_t m_chainBones = 0;  // the bone count the working arrays were made for
+    friend struct RopeComponentPeek;  // read accessors only tests use
 };
 static_assert(sizeof(CRopeComponent::KEY_INFO) == 28);
 static_assert(sizeof(CRopeComponent::GROUND_INFO) == 28);

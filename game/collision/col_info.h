@@ -238,7 +238,6 @@ public:
     void RemoveMatching(const COL_MATCH& match, uint32_t group);
 
     void SetHitTestEnabled(bool on) { m_hitTest = on; }
-    bool IsHitTestEnabled() const { return m_hitTest; }
 
 private:
     // The node of the handle's first entry when the handle is live and `count` is 0 or its
@@ -247,6 +246,7 @@ private:
     void ApplyShapes(uint32_t handle, const COL_SHAPE_UPDATE* updates, uint32_t count, bool keepPrevious);
 
     bool m_hitTest = false;
+    friend struct ColInfoListPeek;  // read accessors only tests use
 };
 
 // The owner position of sources 3, 4 and 6; false for other sources or a missing object.

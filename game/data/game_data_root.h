@@ -52,7 +52,6 @@ public:
         return index < kQuestTriggerCount ? &m_questTriggers[index] : nullptr;
     }
     uint32_t GetBindingCount() const { return m_bindingCount; }
-    uint16_t GetLastBoundIndex() const { return m_lastBoundIndex; }
 
     // Registers `resource` under `nameHash` in the named-resource list and counts it; the last
     // bound index follows the list. False when the list refused it.
@@ -77,6 +76,7 @@ public:
 
 private:
     varo::CResData* m_bound[kMaxBindings] = {};
+    friend struct GameDataRootPeek;  // read accessors only tests use
 };
 
 // The registered names of the event slot resources, by kind and slot:

@@ -159,9 +159,7 @@ public:
     // effect cannot be played).
     varo::CObject* PlayDefinition(EffChrAlwaysEntry* entry);
     uint32_t GetEffectCount() const { return m_effects.GetCount(); }
-    const EffInfoList& GetEffects() const { return m_effects; }
 
-    const EffChrAlwaysDefine* GetDefinitionsA() const { return m_pDefinitionsA; }
     const EffChrAlwaysDefine* GetDefinitionsB() const { return m_pDefinitionsB; }
     bool IsPlayEnabled() const { return m_playEnabled != 0; }
     void SetPlayEnabled(bool enabled) { m_playEnabled = enabled ? 1 : 0; }
@@ -179,6 +177,7 @@ private:
     uint64_t m_hold = 0;  // the tags raised this frame
     uint64_t m_appliedHold = 0;  // the previous frame's tags
     uint8_t m_playEnabled = 1;
+    friend struct ChrAlwaysEffComponentPeek;  // read accessors only tests use
 };
 
 class CChrAlwaysEff_CallbackComponent

@@ -142,12 +142,9 @@ public:
     uint8_t GetFadeType() const { return m_fadeTypes; }
     bool IsDrawEnable() const { return m_isDrawEnable; }
     uint8_t GetStateBits() const { return m_stateBits; }
-    float GetRamp1() const { return m_ramp1; }
     float GetRamp2() const { return m_ramp2; }
     float GetProgress() const { return m_progress; }
-    uint32_t GetAddedEffectHandle() const { return m_effectHandle; }
     const EFF_FADE_UNIFORMS& GetUniforms() const { return m_uniforms; }
-    const DRAW_COPY& GetDrawCopy() const { return m_draw; }
     // The priority the fade object's model draws at while the fade runs.
     int32_t GetDrawPriority() const { return m_drawPriority; }
     // The draw of the fade object's model (draw threads; reads only the draw copy): outside the
@@ -204,6 +201,7 @@ private:
     uint8_t m_texturesResolved = 0;
     int32_t m_drawPriority = 0;
     DRAW_COPY m_draw;  // written in phase 0x8 only
+    friend struct EffFadeInOutComponentPeek;  // read accessors only tests use
 };
 
 // The object's fade component; with `create` a new one from the class registry in area `areaId`

@@ -48,10 +48,10 @@ public:
     void RefreshSmoothingFactors();
     // The input side's value in [-1, 1] the smoothing scales by ((v + 1) / 2); 0 until set.
     void SetSmoothingInput(float value);
-    float GetSmoothingInput() const { return m_smoothingInput; }
 
 private:
     float m_smoothingInput = 0.0f;
+    friend struct ParticleControllerPeek;  // read accessors only tests use
 };
 
 // Line effects by path, their objects and the "File" values of set-up records: the engine's part.
@@ -111,7 +111,6 @@ public:
     bool LoadLocusTexture(uint8_t areaId, const char* path);
     // Drops the reference (safe without one, and twice).
     void ReleaseLocusTexture();
-    varo::CResTexture* GetLocusTexture() const { return m_pLocusTexture; }
     // The model draw-list hook of the locus trails: whether a trail of this frame lies on a layer
     // above the hook's priority.
     static bool DrawHook(const varo::DRAW_HOOK_ARGS& args);
@@ -119,6 +118,7 @@ public:
 private:
     varo::LOCUS_EFFECT_CONTROLLER_SETTING m_setting{0, 0, 0};
     varo::CResTexture* m_pLocusTexture = nullptr;
+    friend struct LocusEffectControllerPeek;  // read accessors only tests use
 };
 
 CParticleController& GetGameParticleController();

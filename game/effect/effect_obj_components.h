@@ -100,9 +100,6 @@ public:
     // The blocks and technique of one draw; false when there is no light data to draw with.
     bool Bind(varo::CDrawContext* context);
 
-    const varo::CUniformBlock* GetCurrentBlock() const { return m_blocks.current; }
-    const varo::CLightData* GetMapLight() const { return m_mapLight; }
-
     varo::DoubleUniformBlock m_blocks;
     varo::TVector4 m_rows[kRowCount] = {{1.0f, 1.0f, 1.0f, 0.0f}, {}, {}};
     const varo::CLightData* m_defaultLight = nullptr;
@@ -116,6 +113,7 @@ public:
     bool m_useDistortion = true;
     uint32_t m_useEffBeam = 0;  // 1 or 2: "eff_beam", and which vector is row 1
     bool m_useMapEff = false;
+    friend struct EffectLightDataPeek;  // read accessors only tests use
 };
 
 // The light settings an effect hands down to its particle objects: the three beam vectors (as

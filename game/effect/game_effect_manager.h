@@ -177,8 +177,6 @@ public:
     // Empties the wait list.
     void ClearWaitPlay();
 
-    const varo::CLoadEffList& GetLoadList() const { return m_loadList; }
-    const WaitPlayList& GetWaitPlayList() const { return m_waitPlayList; }
     ResGroupList& GetResGroupList() { return m_resGroupList; }
     const CEffectCullingManager& GetCullingManager() const { return m_culling; }
     CEffectCullingManager& GetCullingManager() { return m_culling; }
@@ -194,9 +192,6 @@ public:
         m_menuPauseState[2] = value;
     }
     void SetMenuPaused(bool paused) { m_menuPaused = paused ? 1 : 0; }
-    uint32_t GetMenuPauseMask() const { return m_menuPauseMask; }
-    const uint32_t* GetMenuPauseState() const { return m_menuPauseState; }
-    bool IsMenuPaused() const { return m_menuPaused != 0; }
 
 private:
     varo::CLoadEffList m_loadList;
@@ -207,6 +202,7 @@ private:
     uint32_t m_menuPauseMask = 0;
     uint32_t m_menuPauseState[3] = {};
     uint8_t m_menuPaused = 0;
+    friend struct EffectManagerPeek;  // read accessors only tests use
 };
 
 CEffectManager& GetEffectManager();

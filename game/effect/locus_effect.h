@@ -108,7 +108,6 @@ public:
     uint32_t GetCurvePointCount() const { return m_curveCount; }
     float GetAlpha() const { return m_alpha; }
     float GetAccumulatedLength() const { return m_accumulatedLength; }
-    const varo::TVector4* GetCurveA() const { return m_curveA; }
     const varo::TVector4* GetCurveB() const { return m_curveB; }
 
     LOCUS_INFO m_locusInfo;
@@ -154,6 +153,7 @@ private:
     uint8_t m_area = 0;
     uint8_t m_fed = 1;
     uint8_t m_stopped = 0;
+    friend struct LocusEffectComponentPeek;  // read accessors only tests use
 };
 
 // This frame's locus draw records. Records are pushed by the curve building on the main thread

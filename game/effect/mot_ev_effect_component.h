@@ -97,9 +97,6 @@ public:
     const MOTEV_EFFECT_INFO* FindMatching(uint32_t effectId, int32_t matchId) const;
     // The record in use whose effect object is `effectHandle`, or null.
     const MOTEV_EFFECT_INFO* FindByEffect(uint32_t effectHandle) const;
-    // The last hit stop a "HitStop" event gave: its time and its recovery.
-    float GetHitStopTime() const { return m_hitStopTime; }
-    float GetHitStopScale() const { return m_hitStopScale; }
 
 private:
     // Whether the record's bound play no longer runs on the owner.
@@ -111,6 +108,7 @@ private:
     MOTEV_EFFECT_INFO m_records[kCapacity];
     float m_hitStopTime = 0.0f;
     float m_hitStopScale = 1.0f;
+    friend struct MotEvEffectComponentPeek;  // read accessors only tests use
 };
 
 // A motion-synced effect's play entry put at the same point of its length as the character's

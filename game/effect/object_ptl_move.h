@@ -38,7 +38,6 @@ public:
     // particle and moves the owner.
     void UpdatePhase02() override;
 
-    const varo::PTL_PARTICLE& GetParticle() const { return m_particle; }
     bool IsStarted() const { return m_started != 0; }
 
     const char* m_ptlFilePath = nullptr;
@@ -56,6 +55,7 @@ private:
     // The owner's local position and scale from the particle, each written only when it changed.
     void ApplyToOwner();
     varo::CPseudoRand m_random{0};
+    friend struct ObjectPtlMoveComponentPeek;  // read accessors only tests use
 };
 
 bool CompleteObjectPtlMoveClass();

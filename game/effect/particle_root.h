@@ -89,7 +89,6 @@ public:
     PARTICLE_ROOT_EMITTER* GetEmitter(uint32_t index) const {
         return index < m_emitterCount && m_pEmitters != nullptr ? &m_pEmitters[index] : nullptr;
     }
-    uint32_t GetEmitterCount() const { return m_pEmitters != nullptr ? m_emitterCount : 0; }
     bool IsBuilt() const { return m_built != 0; }
 
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -122,6 +121,7 @@ private:
     uint8_t EmitterArea() const;
     std::atomic<uint8_t> m_queued{0};  // handed to the queue and not yet run
     uint8_t m_emitterArea = 0;  // where the emitter array came from
+    friend struct ParticleRootComponentPeek;  // read accessors only tests use
 };
 
 class CParticleRootMonitoringComponent final

@@ -56,9 +56,6 @@ public:
 
     bool IsEnabled() const { return m_enable != 0; }
     CProjEffData* GetNextData() const { return m_pNextData; }
-    float GetSlantFactor() const { return m_slant; }
-    float GetSlantTarget() const { return m_slantTarget; }
-    float GetSlantTime() const { return m_slantTime; }
     const float* GetBlock() const { return m_block; }
     // Copies the six data properties (not the list links nor the slope state).
     void CopySettingsFrom(const CProjEffData& other);
@@ -87,6 +84,7 @@ private:
     CProjEffData* m_pNextData = nullptr;
     bool m_linked = false;
     uint8_t m_enable = 0;
+    friend struct ProjEffDataPeek;  // read accessors only tests use
 };
 
 // The registered projections, oldest first.

@@ -87,7 +87,6 @@ public:
     void Reset();
     // The parameters P1 to P7 (the map's values and the script's changes).
     void SetLspsmValues(const float values[7]);
-    const LSPSM_PARAMS& GetLspsmParams() const { return m_lspsm; }
     // One frame of the projection (phase 0x8): the matrices from the camera, then every
     // registered data the projection can see refreshes its slope (dt) and shader block and counts
     // by type. The pipeline's projected-effect record takes the light view and projection.
@@ -121,13 +120,9 @@ public:
     // Keeps a foot shadow request for this frame; false when the frame already holds
     // kFootShadowMax (the request is dropped).
     bool RequestFootShadow(const FOOT_SHADOW_REQUEST& request);
-    uint32_t GetFootShadowRequestCount() const { return m_footShadowCount; }
-    const FOOT_SHADOW_REQUEST* GetFootShadowRequests() const { return m_footShadows; }
     // The frame's requests become the frame copy the drawing side reads, and the next frame
     // starts with none.
     void PrepareFootShadowFrame();
-    uint32_t GetFootShadowDrawCount() const { return m_footShadowDrawCount; }
-    const FOOT_SHADOW_REQUEST* GetFootShadowDraws() const { return m_footShadowDraws; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime
     // of 0 or less keeps no footprints.
     void AgeFootprints(float dt, float lifetime);
@@ -167,6 +162,7 @@ private:
     FOOT_SHADOW_REQUEST m_footShadowDraws[kFootShadowMax];
     uint32_t m_footShadowCount = 0;
     uint32_t m_footShadowDrawCount = 0;
+    friend struct ProjectionEffectStatePeek;  // read accessors only tests use
 };
 
 // How far a footprint sits above the ground it was left on.

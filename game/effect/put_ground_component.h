@@ -37,9 +37,6 @@ public:
     bool m_disableFailedDelete = false;  // the object stays when no ground is found
     bool m_attachCalc = false;  // "AttachCalc"
 
-    uint32_t GetParentHandle() const { return m_parentHandle; }
-    uint32_t GetAttachFlags() const { return m_attachFlags; }
-    float GetGroundHeight() const { return m_last[1]; }
     bool IsSetUp() const { return m_setUp; }
 
 private:
@@ -51,6 +48,7 @@ private:
     uint32_t m_attachFlags = 0;
     float m_last[3] = {};  // last snapped x, ground height, last snapped z
     bool m_setUp = false;
+    friend struct PutGroundComponentPeek;  // read accessors only tests use
 };
 
 class CPutGroundPoseComponent

@@ -289,19 +289,12 @@ public:
     bool OnRender(varo::MODEL_RENDER_EVENT& event) const;
 
     const List& GetList(uint32_t i) const { return m_lists[i < 2 ? i : 0]; }
-    const STATUS_EFF_PARAM* GetPrimary() const { return m_pPrimary; }
-    const STATUS_EFF_PARAM* GetSecondary() const { return m_pSecondary; }
-    bool IsShadingActive() const { return m_active != 0; }
     bool IsPrimaryChanged() const { return m_changed != 0; }
     // While an event holds the character its visuals are not shown (no shading, effect object or
     // sounds) and their timers stand still; released, they go on where they were.
     void SetEventHold(bool hold);
-    bool IsEventHeld() const { return m_eventHold != 0; }
     uint32_t GetEffectHandle() const { return m_effectHandle; }
-    uint32_t GetPrevEffectHandle() const { return m_prevEffectHandle; }
     uint32_t GetGroup() const { return m_group; }
-    // The last shading written (or the defaults before the first).
-    const STATUS_EFF_SHADING& GetShading() const { return m_shading; }
 
     varo::hash32 m_uvCenterNullNameCrc = varo::hash32{varo::ConstCrc32("c_c1")};
     varo::hash32 m_enableMeshCrc;  // 0: every mesh
@@ -333,6 +326,7 @@ private:
     uint32_t m_group = 0;
     STATUS_EFF_SHADING m_shading;
     RenderCopy m_render;
+    friend struct StatusEffComponentPeek;  // read accessors only tests use
 };
 
 // The four sound slots of a visual: started where their condition holds; kept at the owner while

@@ -146,7 +146,6 @@ public:
     // The placed lights given back to the pool; the point-light models hidden and their custom
     // lights switched off.
     void FreePointLights();
-    uint32_t GetPlacedPointLightCount() const { return m_pointLightCount; }
     uint32_t GetPlacedPointLight(uint32_t i) const { return i < m_pointLightCount ? m_pointLightHandles[i] : 0xFFFFFFFFu; }
 
 private:
@@ -167,6 +166,7 @@ private:
     EventLightList<EV_PT_LIGHT> m_pointLights;
     EventLightList<EV_PT_LIGHT_ANM> m_pointAnimes;
     GDSEventLightConfig m_configStorage;
+    friend struct EventLightSetPeek;  // read accessors only tests use
 };
 
 // The point lights of the current part's point-light record `id` set up (PlacePointLights of its

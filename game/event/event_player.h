@@ -143,7 +143,6 @@ public:
     // What the sequences leave for the end of the running event (applied and cleared by End).
     EVENT_END_REQUESTS& GetEndRequests() { return m_endRequests; }
     void RequestSkip() { m_skipRequested = 1; }
-    bool IsSkipRequested() const { return m_skipRequested != 0; }
     // Whether a skip may be asked now, and whether the skip prompt shows.
     bool IsSkipAllowed(bool* showPrompt) const;
     void ResetPartState();
@@ -260,8 +259,6 @@ public:
     bool AddFacialSync(uint32_t handle);
     void ClearFacialSync();
     void ApplyFacialSync();
-    uint32_t GetTalkerCount() const { return m_talkerCount; }
-    uint32_t GetFacialSyncCount() const { return m_facialSyncCount; }
 
     // ---- Cameras (the player's part of them) ----
     // The event switches to a camera controller by name (only once the first cut has begun); the
@@ -346,6 +343,7 @@ private:
     varo::CResBase* m_cameraAnime = nullptr;
 
     varo::LuaScriptSet m_scriptSet;
+    friend struct EventPlayerPeek;  // read accessors only tests use
 };
 
 // The entry of event slot `slot` (0-3), or of the current part's slot when `slot` is negative,

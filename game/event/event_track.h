@@ -69,7 +69,6 @@ public:
     // The current command: the one the runner is calling or will call next; null at the end.
     const EventCommand* GetCurrent() const { return GetCommand(m_index); }
     float GetTime() const { return m_time; }
-    float GetRawTime() const { return m_rawTime; }
     float GetCommandTime() const { return m_commandTime; }
     float GetRawCommandTime() const { return m_rawCommandTime; }
     uint32_t GetAttributes() const { return m_attributes; }
@@ -106,6 +105,7 @@ private:
     uint8_t m_commandStarted = 0;
     uint32_t m_stepCount = 0;
     uint32_t m_attributes = 0;
+    friend struct EventTrackPeek;  // read accessors only tests use
 };
 
 // The track jumps to its first "CMND_EV_SET_JUMP_TAG" whose one text argument is `tag` (compared

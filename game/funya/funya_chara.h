@@ -216,7 +216,6 @@ public:
     bool GetObjectPosition(uint32_t handle, varo::TVector3& out) const;
     // The act data's file still loads (its id registered, referenced and pending).
     bool IsActDataLoading() const;
-    uint32_t GetActDataId() const { return m_actDataId; }
     const EA_ACT_DATA* GetActData() const { return m_eaSet.FindEaActData(m_actDataId); }
 
     // ---- operations of the behaviour code ----
@@ -269,7 +268,6 @@ public:
     // Every listed particle given back to the pool and the list emptied.
     void ClearParticles();
     uint32_t CountParticleObjs() const;
-    uint8_t GetFramePhase() const { return m_framePhase; }
     EaActManager& GetEaSet() { return m_eaSet; }
     ParticlePool& GetParticlePool() { return m_particles; }
     FUNYA_JUMP_HIT& GetJumpHit(uint32_t index) { return m_jumpHit[index < kFunyaUnitCount ? index : 0]; }
@@ -303,6 +301,7 @@ private:
     FUNYA_JUMP_HIT m_jumpHit[kFunyaUnitCount];
     ParticlePool m_particles;
     PARTICLE_OBJ m_particleObjs[kParticleObjCount];
+    friend struct FunyaCharaManagerPeek;  // read accessors only tests use
 };
 
 // ---- the movement (funya_move.cpp) ----

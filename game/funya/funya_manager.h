@@ -177,10 +177,6 @@ public:
     // ---- bonus passes on the squad leaders (funya_bonuses.cpp) ----
     // The passive set the map (or the random dungeon floor's happening) lays on the squads.
     void SetMapPassiveSetId(uint32_t setId) { m_mapPassiveSetId = setId; }
-    uint32_t GetMapPassiveSetId() const { return m_mapPassiveSetId; }
-    // The set id the map passive entry holds: the map passive set id when its record was found
-    // by the last ApplyMapFunyaPassives, else 0.
-    uint32_t GetMapPassiveEntryId() const { return m_mapPassiveEntryId; }
     // Looks the map passive set up and applies each of its effects to every placed squad's live
     // leader (stat bonuses of kinds 81 and 82); the entry is emptied when the set is missing.
     void ApplyMapFunyaPassives();
@@ -287,8 +283,9 @@ public:
     uint32_t SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, bool particlesOff);
     // Every entry's effect deleted and the list emptied.
     void ReleaseAllFunyaUnitEffects();
-    const FUNYA_UNIT_EFFECT& GetUnitEffect(uint32_t i) const { return m_unitEffects[i < kFunyaUnitEffectCount ? i : 0]; }
-    uint32_t GetUnitEffectCount() const { return m_unitEffectCount; }
+    const FUNYA_UNIT_EFFECT& GetUnitEffect(uint32_t i) const {
+        return m_unitEffects[i < kFunyaUnitEffectCount ? i : 0];
+    }
     // The marker effect slot 1-5 keeps, 0 when none.
     uint32_t GetSquadMarker(uint32_t slot) const {
         return slot >= 1 && slot <= kFunyaSquadCount ? m_squadMarkers[slot - 1] : 0;
@@ -344,6 +341,7 @@ private:
     uint32_t m_mapPassiveSetId = 0;
     uint32_t m_mapPassiveEntryId = 0;
     FUNYA_PASSIVE_REF m_bonusPassives[kBonusEntries];
+    friend struct FunyaManagerPeek;  // read accessors only tests use
 };
 
 // The manager of the game systems, or null.

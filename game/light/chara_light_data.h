@@ -85,7 +85,6 @@ public:
     // The map light of the map object the character stands in (its CMapLightData and search
     // handle; both cleared when it has none). Taken up by the next upload.
     void BindMapLight(varo::CObject* mapObject);
-    varo::CObjectLink* GetMapLightInUse() const { return m_pMapLightInUse; }
 
     varo::CHARA_LIGHT_PARAM m_params;
     varo::TVector4 m_ambientRate{1.0f, 1.0f, 1.0f, 1.0f};
@@ -107,6 +106,7 @@ public:
     uint32_t m_mapLightHandle = 0;
     varo::CObjectLink* m_pMapLightInUse = nullptr;
     uint32_t m_mapLightInUseHandle = 0;
+    friend struct CharaLightDataPeek;  // read accessors only tests use
 };
 
 // The way light falls at a point for a character lit by `light`: its character light direction

@@ -94,7 +94,6 @@ public:
     const varo::TVector4& GetPosition() const { return m_position; }
     // The next switch jumps to its end instead of fading (cleared once it has done so).
     void RequestSnap() { m_snapRequest = 1; }
-    bool IsSnapRequested() const { return m_snapRequest != 0; }
     // The world's environment reset at a map change: the place and a pending snap go back to
     // their constructed values. The loaded skies and their fades stay, as a map change only hides
     // them, so that the next map can take one of them back without a load.
@@ -107,9 +106,7 @@ public:
     uint8_t GetAllocatorId() const { return m_allocatorId; }
     uint32_t GetState() const { return m_state; }
     uint32_t GetCurrentSlot() const { return m_currentSlot; }
-    uint32_t GetPreviousSlot() const { return m_previousSlot; }
     uint32_t GetNextSlot() const { return m_nextSlot; }
-    bool IsFirstFill() const { return m_firstFill != 0; }
     const SKY_BLEND_INFO& GetBlend(uint32_t slot) const { return m_blends[slot < kSlotCount ? slot : 0]; }
     const SKY_MODEL_SLOT& GetSlot(uint32_t slot) const { return m_slots[slot < kSlotCount ? slot : 0]; }
     // The model weight (opacity) of the slot's object; 0 without one.
@@ -130,6 +127,7 @@ private:
     uint8_t m_allocatorId = 0;
     uint8_t m_firstFill = 1;  // while set, new skies take slots 0, 1, 2 in order
     uint8_t m_snapRequest = 0;
+    friend struct SkySpherePeek;  // read accessors only tests use
 };
 
 class CSkyParam : public varo::TAddPropertyCreator<CSkyParam, varo::CUniformBlockProperty> {

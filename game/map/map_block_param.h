@@ -135,7 +135,6 @@ public:
     // The inverse of the floor range box's matrix: a point lies in the range when its image is
     // inside the unit box.
     const varo::TMatrix34& GetFloorRangeInverse() const { return m_floorInverse; }
-    uint32_t GetOwnSlot() const { return m_ownSlot; }
     // "CtrlOnAttachLight": the block's attached light slot changes; the effective slot goes on
     // to the root's map light data and every child map.
     void AttachLight(uint16_t slot);
@@ -226,6 +225,7 @@ private:
     MapLightTexSet m_pendingTextures{};
     bool m_pendingChoice = false;
     bool m_pendingFound = false;
+    friend struct MapBlockParamPeek;  // read accessors only tests use
 };
 
 uint32_t CompleteMapBlockParamClass();

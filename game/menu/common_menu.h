@@ -58,9 +58,9 @@ public:
     void SetNewMarkRequest(uint32_t targetScreen, uint32_t targetLayer, uint32_t material, int32_t drawPriority,
                            int16_t hAlign, int16_t vAlign);
 
-    uint32_t GetBackgroundCount() const { return m_backgroundCount; }
-    const BACKGROUND_ENTRY& GetBackground(uint32_t i) const { return m_backgrounds[i < kBackgroundCapacity ? i : 0]; }
-    const NEW_MARK_REQUEST& GetNewMarkRequest() const { return m_newMark; }
+    const BACKGROUND_ENTRY& GetBackground(uint32_t i) const {
+        return m_backgrounds[i < kBackgroundCapacity ? i : 0];
+    }
 
     // The screen keeps its layers while none is open: it lives with the field.
     void OnSetupMenu() override;
@@ -86,6 +86,7 @@ private:
     BACKGROUND_ENTRY m_backgrounds[kBackgroundCapacity];
     NEW_MARK_REQUEST m_newMark;
     uint16_t m_backgroundCount = 0;
+    friend struct CommonMenuPeek;  // read accessors only tests use
 };
 
 // The screen "common_menu" when it is registered, else null.

@@ -83,11 +83,11 @@ public:
     ~CMenuFacilityScreen() override { Term(); }
     void Term() override;
     void OnSetupMenu() override;
-    bool HoldsGroup() const { return m_holdsGroup != 0; }
 
 private:
     uint32_t m_groupId;
     uint8_t m_holdsGroup = 0;
+    friend struct MenuFacilityScreenPeek;  // read accessors only tests use
 };
 
 // "general_reception_menu": the reception desk with its 3D character: a talk window, a column of
@@ -172,15 +172,12 @@ public:
     void UpdateHost();
     // The same step for the group of that name hash.
     void UpdateHostInGroup(uint32_t groupHash);
-    uint8_t GetHostState() const { return m_hostState; }
     // One step of the talk window ("general_reception_talkwin"; nothing without it).
     void UpdateTalkWindow();
-    uint8_t GetTalkState() const { return m_talkState; }
     // One step of the hand-over to the facility screen the current group and the submenu type
     // name; the same step for the group of that name hash.
     void UpdateSubmenu();
     void UpdateSubmenuInGroup(uint32_t groupHash);
-    uint8_t GetHandOverState() const { return m_handOverState; }
     // The facility screen (menu name hash) and its start group the hand-over opens from that
     // group with that submenu type; false for a group that opens none.
     static bool GetSubmenu(uint32_t groupHash, uint8_t submenuType, uint32_t* menuHash, uint32_t* startGroup);
@@ -209,6 +206,7 @@ private:
     uint8_t m_keptWhenEmpty = 0;  // the desk's own keep-when-empty, put back after a hand-over
     uint32_t m_hostMotion = 0;
     float m_hostPlace[4] = {};  // x, y, z and yaw
+    friend struct MenuGeneralReceptionPeek;  // read accessors only tests use
 };
 
 // The reception desk's host plays the action; false while the desk or its host is missing.
@@ -240,15 +238,12 @@ public:
     bool OpenTelopLayers(uint32_t first, uint32_t second);
     // Both remembered telop layers told to close; the close is waited for in Step.
     void CloseTelopLayers();
-    bool IsTelopClosePending() const { return m_telopClosePending != 0; }
     // One step of the dodiv point telops, over the three schools in order: a school that is
     // closed or whose item count has not changed since it was last shown is passed; otherwise
     // its telop (kind 18) opens over the common menu's background, unless one is up or its key
     // item is missing, and its end moves on to the next school. The script calls this again
     // until the three schools are passed; the call after that takes the background away.
     void ShowDodivPointTelops();
-    uint8_t GetDodivTelopStep() const { return m_dodivTelopStep; }
-    bool IsBackgroundPushed() const { return m_backgroundPushed != 0; }
 
 private:
     static void OnDodivPointTelopEnd(uint64_t user);
@@ -260,6 +255,7 @@ private:
     uint8_t m_dodivTelopStep = 0;  // the school the telops have reached; 3 once all are passed
     uint8_t m_backgroundPushed = 0;
     float m_telopCtrlTimer = 0.0f;  // above 0 while the control layer's enable waits
+    friend struct MenuKingdomLaboratoryPeek;  // read accessors only tests use
 };
 
 // A kingdom banner (level-ups, completions, learnings): a script screen whose layer script lays
@@ -341,12 +337,12 @@ public:
     // camera stands at the origin itself). False, nothing watched, when it could not be created.
     bool PlayRemovalEffect(uint32_t effectId, float speed, RemovalDoneFn done);
     uint32_t GetEffectHandle() const { return m_effectHandle; }
-    float GetEffectSpeed() const { return m_effectSpeed; }
 
 private:
     uint32_t m_effectHandle = 0;
     float m_effectSpeed = 1.0f;
     RemovalDoneFn m_effectDone = nullptr;
+    friend struct MenuDisenchantPeek;  // read accessors only tests use
 };
 // The kingdom's lists: a script screen whose layer scripts get the kingdom commands as well
 // (its list views answer them).
@@ -368,7 +364,6 @@ public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
     // A value handed to the screen from outside (SetOptionMenuValue), for its scripts' page code.
     void SetOptionValue(uint32_t value) { m_optionValue = value; }
-    uint32_t GetOptionValue() const { return m_optionValue; }
     // The display changed while the screen is open (0 fell back to a window, 3 otherwise): the
     // view on "option_menu_list", once set up, takes the mode and redraws, and the current layer
     // script's "UpdateButtonGuide" runs.
@@ -383,14 +378,13 @@ public:
     // view's column there.
     void OnMouseMove(uint32_t layerHash, uint32_t instance) override;
     bool IsPrevPressed() const { return m_prevPressed != 0; }
-    bool IsNextPressed() const { return m_nextPressed != 0; }
-    int32_t GetDraggedKnob() const { return m_draggedKnob; }
 
 private:
     uint32_t m_optionValue = 0;
     uint8_t m_prevPressed = 0;
     uint8_t m_nextPressed = 0;
     int32_t m_draggedKnob = -1;
+    friend struct MenuOptionPeek;  // read accessors only tests use
 };
 // "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
 // list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"
@@ -404,7 +398,6 @@ public:
     void Step() override;
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
-    CMenuShopListView* GetBuyView() const { return m_buyView.get(); }
     CMenuShopSellListView* GetSellView() const { return m_sellView.get(); }
 
 private:
@@ -412,6 +405,7 @@ private:
     std::unique_ptr<CMenuShopSellListView> m_sellView;
     uint8_t m_buyOpen = 0;
     uint8_t m_sellOpen = 0;
+    friend struct MenuShopPeek;  // read accessors only tests use
 };
 
 // "zaduzorav_quest_menu": the quest panel layer it shows.

@@ -83,7 +83,6 @@ public:
     // layers, but stays set up, unopened, hidden and without input until the preload ends; the
     // controller's request then reopens it (an open that came while held runs then).
     void SetPreload(bool preload);
-    bool IsPreloaded() const { return m_preload != 0; }
     // A preloaded screen opens nothing until it is asked for without the preload.
     void OnOpenMenu() override;
     // The screen's suspend and resume also stop and restart its callback timer.
@@ -146,7 +145,6 @@ public:
     // native callback once, then its current group's "OnCallbackTimer" (the three values), and is
     // free again. Nothing when the screen is gone.
     static int32_t OnCallbackTimer(uint32_t* values, uintptr_t userData);
-    bool HasCallbackTimer() const { return m_timerFree == 0; }
     bool IsTimerFree() const { return m_timerFree != 0; }
     const TimerHandle& GetCallbackTimer() const { return m_callbackTimer; }
 
@@ -206,7 +204,6 @@ public:
     // The request byte a sequence sets on a screen it is about to be done with (the kingdom's
     // screens, marked before their close); cleared with the screen's Term.
     void MarkRequest() { m_requestMark = 1; }
-    bool IsRequestMarked() const { return m_requestMark != 0; }
 
     // The controller's calls into this screen still running, and the reset its close owes once
     // they are over: a screen closed from its own script keeps that script until it returns.
@@ -251,6 +248,7 @@ private:
     uint8_t m_preload = 0;
     uint8_t m_setupDeferred = 0;  // an open came while preloaded
     uint8_t m_requestMark = 0;
+    friend struct LuaMenuObjectPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -108,7 +108,6 @@ public:
     const TimerList& GetTimers() const { return m_timers; }
     // While off, phase 0x2 does not count the timers down.
     void SetTimersRunning(bool running) { m_timersRunning = running; }
-    bool AreTimersRunning() const { return m_timersRunning; }
 
     // The screen of a menu the menu table describes: false without the table or its record, or
     // when no screen could be made. An existing screen is not made again: a request without
@@ -135,10 +134,6 @@ public:
     const MENU_OPEN_REQUEST* GetOpenScreens() const;
 
     uint8_t GetAreaId() const { return m_areaId; }
-    uint8_t GetWorkAreaId() const { return m_workAreaId; }
-    uint32_t GetControllerCount() const { return m_controllerCount; }
-    uint32_t GetEventCapacity() const { return m_eventCapacity; }
-    uint32_t GetUsedControllerCount() const { return m_openCount; }
 
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
@@ -229,6 +224,7 @@ private:
     uint8_t m_workAreaId = 0;
     TimerList m_timers;
     bool m_timersRunning = false;
+    friend struct MenuControllerPeek;  // read accessors only tests use
 };
 
 // The published controller's timers: the invalid handle, or nothing, without a controller.

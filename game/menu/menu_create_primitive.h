@@ -69,7 +69,6 @@ public:
     // Hides every reserved digit of display 0.
     void HideNumber();
 
-    uint16_t GetDisplayCount() const { return m_displayCount; }
     const NUMBER_DISPLAY* GetDisplay(uint32_t index) const {
         return m_displays != nullptr && index < m_displayCount ? &m_displays[index] : nullptr;
     }
@@ -93,6 +92,7 @@ private:
     NUMBER_DISPLAY* m_displays = nullptr;
     NUMBER_DISPLAY_CONFIG* m_configs = nullptr;
     uint16_t m_displayCount = 0;
+    friend struct MenuCreatePrimitiveComponentPeek;  // read accessors only tests use
 };
 
 // The number component of the layer's model, made (and set up for the layer) when it has none;

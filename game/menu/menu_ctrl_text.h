@@ -77,11 +77,9 @@ public:
     void SetFixedInputDevice(bool fixed, int32_t device = -1);
     // The texts rebuilt at the next update.
     void RequestRefresh() { m_refresh = true; }
-    bool IsRefreshRequested() const { return m_refresh; }
     void Rebuild();
 
     const CTRL_TEXT_DATA* FindText(uint32_t key) const;
-    uint32_t GetTextCount() const { return m_count; }
     uint32_t GetDevice() const { return m_device; }
     bool IsSetUp() const { return m_setUp; }
 
@@ -104,6 +102,7 @@ private:
     bool m_fixed = false;
     bool m_setUp = false;
     const CTRL_TEXT_DATA* m_building = nullptr;  // the element of the tag pass under way
+    friend struct MenuCtrlTextComponentPeek;  // read accessors only tests use
 };
 
 CMenuCtrlTextComponent* FindMenuCtrlText(varo::CObject* object);

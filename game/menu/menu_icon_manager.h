@@ -72,7 +72,6 @@ public:
     bool IsIconReadyById(uint32_t itemId) const;
     bool IsIconLoadingById(uint32_t itemId) const;
     const ICON_REQUEST* FindRequest(IconRequestHandle handle) const;
-    uint32_t GetRequestsInUse() const { return m_requestsInUse; }
     // Every live request released, every group released to 0, the tables cleared and the free
     // records 0 to 255 stacked again. The generation goes on.
     void ResetResourceGroups();
@@ -82,6 +81,7 @@ public:
     uint16_t m_freeStack[kRequestCount] = {};  // the free records from m_requestsInUse on
     uint32_t m_requestsInUse = 0;
     uint16_t m_generation = 0;  // shared by every request; skips 0
+    friend struct MenuIconManagerPeek;  // read accessors only tests use
 };
 
 // The pack of a resource group's entry: within the group's icon types of that key, the first

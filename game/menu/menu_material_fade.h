@@ -125,7 +125,6 @@ public:
     void ApplyGroup(uint32_t groupKey);
 
     bool IsSetUp() const { return m_setUp; }
-    bool IsInitRequested() const { return m_initRequested; }
     uint32_t GetCurrentGroup() const { return m_currentGroup; }
     const MATERIAL_COLOR_SLOT* GetSlots() const { return m_slots; }
 
@@ -149,6 +148,7 @@ private:
     uint16_t m_layerOffset = 0;
     bool m_setUp = false;
     bool m_initRequested = false;
+    friend struct MenuChangeMaterialColorPeek;  // read accessors only tests use
 };
 
 class CMenuRefModelFadeCtrl

@@ -35,8 +35,6 @@ public:
     // layer when that is checked, or the controller); false when nothing was queued.
     bool FireCommand();
 
-    bool IsHovering() const { return m_hovering; }
-
     uint32_t m_eventType = 0;
     uint32_t m_eventParam1 = 0;
     uint32_t m_eventParam2 = 0;
@@ -54,6 +52,7 @@ private:
     bool m_hovering = false;
     bool m_wasHovering = false;
     bool m_pressing = false;
+    friend struct MenuFocusDeactiveMousePeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

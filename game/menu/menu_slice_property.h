@@ -104,11 +104,8 @@ public:
     // buffers).
     void OnRender(varo::MODEL_RENDER_EVENT& event);
 
-    uint16_t GetSliceCount() const { return m_sliceCount; }
     const SLICE_RECORD* GetSlice(uint16_t i) const { return i < m_sliceCount ? &m_pSlices[i] : nullptr; }
-    const SLICE_CONSTANTS& GetDefaultBlock() const { return m_default; }
     const varo::CUniformBlock* GetBufferInUse() const { return m_buffers.current; }
-    bool IsRebuildPending() const { return m_rebuildPending; }
 
 private:
     void FreeSlices();
@@ -123,6 +120,7 @@ private:
     SLICE_RECORD* m_pSlices = nullptr;
     uint16_t m_sliceCount = 0;
     bool m_rebuildPending = true;
+    friend struct MenuSlicePropertyPeek;  // read accessors only tests use
 };
 
 bool CompleteMenuSlicePropertyClass();

@@ -69,8 +69,6 @@ public:
     uint32_t GetAchievementState(uint32_t rowId) const;
 
     bool IsInitialized() const { return m_initialized; }
-    uint32_t GetQueueLength() const { return m_queueLength; }
-    const RequestData* GetQueueHead() const { return m_head; }
 
 private:
     bool PostRefreshRequest();
@@ -90,6 +88,7 @@ private:
     RequestData* m_head = nullptr;
     RequestData* m_tail = nullptr;
     uint32_t m_queueLength = 0;
+    friend struct AchievementManagerPeek;  // read accessors only tests use
 };
 
 CAchievementManager& GetAchievementManager();

@@ -101,8 +101,6 @@ public:
     const VisitedMap* FindVisitedMap(uint32_t mapId) const;
     void ClearPreviousMap() { m_previousMap = VisitedMap{}; }
 
-    const TalkedIndex& GetTalkedIndex() const { return m_talkedIndex; }
-
     PHASE_INFO_P m_Parmanent;
     uint32_t m_requestedEventId = 0;
     uint32_t m_activeEventId = 0;
@@ -122,6 +120,7 @@ private:
     void ResetRunTime();
 
     TalkedIndex m_talkedIndex;
+    friend struct PhaseStatusPeek;  // read accessors only tests use
 };
 
 // The live phase part held by the game-data container.

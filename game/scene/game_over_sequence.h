@@ -29,7 +29,6 @@ public:
     void Update(float dt);
 
     uint8_t GetStep() const { return m_step; }
-    int32_t GetChoice() const { return m_choice; }
     const SceneRef& GetMenuScene() const { return m_menuScene; }
 
 private:
@@ -38,6 +37,7 @@ private:
     int32_t m_choice = kGameOverNoChoice;
     float m_elapsed = 0.0f;
     float m_waitTime = 0.0f;
+    friend struct GameOverSequencePeek;  // read accessors only tests use
 };
 
 // The eight start parameters of the game-over menu scene.

@@ -112,7 +112,6 @@ public:
     // Safe when never started, and twice.
     void Stop();
     bool IsStarted() const { return m_pSoundManager != nullptr; }
-    const GAME_SOUND_INIT& GetInit() const { return m_init; }
     varo::CSoundManager* GetSoundManager() const { return m_pSoundManager; }
     // Clears the bank ids, the flags and the saved music and empties the bank list.
     void Init();
@@ -123,10 +122,9 @@ public:
     // points kept), and the stops asked for; what a sound report reads.
     static constexpr uint32_t kRecordedPoints = 8;
     uint32_t GetPlayCount() const { return m_playCount; }
-    const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
-    const varo::SOUND_POINT& GetLastPoint(uint32_t i) const { return m_lastPoints[i < kRecordedPoints ? i : 0]; }
-    uint32_t GetStopCount() const { return m_stopCount; }
-    uint32_t GetLastStopped() const { return m_lastStopped; }
+    const varo::SOUND_POINT& GetLastPoint(uint32_t i) const {
+        return m_lastPoints[i < kRecordedPoints ? i : 0];
+    }
     void NotePlay(uint32_t cue, const GAME_SOUND_PARAM& params);
     void NoteStop(uint32_t handle);
 
@@ -174,8 +172,6 @@ public:
     // as its alias (unload it with UnloadSoundBank(charaId, ...)). False for id 0, without the
     // folder or the motion file, or when the bank cannot be loaded.
     bool LoadCharaSoundBank(uint32_t charaId, uint32_t motionSetIndex);
-    uint32_t GetBattleBankId() const { return m_battleBankId; }
-    uint32_t GetObjectBankId() const { return m_objectBankId; }
 
     // ---- Music and ambient sound -----------------------------------------------------------
     // The music the place asks for (special: it is the special music) and the ambient cue with
@@ -191,7 +187,6 @@ public:
     // Both updates, clear-hold taken from the pending refresh, which is then cleared.
     void RefreshAreaSound();
     void RequestBgmUpdate() { m_refreshPending = 1; }
-    bool IsBgmUpdateRequested() const { return m_refreshPending != 0; }
     // Both updates now (clear-hold and force), whatever the suppress flags say; the flags are
     // left as they were.
     void ForceSoundUpdate();
@@ -248,8 +243,6 @@ public:
     // (0..1) of its own volume: the ones playing now and the ones started later. Off gives every
     // sound its own volume back. Term switches it off.
     void SetSlowMode(bool on, float otherVolume);
-    bool IsSlowModeOn() const { return m_slowMode != 0; }
-    float GetSlowModeVolume() const { return m_slowModeVolume; }
 
     // ---- Marks of the scenes ---------------------------------------------------------------
     void SetEventMarks(bool on) { m_eventMarks[0] = m_eventMarks[1] = on ? 1 : 0; }
@@ -257,10 +250,8 @@ public:
     uint8_t GetEventMark(uint32_t i) const { return i < 2 ? m_eventMarks[i] : 0; }
     // Set while the field changes maps: from the old map's leave until the new map is active.
     void SetMapChangeMark(bool on) { m_mapChange = on ? 1 : 0; }
-    bool IsMapChanging() const { return m_mapChange != 0; }
     // The battle mark: set when the player walks into a field battle area; the map jump clears it.
     void SetBattleMark() { m_battleMark = 1; }
-    bool HasBattleMark() const { return m_battleMark != 0; }
     void ResetMapState() { m_battleMark = 0; }
     // The field byte, cleared when the field scene ends.
     uint8_t fieldByte = 0;
@@ -314,6 +305,7 @@ private:
     varo::SOUND_POINT m_lastPoints[kRecordedPoints] = {};
     varo::CSoundManager* m_pSoundManager = nullptr;
     GAME_SOUND_INIT m_init{};
+    friend struct GameSoundManagerPeek;  // read accessors only tests use
 };
 
 // The process-wide game sound manager: null until it started, and again after it stopped.

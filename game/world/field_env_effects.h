@@ -108,7 +108,6 @@ public:
     const FieldEnvTimer* GetTimer(uint32_t i) const { return i < m_timerCount ? &m_timers[i] : nullptr; }
     uint8_t GetRunningFlags() const { return m_running; }
     uint8_t GetDrawFlags() const { return m_draw; }
-    uint32_t GetAreaRing() const { return m_areaRing; }
 
 private:
     float Random();
@@ -130,6 +129,7 @@ private:
     uint8_t m_running = 3;
     uint8_t m_draw = 3;
     varo::IRand* m_random = nullptr;
+    friend struct FieldEnvEffectsPeek;  // read accessors only tests use
 };
 
 // The player enters the area of environment record `index` (-1: no area): the first player's

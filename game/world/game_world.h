@@ -292,7 +292,6 @@ public:
     // With a valid world map: records the byte and sends "OnSetEnable" with it to the map.
     void SetMapEnable(bool enable, uint32_t argument);
     bool IsMapEnabled() const { return m_mapEnabled != 0; }
-    int32_t GetAreaIndex() const { return m_areaIndex; }
     // The current area's environment row: entry `area index` of the first environment group of
     // the world map's layout data; null without a valid world map, layout data or area.
     const MapEnvEntry* GetAreaRecord() const;
@@ -308,7 +307,6 @@ public:
     void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
     // The leader's placement option word a sequence leaves with a placement (low byte option A,
     // high byte option B); the world only keeps it.
-    uint16_t GetLeaderPlaceOption() const { return m_leaderPlaceOption; }
     void SetLeaderPlaceOption(uint16_t option) { m_leaderPlaceOption = option; }
     // The player's behaviour entity: made when the field is ready, deleted at its end (0: none).
     uint32_t GetPlayerBehavior() const { return m_playerBehavior; }
@@ -337,7 +335,6 @@ public:
     // removes it and reselects the field party.
     uint32_t GetExtraPartyObject() const { return m_extraPartyObject; }
     void SetExtraPartyObject(uint32_t handle) { m_extraPartyObject = handle; }
-    bool IsPartyRebuilt() const { return m_partyRebuilt != 0; }
     void SetPartyRebuilt(bool on) { m_partyRebuilt = on ? 1 : 0; }
 
     // ---- Trigger scripts: the five scopes' runner and the quests' runner, their sequences
@@ -354,7 +351,6 @@ public:
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
     // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
     void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
-    bool IsQuestListChanged() const { return m_questListChanged != 0; }
     // The world timers: made by the field scene's start, released at its end.
     TimerList& GetTimers() { return m_timers; }
 
@@ -434,17 +430,13 @@ public:
     bool IsReturnKingdomRoomEnabled() const { return m_kingdomExitJump != 0; }
     // A sequence's request to leave the kingdom, and whether it leaves by a jump; kept for the
     // kingdom's scripts, which read and clear them.
-    uint8_t GetKingdomExitRequest() const { return m_kingdomExitRequest; }
-    uint8_t GetKingdomExitJump() const { return m_kingdomExitJump; }
     void SetKingdomExit(uint8_t request, uint8_t jump) {
         m_kingdomExitRequest = request;
         m_kingdomExitJump = jump;
     }
     // The request byte a sequence raises for the field's scripts; the world only keeps it.
-    uint8_t GetSequenceRequestByte() const { return m_sequenceRequestByte; }
     void SetSequenceRequestByte(uint8_t value) { m_sequenceRequestByte = value; }
     // Set while a field scene runs and is shown.
-    bool IsFieldActive() const { return m_fieldActive != 0; }
     void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
 
     // ---- Objects the world holds for their own code
@@ -615,6 +607,7 @@ private:
     uint32_t m_messageSlots[kMessageSlotCount] = {};
     uint8_t m_charaDisplayFlags = 3;
     uint8_t m_environmentFlag = 0;
+    friend struct ScnGameWorldPeek;  // read accessors only tests use
 };
 
 // What the world's own life leaves to the field above it: binding the info queues' handlers when

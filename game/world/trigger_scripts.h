@@ -73,13 +73,9 @@ public:
     bool IsBusy() const { return m_busy != 0; }
     // A normal script runs or waits, a rapid entry waits or a rapid script runs.
     bool HasWork() const { return m_busy != 0 || m_ringCount != 0 || m_rapidCount != 0 || m_draining != 0; }
-    uint16_t GetStepCapacity() const { return m_stepCapacity; }
     uint16_t GetRapidCapacity() const { return m_rapidCapacity; }
     const CURRENT_TRIGGER& GetCurrentTrigger() const { return m_current; }
     void ClearCurrentTrigger() { m_current = CURRENT_TRIGGER{}; }
-    uint32_t GetRingCount() const { return m_ringCount; }
-    uint32_t GetRingHead() const { return m_ringHead; }
-    uint32_t GetRapidCount() const { return m_rapidCount; }
     // Waiting entry i, from the head (i below the count).
     const TRIGGER_SCRIPT_ENTRY& GetRingEntry(uint32_t i) const { return m_ring[(m_ringHead + i) % kQueueCapacity]; }
     const TRIGGER_SCRIPT_ENTRY& GetRapidEntry(uint32_t i) const { return m_rapid[i]; }
@@ -88,7 +84,6 @@ public:
     // The NPC controller's group (the index of the map's "npc_safe_group" layout group, -1
     // none), given by the map jump once the map is built; the runner's resets keep it.
     void SetNpcGroup(int16_t group) { m_npcGroup = group; }
-    int16_t GetNpcGroup() const { return m_npcGroup; }
 
 private:
     void RunQueuedTriggerScripts();
@@ -108,6 +103,7 @@ private:
     uint8_t m_busy = 0;
     uint8_t m_draining = 0;  // set while RunQueuedTriggerScripts works off the rapid queue
     int16_t m_npcGroup = -1;
+    friend struct TriggerScriptRunnerPeek;  // read accessors only tests use
 };
 
 using TriggerScriptRunner = CTriggerScriptRunner;

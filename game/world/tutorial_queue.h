@@ -119,7 +119,6 @@ public:
     // Queues the pending id as a window tutorial of priority 0. A full queue keeps the id pending
     // for a later try rather than losing it.
     bool PushPending();
-    uint32_t GetPendingId() const { return m_pendingId; }
     // Forgets the remembered window tutorial (one without a record would otherwise refuse every
     // later one).
     void DropPending() { m_pendingId = 0; }
@@ -158,6 +157,7 @@ private:
     uint16_t m_generation = 0;
     // Bit i set while slot i holds a request, so a push finds the lowest free slot at once.
     uint16_t m_usedMask = 0;
+    friend struct TutorialQueuePeek;  // read accessors only tests use
 };
 
 // The info id of a tutorial: the id of its library base record, taken from its window record for

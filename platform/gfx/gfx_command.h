@@ -195,7 +195,6 @@ public:
     std::span<const uint8_t> Data(const Command& command) const;
     uint32_t Count(CommandOp op) const;
     // Commands dropped because the log was at its limit.
-    uint64_t GetDropped() const { return m_dropped; }
     bool HoldsReferences() const { return m_holdReferences; }
 
     // Writing (the contexts).
@@ -335,6 +334,7 @@ private:
     mutable std::vector<Command> m_view;
     mutable size_t m_viewCommands = 0;
     mutable size_t m_viewDraws = 0;
+    friend struct CommandLogPeek;  // read accessors only tests use
 };
 
 const char* CommandOpName(CommandOp op);

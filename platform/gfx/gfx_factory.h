@@ -126,7 +126,6 @@ public:
     Result CreateSwapChain(Device* device, const struct SwapChainDesc& desc, SwapChain** out);
     // Flags: window_association bits. Recorded only.
     Result MakeWindowAssociation(uint64_t window, uint32_t flags);
-    uint64_t GetAssociatedWindow() const { return m_window; }
     uint32_t GetAssociationFlags() const { return m_associationFlags; }
     const GfxSetting& GetSetting() const { return m_setting; }
 
@@ -145,6 +144,7 @@ private:
     mutable std::vector<std::vector<ModeDesc>> m_monitorModes;  // sizes only (format unknown)
     uint64_t m_window = 0;
     uint32_t m_associationFlags = 0;
+    friend struct FactoryPeek;  // read accessors only tests use
 };
 
 Result CreateFactory(Factory** out);

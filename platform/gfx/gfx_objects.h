@@ -385,7 +385,6 @@ public:
         m_scripted = true;
     }
     bool IsBegun() const { return m_begun; }
-    bool IsIssued() const { return m_issued; }
     uint32_t GetIssueCount() const { return m_issueCount; }
 
 private:
@@ -404,6 +403,7 @@ private:
     uint64_t m_frequency = 0;
     bool m_disjoint = false;
     bool m_fromBackend = false;  // issued on a device with a back end: the answer is asked of it
+    friend struct QueryPeek;  // read accessors only tests use
 };
 
 // The calls a deferred context recorded, ready to run in order on the immediate context.

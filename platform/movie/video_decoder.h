@@ -106,7 +106,6 @@ public:
     bool IsManualTimer() const { return m_manual; }
     // One unit of the manual timer; nothing while paused or on the system timer.
     void AdvanceManualTimer();
-    uint64_t GetManualUnits() const { return m_units; }
     double GetTimerSeconds() const;
 
     void SetFramePool(uint32_t frames) { m_pool = frames == 0 ? 1 : frames; }
@@ -151,6 +150,7 @@ private:
     audio::CueSheet* m_soundSheet = nullptr;
     uint32_t m_soundVoice = 0;
     uint32_t m_soundStart = 0;  // the mixer's start count the voice belongs to
+    friend struct PlayerPeek;  // read accessors only tests use
 };
 
 // The kit: players it made, stepped by ExecuteMain; Initialize again after Finalize.

@@ -146,30 +146,16 @@ public:
     Shape* GetShape() const { return m_shape; }
     // Forgets what the controller learnt of its surroundings (its cached ground).
     void InvalidateCache();
-    uint32_t GetCacheInvalidationCount() const { return m_invalidations; }
     void* GetUserData() const { return m_userData; }
     void SetUserData(void* userData) { m_userData = userData; }
     void Release();
 
-    float GetContactOffset() const { return m_desc.contactOffset; }
-    float GetStepOffset() const { return m_desc.stepOffset; }
     void SetStepOffset(float offset) { m_desc.stepOffset = offset; }
-    float GetSlopeLimit() const { return m_desc.slopeLimit; }
     const Vec3& GetUpDirection() const { return m_up; }
     NonWalkableMode GetNonWalkableMode() const { return m_desc.nonWalkableMode; }
     const ControllerDesc& GetDesc() const { return m_desc; }
     // Capsule: radius, height and climbing mode. Box: half height and extents.
-    float GetRadius() const { return m_radius; }
     float GetHeight() const { return m_height; }
-    ClimbingMode GetClimbingMode() const { return m_climbingMode; }
-    float GetHalfHeight() const { return m_halfHeight; }
-    float GetHalfSideExtent() const { return m_halfSide; }
-    float GetHalfForwardExtent() const { return m_halfForward; }
-    // The shape the last move stood on (null when it touched no ground).
-    Shape* GetGroundShape() const { return m_ground; }
-    // The actor the next move rides with (null when the last move stood on nothing rideable).
-    // Only compared, never followed: it may have been released since.
-    const RigidActor* GetRiddenActor() const { return m_ride; }
 
 private:
     friend class ControllerManager;
@@ -205,6 +191,7 @@ private:
     float m_halfHeight = 0.0f;
     float m_halfSide = 0.0f;
     float m_halfForward = 0.0f;
+    friend struct ControllerPeek;  // read accessors only tests use
 };
 
 class ControllerManager {
@@ -224,7 +211,6 @@ public:
     // The controller whose actor this is, or null.
     Controller* FindByActor(const RigidActor* actor) const;
     Scene& GetScene() const { return m_scene; }
-    bool IsLockingEnabled() const { return m_locking; }
     void Release() { delete this; }
 
 private:
@@ -235,6 +221,7 @@ private:
     bool m_locking;
     std::vector<Controller*> m_controllers;
     std::unordered_map<const RigidActor*, Controller*> m_byActor;
+    friend struct ControllerManagerPeek;  // read accessors only tests use
 };
 
 }  // namespace plat::physics

@@ -290,12 +290,6 @@ public:
     void Release();
 
     // What the actor was told last.
-    uint32_t GetUpdateCount() const { return m_updates; }
-    uint32_t GetLastTeleportMode() const { return m_lastMode; }
-    float GetMaxDistanceScale() const { return m_maxDistanceScale; }
-    bool GetMaxDistanceMultipliable() const { return m_multipliable; }
-    uint32_t GetMaxDistanceUpdates() const { return m_maxDistanceUpdates; }
-    float GetWindAdaption() const { return m_windAdaption; }
     const Vec3& GetWindVelocity() const { return m_wind; }
     bool IsFrozen() const { return m_frozen; }
     const ClothingAsset& GetAsset() const { return m_asset; }
@@ -322,6 +316,7 @@ private:
     float m_windAdaption = 0.0f;
     Vec3 m_wind;
     bool m_frozen = false;
+    friend struct ClothingActorPeek;  // read accessors only tests use
 };
 
 // The render data of an actor's last state: buffers made through the SDK's render-resource
@@ -404,9 +399,7 @@ public:
     bool IsInitialised() const { return m_initialised; }
     // Clothing settings.
     void SetCompartmentsEnabled(bool on) { m_compartments = on; }
-    bool GetCompartmentsEnabled() const { return m_compartments; }
     void SetMaxProxyLifetime(float frames) { m_maxProxyLifetime = frames; }
-    float GetMaxProxyLifetime() const { return m_maxProxyLifetime; }
     void SetLodUnitCost(float cost) { m_lodUnitCost = cost; }
     float GetLodUnitCost() const { return m_lodUnitCost; }
 
@@ -417,6 +410,7 @@ private:
     bool m_compartments = true;
     float m_maxProxyLifetime = 60.0f;
     float m_lodUnitCost = 1.0f;
+    friend struct ModulePeek;  // read accessors only tests use
 };
 
 struct ApexSdkDesc {

@@ -70,7 +70,6 @@ public:
     void DecRef() {
         if (m_refCount.fetch_sub(1) == 1) delete this;
     }
-    uint32_t GetReferenceCount() const { return m_refCount.load(); }
     // Gives up the creator's reference (once). An object read from a serialized collection
     // belongs to that collection: only releasing the collection's objects lets it go.
     void Release() override {
@@ -95,6 +94,7 @@ private:
     std::atomic<uint32_t> m_refCount{1};
     std::atomic<bool> m_creatorReleased;
     bool m_collectionOwned = false;
+    friend struct RefCountedPeek;  // read accessors only tests use
 };
 
 class Material final : public RefCounted {
@@ -141,10 +141,7 @@ public:
     // The three corner indices of triangle i (i < GetNbTriangles()).
     void GetTriangle(uint32_t i, uint32_t out[3]) const;
     // The attribute word of triangle i, 0 without a table.
-    uint32_t GetTriangleAttribute(uint32_t i) const {
-        return i < m_attributes.size() ? m_attributes[i] : 0u;
-    }
-    bool HasTriangleAttributes() const { return !m_attributes.empty(); }
+    uint32_t GetTriangleAttribute(uint32_t i) const { return i < m_attributes.size() ? m_attributes[i] : 0u; }
     const std::vector<uint32_t>& GetAttributes() const { return m_attributes; }
     Vec3 GetBoundsMin() const { return m_min; }
     Vec3 GetBoundsMax() const { return m_max; }
@@ -164,6 +161,7 @@ private:
     Vec3 m_max;
     std::unique_ptr<btTriangleIndexVertexArray> m_indexArray;
     std::unique_ptr<btBvhTriangleMeshShape> m_bvhShape;
+    friend struct TriangleMeshPeek;  // read accessors only tests use
 };
 
 class Shape final : public RefCounted {
@@ -316,7 +314,6 @@ public:
     void ClearTorque(ForceMode mode = ForceMode::kForce);
     // Pending force and torque (per second squared, as velocity changes per unit time), and the
     // velocity changes queued for the next step.
-    Vec3 GetPendingForce() const { return m_force; }
     Vec3 GetPendingTorque() const { return m_torque; }
     Vec3 GetPendingVelocityChange() const { return m_deltaLinear; }
     Vec3 GetPendingAngularVelocityChange() const { return m_deltaAngular; }
@@ -355,6 +352,7 @@ private:
     bool m_hasTarget = false;
     bool m_kinematic = false;
     bool m_sleeping = false;
+    friend struct RigidDynamicPeek;  // read accessors only tests use
 };
 
 // A set of objects, in the order they were added (no object twice). It owns none of them.

@@ -89,8 +89,6 @@ public:
     // True from Simulate until FetchResults took the results.
     bool IsSimulating() const;
     void SetStepHook(StepHook hook) { m_stepHook = std::move(hook); }
-    uint32_t GetSimulateCount() const { return m_simulateCount; }
-    uint32_t GetFetchCount() const { return m_fetchCount; }
     SimulateCall GetLastCall() const;
 
     // ---- locks ----
@@ -133,8 +131,6 @@ public:
         m_filterShader = shader;
         m_filterCallback = callback;
     }
-    FilterShader GetFilterShader() const { return m_filterShader; }
-    SimulationFilterCallback* GetFilterCallback() const { return m_filterCallback; }
     // Asks the shader about a pair and, when it answers with the callback bit, the callback.
     uint32_t FilterPair(uint32_t attributes0, const FilterData& data0, uint32_t attributes1,
                         const FilterData& data1, uint32_t* pairFlags) const;
@@ -143,10 +139,8 @@ public:
         (void)client;
         m_eventCallback = callback;
     }
-    SimulationEventCallback* GetSimulationEventCallback() const { return m_eventCallback; }
     // The cloth layer's debug-render level (0: no debug geometry is made).
     void SetDebugRenderLevel(uint32_t level) { m_debugRenderLevel = level; }
-    uint32_t GetDebugRenderLevel() const { return m_debugRenderLevel; }
 
     // ---- queries ----
     // False for a zero direction, a distance not above 0, or nothing hit.
@@ -180,9 +174,6 @@ public:
                           QueryFilterCallback* callback, const QueryCache* cache) const;
     // Adds the run's queries to the scene's count; the run counts from 0 again.
     void FinishQueryRun(QueryRun& run) const;
-    // Queries made so far (for tests of code that must not query), without those of a run whose
-    // caller has not yet added them.
-    uint32_t GetQueryCount() const { return m_queryCount.load(); }
 
     // ---- the objects' side ----
     void OnShapeMoved(Shape& shape);
@@ -251,6 +242,7 @@ private:
     std::vector<ParticleSystem*> m_particleSystems;
     std::unique_ptr<QueryTree> m_queryTree;
     std::unique_ptr<SceneSimulation> m_simulation;
+    friend struct ScenePeek;  // read accessors only tests use
 };
 
 }  // namespace plat::physics

@@ -136,7 +136,6 @@ public:
     static Physics* Create(uint32_t version, Foundation& foundation, const ToleranceScale& scale,
                            bool trackOutstandingAllocations);
     Foundation& GetFoundation() const { return m_foundation; }
-    const ToleranceScale& GetToleranceScale() const { return m_scale; }
     // Module registrations: accepted, nothing to do.
     void RegisterArticulations() {}
     void RegisterHeightFields() {}
@@ -144,7 +143,6 @@ public:
     void RegisterParticles() {}
     bool InitExtensions() { return m_extensions = true; }
     void CloseExtensions() { m_extensions = false; }
-    bool HasExtensions() const { return m_extensions; }
 
     Material* CreateMaterial(float staticFriction, float dynamicFriction, float restitution);
     // Null for a refused pose (not finite, or not a unit rotation).
@@ -161,6 +159,7 @@ private:
     Foundation& m_foundation;
     ToleranceScale m_scale;
     bool m_extensions = false;
+    friend struct PhysicsPeek;  // read accessors only tests use
 };
 
 ControllerManager* CreateControllerManager(Scene& scene, bool lockingEnabled);

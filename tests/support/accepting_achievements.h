@@ -8,6 +8,7 @@
 
 #include "engine/save/user_achievement_controller.h"
 #include "game/save/achievement_manager.h"
+#include "tests/support/peek/game/save/achievement_manager_peek.h"
 
 namespace varo::test {
 
@@ -47,12 +48,15 @@ public:
     bool Started() const { return m_started; }
     void Drain() {
         vesk::CAchievementManager& manager = vesk::GetAchievementManager();
-        for (int i = 0; i < 40 && manager.GetQueueLength() != 0; ++i) manager.UpdateAchievements();
+        for (int i = 0; i < 40 && vesk::AchievementManagerPeek::GetQueueLength(manager) != 0; ++i)
+            manager.UpdateAchievements();
     }
     // The platform ids of the queued unlock requests, in queue order.
     std::vector<uint32_t> Requested() const {
         std::vector<uint32_t> ids;
-        for (auto* r = vesk::GetAchievementManager().GetQueueHead(); r != nullptr; r = r->next) ids.push_back(r->platformId);
+        for (auto* r = vesk::AchievementManagerPeek::GetQueueHead(vesk::GetAchievementManager());
+             r != nullptr; r = r->next)
+            ids.push_back(r->platformId);
         return ids;
     }
 

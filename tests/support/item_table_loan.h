@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/data/items/item_config.h"
+#include "tests/support/peek/engine/file/res_data_peek.h"
 
 namespace varo::test {
 
@@ -21,7 +22,7 @@ public:
           m_tableCount(table.m_tables.m_count),
           m_tablesSorted(table.m_tables.m_sorted),
           m_loaded(table.IsLoaded()),
-          m_release(table.GetReleaseCallback()),
+          m_release(varo::ResDataPeek::GetReleaseCallback(table)),
           m_size(table.GetDataSize()) {
         table.m_rows.Init(rows, rowCount);
         table.m_tables.Init(tables, tableCount);

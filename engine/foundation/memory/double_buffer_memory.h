@@ -42,11 +42,7 @@ public:
     uint32_t GetGroupUsed() const { return 0; }
     uint32_t GetGroupBlockCount() const { return 0; }
 
-    uint32_t GetFrameStart() const { return m_frameStart; }
     uint32_t GetCursor() const { return m_cursor; }
-    uint32_t GetLimit() const { return m_limit; }
-    uint32_t GetTopGap() const { return m_topGap; }
-    uint32_t GetPeakBytes() const { return m_peakBytes; }
     uint32_t GetPeakBlocks() const { return m_peakBlocks; }
 
 private:
@@ -66,6 +62,7 @@ private:
     uint32_t m_blocksThis = 0;
     uint32_t m_blocksPrevious = 0;
     uint32_t m_peakBlocks = 0;
+    friend struct DoubleBufferMemoryBasePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

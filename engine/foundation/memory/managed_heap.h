@@ -63,14 +63,10 @@ public:
     uint32_t GetGroupUsed() const { return m_groupBytes; }
     uint32_t GetGroupBlockCount() const { return m_groupCount; }
 
-    int32_t GetMarker() const { return m_marker; }
-    uint32_t GetLiveBlocks() const { return m_liveBlocks; }
     uint8_t GetKind() const { return m_kind; }
-    uint32_t GetPeakUsed() const { return m_peakUsed; }
     uint32_t GetPeakCount() const { return m_peakCount; }
     bool IsGroupOpen() const { return m_groupOpen != 0; }
     const MANAGED_BLOCK_HEADER* GetFirstBlock() const { return m_first; }
-    const MANAGED_BLOCK_HEADER* GetLastBlock() const { return m_last; }
     // The header of a live block of this heap, or null when the pointer is not one.
     MANAGED_BLOCK_HEADER* FindHeader(const void* pointer) const;
 
@@ -102,6 +98,7 @@ private:
     MANAGED_BLOCK_HEADER* m_last = nullptr;
     // Last header of the open group's chain, so appending a member does not walk the chain.
     MANAGED_BLOCK_HEADER* m_groupTail = nullptr;
+    friend struct ManagedHeapMemoryBasePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

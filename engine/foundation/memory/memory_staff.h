@@ -90,8 +90,6 @@ public:
     uint32_t GetGroupUsed() const { return m_groupUsed; }
     uint32_t GetGroupBlockCount() const { return m_groupBlocks; }
 
-    uintptr_t GetAlignedBase() const { return m_alignedBase; }
-    uint32_t GetUsableSize() const { return m_usableSize; }
     uint8_t GetFlags() const { return m_flags; }
     STAFF_STATS GetStats() const;
     // Walks both lists and the group chain and checks every invariant the heap keeps.
@@ -176,6 +174,7 @@ private:
     uint32_t m_groupCapacity = 0;
     uint32_t m_groupTag = 0;
     uint32_t m_groupBlocks = 0;
+    friend struct MemoryStaffBasePeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -47,9 +47,7 @@ public:
     char* GetText() const { return m_pText; }
     uint8_t GetAlignment() const { return m_alignment; }
     uint32_t GetCapacity() const { return m_capacity; }
-    uint32_t GetUsed() const { return m_used; }
     uint32_t GetCount() const { return m_count; }
-    bool IsWritable() const { return m_writable != 0; }
     // True when p points into the pool's used bytes.
     bool Contains(const void* p) const;
 
@@ -63,6 +61,7 @@ private:
     uint32_t m_used = 0;
     uint32_t m_count = 0;
     uint8_t m_writable = 0;
+    friend struct TextPoolPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -49,7 +49,6 @@ public:
 
     uint16_t GetGroupCount() const { return m_groupCount; }
     uint16_t GetNameCount() const { return m_nameCount; }
-    uint16_t GetNameCapacity() const { return m_nameCapacity; }
     bool IsSorted() const { return m_sorted != 0; }
 
 private:
@@ -63,6 +62,7 @@ private:
     uint16_t m_nameCount = 0;
     uint8_t m_allocatorId = 0;  // bit 7: not owned
     uint8_t m_sorted = 0;
+    friend struct MenuNamingSettingPeek;  // read accessors only tests use
 };
 
 // Formats `text` with the single integer `value` when it holds exactly one integer conversion
@@ -124,7 +124,6 @@ public:
     bool IsReady() const { return m_ready != 0; }
     uint32_t GetLinkCount() const { return m_linkCount; }
     const ATTACH_OBJ* GetLink(uint32_t i) const { return i < m_linkCount ? &m_links[i] : nullptr; }
-    bool IsDrivenByParent() const { return m_drivenByParent != 0; }
 
     bool m_isUseParentDrawEnable = true;
     uint8_t m_applyWorldScale = 1;
@@ -145,6 +144,7 @@ private:
     uint8_t m_clipState = 0;
     uint8_t m_drivenByParent = 0;
     uint8_t m_updating = 0;  // inside its own update: a chain that loops back stops here
+    friend struct MenuAttachLocatorPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -100,11 +100,9 @@ public:
     void SetFont(CSystemFont* font, uint32_t id) { m_font = font, m_fontstyle = id; }
     const char* GetMessage() const { return m_message; }
     CSystemFont* GetFont() const { return m_font; }
-    uint32_t GetStringHandle() const { return m_stringHandle; }
     uint32_t GetNameHash() const { return m_nameHash; }
     bool GetDrawAreaFlag() const { return m_drawAreaFlag; }
     float* GetOffset() { return m_offset; }
-    const float* GetLastTranslation() const { return m_lastTranslation; }
 
     // The layer text pool entry that points at this text (0: none); cleared on both sides when
     // either goes.
@@ -162,6 +160,7 @@ private:
     void ReleaseHeldString();
     void DropLayerText();
     MenuTextHandle m_layerText = 0;
+    friend struct MenuTextPeek;  // read accessors only tests use
 };
 
 // ---- Text parts of a layer object ----

@@ -125,7 +125,6 @@ public:
     void SetColorCallback(FontColorFn callback) {
         m_colorCallback = callback != nullptr ? callback : &DefaultColorCode;
     }
-    FontColorFn GetColorCallback() const { return m_colorCallback; }
     uint32_t LookupColour(uint8_t colour) const { return m_colorCallback(colour); }
     // Applies the body of a bracket tag (`length` characters after the opening bracket) to the
     // stack: "#" and "C" alone pop; "#RRGGBB" pushes that colour and "C" with a letter the colour
@@ -275,6 +274,7 @@ protected:
 
 private:
     FontColorFn m_colorCallback = &DefaultColorCode;
+    friend struct FontPeek;  // read accessors only tests use
 };
 
 // The number of characters of the first line of `text` (at least 1); `bytes` receives the bytes
@@ -444,9 +444,9 @@ public:
     const uint16_t* GetGlyphParamB() const override { return &m_glyphInfo.paramB; }
     // The language's size and height reductions (pixels taken off the size and the vertical size
     // before scaling).
-    void SetLanguageReduction(int16_t size, int16_t height) { m_sizeReduction = size, m_heightReduction = height; }
-    int16_t GetSizeReduction() const { return m_sizeReduction; }
-    int16_t GetHeightReduction() const { return m_heightReduction; }
+    void SetLanguageReduction(int16_t size, int16_t height) {
+        m_sizeReduction = size, m_heightReduction = height;
+    }
 
     int32_t CountCharacters(const char* text) const override;
     uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;
@@ -605,8 +605,6 @@ public:
     uint16_t GetProgram() const { return m_program; }
     const TextDrawSetting& GetStyle() const { return m_style; }
     const SystemGaijiTable& GetGaijiTable() const { return m_gaiji; }
-    const char* GetOpenTag() const { return m_openTag; }
-    const char* GetCloseTag() const { return m_closeTag; }
 
 private:
     const DATA* QueueRecordCopy(const DATA& record, const char* text);
@@ -634,6 +632,7 @@ private:
     TextFilter m_filter = nullptr;
     char m_openTag[16] = {};
     char m_closeTag[16] = {};
+    friend struct SystemFontPeek;  // read accessors only tests use
 };
 
 // The draw routine of a queued record (run by the draw context): one draw of 80-byte glyph

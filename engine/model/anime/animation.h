@@ -135,13 +135,9 @@ public:
     uint8_t m_kindZeroLevel = 0;
 
     // What the last update did (read by tests and tools).
-    uint16_t GetCollectedCount() const { return m_collectedCount; }
     uint32_t GetCollectedKinds() const { return m_collectedKinds; }
-    bool IsEvaluatePending() const { return m_evaluatePending != 0; }
-    bool RanInline() const { return m_lastRunInline != 0; }
     uint8_t GetPendingSlots() const { return m_pendingSlots; }
     uint32_t GetListHandle(uint32_t slot) const { return slot < kSlotCount ? m_listHandle[slot] : 0; }
-    const BONE_POSE* GetSnapshot() const { return m_pSnapshot; }
     void ClearJobQueued() { m_jobQueued = 0; }
 
 private:
@@ -186,6 +182,7 @@ private:
     float m_holdTime = 0.0f;
     float m_rampLength = 0.0f;
     float m_rampElapsed = 0.0f;
+    friend struct gmdCAnimationPeek;  // read accessors only tests use
 };
 
 // The component of an object (created with `create` when it has none), or null.

@@ -56,8 +56,6 @@ public:
     }
     uint32_t GetInstanceCount() const { return m_instanceCount; }
     int8_t GetFadeDirection() const { return m_fadeDirection; }
-    int32_t GetSettleIterations() const { return m_settleIterations; }
-    bool IsReenablePending() const { return m_reenablePending != 0; }
     bool IsFrozen() const { return m_frozen != 0; }
 
     // Properties.
@@ -83,6 +81,7 @@ private:
     uint8_t m_reenablePending = 0;
     int32_t m_settleIterations = 1;
     uint8_t m_frozen = 0;
+    friend struct DynamicAnimeComponentPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -113,11 +113,8 @@ public:
     void SetHoldTimes(float hold);
     void ResetHoldTimes();
     float GetHoldTime() const { return m_holdTime; }
-    float GetHoldLength() const { return m_holdLength; }
     int32_t GetState() const { return m_state; }
-    const float* GetJointAngles() const { return m_jointAngles; }
     const LOOK_AT_JOINT_INFO* GetJoints() const { return m_pJoints; }
-    uint16_t GetJointCount() const { return m_jointCount; }
     uint16_t GetCurrentPreset() const { return m_currentPreset; }
     ResLookAtInfo* GetPresets() const { return m_ResInfo; }
     float GetCurrentViewLimit() const { return m_viewLimit; }
@@ -182,6 +179,7 @@ private:
     uint8_t m_initialised = 0;
     uint8_t m_ownsPresets = 0;
     uint8_t m_presetArea = 0;
+    friend struct gmdCLookAtComponentPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -200,8 +200,6 @@ public:
 
     bool IsSetupDone() const { return m_setupDone != 0; }
     uint32_t GetBindingCount() const { return m_bindingCount; }
-    const Binding* GetBindings() const { return m_pBindings; }
-    uint8_t GetExtraMotionCount() const { return m_extraCount; }
 
 private:
     gmdCAnimation* Animation();
@@ -218,6 +216,7 @@ private:
     CResSimpleAnime* m_pResource = nullptr;  // one reference held
     gmdCAnimation* m_pAnimation = nullptr;
     CSimpleAnimation* m_pSimple = nullptr;
+    friend struct MenuSimpleAnimationPeek;  // read accessors only tests use
 };
 
 // The object's CSimpleAnimation: the one it has, else a new one through the class registry; null

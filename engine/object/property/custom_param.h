@@ -128,14 +128,12 @@ public:
     // Releases the parameter list, then the set list.
     void Term();
 
-    const ParamList& GetParamList() const { return m_params; }
-    const SetList& GetSetList() const { return m_sets; }
-
 private:
     CustomParamData* GetSetData(uint32_t set);
 
     ParamList m_params;
     SetList m_sets;
+    friend struct CustomParamCtrlPeek;  // read accessors only tests use
 };
 
 // The controller instance (one static object).

@@ -38,12 +38,12 @@ public:
 
     CUSTOM_PARAM* GetRecords() const { return m_pParams; }
     uint32_t GetRecordCount() const { return m_paramsNum; }
-    uint32_t GetSetHandle() const { return m_setHandle; }
 
 private:
     CUSTOM_PARAM* m_pParams = nullptr;
     uint32_t m_paramsNum = 0;
     uint32_t m_setHandle = 0;
+    friend struct CustomParamPropertyPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -77,7 +77,6 @@ public:
     // Releases every held object below the used slots, zeroes the tables, used slots = 0.
     virtual void ResetBindings();
 
-    uint8_t GetUsedSlots() const { return m_usedSlots; }
     const Slot& GetUniformSlot(uint32_t slot) const { return m_uniform[slot < kSlotCount ? slot : 0]; }
     const Slot& GetResourceSlot(uint32_t slot) const { return m_resource[slot < kSlotCount ? slot : 0]; }
     const Slot& GetUnorderedSlot(uint32_t slot) const { return m_unordered[slot < kSlotCount ? slot : 0]; }
@@ -95,6 +94,7 @@ protected:
     void* m_extra[kExtraCount] = {};
     uint8_t m_allocatorIds[3] = {};
     uint8_t m_usedSlots = 0;
+    friend struct ComputeDevicePeek;  // read accessors only tests use
 };
 
 class CComputeDeviceDX11 final : public CComputeDevice {

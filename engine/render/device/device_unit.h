@@ -131,15 +131,11 @@ public:
     DRAW_NODE* GetLastNode() const { return m_pLastNode; }
     DRAW_NODE* GetLastKickedNode() const { return m_pLastKicked; }
     uint32_t GetNodeCount() const { return m_nodeCount; }
-    uint8_t GetKickCount() const { return m_kickCount; }
     bool IsAcceptingNodes() const { return m_acceptingNodes != 0; }
     bool IsFrameSubmitted() const { return m_frameSubmitted != 0; }
     // True while a kicked range may still run on a worker; false once every range has ended, and
     // then all that the draws wrote is visible to the caller.
     bool HasDrawsInFlight() const;
-    // Kicks refused because every draw context was already used this frame.
-    uint32_t GetRefusedKicks() const { return m_refusedKicks; }
-    double GetPresentSeconds() const { return m_presentSeconds; }
     // PresentFrame's bookkeeping.
     void MarkPresentStart(int64_t counter);
     void MarkPresentEnd(int64_t counter) { m_presentEnd = counter; }
@@ -169,6 +165,7 @@ protected:
     uint8_t m_handBackLists = 0;  // set for the WaitFrame of WaitFrameBeforePresent
     CDrawContext* m_pDrawContexts = nullptr;
     uint32_t m_refusedKicks = 0;
+    friend struct DeviceUnitPeek;  // read accessors only tests use
 };
 
 // The window side (engine/render/device/window_unit.h implements the pump, the version probe and the core
@@ -267,7 +264,6 @@ public:
     // Where the screen pass of a context appends its swap chain (the queue is read only by
     // Present after WaitFrame has joined every worker).
     bool QueuePresent(plat::gfx::SwapChain* swapChain) { return m_presentQueue.Append(swapChain); }
-    uint32_t GetAdapterIndex() const { return m_adapterIndex; }
 
 private:
     void ProbeHdrDisplays();
@@ -287,6 +283,7 @@ private:
     PresentQueue m_presentQueue;
     uint32_t m_adapterIndex = UINT32_MAX;  // UINT32_MAX: the default adapter
     bool m_screenFitAtLastPass = false;
+    friend struct DeviceUnitDX11Peek;  // read accessors only tests use
 };
 
 // ---- The singleton and the current unit ----

@@ -178,7 +178,6 @@ public:
     void SetComputeDevice(CComputeDevice* device) { m_pComputeDevice = device; }
     uint32_t GetDrawCount() const { return m_drawCount; }
     uint32_t GetPrimitiveCount() const { return m_primitiveCount; }
-    int32_t GetThreadPriority() const { return m_worker.priority; }
     void SetThreadPriority(int32_t priority) { m_worker.priority = priority; }
     uint32_t GetFrameNumber() const { return m_frameNumber; }
 
@@ -189,14 +188,12 @@ public:
     uint32_t SetTechnique(uint32_t nameHash, uint8_t fallback);
     void SetTechniqueVariant(uint32_t variant);
     const SHADER_PROGRAM* GetProgram() const { return m_pProgram; }
-    uint16_t GetTechniqueIndex() const { return m_techniqueIndex; }
     const SHADER_EFFECT* GetEffect() const { return m_pEffect; }
     uint32_t GetTechniqueHash() const { return m_techniqueHash; }
     uint8_t GetTechniqueFallback() const { return m_fallback; }
     uint32_t GetTechniqueVariant() const { return m_techniqueVariant; }
     uint16_t ResolveTechnique();
     void ResetShaders();
-    uint8_t GetStageMask() const { return m_stageMask; }
 
     // ---- constants and uniform blocks --------------------------------------------------------
     void SetVertexConstants(uint32_t first, const float* data, uint32_t count);
@@ -231,8 +228,6 @@ public:
     uint32_t GetUniformDirtyMask(uint32_t stage) const {
         return stage < kStageCount ? m_uniformDirty[stage] : 0;
     }
-    CUniformBlock* GetLastUniformBlock() const { return m_pLastUniformBlock; }
-    uint32_t GetFrameBlockCount() const { return m_frameBlockCount; }
     // Test hook: the next `count` block requests fail, as a failing frame area or device would.
     void FailUniformBlocks(uint32_t count) { m_failBlocks = count; }
 
@@ -248,7 +243,6 @@ public:
     uint32_t GetResourceDirtyMask(uint32_t stage) const {
         return stage < kStageCount ? m_resourceDirty[stage] : 0;
     }
-    uint32_t GetBoundTextureCount() const { return m_boundTextureCount; }
 
     // ---- vertex streams and draws --------------------------------------------------------------
     void SetVertexBuffer(const CVertexBuffer* buffer, uint32_t stream);
@@ -271,7 +265,6 @@ public:
     // ---- commit ------------------------------------------------------------------------------
     void CommitState();
     void BindShaderResources();
-    uint16_t GetDirtyGroups() const { return m_dirtyGroups; }
 
     // ---- direct wrappers (sent at once, bypassing the cache) ---------------------------------
     void SetConstantBufferDirect(uint32_t stage, uint32_t slot, plat::gfx::Buffer* buffer);
@@ -301,7 +294,6 @@ public:
     uint8_t GetRenderState(uint32_t index) const {
         return index < render_state::kByteCount ? m_states.bytes[index] : 0;
     }
-    uint32_t GetRenderStateDirtyMask() const { return m_states.dirty; }
     const uint8_t* GetRenderStateBytes() const { return m_states.bytes; }
     void PushRenderState();
     bool PopRenderState();
@@ -335,9 +327,6 @@ public:
     const TMatrix44& GetTransform(uint32_t kind);
     void PushTransforms();
     void PopTransforms();
-    uint16_t GetTransformValidMask() const { return m_transforms.valid; }
-    uint8_t GetTransformDepth() const { return m_transforms.stackDepth; }
-    uint8_t GetDerivedMarker() const { return m_transforms.derivedMarker; }
     void SetDerivedMarker(uint8_t marker) { m_transforms.derivedMarker = marker; }
     void FlushTransformBlocks();
 
@@ -362,7 +351,6 @@ public:
     RenderTarget* GetRenderTarget() const;
     uint16_t GetRenderTargetSelection() const;
     RenderTarget* GetCustomRenderTarget() const;
-    uint8_t GetTargetDepth() const { return m_targetDepth; }
     const Rect32& GetViewport() const { return m_viewport; }
     const Rect32& GetScissor() const { return m_scissor; }
     void ApplyRenderTarget();
@@ -389,9 +377,6 @@ public:
     void TermWorker();
     bool IsBusy() const { return m_worker.busy.load(std::memory_order_acquire) != 0; }
     bool IsKicked() const { return m_worker.kicked.load(std::memory_order_acquire) != 0; }
-    bool IsWoken() const { return m_worker.woken.load(std::memory_order_acquire) != 0; }
-    bool HasWorkerThread() const { return m_worker.thread.IsRunning(); }
-    plat::gfx::CommandList* GetCommandList() const { return m_worker.commandList; }
     CDrawWorkerEvent& GetEndEvent() { return m_worker.endEvent; }
     CDrawWorkerEvent& GetStartEvent() { return m_worker.startEvent; }
     void SetWorkerIndex(uint8_t index) { m_worker.index = index; }
@@ -516,6 +501,7 @@ private:
     uint32_t m_frameBytesUsed = 0;
     CUniformBlock m_frameBlocks[kFrameBlockCapacity];
     alignas(16) uint8_t m_frameBytes[kFrameByteCapacity];
+    friend struct DrawContextPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

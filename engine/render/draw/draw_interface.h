@@ -50,7 +50,6 @@ public:
     DRAW_NODE* GetFirstNode() const { return m_list.first; }
     DRAW_NODE* GetLastNode() const { return m_list.last; }
     uint32_t GetNodeCount() const { return m_list.count; }
-    uint32_t GetAddedCount() const { return m_addedCount; }
 
     // Allocates a node from `owner` and links it at the end of `list`; nothing happens when the
     // owner is missing or the allocation fails. The node, or null.
@@ -62,6 +61,7 @@ private:
     IAllocator* m_owner = nullptr;
     DRAW_NODE_LIST m_list;
     uint32_t m_addedCount = 0;
+    friend struct DrawIFPeek;  // read accessors only tests use
 };
 
 }  // namespace varo

@@ -59,7 +59,6 @@ public:
     // the last map held are given back. A name both maps use keeps its table and its one reference. A clear
     // of the list forgets what the map held.
     void HoldMapAiNames(const uint32_t* paramIds, uint32_t count);
-    uint32_t GetMapAiNameCount() const { return m_mapKeyCount; }
     // Every listed table has been read (tables whose read failed count as read).
     bool IsAllLoaded() const;
     // One reference less; the last one releases the table and removes the entry.
@@ -83,6 +82,7 @@ private:
     // The names the current map holds a reference to (HoldMapAiNames).
     uint32_t m_mapKeys[kCapacity] = {};
     uint32_t m_mapKeyCount = 0;
+    friend struct BtlAiConfigListPeek;  // read accessors only tests use
 };
 
 // The AI name entry of a parameter record (its enemy record's entry first, else its battle

@@ -57,9 +57,7 @@ public:
     // From the locked read data; the zero vector without it or for a slot past it.
     varo::TVector3 ReadPosition(uint32_t index) const;
     uint32_t GetLiveCount() const { return m_system != nullptr ? m_liveCount : 0; }
-    uint32_t GetPendingCount() const { return m_pendingCount; }
     uint32_t GetMaxParticles() const { return m_maxParticles; }
-    bool IsInScene() const { return m_inScene != 0; }
     void AddToScene();
     // Removes the system when it still belongs to a scene; the flag is cleared either way.
     void RemoveFromScene();
@@ -71,7 +69,6 @@ public:
     void SetExternalAcceleration(const varo::TVector3& acceleration);
     void SetValue(uint32_t valueNumber, float value);
     void SetParticleFlag(bool on);
-    plat::physics::ParticleSystem* GetSystem() const { return m_system; }
 
 private:
     plat::physics::ParticleSystem* m_system = nullptr;
@@ -88,6 +85,7 @@ private:
     uint32_t m_pendingCount = 0;
     uint32_t m_maxParticles = 0;
     uint8_t m_inScene = 0;
+    friend struct ParticlePoolPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

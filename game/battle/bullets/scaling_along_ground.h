@@ -133,8 +133,6 @@ struct CPutEffectEqualInterval {
         attachHandle = 0;
         started = 0;
     }
-    // The number of effects the last Update put.
-    uint32_t GetLastPutCount() const { return m_lastPuts; }
     // The bullet of the next put: "PutCmdChangeBullet" at a change point (the next change count
     // equals the bullets made so far; the one after is then drawn 'min' to 'max' further on),
     // else "cb00010_ice_pillar" for the characters of the three dorara models, else
@@ -155,6 +153,7 @@ struct CPutEffectEqualInterval {
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();
+    friend struct PutEffectEqualIntervalPeek;  // read accessors only tests use
 };
 
 // The through rank of a battle character: its base record's (the character id its field object
@@ -221,7 +220,6 @@ public:
         m_lifeTime = 0.0f;
     }
     void SetLifeTime(float seconds) { m_lifeTime = seconds; }
-    float GetLifeTime() const { return m_lifeTime; }
     CScalingAlongGround& GetBeam() { return m_beam; }
     CPutEffectEqualInterval& GetPuts() { return m_puts; }
     uint32_t GetLastMaterial() const { return m_lastMaterial; }
@@ -239,6 +237,7 @@ private:
     uint8_t m_soundPlayed = 0;
     float m_lifeTime = 0.0f;
     uint8_t m_alive = 0;
+    friend struct SparkCreaterComponentPeek;  // read accessors only tests use
 };
 
 // Plays the ground effect cue of the foot sound record of the mask's lowest set bit at

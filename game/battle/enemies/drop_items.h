@@ -151,16 +151,13 @@ public:
     bool AddToDropStash(const DROP_ITEM_STASH_ENTRY& entry);
     void ResetDropStash();
     bool IsStashChanged() const { return m_stashChanged != 0; }
-    const DROP_ITEM_STASH_ENTRY* GetStash() const { return m_stash; }
 
     // The live count of a kind; 0 for kinds outside 0-7.
     int32_t GetDropCountOfKind(int32_t kind) const;
-    int32_t GetNonGoldenCount() const { return m_nonGoldenCount; }
     void SetPaused(bool paused) { m_paused = paused ? 1 : 0; }
     void SetHidden(bool hidden) { m_hidden = hidden ? 1 : 0; }
     bool IsPaused() const { return m_paused != 0; }
     bool IsHidden() const { return m_hidden != 0; }
-    uint32_t GetSerialCounter() const { return m_serialCounter; }
 
     DropList& GetDrops() { return m_drops; }
     DROP_ITEM_OBJECT* FindDrop(uint32_t serial);
@@ -188,6 +185,7 @@ private:
     int32_t m_nonGoldenCount = 0;
     DROP_ITEM_STASH_ENTRY m_stash[kStashCount];
     uint8_t m_stashChanged = 0;
+    friend struct DropItemManagerPeek;  // read accessors only tests use
 };
 
 // The run's manager (made by the game-system set-up); null before it or after its release.

@@ -50,7 +50,6 @@ public:
     // The script's "End" runs before its state goes; then the component detaches as any does.
     void Detach() override;
 
-    uint32_t GetHookFlags() const { return m_hookFlags; }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     varo::CObjLua& GetScript() { return m_script; }
 
@@ -61,6 +60,7 @@ private:
     varo::CObjLua m_script;
     uint32_t m_hookFlags = 0;
     ENEMY_COMPONENT_IDENTITY m_identity;
+    friend struct EnemyScriptComponentPeek;  // read accessors only tests use
 };
 
 // The battle core's call for a new enemy-side battle character: its object gets the components

@@ -58,12 +58,12 @@ public:
 
     void SetIdentity(const ENEMY_COMPONENT_IDENTITY& identity) { m_identity = identity; }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
-    uint32_t GetAura() const { return m_aura; }
     void UpdatePhase02() override;
 
 private:
     ENEMY_COMPONENT_IDENTITY m_identity;
     uint32_t m_aura = 0;  // effect object handle, 0 none
+    friend struct EnemyHihidoriPeek;  // read accessors only tests use
 };
 
 // The stomping boss of the eruption arena: its feet's lift and landing effects, debris while
@@ -124,11 +124,9 @@ public:
     // values, on the eruption effect's common hit shapes, following the effect and going with it.
     // Its handle, 0 when none was made (no live character or effect, no such shapes, a full list).
     uint32_t SpawnEruptionHit(CBattleManager& battle, uint32_t point);
-    bool HasRoared() const { return m_roarStarted != 0; }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const ERUPTION& GetEruption(uint32_t i) const { return m_eruptions[i < kEruptionCount ? i : 0]; }
     const FOOT& GetFoot(uint32_t i) const { return m_feet[i < kFootCount ? i : 0]; }
-    bool IsStompArmed() const { return m_stompArmed != 0; }
     // The generator the debris draws from (null: channel 3); the previous one.
     static varo::IRand* SetRandom(varo::IRand* random);
 
@@ -143,6 +141,7 @@ private:
     uint8_t m_stompArmed = 0;
     ERUPTION m_eruptions[kEruptionCount];
     uint8_t m_roarStarted = 0;
+    friend struct EnemyUruderaconPeek;  // read accessors only tests use
 };
 
 // One stage's links of the boss that moves between fixed places.

@@ -57,13 +57,10 @@ public:
     void StepAiRhythm(uint8_t* aiOn, float dt);
 
     uint8_t IsReady() const { return m_ready; }
-    uint8_t HasSwitchedCamera() const { return m_cameraSwitched; }
     uint32_t GetBoneOffsetHandle() const { return m_boneOffset; }
     uint32_t GetFrameCounter() const { return m_frameCounter; }
-    float GetStartDelay() const { return m_startDelay; }
     // The point the turret aimed at in its last frame.
     const varo::TVector3& GetAimPoint() const { return m_aim; }
-    const varo::TVector3& GetTurretPosOffset() const { return m_turretPosOffset; }
     float GetLimitHeight() const { return m_limitHeight; }
 
 private:
@@ -97,6 +94,7 @@ private:
     varo::TVector3 m_aim;
     varo::CResProperty* m_pSavedCameraParams = nullptr;  // the chase camera's set before the switch
     uint8_t m_cameraSwitched = 0;
+    friend struct AttachPlayerComponentPeek;  // read accessors only tests use
 };
 
 bool CompleteAttachPlayerComponentClass();

@@ -186,7 +186,6 @@ public:
     void SetPublishedByte(uint32_t i, uint8_t v) {
         if (i < 3) m_publishedBytes[i] = v;
     }
-    float GetMotChangeWaterDepth() const { return m_motChangeWaterDepth; }
 
     // ---- the exchange fields, in memory order ----
     uint8_t m_moveCommand = 0;  // kMoveCommandTarget: a move command is given
@@ -458,6 +457,7 @@ public:
     float m_forcedMoveSpeed = -1.0f;
     // The height of a jump a gimmick forced (with m_jumpForced and the free action's request).
     float m_forcedJumpPower = 0.0f;
+    friend struct CharaActParamPeek;  // read accessors only tests use
 };
 
 bool CompleteCharaActParamClass();

@@ -456,12 +456,10 @@ public:
     bool SetActCfg(CActCfg* config);
     // The held set when loaded and referenced, else null.
     CActCfg* GetReadyActCfg() const;
-    CActCfg* GetActCfg() const { return m_pActCfg; }
     // Stops whatever plays, without touching bindings or the set.
     void ResetCharaActionState();
     // Queues a hit reaction; false when the queue is full (the reaction is dropped).
     bool AddHitReaction(const HitReactionRequest& request);
-    uint32_t GetHitReactionCount() const { return m_hitReactionCount; }
     const HitReactionRequest* GetHitReaction(uint32_t index) const {
         return index < m_hitReactionCount ? &m_hitReactions[index] : nullptr;
     }
@@ -603,7 +601,6 @@ public:
     // The weapon stance part of it: the motion events' weapon hide and hold requests and the
     // current part's weapon switch, applied to the party weapons of the field object `key`.
     void UpdateWeaponStance(CCharaActParam& param, uint32_t key);
-    float GetLean() const { return m_lean; }
 
     // The knock-back of the running reaction.
     struct KnockBack {
@@ -616,36 +613,23 @@ public:
         float pushYaw = 0.0f;
         float factor = 0.0f;
     };
-    const KnockBack& GetKnockBack() const { return m_knockBack; }
     bool IsTurning() const { return m_turning != 0; }
-    float GetTurnGoal() const { return m_turnGoal; }
-    // The directions the controller asked for, sampled each frame the action moves.
-    const DirectionSamples& GetDirectionSamples() const { return m_directionSamples; }
 
     // ---- state ----
-    const ActionPart& GetRequestPart() const { return m_request; }
     const ActionPart& GetCurrentPart() const { return m_current; }
-    const ActionPart& GetPreviousPart() const { return m_previous; }
     ActionPart& RequestPart() { return m_request; }
     ActionPart& CurrentPart() { return m_current; }
     ActionFrameState& FrameState() { return m_frame; }
     uint32_t GetMainMotionHandle() const { return m_mainMotion; }
-    uint32_t GetSecondMotionHandle() const { return m_secondMotion; }
     uint32_t GetMotionId() const { return m_motionId; }
-    bool IsMotionStarted() const { return m_motionStarted != 0; }
     bool IsSameMotion() const { return m_sameMotion != 0; }
     // The battle command weapons: the party weapon objects a command's motions play on (engine
     // search handles, 0 none), the weapon kind the last command took up, whether a command drew
     // the weapon and how many commands in a row have since, and whether the weapon plays its bow
     // draw motions.
-    uint8_t GetBattleWeaponKind() const { return m_battleWeaponKind; }
-    uint8_t GetCommandValueByte() const { return m_cmdValueByte; }
     uint8_t GetCommandStyleFlag(uint32_t i) const { return i < 2 ? m_cmdStyleFlags[i] : 0; }
     uint32_t GetWeaponObject(uint32_t slot) const { return slot < 2 ? m_weaponObjects[slot] : 0; }
-    bool IsWeaponDrawn() const { return m_weaponDrawn != 0; }
     uint8_t GetWeaponDrawnCount() const { return m_weaponDrawnCount; }
-    bool AreBowMotionsOn() const { return m_bowMotions != 0; }
-    bool IsMotionsDetected() const { return m_motionsDetected != 0; }
     uint32_t GetEndedSerial() const { return m_endedSerial; }
     CCharaActParam* GetActParam() const { return m_pActParam; }
     varo::gmdCAnimation* GetAnimation();
@@ -860,6 +844,7 @@ private:
     // The bow's draw parameter, looked up once per weapon object (0: not found yet).
     uint32_t m_bowDrawParam = 0;
     uint32_t m_bowDrawWeapon = 0;
+    friend struct CharaActionPeek;  // read accessors only tests use
 };
 
 bool CompleteCharaActionClass();

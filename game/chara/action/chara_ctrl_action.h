@@ -135,7 +135,6 @@ public:
     uint32_t GetRequestCount() const { return m_requests.count; }
     uint32_t GetSmallMoveFrames() const { return m_smallMoveFrames; }
     CCharaActParam* GetActParam() const { return m_actParam; }
-    CCharaAction* GetAction() const { return m_action; }
 
     // 0: the controllers' move orders are dropped each frame and the character stands (a script
     // holds it); 1 at start.
@@ -151,6 +150,7 @@ private:
     CCharaActParam* m_actParam = nullptr;
     CCharaAction* m_action = nullptr;
     BtlAiReqList m_requests;
+    friend struct CharaCtrlActionPeek;  // read accessors only tests use
 };
 
 bool CompleteCharaCtrlActionClass();

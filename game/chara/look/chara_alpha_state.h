@@ -28,12 +28,11 @@ public:
     float m_edgeFadeEndAlpha = 0.82f;
     BLEND_TYPE m_alphaBlendType = 1;  // read by the drawing side, not here
 
-    float GetSavedEdgeAlpha() const { return m_savedEdgeAlpha; }
-
 private:
     float m_savedEdgeAlpha = 1.0f;
     CCharaLightData* m_pLightData = nullptr;  // the light data last found on the owner
     float m_prevModelAlpha = 1.0f;
+    friend struct CharaAlphaStatePeek;  // read accessors only tests use
 };
 
 // Gives the class its creator (start-up; tests may call it).

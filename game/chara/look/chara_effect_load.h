@@ -48,12 +48,12 @@ public:
     // Gives back what Load took; id and mask 0 afterwards.
     void Release();
 
-    uint32_t GetDefinitionId() const { return m_definitionId; }
     uint32_t GetGroupMask() const { return m_groupMask; }
 
 private:
     uint32_t m_definitionId = 0;
     uint32_t m_groupMask = 0;
+    friend struct CharaEffectLoadPropertyPeek;  // read accessors only tests use
 };
 
 // A new property on the object from the class registry; null when none can be made.

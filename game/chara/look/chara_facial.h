@@ -76,15 +76,8 @@ public:
     void StopLip();
     void StartTalkLip();
 
-    const FACIAL_LAYER& GetEmotionLayer() const { return m_emotion; }
-    const FACIAL_LAYER& GetLipLayer() const { return m_lip; }
-    const FACIAL_TRACK& GetEyeTrack() const { return m_eye; }
     const varo::EaseTimer& GetEyeTimer() const { return m_eyeTimer; }
-    float GetIntensityScale() const { return m_intensityScale; }
-    bool IntensityFollowsMouth() const { return m_intensityFollowsMouth != 0; }
-    uint32_t GetEmotionEventHandle() const { return m_emotionEventHandle; }
     uint32_t GetEyeEventHandle() const { return m_eyeEventHandle; }
-    uint16_t GetEmotionCount() const { return m_emotionCount; }
     uint16_t GetLipCount() const { return m_lipCount; }
     uint32_t GetLipMotion(uint32_t index) const {
         return m_pAnimeNameLip != nullptr && index < kLipCount ? m_pAnimeNameLip[index] : 0;
@@ -147,6 +140,7 @@ private:
     // The tables as the resource gives them (the built-in ones otherwise).
     uint32_t m_emotionTable[kModeCount] = {};
     uint32_t m_lipTable[kLipCount] = {};
+    friend struct CharaFacialPeek;  // read accessors only tests use
 };
 
 // The object's facial component, or null.

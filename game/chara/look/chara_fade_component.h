@@ -58,7 +58,6 @@ public:
 
     bool IsVisible() const { return m_visible != 0; }
     bool IsPending() const { return m_pending != 0; }
-    uint32_t GetFadeObjectHandle() const { return m_fadeObject; }
     void SetListener(Listener listener) { m_listener = listener; }
 
     varo::hash32 m_fadeInParamNameCrc;
@@ -75,6 +74,7 @@ private:
     uint8_t m_visible = 1;
     uint8_t m_pending = 0;
     uint8_t m_direction = kDirectionIn;
+    friend struct CharaFadeComponentPeek;  // read accessors only tests use
 };
 
 // Keeps an effect object that carries a character fade alive while the fade runs: each frame the

@@ -59,8 +59,6 @@ public:
     bool OnRender(varo::MODEL_RENDER_EVENT& event);
 
     bool IsActive() const { return m_active; }
-    const varo::TMatrix44& GetLightView() const { return m_lightView; }
-    const varo::TMatrix44& GetLightProjection() const { return m_lightProjection; }
     const varo::RenderTarget* GetTarget() const { return m_pTarget; }
     const varo::CTextureView* GetDepthView() const { return m_pDepthView; }
     // The size the target is made with: m_rtBufferSize limited to kMaxTargetSize.
@@ -91,6 +89,7 @@ private:
     // Per draw context: draw workers draw the receiver's meshes apart, so each keeps its own.
     std::atomic<const varo::CDrawContext*> m_savedContexts[kSavedTechniqueSlots] = {};
     uint32_t m_savedTechniques[kSavedTechniqueSlots] = {};
+    friend struct CharaSelfShadowPeek;  // read accessors only tests use
 };
 
 // Gives the class its creator (start-up; tests may call it).

@@ -73,11 +73,8 @@ public:
     }
 
     const varo::CUniformBlock* GetCurrentWetBuffer() const override { return m_buffers.current; }
-    const float* GetProfile() const { return m_profile; }
     float GetCurrentLevel() const { return m_currentLevel; }
-    float GetMeasuredLevel() const { return m_measuredLevel; }
     float GetHeight() const { return m_height; }
-    bool IsStillWet() const { return m_stillWet != 0; }
     bool IsFrozen() const { return m_frozen != 0; }
 
     // Properties.
@@ -99,6 +96,7 @@ private:
     varo::DoubleUniformBlock m_buffers;
     uint8_t m_stillWet = 0;
     uint8_t m_frozen = 0;
+    friend struct CharaWaterWetComponentPeek;  // read accessors only tests use
 };
 
 // The height along the body of each cloth vertex, for the wetness the shaders draw: the vertex

@@ -58,17 +58,12 @@ public:
     // True while a motion is bound whose track and node the path can be sampled from.
     bool IsPathReady() const;
     const varo::CResAnime* GetMotion() const { return m_pMotion; }
-    uint16_t GetNodeIndex() const { return m_nodeIndex; }
-    uint16_t GetTrackIndex() const { return m_trackIndex; }
     float GetProgress() const { return m_progress; }
     void SetProgress(float progress) { m_progress = progress; }
     float GetProgressSpeed() const { return m_progressSpeed; }
     void SetProgressSpeed(float speed) { m_progressSpeed = speed; }
-    float GetBlendRate() const { return m_blendRate; }
     void SetBlendRate(float rate) { m_blendRate = rate; }
-    uint32_t GetFrameCount() const { return m_frameCount; }
     uint32_t GetStartFrame() const { return m_startFrame; }
-    const varo::TMatrix34& GetLocalOffset() const { return m_localOffset; }
     const varo::TMatrix34& GetBaseWorld() const { return m_baseWorld; }
 
 private:
@@ -91,6 +86,7 @@ private:
         m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
         return m;
     }
+    friend struct CharaMoveNAnimCompPeek;  // read accessors only tests use
 };
 
 // The owner's component, or null.

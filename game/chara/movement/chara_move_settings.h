@@ -65,11 +65,9 @@ public:
     // Room on the wall's top: ground just past the face and a free capsule standing on it.
     bool ClimbTopProbe(const ClimbProbeRequest& request, float wallTop, uint32_t filterWord) const;
 
-    float GetCurrentSpeed() const { return m_currentSpeed; }
     // The last update's move of the wanted position over its frame time (zero without one).
     const varo::TVector3& GetVelocity() const { return m_velocity; }
     CharaFlightRecord& GetFlightRecord() { return m_flight; }
-    float GetHoverCorrection() const { return m_hoverCorrection; }
     float GetClimbSpeed() const { return m_climbSpeed; }
     uint8_t IsClimbBlocked() const { return m_climbBlocked; }
 
@@ -111,6 +109,7 @@ public:
     CCharaParam* m_pParam = nullptr;
     CCharaActParam* m_pActParam = nullptr;
     CCharaCollision* m_pCollision = nullptr;
+    friend struct CharaMoveCtrlPeek;  // read accessors only tests use
 };
 
 // The movement component of an object, or null.

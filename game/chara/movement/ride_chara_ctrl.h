@@ -83,13 +83,10 @@ public:
     uint32_t GetInputFlags() const { return m_inputFlags; }
     bool TestInputBit(uint32_t bit) const { return bit < 32 && (m_inputFlags & (1u << bit)) != 0; }
     uint8_t GetBrake() const { return m_brake; }
-    uint8_t GetDash() const { return m_dash; }
     uint8_t GetDriveMode() const { return m_driveMode; }
     bool HasJumpSegment() const { return m_jumpSet != 0; }
     float GetSpeed() const { return m_speed; }
-    float GetSpeedFactor() const { return m_speedFactor; }
     void SetSpeedFactor(float factor) { m_speedFactor = factor; }
-    uint32_t GetRiderHandle() const { return m_riderHandle; }
 
 protected:
     // The rider record while the world's table still holds its handle, else null.
@@ -115,6 +112,7 @@ protected:
     uint32_t m_frameWord = 0;
     float m_speedFactor = 1.0f;
     float m_speed = 0.0f;
+    friend struct RideCharaCtrlBasePeek;  // read accessors only tests use
 };
 
 class CRideCharaShipCtrl : public varo::TAddPropertyCreator<CRideCharaShipCtrl, CRideCharaCtrlBase> {

@@ -345,7 +345,6 @@ public:
     // counts as merged. A base whose chain comes back to this set, or runs deeper than
     // kMaxBaseDepth, is no base. True once merged.
     bool TryMergeBase();
-    bool IsMerged() const { return m_merged != 0; }
     // The base this set holds a reference on once merged with it; null before, or without one.
     const CActCfg* GetBase() const { return m_pBase; }
     const ACT_CFG_PARAM& GetParams() const { return m_settings; }
@@ -379,6 +378,7 @@ public:
     uint8_t m_loaded = 0;
     uint8_t m_merged = 0;
     CActCfg* m_pBase = nullptr;  // one reference held; dropped by Release
+    friend struct ActCfgPeek;  // read accessors only tests use
 };
 
 // ---- Handles: a pointer to a set that holds one reference ---------------------------------------

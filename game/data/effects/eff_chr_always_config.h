@@ -75,7 +75,6 @@ public:
     // Install, then the "Default" definition is kept and its entries marked.
     void AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines);
     const EffChrAlwaysDefine* FindEffChrAlwaysRecord(uint32_t nameHash) const;
-    const EffChrAlwaysDefine* GetDefaultDefine() const { return m_pDefault; }
     // Take or drop one reference of every entry's effect resource (the count as 16 bits).
     static void RequestDefineEffects(const EffChrAlwaysDefine* define);
     static void ReleaseDefineEffects(const EffChrAlwaysDefine* define);
@@ -86,6 +85,7 @@ public:
 
     TRecordList<EffChrAlwaysDefine> m_defines;  // "EFFECT_CHR_ALWAYS_DEFINE_DEF", file order
     const EffChrAlwaysDefine* m_pDefault = nullptr;
+    friend struct GDSEffChrAlwaysPeek;  // read accessors only tests use
 };
 
 bool LoadEffChrAlways(GDSEffChrAlways* table, uint8_t areaId, const void* data, uint32_t size);

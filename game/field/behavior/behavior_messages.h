@@ -43,7 +43,6 @@ public:
     void Age();
 
     uint32_t GetCapacity() const { return m_capacity; }
-    uint32_t GetFirstUsed() const { return m_firstUsed; }
     uint32_t GetLowestFree() const { return m_lowestFree; }
     const BEHAVIOR_MESSAGE* GetRecord(uint32_t i) const { return i < m_capacity ? &m_records[i] : nullptr; }
     bool IsCreated() const { return m_records != nullptr; }
@@ -58,6 +57,7 @@ private:
     uint32_t m_lowestFree = 0;
     uint32_t m_firstUsed = 0;
     uint8_t m_areaId = 0;
+    friend struct BehaviorMessageQueuePeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -166,7 +166,6 @@ public:
     void RemoveFileLoadHandle(uint32_t npcId) {
         if (m_loads.IsCreated()) m_loads.RemoveByKey(npcId);
     }
-    const NpcLoadList& GetLoads() const { return m_loads; }
 
     // ---- creation ----
     // A new record for the id (an older one released and removed first), read from the source;
@@ -287,12 +286,10 @@ public:
     uint8_t GetAllocatorId() const { return m_allocatorId; }
     uint32_t GetTalkNpcId() const { return m_talkNpcId; }
     uint32_t GetCurrentTalkNpcId() const { return m_currentTalkNpcId; }
-    bool IsTalkActive() const { return m_talkActive != 0; }
     int16_t GetSafeAreaGroup() const { return m_safeAreaGroup; }
     // The map set-up: the index of the layout group "npc_safe_group", or -1.
     void FindNpcSafeAreaGroup();
     // The focus override (the kingdom view places the NPCs around its camera while it is on).
-    bool IsFocusOverrideOn() const { return m_focusOverrideOn != 0; }
     void SetFocusOverride(bool on, const varo::TVector3& position) {
         m_focusOverrideOn = on ? 1 : 0;
         m_focusOverride = position;
@@ -344,6 +341,7 @@ private:
     uint8_t m_focusOverrideOn = 0;
     varo::TVector3 m_focusOverride;
     uint32_t m_focusHandle = 0;
+    friend struct CharaNpcControllerPeek;  // read accessors only tests use
 };
 
 // The controller of the run (null before the game systems make it and after they release it).

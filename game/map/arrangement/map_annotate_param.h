@@ -70,8 +70,6 @@ public:
     // set it replaces is kept as the predecessor when it had loaded; one that never loaded is let
     // go and the earlier predecessor stays.
     void SetShMesh(varo::CResShMesh* resource);
-    varo::CResShMesh* GetShMesh() const { return m_pShMesh; }
-    varo::CResShMesh* GetPreviousShMesh() const { return m_pPrevShMesh; }
     // The probes the lighting reads: the current set once loaded, until then its predecessor
     // (null when neither is there). A loaded current set lets its predecessor go.
     varo::CResShMesh* GetShownShMesh();
@@ -87,7 +85,6 @@ public:
     MapConfigSet* GetConfigSet() const { return m_config; }
     const MapCubemapBox& GetCubemapBox() const { return m_cubemapBox; }
     uint32_t GetNaviId() const { return m_naviId; }
-    uint32_t GetGimmickId() const { return m_gimmickId; }
 
     // ---- levels of detail and clipping (map_lod.cpp) ----
     // Builds the table from the model's "LodDataParam" values.
@@ -95,9 +92,7 @@ public:
     // "OnUpdateLodAndClip": 0 until the model object exists and the root is ready, else 1.
     uint8_t UpdateLodAndClip(const varo::TVector3& viewpoint);
     void SetLodMeshVisible(uint32_t meshId, bool visible);
-    uint8_t GetLevelCount() const { return m_levelCount; }
     float GetLevelRange(uint32_t level) const { return level < kMaxLevels ? m_levelRanges[level] : 0.0f; }
-    uint32_t GetLodCount() const { return m_lodCount; }
     const MapLodEntry* GetLod(uint32_t i) const { return i < m_lodCount ? &m_lods[i] : nullptr; }
 
     // ---- instances ----
@@ -198,6 +193,7 @@ private:
     uint32_t m_instanceCount = 0;
     uint8_t* m_instanceStates = nullptr;
     bool m_reported = false;
+    friend struct MapAnnotateParamPeek;  // read accessors only tests use
 };
 
 // Gives the class registry's line of the annotation component its creator (the start-up pass

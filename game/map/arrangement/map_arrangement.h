@@ -169,7 +169,6 @@ public:
     ArrangementBlock* FindBlockOfPoint(const float (&point)[3], bool readyOnly, bool* inReady) const;
     int32_t FindFloorOfPoint(const float (&point)[3], bool mode) const;
     float GetCurrentRadius() const { return m_currentRadius; }
-    float GetCurrentHeight() const { return m_currentHeight; }
 
     // The world box of a range shape of a block.
     RangeShapeBox GetShapeBox(const ArrangementBlock& block, const BlockRangeShape& shape) const;
@@ -260,6 +259,7 @@ private:
     bool m_labyrinth = false;
     bool m_scanReported = false;
     LabyrinthTables* m_labyrinthTables = nullptr;
+    friend struct MapArrangementParamPeek;  // read accessors only tests use
 };
 
 bool CompleteMapArrangementParamClass();

@@ -83,7 +83,6 @@ public:
     void ApplyConditional(const MapConfigSet& config);
 
     void SetAppliedCallback(void (*callback)()) { m_callback = callback; }
-    auto GetAppliedCallback() const { return m_callback; }
     ColList& GetCollisions() { return m_collisions; }
     MeshList& GetMeshes() { return m_meshes; }
 
@@ -92,6 +91,7 @@ private:
     MeshList m_meshes;
     uint8_t m_areaId = 7;
     void (*m_callback)() = nullptr;
+    friend struct MapInstanceOverridesPeek;  // read accessors only tests use
 };
 
 MapInstanceOverrides& GetMapInstanceOverrides();
@@ -133,8 +133,6 @@ public:
     // "OnUpdateHideInstances" to the current map with (argument, points, count).
     void Send(void* argument);
     uint32_t GetCount() const { return m_count; }
-    uint32_t GetFirstFree() const { return m_firstFree; }
-    const MapHidePoint* GetPoints() const { return m_pPoints; }
 
 private:
     MapHidePoint m_storage[kCapacity];
@@ -142,6 +140,7 @@ private:
     uint32_t m_capacity = 0;
     uint32_t m_count = 0;
     uint32_t m_firstFree = 0;
+    friend struct MapHidePointsPeek;  // read accessors only tests use
 };
 
 MapHidePoints& GetMapHidePoints();

@@ -97,7 +97,6 @@ public:
     bool ReserveRecords(uint32_t n);
     CUSTOM_LIHGT_INFO* GetRecords() const { return m_pParams; }
     uint32_t GetRecordCount() const { return m_paramsInfoNum; }
-    varo::LightIndex GetDrivenSlot() const { return m_slot; }
 
     uint32_t m_nameCrc = 0;  // light-manager slot name; 0: the map light mapBlockNum
     uint32_t m_mapBlockNum = 0;
@@ -106,6 +105,7 @@ private:
     CUSTOM_LIHGT_INFO* m_pParams = nullptr;
     uint32_t m_paramsInfoNum = 0;
     varo::LightIndex m_slot = varo::kLightIndexNone;
+    friend struct CustomLightDataPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -102,11 +102,11 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
     // The technique switch of one draw, while dithering.
     void SwitchTechnique(varo::MODEL_RENDER_EVENT& event);
-    bool IsDitherOn() const { return m_ditherOn != 0; }
 
 private:
     uint32_t m_base[3] = {};  // the base technique remembered per pass kind
     uint8_t m_ditherOn = 0;
+    friend struct MapRsCtrlFromMaterialPeek;  // read accessors only tests use
 };
 
 // What the per-frame lookup of CRefMapLightData found.

@@ -54,7 +54,6 @@ public:
     bool SelectTab(int32_t index) override;
 
     const HELP_LIST_ENTRY* GetEntry(int32_t category, int32_t index) const;
-    uint8_t GetPageState() const { return m_pageState; }
 
 private:
     void FreeLists();
@@ -67,6 +66,7 @@ private:
     uint8_t m_counts[kCategoryCount] = {};
     uint8_t m_built = 0;
     uint8_t m_pageState = kPageIdle;
+    friend struct MenuHelpListViewPeek;  // read accessors only tests use
 };
 
 // The help screen: the list is used from other screens, which make it; its overrides are the

@@ -50,7 +50,6 @@ public:
     varo::CMenuLayerObject* FindLayer() const;
     // The side (1 left, 2 right) of bubble i, 0 for one not shown.
     uint8_t GetBubbleSide(uint32_t i) const { return i < kBubbleCapacity ? m_sides[i] : 0; }
-    float GetKnobRestY() const { return m_knobRestY; }
 
     static constexpr uint32_t kBubbleCapacity = 64;
 
@@ -93,6 +92,7 @@ private:
     uint8_t m_sides[kBubbleCapacity] = {};
     float m_knobRestY = 0.0f;
     uint16_t m_scrollBoneIndex = 0xFFFF;
+    friend struct MenuLeafBookNewsViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

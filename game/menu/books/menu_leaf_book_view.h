@@ -72,7 +72,6 @@ public:
     uint32_t GetEntryCount() const { return m_entryCount; }
     int32_t GetCurrentIndex() const { return m_currentIndex; }
     uint8_t GetSort() const { return m_sort; }
-    uint8_t GetRefine() const { return m_refine; }
     CMenuLeafBookNewsView* FindNewsPanel() const;
 
 private:
@@ -85,6 +84,7 @@ private:
     uint8_t m_rebuilt = 0;
     uint8_t m_pointerFocused = 0;
     uint8_t m_holdsResources = 0;
+    friend struct MenuLeafBookViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

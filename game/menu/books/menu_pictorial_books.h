@@ -99,11 +99,11 @@ public:
     int32_t GetItemCount() override { return m_book.entryCount; }
 
     const PICTORIAL_BOOK_ENTRY* GetEntry(int32_t index) const { return m_book.GetEntry(index); }
-    uint16_t GetRecruitedCount() const { return m_book.knownCount; }
     int32_t GetLastHandled() const { return m_book.lastHandled; }
 
 private:
     PictorialBookState m_book;
+    friend struct MenuTalentPictorialBookPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

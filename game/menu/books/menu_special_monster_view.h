@@ -78,7 +78,6 @@ public:
 
     const SPECIAL_MONSTER_ENTRY* GetEntry(int32_t index) const;
     uint16_t GetKnownCount() const { return m_knownCount; }
-    uint16_t GetCompletedCount() const { return m_completedCount; }
     uint8_t GetSort() const { return m_sort; }
     bool IsCompletedLast() const { return m_completedLast != 0; }
 
@@ -99,7 +98,7 @@ private:
     NUMBER_PRIMITIVE_INFO m_completedDigits{};  // the completed count on the second info panel
 
 public:
-    const NUMBER_PRIMITIVE_INFO& GetCompletedDigits() const { return m_completedDigits; }
+    friend struct MenuSpecialMonsterViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -77,11 +77,8 @@ public:
     void SetCurrentIndex(uint32_t index) { m_currentIndex = index; }
     uint8_t GetSortIndex() const { return m_sortIndex; }
     uint8_t GetEnabledRarity() const { return m_enabledRarity; }
-    float GetEffectTimer() const { return m_effectTimer; }
-    ItemHandle GetPaidHandle() const { return m_paidHandle; }
     const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
     int32_t GetLastRefusal() const { return m_lastRefusal; }
-    bool IsTelopShown() const { return m_telopShown != 0; }
     InventoryAggregate& Items() { return m_items; }
 
 protected:
@@ -110,6 +107,7 @@ private:
     ItemHandle m_paidHandle{};  // the item paid for; its curse is the one cleared
     NUMBER_PRIMITIVE_INFO m_equipPanelDigits;  // the info panel's grade
     INVENTORY_VIEW_WINDOW m_lastWindow;
+    friend struct MenuDisenchantListViewPeek;  // read accessors only tests use
 };
 
 // The sort key of a tab for a sort option (0 outside the table) and its direction.

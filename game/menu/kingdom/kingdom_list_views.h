@@ -93,8 +93,9 @@ public:
     void OnSortCursor(int32_t index);
     void OnSortDecide(int32_t index);
 
-    const PEOPLE_ITEM* GetItem(uint32_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
-    uint32_t GetAvailableKeyCount() const { return m_keyCount; }
+    const PEOPLE_ITEM* GetItem(uint32_t index) const {
+        return index < m_items.size() ? &m_items[index] : nullptr;
+    }
     uint16_t GetAvailableKey(uint32_t i) const { return i < m_keyCount ? m_keys[i] : 0xFFFF; }
     uint8_t GetSortIndex() const { return m_sortIndex; }
 
@@ -122,6 +123,7 @@ private:
     uint8_t m_sortIndex = kNoSortKey;
     uint8_t m_frameBound = 0;
     uint8_t m_contextKind = 0;
+    friend struct MenuKingdomPeopleListViewPeek;  // read accessors only tests use
 };
 
 // The kingdom's buildings: the building records within the kingdom's used building slots that the

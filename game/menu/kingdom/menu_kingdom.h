@@ -221,39 +221,20 @@ public:
 
     // ---- State, read by the kingdom code and tests ----------------------------------------------
     int8_t GetMode() const { return m_mode; }
-    uint8_t GetPrevMode() const { return m_prevMode; }
-    int8_t GetSubState() const { return m_subState; }
     int32_t GetStep() const { return m_step; }
     uint8_t GetTopMenuState() const { return static_cast<uint8_t>(m_topMenuState); }
     // The decided top menu entry as OnDecideFocus stores it (tests drive the top menu with it).
     void SetTopMenuState(uint8_t state) { m_topMenuState = static_cast<int8_t>(state); }
     const KingdomRequests& GetRequests() const { return m_requests; }
-    int32_t GetReqEnterBuilding() const { return m_reqEnterBuilding; }
     void SetReqEnterBuilding(int32_t building) { m_reqEnterBuilding = building; }
-    bool IsReturnToFree() const { return m_returnToFree != 0; }
-    bool IsEndRequested() const { return m_endRequest != 0; }
-    bool IsScriptLocked() const { return m_scriptLock != 0; }
-    bool ArePopupsShown() const { return m_showPopups != 0; }
     // The building markers shown or hidden, as "CMD_FUNC3" toggles them.
     void SetPopupsShown(bool shown) { m_showPopups = shown ? 1 : 0; }
-    bool IsStatusShown() const { return m_statusShown != 0; }
-    uint32_t GetOpenMenu() const { return m_openMenu; }
-    uint32_t GetOpenMenuGroup() const { return m_openMenuGroup; }
-    uint32_t GetPickedBuilding() const { return m_pickedBuilding; }
     void SetPickedBuilding(uint32_t buildingId) { m_pickedBuilding = buildingId; }
-    const varo::TVector3& GetPickHitPos() const { return m_pickHitPos; }
-    const varo::TVector3& GetMoveVec() const { return m_moveVec; }
-    float GetZoomDelta() const { return m_zoomDelta; }
-    float GetRotateDelta() const { return m_rotateDelta; }
     bool IsDecided() const { return m_decide != 0; }
     bool IsSpeedUp() const { return m_speedUp != 0; }
     const int16_t* GetCursorPos() const { return m_cursorPos; }
-    const int16_t* GetPickPos() const { return m_pickPos; }
-    const Drag& GetDrag() const { return m_drag; }
-    const CursorLayer& GetCursorLayer() const { return m_cursorLayer; }
     const MarkerSlot& GetMarkerSlot(uint32_t i) const { return m_markerSlots[i < kMarkerSlots ? i : 0]; }
     const Highlight& GetHighlight(uint32_t i) const { return m_highlight[i < kHighlightParts ? i : 0]; }
-    float GetFrameTimeOfStep() const { return m_frameTime; }
 
 private:
     // Tests look into the running presentation's own steps through it; the program never does.
@@ -348,6 +329,7 @@ private:
     uint8_t m_allOpen = 0;
     uint8_t m_returnFromList = 0;  // the sub-menu ends into the free mode
     uint8_t m_resourcesHeld = 0;
+    friend struct MenuKingdomPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

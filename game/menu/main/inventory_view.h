@@ -181,16 +181,9 @@ public:
     uint8_t GetSortChoice(uint32_t slot) const { return slot < kInventoryTabCount ? m_sortChoice[slot] : 0; }
     uint8_t IsTabMarkShown(uint32_t tab) const { return tab < kInventoryTabCount ? m_tabMarkShown[tab] : 0; }
     uint8_t TabHoldsNew(uint32_t tab) const { return tab < kInventoryTabCount ? m_tabHoldsNew[tab] : 0; }
-    InventoryListKind GetListKind() const { return m_listKind; }
-    bool IsSelectMode() const { return m_selectMode != 0; }
     const ITEM_SELECT_REQUEST& GetSelectRequest() const { return m_request; }
-    int32_t GetFirstTab() const { return m_firstTab; }
     bool IsSortDisabled() const { return m_sortDisabled != 0; }
-    bool IsNothingSelectable() const { return m_nothingSelectable != 0; }
-    uint32_t GetSelectedHandle() const { return m_selectedHandle; }
-    uint32_t GetSelectedItemId() const { return m_selectedItemId; }
     uint32_t GetThrowCount() const { return m_throwCount; }
-    uint32_t GetUseTarget() const { return m_useTarget; }
     float GetUseTimer() const { return m_useTimer; }
     bool IsReady() const { return m_ready != 0; }
     const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
@@ -255,6 +248,7 @@ protected:
     varo::ResourceGroupRef* m_groupTable = nullptr;  // where "item" and "equip" are held
     uint8_t m_nothingSelectable = 0;
     uint8_t m_hasTabLayer = 0;
+    friend struct MenuInventoryEquipViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -182,7 +182,6 @@ public:
     // The menu scene's answer to step 4.
     void FinishClose();
     uint8_t GetCloseState() const;
-    bool IsClosing() const { return m_closing != 0; }
 
     // ---- Item selection ----
     // Stores the request (when it asks for anything) and publishes it, arms the callback. False
@@ -193,7 +192,6 @@ public:
     // The inventory view's result: stored, and handed once to the armed callback.
     void SetItemSelectResult(uint32_t itemHandle, uint32_t itemId);
     bool IsItemSelectActive() const { return m_itemSelectActive != 0; }
-    const ITEM_SELECT_REQUEST& GetItemSelectRequest() const { return m_itemSelectRequest; }
     uint32_t GetItemSelectResultId() const { return m_itemSelectResultId; }
     uint32_t GetItemSelectResultHandle() const { return m_itemSelectResultHandle; }
 
@@ -242,11 +240,6 @@ public:
     // The background effect "ee99000" facing the menu camera while "main_bg" is open.
     void UpdateBgEffect();
     const MAIN_MENU_CHARA_INFO& GetMenuChara(uint32_t index) const { return m_menuCharas[index < kMainMenuCharaCount ? index : 0]; }
-
-    // ---- Inventory list ----
-    // The inventory view of the page's list layer ("inventory_item_list", the two selection lists,
-    // "equip_list", "result_equip_list"), made when such a layer opens; null before.
-    CMenuInventoryEquipView* GetInventoryView() const { return m_inventoryView.get(); }
 
     // ---- Equipment panels ----
     // The selected member's piece on copy `index` of the layer (named through its first copy):
@@ -339,6 +332,7 @@ private:
     uint8_t m_itemSelectActive = 0;
     uint8_t m_closing = 0;
     uint8_t m_saveScreenOver = 0;  // the save screen took this menu's input
+    friend struct MainMenuPeek;  // read accessors only tests use
 };
 
 // The main menu screen of the menu controller, or null.

@@ -254,7 +254,6 @@ public:
     // Every button (up to the floor count) still playing its "Default" animation 2 on track 0 or
     // 1 plays it out on track 2.
     void ResetFloorButtons();
-    uint32_t GetListedFloorCount() const { return m_floorListCount; }
     const FloorSlot& GetFloorSlot(uint32_t i) const { return m_floorList[i]; }
 
     // The shown map for the field's map and its kind: a world map other than "w21" and an army
@@ -352,7 +351,6 @@ public:
     // Once per load, the loaded picture's entry (the shown floor's; the teleport picture's, else
     // its first) into the image layer's material "mesh_map_img"; false while it cannot be put yet.
     bool PutMapTextureOnImage();
-    bool IsMapTextureOnImage() const { return m_textureSwapped; }
     static constexpr uint32_t kMapImageMaterial = varo::ConstCrc32("mesh_map_img");
     // The image layer of the mode: "map_image", the teleport map's "map_telespot_image".
     uint32_t ImageLayerName() const;
@@ -518,6 +516,7 @@ private:
     varo::CMenuIconDraw* m_iconDraw = nullptr;
     uint8_t m_entryPassed[kEntryResultCapacity] = {};
     uint32_t m_entryResultCount = 0;
+    friend struct MenuMapPeek;  // read accessors only tests use
 };
 
 // The ease of the scroll and zoom animations: 1 - (1 - f²)⁴ for f in [0, 1].

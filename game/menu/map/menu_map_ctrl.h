@@ -62,8 +62,6 @@ public:
     // The stick values: the move when `hasMove`, the zoom when `hasZoom`.
     static void ApplyAnalogValues(CMenuMap& map, bool hasMove, float h, float v, bool hasZoom, float zoom);
 
-    bool IsDragging() const { return m_dragging; }
-
     varo::hash32 m_refMenuObjName;
     varo::hash32 m_refMenuLayerObjName_Map;
     varo::hash32 m_refMenuLayerObjName_Army;
@@ -73,6 +71,7 @@ private:
     bool m_dragging = false;
     float m_dragX = 0.0f, m_dragY = 0.0f;
     float m_pointerX = 0.0f, m_pointerY = 0.0f;
+    friend struct MenuMapCtrlPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

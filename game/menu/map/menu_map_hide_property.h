@@ -71,9 +71,7 @@ public:
     // The constant block for the texture's size (0 for a size of 0).
     MAP_HIDE_CONSTANTS BuildConstants(uint32_t textureWidth, uint32_t textureHeight) const;
 
-    bool IsDataValid() const { return m_dataValid; }
     uint32_t GetCurrentMap() const { return m_currentMap; }
-    uint32_t GetResolution() const { return m_resolution; }
     const varo::CUniformBlock* GetBufferInUse() const { return m_buffers.current; }
 
     // ---- properties (their names are those of the table) ----
@@ -93,6 +91,7 @@ private:
     varo::DoubleUniformBlock m_buffers;
     varo::CResTexture* m_pack = nullptr;
     uint16_t m_textureIndex = 0;
+    friend struct MenuMapHidePropertyPeek;  // read accessors only tests use
 };
 
 bool CompleteMenuMapHidePropertyClass();

@@ -140,13 +140,10 @@ public:
     // After a floor change: once the pack has loaded, the HUD marks are rebuilt and the floor's
     // entry applied. False while the pack still loads or is missing.
     bool ReloadFloorTexture();
-    uint32_t GetMapKey() const { return m_mapKey; }
     // The map the last SetMap that was not refused asked for (0 before).
     uint32_t GetAskedMap() const { return m_askedMap; }
-    uint32_t GetFloor() const { return m_floor; }
     void SetFloor(uint32_t floor) { m_floor = floor; }
     uint32_t GetTextureEntryHash() const { return m_entryHash; }
-    uint32_t GetTextureEntryIndex() const { return m_entryIndex; }
     const varo::CResTexture* GetTexture() const { return m_texture; }
     float m_originX = 0.0f, m_originZ = 0.0f;
 
@@ -197,6 +194,7 @@ private:
     char m_folder[32] = {};
     varo::RenderTarget m_target{};
     bool m_initialised = false;
+    friend struct MenuMinimapPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

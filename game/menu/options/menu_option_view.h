@@ -176,13 +176,11 @@ public:
     static constexpr uint32_t kDuplicateTextVariable = varo::ConstCrc32("option_win_text_value");
     static constexpr uint8_t kDuplicateTextVariableKind = 3;
     void ShowDuplicateMessage(const OptionKeyMappingRecord& row, uint8_t column);
-    const char* GetDuplicateMessage() const { return m_message; }
     // A message of the key rows in the general window (a refusal's with the refusal sound); opened
     // on a later frame when the window's screen is not ready yet (given up after
     // kPendingWindowFrames).
     void OpenMessageWindow(uint32_t textId, uint8_t form, bool refusedSound = true);
     void UpdatePendingWindow();
-    bool IsMessageWindowPending() const { return m_pendingWindow.framesLeft != 0; }
     static constexpr uint16_t kPendingWindowFrames = 300;
     // The confirm/cancel pairs moved for the flip (or written again where it puts them).
     void ApplyConfirmFlip(bool flip, bool rewrite);
@@ -208,11 +206,8 @@ public:
     static const char* FindOptionText(uint32_t textId, uint32_t variant);
 
     // ---- State ----
-    uint32_t GetSizeCount() const { return m_sizeCount; }
     varo::DisplaySize GetSize(uint32_t i) const { return i < m_sizeCount ? m_sizes[i] : varo::DisplaySize{}; }
     SYS_KEY_CONFIG_MAP* GetKeyMapCopy(uint32_t kind) { return kind < kKeyTabs ? &m_keyMaps[kind] : nullptr; }
-    uint32_t GetVoiceSampleBank() const { return m_voiceSampleBank; }
-    uint8_t GetFlipToggled() const { return m_flipToggled; }
     // The view's copy of the system save data's four sizes and three key maps, as now.
     void RememberScreenSizes();
     void CopyKeyMapsFromSystemData();
@@ -279,6 +274,7 @@ private:
         uint8_t form = 0;
         uint16_t framesLeft = 0;
     } m_pendingWindow;
+    friend struct MenuOptionViewPeek;  // read accessors only tests use
 };
 
 // The display changed while the options screen is open (0 fell back to a window, 3 otherwise):

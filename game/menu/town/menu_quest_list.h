@@ -106,7 +106,6 @@ public:
     // differs from the one filled last.
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool all) override;
     void FillItem(varo::CMenuLayerObject& item, int32_t index);
-    int32_t GetLastFilledIndex() const { return m_lastFilled; }
     // The decide on the entry under the cursor (see DecideEntry).
     bool OnDecide() override;
     bool OnUpdate(varo::CMenuLayerObject& list) override;
@@ -140,21 +139,12 @@ public:
     // is kept (also in the play data) and the list sorted again.
     void OnSortCursorMoved(int32_t index);
     void OnSortWindowClosed(int32_t index);
-    uint8_t GetGuideMark() const { return m_guideMark; }
-    bool IsConfirmPending() const { return m_confirmPending; }
     bool IsMessagePending() const { return m_messagePending; }
     // What the view last asked the general window for (kind, form, text id, values).
     const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
 
     void SetSortKind(uint8_t kind) { m_sortKind = kind; }
     void SetClearedLast(bool on) { m_clearedLast = on; }
-    bool IsClearedLast() const { return m_clearedLast; }
-    uint8_t GetPage() const { return m_page; }
-    uint8_t GetListType() const { return m_listType; }
-    uint8_t GetSlotType() const { return m_slotType; }
-    uint8_t GetZaduzoravMenuType() const { return m_boardType; }
-    uint8_t GetSortKind() const { return m_sortKind; }
-    const LayerNames& GetLayerNames() const { return m_names; }
     const QuestListEntry& GetEntry(uint32_t index) const { return m_entries[index < kEntryCapacity ? index : 0]; }
     uint32_t GetEntryCount() const { return m_entryCount; }
 
@@ -207,6 +197,7 @@ private:
     INVENTORY_VIEW_WINDOW m_lastWindow;
     int32_t m_previousCursor = -1;  // the cursor at the last fill of the current item
     varo::CResTexture* m_statusIcons = nullptr;  // one reference while held
+    friend struct MenuQuestListViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

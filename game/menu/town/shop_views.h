@@ -98,18 +98,11 @@ public:
     const EQUIP_ROW_LIST& GetPartyRows() const { return m_partyRows; }
 
     void SetCurrentRow(int32_t row) { m_current = row; }
-    int32_t GetCurrentRow() const { return m_current; }
     uint8_t GetShopType() const { return m_shopType; }
     void SetShopType(uint8_t type);
     bool IsCoinShop() const { return m_shopType == kShopTypeCoinExchange; }
-    bool IsEquipmentOnOffer() const { return m_equipOnOffer != 0; }
-    bool IsEquipMode() const { return m_equipMode != 0; }
     // The main menu's member equipment page was asked for ("open_equip_menu"): the shop takes no
     // input until that request has run.
-    bool IsEquipPageOpen() const { return m_equipPage != 0; }
-    uint32_t GetLastEquipment() const { return m_lastEquipment; }
-    uint8_t GetCompareMode() const { return m_compareMode; }
-    int32_t GetGuideMode() const { return m_guideMode; }
     const INVENTORY_VIEW_WINDOW& GetLastWindow() const { return m_lastWindow; }
 
 private:
@@ -142,6 +135,7 @@ private:
     NUMBER_PRIMITIVE_INFO m_infoDigits{};  // the grade digits of "shop_info_equip"
     uint8_t m_infoPrepared = 0;
     EQUIP_ROW_LIST m_partyRows{};
+    friend struct MenuShopListViewPeek;  // read accessors only tests use
 };
 
 class CMenuShopSellListView : public varo::TAddPropertyCreator<CMenuShopSellListView, CMenuInventoryEquipView> {
@@ -184,7 +178,6 @@ public:
     int64_t GetSelectionTotal() const;
     void SellSelected();
 
-    uint32_t GetSelectionCount() const { return m_selectionCount; }
     bool IsSelected(uint32_t handle) const;
     uint32_t GetSellCount() const { return m_sellCount; }
     const PARTY_EQUIP_ROW& GetPartyRow(uint32_t i) const { return m_party[i < 6 ? i : 0]; }
@@ -202,6 +195,7 @@ private:
     uint8_t m_setSellPending = 0;
     uint8_t m_moneyWarningPending = 0;
     int32_t m_pendingAnswer = -1;
+    friend struct MenuShopSellListViewPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

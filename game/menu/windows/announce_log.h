@@ -66,7 +66,6 @@ public:
     // The size the log is drawn at: every layer model of the screen takes it (written only when it
     // changes); a copy made later takes it at the next call.
     void SetLogScale(float scale);
-    float GetLogScale() const { return m_scale; }
 
     ANNOUNCE_LOG_ENTRY m_entries[kEntryCount];  // 0 the newest
     float m_displayTimer = 0.0f;  // left before the oldest shown entry leaves
@@ -91,6 +90,7 @@ private:
     float CallFloat(const char* name, const varo::ScriptValue* args, int32_t argCount, float fallback);
 
     varo::ResourceGroupRef* m_groupTable = nullptr;
+    friend struct MenuAnnounceLogPeek;  // read accessors only tests use
 };
 
 // The open log screen, or null.

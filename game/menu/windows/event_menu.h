@@ -207,7 +207,6 @@ public:
     // 0 no pack (or its load failed), 1 loading, 2 loaded.
     uint8_t GetPictureState() const;
     bool IsPictureFailed() const;
-    uint32_t GetPictureHash() const { return m_pictureHash; }
     uint8_t GetState() const { return m_state; }
     // The pack's texture into the material slot "ill_dmy00" of picture layer `offset`; the
     // picture size taken from it. Nothing until the pack is loaded.
@@ -267,6 +266,7 @@ private:
     float m_planeH = 0.0f;
     float m_pictureW = 0.0f;
     float m_pictureH = 0.0f;
+    friend struct MenuEventMenuPeek;  // read accessors only tests use
 };
 
 // The event screen when it is open, or null.

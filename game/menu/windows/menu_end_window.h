@@ -26,9 +26,7 @@ public:
 
     // Chooses the message: the plain shutdown message when set, else the one that mentions saving.
     void SetNoSave(bool noSave) { m_noSave = noSave ? 1 : 0; }
-    bool IsNoSave() const { return m_noSave != 0; }
     bool IsPaused() const { return m_paused != 0; }
-    float GetSavedTimeScale() const { return m_savedTimeScale; }
 
     // Resumes first when still paused (and the application is not ending).
     void Term() override;
@@ -53,6 +51,7 @@ private:
     uint8_t m_noSave = 0;
     uint8_t m_savedCursor = 0;
     uint8_t m_paused = 0;
+    friend struct MenuEndWindowPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -74,7 +74,6 @@ public:
     // and builds nothing (the next call builds).
     bool BuildLines(const char* const (&entries)[7], float lineHeight, float boxHeight, float boneY);
     uint32_t GetLineCount() const { return m_lineCount; }
-    const EULA_LINE* GetLines() const { return m_pLines; }
     const char* GetText() const { return m_pText; }
     EulaScroll& GetScroll() { return m_scroll; }
 
@@ -122,6 +121,7 @@ private:
     EulaScroll m_scroll;
     uint32_t m_textId;
     varo::MenuTextHandle m_template = 0;
+    friend struct MenuEulaViewPeek;  // read accessors only tests use
 };
 
 // Completes the class's registration, so menu data can create the view by its class name (a

@@ -119,12 +119,9 @@ public:
     // No window, or the open one is timed.
     bool CanOpen() const { return m_windowLayer == 0 || m_time > 0.0f; }
     uint32_t GetWindowLayer() const { return m_windowLayer; }
-    uint8_t GetFocusedButton() const { return m_focused; }
     uint8_t GetResultByte() const { return m_result; }
-    bool IsSingle() const { return m_single != 0; }
     uint8_t GetKind() const { return m_kind; }
     uint32_t GetNumber() const { return m_number; }
-    uint32_t GetMaximum() const { return m_maximum; }
     bool IsSortWindow(uint32_t layerHash) const { return m_kind == kKindSort && layerHash != 0 && layerHash == m_windowLayer; }
     // The attached layer of a slot (0 or 1): screen, layer and its offset; null when none.
     struct ATTACHED_LAYER {
@@ -204,6 +201,7 @@ private:
     GeneralWindowValueFn m_valueChanged = nullptr;
     GeneralWindowCursorFn m_cursorMoved = nullptr;
     ATTACHED_LAYER m_attached[2];
+    friend struct MenuGeneralWindowPeek;  // read accessors only tests use
 };
 
 // What OpenGeneralWindow takes: the first record set of message, number and sort chooses the form

@@ -43,14 +43,10 @@ public:
     void OnSetupLayer() override;
     // The picture layer closed: the picture is taken off it and released.
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
-    bool IsCaptionShown() const { return m_captionShown; }
-    bool IsSaveIconShown() const { return m_saveIconShown; }
     // Asks for the picture of the destination; nothing when either id is 0, for a jump between
     // "k01" and "k03", or when the destination has no picture or the table no "path_base".
     void SetMapJumpPicture(uint32_t destinationMap, uint32_t currentMap);
     void SetCaptionAllowed(bool allowed) { m_captionAllowed = allowed; }
-    bool IsCaptionAllowed() const { return m_captionAllowed; }
-    const varo::CResTexture* GetPicture() const { return m_picture; }
 
 private:
     void ReleasePicture();
@@ -65,6 +61,7 @@ private:
     float m_saveIconTime = 0.0f;
     bool m_captionAllowed = true;
     varo::CResTexture* m_picture = nullptr;  // one reference held
+    friend struct MenuLoadingPeek;  // read accessors only tests use
 };
 
 // The open "loading_menu" screen, or null.

@@ -114,7 +114,6 @@ public:
     void SetCloseOthers(bool on) { m_closeOthers = on ? 1 : 0; }
     void SetPending() { m_pending = 1; }
     uint32_t GetMainLayerHash() const { return m_mainLayerHash; }
-    float GetDurationInUse() const { return m_durationInUse; }
 
 private:
     void StepTalk();
@@ -157,6 +156,7 @@ private:
     uint8_t m_savedLock = 0;
     // The position node number ("_pos%02d") the build placed each choice layer object at.
     uint32_t m_choiceNode[kChoicePositions] = {};
+    friend struct MenuTalkWinPeek;  // read accessors only tests use
 };
 
 // The three windows by menu id, null when absent.

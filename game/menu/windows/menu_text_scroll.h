@@ -61,7 +61,6 @@ public:
 
     const TEXT_SCROLL_ENTRY* FindEntry(uint32_t textHash) const;
     uint16_t GetEntryCount() const { return m_entryCount; }
-    uint32_t GetScreenWidth() const { return m_screenWidth; }
 
 private:
     TEXT_SCROLL_ENTRY* Entry(uint32_t textHash);
@@ -78,6 +77,7 @@ private:
     uint32_t m_screenHeight = 0;
     uint16_t m_entryCount = 0;
     uint8_t m_entryAllocator = 0;
+    friend struct MenuTextScrollComponentPeek;  // read accessors only tests use
 };
 
 CMenuTextScrollComponent* FindMenuTextScroll(varo::CObject* object);

@@ -84,14 +84,10 @@ public:
     // The notice's item line: a post of another item replaces the waiting line, one of the same
     // item and class refreshes it; taking it leaves none waiting.
     void PostItemLine(uint32_t noticeClass, uint32_t itemId);
-    const RPG_INFO_ITEM_LINE& GetItemLine() const { return m_itemLine; }
     RPG_INFO_ITEM_LINE TakeItemLine();
 
     RPG_INFO_AREA_BLOCK& GetAreaBlock() { return m_area; }
     void SetMenuFlag() { m_frameFlags[1] = 1; }
-    bool GetMenuFlag() const { return m_frameFlags[1] != 0; }
-    uint8_t GetBannerState() const { return m_bannerState; }
-    int16_t GetCurrentBanner() const { return m_currentBanner; }
     const WEAPON_TELOP_REQUEST& GetBanner(uint32_t slot) const { return m_banners[slot < kBannerCount ? slot : 0]; }
 
 private:
@@ -113,6 +109,7 @@ private:
     float m_pulseMax = 1.65f;
     uint8_t m_bannerState = 0;
     int16_t m_currentBanner = -1;
+    friend struct MenuRpgInfoPeek;  // read accessors only tests use
 };
 
 // The open window, or null.

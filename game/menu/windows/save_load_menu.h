@@ -180,7 +180,6 @@ public:
     void FillItems();
     // The loading icon of the item in a slot (null when none was made); how many entries are used.
     const SaveProgressIcon* GetProgressIcon(uint32_t slot) const;
-    uint32_t GetProgressIconCount() const { return m_progressCount; }
 
 private:
     void Read();
@@ -229,6 +228,7 @@ private:
     uint8_t m_itemCount = 0;  // bound items: one past the last bound
     uint8_t m_firstShown = 0;
     bool m_redrawItems = false;
+    friend struct MenuSaveLoadListViewPeek;  // read accessors only tests use
 };
 
 // Writes a row's texts into the text parts of one list item layer: every text cleared, then the
@@ -261,7 +261,6 @@ public:
 
     // The last window asked for and how many were.
     const SaveLoadWindow& GetLastWindow() const { return m_lastWindow; }
-    uint32_t GetWindowCount() const { return m_windowCount; }
     // Each frame of the screen: a window waiting for its screen opens once it can.
     void Step();
 
@@ -277,6 +276,7 @@ private:
     int32_t m_answer = -1;
     bool m_replaceable = false;  // the open window is one later windows replace
     bool m_fieldSuspended = false;
+    friend struct SaveLoadMenuHostPeek;  // read accessors only tests use
 };
 
 // The "save_load_menu" screen: the screen the list view works in. Its own list view is set up on
@@ -302,7 +302,6 @@ public:
     void OnSetupLayer() override;
 
     void AttachListView(CMenuSaveLoadListView* view) { m_pListView = view; }
-    CMenuSaveLoadListView* GetListView() const { return m_pListView; }
     // The row under the cursor of "save_load_list"; null without a list view, without a cursor
     // or while the list layer is not shown.
     const SaveLoadRow* GetSelectedRow() const;
@@ -319,6 +318,7 @@ private:
     bool m_displayHeld = false;
     CSaveLoadMenuHost m_host;
     CMenuSaveLoadListView m_ownView;
+    friend struct MenuSaveLoadPeek;  // read accessors only tests use
 };
 // The screen registered as "save_load_menu" now, or null.
 CMenuSaveLoad* GetSaveLoadScreen();

@@ -126,7 +126,6 @@ public:
     // A slot's layer has closed: its highlight stopped, the slot reset, the layer closed at once.
     void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
 
-    bool HasStarted() const { return m_started; }
     const TALK_ICON_SLOT& GetBalloonSlot(uint32_t i) const { return m_talk[i < kTalkSlots ? i : 0]; }
     const TALK_ICON_SLOT& GetMarkSlot(uint32_t i) const { return m_markers[i < kMarkerSlots ? i : 0]; }
 
@@ -141,6 +140,7 @@ private:
     TALK_ICON_SLOT m_markers[kMarkerSlots];
     uint8_t m_ready = 1;
     bool m_started = false;
+    friend struct TalkIconCtrlPeek;  // read accessors only tests use
 };
 
 // The name hash of the button texture (pack "balloonicon00.q7tx") a balloon of `iconClass` shows

@@ -111,7 +111,7 @@ private:
     uint8_t m_versionTriggerPending = 0;
 
 public:
-    uint8_t IsHudReady() const { return m_hudReady; }
+    friend struct AirShipStatePeek;  // read accessors only tests use
 };
 
 // 15: the kingdom scene while the field waits.

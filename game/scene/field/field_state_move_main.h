@@ -49,8 +49,6 @@ public:
     // The map-entry reset of the heads-up and the menu state; fades in when the screen is black.
     static void ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags);
     bool IsSetupDone() const { return m_setupDone != 0; }
-    bool IsSaveErrorPending() const { return m_saveErrorPending != 0; }
-    const FREE_MOVE_HUD_FLAGS& GetHudFlags() const { return m_hud; }
 
 private:
     enum class Step : uint8_t { kContinue, kKeep, kFinish };
@@ -84,6 +82,7 @@ private:
     uint8_t m_saveErrorPending = 0;
     uint8_t m_saveStartFailed = 0;
     uint8_t m_rideBlocksMenu = 0;
+    friend struct MoveMainStatePeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

@@ -47,7 +47,6 @@ public:
 
     CRpgStateMachine& GetMachine() { return m_machine; }
     // The first of the 24 frame-step types while started; null before the start and after the end.
-    varo::CComponentType* GetSteps() const { return m_pSteps; }
     bool AreStepsStarted() const { return m_stepsStarted != 0; }
     void SetStepsStarted() { m_stepsStarted = 1; }
     // The bound action set, or null.
@@ -69,6 +68,7 @@ private:
     uint8_t m_sequencesBound = 0;  // the world's trigger sequences bound to the runners
     uint8_t m_hidden = 0;
     uint8_t m_paused = 0;
+    friend struct SceneRpgPeek;  // read accessors only tests use
 };
 
 // The field scene that has started and not ended, or null.

@@ -17,8 +17,6 @@ public:
     // The frame of the applied lights: their time runs on by dt (the map frame's block effects).
     // Released lights have no time: it stays 0 until the next Apply starts it again from 0.
     void Update(float dt);
-    int32_t GetSelected() const { return m_selected; }
-    bool IsApplied() const { return m_applied != 0; }
     // How long the applied lights have been lit, in seconds.
     float GetTime() const { return m_time; }
 
@@ -26,6 +24,7 @@ private:
     int32_t m_selected = -1;
     float m_time = 0.0f;
     uint8_t m_applied = 0;
+    friend struct BlockLightSetPeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

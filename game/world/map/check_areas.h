@@ -90,13 +90,10 @@ public:
     void Linger(float dt);
 
     uint32_t GetAreaCount() const { return m_areaCount; }
-    uint32_t GetContactCount() const { return m_contactCount; }
     const CheckAreaEntry& GetArea(uint32_t i) const { return m_areas[i]; }
     const CheckAreaEntry& GetContact(uint32_t i) const { return m_contacts[i]; }
-    const CheckAreaEnteredSet& GetEntered() const { return m_entered; }
     // The area whose callback stopped the last walk (its trigger fired), kept until an event that
     // takes over drops it (kind 0: none).
-    const CheckAreaResult& GetPendingTrigger() const { return m_pending; }
     void ClearPendingTrigger() { m_pending = CheckAreaResult{}; }
 
 private:
@@ -106,6 +103,7 @@ private:
     uint32_t m_contactCount = 0;
     CheckAreaEnteredSet m_entered;
     CheckAreaResult m_pending;
+    friend struct CheckAreaTrackerPeek;  // read accessors only tests use
 };
 
 // The layout records of the map's data that are in use.

@@ -203,11 +203,9 @@ public:
     static AreaShape MakeDoorArea(const varo::TVector3& position, float yaw, float height, float radius);
 
     NaviPathSearchQueue& GetQueue() { return m_queue; }
-    float GetAgentHeight() const { return m_agentHeight; }
     void SetAgentHeight(float height) { m_agentHeight = height; }
     // The map's navigation cost factor: a map jump sets it by the destination's kind (wide maps
     // weigh more than towns and dungeons).
-    float GetCostFactor() const { return m_costFactor; }
     void SetCostFactor(float factor) { m_costFactor = factor; }
 
 private:
@@ -227,6 +225,7 @@ private:
     float m_costFactor = 1.0f;
     NaviPathSearchQueue m_queue;
     CMapNaviExEdge m_exEdges;
+    friend struct MapNaviMeshManagerPeek;  // read accessors only tests use
 };
 
 // Every node has at least three corners and every corner, link position, link node and edge

@@ -128,7 +128,6 @@ public:
     uint16_t AcquireCacheEntry(const NAVI_MESH_NODE_HDL& goal);
     uint32_t GetNewEnd() const { return m_newEnd; }
     uint32_t GetTouchedEnd() const { return m_touchedEnd; }
-    uint32_t GetFirstDispatched() const { return m_firstDispatched; }
     uint32_t GetLastDispatched() const { return m_lastDispatched; }
     CMapNaviMeshManager* GetManager() const { return m_pManager; }
 
@@ -168,6 +167,7 @@ private:
     uint16_t m_cacheFirst = 0xFFFF;
     uint16_t m_cacheLast = 0xFFFF;
     uint32_t m_lastWorker = 0;
+    friend struct NaviPathSearchQueuePeek;  // read accessors only tests use
 };
 
 }  // namespace vesk

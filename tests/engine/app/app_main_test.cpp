@@ -14,6 +14,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "platform/os/process.h"
 #include "tests/engine/app/frame_loop_fixture.h"
+#include "tests/support/peek/engine/app/app_main_peek.h"
 #include "tests/support/temp_folder.h"
 
 namespace varo {
@@ -40,12 +41,12 @@ TEST_F(FrameLoopTest, PacingWaitsOnTheCounter) {
         VirtualClock::Advance(c.work);
         const double frameTime = pacer.Pace(c.limiting, c.interval);
         EXPECT_NEAR(frameTime, c.work, 1e-4) << c.work;
-        EXPECT_NEAR(pacer.GetPreviousWait(), c.wait, 1e-4) << c.interval;
+        EXPECT_NEAR(varo::FramePacerPeek::GetPreviousWait(pacer), c.wait, 1e-4) << c.interval;
         // The wait counts in the next frame's time, and is taken off again.
         VirtualClock::Advance(c.work);
         const double next = pacer.Pace(c.limiting, c.interval);
         EXPECT_NEAR(next, c.work + c.wait, 1e-4);
-        EXPECT_NEAR(pacer.GetPreviousWait(), c.wait, 1e-4);
+        EXPECT_NEAR(varo::FramePacerPeek::GetPreviousWait(pacer), c.wait, 1e-4);
     }
 }
 
@@ -70,7 +71,7 @@ TEST_F(FrameLoopTest, PacingSleepsForTheBulkOfTheWaitAndSpinsTheRest) {
     pacer.Start();
     VirtualClock::Advance(0.010);
     EXPECT_NEAR(pacer.Pace(true, 2), 0.010, 1e-4);
-    EXPECT_NEAR(pacer.GetPreviousWait(), 0.021667, 1e-4);
+    EXPECT_NEAR(varo::FramePacerPeek::GetPreviousWait(pacer), 0.021667, 1e-4);
     EXPECT_EQ(g_sleeps, 1u);
     EXPECT_NEAR(static_cast<double>(g_sleptTicks) * 1e-9, 0.021667 - CFramePacer::kSpinSeconds, 1e-4);
     VirtualClock::Advance(0.010);
@@ -116,13 +117,13 @@ TEST_F(FrameLoopTest, SleepingPacerKeepsWholeDisplayFramesWithoutSpinning) {
     EXPECT_NEAR(static_cast<double>(VirtualClock::now - first) * 1e-9, 4.0 / 60.0 + 0.0003, 2e-5);
     // The measured time is the frame's work and the wait before it, as the pacer on the counter
     // measures it.
-    const float lastWait = pacer.GetPreviousWait();
+    const float lastWait = varo::FramePacerPeek::GetPreviousWait(pacer);
     EXPECT_NEAR(lastWait, 1.0 / 60.0 - 0.004, 2e-5);  // the late end of the sleep before it is made up
     // A frame slower than its period is not waited for.
     VirtualClock::Advance(0.030);
     EXPECT_NEAR(pacer.PaceSleeping(true, 1), 0.030 + lastWait, 2e-5);
     EXPECT_EQ(g_sleeps, 4u);
-    EXPECT_EQ(pacer.GetPreviousWait(), 0.0f);
+    EXPECT_EQ(varo::FramePacerPeek::GetPreviousWait(pacer), 0.0f);
     // Interval 2 paces to 1/30 s from there; limiting off never sleeps.
     g_lateTicks = 0;
     const uint64_t from = VirtualClock::now;

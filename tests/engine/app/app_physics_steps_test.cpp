@@ -9,15 +9,18 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/object/manager_types.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/contact_reports.h"
-#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/runtime/system_config.h"
 #include "platform/physics/physics_scene.h"
+#include "tests/support/peek/engine/physics/cloth_render_resources_peek.h"
+#include "tests/support/peek/engine/physics/collision_manager_peek.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -81,8 +84,9 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
     ASSERT_EQ(GetApexManager(), &GetApexManagerRecord());
     ASSERT_NE(GetApexManager()->scene, nullptr);
     EXPECT_EQ(GetApexManager()->scene->GetPhysicsScene(), scene);  // laid over the stepped scene
-    EXPECT_EQ(scene->GetDebugRenderLevel(), 0u);
-    EXPECT_EQ(GetPhysicsRenderResourceManager().GetClothCount(), 128u);  // "CLOTH_NUM" not configured
+    EXPECT_EQ(plat::physics::ScenePeek::GetDebugRenderLevel(*scene), 0u);
+    EXPECT_EQ(varo::PhysicsRenderResourceManagerPeek::GetClothCount(GetPhysicsRenderResourceManager()),
+              128u);  // "CLOTH_NUM" not configured
     EXPECT_EQ(GetClothList()->GetCapacity(), 128u);
     EXPECT_TRUE(GetClothList()->IsKeyed());
     EXPECT_NE(GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108), nullptr);
@@ -90,14 +94,15 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
     ASSERT_TRUE(collision->defaultStep());
     const CCollisionManager& manager = GetCollisionManager();
     EXPECT_EQ(manager.GetAllocatorId(), 7u);
-    EXPECT_EQ(manager.GetEntriesPerBuffer(), 32u);
-    EXPECT_EQ(scene->GetSimulationEventCallback(), &GetDefaultContactReportCallback());
+    EXPECT_EQ(varo::CollisionManagerPeek::GetEntriesPerBuffer(manager), 32u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulationEventCallback(*scene),
+              &GetDefaultContactReportCallback());
     EXPECT_NE(scene->GetFlags() & plat::physics::kSceneKinematicPairs, 0u);
     EXPECT_EQ(GetContactReportStore().front->contacts.capacity, 32u);
     EXPECT_EQ(area.LiveBlocks(), 7u);  // scratch, render resources, cloths, 2 x 2 report lists
 
     for (int pass = 0; pass < 2; ++pass) PhysicsTermRow("CollisionManager")();
-    EXPECT_EQ(scene->GetSimulationEventCallback(), nullptr);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulationEventCallback(*scene), nullptr);
     EXPECT_EQ(GetContactReportStore().front, nullptr);
     for (int pass = 0; pass < 2; ++pass) PhysicsTermRow("Physics")();
     EXPECT_EQ(GetApexManager(), nullptr);

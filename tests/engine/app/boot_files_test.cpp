@@ -12,8 +12,8 @@
 #include "engine/app/file_system_start.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
-#include "engine/foundation/text/language_code.h"
 #include "engine/foundation/registration.h"
+#include "engine/foundation/text/language_code.h"
 #include "engine/menu/text/font_utility.h"
 #include "engine/menu/text/menu_font_color.h"
 #include "engine/menu/text/res_font.h"
@@ -21,6 +21,7 @@
 #include "engine/render/res_texture.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/peek/engine/menu/text/system_font_peek.h"
 
 namespace varo {
 namespace {
@@ -255,8 +256,8 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_TRUE(first->IsSetUp());
     EXPECT_EQ(first->GetResource(), Font("f_en"));
     EXPECT_EQ(FindFont("style2"_h)->GetResource(), Font("g_def"));
-    EXPECT_EQ(first->GetColorCallback(), &GetMenuFontColor);
-    EXPECT_STREQ(first->GetOpenTag(), "Cap");
+    EXPECT_EQ(varo::FontPeek::GetColorCallback(*first), &GetMenuFontColor);
+    EXPECT_STREQ(varo::SystemFontPeek::GetOpenTag(*first), "Cap");
     EXPECT_TRUE(first->HasTextConverter());
     EXPECT_EQ(GetGlyphCacheCapacity(), 768u);
     EXPECT_EQ(GetSystemGaijiTable().count, 4u);
@@ -270,8 +271,9 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     }
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutCommon);
     for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
-        EXPECT_EQ(GetSystemFont(i)->GetSizeReduction(), 3) << i;  // English: the other languages' offset
-        EXPECT_EQ(GetSystemFont(i)->GetHeightReduction(), 3) << i;
+        EXPECT_EQ(varo::SystemFontPeek::GetSizeReduction(*GetSystemFont(i)), 3)
+            << i;  // English: the other languages' offset
+        EXPECT_EQ(varo::SystemFontPeek::GetHeightReduction(*GetSystemFont(i)), 3) << i;
     }
 
     // Loading again replaces the font set; Russian takes its own layout value and size offset.
@@ -284,8 +286,8 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_EQ(Font("f_def")->GetRefCount(), 1u);
     EXPECT_EQ(GetGlyphCacheCapacity(), 100u);
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutRussian);
-    EXPECT_EQ(GetSystemFont(0)->GetSizeReduction(), -2);
-    EXPECT_EQ(GetSystemFont(0)->GetHeightReduction(), -2);
+    EXPECT_EQ(varo::SystemFontPeek::GetSizeReduction(*GetSystemFont(0)), -2);
+    EXPECT_EQ(varo::SystemFontPeek::GetHeightReduction(*GetSystemFont(0)), -2);
     EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageJapanese), 4);
     EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageGerman), 3);
     colours = savedColours;

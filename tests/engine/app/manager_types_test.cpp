@@ -7,6 +7,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/object/component_type.h"
+#include "tests/support/peek/engine/object/component_type_peek.h"
 
 namespace varo {
 namespace {
@@ -41,9 +42,9 @@ TEST_F(ManagerTypesTest, TypesRunTheirWorkInTheirPhasesWithoutComponents) {
     CComponentType* scene = GetManagerComponentType(ManagerType::kSceneManager,
                                                     GetManagerTypeInfo(ManagerType::kSceneManager).phaseMask);
     EXPECT_EQ(scene->GetPhaseMask(), 0x1CF);
-    EXPECT_TRUE(scene->RunsWhenEmpty());
+    EXPECT_TRUE(varo::ComponentTypePeek::RunsWhenEmpty(*scene));
     EXPECT_EQ(scene->GetCount(), 0);
-    EXPECT_EQ(scene->GetBuildStepPhase(), 0x1);  // the lowest phase bit
+    EXPECT_EQ(varo::ComponentTypePeek::GetBuildStepPhase(*scene), 0x1);  // the lowest phase bit
     SetManagerWork(ManagerType::kSceneManager, &RecordWork);
     ASSERT_TRUE(RunFrame(0.016f));
     EXPECT_EQ(g_work, (std::vector<std::string>{"1", "2", "4", "8", "64", "128", "256"}));
@@ -74,7 +75,7 @@ TEST_F(ManagerTypesTest, HookAnswersFollowEachTypesRule) {
         static bool s_post;
         s_post = false;
         type->SetPostUpdate([](CComponentType*, uint32_t) { s_post = true; });
-        type->UpdatePhase(type->GetBuildStepPhase());
+        type->UpdatePhase(varo::ComponentTypePeek::GetBuildStepPhase(*type));
         EXPECT_EQ(s_post, c.expected) << info.name;
     }
 }

@@ -16,8 +16,8 @@
 #include "engine/input/pad_list.h"
 #include "engine/input/pad_steam.h"
 #include "engine/render/device/device_unit.h"
-#include "engine/render/draw/draw_context.h"
 #include "engine/render/device/render_device.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/save/save_controller_steam.h"
@@ -32,6 +32,9 @@
 #include "platform/store/store_controller.h"
 #include "tests/engine/render/device_test_support.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/peek/engine/input/pad_peek.h"
+#include "tests/support/peek/engine/input/pad_steam_peek.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 #include "tests/support/temp_folder.h"
 
 namespace varo {
@@ -102,7 +105,7 @@ TEST_F(PlatformServices, PadListHasFivePadsWithTheStoreController) {
     EXPECT_EQ(lookups.front(), "set:InGameControls");
     EXPECT_EQ(lookups[1], "digital:btn_a");
     EXPECT_EQ(lookups.back(), "analog:right_stick");
-    EXPECT_EQ(GetStaticPadArray()->GetPadCount(), 5u);
+    EXPECT_EQ(varo::PadArrayPeek::GetPadCount(*GetStaticPadArray()), 5u);
     EXPECT_NE(GetFirstPadArray(), nullptr);
 }
 
@@ -137,7 +140,7 @@ TEST_F(PlatformServices, TheStorePadClaimsAControllerOnceThePlatformFramesHaveSe
     for (int i = 0; i < 9; ++i) frame(100);
     EXPECT_FALSE(steam->HasController()) << "0.9 s after it was plugged in";
     frame(100);
-    EXPECT_EQ(steam->GetControllerHandle(), 0x61u);
+    EXPECT_EQ(varo::PadSteamPeek::GetControllerHandle(*steam), 0x61u);
     EXPECT_TRUE(IsControllerClaimed(0x61));
     SetClockSource(previous);
     InitPerformanceClock();
@@ -177,7 +180,7 @@ TEST_F(PlatformServices, StoredModeSevenStartsInExclusiveFullScreenWithDefaultSi
     EXPECT_EQ(unit.GetDisplayTargetCount(), kDisplayTargetCount);
     EXPECT_EQ(unit.GetDisplayTarget(kRT_Main)->width, 1280);
     EXPECT_EQ(unit.GetDrawContextCount(), 3);
-    EXPECT_EQ(unit.GetDrawContext(2)->GetThreadPriority(), 5);
+    EXPECT_EQ(varo::DrawContextPeek::GetThreadPriority(*unit.GetDrawContext(2)), 5);
 }
 
 TEST_F(PlatformServices, StoredWindowedModeKeepsItsSize) {

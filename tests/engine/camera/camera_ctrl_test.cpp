@@ -12,6 +12,8 @@
 #include "engine/file/res_base.h"
 #include "engine/foundation/math.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/engine/camera/camera_anime_ctrl_peek.h"
+#include "tests/support/peek/engine/camera/camera_peek.h"
 
 namespace varo {
 namespace {
@@ -42,7 +44,7 @@ TEST_F(CameraTest, ControllersRunInTypeOrderOnlyWhenEnabledActiveAndNotBroken) {
     EXPECT_EQ(second->updates, 1);
     EXPECT_FLOAT_EQ(m_cameras[0]->GetEye().x, 2.0f);  // the later one's result shows
     // The hook saved the state before the walk of phase 0x8, after the controllers moved it.
-    EXPECT_FLOAT_EQ(m_cameras[0]->GetSavedState().eye.x, 2.0f);
+    EXPECT_FLOAT_EQ(varo::CameraPeek::GetSavedState(*m_cameras[0]).eye.x, 2.0f);
 
     first->breaks = true;
     RunCtrlFrame();
@@ -124,7 +126,7 @@ TEST_F(CameraAnimeTest, PlaysHoldsLoopsAndStopsOnTheEnd) {
     ASSERT_TRUE(m_ctrl->SetAnime(0, CCameraAnimeCtrl::kAttrHold));
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_ctrl->GetFrame(), 10.0f);  // held once, bit cleared
-    EXPECT_EQ(m_ctrl->GetAttr(), 0);
+    EXPECT_EQ(varo::CameraAnimeCtrlPeek::GetAttr(*m_ctrl), 0);
     EXPECT_FLOAT_EQ(camera.GetEye().x, 10.0f);
     EXPECT_FLOAT_EQ(camera.GetRef().y, 1.0f);
     RunCtrlFrame();  // 30 fps · 1/32 s
@@ -153,7 +155,7 @@ TEST_F(CameraAnimeTest, OffsetsScalesTurnAndFieldOfView) {
     EXPECT_NEAR(camera.GetEye().x, 5.0f, 1e-5f);
     EXPECT_NEAR(camera.GetEye().z, 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(camera.GetFov(), 0.5f);
-    EXPECT_TRUE(camera.IsProjectionDirty());
+    EXPECT_TRUE(varo::CameraPeek::IsProjectionDirty(camera));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/engine/camera/camera_peek.h"
 
 namespace varo {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(CameraTest, PerspectiveOrthographicAndOffsetProjections) {
     EXPECT_FLOAT_EQ(p.m[2][2], -2.0f);
     EXPECT_FLOAT_EQ(p.m[2][3], -3.0f);
     EXPECT_FLOAT_EQ(p.m[3][2], -1.0f);
-    EXPECT_FALSE(camera.IsProjectionDirty());
+    EXPECT_FALSE(varo::CameraPeek::IsProjectionDirty(camera));
 
     camera.GetProjectionOffset()->m[0][2] = 0.25f;  // a lens shift
     camera.SetPerspective(false);  // height from the distance: 2·10·tan(pi/4) = 20
@@ -163,8 +164,8 @@ TEST_F(CameraTest, PolarBasisAndSavedState) {
     camera.SetCtrlBreak(true);
     camera.SaveState();
     EXPECT_FALSE(camera.GetCtrlBreak());
-    EXPECT_FLOAT_EQ(camera.GetSavedState().eye.x, camera.GetEye().x);
-    EXPECT_FLOAT_EQ(camera.GetSavedState().farZ, 5000.0f);
+    EXPECT_FLOAT_EQ(varo::CameraPeek::GetSavedState(camera).eye.x, camera.GetEye().x);
+    EXPECT_FLOAT_EQ(varo::CameraPeek::GetSavedState(camera).farZ, 5000.0f);
 }
 
 TEST_F(CameraTest, ThePropertyTableChainsThirteenEntriesToTheObjectsTwelve) {
@@ -182,10 +183,10 @@ TEST_F(CameraTest, ThePropertyTableChainsThirteenEntriesToTheObjectsTwelve) {
     ASSERT_TRUE(table->SetRawByHash("m_vRef"_h, &camera, ref, sizeof ref));
     EXPECT_FLOAT_EQ(camera.GetRef().y, 1.0f);
     EXPECT_NE(camera.GetTransformCounter(), before);
-    EXPECT_FALSE(camera.IsProjectionDirty());
+    EXPECT_FALSE(varo::CameraPeek::IsProjectionDirty(camera));
     const float fov = 1.0f;
     ASSERT_TRUE(table->SetRawByHash("m_fFov"_h, &camera, &fov, sizeof fov));
-    EXPECT_TRUE(camera.IsProjectionDirty());
+    EXPECT_TRUE(varo::CameraPeek::IsProjectionDirty(camera));
     const float eye[3] = {0.0f, 0.0f, 3.0f};
     ASSERT_TRUE(table->SetRawByHash("localPos"_h, &camera, eye, sizeof eye));  // through the base
     EXPECT_FLOAT_EQ(camera.GetEye().z, 3.0f);

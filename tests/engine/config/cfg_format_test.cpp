@@ -3,6 +3,7 @@
 
 #include "engine/config/config.h"
 #include "tests/engine/config/cfg_test_util.h"
+#include "tests/support/peek/engine/config/cfg_reader_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -68,8 +69,8 @@ TEST(CfgFormat, DetectsEveryLayout) {
         CfgBinReader r;
         EXPECT_TRUE(r.Open(img.data(), img.size));
         EXPECT_EQ(r.IsBinary(), c.binary);
-        EXPECT_EQ(r.HasSecondSection(), c.second);
-        EXPECT_EQ(r.HasFooter(), c.footer);
+        EXPECT_EQ(varo::CfgBinReaderPeek::HasSecondSection(r), c.second);
+        EXPECT_EQ(varo::CfgBinReaderPeek::HasFooter(r), c.footer);
     }
 }
 
@@ -80,8 +81,8 @@ TEST(CfgFormat, SecondSectionIsRecognisedAndSkipped) {
     ASSERT_NE(r.GetSecondHeader(), nullptr);
     EXPECT_EQ(r.GetSecondHeader()->keyCount, 2u);
     EXPECT_EQ(r.GetSecondHeader()->sectionSize % 16, 0u);
-    ASSERT_NE(r.GetFooter(), nullptr);
-    EXPECT_EQ(r.GetFooter(), img.data() + img.size - 16);
+    ASSERT_NE(varo::CfgBinReaderPeek::GetFooter(r), nullptr);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetFooter(r), img.data() + img.size - 16);
     uint32_t n = 0;
     while (r.ReadNext(false)) ++n;
     EXPECT_EQ(n, 2u);

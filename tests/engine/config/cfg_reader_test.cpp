@@ -4,6 +4,7 @@
 #include "engine/config/config.h"
 #include "engine/foundation/bad_data.h"
 #include "tests/engine/config/cfg_test_util.h"
+#include "tests/support/peek/engine/config/cfg_reader_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -100,7 +101,7 @@ TEST_F(CfgReaderTest, WalkDispatchesInFileOrderToTheTagsReader) {
     EXPECT_EQ(rec.seen[2].via, "B");
     EXPECT_EQ(rec.seen[2].values, "");
     EXPECT_EQ(rec.seen[3].values, "i" + std::to_string(static_cast<int32_t>("x"_h.value)) + " s''");
-    EXPECT_EQ(reader.GetEntriesRead(), 4u);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), 4u);
     EXPECT_EQ(reader.ReadNext(true), nullptr);
 
     // Suppressed default: unknown tags vanish silently.
@@ -137,7 +138,7 @@ TEST_F(CfgReaderTest, RunsOfOneTagCostOneBisection) {
     reader.Walk();
     EXPECT_EQ(rec.seen.size(), 16u);
     // ALPHA is the first row after sorting? Whatever it is, each run needs at most one search.
-    EXPECT_LE(reader.GetBisectionCount(), 3u);
+    EXPECT_LE(varo::CfgBinReaderPeek::GetBisectionCount(reader), 3u);
 }
 
 TEST_F(CfgReaderTest, GlobalFallbackAndDefaultReader) {
@@ -194,7 +195,7 @@ TEST_F(CfgReaderTest, FindNextKeepsOrPassesTheEntry) {
     w.Entry("BETA").Int(4);
     Load(w.Build());
     ASSERT_TRUE(reader.FindNext("BETA"_h, true));
-    EXPECT_EQ(reader.GetEntriesRead(), 1u);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), 1u);
     const uint8_t* e = reader.ReadNext(true);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(LoadLe32(e), "BETA"_h.value);
@@ -203,11 +204,11 @@ TEST_F(CfgReaderTest, FindNextKeepsOrPassesTheEntry) {
     EXPECT_EQ(reader.ReadNext(false), nullptr);
     reader.ResetPosition();
     EXPECT_FALSE(reader.FindNext("DELTA"_h, true));
-    EXPECT_EQ(reader.GetEntriesRead(), 4u);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), 4u);
     EXPECT_EQ(reader.ReadNext(false), nullptr);  // stays at the end
     reader.ResetPosition();
     EXPECT_TRUE(reader.SkipToEnd());
-    EXPECT_EQ(reader.GetEntriesRead(), 4u);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), 4u);
 }
 
 TEST_F(CfgReaderTest, StringTableCopyServesLookups) {
@@ -384,7 +385,7 @@ TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     EXPECT_TRUE(reader.Walk());
     ASSERT_EQ(rec.seen.size(), 1u);
     EXPECT_EQ(rec.seen[0].values, "i1");
-    EXPECT_EQ(reader.GetBadEntryOffset(), 16u + 12u);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetBadEntryOffset(reader), 16u + 12u);
     EXPECT_EQ(reader.ReadNext(true), nullptr);  // stays stopped
     // Reported once, with the file and the entry's offset.
     EXPECT_EQ(GetBadDataReportCount(), reports + 1);
@@ -457,8 +458,8 @@ TEST_F(CfgReaderTest, AReadersStepIntoAnEntryThatDoesNotFitStopsTheWalkOnce) {
         }
         ASSERT_EQ(rec.seen.size(), 1u);
         EXPECT_EQ(GetBadDataReportCount(), reports + 1);
-        EXPECT_EQ(reader.GetBadEntryOffset(), 16u + 12u);
-        EXPECT_EQ(reader.GetEntriesRead(), 1u);
+        EXPECT_EQ(varo::CfgBinReaderPeek::GetBadEntryOffset(reader), 16u + 12u);
+        EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), 1u);
     }
 }
 
@@ -502,8 +503,8 @@ TEST_F(CfgReaderTest, WalkAndEntryByEntryReadsDispatchTheSameEntries) {
             Load(bytes);
             EXPECT_TRUE(reader.Walk());
             const std::vector<cfgtest::Seen> walked = rec.seen;
-            const uint32_t walkedCount = reader.GetEntriesRead();
-            const uint32_t walkedBad = reader.GetBadEntryOffset();
+            const uint32_t walkedCount = varo::CfgBinReaderPeek::GetEntriesRead(reader);
+            const uint32_t walkedBad = varo::CfgBinReaderPeek::GetBadEntryOffset(reader);
             rec.seen.clear();
             Load(bytes);
             while (reader.ReadNext(true) != nullptr) {
@@ -514,8 +515,8 @@ TEST_F(CfgReaderTest, WalkAndEntryByEntryReadsDispatchTheSameEntries) {
                 EXPECT_EQ(rec.seen[i].tag, walked[i].tag) << i;
                 EXPECT_EQ(rec.seen[i].values, walked[i].values) << i;
             }
-            EXPECT_EQ(reader.GetEntriesRead(), walkedCount);
-            EXPECT_EQ(reader.GetBadEntryOffset(), walkedBad);
+            EXPECT_EQ(varo::CfgBinReaderPeek::GetEntriesRead(reader), walkedCount);
+            EXPECT_EQ(varo::CfgBinReaderPeek::GetBadEntryOffset(reader), walkedBad);
         }
     }
 }

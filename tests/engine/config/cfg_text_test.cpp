@@ -9,6 +9,7 @@
 
 #include "engine/config/config.h"
 #include "tests/engine/config/cfg_test_util.h"
+#include "tests/support/peek/engine/config/cfg_reader_peek.h"
 
 namespace varo {
 namespace {
@@ -42,7 +43,7 @@ Parsed Parse(std::string_view text, CfgTextEncoding encoding = CfgTextEncoding::
     EXPECT_FALSE(r.IsBinary());
     r.SetTextEncoding(encoding);
     EXPECT_TRUE(r.ParseText());
-    return {rec.seen, r.GetTextErrorCount(), r.GetTextLastError()};
+    return {rec.seen, r.GetTextErrorCount(), varo::CfgBinReaderPeek::GetTextLastError(r)};
 }
 
 std::vector<std::string> ValuesOf(const Parsed& p) {
@@ -408,7 +409,7 @@ TEST(CfgText, FindNextAndCallerBuffers) {
     EXPECT_STREQ(small.GetTextString(4), "de");
     EXPECT_EQ(small.GetTextString(4), strings + 4);
     EXPECT_EQ(small.ParseStatement(false), nullptr);  // 9 bytes do not fit
-    EXPECT_EQ(small.GetTextLastError().error, CfgTextError::kStringTooLong);
+    EXPECT_EQ(varo::CfgBinReaderPeek::GetTextLastError(small).error, CfgTextError::kStringTooLong);
 
     CfgTextWorkAreas areas;
     CfgBinReader own;

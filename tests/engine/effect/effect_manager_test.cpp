@@ -11,6 +11,9 @@
 #include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "tests/engine/effect/effect_fixture.h"
+#include "tests/support/peek/engine/effect/effect_manager_peek.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/engine/file/res_effect_base_peek.h"
 
 namespace varo::test {
 namespace {
@@ -80,13 +83,13 @@ TEST_F(EffectManagerTest, InitSetsAllocatorsAndMakesTheHiddenRoot) {
     EXPECT_EQ(m_manager.GetAllocatorId(), 24);
     EXPECT_EQ(m_manager.GetSecondAllocatorId(), 25);
     EXPECT_EQ(m_manager.GetObjectAllocatorId(), 23);
-    EXPECT_EQ(m_manager.GetPreBuildTag(), 2);
-    EXPECT_EQ(m_manager.GetSearchListIndex(), 1);
-    CObject* root = m_manager.GetEffectObject(m_manager.GetRootHandle());
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetPreBuildTag(m_manager), 2);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetSearchListIndex(m_manager), 1);
+    CObject* root = m_manager.GetEffectObject(varo::EffectManagerDefaultPeek::GetRootHandle(m_manager));
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->GetName(), "PreReadEffObjRoot");
     EXPECT_EQ(root->GetParent(), GetRootObject());
-    EXPECT_EQ(m_manager.GetReserveList().GetCapacity(), 8);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCapacity(), 8);
 }
 
 TEST_F(EffectManagerTest, PreBuildCountsReferencesAndReleaseStopsAtZero) {
@@ -127,7 +130,7 @@ TEST_F(EffectManagerTest, PreBuildChoosesTheKindByExtension) {
         ASSERT_EQ(m_model.requests.size(), 1u);
         EXPECT_EQ(m_model.requests[0], c.request);
         EXPECT_EQ(entry->GetSecondAllocatorId(), c.secondAllocator);
-        EXPECT_STREQ(entry->GetFileName(), c.name);
+        EXPECT_STREQ(varo::ResEffectBasePeek::GetFileName(*entry), c.name);
         EXPECT_EQ(entry->GetRefCount(), 1u);
         EXPECT_TRUE(entry->IsLoaded());  // the fake sub-resources report loaded
     }
@@ -153,7 +156,8 @@ TEST_F(EffectManagerTest, ObjectFilePreBuildMakesAHiddenNamedObjectUnderTheRoot)
     EXPECT_STREQ(object->GetName(), name);
     EXPECT_FALSE(object->HasFlag(kObjectEnabled));
     EXPECT_FALSE(object->HasFlag(kObjectDisplay));
-    EXPECT_EQ(object->GetParent(), m_manager.GetEffectObject(m_manager.GetRootHandle()));
+    EXPECT_EQ(object->GetParent(),
+              m_manager.GetEffectObject(varo::EffectManagerDefaultPeek::GetRootHandle(m_manager)));
     // Its object resource has not loaded: the pass leaves it unfinished.
     m_manager.UpdateResources(0.1f);
     EXPECT_FALSE(entry->IsObjectSetUp());
@@ -170,7 +174,7 @@ TEST_F(EffectManagerTest, EffectObjectsAreNamedByIdAndCounterAndMadeUnique) {
     // Unknown id: no object, but the counter moved on.
     EXPECT_EQ(m_manager.CreateEffect(Request(0x999)), nullptr);
     EXPECT_EQ(FindObjectNamed("eff_00000999_00000002"), nullptr);
-    EXPECT_EQ(m_manager.GetObjectCounter(), 3u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetObjectCounter(m_manager), 3u);
     // A taken name gets the first free variant.
     CreateObjectInArea<CObject>(7, "eff_00001234_00000003", nullptr, 1);
     CEffectObjComponent* c = m_manager.CreateEffect(Request(0x1234));
@@ -201,7 +205,7 @@ TEST_F(EffectManagerTest, LoadedEffectStartsAtOnceWithTransformAndResourceRefere
     EXPECT_EQ(component->GetStage(1).motionHash, 0xA1u);
     EXPECT_EQ(component->GetCurrentStage(), 0);
     EXPECT_EQ(m_manager.GetEffectComponent(object->GetSearchHandle()), component);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
 }
 
 TEST_F(EffectManagerTest, StageSelection) {
@@ -248,12 +252,12 @@ TEST_F(EffectManagerTest, DelayedEffectStartsWhenItsDelayHasRunOut) {
     CEffectObjComponent* component = m_manager.CreateEffect(Request(0x50, 2.0f));
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(m_model.builds, 0u);  // reserved, not started
-    ASSERT_EQ(m_manager.GetReserveList().GetCount(), 1u);
+    ASSERT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 1u);
     m_manager.Update(1.0f);
     EXPECT_EQ(m_model.builds, 0u);
     m_manager.Update(1.0f);
     EXPECT_EQ(m_model.builds, 1u);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
 }
 
 TEST_F(EffectManagerTest, ReservationWaitsForItsResourceAndIsDroppedAfterThirtySeconds) {
@@ -262,9 +266,9 @@ TEST_F(EffectManagerTest, ReservationWaitsForItsResourceAndIsDroppedAfterThirtyS
     AddModelEffect(0x61, true);
     ASSERT_NE(m_manager.CreateEffect(Request(0x61, 40.0f)), nullptr);  // delay past the limit
     for (int i = 0; i < 29; ++i) m_manager.Update(1.0f);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 2u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 2u);
     m_manager.Update(1.0f);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
     EXPECT_EQ(m_model.builds, 0u);
     (void)resource;
 }
@@ -277,7 +281,7 @@ TEST_F(EffectManagerTest, LoadCompletingStartsTheReservedEffect) {
     static_cast<FakeEffectSubResource*>(resource->GetResource(0))->m_loaded = true;
     m_manager.Update(0.5f);
     EXPECT_EQ(m_model.builds, 1u);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
 }
 
 TEST_F(EffectManagerTest, FullReservationListStartsAtOnceWhichFailsWhileUnloaded) {
@@ -286,7 +290,7 @@ TEST_F(EffectManagerTest, FullReservationListStartsAtOnceWhichFailsWhileUnloaded
     ASSERT_NE(m_manager.CreateEffect(Request(0x70)), nullptr);
     m_model.buildFails = true;  // what an unloaded model does
     EXPECT_EQ(m_manager.CreateEffect(Request(0x70)), nullptr);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 1u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 1u);
 }
 
 TEST_F(EffectManagerTest, ObjectWithoutItsComponentIsDeletedAtOnce) {
@@ -298,7 +302,7 @@ TEST_F(EffectManagerTest, ObjectWithoutItsComponentIsDeletedAtOnce) {
     m_alloc.SetFailing(false);
     EXPECT_EQ(FindObjectNamed("eff_00000072_00000000"), nullptr);
     EXPECT_EQ(resource->GetRefCount(), 0u);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
     CEffectObjComponent* component = m_manager.CreateEffect(Request(0x72));
     ASSERT_NE(component, nullptr);
     CObject::Delete(component->GetObject());
@@ -312,7 +316,7 @@ TEST_F(EffectManagerTest, FadeOutHoldsTheComponentAndStaleHandlesDoNothing) {
     const uint32_t handle = component->GetObject()->GetSearchHandle();
     m_manager.SetFadeOut(handle, 1.5f);
     EXPECT_EQ(component->GetHoldTime(), 1.5f);
-    EXPECT_TRUE(component->GetHoldFlag());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*component));
     CObject::Delete(component->GetObject());
     EXPECT_EQ(m_manager.GetEffectObject(handle), nullptr);
     EXPECT_EQ(m_manager.GetEffectComponent(handle), nullptr);
@@ -322,18 +326,18 @@ TEST_F(EffectManagerTest, FadeOutHoldsTheComponentAndStaleHandlesDoNothing) {
 TEST_F(EffectManagerTest, ClearThenInitGivesAWorkingManagerAgain) {
     AddModelEffect(0x90, false);
     ASSERT_NE(m_manager.CreateEffect(Request(0x90)), nullptr);
-    const uint32_t root = m_manager.GetRootHandle();
+    const uint32_t root = varo::EffectManagerDefaultPeek::GetRootHandle(m_manager);
     m_manager.Clear();
     m_manager.Clear();  // twice is harmless
     EXPECT_EQ(m_manager.GetAllocatorId(), 0);
     EXPECT_EQ(m_manager.GetEffectObject(root), nullptr);
-    EXPECT_FALSE(m_manager.GetReserveList().IsCreated());
+    EXPECT_FALSE(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).IsCreated());
     ASSERT_TRUE(m_manager.Init(4));
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
-    EXPECT_NE(m_manager.GetEffectObject(m_manager.GetRootHandle()), nullptr);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 0u);
+    EXPECT_NE(m_manager.GetEffectObject(varo::EffectManagerDefaultPeek::GetRootHandle(m_manager)), nullptr);
     AddModelEffect(0x91, true);
     EXPECT_NE(m_manager.CreateEffect(Request(0x91, 1.0f)), nullptr);
-    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 1u);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(m_manager).GetCount(), 1u);
     CEffectManagerDefault never;
     never.Clear();  // never initialised
 }

@@ -13,14 +13,15 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/model/anime/anime_context.h"
 #include "engine/model/anime/animation.h"
-#include "engine/model/model_object.h"
+#include "engine/model/anime/anime_context.h"
 #include "engine/model/anime/play_anime.h"
 #include "engine/model/anime/res_mot_event.h"
 #include "engine/model/anime/share_anime_list.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -159,7 +160,7 @@ TEST_F(EffectObjStageTest, AFadeInRaisesTheModelAlphaOverItsTimeAndHoldsWhileThe
         m_effect->Step(0.25f);
         EXPECT_FLOAT_EQ(m_object->GetModel().m_alpha, expected[i]) << i;
     }
-    EXPECT_EQ(m_effect->GetFadeInTime(), 0.0f);  // over
+    EXPECT_EQ(varo::EffectObjComponentPeek::GetFadeInTime(*m_effect), 0.0f);  // over
     // The distance fade takes the fade-in along.
     CCamera camera("fade_in_camera");
     camera.SetLocalPos(TVector3(0.0f, 0.0f, 0.0f));

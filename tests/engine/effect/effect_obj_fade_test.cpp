@@ -12,6 +12,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object_flags.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 
 namespace varo {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(EffectObjFadeTest, AStageChangeKeepsTheObjectAtFullAlpha) {
     StartEffectFade(*m_fade);
     EXPECT_TRUE(m_fade->IsFinished());
     m_fade->Step(0.1f);
-    EXPECT_TRUE(m_effect->IsAdvanceRequested());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::IsAdvanceRequested(*m_effect));
     EXPECT_EQ(m_object->GetModel().m_alpha, 1.0f);
     EXPECT_FALSE(m_object->HasFlag(kObjectPendingDelete));
 }

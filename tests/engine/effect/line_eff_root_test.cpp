@@ -17,6 +17,7 @@
 #include "engine/object/component_type.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "tests/engine/effect/effect_fixture.h"
+#include "tests/support/peek/engine/effect/line_eff_root_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo::test {
@@ -108,7 +109,7 @@ TEST_F(LineEffRootTest, TrailsFollowTheOwnerMoveWithAWarpAndAreDrawn) {
     LINE_TRAIL_STATE* first = root->GetLine(0);
     ASSERT_GE(first->used, 3u);
     EXPECT_FLOAT_EQ(first->nodes[first->head].position.x, 4.0f);
-    EXPECT_EQ(root->GetVanishTimer(), 0.0f);  // the owner is alive
+    EXPECT_EQ(varo::LineEffRootComponentPeek::GetVanishTimer(*root), 0.0f);  // the owner is alive
     float offset[3] = {1.0f, 2.0f, 3.0f};
     EXPECT_TRUE(root->OnMessage("MSG_EFFECT_WARP"_h, offset, 3, nullptr));
     EXPECT_FLOAT_EQ(first->nodes[first->head].position.x, 5.0f);
@@ -173,7 +174,8 @@ TEST_F(LineEffRootTest, TheControllerMakesLineObjectsWithOrWithoutAnOwnerAndSkip
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetTag(), 7u);
     ASSERT_NE(controller.FindLineEffectComponent(lonely), nullptr);
-    EXPECT_EQ(controller.FindLineEffectComponent(lonely)->GetOwnerHandle(), 0u);
+    EXPECT_EQ(varo::LineEffRootComponentPeek::GetOwnerHandle(*controller.FindLineEffectComponent(lonely)),
+              0u);
     CObject* control = CreatePooledObject(7, "line_control", nullptr, 1);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(made->HasFlag(kObjectEnable2), control->HasFlag(kObjectEnable2));
@@ -186,7 +188,8 @@ TEST_F(LineEffRootTest, TheControllerMakesLineObjectsWithOrWithoutAnOwnerAndSkip
     ASSERT_NE(second, nullptr);
     EXPECT_FALSE(second->HasFlag(kObjectDisplay));
     EXPECT_EQ(second->HasFlag(kObjectEnable2), m_owner->HasFlag(kObjectEnable2));
-    EXPECT_EQ(controller.FindLineEffectComponent(follower)->GetOwnerHandle(), 0u);  // no resource bound
+    EXPECT_EQ(varo::LineEffRootComponentPeek::GetOwnerHandle(*controller.FindLineEffectComponent(follower)),
+              0u);  // no resource bound
     EXPECT_EQ(FindOrAddLineOperateParam(m_owner)->m_lineObjectHandle, follower);
     EXPECT_EQ(controller.CreateLineEffectObject(nullptr), 0u);
 }
@@ -234,7 +237,7 @@ TEST_F(LineEffRootTest, OnceTheOwnerIsGoneTheLinesVanishAndTheObjectDeletesItsel
     CLineEffRootComponent* root = Attach(line);
     ASSERT_NE(root, nullptr);
     for (int i = 0; i < 40; ++i) root->Update(0.25f);
-    EXPECT_EQ(root->GetVanishTimer(), 0.0f);
+    EXPECT_EQ(varo::LineEffRootComponentPeek::GetVanishTimer(*root), 0.0f);
     CObject::Delete(m_owner);
     FlushPendingDeletes();
     m_owner = nullptr;

@@ -20,6 +20,8 @@
 #include "engine/render/shader_library.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/engine/effect/particle_draw_obj_peek.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -172,7 +174,7 @@ TEST_F(ParticleDrawTest, EachStageDrawsItsPriorityAndTellsWhetherMoreIsQueued) {
     EXPECT_EQ(quads->args[0], 12u);  // two quads of two triangles
     EXPECT_EQ(Count(CommandOp::kDrawIndexedInstanced), 0u);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
-    EXPECT_EQ(m_context->GetTransformDepth(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformDepth(*m_context), 0u);
 
     // Disabled (from the next publication on): nothing.
     m_draw.SetDisabled(true);
@@ -201,7 +203,7 @@ TEST_F(ParticleDrawTest, OnlyAPublishedListIsDrawnAndOnlyByRangesKickedAfterIt) 
 
     // A new frame withdraws the publication and opens the list again.
     m_draw.BeginFrame(true);
-    EXPECT_FALSE(m_draw.IsPublished());
+    EXPECT_FALSE(varo::ParticleDrawObjPeek::IsPublished(m_draw));
     ASSERT_TRUE(m_draw.AddNode(m_work, m_quadNode, nullptr, nullptr));
     ASSERT_TRUE(m_draw.Publish(0));
     const PTL_DRAW_LIST* list = m_draw.GetPublishedList(*m_context);

@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
+#include "tests/support/peek/engine/file/file_load_manager_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -95,7 +96,7 @@ TEST_F(FileDataCacheTest, SecondRequestIsServedFromMemoryAndHoldsTheNode) {
     ASSERT_TRUE(m_manager.AllocWithEviction(data, 64, 16));
     std::memset(data, 0xAB, 64);
     m_manager.FillCacheNode(node, data, 64, 4);
-    EXPECT_EQ(m_manager.GetCacheBytes(), 64u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 64u);
 
     // The reader completes from the node into its own buffer.
     std::vector<uint8_t> buffer(64, 0);
@@ -128,7 +129,7 @@ TEST_F(FileDataCacheTest, SecondRequestIsServedFromMemoryAndHoldsTheNode) {
     m_manager.ReleaseCache(second);
     EXPECT_TRUE(m_manager.EvictCache());
     EXPECT_EQ(m_manager.GetCacheList().GetCount(), 0u);
-    EXPECT_EQ(m_manager.GetCacheBytes(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 0u);
     EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // the list buffer alone
     FreeToAllocator(second.m_pDest, kDestArea);
 }
@@ -154,7 +155,7 @@ TEST_F(FileDataCacheTest, ReacquiredNodeBecomesNewestAndOldestUnusedIsEvictedFir
 
     EXPECT_TRUE(m_manager.EvictCache());
     EXPECT_EQ(ChainHashes(), (std::vector<uint32_t>{0xA, 0xB}));
-    EXPECT_EQ(m_manager.GetCacheBytes(), 16u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 16u);
 }
 
 TEST_F(FileDataCacheTest, FullListOfNodesInUseReadsWithoutCaching) {
@@ -207,7 +208,7 @@ TEST_F(FileDataCacheTest, FlushNeverFreesNodesInUse) {
     EXPECT_EQ(m_manager.GetCacheList().GetCount(), 1u);
     m_manager.ReleaseCache(r);
     EXPECT_EQ(m_manager.GetCacheList().GetCount(), 0u);
-    EXPECT_EQ(m_manager.GetCacheBytes(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 0u);
     EXPECT_TRUE(m_manager.ShutdownCache());
     EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
 }
@@ -227,7 +228,7 @@ TEST_F(FileDataCacheTest, RemoveCachedFile) {
     EXPECT_EQ(m_manager.GetCacheList().GetCount(), 1u);
     EXPECT_TRUE(m_manager.RemoveCachedFile(name));
     EXPECT_EQ(m_manager.GetCacheList().GetCount(), 0u);
-    EXPECT_EQ(m_manager.GetCacheBytes(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 0u);
 }
 
 // A release matches name hash and serial: a copy of a request whose node is gone does not take
@@ -272,7 +273,7 @@ TEST_F(FileDataCacheTest, SerialWrapsToOne) {
         ASSERT_NE(m_manager.CreateCacheNode(r), nullptr);
         m_manager.ReleaseCache(r);
     }
-    EXPECT_EQ(m_manager.GetLastSerial(), 0xFFFF);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetLastSerial(m_manager), 0xFFFF);
     FileLoadManager::CacheNode* node = m_manager.CreateCacheNode(r);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->m_serial, 1);
@@ -310,7 +311,7 @@ TEST_F(FileDataCacheTest, DestinationsByModeAndFallbackToTheCacheAllocator) {
     ASSERT_TRUE(m_manager.AcquireCache(byArea));
     ASSERT_TRUE(m_manager.ServeFromCache(byArea));
     EXPECT_TRUE(m_alloc.Contains(byArea.m_pDest));
-    EXPECT_EQ(m_manager.GetCacheBytes(), 96u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 96u);
     EXPECT_EQ(static_cast<uint8_t*>(byArea.m_pDest)[31], 0x22);
 
     // Neither has memory: unused nodes are evicted one by one, then the serving fails.
@@ -324,7 +325,7 @@ TEST_F(FileDataCacheTest, DestinationsByModeAndFallbackToTheCacheAllocator) {
     m_manager.ReleaseCache(starved);
     m_manager.ReleaseCache(byArea);
     m_manager.FreeCacheMemory(byArea.m_pDest, 32);
-    EXPECT_EQ(m_manager.GetCacheBytes(), 32u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetCacheBytes(m_manager), 32u);
 }
 
 // Exactly 2 MiB is copied at once; one byte more goes to a "memcpy" job whose first call answers

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/file/internal_file.h"
-#include "engine/foundation/hash.h"
 #include "engine/foundation/clock.h"
+#include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/engine/file/file_load_manager_peek.h"
 
 namespace varo {
 namespace {
@@ -103,8 +104,8 @@ TEST_F(FileLoadManagerTest, LoadsCompleteOnTheMainThreadInTheUpdate) {
     EXPECT_EQ(m_done.calls[0].bytes, "file 1");
     EXPECT_EQ(m_manager.GetState(id), kFileRequestFree);  // released on a true answer
     EXPECT_EQ(m_manager.GetRequestCount(), 0u);
-    EXPECT_EQ(m_manager.GetOpenFileCount(), 0u);
-    EXPECT_EQ(m_manager.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetOpenFileCount(m_manager), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetAllocatedBytes(m_manager), 0u);
 }
 
 // Loading the same files again and again leaves no binds behind: every bind made for a load is
@@ -139,7 +140,8 @@ TEST_F(FileLoadManagerTest, FailuresReachTheCallbackWithANullBuffer) {
     EXPECT_EQ(m_manager.GetState(broken), kFileRequestReadFailed);
     EXPECT_EQ(m_manager.GetState(tooSmall), kFileRequestReadFailed);
     for (const Completions::Call& call : m_done.calls) EXPECT_EQ(call.bytes, "<null>");
-    EXPECT_EQ(m_manager.GetOpenFileCount(), 0u);  // failed requests gave their places back
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetOpenFileCount(m_manager),
+              0u);  // failed requests gave their places back
     m_done.answer = true;
     Frame();
     EXPECT_EQ(m_manager.GetRequestCount(), 0u);
@@ -162,8 +164,8 @@ TEST_F(FileLoadManagerTest, LateArrivalsAndCancellation) {
     for (int i = 0; i < 4 && m_done.calls.empty(); ++i) Frame();
     ASSERT_EQ(m_done.calls.size(), 1u);
     EXPECT_EQ(m_done.calls[0].bytes, "file 4");
-    EXPECT_EQ(m_manager.GetAllocatedBytes(), 0u);
-    EXPECT_EQ(m_manager.GetOpenFileCount(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetAllocatedBytes(m_manager), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetOpenFileCount(m_manager), 0u);
 }
 
 TEST_F(FileLoadManagerTest, HeldRequestsWaitAndAFalseAnswerKeepsTheBuffer) {
@@ -180,7 +182,7 @@ TEST_F(FileLoadManagerTest, HeldRequestsWaitAndAFalseAnswerKeepsTheBuffer) {
     EXPECT_EQ(std::string(static_cast<char*>(buffer), size), "file 6");
     EXPECT_GE(m_done.calls.size(), 2u);  // asked again each frame
     m_manager.Cancel(held);
-    EXPECT_EQ(m_manager.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetAllocatedBytes(m_manager), 0u);
 }
 
 TEST_F(FileLoadManagerTest, TheOpenLimitHoldsBackFurtherRequests) {
@@ -196,7 +198,7 @@ TEST_F(FileLoadManagerTest, TheOpenLimitHoldsBackFurtherRequests) {
     // Hold the 32 reads back so their files stay open.
     plat::fs::InjectFault("", plat::fs::Fault::kDelay, 32, 100);
     Frame();
-    EXPECT_EQ(m_manager.GetOpenFileCount(), 32u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetOpenFileCount(m_manager), 32u);
     EXPECT_EQ(m_manager.GetState(ids[32]), kFileRequestWaitOpen);
     m_manager.Cancel(ids[0]);
     Frame();
@@ -261,7 +263,7 @@ TEST_F(FileLoadManagerTest, GroupsCloseWholeAndBarriersHoldTheirGroup) {
     EXPECT_EQ(m_manager.OpenGroup(), a);  // its slot is free again
     m_manager.CloseGroup(0);  // ignored
     m_manager.CloseGroup(kFileGroupIdBit);  // group 0 stays open
-    EXPECT_EQ(m_manager.GetOpenGroupCount(), 4u);
+    EXPECT_EQ(varo::FileLoadManagerPeek::GetOpenGroupCount(m_manager), 4u);
 
     // A failed barrier whose callback keeps it holds the rest of its group.
     const uint32_t barrier = Load("none.bin", b);

@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/engine/file/file_operate_peek.h"
 #include "tools/archive/archive_writer.h"
 
 namespace varo {
@@ -67,12 +68,12 @@ TEST_P(FileOperateTest, ModesAndFlagsThatRefuseAnOpen) {
     EXPECT_EQ(files.GetLastErrorCode(), kFileErrorNotListed);
     EXPECT_EQ(files.Open("data/x.bin", kFileModeRead, 0, kFileOpenBoundOnly), nullptr);
     EXPECT_EQ(files.GetLastErrorCode(), kFileErrorNotBound);
-    EXPECT_EQ(files.GetBinderList().GetCount(), 0u);
+    EXPECT_EQ(varo::CriFileOperatePeek::GetBinderList(files).GetCount(), 0u);
     // Without the listed-only flag an unlisted file is bound on its own.
     EXPECT_EQ(ReadAll("data/sub/a.txt"), "a");
     EXPECT_EQ(files.Open("data/none.bin", kFileModeRead, 0, 0), nullptr);
     EXPECT_EQ(files.GetLastErrorCode(), kFileErrorBindFailed);
-    EXPECT_EQ(files.GetBinderList().GetCount(), 0u);
+    EXPECT_EQ(varo::CriFileOperatePeek::GetBinderList(files).GetCount(), 0u);
     files.Close(nullptr);
     EXPECT_EQ(files.GetLastErrorCode(), kFileErrorBadHandle);
 }
@@ -114,7 +115,7 @@ TEST_P(FileOperateTest, AListedFileOpensThroughTheArchiveAlreadyBound) {
     EXPECT_EQ(files.FindBinder(CalcNameHash("one_all.cpk")), nullptr);
     // Neither bound (after the idle limit): the first archive named is bound.
     for (int frame = 0; frame < 121; ++frame) files.Update();
-    EXPECT_EQ(files.GetBinderList().GetCount(), 0u);
+    EXPECT_EQ(varo::CriFileOperatePeek::GetBinderList(files).GetCount(), 0u);
     EXPECT_EQ(ReadAll("data/x.bin"), "in one");
     EXPECT_NE(files.FindBinder(CalcNameHash("one_all.cpk")), nullptr);
 
@@ -134,7 +135,7 @@ TEST_P(FileOperateTest, ArchivesStayBoundForTheIdleLimitThenGo) {
     EXPECT_EQ(plat::fs::GetBindCount(), 0u);
     // A loose file closed from a synchronous handle is unbound at once.
     EXPECT_EQ(ReadAll("data/loose.bin"), "loose file");
-    EXPECT_EQ(files.GetBinderList().GetCount(), 0u);
+    EXPECT_EQ(varo::CriFileOperatePeek::GetBinderList(files).GetCount(), 0u);
 }
 
 TEST_P(FileOperateTest, ReadsAreCutToTheBufferAndShortReadsFail) {

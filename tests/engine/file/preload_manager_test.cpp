@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/peek/engine/file/preload_manager_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -223,7 +224,7 @@ TEST_F(PreLoadManagerTest, CategoryLimits) {
 
     m_manager.ClearRequests();
     for (uint32_t c = 0; c < kPreLoadCategoryCount; ++c) EXPECT_EQ(m_manager.GetRequestCount(c), 0u);
-    EXPECT_EQ(m_manager.GetRequestList().GetCount(), 0u);
+    EXPECT_EQ(varo::PreLoadManagerPeek::GetRequestList(m_manager).GetCount(), 0u);
     EXPECT_EQ(m_models.AliveCount(), 0u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/peek/engine/foundation/list_data_base_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -38,7 +39,8 @@ TEST_F(ResListTest, AddWithKeyKeepsEqualKeysInOrderAndFindsTheFirst) {
     ASSERT_TRUE(list.CreateResourceList(kResListAreaId, 4));
     CountedKind* first = list.AddWithKey(0x50);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(list.GetUsedHead(), list.GetUsedTail());  // the only node is head and tail
+    EXPECT_EQ(list.GetUsedHead(),
+              varo::ListDataBasePeek::GetUsedTail(list));  // the only node is head and tail
     CountedKind* low = list.AddWithKey(0x10);
     CountedKind* second = list.AddWithKey(0x50);
     ASSERT_NE(second, nullptr);

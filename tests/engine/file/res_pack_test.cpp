@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/pack_writer.h"
+#include "tests/support/peek/engine/file/res_pack_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -26,7 +27,7 @@ TEST_P(ResPackTest, LookupsInEitherByteOrder) {
     const auto image = test::WritePackImage(entries, otherOrder);
     CResPack pack;
     ASSERT_TRUE(pack.TakeOverImage(kPackArea, image.data(), image.size()));
-    EXPECT_EQ(pack.IsPrivateCopy(), otherOrder);
+    EXPECT_EQ(varo::ResPackPeek::IsPrivateCopy(pack), otherOrder);
     ASSERT_EQ(pack.GetEntryCount(), 4u);
     for (uint32_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(pack.FindEntry(entries[i].nameHash), i);

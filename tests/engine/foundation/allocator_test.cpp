@@ -7,6 +7,7 @@
 #include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/memory/double_buffer_memory.h"
 #include "engine/foundation/memory/managed_heap.h"
+#include "tests/support/peek/engine/foundation/memory/double_buffer_memory_peek.h"
 
 namespace varo {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(AreaTableTest, UpdateReachesIdsUpTo40AndResetRunsDownwards) {
     EXPECT_EQ(areas[0].updates, 4);  // ids 7 and 12 share it
     EXPECT_EQ(areas[2].updates, 2);  // id 40
     EXPECT_EQ(areas[3].updates, 0);  // id 41: never
-    EXPECT_EQ(frame.GetMemory().GetFrameStart(), 16u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetFrameStart(frame.GetMemory()), 16u);
     RecordingAllocator::resetClock = 0;
     ResetAllAllocators();
     EXPECT_EQ(areas[3].resetOrder, 1);  // 41

@@ -1,4 +1,5 @@
 #include "engine/foundation/memory/double_buffer_memory.h"
+#include "tests/support/peek/engine/foundation/memory/double_buffer_memory_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +27,20 @@ protected:
 TEST_F(DoubleBufferTest, BlocksSurviveTheNextFrameAndWrap) {
     EXPECT_EQ(Take(600), 0);
     memory.Update();
-    EXPECT_EQ(memory.GetLimit(), 1000u);
-    EXPECT_EQ(memory.GetFrameStart(), 600u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetLimit(memory), 1000u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetFrameStart(memory), 600u);
     EXPECT_EQ(Take(300), 608);
     EXPECT_EQ(Take(200), -1);  // may not wrap below a limit equal to the size
     memory.Update();
-    EXPECT_EQ(memory.GetLimit(), 600u);
-    EXPECT_EQ(memory.GetFrameStart(), 908u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetLimit(memory), 600u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetFrameStart(memory), 908u);
     EXPECT_EQ(Take(88), 912);
     EXPECT_EQ(Take(601), -1);  // would reach into the previous frame
-    EXPECT_EQ(memory.GetTopGap(), 1000u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetTopGap(memory), 1000u);
     EXPECT_EQ(Take(600), 0);
     EXPECT_EQ(memory.GetUsedSize(), 300u + 88 + 600);
     EXPECT_EQ(memory.GetBlockCount(), 3u);
-    EXPECT_EQ(memory.GetPeakBytes(), 988u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetPeakBytes(memory), 988u);
 }
 
 TEST_F(DoubleBufferTest, TopGapIsFilledAfterTheFrameWrapped) {
@@ -48,9 +49,9 @@ TEST_F(DoubleBufferTest, TopGapIsFilledAfterTheFrameWrapped) {
     EXPECT_EQ(Take(400), 512);
     memory.Update();  // limit 500, frame start 912
     EXPECT_EQ(Take(200), 0);  // top too small: wraps, the gap starts at 912
-    EXPECT_EQ(memory.GetTopGap(), 912u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetTopGap(memory), 912u);
     EXPECT_EQ(Take(40), 912);  // gap block: count grows, cursor and bytes stay
-    EXPECT_EQ(memory.GetTopGap(), 952u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetTopGap(memory), 952u);
     EXPECT_EQ(memory.GetCursor(), 200u);
     EXPECT_EQ(memory.GetBlockCount(), 3u);
     EXPECT_EQ(memory.GetUsedSize(), 600u);
@@ -70,7 +71,7 @@ TEST_F(DoubleBufferTest, ExactFillOfTheTopLeavesNoGap) {
     EXPECT_EQ(Take(600), -1);  // top refuses, wrap refuses (600 > 400)
     EXPECT_EQ(Take(504), 496);  // fills the top exactly: cursor goes to 0
     EXPECT_EQ(memory.GetCursor(), 0u);
-    EXPECT_EQ(memory.GetTopGap(), 1000u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetTopGap(memory), 1000u);
     EXPECT_EQ(Take(16), 0);
 }
 
@@ -79,8 +80,8 @@ TEST_F(DoubleBufferTest, FrameWithoutAllocationDoesNotFlip) {
     memory.Update();
     memory.Update();
     memory.Update();
-    EXPECT_EQ(memory.GetLimit(), 1000u);
-    EXPECT_EQ(memory.GetFrameStart(), 600u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetLimit(memory), 1000u);
+    EXPECT_EQ(varo::DoubleBufferMemoryBasePeek::GetFrameStart(memory), 600u);
     EXPECT_EQ(memory.GetUsedSize(), 600u);
     EXPECT_EQ(Take(500), -1);  // the first frame's 600 bytes are still protected
 }

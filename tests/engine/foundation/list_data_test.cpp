@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "tests/support/peek/engine/foundation/list_data_base_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -74,8 +75,9 @@ struct Odd {
         if (n != 0 && links[prev].next != kListNone) return "tail's next is not none";
         return "";
     };
-    std::string e = walk(list.GetUsedHead(), list.GetUsedTail(), list.GetCount(), 1);
-    if (e.empty()) e = walk(list.GetFreeHead(), list.GetFreeTail(), list.GetFreeCount(), 2);
+    std::string e = walk(list.GetUsedHead(), varo::ListDataBasePeek::GetUsedTail(list), list.GetCount(), 1);
+    if (e.empty())
+        e = walk(list.GetFreeHead(), varo::ListDataBasePeek::GetFreeTail(list), list.GetFreeCount(), 2);
     if (!e.empty()) return ::testing::AssertionFailure() << e;
     if (list.GetCount() + list.GetFreeCount() != capacity) return ::testing::AssertionFailure() << "counts";
     for (uint16_t s = 0; s < capacity; ++s) {
@@ -145,9 +147,9 @@ TEST_F(ListDataTest, CreateLaysOutTheBufferAndFreeChain) {
     EXPECT_EQ(allocator.LastRequestAlignment(), 16u);
     EXPECT_TRUE(list.IsKeyed());
     EXPECT_EQ(list.GetFreeHead(), 0);
-    EXPECT_EQ(list.GetFreeTail(), 4);
+    EXPECT_EQ(varo::ListDataBasePeek::GetFreeTail(list), 4);
     EXPECT_EQ(list.GetUsedHead(), kListNone);
-    EXPECT_EQ(list.GetUsedTail(), kListNone);
+    EXPECT_EQ(varo::ListDataBasePeek::GetUsedTail(list), kListNone);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(list.GetLinks()) - list.GetBuffer(), 5 * 8);
     EXPECT_EQ(reinterpret_cast<uint8_t*>(list.GetKeyIndex()) - list.GetBuffer(), 5 * 8 + 5 * 6);
     EXPECT_TRUE(ChainsAreSound(list));
@@ -249,7 +251,7 @@ TEST_F(ListDataTest, RemovalKeepsHeadAndTailRight) {
     ListNode* only = list.CopyInsert({0, 1});
     EXPECT_TRUE(list.Remove(only));
     EXPECT_EQ(list.GetUsedHead(), kListNone);
-    EXPECT_EQ(list.GetUsedTail(), kListNone);
+    EXPECT_EQ(varo::ListDataBasePeek::GetUsedTail(list), kListNone);
     EXPECT_EQ(list.GetCount(), 0);
     EXPECT_FALSE(list.Remove(only));  // empty list
 
@@ -439,7 +441,7 @@ TEST_F(ListDataTest, ClearAppendsTheUsedChainAfterTheFreeChain) {
     // Clearing a full list: the free chain becomes the former used chain.
     list.Clear();
     EXPECT_EQ(list.GetFreeHead(), 3);
-    EXPECT_EQ(list.GetFreeTail(), 4);
+    EXPECT_EQ(varo::ListDataBasePeek::GetFreeTail(list), 4);
     EXPECT_TRUE(ChainsAreSound(list));
     list.Release();
     EXPECT_EQ(list.GetPeakCount(), 5);  // kept over release and a new create

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/memory/process_heap.h"
+#include "tests/support/peek/engine/foundation/memory/managed_heap_peek.h"
 
 namespace varo {
 namespace {
@@ -47,7 +48,7 @@ TEST(ManagedHeap, HeaderLengthFollowsTheAlignment) {
         EXPECT_EQ(heap.GetUsedSize(), 100 + c.header);
         EXPECT_EQ(heap.Release(p), 100 + c.header);
         EXPECT_EQ(heap.GetUsedSize(), 0u);
-        EXPECT_EQ(heap.GetLiveBlocks(), 0u);
+        EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLiveBlocks(heap), 0u);
     }
 }
 
@@ -71,7 +72,7 @@ TEST(ManagedHeap, RefusesSizesAlignmentsAndProcessHeapFailures) {
     SetProcessHeapFailure(1);
     EXPECT_EQ(Take(heap, 8), nullptr);
     EXPECT_EQ(heap.GetBlockCount(), 0u);
-    EXPECT_EQ(heap.GetLiveBlocks(), 0u);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLiveBlocks(heap), 0u);
     void* p = Take(heap, 8);  // the failure was a single one
     ASSERT_NE(p, nullptr);
     heap.Release(p);
@@ -83,17 +84,17 @@ TEST(ManagedHeap, BlockListKeepsAllocationOrderThroughUnlinks) {
     void* b = Take(heap, 20);
     void* c = Take(heap, 30);
     EXPECT_EQ(heap.GetFirstBlock(), heap.FindHeader(a));
-    EXPECT_EQ(heap.GetLastBlock(), heap.FindHeader(c));
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLastBlock(heap), heap.FindHeader(c));
     EXPECT_EQ(heap.GetPeakCount(), 3u);
     EXPECT_EQ(heap.Release(b), 20u + 48);
     EXPECT_EQ(heap.GetFirstBlock()->next, heap.FindHeader(c));
-    EXPECT_EQ(heap.GetLastBlock()->prev, heap.FindHeader(a));
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLastBlock(heap)->prev, heap.FindHeader(a));
     EXPECT_EQ(heap.Release(c), 30u + 48);
-    EXPECT_EQ(heap.GetLastBlock(), heap.FindHeader(a));
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLastBlock(heap), heap.FindHeader(a));
     EXPECT_EQ(heap.Release(a), 10u + 48);
     EXPECT_EQ(heap.GetFirstBlock(), nullptr);
-    EXPECT_EQ(heap.GetLastBlock(), nullptr);
-    EXPECT_EQ(heap.GetPeakUsed(), 60u + 3 * 48);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLastBlock(heap), nullptr);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetPeakUsed(heap), 60u + 3 * 48);
     EXPECT_EQ(heap.GetLargestFree(16), 0xFFFFFFFFu);
 }
 
@@ -190,13 +191,13 @@ TEST(ManagedHeap, LongGroupChainIsReleasedWithoutDeepRecursion) {
     EXPECT_EQ(heap.EndGroup(), 20000u);
     EXPECT_EQ(heap.Release(head), 49u * 20001);
     EXPECT_EQ(heap.GetBlockCount(), 0u);
-    EXPECT_EQ(heap.GetLiveBlocks(), 0u);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetLiveBlocks(heap), 0u);
 }
 
 TEST(ManagedHeap, ResetForgetsStateAndKeepsName) {
     CManagedHeapMemoryBase heap;
     EXPECT_STREQ(heap.GetName(), "CManagedHeapMemory");
-    EXPECT_EQ(heap.GetMarker(), -1);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetMarker(heap), -1);
     heap.SetName(std::string(80, 'x').c_str());
     EXPECT_EQ(std::strlen(heap.GetName()), 63u);
     std::vector<void*> blocks;
@@ -204,11 +205,11 @@ TEST(ManagedHeap, ResetForgetsStateAndKeepsName) {
     blocks.push_back(heap.BeginGroup(none));
     blocks.push_back(Take(heap, 8));
     heap.Reset();
-    EXPECT_EQ(heap.GetMarker(), 0);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetMarker(heap), 0);
     EXPECT_FALSE(heap.IsGroupOpen());
     EXPECT_EQ(heap.GetUsedSize(), 0u);
     EXPECT_EQ(heap.GetBlockCount(), 0u);
-    EXPECT_EQ(heap.GetPeakUsed(), 0u);
+    EXPECT_EQ(varo::ManagedHeapMemoryBasePeek::GetPeakUsed(heap), 0u);
     EXPECT_EQ(heap.GetFirstBlock(), nullptr);
     EXPECT_EQ(std::strlen(heap.GetName()), 63u);
     // Reset does not give blocks back; the test does, to keep the leak checker quiet.

@@ -1,6 +1,7 @@
 // Memory staff heap: scenario tables of alloc/free/group steps with the offsets, sizes and
 // statistics each step must leave, plus refusals and a randomised run against a shadow model.
 #include "engine/foundation/memory/memory_staff.h"
+#include "tests/support/peek/engine/foundation/memory/memory_staff_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -79,9 +80,9 @@ void RunScenario(const Scenario& scenario) {
             case Op::kBegin: {
                 void* p = s.op == Op::kAlloc ? heap.Alloc(request) : heap.BeginGroup(request);
                 slots[s.slot] = p;
-                at = p == nullptr
-                         ? kNull
-                         : static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) - heap.GetAlignedBase());
+                at = p == nullptr ? kNull
+                                  : static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) -
+                                                         varo::MemoryStaffBasePeek::GetAlignedBase(heap));
                 result = static_cast<uint32_t>(request.size);
                 break;
             }
@@ -503,7 +504,7 @@ TEST(MemoryStaff, LargestClassAlignmentFromTheTop) {
     ASSERT_NE(heap.Alloc(small), nullptr);
     ALLOC_REQUEST big{64, 1u << 20, 0};
     void* p = heap.Alloc(big);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) - heap.GetAlignedBase(), 1u << 20);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) - varo::MemoryStaffBasePeek::GetAlignedBase(heap), 1u << 20);
     EXPECT_EQ((heap.GetStats().largestClass), 0u);
     EXPECT_TRUE(heap.CheckIntegrity());
 }
@@ -521,14 +522,15 @@ TEST(MemoryStaff, InitialiseAndReferences) {
     EXPECT_EQ(heap.Alloc(request), nullptr);
 
     ASSERT_EQ(heap.Initialise(buffer.start(), 8), 0);
-    EXPECT_EQ(heap.GetUsableSize(), 0u);
+    EXPECT_EQ(varo::MemoryStaffBasePeek::GetUsableSize(heap), 0u);
     EXPECT_EQ(heap.Alloc(request), nullptr);
 
     ASSERT_EQ(heap.Initialise(buffer.start(), 120), 0);
     EXPECT_EQ(heap.GetBase(), reinterpret_cast<uintptr_t>(buffer.start()));
     EXPECT_EQ(heap.GetSize(), 120u);
-    EXPECT_EQ(heap.GetAlignedBase(), reinterpret_cast<uintptr_t>(buffer.start()) + 8);
-    EXPECT_EQ(heap.GetUsableSize(), 112u);
+    EXPECT_EQ(varo::MemoryStaffBasePeek::GetAlignedBase(heap),
+              reinterpret_cast<uintptr_t>(buffer.start()) + 8);
+    EXPECT_EQ(varo::MemoryStaffBasePeek::GetUsableSize(heap), 112u);
     EXPECT_EQ(heap.GetLargestFree(0), 112u);
 
     // References are offsets from the buffer start (not the aligned base) with bit 31 set.

@@ -1,4 +1,5 @@
 #include "engine/foundation/random.h"
+#include "tests/support/peek/engine/foundation/random_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,7 @@ TEST(CPseudoRandTest, FirstStepOfTheConstructionState) {
     const uint32_t t = x ^ (x << 11);
     CPseudoRand rand;
     EXPECT_EQ(rand.Rand(0), w ^ (w >> 19) ^ t ^ (t >> 8));
-    EXPECT_EQ(rand.Rand(7), rand.GetW() % 7);
+    EXPECT_EQ(rand.Rand(7), varo::PseudoRandPeek::GetW(rand) % 7);
 }
 
 TEST(CPseudoRandTest, SameSeedSameSequencesAndNoDrawCount) {

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/error_code.h"
+#include "tests/support/peek/engine/foundation/registration_peek.h"
 
 namespace varo {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Registration, NothingJoinsOrRunsAgainAfterThePass) {
 
     StartupRegistrar late(r2, registry);
     EXPECT_FALSE(late.IsLinked());
-    EXPECT_EQ(registry.GetLateCount(), 2u);
+    EXPECT_EQ(varo::StartupRegistryPeek::GetLateCount(registry), 2u);
     EXPECT_EQ(registry.Run().count, 1u);
     EXPECT_EQ(g_trace, (std::vector<int>{1}));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/foundation/text/text_pool.h"
+#include "tests/support/peek/engine/foundation/text/text_pool_peek.h"
 
 namespace varo {
 namespace {
@@ -18,7 +19,7 @@ TEST(TextPool, AddStringPacksReusesAndCuts) {
     ASSERT_EQ(abc, storage);
     EXPECT_EQ(pool.AddString("abc", true), abc);  // reused, counted once
     EXPECT_EQ(pool.GetCount(), 1u);
-    EXPECT_EQ(pool.GetUsed(), 4u);
+    EXPECT_EQ(varo::TextPoolPeek::GetUsed(pool), 4u);
     const char* def = pool.AddString("defgh", true);  // cut to the room left
     EXPECT_STREQ(def, "def");
     EXPECT_TRUE(pool.IsFull());
@@ -43,7 +44,7 @@ TEST(TextPool, AlignmentPadsWithZeros) {
     pool.Attach(storage, 16);
     pool.SetAlignment(4);
     pool.AddString("ab", false);
-    EXPECT_EQ(pool.GetUsed(), 4u);
+    EXPECT_EQ(varo::TextPoolPeek::GetUsed(pool), 4u);
     EXPECT_EQ(std::memcmp(storage, "ab\0\0", 4), 0);
     pool.AddString("c", false);
     EXPECT_EQ(pool.NextString(0, nullptr), storage);
@@ -62,7 +63,7 @@ TEST(TextPool, ReadOnlyAndEmptyPoolsRefuse) {
     char storage[4] = {'x', 'y', 0, 0};
     TextPool zero;
     zero.Attach(storage, 0);  // storage but no capacity: never writes
-    EXPECT_FALSE(zero.IsWritable());
+    EXPECT_FALSE(varo::TextPoolPeek::IsWritable(zero));
     EXPECT_EQ(zero.AddString("a", false), nullptr);
     EXPECT_EQ(zero.SetText("abc", 3, 1, true), nullptr);
     EXPECT_EQ(zero.AppendBytes("a", 1, 1), nullptr);
@@ -93,7 +94,7 @@ TEST(TextPool, SetTextStaysInsideTheStorage) {
         char* text = pool.SetText(source.data(), r.size, 3, r.allowCut);
         EXPECT_EQ(text != nullptr, r.accepted);
         if (text != nullptr) {
-            EXPECT_EQ(pool.GetUsed(), r.copied);
+            EXPECT_EQ(varo::TextPoolPeek::GetUsed(pool), r.copied);
             EXPECT_EQ(std::strlen(text), r.copied);
             EXPECT_EQ(pool.GetCount(), 3u);
         }
@@ -107,7 +108,7 @@ TEST(TextPool, SetTextStaysInsideTheStorage) {
     pool.AddString("abc", false);
     ASSERT_EQ(pool.SetText("abc", 3, 1, false), storage);
     EXPECT_EQ(pool.SetText(source.data(), 8, 1, true), storage);
-    EXPECT_EQ(pool.GetUsed(), 7u);
+    EXPECT_EQ(varo::TextPoolPeek::GetUsed(pool), 7u);
     EXPECT_EQ(storage[8], '#');
     EXPECT_EQ(pool.SetText(nullptr, 4, 1, true), storage);
 }
@@ -121,7 +122,7 @@ TEST(TextPool, ResetAndAppendBytes) {
     EXPECT_EQ(pool.GetCount(), 2u);
     EXPECT_EQ(pool.AppendBytes("12345678", 6, 1), nullptr);
     ASSERT_TRUE(pool.Reset());
-    EXPECT_EQ(pool.GetUsed(), 0u);
+    EXPECT_EQ(varo::TextPoolPeek::GetUsed(pool), 0u);
     EXPECT_EQ(pool.GetCount(), 0u);
     EXPECT_EQ(pool.End(), storage);
 }

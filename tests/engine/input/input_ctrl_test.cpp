@@ -17,6 +17,7 @@
 #include "engine/runtime/system_config.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/peek/engine/input/input_ctrl_list_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -259,7 +260,7 @@ TEST_F(InputCtrlTest, SkipFlagSwallowsOneFrame) {
     GetInputCtrlList().SetSkipNextUpdate();
     Frame();
     EXPECT_FALSE(control->IsActionOn(kEnter));
-    EXPECT_FALSE(GetInputCtrlList().IsSkipNextUpdate());
+    EXPECT_FALSE(varo::InputCtrlListPeek::IsSkipNextUpdate(GetInputCtrlList()));
     Frame();
     EXPECT_TRUE(control->IsActionOn(kEnter));
 }

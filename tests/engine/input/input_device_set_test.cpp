@@ -12,6 +12,8 @@
 #include "engine/input/pad.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/peek/engine/input/keyboard_peek.h"
+#include "tests/support/peek/engine/input/mouse_peek.h"
 
 namespace {
 
@@ -211,11 +213,11 @@ TEST_F(InputDeviceSetTest, MouseForwardsAndTheirAnswersWithoutAMouse) {
     EXPECT_FALSE(IsCursorShown());
     EXPECT_TRUE(ShowMouseCursor(true));
     EXPECT_FALSE(ShowMouseCursor(false));
-    EXPECT_EQ(win.GetShowCounter(), -1);
+    EXPECT_EQ(varo::MouseWinPeek::GetShowCounter(win), -1);
     SetMouseMode(1);
     EXPECT_TRUE(win.IsCenterLocked());
     InputDevicesStop();  // closing undoes the program's hiding
-    EXPECT_EQ(win.GetShowCounter(), 0);
+    EXPECT_EQ(varo::MouseWinPeek::GetShowCounter(win), 0);
     EXPECT_TRUE(win.IsCursorVisible());
 }
 
@@ -260,7 +262,7 @@ TEST_F(InputDeviceSetTest, ResetKeyboardLayoutAndMapKey) {
     EXPECT_EQ(MapKey(89, false), 98);  // English pairs after Open
     ResetKeyboardLayout();
     EXPECT_EQ(GetKeyboardLayoutIndex(), 3);
-    EXPECT_EQ(kb.GetEnabledLayouts(), 15u);
+    EXPECT_EQ(varo::KeyboardPeek::GetEnabledLayouts(kb), 15u);
     EXPECT_EQ(MapKey(25, false), 24);
     EXPECT_EQ(MapKey(24, true), 25);
     EXPECT_EQ(MapKey(91, false), 93);

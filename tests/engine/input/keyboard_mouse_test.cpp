@@ -6,6 +6,7 @@
 #include "engine/input/mouse.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/peek/engine/input/mouse_peek.h"
 
 namespace varo {
 namespace {
@@ -222,7 +223,7 @@ TEST_F(MouseTest, ShowCounterIsUndoneOnClose) {
     EXPECT_FALSE(mouse.SetCursorVisible(true));
     EXPECT_EQ(plat::input::GetCursorDisplayCounter(), -1);
     mouse.Close();
-    EXPECT_EQ(mouse.GetShowCounter(), 0);
+    EXPECT_EQ(varo::MouseWinPeek::GetShowCounter(mouse), 0);
     EXPECT_EQ(plat::input::GetCursorDisplayCounter(), 0);
     EXPECT_TRUE(mouse.IsCursorVisible());
 }

@@ -12,6 +12,8 @@
 #include "platform/store/store.h"
 #include "platform/store/store_controller.h"
 #include "tests/engine/input/input_test_support.h"
+#include "tests/support/peek/engine/input/pad_steam_peek.h"
+#include "tests/support/peek/engine/input/win_pads_peek.h"
 
 namespace varo {
 namespace {
@@ -183,7 +185,7 @@ TEST_F(XInputPadTest, VibrationKeepsTheStrongestRequestForASecond) {
     calls = plat::input::TakeXInputCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].leftMotor, 0);
-    EXPECT_FALSE(pad.AreMotorsRunning());
+    EXPECT_FALSE(varo::PadXinputWinPeek::AreMotorsRunning(pad));
     pad.Update(0.25f);
     EXPECT_TRUE(plat::input::TakeXInputCalls().empty());
 
@@ -273,7 +275,7 @@ TEST_F(SteamPadTest, UnpluggedControllerIsDroppedAndANewOneSettlesFirst) {
     for (int i = 0; i < 31; ++i) frame();  // 31/32 s: not settled yet
     EXPECT_FALSE(pad.HasController());
     frame();
-    EXPECT_EQ(pad.GetControllerHandle(), 0x52u) << "the first settled one in slot order";
+    EXPECT_EQ(varo::PadSteamPeek::GetControllerHandle(pad), 0x52u) << "the first settled one in slot order";
     EXPECT_EQ(pad.GetInputType(), 2);
     EXPECT_TRUE(IsControllerClaimed(0x52));
     pad.Close();

@@ -6,6 +6,7 @@
 #include "engine/model/render_event.h"
 #include "engine/object/object_link.h"
 #include "engine/render/draw/draw_context.h"
+#include "tests/support/peek/engine/light/light_manager_peek.h"
 
 namespace varo {
 namespace {
@@ -30,16 +31,16 @@ protected:
 
 TEST_F(LightManagerTest, FillsInOrderAndRefusesWhenFull) {
     Fill();
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), -1);
     EXPECT_EQ(Add(&m_owner), kLightIndexNone);
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), -1);
 
     // A freed slot of a full table is the next one taken.
     m_manager.RemoveLight(5);
     m_manager.Update();
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 5);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), 5);
     EXPECT_EQ(Add(&m_owner), 5);
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), -1);
 }
 
 TEST_F(LightManagerTest, RemovalIsDeferredAndFreesTheLowestSlot) {
@@ -50,7 +51,7 @@ TEST_F(LightManagerTest, RemovalIsDeferredAndFreesTheLowestSlot) {
     EXPECT_EQ(m_manager.GetLight(7)->m_pOwner, &m_owner);
     EXPECT_EQ(m_manager.FindLightById(107), 7);
     m_manager.Update();
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 3);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), 3);
     EXPECT_EQ(m_manager.GetLight(7)->m_pOwner, nullptr);
     EXPECT_EQ(m_manager.FindLightById(107), kLightIndexNone);
     EXPECT_EQ(Add(&m_owner), 3);
@@ -61,7 +62,7 @@ TEST_F(LightManagerTest, RemovalIsDeferredAndFreesTheLowestSlot) {
     m_manager.RemoveLight(kLightIndexNone);
     m_manager.RemoveLight(500);
     m_manager.Update();
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 11);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), 11);
 }
 
 TEST_F(LightManagerTest, GroupRemovals) {
@@ -81,7 +82,7 @@ TEST_F(LightManagerTest, GroupRemovals) {
     m_manager.RemoveAllLights();
     m_manager.Update();
     EXPECT_FALSE(m_manager.IsUsed(1));
-    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 0);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(m_manager), 0);
 }
 
 TEST_F(LightManagerTest, UnusedSlotsReadAsTheDefaultLight) {
@@ -273,7 +274,7 @@ TEST(LightManagerStartup, InitPublishesAnEmptyTable) {
     CLightManager* manager = GetLightManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->GetCapacity(), CLightManager::kCapacity);
-    EXPECT_EQ(manager->GetFirstFreeIndex(), 0);
+    EXPECT_EQ(varo::LightManagerPeek::GetFirstFreeIndex(*manager), 0);
     EXPECT_EQ(manager->GetSlot(0)->tag, 0xFFFF);
     EXPECT_EQ(manager->GetSlot(0)->light.m_timeFlag, 1);
     SetLightManager(previous);

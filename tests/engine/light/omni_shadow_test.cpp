@@ -9,6 +9,7 @@
 
 #include "engine/camera/camera.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/light/omni_shadow_peek.h"
 
 namespace varo::test {
 namespace {
@@ -75,11 +76,11 @@ TEST_F(OmniShadowTest, OnlyLightsWithACasterInReachAreChosen) {
     Manager().m_stepShadowRate = 2.0f;
     Manager().Update(0.5f, m_camera);
     EXPECT_EQ(Manager().now_light_num, 1u);
-    const OMNI_SHADOW_LIGHT& record = Manager().GetLiveLights()[0];
+    const OMNI_SHADOW_LIGHT& record = varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[0];
     EXPECT_EQ(record.handle, far);
     EXPECT_FLOAT_EQ(record.fade, 1.0f);  // 0 + (1 - 0) x 0.5 x 2
     EXPECT_EQ(record.positionRadius.w, 4.0f);
-    EXPECT_TRUE(Manager().GetLiveLights()[1].handle.IsNone());
+    EXPECT_TRUE(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[1].handle.IsNone());
     // The light stands inside the caster's box: reach bit and inside bit.
     EXPECT_EQ(caster->m_lightMask, 0x10001u);
     EXPECT_EQ(caster->m_eligible, 1);
@@ -115,16 +116,16 @@ TEST_F(OmniShadowTest, FadesMoveTowardsTheRankWeights) {
     for (float e : expected) {
         Manager().Update(0.5f, m_camera);
         ASSERT_EQ(Manager().now_light_num, 2u);
-        EXPECT_EQ(Manager().GetLiveLights()[0].handle, first);
-        EXPECT_EQ(Manager().GetLiveLights()[1].handle, second);
-        EXPECT_NEAR(Manager().GetLiveLights()[1].fade, e, 1e-6f);
+        EXPECT_EQ(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[0].handle, first);
+        EXPECT_EQ(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[1].handle, second);
+        EXPECT_NEAR(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[1].fade, e, 1e-6f);
     }
     Manager().SetResetFlag();
     Manager().Update(0.5f, m_camera);
-    EXPECT_FLOAT_EQ(Manager().GetLiveLights()[0].fade, 1.0f);
-    EXPECT_FLOAT_EQ(Manager().GetLiveLights()[1].fade, 0.96f);
+    EXPECT_FLOAT_EQ(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[0].fade, 1.0f);
+    EXPECT_FLOAT_EQ(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[1].fade, 0.96f);
     // Shadow colour: L = (1, 0, 0), strength and colours 1: red 1 - fade, green and blue 1.
-    const TVector4& c = Manager().GetLiveLights()[0].shadowColor;
+    const TVector4& c = varo::OmnidirectionalShadowManagerPeek::GetLiveLights(Manager())[0].shadowColor;
     EXPECT_FLOAT_EQ(c.x, 0.0f);
     EXPECT_FLOAT_EQ(c.y, 1.0f);
     EXPECT_FLOAT_EQ(c.w, 1.0f);

@@ -8,6 +8,7 @@
 
 #include "engine/object/component_type.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/light/point_light_peek.h"
 
 namespace varo::test {
 namespace {
@@ -25,7 +26,8 @@ protected:
     void TearDown() override {
         if (CObject* root = GetRootObject()) CObject::Delete(root);
         FlushPendingDeletes();
-        EXPECT_EQ(m_pool.GetActiveList().GetCount(), 0u);  // every light went with its owner
+        EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(),
+                  0u);  // every light went with its owner
         SetPointLightPool(m_previousPool);
         m_pool.Term();
         *GetCharaPointLightSwitch() = CHARA_POINT_LIGHT_SWITCH{};
@@ -65,7 +67,7 @@ TEST_F(PointLightCtrlChrTest, RegisterNamesAndPlacesTheLightOnTheCharacter) {
 
     // Detach frees the light.
     c->GetObject()->RemoveProperty(c);
-    EXPECT_EQ(m_pool.GetActiveList().GetCount(), 0u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(), 0u);
 }
 
 TEST_F(PointLightCtrlChrTest, LevelRisesOnlyThroughTheRestoreRequestAndDropsWhenNotAllowed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "tests/support/peek/engine/light/point_light_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -76,7 +77,7 @@ TEST_F(PointLightPoolTest, FreedHandlesGoStaleAndTheSlotComesBackWithANewSerial)
 
     m_pool.Free(first);
     EXPECT_EQ(m_pool.Get(first), nullptr);
-    EXPECT_EQ(m_pool.GetActiveList().GetCount(), 0u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(), 0u);
     // Next free moved on: slot 0 comes back only after the others; take all eight.
     std::vector<POINT_LIGHT_HDL> all;
     for (int i = 0; i < 8; ++i) all.push_back(m_pool.AllocByName(0));
@@ -90,7 +91,7 @@ TEST_F(PointLightPoolTest, FreedHandlesGoStaleAndTheSlotComesBackWithANewSerial)
     EXPECT_NE(m_pool.Get(again), nullptr);
     m_pool.Free(POINT_LIGHT_HDL::Make(200, 0));  // out of range: ignored
     m_pool.Free(POINT_LIGHT_HDL::None());
-    EXPECT_EQ(m_pool.GetActiveList().GetCount(), 8u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(), 8u);
 }
 
 TEST_F(PointLightPoolTest, AFullPoolRefusesUntilASlotIsFreedWhereverNextFreePoints) {
@@ -98,11 +99,11 @@ TEST_F(PointLightPoolTest, AFullPoolRefusesUntilASlotIsFreedWhereverNextFreePoin
     for (int i = 0; i < 8; ++i) all.push_back(AddAt(0, 0, 0));
     EXPECT_TRUE(AddAt(0, 0, 0).IsNone());
     EXPECT_TRUE(m_pool.AllocByName(0).IsNone());
-    EXPECT_EQ(m_pool.GetNextFree(), 0u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetNextFree(m_pool), 0u);
     m_pool.Free(all[5]);
     const POINT_LIGHT_HDL h = AddAt(0, 0, 0);
     EXPECT_EQ(h.GetIndex(), 5u);
-    EXPECT_EQ(m_pool.GetNextFree(), 6u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetNextFree(m_pool), 6u);
 }
 
 TEST_F(PointLightPoolTest, SearchesSeeOnlyTheLastSnapshot) {
@@ -123,7 +124,7 @@ TEST_F(PointLightPoolTest, SearchesSeeOnlyTheLastSnapshot) {
     // Freed: the snapshot index list ends before it.
     m_pool.Free(h);
     m_pool.Snapshot();
-    EXPECT_TRUE(m_pool.GetSnapshotIndexList()[0].IsNone());
+    EXPECT_TRUE(varo::PointLightPoolPeek::GetSnapshotIndexList(m_pool)[0].IsNone());
 }
 
 TEST_F(PointLightPoolTest, SearchSkipsDisabledZeroRadiusAndOtherKinds) {

@@ -17,6 +17,7 @@
 #include "engine/menu/text/text_tags.h"
 #include "engine/object/property/global_param.h"
 #include "engine/render/res_texture.h"
+#include "tests/support/peek/engine/menu/text/system_font_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -343,7 +344,7 @@ TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
     EXPECT_EQ(font.GetFontId(), "normal"_h);
     EXPECT_EQ(font.GetStyle().main.sizeX, 30);
     EXPECT_TRUE(font.SetTextConverter(&CapitaliseText, "Cap", "/Cap"));
-    EXPECT_STREQ(font.GetCloseTag(), "/Cap");
+    EXPECT_STREQ(varo::SystemFontPeek::GetCloseTag(font), "/Cap");
     EXPECT_FALSE(font.SetTextConverter(nullptr, "Cap", "a_name_longer_than_fifteen"));
     EXPECT_TRUE(font.HasTextConverter());
 }

@@ -14,6 +14,7 @@
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
 #include "engine/model/res_mesh.h"
+#include "tests/support/peek/engine/menu/menu_cursor_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -117,7 +118,7 @@ TEST_F(MenuCursorTest, SetupNeedsTheMeshAndTheCursorFollowsTheFocusCopy) {
     EXPECT_FALSE(cursor.m_isSetupEnd);
     ASSERT_TRUE(cursor.SetTarget("list"_h, "_cursor"_h, 0));
     EXPECT_EQ(cursor.m_matIdx, 1u);
-    EXPECT_EQ(cursor.GetCopyCount(), 3u);
+    EXPECT_EQ(varo::MenuCursorCtrlPeek::GetCopyCount(cursor), 3u);
 
     Copy(0).m_cursor = 2;  // the focus is carried by copy 0 of the watched layer
     cursor.m_isAutoDrawVisible = true;
@@ -130,12 +131,12 @@ TEST_F(MenuCursorTest, SetupNeedsTheMeshAndTheCursorFollowsTheFocusCopy) {
     EXPECT_TRUE(models[2].IsMeshVisible(0, "_cursor"_h));
     EXPECT_FALSE(models[0].IsMeshVisible(0, "_cursor"_h));
     EXPECT_TRUE(models[0].IsMeshVisible(0, "body"_h));
-    EXPECT_FLOAT_EQ(cursor.GetBlinkPhase(), 22.5f);
+    EXPECT_FLOAT_EQ(varo::MenuCursorCtrlPeek::GetBlinkPhase(cursor), 22.5f);
 
     // Blinking: the phase advances by the frame time and the alpha follows the sine.
     cursor.UpdatePhase04();
     const float phase = 22.5f + 1.0f / 60.0f;
-    EXPECT_FLOAT_EQ(cursor.GetBlinkPhase(), phase);
+    EXPECT_FLOAT_EQ(varo::MenuCursorCtrlPeek::GetBlinkPhase(cursor), phase);
     EXPECT_FLOAT_EQ(Colour(2).w, (std::sin(phase * 4.0f) + 1.0f) * 0.5f * 0.5f + 0.5f);
     // The screen stops taking input: alpha 1 again.
     menu.m_focusInputReady = 0;

@@ -7,21 +7,22 @@
 #include <vector>
 
 #include "engine/file/res_object.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_cursor.h"
-#include "engine/menu/text/menu_naming.h"
-#include "engine/object/class_registry.h"
-#include "engine/object/object_flags.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/render/draw/draw_context.h"
+#include "tests/support/peek/engine/menu/menu_list_view_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -163,12 +164,12 @@ TEST_F(MenuListViewLayout, TheLayersSettingShapesTheViewAndTheKnobFollowsTheTrac
     // The item copies the setting names were asked for, one per slot.
     for (uint32_t slot = 0; slot < 4; ++slot) EXPECT_NE(controller.screen.FindLayerInstance("item"_h, slot), nullptr) << slot;
     // 3 of 10 rows shown: the knob is 0.3 of the track (80), from its base y 10 down.
-    EXPECT_FLOAT_EQ(view.GetKnobRatio(), 0.3f);
-    EXPECT_FLOAT_EQ(view.GetKnobBaseY(), 10.0f);
-    EXPECT_FLOAT_EQ(view.GetKnobEndY(), 10.0f - 0.7f * 80.0f);
+    EXPECT_FLOAT_EQ(varo::MenuListViewPeek::GetKnobRatio(view), 0.3f);
+    EXPECT_FLOAT_EQ(varo::MenuListViewPeek::GetKnobBaseY(view), 10.0f);
+    EXPECT_FLOAT_EQ(varo::MenuListViewPeek::GetKnobEndY(view), 10.0f - 0.7f * 80.0f);
     view.SetSelectIndex(9);
     view.UpdateScrollBarPos();
-    EXPECT_FLOAT_EQ(view.GetKnobY(), view.GetKnobEndY());
+    EXPECT_FLOAT_EQ(varo::MenuListViewPeek::GetKnobY(view), varo::MenuListViewPeek::GetKnobEndY(view));
     view.Detach();
 }
 
@@ -276,7 +277,7 @@ TEST_F(MenuListViewLayout, TheScissorComesFromTheLayoutNodeThroughTheLayersView)
         EXPECT_FLOAT_EQ(view.m_scissorRect.y, c.want.y);
         EXPECT_FLOAT_EQ(view.m_scissorRect.w, c.want.w);
         EXPECT_FLOAT_EQ(view.m_scissorRect.h, c.want.h);
-        EXPECT_EQ(view.IsScissorActive(), c.active);
+        EXPECT_EQ(varo::MenuListViewPeek::IsScissorActive(view), c.active);
         view.Detach();
     }
 }
@@ -285,7 +286,7 @@ TEST_F(MenuListViewLayout, ActiveScissorClipsTheItemsRoundedOnceTheyAreReady) {
     UseLayout({{100.4f, -50.6f, 0}, {300, 200, 1}});
     TenItemView view;
     ASSERT_TRUE(view.OnEvent(CMenuListView::kEventSetupDone, "list_menu"_h, "list"_h, 0));
-    ASSERT_TRUE(view.IsScissorActive());
+    ASSERT_TRUE(varo::MenuListViewPeek::IsScissorActive(view));
     for (int i = 0; i < 4 && !view.IsSetUp(); ++i) {
         controller.screen.Update();
         controller.screen.PostStep();
@@ -331,12 +332,12 @@ TEST_F(MenuListViewLayout, ItemModelsSitAtTheLocatorsAndRideTheScrollAnimation) 
     view.MoveCursor(true, false);  // row 5: one more row up, the list starts a row pitch away
     frame();
     const float t = (1.0f / 30.0f) / 0.25f;
-    EXPECT_NEAR(view.GetListOffsetY(), (1.0f - t) * (1.0f - t) * -40.0f, 1e-4f);
+    EXPECT_NEAR(varo::MenuListViewPeek::GetListOffsetY(view), (1.0f - t) * (1.0f - t) * -40.0f, 1e-4f);
     // Item 4 (slot 0) is now the third row of the slots, at _loc_02 shifted by the offset.
     EXPECT_EQ(view.GetFirstShownRow(), 2);
-    EXPECT_NEAR(itemModels[0]->GetLocalPos().y, -80.0f + view.GetListOffsetY(), 1e-4f);
+    EXPECT_NEAR(itemModels[0]->GetLocalPos().y, -80.0f + varo::MenuListViewPeek::GetListOffsetY(view), 1e-4f);
     for (int f = 0; f < 10; ++f) frame();
-    EXPECT_FLOAT_EQ(view.GetListOffsetY(), 0.0f);
+    EXPECT_FLOAT_EQ(varo::MenuListViewPeek::GetListOffsetY(view), 0.0f);
     EXPECT_FLOAT_EQ(itemModels[0]->GetLocalPos().y, -80.0f);
     EXPECT_FLOAT_EQ(itemModels[1]->GetLocalPos().y, -120.0f);  // item 5 at _loc_03
     for (uint32_t slot = 0; slot < 2; ++slot) {

@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "tests/support/peek/engine/menu/menu_list_view_peek.h"
 
 namespace varo {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(MenuListViewTest, TabCommandsWrapAndASingleTabIgnoresThem) {
     EXPECT_TRUE(view.ChangeTab(true));
     EXPECT_EQ(view.GetTabIndex(), 1);
     EXPECT_EQ(view.asked, (std::vector<int32_t>{2, 0, 1}));
-    EXPECT_TRUE(view.IsRedrawForced()) << "an accepted tab rebuilds the list";
+    EXPECT_TRUE(varo::MenuListViewPeek::IsRedrawForced(view)) << "an accepted tab rebuilds the list";
     view.refusedTab = 2;
     EXPECT_FALSE(view.ChangeTab(true));
     EXPECT_EQ(view.GetTabIndex(), 1) << "a refused tab keeps the old one";

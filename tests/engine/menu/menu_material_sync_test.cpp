@@ -8,6 +8,7 @@
 #include "engine/model/model.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/menu/menu_material_sync_peek.h"
 
 namespace varo::test {
 namespace {
@@ -36,12 +37,12 @@ TEST_F(MenuMaterialSyncTest, OwnAlphasFollowTheReferenceAndTheResetRestoresThem)
 
     // No screen named yet: set-up waits, quietly, every frame.
     sync->UpdatePhase04();
-    EXPECT_FALSE(sync->IsFound());
+    EXPECT_FALSE(varo::MenuRefMaterialSyncPeek::IsFound(*sync));
     const uint32_t setupDone[3] = {"menu"_h, "layer"_h, 0};
     EXPECT_TRUE(sync->OnMessage("CMenuLayerObjectSetupDone"_h, const_cast<uint32_t*>(setupDone), 3, nullptr));
     EXPECT_FALSE(sync->OnMessage("SomethingElse"_h, nullptr, 0, nullptr));
     sync->UpdatePhase04();
-    ASSERT_TRUE(sync->IsFound());
+    ASSERT_TRUE(varo::MenuRefMaterialSyncPeek::IsFound(*sync));
     EXPECT_EQ(sync->m_matIdx, 1u);  // "cloth" is material 1
 
     // Multiply (type 0): the reference block (the owner's own "cloth") stays, the others shrink
@@ -65,7 +66,7 @@ TEST_F(MenuMaterialSyncTest, OwnAlphasFollowTheReferenceAndTheResetRestoresThem)
     EXPECT_FLOAT_EQ(Alpha(owner, 0), 0.5f);
     EXPECT_TRUE(sync->OnMessage("ReserveInitMaterial"_h, nullptr, 0, nullptr));
     sync->UpdatePhase01();
-    EXPECT_FALSE(sync->IsResetRequested());
+    EXPECT_FALSE(varo::MenuRefMaterialSyncPeek::IsResetRequested(*sync));
     EXPECT_FLOAT_EQ(Alpha(owner, 0), 1.0f);
     EXPECT_FLOAT_EQ(Alpha(owner, 1), 1.0f);
     EXPECT_FLOAT_EQ(owner->GetModel().GetPart(0)->m_pMaterialParams[kMaterialParamVectors].x, 8.0f);
@@ -73,10 +74,10 @@ TEST_F(MenuMaterialSyncTest, OwnAlphasFollowTheReferenceAndTheResetRestoresThem)
     // A material the mesh does not have leaves the component unset after a new reference.
     sync->SetReference("missing"_h, 0, 0);
     sync->UpdatePhase04();
-    EXPECT_FALSE(sync->IsFound());
+    EXPECT_FALSE(varo::MenuRefMaterialSyncPeek::IsFound(*sync));
     sync->ReserveInitMaterial();
     sync->UpdatePhase01();
-    EXPECT_TRUE(sync->IsResetRequested());  // waits for the set-up
+    EXPECT_TRUE(varo::MenuRefMaterialSyncPeek::IsResetRequested(*sync));  // waits for the set-up
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
@@ -21,6 +21,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/property/res_property.h"
+#include "tests/support/peek/engine/menu/text/menu_naming_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -58,7 +59,8 @@ TEST(MenuNamingSetting, GroupsGiveTheirNthNameSortedOrNot) {
         };
         for (int sorted = 0; sorted < 2; ++sorted) {
             for (const auto& c : cases) EXPECT_EQ(naming.GetName(c.group, c.n), c.expected) << sorted << " " << c.n;
-            EXPECT_EQ(naming.FindNameIndex("missing"_h, 0), naming.GetNameCapacity());
+            EXPECT_EQ(naming.FindNameIndex("missing"_h, 0),
+                      varo::MenuNamingSettingPeek::GetNameCapacity(naming));
             naming.Sort();
             EXPECT_TRUE(naming.IsSorted());
         }
@@ -67,7 +69,7 @@ TEST(MenuNamingSetting, GroupsGiveTheirNthNameSortedOrNot) {
         EXPECT_EQ(naming.GetGroupCount(), 3u);
         EXPECT_EQ(naming.GetNameCount(), 7u);
         ASSERT_TRUE(naming.Create(27, 2, 0));  // the name capacity follows the groups
-        EXPECT_EQ(naming.GetNameCapacity(), 2u);
+        EXPECT_EQ(varo::MenuNamingSettingPeek::GetNameCapacity(naming), 2u);
         EXPECT_FALSE(naming.AddGroup("slot"_h, "_s%d", 3, 0));
         EXPECT_EQ(naming.GetNameCount(), 0u);
         ASSERT_TRUE(naming.AddGroup("slot"_h, "_s%d", 2, 0));
@@ -274,12 +276,13 @@ TEST_F(MenuAttachLocatorTest, ChildrenFollowTheirParentAndPassVisibilityAndALoop
 
     layers[0].layer->SetHidden(false, 0x4);  // the parent is hidden
     parent.UpdatePhase04();
-    EXPECT_TRUE(child->IsDrivenByParent());
+    EXPECT_TRUE(varo::MenuAttachLocatorPeek::IsDrivenByParent(*child));
     EXPECT_EQ(layers[1].object->GetLocalPos().x, 10.0f);
     EXPECT_EQ(layers[2].object->GetLocalPos().x, 20.0f);  // moved by the child in the same frame
     EXPECT_NE(layers[1].layer->m_drawOffBits & 0x40u, 0u);
     EXPECT_FALSE(layers[1].object->HasFlag(kObjectDisplay));
-    EXPECT_FALSE(parent.IsDrivenByParent());  // the loop does not take over the root
+    EXPECT_FALSE(
+        varo::MenuAttachLocatorPeek::IsDrivenByParent(parent));  // the loop does not take over the root
     child->UpdatePhase04();  // driven: its own step does nothing
     layers[0].layer->SetHidden(true, 0x4);
     parent.UpdatePhase04();
@@ -287,7 +290,7 @@ TEST_F(MenuAttachLocatorTest, ChildrenFollowTheirParentAndPassVisibilityAndALoop
     EXPECT_TRUE(layers[1].object->HasFlag(kObjectDisplay));
 
     parent.Detach();  // the child runs by itself again
-    EXPECT_FALSE(child->IsDrivenByParent());
+    EXPECT_FALSE(varo::MenuAttachLocatorPeek::IsDrivenByParent(*child));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/setup_callbacks.h"
+#include "tests/support/peek/engine/menu/menu_object_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -301,7 +302,7 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     };
     menu.Update();  // the group: every member made, "a" asked to open
     ASSERT_NE(menu.FindLayerInstance("b"_h, 0), nullptr);
-    EXPECT_EQ(menu.GetOpenStage(), 1);
+    EXPECT_EQ(varo::MenuObjectPeek::GetOpenStage(menu), 1);
     menu.Update();
     ASSERT_TRUE(menu.IsRunning());
     EXPECT_TRUE(opened("a"));
@@ -311,7 +312,7 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     EXPECT_FALSE(opened("b"));
     menu.Update();
     EXPECT_TRUE(opened("b"));
-    EXPECT_EQ(menu.GetOpenStage(), 0);
+    EXPECT_EQ(varo::MenuObjectPeek::GetOpenStage(menu), 0);
     menu.Reset(0);
     data.Release();
 }

@@ -7,11 +7,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_render.h"
-#include "engine/model/model_component.h"
-#include "engine/render/render_target.h"
 #include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/render/render_target.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/menu/menu_icon_draw_peek.h"
 
 namespace varo {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MenuRenderHandOver, TheIconLayerWaitsForTheRenderObjectThenHandsItsShareO
     EXPECT_EQ(handOver.targets[0], &icons);
     EXPECT_EQ(handOver.targets[1], &output);
     EXPECT_EQ(handOver.view, &icons);
-    EXPECT_EQ(handOver.parameterBlock, drawer->GetCurrentUniform());
+    EXPECT_EQ(handOver.parameterBlock, varo::MenuIconDrawPeek::GetCurrentUniform(*drawer));
 
     // Another model's record is not taken; the giver takes its own back.
     MENU_RENDER_HANDOVER other;

@@ -16,6 +16,7 @@
 #include "engine/model/anime/share_anime_list.h"
 #include "engine/model/anime/simple_animation.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/anime/simple_animation_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -103,7 +104,7 @@ TEST_F(MenuSimpleAnimeTest, BindingsComeFromTheValuesOnceTheAnimationIdles) {
     ASSERT_TRUE(simple->IsSetupDone());
     ASSERT_EQ(simple->GetBindingCount(), 4u);
     // The model's motion data names no motion: each missing name once, in order of appearance.
-    EXPECT_EQ(simple->GetExtraMotionCount(), 3u);
+    EXPECT_EQ(varo::MenuSimpleAnimationPeek::GetExtraMotionCount(*simple), 3u);
     struct Expect {
         uint32_t target, anime;
         uint8_t set, motion, track;
@@ -116,7 +117,7 @@ TEST_F(MenuSimpleAnimeTest, BindingsComeFromTheValuesOnceTheAnimationIdles) {
         {0, 0, 0, 0, 0, false},  // too short: left zero
     };
     for (uint32_t i = 0; i < 4; ++i) {
-        const CMenuSimpleAnimation::Binding& b = simple->GetBindings()[i];
+        const CMenuSimpleAnimation::Binding& b = varo::MenuSimpleAnimationPeek::GetBindings(*simple)[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(b.targetHash, expected[i].target);
         EXPECT_EQ(b.animeHash, expected[i].anime);

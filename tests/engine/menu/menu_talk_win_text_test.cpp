@@ -12,6 +12,7 @@
 #include "engine/menu/text/system_font.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "tests/support/peek/engine/menu/text/menu_text_component_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -60,7 +61,7 @@ protected:
     void TearDown() override { ReleaseFontUtility(); }
     // The tags of the text's record as its draw meets them.
     void DrawTags(const CMenuTalkWinText& text) {
-        const CSystemFont::DATA* record = font->FindString(text.GetStringHandle());
+        const CSystemFont::DATA* record = font->FindString(varo::MenuTextPeek::GetStringHandle(text));
         ASSERT_NE(record, nullptr);
         FontTextLayout layout;
         font->LayoutString(record->text, record->setting, -1, &layout, record->tagCallback, record->tagUser);
@@ -95,7 +96,7 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
 
     // A new string: the old record loses the handler, the total follows the new one, and the
     // old string's tag goes with it (a plain line after a question asks nothing).
-    const uint32_t old = text.GetStringHandle();
+    const uint32_t old = varo::MenuTextPeek::GetStringHandle(text);
     text.SetString("plain");
     EXPECT_EQ(text.m_tagLengthTotal, 0u);
     EXPECT_EQ(font->FindString(old), nullptr);
@@ -104,7 +105,7 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
     EXPECT_EQ(text.m_firstChoice, -1);
     EXPECT_EQ(text.m_hasChoiceTag, 0u);
     text.UpdatePhase02();
-    EXPECT_EQ(font->FindString(text.GetStringHandle())->tagUser, &text);
+    EXPECT_EQ(font->FindString(varo::MenuTextPeek::GetStringHandle(text))->tagUser, &text);
     DrawTags(text);
     EXPECT_TRUE(text.TakeDrawnSelection());
     EXPECT_EQ(text.m_selectionFlag, 0u);

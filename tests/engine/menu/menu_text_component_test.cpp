@@ -12,11 +12,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_render.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/text/system_font.h"
 #include "engine/object/component_type.h"
+#include "tests/support/peek/engine/menu/text/menu_text_component_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -41,7 +42,9 @@ protected:
         ReleaseFontUtility();
         EXPECT_EQ(alloc.GetBlockCount(), 0u);
     }
-    const CSystemFont::DATA* Entry(const CMenuText& text) const { return font->FindString(text.GetStringHandle()); }
+    const CSystemFont::DATA* Entry(const CMenuText& text) const {
+        return font->FindString(varo::MenuTextPeek::GetStringHandle(text));
+    }
 
     test::TestAllocator alloc{"TEXT"};
     test::AllocatorTableScope areas{&alloc, {7}};
@@ -58,7 +61,7 @@ TEST_F(MenuTextTest, SetStringOwnsOneEntryAndANullTextIsTheEmptyText) {
     ASSERT_EQ(text.GetFont(), font);
     text.SetPosition(12.0f, 34.0f, 0.0f);
     text.SetString("abc");
-    ASSERT_NE(text.GetStringHandle(), 0u);
+    ASSERT_NE(varo::MenuTextPeek::GetStringHandle(text), 0u);
     EXPECT_STREQ(text.GetMessage(), "abc");
     EXPECT_EQ(text.m_numShowString, 3);
     EXPECT_EQ(Entry(text)->posX, 12.0f);
@@ -74,7 +77,7 @@ TEST_F(MenuTextTest, SetStringOwnsOneEntryAndANullTextIsTheEmptyText) {
         text.SetString("xy");
         const int32_t calls = text.setCount;
         text.SetString(cleared);
-        EXPECT_EQ(text.GetStringHandle(), 0u);
+        EXPECT_EQ(varo::MenuTextPeek::GetStringHandle(text), 0u);
         EXPECT_EQ(text.GetMessage(), nullptr);
         EXPECT_EQ(text.m_numShowString, 1);  // the font's count of the empty text
         EXPECT_EQ(text.setCount, calls + 1);
@@ -99,10 +102,10 @@ TEST_F(MenuTextTest, SetStringOwnsOneEntryAndANullTextIsTheEmptyText) {
         other.SetString("o");
     }
     text.SetString("late");
-    EXPECT_EQ(text.GetStringHandle(), 0u);
+    EXPECT_EQ(varo::MenuTextPeek::GetStringHandle(text), 0u);
     EXPECT_FALSE(text.IsDrawable());
     others[0].Detach();  // detaching gives the entry back
-    EXPECT_EQ(others[0].GetStringHandle(), 0u);
+    EXPECT_EQ(varo::MenuTextPeek::GetStringHandle(others[0]), 0u);
     text.SetString("late");
     EXPECT_STREQ(text.GetMessage(), "late");
 }
@@ -212,7 +215,7 @@ TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
     EXPECT_EQ(entry->posX, 0.0f);
     EXPECT_EQ(entry->posWeight, 0.0f);
     EXPECT_EQ(entry->setting.depth, 1.0f);
-    EXPECT_EQ(text.GetLastTranslation()[2], 7.0f);
+    EXPECT_EQ(varo::MenuTextPeek::GetLastTranslation(text)[2], 7.0f);
 
     // An invisible text is not drawn.
     text.SetVisible(false);

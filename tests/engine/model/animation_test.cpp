@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/file/res_pack.h"
 #include "engine/model/anime/anime_context.h"
 #include "engine/model/anime/anime_targets.h"
 #include "engine/model/anime/motion_sampling.h"
@@ -21,9 +22,9 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
-#include "engine/file/res_pack.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/pack_writer.h"
+#include "tests/support/peek/engine/model/anime/animation_peek.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -183,7 +184,7 @@ TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
         EXPECT_EQ(a->GetOwnerObject()->GetModel().GetLocalPose()[1].translation.x, 1.0f);  // the bind pose's
         Frames(9);
         EXPECT_NEAR(ArmY(a), 1.0f, 1e-4f);
-        EXPECT_EQ(a->RanInline(), c.inlineExpected);
+        EXPECT_EQ(varo::gmdCAnimationPeek::RanInline(*a), c.inlineExpected);
         // Phase 0x4 turned the pose into bone matrices.
         EXPECT_NEAR(a->GetOwnerObject()->GetModel().GetBoneMatrices()[1].m[1][3], 1.0f, 1e-4f);
         CObject::Delete(a->GetOwnerObject());
@@ -203,7 +204,7 @@ TEST_F(AnimationTest, AComponentTheWalkMissedIsUpdatedAndEvaluatedByItsTick) {
     a->PlayAnime(&h, "lift"_h, 0, 0, 0, 0);
     a->SetTimes(0.1f, 1.0f);
     a->Tick();  // as the phase's end does for a component enabled after the walk passed it
-    EXPECT_TRUE(a->RanInline());
+    EXPECT_TRUE(varo::gmdCAnimationPeek::RanInline(*a));
     EXPECT_FLOAT_EQ(Entry(a, h)->m_frame, 3.0f);
     EXPECT_NEAR(ArmY(a), 0.3f, 1e-5f);
 }
@@ -256,14 +257,14 @@ TEST_F(AnimationTest, ACrossFadeOnTrackZeroStartsFromTheOldPose) {
     a->SetBlend(1.0f, 0);
     a->PlayAnime(&h, "drop"_h, 0, 0, 0, 0);
     Frames(1);
-    ASSERT_NE(a->GetSnapshot(), nullptr);
-    EXPECT_NEAR(a->GetSnapshot()[1].translation.y, 1.0f, 1e-4f);
+    ASSERT_NE(varo::gmdCAnimationPeek::GetSnapshot(*a), nullptr);
+    EXPECT_NEAR(varo::gmdCAnimationPeek::GetSnapshot(*a)[1].translation.y, 1.0f, 1e-4f);
     const float t = 1.0f / 30.0f;
     EXPECT_NEAR(ArmY(a), -1.0f + 2.0f * (1.0f - t), 1e-4f);
     Frames(29);
     EXPECT_NEAR(ArmY(a), -1.0f, 1e-4f);
     Frames(1);
-    EXPECT_EQ(a->GetSnapshot(), nullptr);  // freed once the fade is over
+    EXPECT_EQ(varo::gmdCAnimationPeek::GetSnapshot(*a), nullptr);  // freed once the fade is over
 
     // Another track never restarts the fade.
     a->SetBlend(1.0f, 0);
@@ -375,7 +376,7 @@ TEST_F(AnimationTest, PropertiesAndChangeEventsFollowTheEntries) {
     a->GetPlayer()->Stop(h, false);
     Frames(1);
     EXPECT_EQ(log->exited, std::vector<uint16_t>{0});  // reset: still in the chain, without a motion
-    EXPECT_EQ(a->GetCollectedCount(), 0u);
+    EXPECT_EQ(varo::gmdCAnimationPeek::GetCollectedCount(*a), 0u);
 }
 
 TEST_F(AnimationTest, MotionEventsCrossedThisFrameReachTheOwnerAcrossTheLoopEnd) {
@@ -511,8 +512,8 @@ TEST_F(AnimationTest, AModelWithoutBonesKeepsTimeButNeverEvaluates) {
     e->m_resolvedKinds = 1;
     Frames(3);
     EXPECT_NEAR(e->m_frame, 6.0f, 1e-4f);  // 60 frames per second by default
-    EXPECT_FALSE(a->IsEvaluatePending());
-    EXPECT_EQ(a->GetCollectedCount(), 0u);
+    EXPECT_FALSE(varo::gmdCAnimationPeek::IsEvaluatePending(*a));
+    EXPECT_EQ(varo::gmdCAnimationPeek::GetCollectedCount(*a), 0u);
 }
 
 // ---- the non-bone channels ----

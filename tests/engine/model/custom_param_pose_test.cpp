@@ -12,6 +12,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/property/custom_param_property.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/custom_param_pose_peek.h"
 
 namespace varo::test {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(CustomPoseTest, ScaleAndTranslationAddOverFramesWithOneLookupPerBone) {
         EXPECT_FLOAT_EQ(Bone(arm).translation.y, 2.0f * frame);
     }
     // Sorted by bone hash: the two "arm" records share one lookup, the missing bone has its own.
-    EXPECT_EQ(pose->GetBoneLookupCount(), 3u * 2u);
+    EXPECT_EQ(varo::CustomAddPosePeek::GetBoneLookupCount(*pose), 3u * 2u);
     EXPECT_EQ(FindModelComponent(m_obj)->m_changedRefreshCount, 3u);
 }
 
@@ -156,13 +157,13 @@ TEST_F(CustomRefBoneTest, EvaluatedOncePerFrameWhenAskedFirst) {
     m_obj->GetModel().ResetPose(0);
     RunFrame(1.0f / 30.0f);  // "uniBlockPropUpdate" alone evaluates
     RunFrame(1.0f / 30.0f);
-    EXPECT_EQ(ref->GetEvaluationCount(), 2u);
+    EXPECT_EQ(varo::CustomParamRefBonePeek::GetEvaluationCount(*ref), 2u);
     EXPECT_EQ(Value(m_obj, "p").x, 1.0f);  // arm's model-space translation x
     // A light asks first in the frame: the model component's request is skipped once.
     EXPECT_TRUE(m_obj->SendEvent("customParamUpdate"_h));
     RunFrame(1.0f / 30.0f);
-    EXPECT_EQ(ref->GetEvaluationCount(), 3u);
-    EXPECT_FALSE(ref->IsEvaluated());
+    EXPECT_EQ(varo::CustomParamRefBonePeek::GetEvaluationCount(*ref), 3u);
+    EXPECT_FALSE(varo::CustomParamRefBonePeek::IsEvaluated(*ref));
     EXPECT_FALSE(m_obj->SendEventToLink(ref, "other"_h, nullptr, 0));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/model/res_model_kinds.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/anime/dynamic_anime_component_peek.h"
 
 namespace varo::test {
 namespace {
@@ -93,11 +94,11 @@ TEST_F(DynamicAnimeTest, TheSettingFileSetsUpAPlanAndTheChainSwingsIntoThePose) 
     ASSERT_EQ(c->GetInstance(0)->state, kDynamicAnimeRunning);
     const ClothPlan& plan = c->GetInstance(0)->plan;
     EXPECT_EQ(plan.m_vertexCount, 3u);
-    EXPECT_EQ(c->GetSettleIterations(), 30);
+    EXPECT_EQ(varo::DynamicAnimeComponentPeek::GetSettleIterations(*c), 30);
     EXPECT_EQ(m_counter->requests, 0);
 
     Frames(1);
-    EXPECT_EQ(c->GetSettleIterations(), 1);
+    EXPECT_EQ(varo::DynamicAnimeComponentPeek::GetSettleIterations(*c), 1);
     EXPECT_EQ(m_counter->requests, 1);
     // The tip sank under gravity: the arm bone turned about z, its world matrix with it.
     const BONE_POSE& arm = obj->GetModel().GetLocalPose()[1];
@@ -126,7 +127,7 @@ TEST_F(DynamicAnimeTest, TheEffectFadesWithDistanceAndRestartsFromThePose) {
     Frames(6);
     EXPECT_EQ(c->m_fadeRate, 0.0f);
     EXPECT_EQ(c->GetFadeDirection(), 0);
-    EXPECT_TRUE(c->IsReenablePending());
+    EXPECT_TRUE(varo::DynamicAnimeComponentPeek::IsReenablePending(*c));
     const int requests = m_counter->requests;
     model.GetLocalPose()[1].rotation = TVector4(0, 0, 0, 1);
     Frames(2);
@@ -139,7 +140,7 @@ TEST_F(DynamicAnimeTest, TheEffectFadesWithDistanceAndRestartsFromThePose) {
     model.m_lodDistance = 5.0f;
     Frames(1);
     EXPECT_EQ(c->GetFadeDirection(), 1);
-    EXPECT_FALSE(c->IsReenablePending());
+    EXPECT_FALSE(varo::DynamicAnimeComponentPeek::IsReenablePending(*c));
     // The first frame back snapped the chain to the pose instead of swinging from where it was.
     const ClothPlan& plan = c->GetInstance(0)->plan;
     EXPECT_NEAR(plan.m_pPositions[2].x, 2.0f, 0.01f);
@@ -165,12 +166,12 @@ TEST_F(DynamicAnimeTest, EventsSetTheWindTheSettlingAndOneFrozenFrame) {
     EXPECT_TRUE(obj->SendEvent("SetWind"_h, wind, 1));
     EXPECT_EQ(c->m_wind_velocity.y, 2.0f);
     EXPECT_TRUE(obj->SendEvent("ResetCloth"_h));
-    EXPECT_EQ(c->GetSettleIterations(), 30);
+    EXPECT_EQ(varo::DynamicAnimeComponentPeek::GetSettleIterations(*c), 30);
     EXPECT_TRUE(obj->SendEvent("CharaStateFreeze"_h));
     EXPECT_TRUE(c->IsFrozen());
     EXPECT_FALSE(obj->SendEvent("NotForCloth"_h));
     Frames(1);
-    EXPECT_EQ(c->GetSettleIterations(), 1);
+    EXPECT_EQ(varo::DynamicAnimeComponentPeek::GetSettleIterations(*c), 1);
     EXPECT_FALSE(c->IsFrozen());  // exactly one frame
 }
 

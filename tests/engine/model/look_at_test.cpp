@@ -11,6 +11,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/anime/look_at_peek.h"
 
 namespace varo::test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(LookAtTest, AYawSpreadsOverAChainAndAPitchLooksUp) {
     Aim(5.0f, 5.0f, 0.0f);  // to the side (yaw 90 degrees) and 45 degrees up from the object
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(1);
-    const float* angles = m_lookAt->GetJointAngles();
+    const float* angles = varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(angles[i], 30.0f * kDeg, 1e-4f) << i;
     EXPECT_NEAR(angles[3], -45.0f * kDeg, 1e-4f);  // above: a negative pitch
     EXPECT_EQ(angles[4], 0.0f);
@@ -120,14 +121,14 @@ TEST_F(LookAtTest, TheFollowSpeedCoversItsShareOfTheDistancePerSixtiethOfASecond
     Aim(5.0f, 0.0f, 0.0f);  // goal 90 degrees
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(1, 1.0f / 60.0f);
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[0], 0.2f * 90.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 0.2f * 90.0f * kDeg, 1e-4f);
     // Reset the angle by idling, then one frame of 1/30 s covers 36 percent.
     m_lookAt->SetState(gmdCLookAtComponent::kIdle);
     Frames(1);
-    EXPECT_EQ(m_lookAt->GetJointAngles()[0], 0.0f);
+    EXPECT_EQ(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 0.0f);
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(1, 1.0f / 30.0f);
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[0], 0.36f * 90.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 0.36f * 90.0f * kDeg, 1e-4f);
 }
 
 TEST_F(LookAtTest, TheViewConeLetsGoPastItsMarginAndResumesInsideIt) {
@@ -146,7 +147,7 @@ TEST_F(LookAtTest, TheViewConeLetsGoPastItsMarginAndResumesInsideIt) {
         EXPECT_EQ(m_lookAt->GetState(), s.state) << s.degrees;
     }
     // Returning to rest drives the joint back to 0.
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 0.0f, 1e-5f);
 
     // A target within sqrt(0.1) of the owner: following (2) stops (4), then idles (0) at rest.
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
@@ -163,18 +164,18 @@ TEST_F(LookAtTest, ACrossFadeTakesAtLeastThreeTenthsOfASecondAndKeepsMatchingAng
     Aim(5.0f, 0.0f, 0.0f);
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(1);
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[0], 90.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 90.0f * kDeg, 1e-4f);
     EXPECT_FALSE(m_lookAt->StartCrossFade("missing"_h, -1.0f, 0.0f));
     ASSERT_TRUE(m_lookAt->StartCrossFade("alert"_h, -1.0f, 0.0f));  // 0 becomes 0.3 s
     Frames(15);  // 0.25 s
     EXPECT_EQ(m_lookAt->GetCurrentPreset(), 0);
-    EXPECT_LE(m_lookAt->GetJointCount(), gmdCLookAtComponent::kMaxJoints);
+    EXPECT_LE(varo::gmdCLookAtComponentPeek::GetJointCount(*m_lookAt), gmdCLookAtComponent::kMaxJoints);
     Frames(4);  // past 0.3 s
     EXPECT_EQ(m_lookAt->GetCurrentPreset(), 1);
-    ASSERT_EQ(m_lookAt->GetJointCount(), 2);
+    ASSERT_EQ(varo::gmdCLookAtComponentPeek::GetJointCount(*m_lookAt), 2);
     Frames(1);
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[0], 45.0f * kDeg, 1e-4f);
-    EXPECT_NEAR(m_lookAt->GetJointAngles()[1], 45.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[0], 45.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(varo::gmdCLookAtComponentPeek::GetJointAngles(*m_lookAt)[1], 45.0f * kDeg, 1e-4f);
 }
 
 // A preset changed away from the requested one holds while its hold time lasts; a game wait
@@ -191,7 +192,7 @@ TEST_F(LookAtTest, WhenTheHoldRunsOutTheRequestedPresetComesBack) {
     Frames(30);
     EXPECT_EQ(m_lookAt->GetCurrentPreset(), 1);
     m_lookAt->SetHoldTimes(0.25f);
-    EXPECT_FLOAT_EQ(m_lookAt->GetHoldLength(), 0.25f);
+    EXPECT_FLOAT_EQ(varo::gmdCLookAtComponentPeek::GetHoldLength(*m_lookAt), 0.25f);
     Frames(12);  // 0.2 s
     EXPECT_EQ(m_lookAt->GetCurrentPreset(), 1);
     Frames(4);  // run out: the cross-fade back starts
@@ -202,7 +203,7 @@ TEST_F(LookAtTest, WhenTheHoldRunsOutTheRequestedPresetComesBack) {
     m_lookAt->m_default_hold_length = 0.75f;
     m_lookAt->ResetHoldTimes();
     EXPECT_FLOAT_EQ(m_lookAt->GetHoldTime(), 0.5f);
-    EXPECT_FLOAT_EQ(m_lookAt->GetHoldLength(), 0.75f);
+    EXPECT_FLOAT_EQ(varo::gmdCLookAtComponentPeek::GetHoldLength(*m_lookAt), 0.75f);
 }
 
 TEST_F(LookAtTest, PresetsAreMadeOnceAndWithoutPresetsTheFirstFrameMakesOne) {
@@ -219,7 +220,7 @@ TEST_F(LookAtTest, PresetsAreMadeOnceAndWithoutPresetsTheFirstFrameMakesOne) {
     record.m_value = ParamValue::Text("not a pointer");
     ApplyPropertyValues(m_lookAt->GetPropertyTable(), m_lookAt, &record, 1);
     EXPECT_EQ(m_lookAt->GetPresets(), presets);
-    EXPECT_EQ(m_lookAt->GetJointCount(), 0);
+    EXPECT_EQ(varo::gmdCLookAtComponentPeek::GetJointCount(*m_lookAt), 0);
     Aim(5.0f, 0.0f, 0.0f);
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(2);  // no joints: nothing to turn, nothing read

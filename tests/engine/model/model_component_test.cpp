@@ -11,6 +11,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/model_component_peek.h"
 
 namespace varo::test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(ModelComponentTest, AlphaFadesAlongTheSquareCurveAndStopsWhenFinished) {
     gmdCObjModel& model = obj->GetModel();
     c->SetAlpha(0.25f, 0.0f);  // time 0: at once
     EXPECT_EQ(model.m_alpha, 0.25f);
-    EXPECT_EQ(c->GetFadeProgress(), 0xFFFF);
+    EXPECT_EQ(varo::gmdCObjModelComponentPeek::GetFadeProgress(*c), 0xFFFF);
 
     c->SetAlpha(1.25f, 2.0f);
     Frames(30);  // one second: a quarter of the way

@@ -8,6 +8,7 @@
 #include "engine/model/anime/simple_animation.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/model_display_peek.h"
 
 namespace varo::test {
 namespace {
@@ -64,8 +65,8 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
         obj, "CReferenceLoopAnimeComponent"_h,
         {{"Begin", ParamValue::Int(0)}, {"REF_CONFIG_NUM", ParamValue::UInt(3)}});
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->GetConfigCount(), 3u);
-    EXPECT_EQ(c->GetConfigs()[1].allocatorId & kAreaIdMask, kArea);
+    ASSERT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigCount(*c), 3u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[1].allocatorId & kAreaIdMask, kArea);
 
     // Config 0: bone A at speeds 1 and 2; config 1: bone A at 1 (within the tolerance) and 3;
     // config 2: bone B at 1.
@@ -76,7 +77,7 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
     const ConfigCase configs[3] = {{"A"_h, {1.0f, 2.0f}}, {"A"_h, {1.0f + 5e-8f, 3.0f}}, {"B"_h, {1.0f}}};
     const PropertyDescTable* configTable = CReferenceLoopAnime::REF_CONFIG::PropertyTable();
     for (uint32_t i = 0; i < 3; ++i) {
-        CReferenceLoopAnime::REF_CONFIG& config = c->GetConfigs()[i];
+        CReferenceLoopAnime::REF_CONFIG& config = varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[i];
         config.SRC_ANIME_BONE_CRC = configs[i].bone;
         ASSERT_TRUE(configTable->SetValueByHash(
             "REF_PARAM_NUM"_h, &config, ParamValue::UInt(static_cast<uint32_t>(configs[i].speeds.size()))));
@@ -84,13 +85,15 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
             config.REF_PARAM[p].MOTION_SPEED = configs[i].speeds[p];
     }
     ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("End"_h, c, ParamValue::Int(0)));
-    EXPECT_EQ(c->GetEntryCapacity(), 5u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetEntryCapacity(*c), 5u);
     ASSERT_EQ(c->GetEntryCount(), 4u);
-    EXPECT_EQ(c->GetConfigs()[0].REF_PARAM[0].sourceNumber, 0u);
-    EXPECT_EQ(c->GetConfigs()[0].REF_PARAM[1].sourceNumber, 1u);
-    EXPECT_EQ(c->GetConfigs()[1].REF_PARAM[0].sourceNumber, 0u);  // shared
-    EXPECT_EQ(c->GetConfigs()[1].REF_PARAM[1].sourceNumber, 2u);
-    EXPECT_EQ(c->GetConfigs()[2].REF_PARAM[0].sourceNumber, 3u);  // another bone
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[0].REF_PARAM[0].sourceNumber, 0u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[0].REF_PARAM[1].sourceNumber, 1u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[1].REF_PARAM[0].sourceNumber,
+              0u);  // shared
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[1].REF_PARAM[1].sourceNumber, 2u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*c)[2].REF_PARAM[0].sourceNumber,
+              3u);  // another bone
     const REF_LOOP_ENTRY& e = c->GetEntries()[3];
     EXPECT_EQ(e.boneHash, "B"_h);
     EXPECT_EQ(e.speed, 1.0f);
@@ -101,7 +104,7 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
     // A second count is refused and does not replace the configurations; building again gives
     // the same table.
     EXPECT_FALSE(c->GetPropertyTable()->SetValueByHash("REF_CONFIG_NUM"_h, c, ParamValue::UInt(9)));
-    EXPECT_EQ(c->GetConfigCount(), 3u);
+    EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigCount(*c), 3u);
     ASSERT_TRUE(c->SetupEnd());
     EXPECT_EQ(c->GetEntryCount(), 4u);
     EXPECT_EQ(c->GetMotion(), nullptr);  // no motion path given
@@ -119,7 +122,7 @@ TEST_F(ModelDisplayTest, TheDataIsReadInTheOwnersAllocationGroupAndTheGroupEndsW
         if (withEnd) values.push_back({"End", ParamValue::Int(0)});
         auto* c = CreateWith<CReferenceLoopAnimeComponent>(obj, "CReferenceLoopAnimeComponent"_h, values);
         ASSERT_NE(c, nullptr) << withEnd;
-        EXPECT_EQ(c->GetConfigCount(), 2u) << withEnd;
+        EXPECT_EQ(varo::ReferenceLoopAnimeComponentPeek::GetConfigCount(*c), 2u) << withEnd;
         // Allocations after the apply are blocks of the area's own again, not carved into the
         // owner's group, and freeing one gives it back.
         const uint32_t blocks = m_heap.GetBlockCount();

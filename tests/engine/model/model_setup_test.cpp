@@ -16,13 +16,13 @@
 #include "engine/file/res_pack.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/res_mot_event.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_display.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_mesh.h"
-#include "engine/model/anime/res_mot_event.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -31,6 +31,7 @@
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/support/pack_writer.h"
+#include "tests/support/peek/engine/model/model_display_peek.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -378,7 +379,7 @@ TEST_F(ModelSetupTest, AReferenceLoopDrivesATargetBoneFromItsPacksMotion) {
     loop->m_pMotFilePath = "chr/loop.q7pk";
     loop->m_motionNameCrc = "loop"_h;
     ASSERT_TRUE(loop->SetupConfigs(1));
-    CReferenceLoopAnime::REF_CONFIG& config = loop->GetConfigs()[0];
+    CReferenceLoopAnime::REF_CONFIG& config = varo::ReferenceLoopAnimeComponentPeek::GetConfigs(*loop)[0];
     config.SRC_ANIME_BONE_CRC = "src"_h;
     config.TRG_MODEL_BONE_CRC = "arm"_h;
     const uint32_t one = 1;
@@ -397,7 +398,7 @@ TEST_F(ModelSetupTest, AReferenceLoopDrivesATargetBoneFromItsPacksMotion) {
     Loads();
     loop->UpdatePhase02();
     ASSERT_TRUE(loop->IsSetupDone());
-    ASSERT_NE(loop->GetMotionChunk(), nullptr);
+    ASSERT_NE(varo::ReferenceLoopAnimeComponentPeek::GetMotionChunk(*loop), nullptr);
     EXPECT_EQ(config.targetBoneIndex, 1);
     // 0.5 s at 30 frames per second and speed 2: frame 30, whose x is 30.
     ASSERT_NE(object->GetModel().GetLocalPose(), nullptr);

@@ -11,6 +11,7 @@
 #include "engine/model/anime/res_anime.h"
 #include "engine/model/anime/share_anime_list.h"
 #include "tests/engine/model/asset_test_support.h"
+#include "tests/support/peek/engine/foundation/list_data_base_peek.h"
 #include "tools/assetwriter/anime_writer.h"
 
 namespace varo::test {
@@ -147,7 +148,7 @@ TEST_F(PlayAnimeTest, ACrowdsPoolKeepsEveryChainAndEveryEntrysPosition) {
     ReleasePlayAnimeLists();
     ASSERT_TRUE(CreatePlayAnimeLists(kArea, 96, 300));
     gmdCObjPlayAnime::EntryList& pool = Lists().entries;
-    ASSERT_TRUE(pool.AreKeyPositionsExact());
+    ASSERT_TRUE(varo::ListDataBasePeek::AreKeyPositionsExact(pool));
     constexpr uint32_t kPlayers = 90;
     gmdCObjPlayAnime* players[kPlayers];
     std::vector<uint32_t> model[kPlayers];  // each player's entry handles in chain order

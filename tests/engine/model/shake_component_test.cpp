@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/model/shake_component_peek.h"
 
 namespace varo::test {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(ShakeComponentTest, ShakeArgumentsAndDefaults) {
         std::vector<float> args = c.args;
         EXPECT_TRUE(obj->SendEvent("Shake"_h, args.empty() ? nullptr : args.data(), static_cast<int32_t>(args.size())));
         EXPECT_EQ(shake->m_fadeTime, c.duration);
-        EXPECT_EQ(shake->GetRemainingTime(), c.duration);
+        EXPECT_EQ(varo::ShakeComponentPeek::GetRemainingTime(*shake), c.duration);
         EXPECT_EQ(shake->m_height, c.height);
         EXPECT_EQ(shake->m_nowRadian, 0.0f);
         EXPECT_TRUE(shake->GetEnable());
@@ -62,7 +63,7 @@ TEST_F(ShakeComponentTest, OscillatesUnderAFadingEnvelopeUntilItEnds) {
     }
     // The eighth update used up the time: offset 0, and the component stays enabled but idle.
     RunFrame(kDt);
-    EXPECT_EQ(shake->GetRemainingTime(), 0.0f);
+    EXPECT_EQ(varo::ShakeComponentPeek::GetRemainingTime(*shake), 0.0f);
     EXPECT_EQ(obj->GetLocalPosOffset().y, 0.0f);
     EXPECT_TRUE(shake->GetEnable());
     const float idlePhase = shake->m_nowRadian;
@@ -83,7 +84,7 @@ TEST_F(ShakeComponentTest, AFrozenUpdateHoldsTheOffsetButRunsTheClock) {
     RunFrame(kDt);
     EXPECT_EQ(obj->GetLocalPosOffset().y, held);
     EXPECT_NEAR(shake->m_nowRadian, 2 * 2 * M_PI / 3, 1e-4);
-    EXPECT_NEAR(shake->GetRemainingTime(), 1.0f - 2 * kDt, 1e-6);
+    EXPECT_NEAR(varo::ShakeComponentPeek::GetRemainingTime(*shake), 1.0f - 2 * kDt, 1e-6);
     EXPECT_FALSE(shake->IsFrozen());
     RunFrame(kDt);  // one update only
     EXPECT_NE(obj->GetLocalPosOffset().y, held);

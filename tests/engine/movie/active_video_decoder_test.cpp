@@ -11,6 +11,7 @@
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "platform/gfx/gfx.h"
 #include "platform/movie/video_decoder.h"
+#include "tests/support/peek/platform/movie/video_decoder_peek.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/movie_writer.h"
@@ -133,9 +134,10 @@ TEST_F(VideoDecoder, APausedMovieStaysPausedWhileTheKitPlaysUntilResumed) {
     Frames(3);
     EXPECT_EQ(m_decoder.GetState(movie), kVideoPaused);
     EXPECT_EQ(m_decoder.GetPlayer(movie)->GetStatus(), plat::movie::kStatusPlaying);
-    const uint64_t units = m_decoder.GetPlayer(movie)->GetManualUnits();
+    const uint64_t units = plat::movie::PlayerPeek::GetManualUnits(*m_decoder.GetPlayer(movie));
     Frames(2);
-    EXPECT_EQ(m_decoder.GetPlayer(movie)->GetManualUnits(), units);  // the clock stands still
+    EXPECT_EQ(plat::movie::PlayerPeek::GetManualUnits(*m_decoder.GetPlayer(movie)),
+              units);  // the clock stands still
     m_decoder.ResumeAll();
     EXPECT_EQ(m_decoder.GetState(movie), kVideoPlaying);
     m_decoder.Close(movie);
@@ -144,11 +146,11 @@ TEST_F(VideoDecoder, APausedMovieStaysPausedWhileTheKitPlaysUntilResumed) {
 TEST_F(VideoDecoder, TheManualClockAdvancesOneUnitPerPeriodOfFrameTime) {
     const MovieHandle movie = Open(Movie("a.usm", {16, 16, 30000, 100}));
     Frames(4);
-    const uint64_t before = m_decoder.GetPlayer(movie)->GetManualUnits();
+    const uint64_t before = plat::movie::PlayerPeek::GetManualUnits(*m_decoder.GetPlayer(movie));
     Frames(1, 1.0f / 30.0f);
-    EXPECT_EQ(m_decoder.GetPlayer(movie)->GetManualUnits(), before + 2);
+    EXPECT_EQ(plat::movie::PlayerPeek::GetManualUnits(*m_decoder.GetPlayer(movie)), before + 2);
     Frames(2, 1.0f / 120.0f);  // half a period each: one unit for the two
-    EXPECT_EQ(m_decoder.GetPlayer(movie)->GetManualUnits(), before + 3);
+    EXPECT_EQ(plat::movie::PlayerPeek::GetManualUnits(*m_decoder.GetPlayer(movie)), before + 3);
     m_decoder.Close(movie);
 }
 

@@ -17,6 +17,8 @@
 #include "engine/object/object.h"
 #include "engine/object/property/res_property.h"
 #include "engine/runtime/system_config.h"
+#include "tests/support/peek/engine/object/object_link_peek.h"
+#include "tests/support/peek/engine/object/object_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -222,7 +224,7 @@ TEST_F(ClassRegistryTest, FailuresAndTheNullLinkGiveTheSlotBack) {
     EXPECT_EQ(TestOwner()->GetFirstProperty(), nullptr);  // the owner's list is unchanged
     EXPECT_EQ(m_nullLink.m_pool.GetCount(), 0u);
     EXPECT_EQ(GetNullLink()->GetObject(), nullptr);
-    EXPECT_EQ(GetNullLink()->GetTypeName(), nullptr);
+    EXPECT_EQ(varo::ObjectLinkPeek::GetTypeName(*GetNullLink()), nullptr);
 
     // No owner, or an empty area: nothing.
     EXPECT_EQ(CreateFromRegistration(nullptr, kArea, &m_prop), nullptr);
@@ -318,12 +320,12 @@ TEST_F(ClassRegistryTest, PooledObjects) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(m_alloc.AllocCalls(), 0u);
     EXPECT_EQ(a->GetPool(), &GetObjectPool());
-    EXPECT_EQ(a->GetGroupAnchor(), nullptr);
+    EXPECT_EQ(varo::ObjectPeek::GetGroupAnchor(*a), nullptr);
     EXPECT_EQ(a->GetMemHandle(), kArea);
     CObject* b = CreatePooledObject(kArea, "b", TestOwner(), 0);  // pool full: the area
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetPool(), nullptr);
-    EXPECT_EQ(b->GetGroupAnchor(), b);
+    EXPECT_EQ(varo::ObjectPeek::GetGroupAnchor(*b), b);
     m_alloc.SetFailing(true);
     EXPECT_EQ(CreatePooledObject(kArea, "c", TestOwner(), 0), nullptr);
     m_alloc.SetFailing(false);

@@ -19,6 +19,7 @@
 #include "engine/object/component_type.h"
 #include "engine/runtime/job_manager.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/object/component_type_peek.h"
 
 namespace varo::test {
 namespace {
@@ -228,7 +229,7 @@ TEST_F(ComponentTest, WalkSurvivesComponentsDetachedDuringIt) {
 
 TEST_F(ComponentTest, ActivityBuildStepsAndTimeFactors) {
     CComponentType type("TestActive", 0x1 | 0x2, false, nullptr, 0, 0, 0x2);
-    EXPECT_EQ(type.GetBuildStepPhase(), 0x2);
+    EXPECT_EQ(varo::ComponentTypePeek::GetBuildStepPhase(type), 0x2);
     CObject* o = Make("o", m_root);
     Recorder* r = Add("r", &type, o);
     r->SetEnableBuildStep(true);

@@ -10,6 +10,8 @@
 #include "engine/object/property/custom_param_property.h"
 #include "engine/runtime/system_config.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/object/property/custom_param_peek.h"
+#include "tests/support/peek/engine/object/property/custom_param_property_peek.h"
 
 namespace varo::test {
 namespace {
@@ -21,7 +23,7 @@ TEST_F(CustomParamCtrlTest, SetsKeepTheirParametersInOrder) {
     const uint32_t set = c.FindOrCreateSet("obj", 0);
     ASSERT_NE(set, 0u);
     EXPECT_EQ(c.AddSet("obj"), set);  // same name, same set
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCount(), 1u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetSetList(GetCustomParamCtrlInstance()).GetCount(), 1u);
     EXPECT_EQ(c.FindSet("obj"_h), set);
     EXPECT_STREQ(c.GetSetName(set), "obj");
     EXPECT_EQ(c.GetSetDesc(set), c.GetSetName(set));
@@ -51,8 +53,8 @@ TEST_F(CustomParamCtrlTest, SetsKeepTheirParametersInOrder) {
     EXPECT_EQ(c.GetParam(b | 0x7F000000u), data);
 
     c.DeleteSet(set);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetParamList().GetCount(), 0u);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCount(), 0u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).GetCount(), 0u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetSetList(GetCustomParamCtrlInstance()).GetCount(), 0u);
     EXPECT_EQ(c.FindSet("obj"_h), 0u);
 }
 
@@ -63,7 +65,7 @@ TEST_F(CustomParamCtrlTest, BadArgumentsAndHandlesAnswerNothing) {
     EXPECT_EQ(c.AddParam("x", 0), 0u);
     EXPECT_EQ(c.AddParam("x", 0x00FFFFFFu), 0u);  // a set that does not exist
     EXPECT_EQ(c.FindOrCreateSet(nullptr, 0), 0u);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetParamList().GetCount(), 0u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).GetCount(), 0u);
 
     // Handle 0, beyond the list, forged into a free slot: null and zeros, never a read outside.
     for (uint32_t h : {0u, 0x00FFFFFFu, 65u, 5u, 0xFF000000u}) {
@@ -106,7 +108,8 @@ TEST_F(CustomParamCtrlTest, FullListsRefuseAndLongNamesAreCut) {
     EXPECT_EQ(c.AddParam("p", sets[1]), 0u);
     EXPECT_EQ(c.GetParamCount(sets[1]), 0u);
     c.DeleteSet(sets[0]);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetParamList().GetFreeCount(), m_paramCapacity);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).GetFreeCount(),
+              m_paramCapacity);
 
     const std::string longName(40, 'n');
     const uint32_t named = c.AddSet(longName.c_str());
@@ -127,13 +130,13 @@ TEST(CustomParamCtrlLists, CapacitiesFromTheSystemConfiguration) {
     ResetSystemConfig();
     EXPECT_TRUE(StartCustomParamCtrl());
     EXPECT_EQ(GetCustomParamCtrl(), &GetCustomParamCtrlInstance());
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 2048u);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 2048u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).GetCapacity(), 2048u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetSetList(GetCustomParamCtrlInstance()).GetCapacity(), 2048u);
     TermCustomParamCtrl();
 
     EXPECT_TRUE(InitCustomParamCtrl(0, 5));
-    EXPECT_FALSE(GetCustomParamCtrlInstance().GetParamList().IsCreated());
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 5u);
+    EXPECT_FALSE(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).IsCreated());
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetSetList(GetCustomParamCtrlInstance()).GetCapacity(), 5u);
     TermCustomParamCtrl();
 
     // A failed first list does not stop the attempt at the second.
@@ -141,7 +144,7 @@ TEST(CustomParamCtrlLists, CapacitiesFromTheSystemConfiguration) {
     heap.SetFailing(true);
     EXPECT_FALSE(InitCustomParamCtrl(4, 4));
     EXPECT_EQ(heap.AllocCalls() - callsBefore, 2u);
-    EXPECT_FALSE(GetCustomParamCtrlInstance().GetParamList().IsCreated());
+    EXPECT_FALSE(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).IsCreated());
     heap.SetFailing(false);
     TermCustomParamCtrl();
     SetCustomParamCtrl(previous);
@@ -174,7 +177,7 @@ TEST_F(CustomParamPropertyTest, MakesTheOwnersSetAndDeletesItWhenRemoved) {
     ASSERT_EQ(prop->GetRecordCount(), 2u);
     const uint32_t set = Ctrl().FindSet(obj->GetNameCrc());
     ASSERT_NE(set, 0u);
-    EXPECT_EQ(prop->GetSetHandle(), set);
+    EXPECT_EQ(varo::CustomParamPropertyPeek::GetSetHandle(*prop), set);
     EXPECT_EQ(Ctrl().GetParamCount(set), 2u);
     const auto* a = Ctrl().GetParam(Ctrl().FindParam("a"_h, set));
     const auto* b = Ctrl().GetParam(Ctrl().FindParam("b"_h, set));
@@ -190,7 +193,7 @@ TEST_F(CustomParamPropertyTest, MakesTheOwnersSetAndDeletesItWhenRemoved) {
     Ctrl().AddParam("extra", set);
     obj->RemoveProperty(prop);
     EXPECT_EQ(Ctrl().FindSet(obj->GetNameCrc()), 0u);
-    EXPECT_EQ(GetCustomParamCtrlInstance().GetParamList().GetCount(), 0u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(GetCustomParamCtrlInstance()).GetCount(), 0u);
 }
 
 TEST_F(CustomParamPropertyTest, RecordsAreReservedOnceAndDuplicateNamesShareAParameter) {
@@ -210,7 +213,7 @@ TEST_F(CustomParamPropertyTest, RecordsAreReservedOnceAndDuplicateNamesShareAPar
                                                    {"name", ParamValue::Text("w")}});
     ASSERT_NE(prop, nullptr);
     EXPECT_EQ(prop->GetRecordCount(), 2u);
-    const uint32_t set = prop->GetSetHandle();
+    const uint32_t set = varo::CustomParamPropertyPeek::GetSetHandle(*prop);
     EXPECT_EQ(Ctrl().GetParamCount(set), 1u);
     EXPECT_NE(prop->GetRecords()[0].paramHandle, 0u);
     EXPECT_EQ(prop->GetRecords()[1].paramHandle, 0u);  // the parameter already existed
@@ -245,9 +248,10 @@ TEST_F(CustomParamPropertyTest, ALongObjectNameMakesASetConsumersDoNotFind) {
     const std::string name(36, 'o');
     CObject* obj = MakeObject(name.c_str());
     auto* prop = CreateWith<CCustomParamProperty>(obj, "CCustomParamProperty"_h, TwoParams());
-    ASSERT_NE(prop->GetSetHandle(), 0u);
+    ASSERT_NE(varo::CustomParamPropertyPeek::GetSetHandle(*prop), 0u);
     EXPECT_EQ(Ctrl().FindSet(obj->GetNameCrc()), 0u);
-    EXPECT_EQ(Ctrl().FindSet(CalcNameHash(obj->GetName())), prop->GetSetHandle());
+    EXPECT_EQ(Ctrl().FindSet(CalcNameHash(obj->GetName())),
+              varo::CustomParamPropertyPeek::GetSetHandle(*prop));
 }
 
 // An area whose groups can be refused; it counts begins and ends.
@@ -294,7 +298,7 @@ TEST(CustomParamRecords, FailedReservationsLeaveCountZeroAndEndOnlyOpenedGroups)
     EXPECT_EQ(area.ends, 1);
     area.SetFailing(false);
     failing.Register();  // no records: no set
-    EXPECT_EQ(failing.GetSetHandle(), 0u);
+    EXPECT_EQ(varo::CustomParamPropertyPeek::GetSetHandle(failing), 0u);
 
     // No owner, or an owner whose memory is owned elsewhere: no records.
     CCustomParamProperty loose;

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/object/matrix_cache_peek.h"
 
 namespace varo::test {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(MatrixCacheTest, StoredMatrixIsCurrentUntilTheVersionMoves) {
     uint32_t* cell = nullptr;
     ASSERT_TRUE(m_cache.Register(0x1234, &cell, &m_ownerA, nullptr, 0));
     EXPECT_TRUE(MatrixCacheWord::Flag(*cell));  // an own entry
-    EXPECT_EQ(m_cache.GetLockDepth(), 0);
+    EXPECT_EQ(varo::MatrixCacheListPeek::GetLockDepth(m_cache), 0);
     int16_t node = 7;
     const TMatrix34* m = m_cache.GetIfCurrent(cell, &node);
     ASSERT_NE(m, nullptr);  // a new entry: identity, current

@@ -10,6 +10,7 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/object/object_peek.h"
 
 namespace varo::test {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(ObjectTransformTest, FollowerStaysWhereItWasWhenTheTargetGoes) {
     EXPECT_EQ(m.m[0][3], 5.0f);
     EXPECT_EQ(m.m[1][3], 5.0f);
     EXPECT_EQ(f->GetLocalPos().x, 5.0f);
-    EXPECT_FALSE(MatrixCacheWord::HasSlot(f->GetAttachHandle()));
+    EXPECT_FALSE(MatrixCacheWord::HasSlot(varo::ObjectPeek::GetAttachHandle(*f)));
 }
 
 TEST_F(ObjectTransformTest, WriteBackKeepsAZeroLengthAxis) {

@@ -13,6 +13,7 @@
 #include "engine/object/property/param_value.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/engine/object/object_peek.h"
 
 namespace varo::test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(ObjectTreeTest, ConstructionNamesRootAndCurrent) {
     CObject* child = Make("child");  // no parent: goes under the current object
     EXPECT_EQ(child->GetParent(), root);
     EXPECT_EQ(child->GetHomeParent(), root);
-    EXPECT_EQ(child->GetGroupValue(), 42u);
+    EXPECT_EQ(varo::ObjectPeek::GetGroupValue(*child), 42u);
     EXPECT_EQ(child->GetFlags(), kObjectDefaultFlags);
     CObject* grand = Make("grand", child);
     CObject* second = Make("second", root);
@@ -155,7 +156,7 @@ TEST_F(ObjectTreeTest, RequestDeleteQueuesOnceParentsFirstAndFlushDestroys) {
     a->RequestDelete();
     a->RequestDelete();
     std::vector<CObject*> queued;
-    for (CObject* o = GetFirstPendingDelete(); o != nullptr; o = o->GetNextPendingDelete())
+    for (CObject* o = GetFirstPendingDelete(); o != nullptr; o = varo::ObjectPeek::GetNextPendingDelete(*o))
         queued.push_back(o);
     EXPECT_EQ(queued, (std::vector<CObject*>{a, b, c}));
     EXPECT_EQ(a->GetSearchHandle(), 0u);

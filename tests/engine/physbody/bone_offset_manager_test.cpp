@@ -11,6 +11,7 @@
 
 #include "engine/model/model.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/physbody/bone_offset_manager_peek.h"
 
 namespace varo {
 namespace {
@@ -103,7 +104,8 @@ TEST_F(BoneOffsets, UpdatesBendTheBonesAndRecomputeFromTheCommonAncestor) {
     const TVector4 before = Pose(9).rotation;
     manager.Update();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(manager.GetLastRecomputeBone(), 2u);  // the common ancestor of b5 and b9
+    EXPECT_EQ(varo::BoneOffsetManagerPeek::GetLastRecomputeBone(manager),
+              2u);  // the common ancestor of b5 and b9
     EXPECT_FLOAT_EQ(Pose(5).translation.y, 0.5f);
     EXPECT_EQ(before.w, 1.0f);
     EXPECT_NEAR(Pose(9).rotation.y, std::sqrt(0.5f), 1e-6f);

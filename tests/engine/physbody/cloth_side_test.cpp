@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/frame_loop.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physbody/physics_cloth.h"
-#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "platform/physics/physics_scene.h"
+#include "tests/support/peek/engine/physics/cloth_render_resources_peek.h"
+#include "tests/support/peek/platform/physics/clothing_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -43,7 +45,7 @@ protected:
 TEST_F(PhysicsServices, ApexNeedsThePhysicsRecordAndLaysItsSceneOverThePhysicsScene) {
     CPhysicsRenderResourceManager& pools = GetPhysicsRenderResourceManager();
     ASSERT_TRUE(pools.CreatePools(70000));  // clamped to a list's largest
-    EXPECT_EQ(pools.GetClothCount(), 0xFFFFu);
+    EXPECT_EQ(varo::PhysicsRenderResourceManagerPeek::GetClothCount(pools), 0xFFFFu);
     EXPECT_EQ(area.LiveBlocks(), 2u);  // the scratch block and the pool
     ASSERT_TRUE(pools.CreatePools(3));  // replaces, does not add
     EXPECT_EQ(area.LiveBlocks(), 2u);
@@ -55,8 +57,8 @@ TEST_F(PhysicsServices, ApexNeedsThePhysicsRecordAndLaysItsSceneOverThePhysicsSc
     EXPECT_EQ(apex.sdk->GetRenderResourceManager(), &pools);
     ASSERT_NE(GetClothingModule(), nullptr);
     ASSERT_NE(GetLegacyModule(), nullptr);
-    EXPECT_FALSE(GetClothingModule()->GetCompartmentsEnabled());
-    EXPECT_EQ(GetClothingModule()->GetMaxProxyLifetime(), 15.0f);
+    EXPECT_FALSE(plat::physics::ModulePeek::GetCompartmentsEnabled(*GetClothingModule()));
+    EXPECT_EQ(plat::physics::ModulePeek::GetMaxProxyLifetime(*GetClothingModule()), 15.0f);
     EXPECT_FLOAT_EQ(GetClothingModule()->GetLodUnitCost(), 0.02f);
 
     ReleaseClothAndApex();
@@ -66,7 +68,7 @@ TEST_F(PhysicsServices, ApexNeedsThePhysicsRecordAndLaysItsSceneOverThePhysicsSc
     EXPECT_FALSE(ApexManager::Init());  // no physics record
     EXPECT_EQ(GetApexManagerRecord().scene, nullptr);
     EXPECT_TRUE(pools.CreatePools(0));  // none asked: nothing made
-    EXPECT_EQ(pools.GetClothCount(), 0u);
+    EXPECT_EQ(varo::PhysicsRenderResourceManagerPeek::GetClothCount(pools), 0u);
     area.SetFailing(true);
     EXPECT_FALSE(pools.CreatePools(8));
     area.SetFailing(false);
@@ -83,7 +85,7 @@ TEST_F(PhysicsServices, ClothSideReleasesListApexAndPoolOnceAndUnpublishes) {
     ReleaseClothAndApex();
     EXPECT_FALSE(GetClothList()->IsCreated());
     EXPECT_EQ(GetApexManager(), nullptr);
-    EXPECT_EQ(GetPhysicsRenderResourceManager().GetClothCount(), 0u);
+    EXPECT_EQ(varo::PhysicsRenderResourceManagerPeek::GetClothCount(GetPhysicsRenderResourceManager()), 0u);
     EXPECT_EQ(area.LiveBlocks(), 1u);  // the physics record's scratch is PhysX's own
 }
 

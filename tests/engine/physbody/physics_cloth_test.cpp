@@ -10,6 +10,7 @@
 
 #include "engine/physics/res_apex.h"
 #include "tests/engine/physbody/cloth_fixture.h"
+#include "tests/support/peek/platform/physics/clothing_peek.h"
 
 namespace varo {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(PhysicsCloth, DistanceAndResetRequestChooseTheTeleportMode) {
         MoveTo(origin + c.x);
         if (c.reset >= 0) cloth->RequestReset(static_cast<uint8_t>(c.reset));
         cloth->Update(0.02f);
-        EXPECT_EQ(Actor()->GetLastTeleportMode(), c.mode) << c.x;
+        EXPECT_EQ(plat::physics::ClothingActorPeek::GetLastTeleportMode(*Actor()), c.mode) << c.x;
         EXPECT_EQ(cloth->m_resetRequest, 0);
         if (c.mode != 0) origin += c.x;
         EXPECT_FLOAT_EQ(cloth->m_origin.x, origin) << c.x;
@@ -107,16 +108,17 @@ TEST_F(PhysicsCloth, DistanceAndResetRequestChooseTheTeleportMode) {
 
 TEST_F(PhysicsCloth, MaxDistanceFadesBackInOverASecondAfterAReset) {
     cloth->Update(0.25f);
-    const uint32_t before = Actor()->GetMaxDistanceUpdates();
+    const uint32_t before = plat::physics::ClothingActorPeek::GetMaxDistanceUpdates(*Actor());
     cloth->RequestReset(0);
     cloth->Update(0.25f);
-    EXPECT_EQ(Actor()->GetLastTeleportMode(), 2u);
-    EXPECT_EQ(Actor()->GetMaxDistanceUpdates(), before);  // none in the reset frame
+    EXPECT_EQ(plat::physics::ClothingActorPeek::GetLastTeleportMode(*Actor()), 2u);
+    EXPECT_EQ(plat::physics::ClothingActorPeek::GetMaxDistanceUpdates(*Actor()),
+              before);  // none in the reset frame
     const float expected[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     for (float e : expected) {
         cloth->Update(0.25f);
-        EXPECT_FLOAT_EQ(Actor()->GetMaxDistanceScale(), e);
-        EXPECT_EQ(Actor()->GetMaxDistanceMultipliable(), true);
+        EXPECT_FLOAT_EQ(plat::physics::ClothingActorPeek::GetMaxDistanceScale(*Actor()), e);
+        EXPECT_EQ(plat::physics::ClothingActorPeek::GetMaxDistanceMultipliable(*Actor()), true);
     }
     // The component's values reach the actor once each, on a change.
     cloth->SetWind(1, 0, 0);
@@ -124,7 +126,7 @@ TEST_F(PhysicsCloth, MaxDistanceFadesBackInOverASecondAfterAReset) {
     cloth->SetFrozen(1);
     EXPECT_EQ(cloth->m_changeFlags, CLOTH_DIRTY_WIND | CLOTH_DIRTY_FROZEN);
     cloth->Update(0.25f);
-    EXPECT_EQ(Actor()->GetWindAdaption(), 1.0f);
+    EXPECT_EQ(plat::physics::ClothingActorPeek::GetWindAdaption(*Actor()), 1.0f);
     EXPECT_TRUE(Actor()->IsFrozen());
     EXPECT_EQ(cloth->m_changeFlags, 0u);
 }
@@ -186,7 +188,7 @@ TEST_F(PhysicsCloth, WithoutAMatchingPrimitiveTheClothSimulatesButIsNeverDrawn) 
     EXPECT_EQ(unmatched->m_primitiveIndex, 0xFFFFu);
     Frame(0.02f);
     Frame(0.02f);
-    EXPECT_EQ(unmatched->m_actor.actor->GetUpdateCount(), 2u);
+    EXPECT_EQ(plat::physics::ClothingActorPeek::GetUpdateCount(*unmatched->m_actor.actor), 2u);
     EXPECT_EQ(unmatched->m_buffersCreated, 0);
     EXPECT_EQ(unmatched->m_drawRegistered, 0);
     ReleaseCloth(second);

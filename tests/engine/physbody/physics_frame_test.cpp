@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/physics/contact_reports.h"
-#include "engine/physbody/physics_cloth.h"
 #include "engine/object/component_type.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physics/contact_reports.h"
 #include "engine/runtime/job_hand_off_stats.h"
 #include "platform/physics/physics_sdk.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -60,7 +61,7 @@ TEST(PhysxStepper, WaitBeforeAnyAdvanceReturnsAtOnce) {
     PhysicsStepper stepper;
     stepper.Wait(&scene);
     EXPECT_TRUE(stepper.GetWaitEvent().IsNone());
-    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulateCount(scene), 0u);
 }
 
 TEST(PhysxStepper, ImmediateStepCompletesOnWorkerAfterRenderDone) {
@@ -87,8 +88,8 @@ TEST(PhysxStepper, ImmediateStepCompletesOnWorkerAfterRenderDone) {
     EXPECT_TRUE(hookOnWorker);
     EXPECT_EQ(stepper.completions, (std::vector<int>{0}));
     EXPECT_EQ(stepper.onWorker, (std::vector<bool>{true}));
-    EXPECT_EQ(scene.GetSimulateCount(), 1u);
-    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulateCount(scene), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 1u);
     EXPECT_TRUE(scene.GetLastCall().finalStep);
     EXPECT_EQ(scene.GetLastCall().elapsed, 0.025f);
     EXPECT_EQ(scene.GetLastCall().scratchSize, 64u);
@@ -109,10 +110,10 @@ TEST(PhysxStepper, CompletionWaitsForTheInitialReference) {
     stepDone.wait();
     // The simulation is done, but the completion task still holds its initial reference: the
     // results stay unfetched until RenderDone lets it go.
-    EXPECT_EQ(scene.GetFetchCount(), 0u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 0u);
     stepper.RenderDone();
     stepper.Wait(&scene);
-    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 1u);
     stepper.Shutdown();
 }
 
@@ -141,7 +142,7 @@ TEST(PhysxStepper, SubstepsAlternateCompletionTasks) {
         EXPECT_EQ(calls[1].elapsed, 0.01f);
         EXPECT_EQ(stepper.GetCurrentSubstep(), 3u);
     }
-    EXPECT_EQ(scene.GetFetchCount(), 6u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 6u);
     stepper.Shutdown();
 }
 
@@ -152,7 +153,7 @@ TEST(PhysxStepper, NoSubstepOrNoEventSubmitsNothing) {
     EXPECT_FALSE(none.Advance(&scene, 0.02f, nullptr, 0));
     none.RenderDone();
     none.Wait(&scene);  // returns at once
-    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulateCount(scene), 0u);
     none.Shutdown();
 
     PhysicsStepper stepper;
@@ -161,12 +162,12 @@ TEST(PhysxStepper, NoSubstepOrNoEventSubmitsNothing) {
     plat::os::SetEventCreateFailure(false);
     EXPECT_TRUE(stepper.GetWaitEvent().IsNone());
     stepper.Wait(&scene);
-    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulateCount(scene), 0u);
     // The next Advance creates the event.
     ASSERT_TRUE(stepper.Advance(&scene, 0.02f, nullptr, 0));
     stepper.RenderDone();
     stepper.Wait(&scene);
-    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 1u);
     stepper.Shutdown();
 }
 
@@ -300,8 +301,8 @@ TEST_F(PhysicsFrameHooks, StepsRunHereOrPostedGiveTheSameResults) {
             out.poses.push_back(box->GetGlobalPose().p);
         }
         SetThreadJobHandOffStats(nullptr);
-        out.simulates = scene2.GetSimulateCount();
-        out.fetches = scene2.GetFetchCount();
+        out.simulates = plat::physics::ScenePeek::GetSimulateCount(scene2);
+        out.fetches = plat::physics::ScenePeek::GetFetchCount(scene2);
         out.hookSteps = hookSteps;
         out.hookStepsHere = hookStepsHere;
         out.ranHere = GetPhysicsStepsRunHere();
@@ -351,7 +352,7 @@ TEST_F(PhysicsFrameHooks, ExitFinishesAStepInFlight) {
     StartPhysicsStep(nullptr, 0x4);
     FinishPhysicsStep();
     EXPECT_EQ(manager.simulating, 0);
-    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFetchCount(scene), 1u);
 }
 
 TEST_F(PhysicsFrameHooks, ClothWalksAroundTheStep) {

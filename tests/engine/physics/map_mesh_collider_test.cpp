@@ -14,6 +14,7 @@
 #include "engine/foundation/memory/allocator.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/physics/map_mesh_collider_peek.h"
 #include "tools/pxcol/pxcol_writer.h"
 
 namespace varo {
@@ -89,8 +90,9 @@ TEST_F(MapMeshCollider, EachPlacementMakesOneActorPerObjectAndReadsTheTableAgain
     setup.instanceCount = 2;
     setup.filterBits[3] = 0x100;
     ASSERT_TRUE(collider->Setup(3, setup));
-    EXPECT_EQ(collider->GetMemoryArea(), 3u);
-    EXPECT_EQ(collider->GetMeshObjectCount(), 4u);  // the material and three meshes
+    EXPECT_EQ(varo::PxMapMeshColliderPeek::GetMemoryArea(*collider), 3u);
+    EXPECT_EQ(varo::PxMapMeshColliderPeek::GetMeshObjectCount(*collider),
+              4u);  // the material and three meshes
     EXPECT_EQ(collider->GetActors()->GetNbObjects(), 8u);  // per placement: a shapeless one, three shaped
     const std::vector<RigidActor*> inScene = SceneActors();
     ASSERT_EQ(inScene.size(), 6u);
@@ -148,7 +150,7 @@ TEST_F(MapMeshCollider, AResourceWithoutACollectionGivesNoActors) {
     CPxMapMeshCollider* collider = Attach(owner, &empty);
     MapMeshColliderSetup setup = WithMaterial();
     EXPECT_FALSE(collider->Setup(7, setup));
-    EXPECT_EQ(collider->GetMeshObjectCount(), 0u);
+    EXPECT_EQ(varo::PxMapMeshColliderPeek::GetMeshObjectCount(*collider), 0u);
     EXPECT_EQ(collider->GetActors(), nullptr);
     setup.material->Release();
     owner->RemoveProperty(collider);

@@ -9,6 +9,7 @@
 
 #include "engine/object/object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/physics/navi_mesh_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 
@@ -159,7 +160,7 @@ TEST_F(MapMeshNaviTest, WorldCopyMovesToThePlacementAndLeavesTheResource) {
     navi->SetResource(mesh);
     EXPECT_EQ(mesh->GetRefCount(), 1u);
     EXPECT_TRUE(navi->SetWorldCopy(true));
-    ASSERT_TRUE(navi->HasWorldCopy());
+    ASSERT_TRUE(varo::MapMeshNaviPeek::HasWorldCopy(*navi));
     EXPECT_EQ(navi->GetView().GetNode(0)->centre[0], 10.5f);
     EXPECT_EQ(navi->GetView().GetNode(0)->centre[2], 5.5f);
     EXPECT_EQ(navi->GetView().GetVertex(5)->x, 12.0f);

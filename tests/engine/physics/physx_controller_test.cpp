@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/peek/platform/physics/character_controller_peek.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 
 namespace varo {
 namespace {
@@ -38,14 +40,15 @@ TEST_F(PhysXController, CapsuleAndBoxSettingsAndTheMaterialsRelease) {
     ASSERT_NE(capsule.controller, nullptr);
     EXPECT_EQ(capsule.filterData, FilterData{});
     const ControllerDesc& d = capsule.controller->GetDesc();
-    EXPECT_EQ(capsule.controller->GetContactOffset(), 0.03f);
-    EXPECT_EQ(capsule.controller->GetClimbingMode(), ClimbingMode::kConstrained);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetContactOffset(*capsule.controller), 0.03f);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetClimbingMode(*capsule.controller),
+              ClimbingMode::kConstrained);
     EXPECT_EQ(d.maxJumpHeight, 1.0f);
     EXPECT_EQ(d.volumeGrowth, 1.5f);
     EXPECT_EQ(d.density, 5.0f);
     EXPECT_EQ(d.reportCallback, &GetDefaultCCTHitReport());
     EXPECT_EQ(d.behaviorCallback, &GetDefaultCCTBehavior());
-    EXPECT_EQ(capsule.controller->GetRadius(), 0.4f);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetRadius(*capsule.controller), 0.4f);
     Material* m = capsule.controller->GetShape()->GetMaterial(0);
     EXPECT_EQ(m->GetStaticFriction(), 1.0f);
     EXPECT_FALSE(m->IsReleasable());  // the controller's shape holds the only reference
@@ -58,11 +61,11 @@ TEST_F(PhysXController, CapsuleAndBoxSettingsAndTheMaterialsRelease) {
     ControllerRecord box;
     CreateController(&box, boxSetup, record->controllerManager);
     ASSERT_NE(box.controller, nullptr);
-    EXPECT_EQ(box.controller->GetContactOffset(), 0.1f);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetContactOffset(*box.controller), 0.1f);
     EXPECT_EQ(box.controller->GetDesc().density, 10.0f);
     EXPECT_EQ(box.controller->GetDesc().scaleCoeff, 0.8f);
-    EXPECT_EQ(box.controller->GetHalfSideExtent(), 0.6f);
-    EXPECT_EQ(box.controller->GetHalfForwardExtent(), 0.3f);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetHalfSideExtent(*box.controller), 0.6f);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetHalfForwardExtent(*box.controller), 0.3f);
     ReleaseController(&box.controller);
     EXPECT_EQ(box.controller, nullptr);
     ReleaseController(&capsule.controller);
@@ -84,7 +87,7 @@ TEST_F(PhysXController, MovesMapTheFlagsAndInvalidateTheCacheOnce) {
     EXPECT_EQ(MoveController(c, {0, -2, 0}, 0.1f, nullptr), kMoveTouchedBelow);
     EXPECT_EQ(c.invalidateCache, 0);
     MoveController(c, {0, -1, 0}, 0.1f, nullptr);
-    EXPECT_EQ(c.controller->GetCacheInvalidationCount(), 1u);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetCacheInvalidationCount(*c.controller), 1u);
     // The record's words choose what blocks: a query word that shares nothing with the ground's.
     c.filterData = {0x8};
     SetControllerFootPosition(c, {0, 0.5f, 0});
@@ -100,7 +103,7 @@ TEST_F(PhysXController, MovesMapTheFlagsAndInvalidateTheCacheOnce) {
     Shape* shape = c.controller->GetActor()->GetShape(0);
     EXPECT_EQ(shape->GetQueryFilterData().word0, 0x400u);
     EXPECT_EQ(shape->GetSimulationFilterData().word0, 0x4001u);
-    EXPECT_EQ(c.controller->GetCacheInvalidationCount(), 3u);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetCacheInvalidationCount(*c.controller), 3u);
     // Euler form: a quarter turn about the controller's up axis (the shape's X axis).
     const float yaw[4] = {0.0f, 1.5707964f, 0.0f, 10.0f};
     SetControllerShapeYaw(c, yaw);
@@ -121,9 +124,9 @@ TEST_F(PhysXController, QueriesKeepTheCacheUpToDate) {
     EXPECT_FALSE(Raycast(hits, {0, 0, 0}, {0, 0, 1}, 0.0f, nullptr, nullptr, kHitDefault, &cache));
     EXPECT_FALSE(Raycast(hits, {0, 0, 0}, {0, 0, 0}, 10.0f, nullptr, nullptr, kHitDefault, &cache));
     EXPECT_EQ(cache.faceIndex, 7u);
-    const uint32_t queries = scene->GetQueryCount();
+    const uint32_t queries = plat::physics::ScenePeek::GetQueryCount(*scene);
     ASSERT_TRUE(Raycast(hits, {0, 0, 0}, {0, 0, 1}, 10.0f, nullptr, nullptr, kHitDefault, &cache));
-    EXPECT_EQ(scene->GetQueryCount(), queries + 1);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), queries + 1);
     EXPECT_EQ(cache.shape, wall->GetShape(0));
     EXPECT_EQ(cache.actor, wall);  // kept as it was
     EXPECT_FALSE(Raycast(hits, {0, 0, 0}, {0, 0, -1}, 10.0f, nullptr, nullptr, kHitDefault, &cache));

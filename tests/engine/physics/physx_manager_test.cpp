@@ -8,6 +8,9 @@
 #include "engine/foundation/memory/allocator.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_task.h"
+#include "tests/support/peek/platform/physics/character_controller_peek.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
+#include "tests/support/peek/platform/physics/physics_sdk_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -23,17 +26,18 @@ TEST(PhysXManager, InitBuildsTheRecordAndTermReleasesItOnceEvenAfterAPartialInit
     PhysXManager& record = GetPhysXManagerRecord();
     EXPECT_EQ(GetPhysXMemoryArea(), 10u);
     EXPECT_EQ(record.cpuDispatcher->GetWorkerCount(), 3u);
-    EXPECT_EQ(record.scene->GetFilterShader(), &DefaultSimulationFilterShader);  // none given
+    EXPECT_EQ(plat::physics::ScenePeek::GetFilterShader(*record.scene),
+              &DefaultSimulationFilterShader);  // none given
     EXPECT_EQ(record.scene->GetGravity().y, -14.715f);
     EXPECT_NE(record.scene->GetFlags() & plat::physics::kSceneActiveTransforms, 0u);
-    EXPECT_TRUE(record.physics->HasExtensions());
-    EXPECT_EQ(record.physics->GetToleranceScale().mass, 1000.0f);
+    EXPECT_TRUE(plat::physics::PhysicsPeek::HasExtensions(*record.physics));
+    EXPECT_EQ(plat::physics::PhysicsPeek::GetToleranceScale(*record.physics).mass, 1000.0f);
     ASSERT_NE(record.cooking, nullptr);
     EXPECT_EQ(record.cooking->GetParams().skinWidth, 0.025f);
     EXPECT_EQ(record.cooking->GetParams().meshPreprocessParams, 7u);
     EXPECT_EQ(record.cooking->GetParams().meshWeldTolerance, 0.001f);
     ASSERT_NE(record.controllerManager, nullptr);
-    EXPECT_FALSE(record.controllerManager->IsLockingEnabled());
+    EXPECT_FALSE(plat::physics::ControllerManagerPeek::IsLockingEnabled(*record.controllerManager));
     EXPECT_EQ(&record.foundation->GetAllocator(), &GetDefaultPxAllocator());
     EXPECT_EQ(record.scratchSize, PhysXManager::kScratchSize);
     EXPECT_EQ(area.LiveBlocks(), 1u);  // the scratch block

@@ -13,6 +13,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/peek/platform/physics/physics_objects_peek.h"
 
 namespace varo {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(PhysXSceneOps, CollectionsGoInAtRestComeOutAndMove) {
     EXPECT_EQ(AddCollectionToSceneAtRest(*c), 2u);
     EXPECT_EQ(body->GetScene(), scene);
     EXPECT_EQ(body->GetLinearVelocity(), (Vec3{}));
-    EXPECT_EQ(body->GetPendingForce(), (Vec3{}));
+    EXPECT_EQ(plat::physics::RigidDynamicPeek::GetPendingForce(*body), (Vec3{}));
     EXPECT_EQ(scene->GetNbActors(kActorStatic | kActorDynamic), 2u);
     // Filter data for the shapes the collection holds (after Complete: both shapes).
     EXPECT_EQ(SetCollectionSimulationFilterData(*c, {0x10}), 2u);

@@ -12,6 +12,7 @@
 
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/support/controller_world_double.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 
 namespace varo {
 namespace {
@@ -34,14 +35,14 @@ TEST_F(RayQuery, NothingIsQueriedWithoutAWordTooManyResultsOrARecord) {
     RAY_HIT_RESULT results[17];
     for (RAY_HIT_RESULT& r : results) InitHitResult(r);
     results[0].distance = 42.0f;  // untouched by a query that does not run
-    const uint32_t queries = scene->GetQueryCount();
+    const uint32_t queries = plat::physics::ScenePeek::GetQueryCount(*scene);
     EXPECT_EQ(RaycastQuery(Ray(0, kAll), results, 1), 0u);  // default filter, word 0 = 0
     EXPECT_EQ(RaycastQuery(Ray(0x400, kAll), results, 17), 0u);
     EXPECT_EQ(RaycastQuery(Ray(0x400, kAll, 0.5f), results, 17), 0u);  // a sweep too
     RAY_QUERY_INFO odd = Ray(0x400, kAll);
     odd.sweep = 2;
     EXPECT_EQ(RaycastQuery(odd, results, 1), 0u);
-    EXPECT_EQ(scene->GetQueryCount(), queries);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), queries);
     EXPECT_EQ(results[0].distance, 42.0f);
     SetPhysicsManager(nullptr);
     EXPECT_EQ(RaycastQuery(Ray(0x400, kAll), results, 1), 0u);
@@ -292,10 +293,10 @@ TEST_F(RayQuery, APassAnswersAsTheSingleQueriesAndAddsItsCountAtRelease) {
         return a;
     };
 
-    const uint32_t before = scene->GetQueryCount();
+    const uint32_t before = plat::physics::ScenePeek::GetQueryCount(*scene);
     std::vector<Answer> single;
     for (const Case& c : cases) single.push_back(run(c, nullptr));
-    const uint32_t singleCount = scene->GetQueryCount() - before;
+    const uint32_t singleCount = plat::physics::ScenePeek::GetQueryCount(*scene) - before;
     ASSERT_GT(singleCount, 0u);
     EXPECT_EQ(single[0].found, 4u);  // three touches and the wall
     EXPECT_EQ(single[8].found, 0u);
@@ -312,11 +313,12 @@ TEST_F(RayQuery, APassAnswersAsTheSingleQueriesAndAddsItsCountAtRelease) {
         EXPECT_EQ(held.cache.faceIndex, single[i].cache.faceIndex) << i;
     }
     EXPECT_TRUE(pass.IsHeld());
-    EXPECT_EQ(scene->GetQueryCount(), before + singleCount);  // the run's come at Release
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene),
+              before + singleCount);  // the run's come at Release
     pass.Release();
-    EXPECT_EQ(scene->GetQueryCount(), before + 2 * singleCount);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), before + 2 * singleCount);
     pass.Release();
-    EXPECT_EQ(scene->GetQueryCount(), before + 2 * singleCount);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), before + 2 * singleCount);
 }
 
 TEST_F(RayQuery, APassAsksAnInstalledControllerWorld) {
@@ -325,7 +327,7 @@ TEST_F(RayQuery, APassAsksAnInstalledControllerWorld) {
     world.scene.floors.push_back({-3.0f, 0x400});
     RAY_QUERY_INFO down = Ray(0x400, kAll, 0.25f);
     down.direction = {0, -1, 0, 0};
-    const uint32_t before = scene->GetQueryCount();
+    const uint32_t before = plat::physics::ScenePeek::GetQueryCount(*scene);
     CSceneQueryPass pass;
     RAY_HIT_RESULT r;
     InitHitResult(r);
@@ -333,7 +335,7 @@ TEST_F(RayQuery, APassAsksAnInstalledControllerWorld) {
     EXPECT_FLOAT_EQ(r.distance, 3.0f);  // the world's floor, not the scene's
     pass.Release();
     EXPECT_EQ(world.scene.queries.size(), 1u);
-    EXPECT_EQ(scene->GetQueryCount(), before);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), before);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo::test {
@@ -115,7 +116,7 @@ protected:
         m_context->SetFrameAreas(41, 42);
         EXPECT_TRUE(m_compute.Init(1, 2, 3, m_deferred));
         m_context->SetComputeDevice(&m_compute);
-        while (m_context->GetTargetDepth() > 0) m_context->PopRenderTarget();
+        while (varo::DrawContextPeek::GetTargetDepth(*m_context) > 0) m_context->PopRenderTarget();
         m_context->ResetFrameState();  // display target 0 pushed: depth 1
         m_deferred->ClearLog();
     }
@@ -148,7 +149,7 @@ protected:
     // The same for any steps on the context (a target pushed first, a callback with other user
     // data, ...).
     std::vector<PassDraw> RunSteps(const std::function<void(CDrawContext*)>& steps) {
-        while (m_context->GetTargetDepth() > 0) m_context->PopRenderTarget();
+        while (varo::DrawContextPeek::GetTargetDepth(*m_context) > 0) m_context->PopRenderTarget();
         m_context->ResetFrameState();  // display target 0 pushed: depth 1
         m_deferred->ClearLog();
         m_clears.clear();

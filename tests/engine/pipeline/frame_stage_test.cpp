@@ -24,6 +24,7 @@
 #include "tests/engine/menu/drawn_menu_part.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 #include "tests/platform/gfx/gfx_test_support.h"
+#include "tests/support/peek/engine/object/component_type_peek.h"
 
 namespace varo {
 namespace {
@@ -425,7 +426,7 @@ TEST_F(FrameStage, StageTypesRunInTableOrderAndHaveNoWalk) {
         EXPECT_EQ(order[s], s);
         const CComponentType* type = GetPriorityStageType(PriorityStage(s));
         EXPECT_EQ(type->GetPhaseMask(), GetPriorityStageInfo(PriorityStage(s))->phaseMask);
-        EXPECT_TRUE(type->RunsWhenEmpty());
+        EXPECT_TRUE(varo::ComponentTypePeek::RunsWhenEmpty(*type));
     }
     EXPECT_EQ(GetPriorityStageInfo(PriorityStage::kCount), nullptr);
     DestroyPriorityStageTypes();

@@ -10,6 +10,7 @@
 #include "engine/render/occlusion.h"
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -131,7 +132,7 @@ TEST_F(LensFlareDraw, ElementsWithAFoundTextureAreDrawnBlendedOverTheMainImage) 
     EXPECT_EQ(draws[0].psObjects.at(0), pack->GetTexture(1)->m_pShaderView);
     EXPECT_EQ(draws[1].psObjects.at(0), pack->GetTexture(0)->m_pShaderView);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 }
 
 TEST_F(LensFlareDraw, OcclusionQuadIsCountedByTheCurrentTogglesQuery) {
@@ -173,7 +174,7 @@ TEST_F(LensFlareDraw, OcclusionQuadIsCountedByTheCurrentTogglesQuery) {
                          {plat::gfx::CommandOp::kDraw, nullptr},
                          {plat::gfx::CommandOp::kEnd, query}}));
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 
     // The update reads a query's samples through the list.
     const LensFlareFrame frame = GetPipelineLensFlareFrame();

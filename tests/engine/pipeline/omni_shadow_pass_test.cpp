@@ -8,6 +8,8 @@
 #include "engine/light/omni_shadow.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/light/omni_shadow_peek.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -86,7 +88,7 @@ TEST_F(OmniShadowPasses, NothingIsDrawnWithoutRenderRecords) {
     EXPECT_TRUE(Run(&DrawOmniShadowVolumeCb).empty());
     EXPECT_TRUE(Run(&DrawOmniShadowApplyCb).empty());
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 }
 
 // Two render records: the volume pass draws one 36-index light box per record into the quarter
@@ -95,7 +97,8 @@ TEST_F(OmniShadowPasses, NothingIsDrawnWithoutRenderRecords) {
 TEST_F(OmniShadowPasses, VolumesGoLastRecordFirstThenOneApply) {
     COmnidirectionalShadowManager& manager = GetOmnidirectionalShadow();
     ASSERT_TRUE(manager.Create());
-    auto* live = const_cast<OMNI_SHADOW_LIGHT*>(manager.GetLiveLights());
+    auto* live =
+        const_cast<OMNI_SHADOW_LIGHT*>(varo::OmnidirectionalShadowManagerPeek::GetLiveLights(manager));
     live[0] = ShadowLight(TVector3(0, -1, 0));
     live[1] = ShadowLight(TVector3(1, 0, 0));
     live[1].shadowColor = TVector4(0.5f, 0.5f, 0.5f, 1.0f);
@@ -117,7 +120,7 @@ TEST_F(OmniShadowPasses, VolumesGoLastRecordFirstThenOneApply) {
         EXPECT_EQ(block[56], reds[i]);
     }
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 
     const std::vector<test::PassDraw> apply = Run(&DrawOmniShadowApplyCb);
     ASSERT_EQ(apply.size(), 1u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/pipeline/pass_aa_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(PassAa, CopyViewUnpacksTargetAttachmentAndView) {
     EXPECT_TRUE(draws[0].HasView(0, 6));
     EXPECT_EQ(draws[1].targets, std::vector<uint32_t>{200});
     EXPECT_TRUE(draws[1].HasView(0, 7));
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
 }
 
@@ -89,7 +90,7 @@ TEST_F(PassAa, TemporalJitterWrapsAndTheHistoryIsBlendedEvenAfterAReset) {
         for (uint32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(SlotEmpty(slot)) << slot;
     }
     EXPECT_EQ(m_context->GetTechniqueHash(), "main"_h);
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
 }
 
@@ -157,7 +158,7 @@ TEST_F(PassAa, SmaaSequencesAndSubSampleIndices) {
         EXPECT_EQ(clears, 2u);
     }
     EXPECT_EQ(m_context->GetTechniqueHash(), "main"_h);
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
 }
 
 }  // namespace

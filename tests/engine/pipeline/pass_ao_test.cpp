@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(AmbientOcclusionPass, DownsamplesComputesAndMultipliesTheScene) {
     EXPECT_EQ(apply.blend.destAlpha, plat::gfx::Blend::kOne);
     // Everything pushed was popped.
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 }
 
 TEST_F(AmbientOcclusionPass, FiveTapSofteningEndsInTheColourOfItsLastIteration) {
@@ -122,7 +123,7 @@ TEST_F(AmbientOcclusionPass, FootBoxesAreDrawnWithAMinimumBlendOnlyWhenThereAreA
     m_block->m_footSourceCount = 0;
     draws = RunWith(0, 0);
     EXPECT_EQ(draws.size(), 3u);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 }
 
 TEST(FootShadowGeometry, CornersAreTransformedByRowsAndIndicesOffsetPerInstance) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/pipeline/pass_aa_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(PassBloom, PrepExtractsIntoWorkColour7AndRestoresTheContext) {
     EXPECT_TRUE(draws[0].HasView(0, 7));
     EXPECT_EQ(m_context->GetTechniqueHash(), "main"_h);
     EXPECT_EQ(m_context->GetRenderState(31), 1);
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
 }
 
 TEST_F(PassBloom, DefaultsGiveLevelScales248AndTheLevelChain) {
@@ -79,7 +80,7 @@ TEST_F(PassBloom, DefaultsGiveLevelScales248AndTheLevelChain) {
         EXPECT_TRUE(composite.HasView(0, 13) && composite.HasView(1, 14) && composite.HasView(2, 15));
     }
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
     EXPECT_EQ(m_context->GetTechniqueHash(), "main"_h);
 }
 

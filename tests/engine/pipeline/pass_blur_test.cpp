@@ -10,6 +10,7 @@
 
 #include "engine/pipeline/passes/pass_callbacks.h"
 #include "tests/engine/pipeline/pass_aa_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(PassBlur, IterationsAlternateTheTwoDirectionsAndAreCutTo32) {
             EXPECT_TRUE(draws[i].HasView(0, horizontal ? 13 : 14)) << i;
         }
     }
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
 }
 
 TEST_F(PassBlur, BlocksStepByTheWorkTargetAndCarryTheWeights) {

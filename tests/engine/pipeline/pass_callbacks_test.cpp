@@ -13,6 +13,7 @@
 #include "engine/render/device/compute_device.h"
 #include "engine/render/draw/draw_context.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -131,13 +132,13 @@ TEST_F(PassCallbacks, PowerVelocityMapSkipsWithoutSourcesAndFillsItsFrameBlock) 
     ASSERT_NE(sources, nullptr);
     EXPECT_EQ(sources[7], 8.0f);
     EXPECT_EQ(m_context.GetRenderStateDepth(), 0u);
-    EXPECT_EQ(m_context.GetTargetDepth(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(m_context), 0u);
 }
 
 TEST_F(PassCallbacks, BeginEndPairsRestoreTheContext) {
     m_context.SetRenderState(render_state::kMultisample, 1);
     const uint8_t states = m_context.GetRenderStateDepth();
-    const uint8_t transforms = m_context.GetTransformDepth();
+    const uint8_t transforms = varo::DrawContextPeek::GetTransformDepth(m_context);
 
     BeginOneThirdObjectsCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(m_context.GetRenderState(render_state::kMultisample), 0u);
@@ -150,7 +151,7 @@ TEST_F(PassCallbacks, BeginEndPairsRestoreTheContext) {
     BeginOcclusionDepthViewCb(&m_context, &state[0], &state[0]);
     EndOcclusionDepthCb(&m_context, 0, 0);
     EXPECT_EQ(m_context.GetRenderStateDepth(), states);
-    EXPECT_EQ(m_context.GetTransformDepth(), transforms);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformDepth(m_context), transforms);
 
     // The effects' end binds the work depth even without compositing.
     BeginOneThirdEffectsCb(&m_context, m_block.get(), 0);

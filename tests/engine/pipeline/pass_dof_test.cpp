@@ -7,6 +7,7 @@
 
 #include "engine/runtime/safe_mode_option.h"
 #include "tests/engine/pipeline/pass_aa_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(PassDof, CopyBlurCompositeWithSafeModeAndACutBlurCount) {
         EXPECT_FLOAT_EQ(focus[7], 2.5f);
     }
     EXPECT_EQ(m_context->GetRenderState(31), 1);
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     EXPECT_EQ(m_context->GetTechniqueHash(), "main"_h);
 }

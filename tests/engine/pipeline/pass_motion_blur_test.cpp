@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/pipeline/pass_aa_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -30,7 +31,7 @@ TEST_F(PassMotionBlur, LoopAndTileCountsGateThePass) {
         EXPECT_EQ(Draws(mark).size(), c.draws) << c.loops << " " << c.tileX << " " << c.tileY;
     }
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetTargetDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0);
 }
 
 TEST_F(PassMotionBlur, SequenceAndMotionBlock) {

@@ -4,6 +4,7 @@
 #include "engine/pipeline/passes/pass_scatter.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(ScatterPass, CopiesDepthsMarchesAndUpsamples) {
     EXPECT_FLOAT_EQ(texel[1], 1.0f / 12.0f);
     EXPECT_EQ(texel[3], 1.5f);
     EXPECT_EQ(m_context->GetTechniqueHash(), technique);
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/pipeline/passes/pass_tonemap.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -114,7 +115,7 @@ TEST_F(LuminancePass, WithoutTheTextureReductionTheStepStaysAtZero) {
         EXPECT_EQ(GetLuminanceMeasureState(*m_block), 0u);
     }
     // The scene colour is not bound for output while the pass runs, and the level is popped.
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
 }
 
 TEST_F(LuminancePass, ToneMapReadsTheSceneAndTheAdaptedValue) {

@@ -3,6 +3,7 @@
 #include "engine/pipeline/passes/pass_vignette.h"
 
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -118,7 +119,7 @@ TEST_F(ScreenEffectPass, SunShaftBlurCountDecidesTheCompositedColour) {
         EXPECT_EQ(static_cast<int32_t>(23 + GetSunShaftResultColor(c.count)), c.result);
         EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
         EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 0u);
-        EXPECT_EQ(m_context->GetTargetDepth(), 1);
+        EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
         EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     }
 }

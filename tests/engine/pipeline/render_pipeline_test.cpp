@@ -7,11 +7,12 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/pipeline/main_stage.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
+#include "tests/support/peek/engine/pipeline/render_pipeline_peek.h"
 #include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
@@ -125,7 +126,7 @@ TEST(PipelineFrameHandOver, WorkerReadsTheFrameItTookWhileTheMainThreadMovesOn) 
     EXPECT_TRUE(handOver->Publish(*values));  // released: frame 3 goes into it
     PipelineFrameReadScope read(*handOver);
     EXPECT_EQ(read.Get()->m_frameCount, 3u);
-    EXPECT_EQ(handOver->GetPublishCount(), 3u);
+    EXPECT_EQ(varo::PipelineFrameHandOverPeek::GetPublishCount(*handOver), 3u);
 }
 
 // A loaded pack of 4x4 images named in order (name index = position).

@@ -10,6 +10,7 @@
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "tests/engine/pipeline/effect_pass_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -94,7 +95,7 @@ protected:
     // The copy leaves the caller's target on top and the stack as deep as it found it.
     void ExpectCallerTarget(RenderTarget* target, uint8_t depth) {
         EXPECT_EQ(m_context->GetRenderTarget(), target);
-        EXPECT_EQ(m_context->GetTargetDepth(), depth);
+        EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), depth);
     }
 };
 

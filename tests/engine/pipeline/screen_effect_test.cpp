@@ -13,6 +13,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 #include "tests/engine/pipeline/screen_effect_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -259,7 +260,7 @@ protected:
     // Every callback leaves the caller's target, no pushed state and slot 0 empty.
     void ExpectRestored(const char* what) {
         EXPECT_EQ(m_context->GetRenderTarget(), &m_targets[0]) << what;
-        EXPECT_EQ(m_context->GetTargetDepth(), 1u) << what;
+        EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1u) << what;
         EXPECT_EQ(m_context->GetRenderStateDepth(), 0u) << what;
         EXPECT_EQ(PixelSlotView(0), -1) << what;
     }

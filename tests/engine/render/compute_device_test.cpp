@@ -5,6 +5,7 @@
 #include "engine/render/uniform_block.h"
 #include "platform/gfx/gfx.h"
 #include "tests/platform/gfx/gfx_test_support.h"
+#include "tests/support/peek/engine/render/device/compute_device_peek.h"
 
 namespace varo {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(ComputeDevice, HeldEntriesCountReferencesOnceAndHoldersNever) {
     compute.SetResourceView(2, view, 256, 16, 0);
     compute.SetResourceView(2, view, 256, 16, 0);
     EXPECT_EQ(view->GetRefCount(), base + 1);
-    EXPECT_EQ(compute.GetUsedSlots(), 3u);
+    EXPECT_EQ(varo::ComputeDevicePeek::GetUsedSlots(compute), 3u);
     // A range entry of size 0 still holds its reference (it is not a holder).
     compute.SetResourceRange(2, view, 4, 0);
     EXPECT_EQ(view->GetRefCount(), base + 1);
@@ -83,7 +84,7 @@ TEST_F(ComputeDevice, HeldEntriesCountReferencesOnceAndHoldersNever) {
     compute.SetResourceHolder(2, &holder);  // replacing a holder releases nothing
     compute.ResetBindings();
     EXPECT_EQ(view->GetRefCount(), base);
-    EXPECT_EQ(compute.GetUsedSlots(), 0u);
+    EXPECT_EQ(varo::ComputeDevicePeek::GetUsedSlots(compute), 0u);
     view->Release();
     buffer->Release();
 }
@@ -133,7 +134,7 @@ TEST_F(ComputeDevice, DispatchBindsThenUnbindsButRemembers) {
         }
     }
     EXPECT_TRUE(holderBound);
-    EXPECT_EQ(compute.GetUsedSlots(), 3u);
+    EXPECT_EQ(varo::ComputeDevicePeek::GetUsedSlots(compute), 3u);
     EXPECT_EQ(compute.GetUniformSlot(0).heldSize, 64u);
     // The next dispatch binds the same again.
     compute.Dispatch(1, 1, 1);

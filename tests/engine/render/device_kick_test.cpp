@@ -6,11 +6,13 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/render/device/gpu_timer.h"
 #include "engine/render/draw/draw_context.h"
 #include "engine/render/draw/draw_worker.h"
-#include "engine/render/device/gpu_timer.h"
 #include "engine/runtime/thread_utility.h"
 #include "tests/engine/render/device_test_support.h"
+#include "tests/support/peek/engine/render/device/device_unit_peek.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(DeviceKick, SerialModeExecutesEachKickBeforeItReturns) {
     unit->KickDrawNodes();
     EXPECT_EQ(ExecutedLists(), 1u);
     unit->KickDrawNodes();  // no new nodes: no context used
-    EXPECT_EQ(unit->GetKickCount(), 1u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 1u);
     unit->AddDrawNode(&RecordNode, 3, 0);
     unit->KickDrawNodes();
     EXPECT_EQ(ExecutedLists(), 2u);
@@ -90,7 +92,7 @@ TEST_F(DeviceKick, NothingIsKickedUntilKicksAreAllowed) {
     unit->AddDrawNode(&RecordNode, 1, 0);
     unit->KickDrawNodes();
     unit->EndFrame();
-    EXPECT_EQ(unit->GetKickCount(), 0u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 0u);
     EXPECT_EQ(unit->GetNodeCount(), 0u);
     EXPECT_EQ(ExecutedLists(), 0u);
     unit->WaitFrame();
@@ -113,9 +115,9 @@ TEST_F(DeviceKick, AWakeWithNothingKickedIsIgnored) {
     unit->KickDrawNodes();
     ASSERT_FALSE(contexts[0].IsKicked());
     contexts[0].Wake();
-    EXPECT_FALSE(contexts[0].IsWoken());
+    EXPECT_FALSE(varo::DrawContextPeek::IsWoken(contexts[0]));
     unit->EndFrame();
-    EXPECT_FALSE(contexts[0].IsWoken());
+    EXPECT_FALSE(varo::DrawContextPeek::IsWoken(contexts[0]));
     EXPECT_EQ(ExecutedLists(), 1u);
     unit->WaitFrame();
 }
@@ -129,9 +131,9 @@ TEST_F(DeviceKick, ParallelKicksExecuteInKickOrderByTheNextWait) {
         if (segment + 1 < kDrawContextCount) unit->KickDrawNodes();
     }
     unit->EndFrame();  // kicks the last segment
-    EXPECT_EQ(unit->GetKickCount(), 3u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 3u);
     unit->WaitFrame();
-    EXPECT_EQ(unit->GetKickCount(), 0u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 0u);
     const plat::gfx::CommandLog& log = unit->GetImmediateContext()->GetLog();
     std::vector<uint32_t> order;
     for (const plat::gfx::Command& command : log) {
@@ -151,8 +153,8 @@ TEST_F(DeviceKick, AFourthKickIsRefused) {
         unit->AddDrawNode(&RecordNode, i, 0);
         unit->KickDrawNodes();
     }
-    EXPECT_EQ(unit->GetKickCount(), 3u);
-    EXPECT_EQ(unit->GetRefusedKicks(), 1u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 3u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetRefusedKicks(*unit), 1u);
     unit->EndFrame();
     EXPECT_EQ(g_runs.size(), 3u);
 }

@@ -6,6 +6,7 @@
 #include "engine/render/device/device_unit.h"
 #include "engine/render/device/gpu_timer.h"
 #include "tests/engine/render/device_test_support.h"
+#include "tests/support/peek/engine/render/device/device_unit_peek.h"
 
 namespace varo {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(DeviceUnitStart, AdapterChoice) {
         setting.adapters = c.adapters;
         plat::gfx::SetGfxSetting(setting);
         ASSERT_TRUE(StartUnit());
-        EXPECT_EQ(unit->GetAdapterIndex(), c.chosen);
+        EXPECT_EQ(varo::DeviceUnitDX11Peek::GetAdapterIndex(*unit), c.chosen);
         ASSERT_NE(unit->GetFactory(), nullptr);  // from the adapter's parent when made on the default
         ASSERT_NE(unit->GetDevice(), nullptr);
         EXPECT_EQ(GetRenderDevice(), unit->GetDevice());
@@ -65,7 +66,7 @@ TEST_F(DeviceUnitStart, AdapterFailingItsDescriptionIsSkipped) {
     setting.adapters = {broken, MakeAdapter(u"A", 256), MakeAdapter(u"B", 512)};
     plat::gfx::SetGfxSetting(setting);
     ASSERT_TRUE(StartUnit());
-    EXPECT_EQ(unit->GetAdapterIndex(), 2u);
+    EXPECT_EQ(varo::DeviceUnitDX11Peek::GetAdapterIndex(*unit), 2u);
 }
 
 TEST_F(DeviceUnitStart, DeviceCreationFailureFailsInit) {
@@ -164,12 +165,12 @@ TEST_F(DeviceUnitNodes, FailedAllocationDropsTheNode) {
 TEST_F(DeviceUnitNodes, KickWithoutContextsOrNewNodesUsesNone) {
     unit->BeginFrame();
     unit->KickDrawNodes();  // nothing appended
-    EXPECT_EQ(unit->GetKickCount(), 0u);
-    EXPECT_EQ(unit->GetRefusedKicks(), 0u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 0u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetRefusedKicks(*unit), 0u);
     unit->AddDrawNode(&Noop, 1, 2);
     unit->KickDrawNodes();  // no draw contexts: refused, not indexed past the array
-    EXPECT_EQ(unit->GetKickCount(), 0u);
-    EXPECT_EQ(unit->GetRefusedKicks(), 1u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetKickCount(*unit), 0u);
+    EXPECT_EQ(varo::DeviceUnitPeek::GetRefusedKicks(*unit), 1u);
 }
 
 TEST_F(DeviceUnitNodes, DisplayTargetIndexIsChecked) {
@@ -206,7 +207,7 @@ TEST_F(DeviceUnitPresent, PresentFrameMeasuresTheGapBetweenPresents) {
     SetCurrentDeviceUnit(unit.get());
     PresentFrame(0);
     PresentFrame(0);
-    EXPECT_GE(unit->GetPresentSeconds(), 0.0);
+    EXPECT_GE(varo::DeviceUnitPeek::GetPresentSeconds(*unit), 0.0);
     SetCurrentDeviceUnit(nullptr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(DrawPassesTest, ASecondDrawWithoutChangesSendsOnlyTheDraw) {
     EXPECT_EQ(ShaderName(Stage::kVertex), "basic");
     EXPECT_EQ(ShaderName(Stage::kPixel), "flat");
     EXPECT_EQ(Bound(Stage::kGeometry), nullptr);
-    EXPECT_EQ(m_context->GetStageMask(), 5);
+    EXPECT_EQ(varo::DrawContextPeek::GetStageMask(*m_context), 5);
     EXPECT_NE(m_deferred->GetState().inputLayout, nullptr);
     // The first commit sent the states and samplers (all dirty after construction).
     EXPECT_EQ(Count(CommandOp::kSetBlendState), 8u);  // target 0, then the records of targets 1-7
@@ -67,9 +68,9 @@ TEST_F(DrawPassesTest, TechniquesResolveByVariantAndFallBackToError) {
         m_context->DrawPrimitives(Topology::kTriangleList, 3);
         EXPECT_EQ(ShaderName(Stage::kPixel), c.pixelShader) << c.variant;
     }
-    const uint16_t resolved = m_context->GetTechniqueIndex();
+    const uint16_t resolved = varo::DrawContextPeek::GetTechniqueIndex(*m_context);
     EXPECT_EQ(m_context->SetTechnique("twin"_h, 1), "twin"_h);
-    EXPECT_EQ(m_context->GetTechniqueIndex(), resolved);
+    EXPECT_EQ(varo::DrawContextPeek::GetTechniqueIndex(*m_context), resolved);
 
     // A missing technique: "Error" with the fallback flag, nothing without it.
     EXPECT_EQ(m_context->SetTechnique("missing"_h, 1), 0xFFFFu);
@@ -121,7 +122,7 @@ TEST_F(DrawPassesTest, PassStatePairsAroundATechnique) {
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     EXPECT_EQ(m_context->GetRenderState(5), 1);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
-    EXPECT_EQ(m_context->GetRenderStateDirtyMask(), 1u << 5);
+    EXPECT_EQ(varo::DrawContextPeek::GetRenderStateDirtyMask(*m_context), 1u << 5);
 
     // With the stack already full the draw pushes nothing and so pops nothing of the caller's.
     for (int i = 0; i < 4; ++i) m_context->PushRenderState();
@@ -137,11 +138,11 @@ TEST_F(DrawPassesTest, GeometryPassesWidenTheStageMask) {
     Select("geo");
     m_context->DrawPrimitives(Topology::kPointList, 1);
     EXPECT_EQ(ShaderName(Stage::kGeometry), "expand");
-    EXPECT_EQ(m_context->GetStageMask(), 7);
+    EXPECT_EQ(varo::DrawContextPeek::GetStageMask(*m_context), 7);
     Select("main");
     m_context->DrawPrimitives(Topology::kPointList, 1);
     EXPECT_EQ(Bound(Stage::kGeometry), nullptr);
-    EXPECT_EQ(m_context->GetStageMask(), 5);
+    EXPECT_EQ(varo::DrawContextPeek::GetStageMask(*m_context), 5);
 }
 
 TEST_F(DrawPassesTest, ClientDataMakesOneTemporaryBufferPerDraw) {
@@ -174,9 +175,9 @@ TEST_F(DrawPassesTest, ConstantRegistersReachSlotZero) {
     const float data[6] = {1, 2, 3, 4, 5, 6};
     m_context->SetPixelConstants(0, data, 6);
     EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 2u);
-    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_TRUE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
-    EXPECT_FALSE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_FALSE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     plat::gfx::Buffer* buffer = m_deferred->GetState().stages[2].constantBuffers[0];
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->GetByteSize(), 32u);
@@ -184,7 +185,7 @@ TEST_F(DrawPassesTest, ConstantRegistersReachSlotZero) {
 
     // The same six floats again: no mark, no new buffer.
     m_context->SetPixelConstants(0, data, 6);
-    EXPECT_FALSE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_FALSE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     // Past the 32 registers of a stage: refused.
     m_context->SetVertexConstants(31, data, 6);
     EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
@@ -208,7 +209,7 @@ TEST_F(DrawPassesTest, PendingRegistersReplaceABlockOnSlotZero) {
     EXPECT_FALSE(m_context->AreRegistersBound(CDrawContext::kStagePixel));
     // ... and the next one sets the registers it had before: they are sent again.
     m_context->SetPixelConstants(0, data, 4);
-    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_TRUE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     EXPECT_EQ(std::memcmp(slot0()->GetBytes(), data, sizeof data), 0);
 
@@ -217,7 +218,7 @@ TEST_F(DrawPassesTest, PendingRegistersReplaceABlockOnSlotZero) {
     const float later[4] = {5, 6, 7, 8};
     m_context->SetPixelConstants(0, later, 4);
     m_context->SetPixelUniformBlock(0, sizeof other, other);
-    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_TRUE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     ASSERT_NE(slot0(), nullptr);
     EXPECT_EQ(slot0()->GetByteSize(), 16u);
@@ -231,7 +232,7 @@ TEST_F(DrawPassesTest, PendingRegistersReplaceABlockOnSlotZero) {
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     m_context->SetPixelUniformBlock(3, sizeof other, other);
     m_context->SetPixelConstants(0, data, 4);
-    EXPECT_FALSE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_FALSE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
 }
 
 TEST_F(DrawPassesTest, ResetConstantCountShrinksTheNextRegisterBuffer) {
@@ -250,7 +251,7 @@ TEST_F(DrawPassesTest, ResetConstantCountShrinksTheNextRegisterBuffer) {
     EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 0u);
     // The first register with its old value: still sent, now alone.
     m_context->SetPixelConstants(0, eight, 4);
-    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    EXPECT_TRUE(varo::DrawContextPeek::GetDirtyGroups(*m_context) & CDrawContext::kDirtyPixelConstants);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     EXPECT_EQ(slot0(2)->GetByteSize(), 16u);
     EXPECT_EQ(std::memcmp(slot0(2)->GetBytes(), eight, 16), 0);

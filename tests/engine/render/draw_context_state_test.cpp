@@ -7,6 +7,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -24,12 +25,12 @@ protected:
 TEST_F(DrawStatesTest, StateBytesMarkOnlyChangesAndBecomeDeviceState) {
     Commit();  // everything dirty after construction is sent once
     m_context->SetRenderState(17, 1);  // already 1
-    EXPECT_EQ(m_context->GetRenderStateDirtyMask(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetRenderStateDirtyMask(*m_context), 0u);
     m_context->SetRenderState(2, 7);  // no device state
-    EXPECT_EQ(m_context->GetRenderStateDirtyMask(), 1u << 2);
+    EXPECT_EQ(varo::DrawContextPeek::GetRenderStateDirtyMask(*m_context), 1u << 2);
     m_context->CommitState();
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(m_context->GetRenderStateDirtyMask(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetRenderStateDirtyMask(*m_context), 0u);
 
     // Depth-stencil bytes: stencil masks follow byte 8, the reference is sent only with byte 7.
     m_context->SetRenderState(7, 1);
@@ -74,7 +75,7 @@ TEST_F(DrawStatesTest, StateStacksRestoreWhatChanged) {
     m_context->SetRenderState(27, 2);
     m_context->CommitState();
     EXPECT_TRUE(m_context->PopRenderState());
-    EXPECT_EQ(m_context->GetRenderStateDirtyMask(), 1u << 27);
+    EXPECT_EQ(varo::DrawContextPeek::GetRenderStateDirtyMask(*m_context), 1u << 27);
     EXPECT_EQ(m_context->GetRenderState(27), 3);
     // A full stack ignores the fifth push; an empty one answers false.
     for (int i = 0; i < 5; ++i) m_context->PushRenderState();
@@ -142,20 +143,20 @@ TEST_F(DrawStatesTest, DerivedTransformsFollowTheirSources) {
     TMatrix44 b = GetIdentityMatrix44();
     b.m[0][0] = 3.0f;
     m_context->CommitState();  // uploads both blocks once
-    EXPECT_EQ(m_context->GetDirtyGroups() & 0x3u, 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetDirtyGroups(*m_context) & 0x3u, 0u);
 
     // Kind 0 marks only block 1; kind 9 (0 x 1 x 2) is computed after the last setting.
     m_context->SetTransform(0, b);
     m_context->SetTransform(0, a);
-    EXPECT_EQ(m_context->GetDirtyGroups() & 0x3u, 0x1u);
-    EXPECT_EQ(m_context->GetTransformValidMask() & (1u << 9), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetDirtyGroups(*m_context) & 0x3u, 0x1u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformValidMask(*m_context) & (1u << 9), 0u);
     EXPECT_EQ(m_context->GetTransform(9).m[3][0], 2.0f);
-    EXPECT_NE(m_context->GetTransformValidMask() & (1u << 8), 0u);
+    EXPECT_NE(varo::DrawContextPeek::GetTransformValidMask(*m_context) & (1u << 8), 0u);
 
     // Setting kind 1 leaves kind 7 current with the earlier product.
     (void)m_context->GetTransform(7);
     m_context->SetTransform(1, b);
-    EXPECT_NE(m_context->GetTransformValidMask() & (1u << 7), 0u);
+    EXPECT_NE(varo::DrawContextPeek::GetTransformValidMask(*m_context) & (1u << 7), 0u);
     EXPECT_EQ(m_context->GetTransform(7).m[0][0], 1.0f);
     EXPECT_EQ(m_context->GetTransform(12).m[0][0], 1.0f / 3.0f);
     // Kind 15: the transposed 3x3 of kind 1, the other elements kept.
@@ -174,15 +175,15 @@ TEST_F(DrawStatesTest, DerivedTransformsFollowTheirSources) {
     m_context->SetTransform(0, b);
     m_context->PopTransforms();
     EXPECT_EQ(m_context->GetTransform(0).m[3][0], 2.0f);
-    EXPECT_EQ(m_context->GetTransformValidMask(), transform_kind::kValidAfterReset);
-    EXPECT_EQ(m_context->GetDirtyGroups() & 0x3u, 0x3u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformValidMask(*m_context), transform_kind::kValidAfterReset);
+    EXPECT_EQ(varo::DrawContextPeek::GetDirtyGroups(*m_context) & 0x3u, 0x3u);
     // The derived-data marker goes stale when its depth is left.
     m_context->PushTransforms();
     m_context->SetDerivedMarker(1);
     m_context->PopTransforms();
-    EXPECT_EQ(m_context->GetDerivedMarker(), transform_kind::kMarkerStale);
+    EXPECT_EQ(varo::DrawContextPeek::GetDerivedMarker(*m_context), transform_kind::kMarkerStale);
     m_context->PopTransforms();  // empty: nothing
-    EXPECT_EQ(m_context->GetTransformDepth(), 0);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformDepth(*m_context), 0);
 }
 
 }  // namespace

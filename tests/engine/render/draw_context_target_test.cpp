@@ -10,6 +10,7 @@
 #include "engine/render/screen_layout.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(DrawTargetsTest, StackLimitsAndTheTargetApply) {
     EXPECT_EQ(m_context->PopRenderTarget(), nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(m_context->PushRenderTarget(t, 1, true));
     EXPECT_FALSE(m_context->PushRenderTarget(t, 3, false));
-    EXPECT_EQ(m_context->GetTargetDepth(), 4);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 4);
     EXPECT_EQ(m_context->GetRenderTargetSelection(), 0x8001);
 
     m_context->CommitState();
@@ -53,7 +54,7 @@ TEST_F(DrawTargetsTest, FrameResetEmptiesLevelsARunLeftPushed) {
     SetDrawFrameStartTarget(start);
     for (int run = 0; run < 3; ++run) {
         m_context->ResetFrameState();
-        EXPECT_EQ(m_context->GetTargetDepth(), 1) << run;
+        EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1) << run;
         EXPECT_EQ(m_context->GetRenderTarget(), start);
         EXPECT_EQ(m_context->GetRenderTargetSelection(), 0x8001);
         // A callback that forgets its pops, including an embedded record.
@@ -62,7 +63,7 @@ TEST_F(DrawTargetsTest, FrameResetEmptiesLevelsARunLeftPushed) {
         m_context->PopRenderTarget();  // the worker pops one level at the end of the run
     }
     m_context->ResetFrameState();
-    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 1);
     EXPECT_TRUE(m_context->PushRenderTarget(other, 1, false));  // room left
     m_context->PopRenderTarget();
     m_context->PopRenderTarget();
@@ -74,12 +75,12 @@ TEST_F(DrawTargetsTest, ATextureBecomingATargetLeavesTheShaderInputs) {
     CTextureView view;
     ASSERT_TRUE(view.SetColorTarget(t, 0));
     m_context->SetPixelTexture(3, &view, view.m_pTexture);
-    EXPECT_EQ(m_context->GetBoundTextureCount(), 1u);
+    EXPECT_EQ(varo::DrawContextPeek::GetBoundTextureCount(*m_context), 1u);
     m_context->PushRenderTarget(t, 1, false);
     m_context->CommitState();
     m_context->BindShaderResources();
     EXPECT_EQ(m_context->GetResourceSlot(CDrawContext::kStagePixel, 3)->holder, nullptr);
-    EXPECT_EQ(m_context->GetBoundTextureCount(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetBoundTextureCount(*m_context), 0u);
     EXPECT_EQ(Log().Count(CommandOp::kSetShaderResources), 0u);
     EXPECT_EQ(m_deferred->GetStats().hazards, 0u);
     view.Release();

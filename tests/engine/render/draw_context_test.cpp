@@ -2,6 +2,7 @@
 // bytes and zero padding, a full frame store answering null, slot binding with dirty masks, the
 // direct per-stage forms and the frame reset that gives every block up.
 #include "engine/render/draw/draw_context.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(CDrawContext, AllocUniformBlockRoundsToRowsAndPadsWithZeros) {
     const auto* bytes = static_cast<const uint8_t*>(block->GetBuffer());
     EXPECT_EQ(std::memcmp(bytes, data.get(), 20), 0);
     EXPECT_EQ(std::vector<uint8_t>(bytes + 20, bytes + 32), std::vector<uint8_t>(12, 0));
-    EXPECT_EQ(context->GetLastUniformBlock(), block);
+    EXPECT_EQ(varo::DrawContextPeek::GetLastUniformBlock(*context), block);
 
     // No data: zeros. Size 0: no block.
     CUniformBlock* zeros = context->AllocUniformBlock(16, nullptr, 0);
@@ -38,7 +39,7 @@ TEST(CDrawContext, AllocUniformBlockRoundsToRowsAndPadsWithZeros) {
               std::vector<uint8_t>(16, 0));
     EXPECT_EQ(context->AllocUniformBlock(0, data.get(), 0), nullptr);
     EXPECT_EQ(context->AllocUniformBlock(0xFFFFFFFFu, nullptr, 0), nullptr);  // larger than the store
-    EXPECT_EQ(context->GetFrameBlockCount(), 2u);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*context), 2u);
 }
 
 TEST(CDrawContext, FullFrameStoreAnswersNullAndKeepsItsBlocks) {
@@ -106,8 +107,8 @@ TEST(CDrawContext, SlotsRecordBindingsPerStage) {
     EXPECT_EQ(context->GetFrameNumber(), frame + 1);
     EXPECT_EQ(context->GetUniformBlockSlot(CDrawContext::kStagePixel, 13)->m_pBuffer, nullptr);
     EXPECT_EQ(context->GetUniformDirtyMask(CDrawContext::kStagePixel), 0u);
-    EXPECT_EQ(context->GetFrameBlockCount(), 0u);
-    EXPECT_EQ(context->GetLastUniformBlock(), nullptr);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*context), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetLastUniformBlock(*context), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/draw/draw_command.h"
+#include "tests/support/peek/engine/render/draw/draw_interface_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -49,7 +50,7 @@ TEST_F(DrawIFTest, ReplaysCallbacksInOrderAndSkipsMarks) {
     m_drawIF.AddMark3();
     m_drawIF.AddMark4();
     EXPECT_EQ(m_drawIF.GetNodeCount(), 6u);
-    EXPECT_EQ(m_drawIF.GetAddedCount(), 6u);
+    EXPECT_EQ(varo::DrawIFPeek::GetAddedCount(m_drawIF), 6u);
     EXPECT_EQ(m_alloc.LastRequestAlignment(), 16u);
     const DRAW_NODE* mark = m_drawIF.GetFirstNode()->next;
     EXPECT_EQ(mark->callback, nullptr);
@@ -64,7 +65,7 @@ TEST_F(DrawIFTest, ReplaysCallbacksInOrderAndSkipsMarks) {
 
     EXPECT_EQ(m_drawIF.Reset(), 0);
     EXPECT_EQ(m_drawIF.GetFirstNode(), nullptr);
-    EXPECT_EQ(m_drawIF.GetAddedCount(), 0u);
+    EXPECT_EQ(varo::DrawIFPeek::GetAddedCount(m_drawIF), 0u);
     Calls().clear();
     m_drawIF.Invoke(nullptr);
     EXPECT_TRUE(Calls().empty());
@@ -76,7 +77,7 @@ TEST_F(DrawIFTest, AFailedAllocationChangesNothing) {
     m_drawIF.AddCallback(&RecordInterfaceNode, 2, 0);
     m_drawIF.AddMark(5);
     EXPECT_EQ(m_drawIF.GetNodeCount(), 1u);
-    EXPECT_EQ(m_drawIF.GetAddedCount(), 1u);
+    EXPECT_EQ(varo::DrawIFPeek::GetAddedCount(m_drawIF), 1u);
     EXPECT_EQ(m_drawIF.GetFirstNode(), m_drawIF.GetLastNode());
     EXPECT_EQ(m_drawIF.GetLastNode()->next, nullptr);
     CDrawIF orphan;  // no owner: nothing is appended

@@ -13,6 +13,7 @@
 #include "engine/render/draw/draw_context.h"
 #include "engine/runtime/app_run_flag.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -105,8 +106,9 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
         for (auto& c : m_contexts) {
             EXPECT_FALSE(c->IsBusy());
             EXPECT_FALSE(c->IsKicked());
-            EXPECT_TRUE(c->HasWorkerThread());  // one thread per context, reused every frame
-            EXPECT_EQ(c->GetCommandList(), nullptr);
+            EXPECT_TRUE(
+                varo::DrawContextPeek::HasWorkerThread(*c));  // one thread per context, reused every frame
+            EXPECT_EQ(varo::DrawContextPeek::GetCommandList(*c), nullptr);
         }
         // An executed list goes with its execution: the device holds no more objects after
         // each further frame.
@@ -256,10 +258,10 @@ TEST_F(DrawWorkerTest, WithoutAThreadTheKickRunsInline) {
     for (const Case& c : cases) {
         c.setUp();
         m_contexts[c.context]->Kick(list.first, list.last);
-        EXPECT_FALSE(m_contexts[c.context]->HasWorkerThread()) << c.why;
+        EXPECT_FALSE(varo::DrawContextPeek::HasWorkerThread(*m_contexts[c.context])) << c.why;
         EXPECT_FALSE(m_contexts[c.context]->IsBusy()) << c.why;
         EXPECT_FALSE(m_contexts[c.context]->IsKicked()) << c.why;
-        EXPECT_NE(m_contexts[c.context]->GetCommandList(), nullptr) << c.why;
+        EXPECT_NE(varo::DrawContextPeek::GetCommandList(*m_contexts[c.context]), nullptr) << c.why;
         m_device.GetImmediateContext()->ClearLog();
         EXPECT_TRUE(m_contexts[c.context]->WaitAndExecute(true)) << c.why;
         EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{11})) << c.why;
@@ -273,11 +275,11 @@ TEST_F(DrawWorkerTest, ShutdownWakesASleepingWorker) {
     DRAW_NODE_LIST list = MakeList(storage, {1});
     m_contexts[2]->Kick(list.first, list.last);
     EXPECT_TRUE(m_contexts[2]->WaitAndExecute(false));
-    ASSERT_TRUE(m_contexts[2]->HasWorkerThread());
+    ASSERT_TRUE(varo::DrawContextPeek::HasWorkerThread(*m_contexts[2]));
     // The worker now sleeps on its start event; shutdown wakes it and waits for it to end.
     SetAppRunFlag(false);
     m_contexts[2]->TermWorker();
-    EXPECT_FALSE(m_contexts[2]->HasWorkerThread());
+    EXPECT_FALSE(varo::DrawContextPeek::HasWorkerThread(*m_contexts[2]));
     EXPECT_EQ(m_contexts[2]->GetDeferredContext(), nullptr);
     EXPECT_FALSE(m_contexts[2]->GetStartEvent().IsOpen());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/peek/platform/gfx/gfx_objects_peek.h"
 #include "tests/support/test_allocator.h"
 
 #include <vector>
@@ -224,7 +225,7 @@ TEST_F(OcclusionTest, QueryResultsDecideVisibility) {
     context.SetDeferredContext(&Immediate());
     entry->object->SetResult(0);
     list.Invoke(&context);
-    EXPECT_TRUE(entry->object->IsIssued());
+    EXPECT_TRUE(plat::gfx::QueryPeek::IsIssued(*entry->object));
     EXPECT_FALSE(IsPredicateVisible(entry));
     entry->object->SetResult(37);  // answers take effect at the next issue
     list.Invoke(&context);

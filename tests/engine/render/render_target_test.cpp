@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/platform/gfx/gfx_factory_peek.h"
 
 namespace varo {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(RenderTargetTest, SwapChainIsMadeWithColourZeroAndResized) {
     EXPECT_EQ(rt.swap->width, 320);
     ASSERT_TRUE(rt.Create(0, Format::kR16G16B16A16Float, 1));
     ASSERT_NE(rt.swap->swapChain, nullptr);
-    EXPECT_EQ(m_factory->GetAssociatedWindow(), 0x1234u);
+    EXPECT_EQ(plat::gfx::FactoryPeek::GetAssociatedWindow(*m_factory), 0x1234u);
     EXPECT_EQ(rt.GetWindow(), 0x1234u);
     RenderTargetView* before = rt.swap->backBufferView;
     EXPECT_TRUE(rt.ResizeSwapChain(320, 200, Format::kUnknown));

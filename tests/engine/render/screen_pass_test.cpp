@@ -4,10 +4,11 @@
 
 #include <cstring>
 
-#include "engine/render/draw/draw_context.h"
 #include "engine/render/device/gpu_timer.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_library.h"
 #include "tests/engine/render/device_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 
 namespace varo {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(ScreenPassDraw, ClearsDrawsTheStripAndQueuesTheChain) {
     EXPECT_EQ(unit->GetPresentQueue().entries[0], screen.swap->swapChain);
     // Render state and target stacks are back where they were.
     EXPECT_EQ(context.GetRenderStateDepth(), 0u);
-    EXPECT_EQ(context.GetTargetDepth(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(context), 0u);
     unit->Present(0);
 }
 

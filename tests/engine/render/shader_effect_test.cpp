@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/shader_tags.h"
+#include "tests/support/peek/engine/render/shader_library_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -383,10 +384,10 @@ TEST_F(ShaderEffectTest, ProgramsMakeTheVariantsTheirDefinesSelect) {
     EXPECT_NE(program.block[1], 0u);
     EXPECT_EQ(program.block[2], 0u);  // bit 5 is not defined: skipped
     EXPECT_EQ(std::memcmp(program.block + 3, defines, sizeof defines), 0);
-    EXPECT_EQ(library.GetLiveVariantCount(), 2u);
+    EXPECT_EQ(varo::ShaderLibraryPeek::GetLiveVariantCount(library), 2u);
     library.ReleaseProgram(&program);
     EXPECT_EQ(program.block, nullptr);
-    EXPECT_EQ(library.GetLiveVariantCount(), 0u);
+    EXPECT_EQ(varo::ShaderLibraryPeek::GetLiveVariantCount(library), 0u);
 
     // A shader whose variant cannot be made, or a number the library does not have, fails
     // the whole program and gives everything back.
@@ -394,7 +395,7 @@ TEST_F(ShaderEffectTest, ProgramsMakeTheVariantsTheirDefinesSelect) {
         AddEffectShader(&effect, bad);
         EXPECT_FALSE(CreateShaderProgram(&program, 1, defines, 2, &effect, &library));
         EXPECT_EQ(program.block, nullptr);
-        EXPECT_EQ(library.GetLiveVariantCount(), 0u);
+        EXPECT_EQ(varo::ShaderLibraryPeek::GetLiveVariantCount(library), 0u);
         EXPECT_EQ(alloc.LiveBlocks(), base + 1);
         effect.shaderListCount = 3;
     }

@@ -7,6 +7,7 @@
 #include "engine/render/shader_holder.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob_writer.h"
+#include "tests/support/peek/engine/render/shader_holder_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -76,7 +77,7 @@ TEST_F(ShaderHolder, ElementsBecomeDescriptionsAndLayoutsAreCachedPerShader) {
     EXPECT_FALSE(format.GetInputLayout(vs.data(), static_cast<uint32_t>(vs.size()), 2));  // beyond the cache
     format.ReleaseInputLayouts();
     EXPECT_EQ(format.GetElementCount(), 0u);
-    EXPECT_EQ(format.GetCacheCount(), 0u);
+    EXPECT_EQ(varo::VertexFormatPeek::GetCacheCount(format), 0u);
 }
 
 TEST_F(ShaderHolder, AFormatOfMoreThanSixteenElementsIsRefused) {

@@ -17,6 +17,7 @@
 #include "engine/foundation/hash.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/engine/render/shader_library_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -130,7 +131,7 @@ TEST_F(ShaderLibraryTest, ListLoadsShadersAndEffectsInBothForms) {
         EXPECT_NE(FindGeometryShader(m_library, "expand"_h), nullptr);
         EXPECT_EQ(m_library.GetEffectCount(), 2);
         EXPECT_EQ(m_library.GetLoadState().rejected, 1u);  // "Extra" beyond the count
-        EXPECT_EQ(m_library.GetProgramCapacity(), 8);  // 4 vertex shaders x 2
+        EXPECT_EQ(varo::ShaderLibraryPeek::GetProgramCapacity(m_library), 8);  // 4 vertex shaders x 2
 
         const uint32_t water = "Water"_h, unknown = "Nope"_h;
         EXPECT_EQ(m_library.FindEffect(&water), 2);
@@ -237,7 +238,7 @@ TEST_F(ShaderLibraryTest, VbShaderWithOnlyBitFiveGetsNoLayoutWithoutBlendWeight)
     ASSERT_NE(program, nullptr);
     EXPECT_NE(GetProgramInputLayout(program, 0), nullptr);  // mask 0: every declaration
     EXPECT_EQ(GetProgramInputLayout(program, 1), nullptr);
-    EXPECT_EQ(m_library.GetProgramCapacity(), 2);
+    EXPECT_EQ(varo::ShaderLibraryPeek::GetProgramCapacity(m_library), 2);
     // The table holds two programs; a third declaration gets index 0.
     const VERTEX_DECL_ELEMENT other{1, 4, 0, static_cast<uint32_t>(Format::kR32G32B32Float)};
     const VERTEX_DECL_ELEMENT third{1, 8, 0, static_cast<uint32_t>(Format::kR32G32B32Float)};

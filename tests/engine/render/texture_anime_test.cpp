@@ -11,6 +11,7 @@
 #include "engine/file/res_list.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
 #include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
@@ -138,7 +139,7 @@ TEST_F(TextureAnimeTest, CompositesTheCurrentFrameOfEachAnimation) {
     EXPECT_EQ(m_context->GetRenderState(render_state::kBlendEnable), 0);
     EXPECT_EQ(m_context->GetRenderState(render_state::kDepthEnable), 0);
     // Targets and samplers are back where they were.
-    EXPECT_EQ(m_context->GetTargetDepth(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(*m_context), 0u);
     EXPECT_EQ(m_context->GetSamplerState(0, sampler_state::kAddressU), samplerU);
 
     // No state block or no targets: nothing.

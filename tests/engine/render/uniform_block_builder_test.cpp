@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/engine/render/uniform_block_builder_peek.h"
 
 namespace varo {
 namespace {
@@ -40,8 +41,8 @@ TEST_F(UniformBlockBuilderTest, SameContentsInOneFrameMapOnce) {
     ASSERT_NE(first, nullptr);
     CUniformBlock* second = Build(a);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(m_builder.GetUploadCount(), 1u);
-    EXPECT_EQ(m_builder.GetCreateCount(), 1u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetUploadCount(m_builder), 1u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetCreateCount(m_builder), 1u);
     EXPECT_EQ(Contents(first), a);
     const BufferDesc& d = first->GetDeviceBuffer()->GetDesc();
     EXPECT_EQ(d.usage, Usage::kDynamic);
@@ -69,13 +70,13 @@ TEST_F(UniformBlockBuilderTest, LastFramesBlocksAreReusedAcrossFrames) {
     CUniformBlock* blockA = Build(a);
     CUniformBlock* blockB = Build(b);
     ASSERT_NE(blockA, blockB);
-    EXPECT_EQ(m_builder.GetPooledCount(), 2u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetPooledCount(m_builder), 2u);
 
     m_builder.BeginFrame();
     EXPECT_EQ(m_builder.GetFreeCount(), 2);
-    const uint32_t uploads = m_builder.GetUploadCount();
+    const uint32_t uploads = varo::ReuseUniformBlockBuilderPeek::GetUploadCount(m_builder);
     EXPECT_EQ(Build(a), blockA);  // kept contents: no upload
-    EXPECT_EQ(m_builder.GetUploadCount(), uploads);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetUploadCount(m_builder), uploads);
     EXPECT_EQ(m_builder.GetFreeCount(), 1);
 
     // 3 rows: the only free pooled block (b's, 4 rows) is refilled under the new key.
@@ -83,7 +84,7 @@ TEST_F(UniformBlockBuilderTest, LastFramesBlocksAreReusedAcrossFrames) {
     CUniformBlock* blockC = Build(c);
     ASSERT_NE(blockC, nullptr);
     EXPECT_EQ(blockC->GetDeviceBuffer(), bBuffer);
-    EXPECT_EQ(m_builder.GetCreateCount(), 2u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetCreateCount(m_builder), 2u);
     const uint32_t seed = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Immediate()));
     EXPECT_EQ(m_builder.FindBlock(CReuseUniformBlockBuilder::MakeKey(b.data(), 64, seed)), nullptr);
     std::vector<uint8_t> expected = c;
@@ -95,9 +96,9 @@ TEST_F(UniformBlockBuilderTest, LastFramesBlocksAreReusedAcrossFrames) {
     Build(a);
     Build(c);
     CUniformBlock* blockD = Build(d);
-    EXPECT_EQ(m_builder.GetCreateCount(), 3u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetCreateCount(m_builder), 3u);
     EXPECT_EQ(Contents(blockD), d);
-    EXPECT_EQ(m_builder.GetPooledCount(), 3u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetPooledCount(m_builder), 3u);
 }
 
 TEST_F(UniformBlockBuilderTest, TheSeedSeparatesContexts) {
@@ -125,7 +126,7 @@ TEST_F(UniformBlockBuilderTest, ForcedBuildReplacesAndReleasesTheOldBlock) {
     ASSERT_NE(forced, nullptr);
     EXPECT_NE(forced->GetDeviceBuffer(), old);
     EXPECT_EQ(old->GetRefCount(), 1u);  // the builder let go of the replaced buffer
-    EXPECT_EQ(m_builder.GetPooledCount(), 1u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetPooledCount(m_builder), 1u);
     EXPECT_EQ(Contents(forced), a);
     old->Release();
 }
@@ -134,7 +135,7 @@ TEST_F(UniformBlockBuilderTest, DeviceFailureLeavesNoTrace) {
     m_device.InjectCreateFailure(ObjectType::kBuffer, 1);
     EXPECT_EQ(Build(Rows(1, 1)), nullptr);
     EXPECT_EQ(m_builder.GetEntryCount(), 0u);
-    EXPECT_EQ(m_builder.GetPooledCount(), 0u);
+    EXPECT_EQ(varo::ReuseUniformBlockBuilderPeek::GetPooledCount(m_builder), 0u);
     EXPECT_NE(Build(Rows(1, 1)), nullptr);
 }
 

@@ -9,12 +9,15 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/render/draw/draw_context.h"
+#include "tests/support/peek/engine/object/object_link_peek.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
+#include "tests/support/peek/engine/render/uniform_block_property_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -62,7 +65,7 @@ TEST_F(UniformBlockPropertyTest, AllocDataKeepsTheFirstBufferAndSize) {
     EXPECT_TRUE(m_property.AllocData(kArea, 0));
     EXPECT_EQ(m_property.GetData(), first);
     EXPECT_EQ(m_property.GetSize(), 48u);
-    EXPECT_EQ(m_property.GetDataAllocatorId(), kArea);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetDataAllocatorId(m_property), kArea);
     EXPECT_EQ(m_alloc.LiveBlocks(), 1u);
 }
 
@@ -71,23 +74,23 @@ TEST_F(UniformBlockPropertyTest, SetDataDropsTheBlockSoTheNextBindMakesANewOne) 
     const uint8_t a[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     m_property.SetData(a, sizeof a);
     m_property.Bind(m_context.get(), CUniformBlockProperty::kBindVertex, 3);
-    CUniformBlock* first = m_property.GetUniformBlock();
+    CUniformBlock* first = varo::UniformBlockPropertyPeek::GetUniformBlock(m_property);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetByteSize(), 32u);
     EXPECT_EQ(Bound(CDrawContext::kStageVertex, 3), first->GetBuffer());
     EXPECT_EQ(std::memcmp(first->GetBuffer(), a, sizeof a), 0);
     m_property.Bind(m_context.get(), CUniformBlockProperty::kBindPixel, 3);  // the same block again
-    EXPECT_EQ(m_property.GetUniformBlock(), first);
-    EXPECT_EQ(m_context->GetFrameBlockCount(), 1u);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), first);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*m_context), 1u);
 
     // New data: the block goes; the next bind makes one with the new bytes, the old one is kept
     // unchanged for the draws already recorded. Copies stop at the data's end.
     uint8_t b[64];
     std::memset(b, 0xEE, sizeof b);
     m_property.SetData(b, sizeof b);
-    EXPECT_EQ(m_property.GetUniformBlock(), nullptr);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
     m_property.Bind(m_context.get(), CUniformBlockProperty::kBindVertex, 3);
-    CUniformBlock* second = m_property.GetUniformBlock();
+    CUniformBlock* second = varo::UniformBlockPropertyPeek::GetUniformBlock(m_property);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(Bound(CDrawContext::kStageVertex, 3), second->GetBuffer());
@@ -96,7 +99,7 @@ TEST_F(UniformBlockPropertyTest, SetDataDropsTheBlockSoTheNextBindMakesANewOne) 
 
     // Setting with no source copies nothing but still drops the block.
     m_property.SetData(nullptr, 20);
-    EXPECT_EQ(m_property.GetUniformBlock(), nullptr);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
     EXPECT_EQ(static_cast<const uint8_t*>(m_property.GetData())[0], 0xEE);
 }
 
@@ -117,11 +120,12 @@ TEST_F(UniformBlockPropertyTest, BindForEachStageKind) {
         m_context->ResetFrameState();
         m_context->FailUniformBlocks(0);
         m_property.Bind(m_context.get(), row.kind, 7);
-        ASSERT_NE(m_property.GetUniformBlock(), nullptr);
+        ASSERT_NE(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
         EXPECT_EQ(BoundStages(7), row.stageMask);
         for (uint32_t s = 0; s < CDrawContext::kStageCount; ++s) {
             if (row.stageMask & (1u << s)) {
-                EXPECT_EQ(Bound(s, 7), m_property.GetUniformBlock()->GetBuffer());
+                EXPECT_EQ(Bound(s, 7),
+                          varo::UniformBlockPropertyPeek::GetUniformBlock(m_property)->GetBuffer());
             }
         }
 
@@ -130,14 +134,14 @@ TEST_F(UniformBlockPropertyTest, BindForEachStageKind) {
         m_context->ResetFrameState();
         m_context->FailUniformBlocks(1);
         m_property.Bind(m_context.get(), row.kind, 7);
-        EXPECT_EQ(m_property.GetUniformBlock(), nullptr);
+        EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
         EXPECT_EQ(BoundStages(7), row.stageMask);
         for (uint32_t s = 0; s < CDrawContext::kStageCount; ++s) {
             if (row.stageMask & (1u << s)) {
                 EXPECT_EQ(std::memcmp(Bound(s, 7), values, sizeof values), 0);
             }
         }
-        EXPECT_EQ(m_context->GetFrameBlockCount(), row.stageMask != 0 ? 1u : 0u);
+        EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*m_context), row.stageMask != 0 ? 1u : 0u);
 
         // Nothing bound at all when both fail.
         m_context->ResetFrameState();
@@ -150,9 +154,9 @@ TEST_F(UniformBlockPropertyTest, BindForEachStageKind) {
     CUniformBlockProperty empty;
     m_context->ResetFrameState();
     for (uint32_t kind = 0; kind < 3; ++kind) empty.Bind(m_context.get(), kind, 1);
-    EXPECT_EQ(empty.GetUniformBlock(), nullptr);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(empty), nullptr);
     EXPECT_EQ(BoundStages(1), 0u);
-    EXPECT_EQ(m_context->GetFrameBlockCount(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*m_context), 0u);
     m_property.Bind(nullptr, 0, 1);  // no context: nothing happens
 }
 
@@ -161,34 +165,34 @@ TEST_F(UniformBlockPropertyTest, BlocksAreNotBoundAgainAfterTheirFrameOrOnAnothe
     ASSERT_TRUE(m_property.AllocData(kArea, sizeof value));
     m_property.SetData(value, sizeof value);
     m_property.Bind(m_context.get(), 0, 0);
-    CUniformBlock* first = m_property.GetUniformBlock();
+    CUniformBlock* first = varo::UniformBlockPropertyPeek::GetUniformBlock(m_property);
     ASSERT_NE(first, nullptr);
 
     // The frame's blocks are given up at its reset; a bind in the new frame makes its own.
     m_context->ResetFrameState();
     m_property.Bind(m_context.get(), 0, 0);
-    ASSERT_NE(m_property.GetUniformBlock(), nullptr);
-    EXPECT_EQ(m_context->GetFrameBlockCount(), 1u);
+    ASSERT_NE(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*m_context), 1u);
     EXPECT_EQ(std::memcmp(Bound(0, 0), value, sizeof value), 0);
 
     auto other = std::make_unique<CDrawContext>();
     m_property.Bind(other.get(), 1, 4);
-    EXPECT_EQ(other->GetFrameBlockCount(), 1u);
+    EXPECT_EQ(varo::DrawContextPeek::GetFrameBlockCount(*other), 1u);
     EXPECT_EQ(other->GetUniformBlockSlot(CDrawContext::kStagePixel, 4)->m_pBuffer,
-              m_property.GetUniformBlock()->GetBuffer());
+              varo::UniformBlockPropertyPeek::GetUniformBlock(m_property)->GetBuffer());
 }
 
 TEST_F(UniformBlockPropertyTest, DetachReleases) {
     ASSERT_TRUE(m_property.AllocData(kArea, 64));
     m_property.Bind(m_context.get(), 0, 0);
-    ASSERT_NE(m_property.GetUniformBlock(), nullptr);
+    ASSERT_NE(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
     m_property.Detach();
     EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
     EXPECT_EQ(m_property.GetData(), nullptr);
     EXPECT_EQ(m_property.GetSize(), 0u);
-    EXPECT_EQ(m_property.GetDataAllocatorId(), 0);
-    EXPECT_EQ(m_property.GetUniformBlock(), nullptr);
-    EXPECT_TRUE(m_property.IsDetached());
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetDataAllocatorId(m_property), 0);
+    EXPECT_EQ(varo::UniformBlockPropertyPeek::GetUniformBlock(m_property), nullptr);
+    EXPECT_TRUE(varo::ObjectLinkPeek::IsDetached(m_property));
 
     // Data of an id with bit 7 set is not owned: detaching forgets it without freeing.
     ASSERT_TRUE(m_property.AllocData(kArea | kAreaNotOwned, 16));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/runtime/thread_utility.h"
+#include "tests/support/peek/engine/runtime/job_manager_peek.h"
 
 namespace varo {
 namespace {
@@ -368,7 +369,7 @@ TEST_F(JobManagerTest, FullRingRefusesThePost) {
     for (int i = 0; i < 4; ++i) ids.push_back(m_jobs.CreateJob(&Record, "queued", 0, 0));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_jobs.PostJob(ids[i], static_cast<uint64_t>(i), 0));
     EXPECT_FALSE(m_jobs.PostJob(ids[3], 3, 0));
-    EXPECT_EQ(m_jobs.GetRefusedPostCount(), 1u);
+    EXPECT_EQ(varo::JobManagerPeek::GetRefusedPostCount(m_jobs), 1u);
     EXPECT_TRUE(m_jobs.WaitJob(ids[3], true));  // idle, not lost: no wait hangs on it
     gate.Open();
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_jobs.WaitJob(ids[i], true));

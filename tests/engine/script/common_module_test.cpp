@@ -15,6 +15,7 @@
 #include "engine/script/lua_script.h"
 #include "engine/script/res_script_kinds.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/engine/script/common_module_lua_peek.h"
 
 namespace varo {
 namespace {
@@ -169,7 +170,7 @@ TEST_F(CommonModuleTest, IncludeRunsModulesInTheCallersState) {
     // Not a module: the first call starts the load and answers false; the owner holds the chunk,
     // so the load survives the sweeps and a later call runs it.
     EXPECT_EQ(Include("script/other.lua.bin"), "false");
-    EXPECT_EQ(m_owner.GetIncludeHoldCount(), 1u);
+    EXPECT_EQ(varo::CommonModuleLuaPeek::GetIncludeHoldCount(m_owner), 1u);
     Frames(3);
     EXPECT_EQ(Include("script/other.lua.bin"), "true");
     EXPECT_EQ(m_script.GetGlobal("other").value.f, 5.0f);

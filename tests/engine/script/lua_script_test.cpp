@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/text/code_page.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text/code_page.h"
 #include "engine/script/res_script_kinds.h"
+#include "tests/support/peek/engine/script/lua_script_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -237,14 +238,14 @@ TEST_F(LuaScriptTest, CoroutineResumesByNameAndRestartsWhenItEnds) {
     EXPECT_TRUE(script.Resume("walk", &ten, 1, &out, 1));
     EXPECT_EQ(out.value.f, 20.0f);
     EXPECT_FALSE(script.Resume("walk", &ten, 1, &out, 1));  // returned: ended
-    EXPECT_EQ(script.GetThread(), nullptr);
-    EXPECT_EQ(script.GetThreadNameHash(), 0u);
+    EXPECT_EQ(varo::LuaScriptPeek::GetThread(script), nullptr);
+    EXPECT_EQ(varo::LuaScriptPeek::GetThreadNameHash(script), 0u);
     EXPECT_TRUE(script.Resume("walk", &ten, 1, &out, 1));  // a fourth resume starts over
     EXPECT_EQ(out.value.f, 11.0f);
 
     // Another name abandons the suspended coroutine.
     EXPECT_TRUE(script.Resume("other", nullptr, 0, nullptr, 0));
-    EXPECT_EQ(script.GetThreadNameHash(), CalcNameHash("other"));
+    EXPECT_EQ(varo::LuaScriptPeek::GetThreadNameHash(script), CalcNameHash("other"));
     EXPECT_FALSE(script.IsSuspended(walkHash));
     // ResumeCurrent finishes it whatever its name.
     EXPECT_FALSE(script.ResumeCurrent(nullptr, 0, nullptr, 0));
@@ -253,7 +254,7 @@ TEST_F(LuaScriptTest, CoroutineResumesByNameAndRestartsWhenItEnds) {
     // An error ends the coroutine; the next resume starts it again.
     EXPECT_TRUE(script.Resume("broken", nullptr, 0, nullptr, 0));
     EXPECT_FALSE(script.Resume("broken", nullptr, 0, nullptr, 0));
-    EXPECT_EQ(script.GetThread(), nullptr);
+    EXPECT_EQ(varo::LuaScriptPeek::GetThread(script), nullptr);
     EXPECT_TRUE(script.Resume("broken", nullptr, 0, nullptr, 0));
     script.EndCoroutine();
     EXPECT_FALSE(script.Resume("nofunction", nullptr, 0, nullptr, 0));
@@ -263,12 +264,12 @@ TEST_F(LuaScriptTest, CoroutineResumesByNameAndRestartsWhenItEnds) {
 TEST_F(LuaScriptTest, ResumeLuaThreadCopiesUpToTheCountAndNothingForMinusOne) {
     Run("function pair() coroutine.yield(1, 2) end");
     script.StartCoroutine(script.GetState(), "pair", CalcNameHash("pair"));
-    ASSERT_NE(script.GetThread(), nullptr);
+    ASSERT_NE(varo::LuaScriptPeek::GetThread(script), nullptr);
     ScriptValue out[3] = {ScriptValue::None(), ScriptValue::None(), ScriptValue::None()};
-    EXPECT_TRUE(ResumeLuaThread(script.GetThread(), nullptr, 0, out, -1));
+    EXPECT_TRUE(ResumeLuaThread(varo::LuaScriptPeek::GetThread(script), nullptr, 0, out, -1));
     EXPECT_EQ(out[0].type, kScriptNone);
     script.StartCoroutine(script.GetState(), "pair", CalcNameHash("pair"));
-    EXPECT_TRUE(ResumeLuaThread(script.GetThread(), nullptr, 0, out, 3));
+    EXPECT_TRUE(ResumeLuaThread(varo::LuaScriptPeek::GetThread(script), nullptr, 0, out, 3));
     EXPECT_EQ(out[0].value.f, 1.0f);
     EXPECT_EQ(out[1].value.f, 2.0f);
     EXPECT_EQ(out[2].type, kScriptNone);

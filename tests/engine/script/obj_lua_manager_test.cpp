@@ -7,6 +7,7 @@
 #include "engine/object/manager_types.h"
 #include "engine/script/obj_lua.h"
 #include "tests/engine/script/obj_lua_fixture.h"
+#include "tests/support/peek/engine/script/obj_lua_peek.h"
 
 namespace varo::test {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(ObjLuaManagerTest, SlotsRunOutAtTheTwoHundredFiftySeventh) {
     CObjLua& extra = objects[CObjLuaManager::kSlotCount];
     extra.Register(kStateArea, kChunkArea);
     EXPECT_FALSE(extra.GetHandle());
-    EXPECT_EQ(extra.GetStateAreaId(), kStateArea);  // it works without a slot
+    EXPECT_EQ(varo::ObjLuaPeek::GetStateAreaId(extra), kStateArea);  // it works without a slot
     EXPECT_EQ(CObjLuaManager::GetUsedCount(), CObjLuaManager::kSlotCount);
     // One released, one taken: the free slot goes to the next registration.
     objects[17].Release();
@@ -122,7 +123,7 @@ TEST_F(ObjLuaWatchTest, PhaseTwoStepsOneSlotPerFrameAndCollectsOnlyWatchedGrownS
     grown.SetMemoryBaseline(1);
     unwatched.SetMemoryBaseline(1);
     unwatched.SetMemoryWatch(false);
-    const uint32_t settledBaseline = settled.GetMemoryBaseline();
+    const uint32_t settledBaseline = varo::ObjLuaPeek::GetMemoryBaseline(settled);
 
     CComponentType* type = GetManagerComponentType(ManagerType::kObjLuaManager, 0x2);
     ASSERT_NE(type, nullptr);
@@ -130,18 +131,18 @@ TEST_F(ObjLuaWatchTest, PhaseTwoStepsOneSlotPerFrameAndCollectsOnlyWatchedGrownS
     EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 0u);
     type->UpdatePhase(0x2);  // slot 0: the grown script is collected and re-baselined
     EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 1u);
-    EXPECT_GT(grown.GetMemoryBaseline(), 1u);
-    EXPECT_EQ(grown.GetMemoryBaseline(), grown.GetMemoryUsage());
+    EXPECT_GT(varo::ObjLuaPeek::GetMemoryBaseline(grown), 1u);
+    EXPECT_EQ(varo::ObjLuaPeek::GetMemoryBaseline(grown), grown.GetMemoryUsage());
     for (int i = 0; i < 255; ++i) type->UpdatePhase(0x2);
     EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 0u);  // wrapped from 255
-    EXPECT_EQ(unwatched.GetMemoryBaseline(), 1u);
-    EXPECT_EQ(settled.GetMemoryBaseline(), settledBaseline);
+    EXPECT_EQ(varo::ObjLuaPeek::GetMemoryBaseline(unwatched), 1u);
+    EXPECT_EQ(varo::ObjLuaPeek::GetMemoryBaseline(settled), settledBaseline);
 
     // CollectAll takes every script with a script, watched or not, and restarts the rotation.
     type->UpdatePhase(0x2);
     CObjLuaManager::CollectAll();
     EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 0u);
-    EXPECT_EQ(unwatched.GetMemoryBaseline(), unwatched.GetMemoryUsage());
+    EXPECT_EQ(varo::ObjLuaPeek::GetMemoryBaseline(unwatched), unwatched.GetMemoryUsage());
 }
 
 }  // namespace

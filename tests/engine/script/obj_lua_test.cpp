@@ -7,6 +7,8 @@
 
 #include "engine/script/lua_script.h"
 #include "tests/engine/script/obj_lua_fixture.h"
+#include "tests/support/peek/engine/script/lua_script_peek.h"
+#include "tests/support/peek/engine/script/obj_lua_peek.h"
 
 namespace varo::test {
 namespace {
@@ -34,7 +36,7 @@ TEST_F(ObjLuaTest, StartCallsAndReleaseLeaveNothingBehind) {
         EXPECT_TRUE(obj.SetSource("script/a.lua.bin", 1));
         EXPECT_EQ(obj.GetResource()->GetRefCount(), 1u);
         ASSERT_TRUE(obj.Start());
-        EXPECT_GT(obj.GetMemoryBaseline(), 0u);
+        EXPECT_GT(varo::ObjLuaPeek::GetMemoryBaseline(obj), 0u);
         EXPECT_TRUE(obj.HasFunction("Add"));
         EXPECT_FALSE(obj.HasFunction("count"));
         // The common globals are there before the chunk runs.
@@ -175,16 +177,17 @@ TEST_F(ObjLuaTest, ABegunResumeGoesOnOnlyWithASuspendedCoroutineOfItsName) {
     const uint32_t loop = CalcNameHash("Loop");
     ASSERT_TRUE(obj.Resume("Loop", nullptr, 0, nullptr, 0));
     EXPECT_EQ(g_nestedRefusals, 3);
-    const int top = lua_gettop(obj.GetScript()->GetThread());
+    const int top = lua_gettop(varo::LuaScriptPeek::GetThread(*obj.GetScript()));
     // Another function's name runs nothing and leaves the coroutine as it is.
     EXPECT_EQ(ResumeFromHere(obj, CalcNameHash("Fail")), -1);
     EXPECT_TRUE(obj.IsSuspended(loop));
     EXPECT_EQ(ResumeFromHere(obj, loop), 1);
     EXPECT_EQ(g_nestedRefusals, 6);  // refused while it ran
     EXPECT_TRUE(obj.IsSuspended(loop));
-    EXPECT_EQ(lua_gettop(obj.GetScript()->GetThread()), top);  // as a resume through the script leaves it
+    EXPECT_EQ(lua_gettop(varo::LuaScriptPeek::GetThread(*obj.GetScript())),
+              top);  // as a resume through the script leaves it
     EXPECT_EQ(ResumeFromHere(obj, 0), 0);  // returns
-    EXPECT_EQ(obj.GetScript()->GetThread(), nullptr);
+    EXPECT_EQ(varo::LuaScriptPeek::GetThread(*obj.GetScript()), nullptr);
     EXPECT_EQ(ResumeFromHere(obj, loop), -1);
     EXPECT_EQ(g_nestedRefusals, 6);
 
@@ -194,7 +197,7 @@ TEST_F(ObjLuaTest, ABegunResumeGoesOnOnlyWithASuspendedCoroutineOfItsName) {
     EXPECT_EQ(ResumeFromHere(obj, fail), 0);
     EXPECT_STREQ(GetLastScriptError(), "broken step");
     EXPECT_FALSE(obj.IsSuspended(0));
-    EXPECT_EQ(obj.GetScript()->GetThread(), nullptr);
+    EXPECT_EQ(varo::LuaScriptPeek::GetThread(*obj.GetScript()), nullptr);
     EXPECT_EQ(lua_gettop(obj.GetState()), 0);
     // The object resumes as before afterwards.
     ASSERT_TRUE(obj.Resume("Loop", nullptr, 0, nullptr, 0));

@@ -11,6 +11,7 @@
 
 #include "engine/script/lua_script.h"
 #include "tests/engine/script/obj_lua_fixture.h"
+#include "tests/support/peek/engine/script/obj_lua_peek.h"
 
 namespace varo::test {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ScriptSetTest, SetupRegistersEveryObjectOnItsOwnCopyOfTheDescription) {
     EXPECT_EQ(set.GetMain().GetHandle().Slot(), 0u);
     for (uint32_t i = 0; i < LuaScriptSet::kSubObjectCount; ++i) {
         EXPECT_EQ(set.GetSub(i).GetHandle().Slot(), i + 1);
-        EXPECT_EQ(set.GetSub(i).GetStateAreaId(), kStateArea);
+        EXPECT_EQ(varo::ObjLuaPeek::GetStateAreaId(set.GetSub(i)), kStateArea);
         EXPECT_EQ(set.GetSub(i).GetResource(), chunk);
     }
 

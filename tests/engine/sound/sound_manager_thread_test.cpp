@@ -18,6 +18,7 @@
 #include "engine/sound/cri_sound_controller.h"
 #include "platform/audio/audio.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/engine/sound/sound_manager_peek.h"
 #include "tools/assetwriter/sound_writer.h"
 
 namespace varo {
@@ -383,7 +384,7 @@ TEST_F(SoundManagerTest, BackgroundBanksFinishWithAndWithoutTheThread) {
         manager.Update(0.1f);
         ASSERT_TRUE(manager.IsPlaying(later));
         EXPECT_EQ(manager.FindPlayObject(later)->state, CSoundManager::kObjectPlaying);
-        EXPECT_EQ(manager.GetThreadCompletions() > 0, thread);
+        EXPECT_EQ(varo::SoundManagerPeek::GetThreadCompletions(manager) > 0, thread);
         manager.Term();
         controller.Term();
         TermThreadSystem();
@@ -451,7 +452,7 @@ TEST_F(SoundManagerTest, WaitingForTheThreadEndsABackgroundBankOnTheFrameItEndsW
             Frame();
         }
         EXPECT_FALSE(manager.IsBankLoading(bank));
-        EXPECT_EQ(manager.GetThreadCompletions() > 0, thread);
+        EXPECT_EQ(varo::SoundManagerPeek::GetThreadCompletions(manager) > 0, thread);
         manager.Term();
         controller.Term();
         TermThreadSystem();

@@ -13,6 +13,7 @@
 #include "engine/render/main_render_target.h"
 #include "game/app/display_targets.h"
 #include "tests/engine/render/device_test_support.h"
+#include "tests/support/peek/game/app/display_targets_peek.h"
 
 namespace vesk {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(DeviceDisplayHost, BackBufferChangeResizesTargetsMainSetAndCamera) {
     const uint16_t occlude = Target(varo::kRT_Occlude).width;  // 80
     BackBufferChanges(512, 512);
     UpdateDisplayAndTargets(host);
-    EXPECT_EQ(host.GetFailedResizes(), 0u);
+    EXPECT_EQ(vesk::DeviceDisplayTargetHostPeek::GetFailedResizes(host), 0u);
     EXPECT_EQ(Target(0).width, 512);
     EXPECT_EQ(Target(0).height, 384);  // three quarters of the width at most
     EXPECT_EQ(Target(varo::kRT_Main).height, 384);
@@ -111,7 +112,7 @@ TEST_F(DeviceDisplayHost, ShadowMapSizeResizesTheShadowTargets) {
     UpdateDisplayAndTargets(host);
     for (uint32_t i : {11u, 12u, 13u, 15u, 16u}) EXPECT_EQ(Target(i).width, 128) << i;
     EXPECT_EQ(Target(11).depth->texture->GetDesc().width, 128u);
-    EXPECT_EQ(host.GetFailedResizes(), 0u);
+    EXPECT_EQ(vesk::DeviceDisplayTargetHostPeek::GetFailedResizes(host), 0u);
 }
 
 plat::display::HdrDisplaySetting ListedHdr10(bool refuse) {
@@ -170,7 +171,7 @@ TEST_F(DeviceDisplayHost, WithoutADeviceNothingChanges) {
     EXPECT_TRUE(UpdateDisplayAndTargets(host));
     EXPECT_EQ(host.Screen().requestedHdr, 1);  // locked: the request stays for a later device
     EXPECT_EQ(host.GetTarget(0).width, 0);
-    EXPECT_EQ(host.GetFailedResizes(), 0u);
+    EXPECT_EQ(vesk::DeviceDisplayTargetHostPeek::GetFailedResizes(host), 0u);
 }
 
 }  // namespace

@@ -8,18 +8,19 @@
 #include <iterator>
 #include <string>
 
-#include "engine/file/res_data_registry.h"
 #include "engine/app/app_steps.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/manager_types.h"
 #include "engine/object/property/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
-#include "game/system/hold_func.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"
+#include "game/system/hold_func.h"
+#include "tests/support/peek/engine/object/property/custom_param_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"
 
@@ -72,9 +73,9 @@ TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
               "VSK_DEF_LIST_END;\n"));
     ASSERT_TRUE(CreateAsTheStartUp());
     // And not the reverse: ParamData from "CUSTOM_PARAM_NUM", the sets from the other key.
-    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 11u);
-    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 22u);
-    EXPECT_FALSE(varo::GetCustomParamCtrlInstance().GetSetList().IsKeyed());
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(varo::GetCustomParamCtrlInstance()).GetCapacity(), 11u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetSetList(varo::GetCustomParamCtrlInstance()).GetCapacity(), 22u);
+    EXPECT_FALSE(varo::CustomParamCtrlPeek::GetSetList(varo::GetCustomParamCtrlInstance()).IsKeyed());
     EXPECT_EQ(varo::GetCustomParamCtrl(), &varo::GetCustomParamCtrlInstance());
     ASSERT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
     EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 3u);  // the low 16 bits
@@ -131,7 +132,8 @@ TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
     EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 64u);
     EXPECT_EQ(varo::GetClothList()->GetCapacity(), 128u);
     EXPECT_EQ(varo::CSaveRes::GetList().GetCapacity(), 1024u);
-    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 2048u);
+    EXPECT_EQ(varo::CustomParamCtrlPeek::GetParamList(varo::GetCustomParamCtrlInstance()).GetCapacity(),
+              2048u);
     EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
     const uint32_t constantBlocks = varo::GetAllocator(7)->GetBlockCount();
     ReleaseManagerLists();

@@ -16,6 +16,8 @@
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
+#include "tests/support/peek/engine/light/point_light_peek.h"
+#include "tests/support/peek/engine/pipeline/model_draw_list_peek.h"
 
 namespace vesk {
 namespace {
@@ -64,7 +66,7 @@ TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWri
     AddLight(5.0f, varo::kPointLightViewList, 1);  // live only: no snapshot taken by the test
 
     varo::RunPipelineEndPhase(*m_block, varo::kPhase08);
-    EXPECT_EQ(m_pool.GetSnapshotIndexList()[0].GetIndex(), 0u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetSnapshotIndexList(m_pool)[0].GetIndex(), 0u);
     EXPECT_EQ(LightBlockFloats()[0], 5.0f);  // the frame's own light reached the block
     varo::SetAppGameHooks({});
 }
@@ -78,7 +80,7 @@ TEST_F(StartupFrameHooks, TheMainListTakesTheTextureFilteringOptionEachFrame) {
         options.textureFiltering = option;
         varo::GetFrameStageHooks().mainPhase8Before(*m_block);
         const auto* record = static_cast<const varo::SAMPLER_OVERRIDE_RECORD*>(
-            varo::GetMainDrawObjectList().GetCallbackUser());
+            varo::DrawObjectListPeek::GetCallbackUser(varo::GetMainDrawObjectList()));
         ASSERT_NE(record, nullptr);
         const varo::SAMPLER_OVERRIDE_RECORD expected = varo::GetTextureFilterOverride(option);
         EXPECT_EQ(record->filterBits, expected.filterBits) << int{option};

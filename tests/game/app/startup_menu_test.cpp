@@ -12,6 +12,7 @@
 #include "game/data/menus/menu_kb_gaiji_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "tests/support/peek/game/menu/menu_controller_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"
 
@@ -50,9 +51,9 @@ TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {
     // registrations, the records, the menu cache, the pointer's layer list.
     EXPECT_EQ(workArea.LiveBlocks(), 8u);
     EXPECT_EQ(controller->GetAreaId(), 27);
-    EXPECT_EQ(controller->GetWorkAreaId(), 29);
-    EXPECT_EQ(controller->GetControllerCount(), 64u);
-    EXPECT_EQ(controller->GetEventCapacity(), 512u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetWorkAreaId(*controller), 29);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetControllerCount(*controller), 64u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetEventCapacity(*controller), 512u);
     const varo::CComponentType* type = varo::GetManagerComponentType(varo::ManagerType::kMenuController, 0);
     ASSERT_NE(type, nullptr);
     EXPECT_STREQ(type->GetName(), "CMenuController");
@@ -74,8 +75,8 @@ TEST_F(MenuStartup, CountsComeFromTheConfigurationAndZeroMakesNone) {
     Configure({{"MENU_CTRL_NUM", 3}, {"MENU_CTRL_EVENT_NUM", 5}});
     ASSERT_TRUE(MenuControllerStartStep());
     ASSERT_NE(GetMenuController(), nullptr);
-    EXPECT_EQ(GetMenuController()->GetControllerCount(), 3u);
-    EXPECT_EQ(GetMenuController()->GetEventCapacity(), 5u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetControllerCount(*GetMenuController()), 3u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetEventCapacity(*GetMenuController()), 5u);
     MenuControllerTermStep();
 
     for (int32_t bad : {0, -4}) {

@@ -33,6 +33,9 @@
 #include "platform/audio/audio.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_task.h"
+#include "tests/support/peek/engine/input/keyboard_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"
 
@@ -142,7 +145,7 @@ TEST_F(SoundStepTest, DefaultsStartTheMiddlewareTheListsTheThreadAndTheMotionSou
     ASSERT_TRUE(SoundManagerStep());
     CGameSoundManager* game = GetGameSoundManager();
     ASSERT_NE(game, nullptr);
-    const GAME_SOUND_INIT& init = game->GetInit();
+    const GAME_SOUND_INIT& init = vesk::GameSoundManagerPeek::GetInit(*game);
     EXPECT_EQ((std::vector<uint32_t>{init.playNum, init.voiceNum, init.streamNum, init.resourceNum,
                                      init.categoryNum, init.busNum}),
               (std::vector<uint32_t>{128, 64, 0, 256, 8, 8}));  // 128 plays whatever the configuration says
@@ -171,8 +174,9 @@ TEST_F(SoundStepTest, DefaultsStartTheMiddlewareTheListsTheThreadAndTheMotionSou
 TEST_F(SoundStepTest, ConfiguredCountsSizeTheLists) {
     Configure({{"SOUND_PLAY_NUM", 3}, {"RES_SOUND_NUM", 5}, {"OBJ_PLAY_ANIME_INFO_NUM", 7}});
     ASSERT_TRUE(SoundManagerStep());
-    EXPECT_EQ(GetGameSoundManager()->GetInit().playNum, 128u);  // the game's own count, whatever is configured
-    EXPECT_EQ(GetGameSoundManager()->GetInit().resourceNum, 5u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetInit(*GetGameSoundManager()).playNum,
+              128u);  // the game's own count, whatever is configured
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetInit(*GetGameSoundManager()).resourceNum, 5u);
     EXPECT_EQ(GetMotionSoundManager().GetList().GetCapacity(), 7u);
     EXPECT_TRUE(varo::GetSoundManager().IsInitialized());
 }
@@ -208,7 +212,7 @@ TEST_F(StartupServicesTest, InputDevicesSetTheOverrideAreaAndRefreshTheKeyboard)
     ASSERT_TRUE(InputDevicesStep());
     EXPECT_EQ(varo::GetInputOverrideManager().GetAllocatorId(), 7u);
     ASSERT_NE(varo::GetKeyboard(), nullptr);
-    EXPECT_EQ(varo::GetKeyboard()->GetEnabledLayouts(), 15u);
+    EXPECT_EQ(varo::KeyboardPeek::GetEnabledLayouts(*varo::GetKeyboard()), 15u);
     EXPECT_EQ(varo::CKeyboard::GetDefaultLayout(), 1);
     varo::CKeyboard* keyboard = varo::GetKeyboard();
     EXPECT_TRUE(InputDevicesStep());  // already started: only refreshed
@@ -255,8 +259,9 @@ TEST_F(PhysXStepTest, StartsWithAreaTenTheGameFilterAndPublishesTheRecord) {
     EXPECT_EQ(record->cpuDispatcher->GetWorkerCount(), PhysXThreadCount());
     EXPECT_EQ(PhysXThreadCount(), 2u);  // no device unit: the core count reads 0
     ASSERT_NE(record->scene, nullptr);
-    EXPECT_EQ(record->scene->GetFilterShader(), &PhysXGameFilterShader);
-    EXPECT_EQ(record->scene->GetFilterCallback(), &GetPhysXSimulationFilterCallback());
+    EXPECT_EQ(plat::physics::ScenePeek::GetFilterShader(*record->scene), &PhysXGameFilterShader);
+    EXPECT_EQ(plat::physics::ScenePeek::GetFilterCallback(*record->scene),
+              &GetPhysXSimulationFilterCallback());
     // The exit finishes a running step through the stage the step installed.
     const varo::AppStages stages = varo::SetAppStages({});
     EXPECT_EQ(stages.finishPhysics, &varo::FinishPhysicsStep);

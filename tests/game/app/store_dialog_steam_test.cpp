@@ -5,6 +5,7 @@
 #include "engine/app/store_dialog.h"
 #include "engine/runtime/job_manager.h"
 #include "platform/store/store.h"
+#include "tests/support/peek/engine/runtime/job_manager_peek.h"
 
 namespace vesk {
 namespace {
@@ -62,7 +63,7 @@ TEST(InstallManager, PublishesTheJobsRecordBetweenFrames) {
         EXPECT_TRUE(varo::FinishInstallJob());
     }
     EXPECT_FALSE(varo::FinishInstallJob());
-    EXPECT_EQ(varo::GetJobManager().GetJobCount(), 0u);
+    EXPECT_EQ(varo::JobManagerPeek::GetJobCount(varo::GetJobManager()), 0u);
     varo::DestroyGlobalJobManager();
 }
 

@@ -14,27 +14,28 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/commands/army_gimmicks.h"
+#include "game/army/army_briefing_list_view.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/commands/army_player_cmd.h"
 #include "game/data/chara/chara_tables.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/menu/battle/battle_popups.h"
+#include "game/menu/map/menu_map.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/party/party_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/army/army_battle_hud_peek.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
-#include "engine/menu/menu_icon_draw.h"
-#include "game/data/menus/menu_tables.h"
-#include "game/menu/map/menu_map.h"
-#include "game/army/army_briefing_list_view.h"
-#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -218,14 +219,14 @@ TEST_F(ArmyBattleHudTest, NothingShowsBeforeTheBriefingEndsThenTheTypeChartOpens
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudBriefing);
     EXPECT_TRUE(hud.rates.empty());
     EXPECT_TRUE(hud.events.empty());
-    EXPECT_FALSE(hud.IsTypeChartOpened());
+    EXPECT_FALSE(vesk::MenuArmyBattlePeek::IsTypeChartOpened(hud));
 
     hud.SetBriefingDone();
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudOpening);
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);  // the chart opened and running in one frame
-    EXPECT_TRUE(hud.IsTypeChartOpened());
+    EXPECT_TRUE(vesk::MenuArmyBattlePeek::IsTypeChartOpened(hud));
     const auto chartOpens = [&] {
         uint32_t n = 0;
         for (const auto& [event, layer] : hud.events) n += event == varo::kMevOpenLayer && layer == CMenuArmyBattle::kChartLayer;
@@ -250,10 +251,10 @@ TEST_F(ArmyBattleHudTest, BarsAreWrittenOnlyWhenTheirValuesChangeAndAgainAfterAM
     hud.refuseRates = true;
     data->m_commandGauge = 50.0f;
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_EQ(hud.GetArmyRate(), 0.25f);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetArmyRate(hud), 0.25f);
     hud.refuseRates = false;
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_EQ(hud.GetArmyRate(), 0.5f);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetArmyRate(hud), 0.5f);
 
     // Under a menu scene nothing is updated; afterwards every bar is written again.
     hud.m_screenState = varo::CMenuObject::kRunning;
@@ -357,13 +358,13 @@ TEST_F(ArmyBattleHudTest, SkillSlotsFollowTheFormationAndAnUnaffordableSkillShow
     // An issued skill plays its slot's issue motion and holds the highlight until it ends.
     hud.PlaySkillIssue(0);
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_TRUE(hud.IsSkillHighlightOn());
+    EXPECT_TRUE(vesk::MenuArmyBattlePeek::IsSkillHighlightOn(hud));
     using Anim = RecordingArmyHud::Anim;
     EXPECT_NE(std::find(hud.anims.begin(), hud.anims.end(), Anim{Part("group_skill_issue", 3), 3, 2}), hud.anims.end());
     hud.issueEnded = true;
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_FALSE(hud.IsSkillIssuePlaying());
-    EXPECT_FALSE(hud.IsSkillHighlightOn());
+    EXPECT_FALSE(vesk::MenuArmyBattlePeek::IsSkillIssuePlaying(hud));
+    EXPECT_FALSE(vesk::MenuArmyBattlePeek::IsSkillHighlightOn(hud));
 }
 
 TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
@@ -376,10 +377,10 @@ TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
     plain.handle = ArmySlotHandle::Make(1, 6).value;
     Run();
     hud.SetBossUnit(plain.handle);
-    EXPECT_EQ(hud.GetBossUnit(), 0u) << "only a boss unit takes the bar";
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossUnit(hud), 0u) << "only a boss unit takes the bar";
     hud.SetBossUnit(boss.handle);
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_EQ(hud.GetBossState(), 2);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossState(hud), 2);
     EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 0), 0.25f);
     EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 1), 0.25f / 30.0f);
     varo::CMenuLayerObject* layer = hud.FindLayerInstance(CMenuArmyBattle::kBossLayer, 0);
@@ -388,16 +389,16 @@ TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
     boss.dead = 1;
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(layer->m_visible, 0);
-    EXPECT_EQ(hud.GetBossState(), 1);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossState(hud), 1);
     boss.dead = 0;
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(layer->m_visible, 1);
-    EXPECT_EQ(hud.GetBossState(), 2);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossState(hud), 2);
 
     // A gone unit clears the bar.
     boss.handle = 0;
     hud.StepHud(*data, 1.0f / 30.0f);
-    EXPECT_EQ(hud.GetBossUnit(), 0u);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossUnit(hud), 0u);
     EXPECT_EQ(layer->m_visible, 0);
 }
 
@@ -430,7 +431,7 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
     EXPECT_TRUE((hud.layerNodes[{icon, Part("mesh_typeicon")}]));
     EXPECT_EQ(hud.GetFriendIcon(0).state, 1) << "set up again when next shown";
-    EXPECT_EQ(hud.GetCommandRate(), -1.0f);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetCommandRate(hud), -1.0f);
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
     EXPECT_EQ(hud.Writes(Part("bar_recast", 0)), 2u) << "the unchanged revive bar is written again";
@@ -463,7 +464,7 @@ TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneU
     boss.handle = ArmySlotHandle::Make(1, 40).value;
     boss.sideFlags = 0x08;
     hud.AddSoldierIcon(boss.handle);
-    EXPECT_EQ(hud.GetBossUnit(), boss.handle);
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetBossUnit(hud), boss.handle);
     EXPECT_EQ(hud.GetEnemyIcon(0).unit, 0u);
 }
 

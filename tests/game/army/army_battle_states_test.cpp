@@ -6,17 +6,18 @@
 
 #include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
-#include "game/effect/screen_fades.h"
 #include "game/data/events/event_data_config.h"
-#include "game/world/map/check_areas.h"
+#include "game/effect/screen_fades.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map/check_areas.h"
 #include "game/world/party/player_control.h"
-#include "game/world/world_scene_state.h"
-#include "game/world/army_battle_view.h"
 #include "game/world/scene_state_trg.h"
-#include "game/system/seam.h"
+#include "game/world/world_scene_state.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/world/map/check_areas_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -238,7 +239,7 @@ TEST_F(ArmyEventStateTest, AFieldEventDropsWhatWaitedMarksTheDisplayAndWaitsForI
     contact.id = 3;
     ASSERT_TRUE(world->GetCheckAreas().AddContact(contact));
     world->GetCheckAreas().Walk({}, [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0u; }, 0, false);
-    ASSERT_NE(world->GetCheckAreas().GetPendingTrigger().kind, 0);
+    ASSERT_NE(vesk::CheckAreaTrackerPeek::GetPendingTrigger(world->GetCheckAreas()).kind, 0);
     HeldGeneralWindow window;
     InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
     BindInfoQueueHandler(general, &window);
@@ -255,7 +256,7 @@ TEST_F(ArmyEventStateTest, AFieldEventDropsWhatWaitedMarksTheDisplayAndWaitsForI
         event->Enter(*data);
         EXPECT_EQ(bytes.pendingInfoWindow.IsPending(), !lets);
     }
-    EXPECT_EQ(world->GetCheckAreas().GetPendingTrigger().kind, 0);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetPendingTrigger(world->GetCheckAreas()).kind, 0);
     EXPECT_EQ(world->GetEventListenerObject(), 0u);
     GLOBAL_DISPLAY_FLAGS& display = GetGlobalDisplayFlags();
     display.eventDisplayWord = 7;

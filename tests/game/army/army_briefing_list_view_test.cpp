@@ -16,6 +16,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/units/army_units.h"
 #include "tests/support/menu_screen_world.h"
+#include "tests/support/peek/game/army/army_briefing_list_view_peek.h"
 
 namespace vesk {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ArmyBriefingListViewTest, StandingEnemiesAreListedLeadersFirstAndAtMostFo
 
     view->Refresh();
     EXPECT_EQ(ListedSlots(), (std::vector<uint32_t>{12, 11, 13, 10, 5, 15}));
-    ASSERT_EQ(view->GetAllyCount(), 4u);
+    ASSERT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetAllyCount(*view), 4u);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(view->GetAllySlot(i), i);
     EXPECT_EQ(view->GetShownIndex(), 6);  // nothing shown yet: the next cursor item shows afresh
     EXPECT_TRUE(view->OnDecide());
@@ -99,7 +100,7 @@ TEST_F(ArmyBriefingListViewTest, StandingEnemiesAreListedLeadersFirstAndAtMostFo
     GetArmyBattleManager().m_pData = nullptr;
     view->Refresh();
     EXPECT_EQ(view->GetItemCount(), 0);
-    EXPECT_EQ(view->GetAllyCount(), 0u);
+    EXPECT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetAllyCount(*view), 0u);
     EXPECT_EQ(view->GetCurrentIndex(), -1);
     EXPECT_FALSE(view->OnDecide());
 }
@@ -152,7 +153,7 @@ TEST_F(ArmyBriefingListViewTest, IconTexturesAreHeldUntilTheListLayerHasClosedAn
     Unit(30, 0x04, troop, 1, 30);
     Unit(31, 0x01, troop, 1, 30);  // its character has no base record: no icon
     view->Refresh();
-    ASSERT_TRUE(view->AreIconsRequested());
+    ASSERT_TRUE(vesk::MenuArmyBriefingChrListViewPeek::AreIconsRequested(*view));
     varo::CResTexture* enemyIcon = view->GetUnitIcon(30);
     ASSERT_NE(enemyIcon, nullptr);
     EXPECT_EQ(view->GetUnitIcon(31), nullptr);
@@ -167,7 +168,7 @@ TEST_F(ArmyBriefingListViewTest, IconTexturesAreHeldUntilTheListLayerHasClosedAn
     EXPECT_EQ(view->GetUnitIcon(31), nullptr);
     EXPECT_EQ(enemyIcon->GetRefCount(), held - 1);
     EXPECT_EQ(view->m_selectedUnit, nullptr);
-    EXPECT_FALSE(view->AreIconsRequested());
+    EXPECT_FALSE(vesk::MenuArmyBriefingChrListViewPeek::AreIconsRequested(*view));
 
     view->Refresh();
     EXPECT_EQ(view->GetUnitIcon(30), enemyIcon);

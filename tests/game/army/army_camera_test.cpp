@@ -11,10 +11,10 @@
 #include "engine/app/time_scale_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
-#include "game/army/units/army_charas.h"
-#include "game/army/commands/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/units/army_charas.h"
 #include "game/army/units/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/light/chara_light_data.h"
@@ -23,6 +23,7 @@
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
 
 namespace vesk {
 namespace {
@@ -85,11 +86,11 @@ TEST_F(ArmyCameraTest, SkillTimesFieldOfViewFollowsTheTimeScaleAndHoldsOverOther
 
 TEST_F(ArmyCameraTest, SkillTimeHoldsTheFreeRotationUntilItEnds) {
     SetArmySkillTime(*data, true);
-    EXPECT_NE(chase->GetChaseFlags() & CCameraCtrlChase::kFlagNoFreeRotation, 0u);
+    EXPECT_NE(vesk::CameraCtrlChasePeek::GetChaseFlags(*chase) & CCameraCtrlChase::kFlagNoFreeRotation, 0u);
     EXPECT_EQ(data->player.skillTimeOn, 1);
     SetArmySkillTime(*data, true);  // once
     ReleaseArmyCamera(*data);
-    EXPECT_EQ(chase->GetChaseFlags() & CCameraCtrlChase::kFlagNoFreeRotation, 0u);
+    EXPECT_EQ(vesk::CameraCtrlChasePeek::GetChaseFlags(*chase) & CCameraCtrlChase::kFlagNoFreeRotation, 0u);
     EXPECT_EQ(data->player.skillTimeOn, 0);
     EXPECT_EQ(data->m_skillMusicLowered, 0);
 }
@@ -154,9 +155,10 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     EXPECT_FLOAT_EQ(m_cameras[0]->GetFov(), t.bossMeteorSkillFovy * kRad);  // normal speed
     EXPECT_FLOAT_EQ(data->m_bossProj[0],
                     t.proj_boss_cam_zn + (t.meteor_proj_boss_cam_zn - t.proj_boss_cam_zn) * 0.5f);
-    ASSERT_TRUE(chase->HasBattleRefTarget());
+    ASSERT_TRUE(vesk::CameraCtrlChasePeek::HasBattleRefTarget(*chase));
     // All the way to the player (100 %), then 50 on past it, away from the giant.
-    EXPECT_NEAR(chase->GetBattleRefTarget().z, -t.bossMeteorCamRefTargetOffsetZ, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetBattleRefTarget(*chase).z, -t.bossMeteorCamRefTargetOffsetZ,
+                1e-4f);
     UpdateArmyCamera(*data, 5.0f);
     EXPECT_FLOAT_EQ(data->m_bossCamBlend, t.meteor_proj_change_time);
     EXPECT_FLOAT_EQ(data->m_bossProj[1], t.meteor_proj_boss_cam_zf);
@@ -178,7 +180,7 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "z_near"_h, 0.0f), fieldNear);
     EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "ref_scale"_h, 0.0f), fieldScale);
     EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
-    EXPECT_FALSE(chase->HasBattleRefTarget());
+    EXPECT_FALSE(vesk::CameraCtrlChasePeek::HasBattleRefTarget(*chase));
     EXPECT_EQ(data->m_bossCamRecalced, 0);
     UpdateArmyCamera(*data, 0.5f);
     EXPECT_EQ(data->m_bossCamRecalced, 1);

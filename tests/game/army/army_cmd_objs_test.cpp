@@ -15,30 +15,31 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/runtime/random_channels.h"
-#include "game/army/army_battle_manager.h"
-#include "game/army/commands/army_cmds.h"
-#include "game/army/commands/army_gimmicks.h"
-#include "game/army/army_global_param.h"
-#include "game/army/army_groups.h"
-#include "game/army/commands/army_hit_results.h"
-#include "game/army/army_sensors.h"
-#include "game/army/units/army_troops.h"
-#include "game/battle/bullets/cmd_bullet.h"
-#include "game/chara/army_hit_cmd_obj.h"
-#include "game/data/battle/cmd_eff_config.h"
-#include "game/data/army/army_cmd_data.h"
-#include "game/data/chara/chara_model_tables.h"
-#include "game/world/objects/map_object.h"
-#include "game/world/objects/map_object_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
+#include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_sensors.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_gimmicks.h"
+#include "game/army/commands/army_hit_results.h"
+#include "game/army/units/army_troops.h"
+#include "game/battle/bullets/cmd_bullet.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/data/army/army_cmd_data.h"
+#include "game/data/battle/cmd_eff_config.h"
+#include "game/data/chara/chara_model_tables.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/army_ground.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -414,7 +415,7 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     for (int i = 0; i < 10; ++i) UpdateArmyCmdObjs(*data, flight / 10.0f);
     const varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(visual);
     ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(effect->GetHoldFlag());  // its effect is kept lit while it flies
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*effect));  // its effect is kept lit while it flies
     EXPECT_NEAR(shot.position.x, 10.0f, 1e-3f);
     EXPECT_NEAR(shot.position.y, 0.5f, 1e-3f);
     EXPECT_NEAR(shot.position.z, 0.0f, 1e-4f);

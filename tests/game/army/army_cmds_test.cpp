@@ -23,27 +23,27 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object.h"
 #include "engine/object/property/param_value.h"
 #include "game/army/ai/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/units/army_charas.h"
-#include "game/army/commands/army_cmd_effects.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_statuses.h"
+#include "game/army/commands/army_cmd_effects.h"
 #include "game/army/commands/army_cmd_objs.h"
 #include "game/army/commands/army_gimmicks.h"
-#include "game/army/army_global_param.h"
 #include "game/army/commands/army_hit_results.h"
 #include "game/army/commands/army_player_cmd.h"
-#include "game/army/army_sensors.h"
+#include "game/army/units/army_charas.h"
 #include "game/army/units/army_troops.h"
 #include "game/army/units/army_unit_damage.h"
 #include "game/battle/command_hooks.h"
-#include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/action/easy_action_manager.h"
 #include "game/chara/action/easy_action_player.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/army/army_add_status.h"
 #include "game/data/army/army_cmd_data.h"
 #include "game/data/army/army_passive_skill.h"
@@ -52,17 +52,18 @@
 #include "game/field/hud/world_hud.h"
 #include "game/model/model_controller.h"
 #include "game/save/flags/flag_queries.h"
-#include "game/world/info_queue.h"
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
+#include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
-#include "tests/support/army_ai_table.h"
 #include "tests/support/army_actions.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/army_ground.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -368,7 +369,7 @@ TEST_F(ArmyCmdTest, ACommandsGroundWarningShowsAsItsPhaseBegins) {
     EXPECT_EQ(effects.lastEffect, static_cast<uint32_t>("ea05010"_h));
     auto* component = static_cast<varo::CEffectObjComponent*>(effects.lastObject->FindProperty("CEffectObjComponent"_h, true));
     ASSERT_NE(component, nullptr);
-    EXPECT_FLOAT_EQ(component->GetLife(), 1.5f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetLife(*component), 1.5f);
     for (int i = 0; i < 6; ++i) UpdateArmyCmds(*data, kCmdDt);
     EXPECT_EQ(effects.made, 1);  // once
 

@@ -14,6 +14,7 @@
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_pickup_peek.h"
 
 namespace vesk {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(ArmyManagerServicesTest, ThePickUpShotSlowsTheWorldOnlyWithAHoldTime) {
         shot.slowScale = 0.1f;
         shot.values[0] = 0.7f;
         PlayArmyPickUpCamera(boss->GetNameCrc(), shot);
-        EXPECT_EQ(pickUp->GetTargetNameCrc(), boss->GetNameCrc()) << c.hold;
+        EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*pickUp), boss->GetNameCrc()) << c.hold;
         EXPECT_FLOAT_EQ(pickUp->GetTime(), 30.0f) << c.hold;
         EXPECT_FLOAT_EQ(varo::GetGlobalTimeScale(), c.expectedScale) << c.hold;
         EXPECT_FLOAT_EQ(varo::GetTimeScaleFadeValue(world.GetTimeScaleFade()), c.expectedScale) << c.hold;

@@ -9,33 +9,34 @@
 #include "engine/object/search_list.h"
 #include "game/army/army_areas.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/units/army_charas.h"
-#include "game/army/commands/army_cmds.h"
-#include "game/army/army_passive.h"
-#include "game/army/commands/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_passive.h"
+#include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_gimmicks.h"
 #include "game/army/commands/army_player_cmd.h"
+#include "game/army/units/army_charas.h"
 #include "game/army/units/army_player_units.h"
 #include "game/army/units/army_unit_damage.h"
+#include "game/chara/action/easy_action_player.h"
 #include "game/data/army/army_cmd_data.h"
 #include "game/data/army/army_config.h"
-#include "game/chara/action/easy_action_player.h"
 #include "game/data/army/army_passive_skill.h"
 #include "game/data/chara/easy_action.h"
-#include "game/data/game_data_root.h"
 #include "game/data/events/general_talk_trigger_config.h"
 #include "game/data/events/trigger_config.h"
-#include "game/world/map/check_areas.h"
-#include "game/world/event_request_queue.h"
-#include "game/world/map/layout_records.h"
+#include "game/data/game_data_root.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/play_data.h"
+#include "game/world/event_request_queue.h"
+#include "game/world/map/check_areas.h"
+#include "game/world/map/layout_records.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/always_effect_recorder.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/world/map/check_areas_peek.h"
 
 namespace vesk {
 namespace {
@@ -832,7 +833,7 @@ TEST_F(ArmyPlayerCmdTest, TheAreaWatchTalksForThePlayerAndTriggersForAGeneration
     object.position = varo::TVector3(15.0f, 0.0f, 0.0f);
     Step(ArmyPlayerInput{});
     EXPECT_EQ(talked(), 1u);
-    EXPECT_EQ(world->GetCheckAreas().GetPendingTrigger().code, 0);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetPendingTrigger(world->GetCheckAreas()).code, 0);
     Step(ArmyPlayerInput{});  // staying plays nothing more
     EXPECT_EQ(talked(), 1u);
 

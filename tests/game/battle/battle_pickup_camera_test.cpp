@@ -16,6 +16,7 @@
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_pickup_peek.h"
 
 namespace vesk {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(BattlePickUpCameraTest, TheShotTimerPlaysTheDefeatShotAfterItsDelayAndAnE
     EXPECT_FALSE(pickUp->GetEnable());
     Tick(0.2f);
     EXPECT_TRUE(pickUp->GetEnable());
-    EXPECT_EQ(pickUp->GetTargetNameCrc(), static_cast<uint32_t>("boss"_h));
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*pickUp), static_cast<uint32_t>("boss"_h));
     EXPECT_NEAR(pickUp->GetTime(), 2.79f, 1e-5f);
-    EXPECT_EQ(pickUp->GetOwnerKey(), 0u);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetOwnerKey(*pickUp), 0u);
     EXPECT_EQ(manager->GetTimers().FindFirst("PickUpCameraTimer"_h), nullptr);
     // The world at 0.1 held 2.5 s, then back to 1 over 2 s.
     EXPECT_FLOAT_EQ(Scale(), 0.1f);
@@ -150,7 +151,7 @@ TEST_F(BattlePickUpCameraTest, ABrokenBossGetsTheDelayedShotOnItsModel) {
     EXPECT_EQ(breakOnce(kBtlSideMidRank, 1), 1u);  // one shot waits already
     Tick(0.5f);
     EXPECT_TRUE(pickUp->GetEnable());
-    EXPECT_EQ(pickUp->GetTargetNameCrc(), static_cast<uint32_t>("boss"_h));
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*pickUp), static_cast<uint32_t>("boss"_h));
     EndPickUpCamera(manager.get(), 0);
     EXPECT_EQ(breakOnce(kBtlSideMidRank, 1), 1u);  // a stun breaks too
     EndPickUpCamera(manager.get(), 0);

@@ -14,9 +14,10 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle/battle_ai_request.h"
-#include "game/data/chara/chara_tables.h"
 #include "game/data/battle/encount_config.h"
+#include "game/data/chara/chara_tables.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/game/battle/ai/btl_ai_config_list_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -233,7 +234,7 @@ TEST_F(BtlAiConfigListTest, AMapHoldsItsEnemiesNamesUntilTheNextMapHoldsItsOwn) 
     const uint32_t all[5] = {11, 13, 12, 14, 15};
     m_list.HoldMapAiNames(all, 5);
     Finish();
-    EXPECT_EQ(m_list.GetMapAiNameCount(), 2u);
+    EXPECT_EQ(vesk::BtlAiConfigListPeek::GetMapAiNameCount(m_list), 2u);
     EXPECT_EQ(m_list.GetCount(), 2u);  // wolf (twice named) and hero; the ghost has no file
     ASSERT_NE(m_list.Find(wolf), nullptr);
     EXPECT_EQ(m_list.Find(wolf)->refCount, 1);
@@ -253,7 +254,7 @@ TEST_F(BtlAiConfigListTest, AMapHoldsItsEnemiesNamesUntilTheNextMapHoldsItsOwn) 
     m_list.HoldMapAiNames(heroOnly, 1);
     Finish();
     m_list.Clear();
-    EXPECT_EQ(m_list.GetMapAiNameCount(), 0u);
+    EXPECT_EQ(vesk::BtlAiConfigListPeek::GetMapAiNameCount(m_list), 0u);
     EXPECT_EQ(m_list.AcquireByName("hero"), heroKey);
     m_list.HoldMapAiNames(nullptr, 0);
     EXPECT_TRUE(m_list.Contains(heroKey));

@@ -10,15 +10,15 @@
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/effect/effect_manager.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/search_list.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
-#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/commands/btl_cmd_queries.h"
 #include "game/battle/hits/btl_hit_effect.h"
 #include "game/chara/mapobject/map_object_build.h"
@@ -29,13 +29,15 @@
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/orb_mission_state.h"
-#include "game/world/game_world.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "platform/audio/audio.h"
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/menu/menu_input_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tools/assetwriter/sound_writer.h"
 
@@ -127,7 +129,7 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     MapObject* maidObject = GetBtlCharaMapObject(*maid);
     ASSERT_TRUE(manager->StartAvoidCounter(maid->inUse, enemy->inUse));
     EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 0.8f / 0.2f) << "the maid moves at her own pace";
-    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 1) << "the open menus take no input";
+    EXPECT_EQ(varo::MenuInputPeek::GetInputLock(*menus.GetMenuInput()), 1) << "the open menus take no input";
     EXPECT_TRUE(manager->IsAvoidCounterActive(*maid));
     const TIMER_INFO* timer = manager->GetTimers().Get(maid->avoidCounterTimer);
     ASSERT_NE(timer, nullptr);
@@ -158,7 +160,7 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     EXPECT_FLOAT_EQ(varo::UpdateWorldFadeDelay(&world->GetTimeScaleFade(), 0.0f), 1.0f);
     EXPECT_FLOAT_EQ(manager->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_EQ(manager->avoidCounter.menuCounterFlag, 0);
-    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
+    EXPECT_EQ(varo::MenuInputPeek::GetInputLock(*menus.GetMenuInput()), 0);
     EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 1.0f);
 
     // A slow time below 0 gives a timer of 0.
@@ -170,7 +172,7 @@ TEST_F(AvoidCounterTest, TheCounterSlowsTheWorldForItsTimeRefusesASecondAndItsTi
     EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 0.8f / 0.2f);
     CloseBattle(*manager);
     EXPECT_FALSE(manager->IsAvoidCounterActive(*maid));
-    EXPECT_EQ(menus.GetMenuInput()->GetInputLock(), 0);
+    EXPECT_EQ(varo::MenuInputPeek::GetInputLock(*menus.GetMenuInput()), 0);
     EXPECT_FLOAT_EQ(maidModel->GetStepScale(), 1.0f);
     SetMenuController(previousMenus);
     maidObject->model = MDL_HANDLE{};
@@ -325,7 +327,7 @@ protected:
         ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{128, 16, 0, 8, 4, 2}));
         sound.LoadBattleSoundBank();
         for (int i = 0; i < 20 && sound.IsAnySoundBankLoading(); ++i) SoundFrame();
-        ASSERT_NE(sound.GetBattleBankId(), 0u);
+        ASSERT_NE(vesk::GameSoundManagerPeek::GetBattleBankId(sound), 0u);
     }
     void TearDown() override {
         sound.Stop();
@@ -371,10 +373,11 @@ TEST_F(AvoidCounterSoundTest, AHardHitClanksAtTheTarget) {
         context.hardHit = hard;
         PlayBtlHitEffect(context, nullptr);
         if (hard == 0) {
-            EXPECT_NE(sound.GetLastPlay().soundId, static_cast<uint32_t>("bt0035"_h));
+            EXPECT_NE(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId,
+                      static_cast<uint32_t>("bt0035"_h));
             continue;
         }
-        EXPECT_EQ(sound.GetLastPlay().soundId, static_cast<uint32_t>("bt0035"_h));
+        EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, static_cast<uint32_t>("bt0035"_h));
         EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 2.0f);
         EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 4.0f);
     }
@@ -397,11 +400,12 @@ TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOt
     const uint32_t counter = manager->avoidCounter.sound;
     ASSERT_NE(counter, 0u);
     EXPECT_EQ(GetGameSoundCue(counter), static_cast<uint32_t>("es66000"_h));
-    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);  // at her position
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);  // at her position
     EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
     EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, -2.0f);
-    EXPECT_TRUE(sound.IsSlowModeOn());
-    EXPECT_FLOAT_EQ(sound.GetSlowModeVolume(), GetBattleGlobalParam().dodiv01_SeOtherVolume);
+    EXPECT_TRUE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetSlowModeVolume(sound),
+                    GetBattleGlobalParam().dodiv01_SeOtherVolume);
     const uint32_t during = PlayGameSoundCue(&sound, nullptr, "bt0001"_h, nullptr);
     SoundFrame();
     EXPECT_FLOAT_EQ(Mixed(counter), full);
@@ -429,9 +433,9 @@ TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOt
     // and the effect are back at the world's.
     manager->GetTimers().UpdateTimers(0.7f);
     ASSERT_FALSE(manager->IsAvoidCounterActive(*maid));
-    EXPECT_FALSE(sound.IsSlowModeOn());
-    EXPECT_EQ(sound.GetLastStopped(), counter);
-    EXPECT_EQ(sound.GetLastPlay().soundId, "es66000_out"_h);
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), counter);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "es66000_out"_h);
     EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
     EXPECT_FLOAT_EQ(effect->GetStepScale(), 1.0f);
     SoundFrame();

@@ -12,6 +12,7 @@
 #include "game/chara/chara_collision.h"
 #include "game/data/chara/chara_tables.h"
 #include "tests/game/battle/battle_world_fixture.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -106,7 +107,7 @@ TEST_F(BtlCharaFlyTest, AFloaterWaitsForItsControllerAndThenHasNoGravity) {
     object.components.collision = body;
     EXPECT_TRUE(SetupBtlCharaFly(floater, object));
     EXPECT_FALSE(body->IsGravityOn());
-    EXPECT_EQ(body->GetGravityScale(), 0.0f);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetGravityScale(*body), 0.0f);
     object.components.collision = nullptr;
 }
 

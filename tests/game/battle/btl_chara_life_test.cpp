@@ -14,24 +14,25 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/commands/cmd_obj_model.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/hits/hit_cmd_objs.h"
 #include "game/chara/action/action_weapon.h"
-#include "game/system/seam.h"
 #include "game/chara/action/chara_action.h"
-#include "engine/foundation/bad_data.h"
 #include "game/data/battle/battle_cmd_obj.h"
 #include "game/data/battle/battle_global_param.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/objects/map_object.h"
 #include "tests/game/battle/battle_world_fixture.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 
 namespace vesk {
 namespace {
@@ -196,7 +197,7 @@ TEST_F(BtlCharaLifeTest, LivingCharactersCountDownAndABoundOneDiesWithItsTracked
     BodyDies(tracked);
     Run(0.1f);
     EXPECT_EQ(b.dead, 1);
-    ASSERT_EQ(action.GetHitReactionCount(), 1u);  // it falls as a fatal blow fells
+    ASSERT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), 1u);  // it falls as a fatal blow fells
     EXPECT_EQ(action.GetHitReaction(0)->fatal, 1);
     Object(b.objectHandle)->components.action = nullptr;
     Run(2.0f);

@@ -10,10 +10,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/hits/btl_hit_apply.h"
 #include "game/battle/enemies/drop_items.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/hits/btl_hit_apply.h"
 #include "game/data/battle/battle_global_param.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/game_system_global_param.h"
@@ -22,6 +22,7 @@
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "tests/support/peek/game/battle/enemies/drop_items_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -195,7 +196,7 @@ TEST_F(DefeatDropsTest, ThrownPickUpsVanishAfterTheNiceBallLifetime) {
         const DefeatDropOutcome out =
             ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, DefeatDropBonuses{});
         ASSERT_TRUE(out.battleItem) << id;
-        const DROP_ITEM_OBJECT* drop = drops.FindDrop(drops.GetSerialCounter() - 1);
+        const DROP_ITEM_OBJECT* drop = drops.FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1);
         ASSERT_NE(drop, nullptr);
         EXPECT_EQ(drop->itemId, varo::CalcNameHash(id));
         const float expected = id[0] == 'n' ? GetBattleGlobalParam().niceBallLifeTime : -1.0f;
@@ -229,7 +230,7 @@ TEST_F(DefeatDropsTest, ABrokenPropsLootAndTheFloorsExtraDrop) {
     loot.position = varo::TVector3(4.0f, 0.0f, 5.0f);
     DropHitableLoot(drops, loot);
     ASSERT_EQ(Count(DROP_KIND_ITEM, "ore"_h), 1);
-    const DROP_ITEM_OBJECT* drop = drops.FindDrop(drops.GetSerialCounter() - 1);
+    const DROP_ITEM_OBJECT* drop = drops.FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1);
     ASSERT_NE(drop, nullptr);
     EXPECT_FLOAT_EQ(drop->spawnPosition.z, 5.0f);
     int extras[2] = {};

@@ -12,13 +12,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/commands/btl_cmd_list.h"
-#include "game/battle/hits/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/commands/btl_cmd_list.h"
 #include "game/battle/commands/cmd_obj_model.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/hits/btl_damage.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/data/battle/battle_global_param.h"
@@ -28,6 +28,7 @@
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
 #include "tests/game/funya/funya_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -133,7 +134,7 @@ TEST_F(BtlDefeatTest, TheLastEnemyGetsTheEndCameraItsTuningNames) {
     ASSERT_NE(follow, nullptr);
     follow->SetTypeName("CCameraCtrlBattle");  // as the class registry names what it creates
     EXPECT_FALSE(StartBtlDeathCamera(*manager, last, &attacker, 0));
-    EXPECT_FLOAT_EQ(follow->GetInterpRateOverride(), kEndCameraFollowRate);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetInterpRateOverride(*follow), kEndCameraFollowRate);
     EXPECT_EQ(manager->endCamera.active, 1);
     EXPECT_EQ(manager->endCamera.focusModel, attacker.objectHandle);
     EXPECT_EQ(manager->endCamera.defeated, last.inUse);

@@ -17,39 +17,41 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/runtime/random_channels.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/data/battle/battle_global_param.h"
-#include "game/battle/commands/battle_cmd_obj.h"
-#include "game/battle/battle_manager.h"
 #include "game/battle/ai/btl_ai_records.h"
-#include "game/battle/fighters/btl_chara_upkeep.h"
-#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_orb_watch.h"
+#include "game/battle/commands/battle_cmd_obj.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/enemies/btl_steal.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_chara_upkeep.h"
+#include "game/battle/fighters/btl_status_effects.h"
 #include "game/battle/hits/btl_damage.h"
 #include "game/battle/hits/btl_hit_effect.h"
-#include "game/battle/btl_orb_watch.h"
 #include "game/battle/hits/btl_reaction.h"
-#include "game/battle/enemies/btl_steal.h"
-#include "game/battle/fighters/btl_status_effects.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/data/battle/battle_cmd.h"
-#include "game/battle/commands/battle_player_orders.h"
+#include "game/data/battle/battle_global_param.h"
+#include "game/data/events/trigger_config.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
-#include "game/data/events/trigger_config.h"
-#include "game/world/funya_request_queue.h"
-#include "game/world/trigger_scripts.h"
-#include "game/world/game_world.h"
-#include "game/world/objects/map_object_manager.h"
 #include "game/menu/battle/battle_hud_menus.h"
 #include "game/menu/battle/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/orb_mission_state.h"
+#include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/trigger_scripts.h"
 #include "tests/engine/physics/object_physics_fixture.h"
-#include "tests/support/battle_cmd_commands.h"
 #include "tests/support/accepting_achievements.h"
+#include "tests/support/battle_cmd_commands.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/trophy_rows.h"
 
@@ -749,7 +751,7 @@ TEST_F(BtlHitApplyTest, QueuedReactionsReachTheTargetsActionAndAFlyingTargetFall
         EXPECT_EQ(queue.requests[0].level, c.wantLevel);
         DeliverBtlReactionQueues(*manager);
         EXPECT_EQ(queue.count, 0u);
-        ASSERT_EQ(action.GetHitReactionCount(), 1u);
+        ASSERT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), 1u);
         EXPECT_EQ(action.GetHitReaction(0)->fatal, 1);
         EXPECT_EQ(action.GetHitReaction(0)->damageLevel, c.wantLevel);
         action.TakeHitReactions();
@@ -759,7 +761,7 @@ TEST_F(BtlHitApplyTest, QueuedReactionsReachTheTargetsActionAndAFlyingTargetFall
     for (uint32_t i = 0; i < BTL_REACTION_QUEUE::kCapacity; ++i) QueueBtlReactionRequest(queue, {});
     ASSERT_TRUE(action.AddHitReaction({}));
     DeliverBtlReactionQueues(*manager);
-    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), CCharaAction::kHitReactionCapacity);
     EXPECT_EQ(queue.count, 0u);
 
     SetBtlCmdOwnerModelSource(previousModel);
@@ -1720,7 +1722,7 @@ TEST_F(BtlHitRecordTest, TheDamagedTriggerFiresForTheTargetAndTheLinkedCharacter
         runner.Init(8);
         Apply();
         std::vector<uint32_t> fired;
-        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) {
+        for (uint32_t i = 0; i < vesk::TriggerScriptRunnerPeek::GetRingCount(runner); ++i) {
             if (runner.GetRingEntry(i).kind == 160) fired.push_back(runner.GetRingEntry(i).id);
         }
         const std::vector<uint32_t> expected =

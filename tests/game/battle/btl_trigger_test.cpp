@@ -10,26 +10,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator_frame.h"
 #include "engine/foundation/memory/managed_heap.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/hits/btl_damage.h"
 #include "game/chara/action/chara_action.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/battle_config.h"
-#include "game/data/chara/chara_tables.h"
 #include "game/data/battle/battle_trigger.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -493,7 +494,7 @@ TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
     EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // no action component: nothing to blow off
     ownObject->components.action = &action;
     ASSERT_TRUE(PlayOwnBlowOff(&context, nullptr));
-    ASSERT_EQ(action.GetHitReactionCount(), 1u);
+    ASSERT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), 1u);
     const HitReactionRequest& request = *action.GetHitReaction(0);
     EXPECT_EQ(request.directionMode, 1u);  // away from a position: the hit character's
     EXPECT_FLOAT_EQ(request.hitYawOrX, 2.0f);
@@ -501,9 +502,10 @@ TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
     EXPECT_EQ(request.damageLevel, 4);
     EXPECT_EQ(request.reactionKind, 1);
     EXPECT_EQ(request.overrideFlag, 1);
-    while (action.GetHitReactionCount() < CCharaAction::kHitReactionCapacity) PlayOwnBlowOff(&context, nullptr);
+    while (vesk::CharaActionPeek::GetHitReactionCount(action) < CCharaAction::kHitReactionCapacity)
+        PlayOwnBlowOff(&context, nullptr);
     EXPECT_TRUE(PlayOwnBlowOff(&context, nullptr));  // a full queue drops the request
-    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), CCharaAction::kHitReactionCapacity);
 
     // Another kind of event does nothing; a missing character or result is a failure.
     CCharaAction fresh;
@@ -516,7 +518,7 @@ TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
     event.targetId = kHit;
     event.result = nullptr;
     EXPECT_FALSE(PlayOwnBlowOff(&context, nullptr));
-    EXPECT_EQ(fresh.GetHitReactionCount(), 0u);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(fresh), 0u);
     ownObject->components.action = nullptr;
 
     const uint32_t hash = varo::HashName("PlayOwnBlowOff");

@@ -13,19 +13,20 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/bullets/cmd_bullet.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/commands/cmd_callbacks.h"
 #include "game/data/battle/battle_config.h"
 #include "game/data/battle/cmd_eff_config.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -165,7 +166,8 @@ TEST_F(CmdBulletScriptTest, ScriptsWithoutStepIdleFailingChunksEndAndMissingSour
     ASSERT_NE(waiting, nullptr);
     waiting->StepScript();
     EXPECT_EQ(waiting->m_scriptPhase, 0);
-    EXPECT_TRUE(varo::FindEffectObjComponent(waiting->GetObject())->GetHoldFlag());
+    EXPECT_TRUE(
+        varo::EffectObjComponentPeek::GetHoldFlag(*varo::FindEffectObjComponent(waiting->GetObject())));
 
     CCmdBulletComponent* shot = Create("Shot"_h);
     ASSERT_NE(shot, nullptr);

@@ -8,10 +8,11 @@
 #include "game/battle/bullets/cmd_eff_instance.h"
 #include "game/battle/bullets/cmd_eff_place.h"
 #include "game/data/battle/cmd_eff_config.h"
-#include "tests/engine/physics/object_physics_fixture.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/game/battle/charge_effects_fake.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 #include "tests/support/sound_stub.h"
 
 namespace vesk {
@@ -229,7 +230,7 @@ TEST_F(CmdEffChargeTest, ReleasingEndsTheChosenEffectsByTheReleaseLifeAndCancell
             EXPECT_EQ(r.released[i] != 0, c.released[i]) << int{c.index} << " " << i;
             const varo::CEffectObjComponent* effect = Effect(r.effects[i]);
             EXPECT_EQ(effect->GetCurrentStage() == 2, c.released[i]) << int{c.index} << " " << i;  // its end motion
-            EXPECT_FLOAT_EQ(effect->GetLife(), c.released[i] ? 2.0f : -1.0f);
+            EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetLife(*effect), c.released[i] ? 2.0f : -1.0f);
         }
         if (c.index == 1) {  // its life runs out: it is stopped
             Effect(r.effects[1])->Step(2.5f);
@@ -262,7 +263,7 @@ TEST_F(CmdEffChargeTest, ReleasingEndsTheChosenEffectsByTheReleaseLifeAndCancell
     EXPECT_EQ(r.released[0], 1);
     EXPECT_EQ(r.released[1], 1);
     EXPECT_TRUE(Effect(r.effects[0])->IsStopped());
-    EXPECT_FLOAT_EQ(Effect(r.effects[0])->GetLife(), 0.0f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetLife(*Effect(r.effects[0])), 0.0f);
     EXPECT_FALSE(effects.Deleting(r.effects[0]));  // its fade runs first
     EXPECT_TRUE(effects.Deleting(r.effects[1]));
     fade->Step(1.0f);

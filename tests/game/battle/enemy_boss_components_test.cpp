@@ -12,21 +12,22 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
 #include "engine/object/search_list.h"
-#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/bullets/cmd_eff_place.h"
-#include "game/chara/action/chara_act_param.h"
-#include "game/data/battle/battle_config.h"
-#include "game/data/game_data_slots.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/enemies/enemy_special_components.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle/battle_cmd.h"
+#include "game/data/battle/battle_config.h"
 #include "game/data/effects/effect_define_config.h"
 #include "game/data/effects/effect_status_config.h"
+#include "game/data/game_data_slots.h"
 #include "game/effect/status_eff_component.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/battle/enemies/enemy_special_components_peek.h"
 
 namespace vesk {
 namespace {
@@ -142,11 +143,11 @@ protected:
 
 TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsCommandObject) {
     boss->StepEruptions(0.1f);
-    EXPECT_FALSE(boss->HasRoared());
+    EXPECT_FALSE(vesk::EnemyUruderaconPeek::HasRoared(*boss));
     action.CurrentPart().category = 4;
     action.CurrentPart().requestedName = "cb00200_roar"_h;
     boss->StepEruptions(0.1f);
-    ASSERT_TRUE(boss->HasRoared());
+    ASSERT_TRUE(vesk::EnemyUruderaconPeek::HasRoared(*boss));
     EXPECT_TRUE(effects.plays.empty());
     // Opened from point 0 on: 1.5 + 1, + 3, + 5 seconds.
     const float opened[3] = {2.5f, 4.5f, 6.5f};

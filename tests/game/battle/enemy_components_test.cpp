@@ -18,12 +18,14 @@
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/enemies/enemy_special_components.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/effect/put_ground_component.h"
 #include "tests/engine/script/obj_lua_fixture.h"
+#include "tests/support/peek/game/battle/enemies/enemy_components_peek.h"
+#include "tests/support/peek/game/battle/enemies/enemy_special_components_peek.h"
 
 namespace vesk {
 namespace {
@@ -130,7 +132,7 @@ TEST_F(EnemyComponentsTest, TheScriptRunsTheHooksItDefines) {
         bool hooks = false;
         CEnemyScriptComponent* script = Run(object, paths[i], c.text, &hooks);
         ASSERT_NE(script, nullptr);
-        EXPECT_EQ(script->GetHookFlags(), c.flags) << c.text;
+        EXPECT_EQ(vesk::EnemyScriptComponentPeek::GetHookFlags(*script), c.flags) << c.text;
         EXPECT_EQ(hooks, c.flags != 0) << c.text;
         script->UpdatePhase02();
         script->UpdatePhase04();
@@ -162,7 +164,7 @@ TEST_F(EnemyComponentsTest, AScriptThatDoesNotStartDisablesTheComponent) {
     ASSERT_NE(script, nullptr);
     EXPECT_FALSE(hooks);
     EXPECT_FALSE(script->GetEnable());
-    EXPECT_EQ(script->GetHookFlags(), 0u);
+    EXPECT_EQ(vesk::EnemyScriptComponentPeek::GetHookFlags(*script), 0u);
 }
 
 // Ground placement is find-or-add: a second call finds the first component; the pose
@@ -241,7 +243,7 @@ TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
     hihidori->SetIdentity(ENEMY_COMPONENT_IDENTITY{"mdl_e30008000"_h, 0, handle});
     hihidori->UpdatePhase02();
     EXPECT_TRUE(effects.plays.empty());
-    EXPECT_EQ(hihidori->GetAura(), 0u);
+    EXPECT_EQ(vesk::EnemyHihidoriPeek::GetAura(*hihidori), 0u);
 
     BTL_ADD_STATUS_REQ request;
     request.addStatusId = "aura_status"_h;
@@ -254,7 +256,7 @@ TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
         ASSERT_EQ(effects.plays.size(), static_cast<size_t>(round + 1));
         EXPECT_EQ(effects.plays.back().effectId, "e3000800021"_h);
         EXPECT_EQ(effects.plays.back().attachBone, "c_gbl"_h);
-        varo::CObject* aura = varo::FindObjectBySearchHandle(hihidori->GetAura());
+        varo::CObject* aura = varo::FindObjectBySearchHandle(vesk::EnemyHihidoriPeek::GetAura(*hihidori));
         ASSERT_NE(aura, nullptr);
         auto* ground = dynamic_cast<CPutGroundComponent*>(aura->FindProperty("CPutGroundComponent"_h));
         ASSERT_NE(ground, nullptr);
@@ -262,7 +264,7 @@ TEST_F(EnemyComponentsTest, TheAuraFollowsItsStatus) {
         statuses->RemoveStatusIdByHandle(slot, CEnemyHihidori::kAuraStatus, true);
         statuses->Update(0.0f);
         hihidori->UpdatePhase02();
-        EXPECT_EQ(hihidori->GetAura(), 0u);
+        EXPECT_EQ(vesk::EnemyHihidoriPeek::GetAura(*hihidori), 0u);
     }
     SetBtlAddStatusTable(previousStatuses);
     statuses->Term();
@@ -305,24 +307,24 @@ TEST_F(EnemyComponentsTest, TheStompIsArmedOnceAllFourFeetWereLifted) {
         return effects.plays.size() - before;
     };
     EXPECT_EQ(frame(false, false, false, false), 4u);  // four landings
-    EXPECT_FALSE(boss->IsStompArmed());
+    EXPECT_FALSE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     EXPECT_EQ(frame(false, false, false, true), 1u);  // one lift
-    EXPECT_FALSE(boss->IsStompArmed());
+    EXPECT_FALSE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     EXPECT_EQ(frame(true, true, true, true), 3u);  // the fourth foot's lift effect is kept
-    EXPECT_TRUE(boss->IsStompArmed());
+    EXPECT_TRUE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     EXPECT_EQ(frame(false, true, true, true), 4u);  // debris
     const varo::EFFECT_PLAY_PARAM& debris = effects.plays.back();
     EXPECT_EQ(debris.effectId, "x30500000a0"_h);
     EXPECT_FLOAT_EQ(debris.scale.x, 1.3f);
     EXPECT_FLOAT_EQ(debris.position.x, 1.0f + 1.75f);  // thrown outwards, not turned
     EXPECT_EQ(frame(false, false, true, true), 4u);
-    EXPECT_TRUE(boss->IsStompArmed());
+    EXPECT_TRUE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     EXPECT_EQ(frame(false, false, false, false), 8u);  // both land armed, then it is disarmed
-    EXPECT_FALSE(boss->IsStompArmed());
+    EXPECT_FALSE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     // A foot without bone or ground is skipped and counts as not standing.
     Sample none[CEnemyUruderacon::kFootCount];
     boss->StepFeet(none);
-    EXPECT_TRUE(boss->IsStompArmed());
+    EXPECT_TRUE(vesk::EnemyUruderaconPeek::IsStompArmed(*boss));
     CEnemyUruderacon::SetRandom(previous);
 }
 

@@ -8,29 +8,30 @@
 
 #include <algorithm>
 
+#include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
-#include "engine/object/property/property.h"
-#include "engine/effect/effect_controller.h"
-#include "engine/effect/effect_manager.h"
-#include "engine/effect/effect_obj_component.h"
 #include "engine/object/property/param_value.h"
+#include "engine/object/property/property.h"
 #include "engine/object/search_list.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/commands/btl_cmd_list.h"
 #include "game/battle/bullets/cmd_bullet.h"
 #include "game/battle/bullets/cmd_effect_seq.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/battle/commands/btl_cmd_list.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/battle/cmd_eff_config.h"
 #include "game/data/effects/effect_define_config.h"
-#include "game/effect/effect_obj_components.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/effect_obj_components.h"
 #include "tests/engine/object/object_fixture.h"
-#include "tests/support/one_particle_set.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/one_particle_set.h"
+#include "tests/support/peek/game/battle/bullets/scaling_along_ground_peek.h"
 #include "tests/support/play_data_root.h"
 
 #include <memory>
@@ -266,10 +267,11 @@ TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped
     // A teleport of 150 would put 300: capped, and the next interval starts from its end.
     wand->SetLocalPos(varo::TVector3(151.6f, 0.0f, 0.0f));
     beam->Step();
-    EXPECT_EQ(beam->GetEffectInfo().GetLastPutCount(), CPutEffectEqualInterval::kMaxPutsPerUpdate);
+    EXPECT_EQ(vesk::PutEffectEqualIntervalPeek::GetLastPutCount(beam->GetEffectInfo()),
+              CPutEffectEqualInterval::kMaxPutsPerUpdate);
     wand->SetLocalPos(varo::TVector3(152.2f, 0.0f, 0.0f));
     beam->Step();
-    EXPECT_EQ(beam->GetEffectInfo().GetLastPutCount(), 1u);
+    EXPECT_EQ(vesk::PutEffectEqualIntervalPeek::GetLastPutCount(beam->GetEffectInfo()), 1u);
 }
 
 TEST_F(GroundBeamTest, AMatchingGroundMaterialScalesSizeAndHold) {
@@ -564,7 +566,7 @@ TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
     EXPECT_FALSE(holder->HasFlag(varo::kObjectPendingDelete));
     timed->Step(0.1f);
     EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
-    EXPECT_EQ(timed->GetLifeTime(), 0.0f);
+    EXPECT_EQ(vesk::SparkCreaterComponentPeek::GetLifeTime(*timed), 0.0f);
     // A creator whose owner is gone makes nothing and still ends with its life.
     varo::CObject* orphanHolder = MakeObject("orphan");
     auto* orphan = dynamic_cast<CSparkCreaterComponent*>(

@@ -11,6 +11,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
 
 namespace vesk {
 namespace {
@@ -49,7 +50,7 @@ TEST_F(BattleTest, TargetsMergeAndOnlyGroupsFollowATargetBelowTheCharacter) {
     m_battle->SetEnable(true);
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_battle->GetTargetPos().y, -1.25f);
-    EXPECT_FLOAT_EQ(m_battle->GetCharaPos().y, 0.75f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetCharaPos(*m_battle).y, 0.75f);
     EXPECT_FLOAT_EQ(m_battle->GetTargetLength(), std::sqrt(16.0f + 4.0f));
 
     // Two apart: the circles' hull (radius 2.5 centred between them), the spans joined; the
@@ -58,7 +59,7 @@ TEST_F(BattleTest, TargetsMergeAndOnlyGroupsFollowATargetBelowTheCharacter) {
     ASSERT_TRUE(m_battle->GetPropertyTable()->SetRawByHash("m_underTargetChaseRate"_h, m_battle, &rate, 4));
     m_battle->SetTargets2(Cyl(-2.0f, -2.0f, 4.0f), Cyl(2.0f, -1.0f, 4.0f));
     RunCtrlFrame();
-    const CAMERA_CYLINDER& m = m_battle->GetMerged();
+    const CAMERA_CYLINDER& m = vesk::CameraCtrlBattlePeek::GetMerged(*m_battle);
     EXPECT_FLOAT_EQ(m.radius, 2.5f);
     EXPECT_FLOAT_EQ(m.position.x, 0.0f);
     EXPECT_FLOAT_EQ(m.height, 2.5f);
@@ -67,8 +68,8 @@ TEST_F(BattleTest, TargetsMergeAndOnlyGroupsFollowATargetBelowTheCharacter) {
     // A third inside the hull changes only the span.
     m_battle->SetTargets3(Cyl(-2.0f, -2.0f, 4.0f), Cyl(2.0f, -1.0f, 4.0f), Cyl(0.0f, 3.0f, 4.0f, 0.5f, 1.0f));
     RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_battle->GetMerged().radius, 2.5f);
-    EXPECT_FLOAT_EQ(m_battle->GetMerged().height, 6.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetMerged(*m_battle).radius, 2.5f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetMerged(*m_battle).height, 6.0f);
 }
 
 TEST_F(BattleTest, WithNoTargetDistanceTheReferenceIsTheCharacterCentre) {
@@ -159,8 +160,8 @@ TEST_F(BattleTest, ThePropertyTableAndUserControl) {
     EXPECT_TRUE(m_battle->OnMessage("EnableUserControl"_h, &on, 1, nullptr));
     EXPECT_TRUE(m_battle->HasUserControl());
     m_cameras[0]->SendRecalcCamera(true, false);
-    EXPECT_TRUE(m_battle->IsResetPending());
-    EXPECT_TRUE(m_battle->IsPlaceAtOnce());
+    EXPECT_TRUE(vesk::CameraCtrlBattlePeek::IsResetPending(*m_battle));
+    EXPECT_TRUE(vesk::CameraCtrlBattlePeek::IsPlaceAtOnce(*m_battle));
 }
 
 }  // namespace

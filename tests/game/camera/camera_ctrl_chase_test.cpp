@@ -10,6 +10,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
 
 namespace vesk {
 namespace {
@@ -102,14 +103,14 @@ TEST_F(ChaseTest, TheFieldOffsetMovesTheReferenceAndAFixedYawHoldsTheGoal) {
     extras.fixedYawSet = 1;
     m_chase->ApplyFieldExtras(extras);
     RunCtrlFrame();
-    EXPECT_NEAR(m_chase->GetChaseRef().x, 2.0f, 1e-5f);
-    EXPECT_NEAR(m_chase->GetChaseRef().y, 1.95f + 0.5f, 1e-5f);
-    EXPECT_NEAR(m_chase->GetChaseRef().z, -3.0f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetChaseRef(*m_chase).x, 2.0f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetChaseRef(*m_chase).y, 1.95f + 0.5f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetChaseRef(*m_chase).z, -3.0f, 1e-5f);
     EXPECT_NEAR(std::fabs(m_chase->GetGoal().yaw), kPi, 1e-5f);  // the facing swing is overridden
 
     m_chase->ApplyFieldExtras(CHASE_FIELD_EXTRAS{});
     RunCtrlFrame();
-    EXPECT_NEAR(m_chase->GetChaseRef().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetChaseRef(*m_chase).x, 0.0f, 1e-5f);
     EXPECT_LT(std::fabs(m_chase->GetGoal().yaw), kPi - 0.01f);  // the swing acts again
 }
 
@@ -137,7 +138,7 @@ TEST_F(ChaseTest, RotateCameraTurnsUntilWithinThreeDegreesAndIsGated) {
     EXPECT_GT(frames, 1);  // eased, not placed
     const SphericalCoord polar = m_cameras[0]->GetPolar();
     EXPECT_NEAR(polar.yaw, 1.0f - kPi, 0.0524f);
-    EXPECT_FLOAT_EQ(m_chase->GetInterpRateBase(), 0.15f);  // input mode 1
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlChasePeek::GetInterpRateBase(*m_chase), 0.15f);  // input mode 1
 }
 
 TEST_F(ChaseTest, TheFollowSetAndThePropertyTable) {

@@ -11,6 +11,7 @@
 #include "engine/foundation/math.h"
 #include "game/map/camera_inputs.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_event_peek.h"
 
 namespace vesk {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(EventTest, AHeadSticksOutAtTheTopAndTheShotShiftsUp) {
     RunCtrlFrame();  // framing rate 1: the camera jumps by the head's height above the view line
     EXPECT_NEAR(m_cameras[0]->GetEye().y, 5.0f, 1e-4f);
     EXPECT_NEAR(m_cameras[0]->GetRef().y, 5.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(m_event->GetEyeRate(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlEventPeek::GetEyeRate(*m_event), 1.0f);
     // Now inside the frame: mode 1 leaves it, mode 3 centres it again (already centred).
     RunCtrlFrame();
     EXPECT_NEAR(m_event->GetEyeTarget().y, 5.0f, 1e-4f);
@@ -111,7 +112,7 @@ TEST_F(EventTest, WithoutAGroupTheFramingDoesNothing) {
     m_event->SetFramingMode(CCameraCtrlEvent::kFramingCentre);
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_event->GetEyeTarget().y, 1.0f);
-    EXPECT_FLOAT_EQ(m_event->GetEyeRate(), 0.1f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlEventPeek::GetEyeRate(*m_event), 0.1f);
 }
 
 }  // namespace

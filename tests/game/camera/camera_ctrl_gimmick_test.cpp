@@ -10,6 +10,7 @@
 #include "engine/foundation/math.h"
 #include "game/map/camera_inputs.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_gimmick_peek.h"
 
 namespace vesk {
 namespace {
@@ -45,7 +46,7 @@ TEST_F(GimmickTest, ANewBaseCarriesReferenceAndEyeAlongAndTheFollowRateReachesOn
     m_gim->SetEyeSpherical(6.6332498f, 0.32175055f, -0.30628f);  // the camera's offset as measured, kept
     m_gim->SetBasePos(10.0f, 1.0f, 0.0f);
     for (int i = 0; i < 200; ++i) RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_gim->GetPrevCamInterpRate(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlGimmickPeek::GetPrevCamInterpRate(*m_gim), 1.0f);
     EXPECT_NEAR(m_cameras[0]->GetRef().x, 10.0f, 1e-3f);
     const SphericalCoord s = m_cameras[0]->GetPolar();
     EXPECT_NEAR(s.distance, 6.6332498f, 1e-3f);
@@ -60,7 +61,7 @@ TEST_F(GimmickTest, TheStickPitchIsBoundedAndTheYawWrapped) {
     uint64_t on = 1;
     EXPECT_TRUE(m_gim->OnMessage("EnableUserControl"_h, &on, 1, nullptr));
     for (int i = 0; i < 16; ++i) RunCtrlFrame();
-    EXPECT_FLOAT_EQ(m_gim->GetUserPitch(), 0.2617994f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlGimmickPeek::GetUserPitch(*m_gim), 0.2617994f);
     const float yaw = m_gim->GetEyeTarget().yaw;
     EXPECT_GE(yaw, -kPi);
     EXPECT_LE(yaw, kPi);
@@ -88,7 +89,7 @@ TEST_F(GimmickTest, AStraightDownEyeAndAZeroStep) {
     m_gim->SetBasePos(50.0f, 0.0f, 0.0f);
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_cameras[0]->GetRef().x, 0.0f);
-    EXPECT_FLOAT_EQ(m_gim->GetPrevCamInterpRate(), 0.1f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlGimmickPeek::GetPrevCamInterpRate(*m_gim), 0.1f);
 }
 
 }  // namespace

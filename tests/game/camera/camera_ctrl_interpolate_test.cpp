@@ -11,6 +11,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_interpolate_peek.h"
 
 namespace vesk {
 namespace {
@@ -111,14 +112,14 @@ TEST_F(InterpTest, ATurnRefusesNewGoalsAndKeepsItsDirectionWhenParallel) {
 
 TEST_F(InterpTest, ZeroLengthAndEqualGoalsAreNudgedAlongZ) {
     EXPECT_FALSE(m_interp->SetEyeTarget(TVector3(1.0f, 0.0f, 0.0f), TVector3(0.0f, 0.0f, 0.0f), 0));
-    EXPECT_FLOAT_EQ(m_interp->GetTargetEye().z, -0.01f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetEye(*m_interp).z, -0.01f);
     EXPECT_TRUE(m_interp->SetReferenceTarget(TVector3(1.0f, 0.0f, 0.0f), TVector3(0.0f, 2.0f, 0.0f), 0));
     // The goal equal to the eye: the reference is pushed 0.01 along z before use.
     EXPECT_TRUE(m_interp->SetEyeAndReferenceTargets(TVector3(1.0f, 2.0f, 3.0f), TVector3(1.0f, 2.0f, 3.0f), 0));
-    EXPECT_FLOAT_EQ(m_interp->GetTargetRef().z, 3.01f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetRef(*m_interp).z, 3.01f);
     EXPECT_FALSE(m_interp->SetEyeAndReference(TVector3(), TVector3(0.0f, 0.0f, 1.0f), TVector3(0.0f, 0.0f, 2.0f),
                                               TVector3(0.0f, 0.0f, 3.0f), 0));
-    EXPECT_FLOAT_EQ(m_interp->GetCurrentEye().z, -0.01f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlInterPolatePeek::GetCurrentEye(*m_interp).z, -0.01f);
     EXPECT_FLOAT_EQ(CCameraCtrlInterPolate::MoveToward(1.0f, 0.0f, 1.5f), 0.0f);
     EXPECT_FLOAT_EQ(CCameraCtrlInterPolate::MoveToward(0.0f, 2.0f, 0.25f), 0.5f);
 }

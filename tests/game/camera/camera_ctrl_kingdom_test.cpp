@@ -12,18 +12,19 @@
 #include <vector>
 
 #include "engine/camera/camera_list.h"
-#include "game/camera/camera_ctrl_chase.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/data/sort_index_stack.h"
 #include "game/map/camera_inputs.h"
 #include "game/save/game_data_container.h"
-#include "game/data/sort_index_stack.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_kingdom_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -91,16 +92,16 @@ TEST_F(KingdomTest, ASettingFliesThereInOneSecondWithAnEaseOut) {
     m_kingdom->ApplySetting("CAM_NORMAL"_h);
     EXPECT_FALSE(m_kingdom->IsIdle());
     Frames(16);  // half way in time, three quarters of the way
-    EXPECT_NEAR(m_kingdom->GetOrbit().distance, 10.0f + 10.0f * 0.75f, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).distance, 10.0f + 10.0f * 0.75f, 1e-4f);
     m_kingdom->AddYawInput(-10.0f);  // held until the flight ends
     Frames(16);  // 1 s: on the target; the flight ends when its time is passed
     Frames(1);
     EXPECT_TRUE(m_kingdom->IsIdle());
-    EXPECT_NEAR(m_kingdom->GetOrbit().pitch, -40.0f * kDeg, 1e-5f);
-    EXPECT_NEAR(std::fabs(m_kingdom->GetOrbit().yaw), kPi, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).pitch, -40.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(std::fabs(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw), kPi, 1e-5f);
     EXPECT_NEAR(m_cameras[0]->GetPolar().distance, 20.0f, 1e-4f);
     Frames(1);
-    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 170.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw, 170.0f * kDeg, 1e-4f);
 }
 
 // The kingdom mode's start finds the controller already on the camera and flies to its normal
@@ -145,9 +146,10 @@ TEST_F(KingdomTest, SettingsComeFromTheKingdomTableEachTimeTheyAreNeeded) {
     ASSERT_EQ(m_kingdom->GetSetting(), m_table->FindCamera("CAM_WIDE"_h));
     Frames(33);
     EXPECT_TRUE(m_kingdom->IsIdle());
-    EXPECT_NEAR(m_kingdom->GetOrbit().distance, 60.0f, 1e-4f);
-    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -90.0f * kDeg, 1e-4f);  // 90° + 180°, wrapped
-    EXPECT_NEAR(m_kingdom->GetOrbit().pitch, -20.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).distance, 60.0f, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw, -90.0f * kDeg,
+                1e-4f);  // 90° + 180°, wrapped
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).pitch, -20.0f * kDeg, 1e-5f);
     m_kingdom->SetDistance(20.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 50.0f);  // the setting's minimum
@@ -175,13 +177,13 @@ TEST_F(KingdomTest, TheDistanceAndTheYawStayWithinTheSetting) {
     // The window is 150°..210°, across ±180°.
     m_kingdom->AddYawInput(25.0f);
     Frames(1);
-    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -155.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw, -155.0f * kDeg, 1e-4f);
     m_kingdom->AddYawInput(20.0f);
     Frames(1);
-    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -150.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw, -150.0f * kDeg, 1e-4f);
     m_kingdom->AddYawInput(-90.0f);
     Frames(1);
-    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 150.0f * kDeg, 1e-4f);
+    EXPECT_NEAR(vesk::CameraCtrlKingdomPeek::GetOrbit(*m_kingdom).yaw, 150.0f * kDeg, 1e-4f);
 
     // Without a setting only the menu's own floor applies.
     m_kingdom->ApplySetting("NONE"_h);
@@ -199,7 +201,7 @@ TEST_F(KingdomTest, TheDepthOfFieldOfTheStartingAreaFollowsTheZoomAndIsRestored)
     SetMapActorQuery(&AreaAt);
     const float far0 = front.m_params.dofFocusFarZ;
     m_kingdom->BeginFromCamera(nullptr);  // the eye at z = 10: the front area
-    ASSERT_TRUE(m_kingdom->IsDepthOfFieldActive());
+    ASSERT_TRUE(vesk::CameraCtrlKingdomPeek::IsDepthOfFieldActive(*m_kingdom));
     m_kingdom->SetDistance(16.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0 + 6.0f);

@@ -11,6 +11,7 @@
 #include "engine/foundation/math.h"
 #include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_pickup_peek.h"
 
 namespace vesk {
 namespace {
@@ -51,18 +52,18 @@ TEST_F(PickUpTest, TheShotSettlesAtTheFramingDistanceAndEndsWithItsTime) {
     RunCtrlFrame();
     // Centre 1.0 up, head 1.6 up: the point 0.7 of the way, the height the floor of 1.0.
     EXPECT_NEAR(m_pickup->GetTargetPoint().y, 1.42f, 1e-5f);
-    EXPECT_FLOAT_EQ(m_pickup->GetTargetHeight(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetHeight(*m_pickup), 1.0f);
     for (int i = 0; i < 160; ++i) RunCtrlFrame();  // 5 s
     EXPECT_NEAR(Distance(), 2.7f / std::tan(0.7853982f * 0.5f), 0.05f);
     while (m_pickup->GetEnable()) RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_pickup->GetTime(), 0.0f);
     EXPECT_FALSE(m_world.GetCameraFlags().production);
-    EXPECT_EQ(m_pickup->GetTargetNameCrc(), 0u);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*m_pickup), 0u);
 }
 
 TEST_F(PickUpTest, SlowModeMovesOutButNeverIn) {
     ASSERT_TRUE(m_pickup->Play(6.0f, "boss"_h, 1.0f, 0, true));
-    EXPECT_FLOAT_EQ(m_pickup->GetRefInterpRate(), 0.025f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlPickUpPeek::GetRefInterpRate(*m_pickup), 0.025f);
     for (int i = 0; i < 32; ++i) RunCtrlFrame();
     EXPECT_GT(Distance(), 19.0f);  // too far: it stays
     m_pickup->End(0);
@@ -86,7 +87,7 @@ TEST_F(PickUpTest, OwnerKeysGuardPlayAndEnd) {
     EXPECT_FALSE(m_pickup->Play(5.0f, "boss"_h, 1.0f, 8, false));  // another owner
     EXPECT_TRUE(m_pickup->Play(4.0f, "boss"_h, 1.0f, 7, false));
     EXPECT_TRUE(m_pickup->Play(3.0f, "boss"_h, 1.0f, 0, false));  // no key: always
-    EXPECT_EQ(m_pickup->GetOwnerKey(), 0u);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetOwnerKey(*m_pickup), 0u);
     EXPECT_FALSE(m_pickup->Play(3.0f, "boss"_h, 1.0f, 7, false));  // a keyless shot is nobody's
     m_pickup->End(0);
     ASSERT_TRUE(m_pickup->Play(3.0f, "boss"_h, 1.0f, 7, false));
@@ -104,7 +105,7 @@ TEST_F(PickUpTest, TheMessagesAndALostTarget) {
     EXPECT_FALSE(m_pickup->GetEnable());
     EXPECT_TRUE(m_pickup->OnMessage("PlayPickUpCamera"_h, words, 9, nullptr));
     EXPECT_TRUE(m_pickup->GetEnable());
-    EXPECT_EQ(m_pickup->GetOwnerKey(), 5u);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetOwnerKey(*m_pickup), 5u);
     RunCtrlFrame();
     EXPECT_NEAR(m_pickup->GetTargetPoint().y, 1.6f + 0.5f, 1e-5f);  // the head as centre, lifted
 

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/math.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_shake_peek.h"
 
 namespace vesk {
 namespace {
@@ -70,15 +71,15 @@ TEST_F(ShakeTest, AWeakerRequestWaitsUntilTheRunningShakeDecays) {
 TEST_F(ShakeTest, PositionedShakesWeakenWithDistance) {
     const float atRef[3] = {0.0f, 0.0f, 0.0f};
     Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(atRef)});
-    EXPECT_FLOAT_EQ(m_shake->GetStrength(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlShakePeek::GetStrength(*m_shake), 1.0f);
     m_shake->Stop();
     const float halfway[3] = {0.0f, 50.0f, 0.0f};
     Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(halfway)});
-    EXPECT_FLOAT_EQ(m_shake->GetStrength(), 0.5f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlShakePeek::GetStrength(*m_shake), 0.5f);
     m_shake->Stop();
     const float far[3] = {0.0f, 0.0f, 250.0f};
     Send({ShakeWord(1.0f), 0, reinterpret_cast<uintptr_t>(far)});
-    EXPECT_FLOAT_EQ(m_shake->GetStrength(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlShakePeek::GetStrength(*m_shake), 0.0f);
     RunCtrlFrame();
     EXPECT_FLOAT_EQ(m_cameras[0]->GetEye().y, 0.0f);  // runs, moves nothing
 }

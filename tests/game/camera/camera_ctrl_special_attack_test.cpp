@@ -12,6 +12,7 @@
 #include "engine/foundation/math.h"
 #include "game/world/game_world.h"
 #include "tests/game/camera/camera_target_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_special_attack_peek.h"
 
 namespace vesk {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SpecialAttackTest, TheCameraSwingsThroughTheFacingToTheOtherSide) {
     m_ctrl->Start("hero"_h, "foe"_h);
     EXPECT_TRUE(m_ctrl->GetEnable());
     RunCtrlFrame();
-    EXPECT_NEAR(m_ctrl->GetTargetOffsetRotY(), -25.0f * kRadPerDeg, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlSpecialAttackPeek::GetTargetOffsetRotY(*m_ctrl), -25.0f * kRadPerDeg, 1e-5f);
     EXPECT_NEAR(m_ctrl->GetTargetLength(), 0.9f * 1.2f / std::tan(0.7853982f * 0.5f), 1e-4f);
     for (int i = 0; i < 480; ++i) RunCtrlFrame();  // 15 s
     const SphericalCoord s = m_cameras[0]->GetPolar();
@@ -64,7 +65,7 @@ TEST_F(SpecialAttackTest, StraightBehindTheSideIsChosenAnew) {
     m_ctrl->Start("hero"_h, "foe"_h);
     RunCtrlFrame();
     // (π − π)·0.99 is 0: still unchosen, so the next update chooses from where the camera went.
-    EXPECT_NEAR(m_ctrl->GetTargetOffsetRotY(), 0.0f, 1e-5f);
+    EXPECT_NEAR(vesk::CameraCtrlSpecialAttackPeek::GetTargetOffsetRotY(*m_ctrl), 0.0f, 1e-5f);
 }
 
 TEST_F(SpecialAttackTest, TheTimeScaleFadesAndPhasesEndWithTheRollAtZero) {
@@ -78,7 +79,7 @@ TEST_F(SpecialAttackTest, TheTimeScaleFadesAndPhasesEndWithTheRollAtZero) {
     m_ctrl->NextPhase();
     EXPECT_EQ(m_ctrl->GetPhase(), 1);
     EXPECT_FLOAT_EQ(GetTimeScaleFadeValue(m_world.GetTimeScaleFade()), 1.0f);
-    EXPECT_FLOAT_EQ(m_ctrl->GetMoveMaxSpeed(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlSpecialAttackPeek::GetMoveMaxSpeed(*m_ctrl), 1.0f);
     // The eye beside the second target, at least the far length away, looking at its point.
     EXPECT_NEAR(m_ctrl->GetRef().z, 30.0f, 1e-4f);
     EXPECT_GE(LengthVec3(SubVec3(m_ctrl->GetEye(), TVector3(0.0f, 0.0f, 30.0f))), 5.0f - 1e-4f);

@@ -19,6 +19,7 @@
 #include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/system/seam.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_interpolate_peek.h"
 
 namespace vesk {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(GimmickCameraCommands, TheResetHandsTheCameraBackThroughTheBlend) {
     EXPECT_TRUE(chase->GetEnable());
     EXPECT_TRUE(blend->GetEnable());
     EXPECT_NE(blend->GetFlags() & CCameraCtrlInterPolate::kFlagFov, 0u);
-    EXPECT_EQ(blend->GetTargetFov(), fov);
+    EXPECT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetFov(*blend), fov);
     EXPECT_EQ(GetMapGimmickManager().gimmickCameraOn, 0u);
     ExpectNear(Run("GimGetGimmickCamFov"), {m_cameras[0]->GetFov()});  // re-seeded from the camera
 
@@ -163,8 +164,8 @@ TEST_F(GimmickCameraCommands, TheResetHandsTheCameraBackThroughTheBlend) {
     ExpectNear(Run("GimGetCamRef"), {4.0, 5.0, 6.0});
     EXPECT_TRUE(blend->GetEnable());  // no field of view to ease: the places alone
     EXPECT_EQ(blend->GetFlags() & CCameraCtrlInterPolate::kFlagFov, 0u);
-    EXPECT_EQ(blend->GetTargetEye().z, 3.0f);
-    EXPECT_EQ(blend->GetTargetRef().x, 4.0f);
+    EXPECT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetEye(*blend).z, 3.0f);
+    EXPECT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetRef(*blend).x, 4.0f);
 }
 
 TEST_F(GimmickCameraCommands, WithoutControllersTheCommandsAnswerTrueAlone) {
@@ -199,7 +200,7 @@ TEST_F(GimmickCameraCommands, LeavingTheMapEndsTheGimmickCamera) {
     EXPECT_FALSE(gimmick->GetEnable());
     EXPECT_TRUE(chase->GetEnable());
     EXPECT_TRUE(blend->GetEnable());
-    EXPECT_EQ(blend->GetTargetFov(), fov);
+    EXPECT_EQ(vesk::CameraCtrlInterPolatePeek::GetTargetFov(*blend), fov);
 }
 
 }  // namespace

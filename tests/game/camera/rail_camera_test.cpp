@@ -15,6 +15,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/peek/game/camera/rail_camera_peek.h"
 
 namespace vesk {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(RailTest, TheFrameFollowsTheLeaderAlongAnOpenRailAndStopsAtItsEnds) {
     Use(rail);
     Updates(1, TVector3(15.0f, 0.0f, 2.0f));
     EXPECT_FALSE(m_rail.IsClosed());
-    EXPECT_EQ(m_rail.GetKeyFrameCount(), 5);
+    EXPECT_EQ(vesk::RailCameraPeek::GetKeyFrameCount(m_rail), 5);
     Updates(40, TVector3(15.0f, 0.0f, 2.0f));
     EXPECT_NEAR(m_rail.GetFrame(), 16.0f, 1e-3f);
     EXPECT_FLOAT_EQ(m_rail.GetBlend(), 1.0f);
@@ -138,7 +139,7 @@ TEST_F(RailTest, EnteringBlendsOverASecondAndLeavingHandsBackToTheChaseCamera) {
 
     m_chase->SetEnable(true);  // the field runs the chase camera again
     Updates(1, TVector3(15.0f, 0.0f, 0.0f), 0);
-    EXPECT_EQ(m_rail.GetKeyFrameCount(), 0);
+    EXPECT_EQ(vesk::RailCameraPeek::GetKeyFrameCount(m_rail), 0);
     EXPECT_TRUE(m_chase->IsTurning());  // told to look where the rail looked
     for (int i = 0; i < 40 && m_rail.GetBlend() > 0.0f; ++i) Updates(1, TVector3(15.0f, 0.0f, 0.0f), 0);
     EXPECT_LE(m_rail.GetBlend(), 0.0f);
@@ -173,7 +174,7 @@ TEST_F(RailTest, ResettingTheBlendLeavesTheRailOffAndTheNextRailBlendsInAfresh) 
     m_rail.ResetBlend();
     EXPECT_FLOAT_EQ(m_rail.GetBlend(), 0.0f);
     EXPECT_EQ(m_rail.GetSetting(), nullptr);
-    EXPECT_EQ(m_rail.GetKeyFrameCount(), 0);
+    EXPECT_EQ(vesk::RailCameraPeek::GetKeyFrameCount(m_rail), 0);
     EXPECT_FALSE(m_rail.IsRestartPending());
     EXPECT_TRUE(m_rail.IsStarted());  // the key frame list stays with the field
     const float fov = m_cameras[0]->GetFov();
@@ -201,7 +202,7 @@ TEST_F(RailTest, AtMost128KeyFramesAreKept) {
     const PolylineRail rail(points, 1, 1);
     Use(rail);
     Updates(1, TVector3(5.0f, 0.0f, 0.0f));
-    EXPECT_EQ(m_rail.GetKeyFrameCount(), 128);
+    EXPECT_EQ(vesk::RailCameraPeek::GetKeyFrameCount(m_rail), 128);
 }
 
 }  // namespace

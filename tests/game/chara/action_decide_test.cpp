@@ -12,15 +12,16 @@
 
 #include <lua.hpp>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
-#include "engine/file/res_list.h"
 #include "engine/script/lua_script.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/data/battle/battle_global_param.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -95,7 +96,7 @@ protected:
         action.RequestPart().category = action.GetIncoming().category;
         action.TakeHitReactions();
         action.DecideAction();
-        return action.GetRequestPart().actionId;
+        return vesk::CharaActionPeek::GetRequestPart(action).actionId;
     }
 
     varo::test::TestAllocator alloc;
@@ -155,7 +156,7 @@ TEST_F(ActionDecideTest, RequestsAndHitsDecideTheAction) {
         if (c.named != 0) action->RequestNamedAction(c.named, true, false);
         if (c.hit != nullptr) action->AddHitReaction(*c.hit);
         EXPECT_EQ(Decide(*action), c.expected);
-        const ActionPart& r = action->GetRequestPart();
+        const ActionPart& r = vesk::CharaActionPeek::GetRequestPart(*action);
         if (c.expected == kActIdFree) { EXPECT_EQ(r.requestedName, c.named); }
         if (c.hit == &fatal) {
             EXPECT_EQ(r.condition.flags[kActFlagDeath], 2);
@@ -195,13 +196,13 @@ TEST_F(ActionDecideTest, AHitsDirectionAgainstTheFacingGivesTheReactionsMoveDire
         hit.hitZ = c.z;
         action->AddHitReaction(hit);
         ASSERT_EQ(Decide(*action), kActIdDamage);
-        const uint8_t dir = action->GetRequestPart().condition.moveDir;
+        const uint8_t dir = vesk::CharaActionPeek::GetRequestPart(*action).condition.moveDir;
         if (c.moveDir == 2) {
             EXPECT_TRUE(dir == 1 || dir == 2) << int(dir);  // left or right by the side
         } else {
             EXPECT_EQ(dir, c.moveDir);
         }
-        EXPECT_EQ(action->GetRequestPart().condition.moveLv, 1);
+        EXPECT_EQ(vesk::CharaActionPeek::GetRequestPart(*action).condition.moveLv, 1);
         EXPECT_NEAR(action->FrameState().rotation.y, c.facingAfter, 1e-5f);
     }
 }
@@ -258,7 +259,7 @@ TEST_F(ActionDecideTest, TheStrongerOfTwoHitsInAFrameBecomesThePendingReaction) 
         action->AddHitReaction(strongFirst ? weak : strong);
         action->TakeHitReactions();
         EXPECT_EQ(action->FrameState().pending.damageLevel, 3);
-        EXPECT_EQ(action->GetHitReactionCount(), 0u);
+        EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(*action), 0u);
     }
     // A forced record is taken whatever was pending.
     std::unique_ptr<CCharaAction> action = Make();
@@ -288,7 +289,7 @@ TEST_F(ActionDecideTest, AHeavyHitPushesByItsLevelsKnockBackScaledByItsStrength)
         hit.hitYawOrX = kPi / 2.0f;  // pushed along +x
         action->AddHitReaction(hit);
         EXPECT_EQ(Decide(*action), kActIdDamage);
-        const CCharaAction::KnockBack& k = action->GetKnockBack();
+        const CCharaAction::KnockBack& k = vesk::CharaActionPeek::GetKnockBack(*action);
         EXPECT_EQ(k.level, 3);
         // Strength index 5 takes the factor 0.5: half as far, half as long.
         const float factor = index == 5 ? 0.5f : index == 6 ? 0.25f : 1.0f;
@@ -436,7 +437,8 @@ TEST_F(ActionDecideTest, TheControllersDirectionTurnsAtABoundedRateAndASharpChan
         EXPECT_NEAR(frame.rotation.y, 0.0f, 1e-5f);
         step(2, c.wantedDegrees);
         EXPECT_NEAR(frame.rotation.y / kDeg, c.facingAfter, 1e-2f);
-        EXPECT_NE(action->GetDirectionSamples().GetCurrentIndex(), DirectionSamples::kNoIndex);
+        EXPECT_NE(vesk::CharaActionPeek::GetDirectionSamples(*action).GetCurrentIndex(),
+                  DirectionSamples::kNoIndex);
     }
 }
 
@@ -540,7 +542,7 @@ TEST_F(ActionDecideTest, StartingAnActionInAPartTakesItsAttributesAndSpeeds) {
     EXPECT_EQ(part.motMoveY, 1);
     EXPECT_EQ(part.addMotionMove, 1);
     EXPECT_TRUE(action->IsTurning());  // QUICK_TURN
-    EXPECT_FLOAT_EQ(action->GetTurnGoal(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CharaActionPeek::GetTurnGoal(*action), 1.0f);
     EXPECT_EQ(part.playingMotion, "attrs"_h);
     EXPECT_EQ(part.started, 1);
     EXPECT_EQ(part.noAttackTurn, 0);  // not a battle command
@@ -624,11 +626,11 @@ TEST_F(ActionDecideTest, ARunLeansIntoASteadyTurnAndIgnoresASnap) {
             action->m_CurrentRot.y = varo::WrapAnglePi(action->m_CurrentRot.y + c.degreesPerSecond * kPi / 180.0f * dt);
             action->UpdateRunLean(dt);
         }
-        EXPECT_NEAR(action->GetLean(), c.lean, 0.01f);
+        EXPECT_NEAR(vesk::CharaActionPeek::GetLean(*action), c.lean, 0.01f);
         // Out of the run the lean returns to 0.
         Current(*action, kActIdStand);
         for (int frame = 0; frame < 60; ++frame) action->UpdateRunLean(dt);
-        EXPECT_EQ(action->GetLean(), 0.0f);
+        EXPECT_EQ(vesk::CharaActionPeek::GetLean(*action), 0.0f);
     }
 }
 

@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/registration.h"
 #include "engine/foundation/math.h"
-#include "game/chara/attach_interp_component.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/data/maps/map_config.h"
 #include "game/data/maps/route_table.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/world/game_world.h"
-#include "engine/object/object.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/chara/attach_interp_component_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -201,7 +202,7 @@ TEST_F(ActionMovementTest, AStatusThatStopsTheCharacterAtOnceSettlesTheObjectHun
         ASSERT_EQ(action->GetCurrentPart().actionId, kActIdStatusIn);
         EXPECT_FLOAT_EQ(cape->GetLocalPos().y, c.settles ? 0.0f : 0.8f);
         EXPECT_FLOAT_EQ(cape->GetLocalPos().x, 1.0f);
-        EXPECT_FLOAT_EQ(trail->GetNowMaxRange(), c.settles ? 1.0e-7f : 2.0f);
+        EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetNowMaxRange(*trail), c.settles ? 1.0e-7f : 2.0f);
     }
     // A handle whose object is gone settles nothing.
     CCharaAction* action = Make(kActIdStand);

@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/object/object_link_peek.h"
 
 namespace vesk {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(ArmyHitCmdObjTest, AskingTwiceForTheComponentOfAnObjectGivesTheSameOne) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(FindOrAddArmyHitCmdObj(command), first);
     EXPECT_EQ(first->GetObject(), command);
-    EXPECT_STREQ(first->GetTypeName(), "CArmyHitCmdObj");
+    EXPECT_STREQ(varo::ObjectLinkPeek::GetTypeName(*first), "CArmyHitCmdObj");
     EXPECT_TRUE(first->IsInTypeList());
     EXPECT_EQ(first->m_commandId, 0u);
     EXPECT_EQ(first->m_commandValue, 0);

@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/chara/attach_interp_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -39,27 +40,27 @@ TEST_F(AttachTargetTest, TheFollowedPlaceStartsOnTheNodeAndTheCurrentValuesReset
     EXPECT_NE(c.GetTargetHandle(), 0u);  // the found entry stays in the component
     EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 1.0f);
     EXPECT_FLOAT_EQ(c.GetFollowedPosition().z, 3.0f);
-    EXPECT_NEAR(std::fabs(c.GetFollowedRotation().y), std::sin(0.25f), 1e-5f);
-    EXPECT_NEAR(c.GetFollowedRotation().w, std::cos(0.25f), 1e-5f);
-    EXPECT_FLOAT_EQ(c.GetBaseMaxRange(), 4.0f);
+    EXPECT_NEAR(std::fabs(vesk::AttachInterpComponentPeek::GetFollowedRotation(c).y), std::sin(0.25f), 1e-5f);
+    EXPECT_NEAR(vesk::AttachInterpComponentPeek::GetFollowedRotation(c).w, std::cos(0.25f), 1e-5f);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetBaseMaxRange(c), 4.0f);
     EXPECT_FLOAT_EQ(c.GetBaseInterpRate(), 0.0f);
-    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 4.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetNowMaxRange(c), 4.0f);
 
     // The field scene's record (both values 0) undoes changes to the current values.
     c.SetNowMaxRange(9.0f);
     c.SetInterpRate(0.7f);
     ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"boat"_h, 0, 0.0f, NAN}));
-    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 4.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetNowMaxRange(c), 4.0f);
     EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.0f);
-    EXPECT_EQ(c.GetTargetObject(), "boat"_h);
+    EXPECT_EQ(vesk::AttachInterpComponentPeek::GetTargetObject(c), "boat"_h);
 }
 
 TEST_F(AttachTargetTest, AMissingObjectOrAForeignHandleGivesTheOriginAndIdentity) {
     CAttachInterpComponent c;
     ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"ghost"_h, "c_head"_h, 2.0f, 0.5f}));
     EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(c.GetFollowedRotation().w, 1.0f);
-    EXPECT_EQ(c.GetTargetNode(), "c_head"_h);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetFollowedRotation(c).w, 1.0f);
+    EXPECT_EQ(vesk::AttachInterpComponentPeek::GetTargetNode(c), "c_head"_h);
     EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.5f);
 
     // A handle found for the cart, asked for the boat: origin and identity, the handle cleared,
@@ -76,13 +77,13 @@ TEST_F(AttachTargetTest, AMissingObjectOrAForeignHandleGivesTheOriginAndIdentity
 TEST_F(AttachTargetTest, AttachTakesTheSameArgumentsOneByOne) {
     CAttachInterpComponent c;
     ASSERT_TRUE(CAttachInterpComponent::Attach(&c, "boat"_h, 0, 3.0f, 0.25f));
-    EXPECT_EQ(c.GetTargetObject(), "boat"_h);
+    EXPECT_EQ(vesk::AttachInterpComponentPeek::GetTargetObject(c), "boat"_h);
     EXPECT_FLOAT_EQ(c.GetFollowedPosition().z, 3.0f);
-    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 3.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetNowMaxRange(c), 3.0f);
     EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.25f);
     c.SetInterpRate(0.9f);
     ASSERT_TRUE(CAttachInterpComponent::Attach(&c, "boat"_h, 0, -1.0f, 0.0f));  // the bases stay
-    EXPECT_FLOAT_EQ(c.GetBaseMaxRange(), 3.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachInterpComponentPeek::GetBaseMaxRange(c), 3.0f);
     EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.25f);
     EXPECT_TRUE(CAttachInterpComponent::Attach(nullptr, "boat"_h, 0, 1.0f, 1.0f));
 }

@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "engine/foundation/math.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/fighters/btl_add_status_table.h"
+#include "tests/support/peek/game/battle/fighters/attach_player_component_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -22,9 +23,9 @@ using varo::TVector3;
 TEST(AttachPlayerComponent, PropertiesAndTheirDefaults) {
     EXPECT_EQ(CAttachPlayerComponent::PropertyTable()->m_count, 19u);
     CAttachPlayerComponent c;
-    EXPECT_FLOAT_EQ(c.GetTurretPosOffset().x, 1.5f);
-    EXPECT_FLOAT_EQ(c.GetTurretPosOffset().y, 1.3f);
-    EXPECT_FLOAT_EQ(c.GetStartDelay(), 2.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachPlayerComponentPeek::GetTurretPosOffset(c).x, 1.5f);
+    EXPECT_FLOAT_EQ(vesk::AttachPlayerComponentPeek::GetTurretPosOffset(c).y, 1.3f);
+    EXPECT_FLOAT_EQ(vesk::AttachPlayerComponentPeek::GetStartDelay(c), 2.0f);
     EXPECT_EQ(c.IsReady(), 0);
     EXPECT_NE(CAttachPlayerComponent::StaticComponentType()->GetPhaseMask() & 0x4u, 0u);
 }

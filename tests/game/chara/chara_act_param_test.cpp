@@ -12,6 +12,7 @@
 #include "engine/object/property/param_value.h"
 #include "engine/object/property/property.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/chara/action/chara_act_param_peek.h"
 
 namespace vesk {
 namespace {
@@ -57,7 +58,7 @@ TEST(CharaActParamTest, ANewOneHasItsDefaultsAndTheTuningOfItsTable) {
     }
     // A stored value reaches its member by name.
     ASSERT_TRUE(table->SetValueByHash("MOT_CHANGE_WATER_DEPTH"_h, &p, varo::ParamValue::Float(0.6f)));
-    EXPECT_FLOAT_EQ(p.GetMotChangeWaterDepth(), 0.6f);
+    EXPECT_FLOAT_EQ(vesk::CharaActParamPeek::GetMotChangeWaterDepth(p), 0.6f);
     ASSERT_TRUE(table->SetValueByHash("JUMP_IN_AIR_MAX_NUM"_h, &p, varo::ParamValue::Int(2)));
     EXPECT_EQ(p.m_jumpInAirMaxNum, 2);
 }

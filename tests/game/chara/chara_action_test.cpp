@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -183,7 +184,7 @@ TEST_F(CharaActionTest, TheHitQueueAndTheOwnMotionsAreBounded) {
     HitReactionRequest hit;
     for (uint32_t i = 0; i < CCharaAction::kHitReactionCapacity; ++i) EXPECT_TRUE(action.AddHitReaction(hit)) << i;
     EXPECT_FALSE(action.AddHitReaction(hit));  // the 17th is dropped
-    EXPECT_EQ(action.GetHitReactionCount(), CCharaAction::kHitReactionCapacity);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), CCharaAction::kHitReactionCapacity);
 
     for (uint32_t i = 0; i < CCharaAction::kExtMotionCapacity; ++i) EXPECT_TRUE(action.AddExtMotion(100 + i, 200 + i));
     EXPECT_FALSE(action.AddExtMotion(999, 1));

@@ -9,6 +9,7 @@
 #include "engine/model/model_object.h"
 #include "game/light/chara_light_data.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/look/chara_alpha_state_peek.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -48,7 +49,7 @@ TEST_F(CharaAlphaStateTest, TheEdgeFollowsTheAlphaThroughTheBandAndComesBackOnce
     EXPECT_FLOAT_EQ(At(0.99f), 0.8f);
     light->m_params.depthEdgeParam.w = 0.6f;  // standing above the band: the edge is its own
     EXPECT_FLOAT_EQ(At(1.0f), 0.6f);
-    EXPECT_FLOAT_EQ(state->GetSavedEdgeAlpha(), 0.6f);
+    EXPECT_FLOAT_EQ(vesk::CharaAlphaStatePeek::GetSavedEdgeAlpha(*state), 0.6f);
 
     state->m_edgeFadeBeginAlpha = 0.8f;  // begin below end: no band to divide by
     state->m_edgeFadeEndAlpha = 0.9f;

@@ -11,10 +11,11 @@
 #include "engine/object/class_registry.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/movement/chara_move_settings.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
 
 namespace vesk {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(CharaBodySceneTest, AMovingPlatformCarriesAndTurnsTheCharacterStandingOnI
     }
     EXPECT_NEAR(rider.Pos().x, 0.5f + x, 0.03f);
     EXPECT_NEAR(rider.Pos().y, 1.0f, 0.03f);
-    EXPECT_EQ(rider.body->GetPlatformTracker().platform, raft);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetPlatformTracker(*rider.body).platform, raft);
     EXPECT_NEAR(rider.Yaw(), 0.0f, 1e-4f);
     // Turning about its centre, the platform takes the character round and turns it as much.
     float yaw = 0.0f;

@@ -15,6 +15,10 @@
 #include "game/chara/chara_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/controller_world_double.h"
+#include "tests/support/peek/game/chara/chara_col_callbacks_peek.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tests/support/peek/game/chara/chara_param_peek.h"
+#include "tests/support/peek/platform/physics/character_controller_peek.h"
 
 namespace vesk {
 namespace {
@@ -64,16 +68,16 @@ TEST_F(CharaBodyTest, TheControllerTakesTheParameterSizesAndTheSetUpValues) {
     EXPECT_EQ(body->m_slopeLimit, 1.2217305f);
     EXPECT_EQ(body->m_stepOffset, 0.1f);
     EXPECT_EQ(body->m_charaColState, kCharaColStateGrounded);
-    EXPECT_FALSE(body->IsGravityEnabled());
-    EXPECT_EQ(body->GetGroundNormalMin(), 0.8660254f);
+    EXPECT_FALSE(vesk::CharaCollisionPeek::IsGravityEnabled(*body));
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetGroundNormalMin(*body), 0.8660254f);
     // r cos(20) tan(70) - r (1 - sin(20)) - 0.001 for r = 0.4.
-    EXPECT_NEAR(body->GetProbeExtraLength(), 0.4f * 0.9396926f * 2.7474775f - 0.4f * (1.0f - 0.3420201f) - 0.001f,
-                1e-5f);
+    EXPECT_NEAR(vesk::CharaCollisionPeek::GetProbeExtraLength(*body),
+                0.4f * 0.9396926f * 2.7474775f - 0.4f * (1.0f - 0.3420201f) - 0.001f, 1e-5f);
     const Controller* c = body->GetController();
     EXPECT_EQ(c->GetType(), Controller::Type::kCapsule);
-    EXPECT_FLOAT_EQ(c->GetRadius(), 0.4f);
+    EXPECT_FLOAT_EQ(plat::physics::ControllerPeek::GetRadius(*c), 0.4f);
     EXPECT_FLOAT_EQ(c->GetHeight(), 1.6f);
-    EXPECT_NEAR(c->GetSlopeLimit(), std::cos(1.2217305f), 1e-6f);
+    EXPECT_NEAR(plat::physics::ControllerPeek::GetSlopeLimit(*c), std::cos(1.2217305f), 1e-6f);
     EXPECT_EQ(c->GetUserData(), body->GetObject());
     EXPECT_NEAR(c->GetFootPosition().y, 1.0, 1e-5);
     EXPECT_EQ(c->GetActor()->GetShape(0)->GetSimulationFilterData(), (FilterData{8, 0, 0, 0}));
@@ -100,9 +104,9 @@ TEST_F(CharaBodyTest, TheControllerTakesTheParameterSizesAndTheSetUpValues) {
     CCharaCollision* crate = MakeBody("crate", TVector3(3, 1, 0), 0, 0.15f, 1);
     ASSERT_NE(crate->GetController(), nullptr);
     EXPECT_EQ(crate->GetController()->GetType(), Controller::Type::kBox);
-    EXPECT_FLOAT_EQ(crate->GetController()->GetStepOffset(), 0.075f);
-    EXPECT_FLOAT_EQ(crate->GetController()->GetHalfHeight(), 0.075f);
-    EXPECT_FLOAT_EQ(crate->GetProbeExtraLength(), 0.1f);
+    EXPECT_FLOAT_EQ(plat::physics::ControllerPeek::GetStepOffset(*crate->GetController()), 0.075f);
+    EXPECT_FLOAT_EQ(plat::physics::ControllerPeek::GetHalfHeight(*crate->GetController()), 0.075f);
+    EXPECT_FLOAT_EQ(vesk::CharaCollisionPeek::GetProbeExtraLength(*crate), 0.1f);
 
     // Detach lets go of the controller: the update then does nothing.
     const uint32_t before = record->controllerManager->GetNbControllers();
@@ -164,7 +168,7 @@ TEST_F(CharaBodyTest, AWarpKeepingTheStateMovesTheBodyAndLeavesItStanding) {
         Step(body);
         EXPECT_EQ(Pos(body).x, 5.0f) << keep;
         EXPECT_NEAR(body->GetController()->GetFootPosition().x, 5.0, 1e-4) << keep;
-        EXPECT_FALSE(body->IsWarpKeepingState()) << keep;
+        EXPECT_FALSE(vesk::CharaCollisionPeek::IsWarpKeepingState(*body)) << keep;
         EXPECT_EQ(body->GetCharaColState(), keep ? kCharaColStateGrounded : kCharaColStateAirborne) << keep;
         EXPECT_EQ(body->GetCollisionFlags(), keep ? varo::kMoveTouchedBelow : 0u) << keep;
         Step(body, 30);  // and it walks on from there
@@ -179,7 +183,7 @@ TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrou
     Step(body, 5);
     EXPECT_LT(Pos(body).y, 2.0f);
     EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
-    EXPECT_GT(body->GetFallSpeed(), 0.0f);
+    EXPECT_GT(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
     float lowest = 10.0f;
     for (int i = 0; i < 90; ++i) {
         Step(body);
@@ -188,7 +192,7 @@ TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrou
     EXPECT_GT(lowest, -0.05f);
     EXPECT_NEAR(Pos(body).y, 0.0f, 0.05f);
     EXPECT_EQ(body->GetCharaColState(), kCharaColStateGrounded);
-    EXPECT_EQ(body->GetFallSpeed(), 0.0f);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
     EXPECT_TRUE(body->HasNearestHit());
     EXPECT_NEAR(body->GetGroundNormal().y, 1.0f, 1e-4f);
 }
@@ -220,7 +224,7 @@ TEST_F(CharaBodyExactTest, EachFallingFrameMovesByTheGravitysStepUntilTheFloorSt
         EXPECT_FLOAT_EQ(Pos(body).y, move.footAfter.y);
         if (move.flags == 0) {
             EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
-            EXPECT_EQ(body->GetFallSpeed(), speed);
+            EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), speed);
         }
         if (body->GetCharaColState() == kCharaColStateGrounded) break;
     }
@@ -228,7 +232,7 @@ TEST_F(CharaBodyExactTest, EachFallingFrameMovesByTheGravitysStepUntilTheFloorSt
     EXPECT_GT(frame, 3u);
     EXPECT_EQ(world.controller.moves.back().flags, varo::kMoveTouchedBelow);
     EXPECT_EQ(Pos(body).y, 0.0f);
-    EXPECT_EQ(body->GetFallSpeed(), 0.0f);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
     EXPECT_EQ(body->GetGroundNormal().y, 1.0f);
     // Standing still on the floor, gravity's step is still asked for and the floor answers it.
     Step(body);
@@ -266,7 +270,7 @@ TEST_F(CharaBodyExactTest, AGroundedWalkFollowsTheGroundDownOnlyWhenTheProbeFind
         EXPECT_EQ(q.kind, Query::kRay);
         EXPECT_EQ(q.origin.x, c.dx);
         EXPECT_EQ(q.origin.y, 1.6f);
-        EXPECT_EQ(q.distance, 1.6f + body->GetProbeExtraLength());
+        EXPECT_EQ(q.distance, 1.6f + vesk::CharaCollisionPeek::GetProbeExtraLength(*body));
         EXPECT_EQ(q.word0, kCharaColMaskDefault);
         EXPECT_EQ(body->GetCharaColState(), c.state) << c.dx;
         EXPECT_EQ(Pos(body).x, c.dx);
@@ -354,7 +358,7 @@ TEST_F(CharaBodyTest, ALiftRisesUntilItsCeilingEndsItAndTheFreezeMessageIsAnswer
     EXPECT_GT(Pos(body).y, 0.1f);
     for (int i = 0; i < 60 && body->IsLiftRising(); ++i) Step(body);
     EXPECT_FALSE(body->IsLiftRising());
-    EXPECT_EQ(body->GetLiftTarget(), 0.0f);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetLiftTarget(*body), 0.0f);
     EXPECT_LT(Pos(body).y, 3.0f - 1.6f + 0.05f);
     // It comes down again and lands once.
     bool landed = false;
@@ -381,7 +385,7 @@ TEST_F(CharaBodyTest, ASlideOffSurfaceHoldsTheCharacterBrieflyThenItSlides) {
     EXPECT_FALSE(body->IsSlopeLimitOver());
     Step(body, 7);  // 0.17 s
     EXPECT_TRUE(body->IsSlopeLimitOver());
-    EXPECT_GT(body->GetSlideSurfaceTime(), 0.15f);
+    EXPECT_GT(vesk::CharaCollisionPeek::GetSlideSurfaceTime(*body), 0.15f);
 }
 
 // Standing still, a character moves only when it can ride (mask bit 0x4000) and a platform is
@@ -515,7 +519,7 @@ TEST(CharaColHitReport, ResetRecordsAndTheGroundHitOfAFullList) {
     EXPECT_NEAR(report.GetGroundHit()->heightDiff, 0.1, 1e-6);
     report.SetUseShapeRadius(true);
     report.ResetHits();
-    EXPECT_FALSE(report.GetUseShapeRadius());
+    EXPECT_FALSE(vesk::CharaColHitReportPeek::GetUseShapeRadius(report));
     EXPECT_EQ(report.GetHitCount(), 0u);
     EXPECT_EQ(report.GetGroundHit(), nullptr);
     for (uint32_t i = 0; i < 16; ++i) {
@@ -532,9 +536,9 @@ TEST_F(CharaBodyTest, TheShipCountsGroundWithinOneAndShapesCarryTheirWords) {
     ground->SetName("deck");
     CCharaCollision* ship = MakeBody("ship", TVector3(0, 0, 0), 0);
     CCharaCollision* hero = MakeBody("hero", TVector3(3, 0, 0), 0);
-    const CCharaColHitReport& report = ship->GetHitReport();
+    const CCharaColHitReport& report = vesk::CharaCollisionPeek::GetHitReport(*ship);
     EXPECT_EQ(report.GroundReachSq(ship->GetController()), 1.0);
-    EXPECT_EQ(hero->GetHitReport().GroundReachSq(hero->GetController()), 0.5);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetHitReport(*hero).GroundReachSq(hero->GetController()), 0.5);
     ControllerShapeHit hit;
     hit.controller = ship->GetController();
     hit.actor = ground;
@@ -636,7 +640,7 @@ TEST(CharaParam, TheTableOrderAndTheUnscaledSizes) {
     for (const auto& c : cases) {
         CCharaParam p;
         p.ApplyLocalScale(c.given ? &c.value : nullptr);
-        EXPECT_TRUE(p.IsComputed());
+        EXPECT_TRUE(vesk::CharaParamPeek::IsComputed(p));
         EXPECT_FLOAT_EQ(p.GetUnscaledWidth(), c.width);
         EXPECT_FLOAT_EQ(p.GetUnscaledHeight(), c.height);
         EXPECT_FLOAT_EQ(p.GetScaledWidth(), c.width);  // no owner: scale 1

@@ -9,36 +9,40 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/object/class_registry.h"
-#include "engine/sound/sound_manager.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
-#include "game/effect/chr_always_eff.h"
+#include "engine/sound/sound_manager.h"
+#include "game/chara/chara_mot_event.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/look/chara_color_fade.h"
 #include "game/chara/look/chara_effect_always.h"
 #include "game/chara/look/chara_effect_load.h"
 #include "game/chara/look/chara_fade_component.h"
-#include "game/chara/chara_mot_event.h"
-#include "game/field/motion/chara_mot_event_handlers.h"
-#include "game/chara/chara_param.h"
 #include "game/data/effects/eff_chr_always_config.h"
 #include "game/data/effects/eff_chr_fade_config.h"
 #include "game/data/effects/effect_config.h"
 #include "game/data/effects/effect_define_config.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/effect/eff_fade_inout.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/system/seam.h"
+#include "game/field/motion/chara_mot_event_handlers.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_manager.h"
+#include "game/system/seam.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/find_property.h"
-#include "tests/support/sound_stub.h"
 #include "tests/support/motion_sound_component_peek.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/game/chara/look/chara_effect_load_peek.h"
+#include "tests/support/peek/game/chara/look/chara_fade_component_peek.h"
+#include "tests/support/peek/game/effect/chr_always_eff_peek.h"
+#include "tests/support/sound_stub.h"
 
 namespace vesk {
 namespace {
@@ -206,7 +210,7 @@ TEST_F(CharaComponentsTest, ACreatedEffectsFadeInStartsAndItsMonitorHoldsTheEffe
     EXPECT_TRUE(fade->IsFadingIn());
     Step(monitor, 0.1f);
     EXPECT_FLOAT_EQ(effect->GetHoldTime(), 0.0f);  // held for this frame
-    EXPECT_TRUE(effect->GetHoldFlag());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*effect));
 }
 
 TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVisibleState) {
@@ -220,7 +224,7 @@ TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVis
 
     // Argument 0 and no own name: "DefaultIn". The character is hidden until the switch point.
     ASSERT_TRUE(fade->FadeIn(0, 0.0f));
-    const uint32_t fadeObject = fade->GetFadeObjectHandle();
+    const uint32_t fadeObject = vesk::CharaFadeComponentPeek::GetFadeObjectHandle(*fade);
     varo::CObject* carrier = varo::FindObjectBySearchHandle(fadeObject);
     ASSERT_NE(carrier, nullptr);
     char expected[32];
@@ -246,7 +250,7 @@ TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVis
     fade->SetListener(&FadeListener);
     g_listenerCalls = 0;
     ASSERT_TRUE(fade->FadeOut(0, 0.0f));
-    EXPECT_EQ(fade->GetFadeObjectHandle(), fadeObject);
+    EXPECT_EQ(vesk::CharaFadeComponentPeek::GetFadeObjectHandle(*fade), fadeObject);
     EXPECT_TRUE(fade->IsFadingOut());
     varo::CObject::Delete(carrier);
     Step(fade, 0.5f);
@@ -261,7 +265,9 @@ TEST_F(CharaComponentsTest, AFadeRunsOnItsOwnFadeObjectAndLeavesTheCharactersVis
     varo::CreateObjectInArea<varo::CObject>(7, expected, nullptr, 0);
     ASSERT_TRUE(fade->FadeIn(0, 0.0f));
     std::snprintf(expected, sizeof expected, "charaFade_%08x", chara->GetNameCrc().value + 1);
-    EXPECT_STREQ(varo::FindObjectBySearchHandle(fade->GetFadeObjectHandle())->GetName(), expected);
+    EXPECT_STREQ(
+        varo::FindObjectBySearchHandle(vesk::CharaFadeComponentPeek::GetFadeObjectHandle(*fade))->GetName(),
+        expected);
     fade->SetVisibleNow(false);
     EXPECT_FALSE(fade->IsFading());
     EXPECT_FALSE(fade->IsVisible());
@@ -393,7 +399,7 @@ TEST_F(CharaComponentsTest, AlwaysEffectsStartAndStopWithTheirRowsConditions) {
     ASSERT_EQ(recorder.plays.size(), 2u);
     EXPECT_EQ(recorder.plays[1].effectId, 0x3302u);
     ASSERT_EQ(effects->GetEffectCount(), 1u);
-    EXPECT_EQ(effects->GetEffects().begin()->effectId, 0x3302u);
+    EXPECT_EQ(vesk::ChrAlwaysEffComponentPeek::GetEffects(*effects).begin()->effectId, 0x3302u);
     EXPECT_EQ(recorder.fadedOut, std::vector<uint32_t>{recorder.handles[0]});  // cut, no fade flag
     effects->RaiseCondition(5);
     Step(effects, 0.1f);  // unchanged: nothing is set up again
@@ -454,7 +460,7 @@ TEST_F(CharaComponentsTest, EffectGroupsPreloadByMaskAndAreGivenBackOnce) {
     EXPECT_EQ(recorder.released, (std::vector<uint32_t>{11, 12, 31}));
     preload->Release();
     EXPECT_EQ(recorder.released.size(), 6u);
-    EXPECT_EQ(preload->GetDefinitionId(), 0u);
+    EXPECT_EQ(vesk::CharaEffectLoadPropertyPeek::GetDefinitionId(*preload), 0u);
     EXPECT_EQ(preload->GetGroupMask(), 0u);
     preload->Load(999, 7);  // no such definition: nothing loads
     EXPECT_EQ(recorder.prebuilt.size(), 6u);

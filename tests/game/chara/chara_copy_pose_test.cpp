@@ -7,6 +7,7 @@
 #include "engine/object/component_type.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/find_property.h"
+#include "tests/support/peek/game/chara/chara_copy_pose_peek.h"
 
 namespace vesk {
 namespace {
@@ -25,7 +26,7 @@ TEST_F(CharaCopyPoseTest, MadeByClassNameOnAModelWithoutARemapTable) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(test::FindFirstProperty<CCharaCopyPoseComp>(model), copy);
     EXPECT_EQ(copy->GetOwnerObject(), model);
-    EXPECT_EQ(copy->GetBoneRemap(), nullptr);
+    EXPECT_EQ(vesk::CharaCopyPoseCompPeek::GetBoneRemap(*copy), nullptr);
     EXPECT_TRUE(copy->GetEnable());
     EXPECT_TRUE(copy->IsInTypeList());
     EXPECT_STREQ(copy->GetComponentType()->GetName(), "CCharaCopyPoseComp");

@@ -15,6 +15,7 @@
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/chara/action/chara_ctrl_action_peek.h"
 
 namespace vesk {
 namespace {
@@ -253,7 +254,7 @@ TEST_F(CtrlActionTest, CommandSerialsComeFromTheActionPlayerAndWithoutOneNothing
     late->SetEnable(true);
     lone->UpdatePhase02();
     EXPECT_EQ(lone->GetRequestCount(), 0u);
-    EXPECT_EQ(lone->GetAction(), late);
+    EXPECT_EQ(vesk::CharaCtrlActionPeek::GetAction(*lone), late);
     EXPECT_EQ(FindCharaActParam(bare)->m_moveState, kCharaMoveRun);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/object/property/param_value.h"
 #include "engine/object/shared_job_queues.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/chara/look/chara_facial_peek.h"
 #include "tools/assetwriter/anime_writer.h"
 
 namespace vesk {
@@ -120,7 +121,7 @@ TEST_F(CharaFacialTest, TheModeTableMapsModeNamesAndPassesOtherHashesThrough) {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->ToFacialMotion("WINK"_h), "ウインク1L"_h);
     EXPECT_EQ(face->ToFacialMotion("喜1L"_h), "喜1L"_h);
-    EXPECT_EQ(face->GetEmotionCount(), 26u);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionCount(*face), 26u);
     EXPECT_EQ(face->GetLipMotion(1), "会話普通1L"_h);
     EXPECT_EQ(face->m_animeNameEye, "目閉1L"_h);
     EXPECT_EQ(face->m_emotionDefaultAnimeName, "普通1L"_h);
@@ -155,7 +156,7 @@ TEST_F(CharaFacialTest, TheDefaultFaceFadesInAndANewEmotionCrossFadesFromIt) {
     EXPECT_EQ(MotionOn(202), 0u);  // stopped once the fade is over
     // The same emotion again after the fade changes nothing: no restart.
     ASSERT_TRUE(Send("ChangeEmotion", {&joy, &weight, &fade}));
-    EXPECT_EQ(face->GetEmotionLayer().timer.progress, kEaseFinished);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).timer.progress, kEaseFinished);
     Frames(1);
     EXPECT_FLOAT_EQ(WeightOn(200), 1.0f);
 
@@ -179,7 +180,7 @@ TEST_F(CharaFacialTest, ATargetStillFadingOutTakesItsWeightAlongWithoutAJump) {
     ASSERT_NEAR(fadingNormal, 0.75f, 1e-3f);
     // Back to NORMAL: its fading entry is stopped and the new entry carries that weight on.
     face->SetEmotionSingle("普通1L"_h, 1.0f, 0.4f);
-    EXPECT_EQ(face->GetEmotionLayer().fading[0].link, 0);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).fading[0].link, 0);
     Frames(1);
     EXPECT_EQ(MotionOn(200), "普通1L"_h);
     // 1/12 of the way in, plus the 0.75 it had, faded by the same 1/12.
@@ -205,7 +206,7 @@ TEST_F(CharaFacialTest, ANameThatIsNoModeIsPlayedAsAMotionName) {
     // component keeps it waiting); the old face is gone from the track.
     face->SetEmotionSingle("no_such_face"_h, 1.0f, 0.0f);
     Frames(1);
-    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, "no_such_face"_h);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).current[0].motion, "no_such_face"_h);
     EXPECT_NE(MotionOn(200), "ウインク1L"_h);
     // Messages that lack what they need are refused.
     EXPECT_FALSE(Send("ChangeEmotion", {}));
@@ -244,17 +245,17 @@ TEST_F(CharaFacialTest, WithFourArgumentsTheEmotionsStrengthFollowsTheMouth) {
     uint32_t joy = "JOY"_h;
     float weight = 0.2f, fade = 0.0f, upper = 1.0f;
     ASSERT_TRUE(Send("ChangeEmotion", {&joy, &weight, &fade, &upper}));
-    EXPECT_TRUE(face->IntensityFollowsMouth());
-    EXPECT_FLOAT_EQ(face->GetIntensityScale(), 0.2f);  // at once: no fade
+    EXPECT_TRUE(vesk::CharaFacialPeek::IntensityFollowsMouth(*face));
+    EXPECT_FLOAT_EQ(vesk::CharaFacialPeek::GetIntensityScale(*face), 0.2f);  // at once: no fade
     Frames(1);
     EXPECT_NEAR(WeightOn(200), 0.2f, 1e-3f);  // the mouth is closed: the lower bound
     face->SetLip(3, 1.0f, 0, 0.0f, 0.0f);  // "あ" fully open
     Frames(30);
     EXPECT_EQ(MotionOn(210), "あ"_h);
-    EXPECT_NEAR(face->GetIntensityScale(), 1.0f, 1e-3f);
+    EXPECT_NEAR(vesk::CharaFacialPeek::GetIntensityScale(*face), 1.0f, 1e-3f);
     EXPECT_NEAR(WeightOn(200), 1.0f, 1e-3f);
     face->StopEmotion(0.0f, true);  // any later emotion ends the link
-    EXPECT_FALSE(face->IntensityFollowsMouth());
+    EXPECT_FALSE(vesk::CharaFacialPeek::IntensityFollowsMouth(*face));
 }
 
 TEST_F(CharaFacialTest, TalkOpensTheTalkingMouthForItsTimeThenClosesIt) {
@@ -270,7 +271,7 @@ TEST_F(CharaFacialTest, TalkOpensTheTalkingMouthForItsTimeThenClosesIt) {
     Frames(6);  // 0.3 s of talking are over: the mouth closes
     EXPECT_EQ(face->m_autoLipTime, 0.0f);
     Frames(8);
-    EXPECT_EQ(face->GetLipLayer().current[0].weight, 0.0f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*face).current[0].weight, 0.0f);
     EXPECT_LE(WeightOn(210), 0.0f);
     // A lip event without parameters talks for 0.1 s; a set mouth shape ends the talking.
     ParamValue none = ParamValue::Values(nullptr, 0);
@@ -313,7 +314,7 @@ TEST_F(CharaFacialTest, EyesBlinkByThemselvesAndStayClosedWhenAsked) {
     // No parameters: back to blinking, from the closed eye.
     args[0] = ParamValue::Values(nullptr, 0);
     ASSERT_TRUE(m_chara->SendEvent("OnEventEye"_h, args, 4));
-    EXPECT_EQ(face->GetEyeTrack().motion, CCharaFacial::kEyeAuto);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEyeTrack(*face).motion, CCharaFacial::kEyeAuto);
     Frames(3);
     EXPECT_LT(face->m_eyeWeight, 1.0f);
 }
@@ -329,7 +330,7 @@ TEST_F(CharaFacialTest, ABodyMotionsEmotionEndsWithItAndTheDefaultWaitsForThat) 
     ParamValue args[4] = {ParamValue::Values(params, 2), ParamValue::Int(0), ParamValue::Int(0),
                           ParamValue::Int(static_cast<int32_t>(wave))};
     ASSERT_TRUE(m_chara->SendEvent("OnEventEmotion"_h, args, 4));
-    EXPECT_EQ(face->GetEmotionEventHandle(), wave);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionEventHandle(*face), wave);
     // A new default meanwhile is only stored.
     uint32_t smile = "HAPPY"_h;
     float one = 1.0f;
@@ -341,7 +342,7 @@ TEST_F(CharaFacialTest, ABodyMotionsEmotionEndsWithItAndTheDefaultWaitsForThat) 
     // The wave ends (its entry goes): the face returns to the new default.
     m_anime_->GetPlayer()->Stop(wave, true);
     Frames(8);
-    EXPECT_EQ(face->GetEmotionEventHandle(), 0u);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionEventHandle(*face), 0u);
     EXPECT_EQ(MotionOn(200), "楽1L"_h);
     EXPECT_FLOAT_EQ(WeightOn(200), 1.0f);
 }
@@ -359,7 +360,7 @@ TEST_F(CharaFacialTest, DisabledEmotionsKeepPlayingAtWeightZero) {
     ASSERT_TRUE(Send("EnableEmoiton", {&on}));
     Frames(1);
     EXPECT_FLOAT_EQ(WeightOn(200), 1.0f);
-    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, "普通1L"_h);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).current[0].motion, "普通1L"_h);
 }
 
 }  // namespace

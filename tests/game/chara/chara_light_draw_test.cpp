@@ -6,13 +6,14 @@
 #include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw/draw_context.h"
 #include "engine/render/device/render_device.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/uniform_block.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/chara_light_params.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/light/chara_light_data_peek.h"
 
 namespace vesk {
 namespace {
@@ -173,9 +174,9 @@ TEST_F(CharaLightDrawTest, ABorrowedMapLightBindsFirstAndAGoneMapObjectBindsNoth
     ASSERT_NE(CreateRegisteredObject(map, kArea, "CMapLightData"_h), nullptr);
     m_light->m_isRefMapLight = true;
     m_light->BindMapLight(map);
-    EXPECT_EQ(m_light->GetMapLightInUse(), nullptr);  // taken up by the next upload
+    EXPECT_EQ(vesk::CharaLightDataPeek::GetMapLightInUse(*m_light), nullptr);  // taken up by the next upload
     m_chara->SendEvent("uniBlockPropUpdate"_h);
-    ASSERT_NE(m_light->GetMapLightInUse(), nullptr);
+    ASSERT_NE(vesk::CharaLightDataPeek::GetMapLightInUse(*m_light), nullptr);
     ASSERT_TRUE(Draw());
     EXPECT_NE(Block(CDrawContext::kStagePixel, 12), nullptr);  // the map light's own box block
     EXPECT_NE(Block(CDrawContext::kStagePixel, 9), nullptr);
@@ -189,7 +190,7 @@ TEST_F(CharaLightDrawTest, ABorrowedMapLightBindsFirstAndAGoneMapObjectBindsNoth
     // A map object without a map light clears the reference.
     m_light->BindMapLight(MakeObject("plain"));
     m_chara->SendEvent("uniBlockPropUpdate"_h);
-    EXPECT_EQ(m_light->GetMapLightInUse(), nullptr);
+    EXPECT_EQ(vesk::CharaLightDataPeek::GetMapLightInUse(*m_light), nullptr);
     EXPECT_FALSE(Draw());
     m_light->m_isRefMapLight = false;
     m_chara->SendEvent("uniBlockPropUpdate"_h);

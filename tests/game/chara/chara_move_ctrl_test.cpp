@@ -10,10 +10,12 @@
 #include "engine/object/class_registry.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/movement/chara_move_settings.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tests/support/peek/game/chara/movement/chara_move_settings_peek.h"
 
 namespace vesk {
 namespace {
@@ -89,7 +91,8 @@ TEST_F(CharaMoveCtrlTest, TheSpeedSnapsJumpsOrApproachesItsTargetByTheRates) {
         param->m_moveAccelInitSpeed = c.initSpeed;
         move->m_currentSpeed = c.current;
         Step(move);
-        EXPECT_NEAR(move->GetCurrentSpeed(), c.expected, 1e-5f) << c.target << " from " << c.current;
+        EXPECT_NEAR(vesk::CharaMoveCtrlPeek::GetCurrentSpeed(*move), c.expected, 1e-5f)
+            << c.target << " from " << c.current;
         EXPECT_NEAR(owner->GetLocalPos().x, c.expected * kMoveDt, 1e-6f);
     }
     // A broken rate leaves the character standing.
@@ -110,8 +113,8 @@ TEST_F(CharaMoveCtrlTest, AJumpStartsTheBodysLiftWithFramesByItsHeight) {
         param->m_jumpHeight = height;
         Step(move);
         EXPECT_TRUE(body->IsLiftActive());
-        EXPECT_FLOAT_EQ(body->GetLiftTarget(), height);
-        EXPECT_NEAR(body->GetLiftFrames(), height == 2.0f ? 4.5f : 6.1f, 1e-5f);
+        EXPECT_FLOAT_EQ(vesk::CharaCollisionPeek::GetLiftTarget(*body), height);
+        EXPECT_NEAR(vesk::CharaCollisionPeek::GetLiftFrames(*body), height == 2.0f ? 4.5f : 6.1f, 1e-5f);
     }
     // A cancel stops the rise and clears the jump's heights.
     param->m_liftCancel = 1;
@@ -230,11 +233,11 @@ TEST_F(CharaMoveCtrlTest, HoverHoldsItsHeightAboveTheFloor) {
     param->m_hover = 1;
     param->m_hoverHeight = 2.0f;
     Step(move);
-    EXPECT_NEAR(move->GetHoverCorrection(), 1.0f * kMoveDt, 1e-5f);
+    EXPECT_NEAR(vesk::CharaMoveCtrlPeek::GetHoverCorrection(*move), 1.0f * kMoveDt, 1e-5f);
     EXPECT_NEAR(owner->GetLocalPos().y, 1.0f + kMoveDt, 1e-5f);
     param->m_hover = 0;
     Step(move);
-    EXPECT_FLOAT_EQ(move->GetHoverCorrection(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::CharaMoveCtrlPeek::GetHoverCorrection(*move), 0.0f);
 }
 
 // Each update leaves its velocity (the move over the frame time) and the flight record's state

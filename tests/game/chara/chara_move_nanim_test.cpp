@@ -8,12 +8,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/model/anime/res_anime.h"
 #include "engine/object/component_type.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/chara/movement/chara_move_nanim_peek.h"
 #include "tools/assetwriter/anime_writer.h"
 
 namespace vesk {
@@ -70,8 +71,8 @@ protected:
 TEST_F(CharaMoveNAnimTest, ANewComponentWaitsDisabledWithItsConstructionValues) {
     EXPECT_FALSE(m_comp->GetEnable());
     EXPECT_EQ(m_comp->GetMotion(), nullptr);
-    EXPECT_FLOAT_EQ(m_comp->GetBlendRate(), 0.3f);
-    EXPECT_EQ(m_comp->GetLocalOffset().m[1][1], 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CharaMoveNAnimCompPeek::GetBlendRate(*m_comp), 0.3f);
+    EXPECT_EQ(vesk::CharaMoveNAnimCompPeek::GetLocalOffset(*m_comp).m[1][1], 1.0f);
     EXPECT_STREQ(m_comp->GetComponentType()->GetName(), CCharaMoveNAnimComp::TypeName());
     EXPECT_EQ(m_comp->GetComponentType()->GetPhaseMask(), varo::kPhase01);
     EXPECT_EQ(FindCharaMoveNAnimComp(m_owner), m_comp);
@@ -85,10 +86,10 @@ TEST_F(CharaMoveNAnimTest, SetupBindsTheNodeItsKeyRangeAndTheMatrices) {
     varo::TMatrix34 base = varo::MakeRotationYMatrix34(0.0f);
     base.m[1][3] = 5.0f;
     SetUpPath(0.5f, &base);
-    EXPECT_EQ(m_comp->GetNodeIndex(), 1u);
-    EXPECT_EQ(m_comp->GetTrackIndex(), 1u);
+    EXPECT_EQ(vesk::CharaMoveNAnimCompPeek::GetNodeIndex(*m_comp), 1u);
+    EXPECT_EQ(vesk::CharaMoveNAnimCompPeek::GetTrackIndex(*m_comp), 1u);
     EXPECT_EQ(m_comp->GetStartFrame(), 4u);
-    EXPECT_EQ(m_comp->GetFrameCount(), 20u);
+    EXPECT_EQ(vesk::CharaMoveNAnimCompPeek::GetFrameCount(*m_comp), 20u);
     EXPECT_TRUE(m_comp->IsPathReady());
     TVector3 p;
     TVector4 q;
@@ -104,7 +105,7 @@ TEST_F(CharaMoveNAnimTest, SetupBindsTheNodeItsKeyRangeAndTheMatrices) {
     // An unknown motion name leaves the track at the motion count: nothing to sample.
     CharaMoveNAnimSetup missing{&m_anime, "nope"_h, "rail"_h, nullptr, nullptr, 0.5f};
     m_comp->Setup(missing);
-    EXPECT_EQ(m_comp->GetTrackIndex(), 2u);
+    EXPECT_EQ(vesk::CharaMoveNAnimCompPeek::GetTrackIndex(*m_comp), 2u);
     EXPECT_FALSE(m_comp->IsPathReady());
     EXPECT_FALSE(m_comp->SampleAt(p, q, 0.5f));
     // The node without a track in the motion: not ready either.

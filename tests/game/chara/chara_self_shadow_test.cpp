@@ -14,6 +14,8 @@
 #include "game/light/chara_light_data.h"
 #include "game/light/chara_light_params.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
+#include "tests/support/peek/game/chara/look/chara_self_shadow_peek.h"
 
 namespace vesk {
 namespace {
@@ -105,13 +107,13 @@ TEST_F(CharaSelfShadowTest, TheLightNearTheHeadGoesIntoTheLightData) {
     EXPECT_EQ(p.selfShadowTarget.w, 1.0f / 256.0f);
     // The light sits 0.5 along +z of the head and looks back at it: rows scaled by 2 / (2r), 2 /
     // (2r) and -1 / r.
-    const TMatrix44& view = shadow->GetLightView();
+    const TMatrix44& view = vesk::CharaSelfShadowPeek::GetLightView(*shadow);
     EXPECT_NEAR(view.m[2][2], 1.0f, 1e-6f);
     EXPECT_NEAR(view.m[2][3], -0.5f, 1e-6f);
     EXPECT_NEAR(p.selfShadowMatrix.m[2][3], 1.0f, 1e-6f);  // -1 / 0.5 * -0.5
     EXPECT_NEAR(p.selfShadowMatrix.m[0][0], 2.0f * view.m[0][0], 1e-6f);
-    EXPECT_EQ(shadow->GetLightProjection().m[0][0], 2.0f);
-    EXPECT_EQ(shadow->GetLightProjection().m[2][2], -2.0f);
+    EXPECT_EQ(vesk::CharaSelfShadowPeek::GetLightProjection(*shadow).m[0][0], 2.0f);
+    EXPECT_EQ(vesk::CharaSelfShadowPeek::GetLightProjection(*shadow).m[2][2], -2.0f);
 
     // Too far from the head: inactive, the rows stay and nothing is drawn.
     CameraAt(2.0f, 0.0f, 10.0f);
@@ -156,8 +158,8 @@ TEST_F(CharaSelfShadowTest, TheReceiverSamplesTheDepthAndEachContextGetsItsTechn
     EXPECT_FALSE(Draw(m_main, 2, 1));
     EXPECT_FALSE(Draw(m_main, 1, CCharaSelfShadow::kPassShadow));
     EXPECT_EQ(m_main.GetTechniqueHash(), "main"_h);
-    EXPECT_EQ(m_main.GetTransformDepth(), 0u);
-    EXPECT_EQ(m_main.GetTargetDepth(), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTransformDepth(m_main), 0u);
+    EXPECT_EQ(varo::DrawContextPeek::GetTargetDepth(m_main), 0u);
 }
 
 TEST_F(CharaSelfShadowTest, SizeAndRadiusFromDataAreBounded) {
@@ -184,7 +186,7 @@ TEST_F(CharaSelfShadowTest, AZeroRadiusOrAZeroLightVectorAreSafe) {
     shadow->m_areaRadius = 0.5f;
     shadow->m_selfLightVec = TVector3(0.0f, 0.0f, 0.0f);  // taken as +z
     EXPECT_TRUE(shadow->UpdateLight());
-    EXPECT_NEAR(shadow->GetLightView().m[2][3], -0.5f, 1e-6f);
+    EXPECT_NEAR(vesk::CharaSelfShadowPeek::GetLightView(*shadow).m[2][3], -0.5f, 1e-6f);
     shadow->m_isEnable = false;
     EXPECT_FALSE(shadow->UpdateLight());
 }

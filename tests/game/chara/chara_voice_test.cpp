@@ -10,8 +10,8 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/model_requests.h"
 #include "engine/model/anime/res_lip_sync.h"
+#include "engine/model/model_requests.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
@@ -19,9 +19,11 @@
 #include "game/chara/look/chara_facial.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/chara_voice_peek.h"
+#include "tests/support/peek/game/chara/look/chara_facial_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/sound_stub.h"
 #include "tools/assetwriter/small_writers.h"
-#include "tests/support/chara_voice_peek.h"
 
 namespace vesk {
 namespace {
@@ -124,23 +126,24 @@ TEST_F(CharaVoiceTest, ALineSamplesItsLipSyncIntoTheMouth) {
     EXPECT_EQ(m_voice->m_voiceId[0], "v001"_h);
     EXPECT_EQ(m_voice->m_playTime, kVoiceStep);
     EXPECT_TRUE(m_voice->m_bPlayLipSync);
-    EXPECT_EQ(m_face->GetLipLayer().current[0].motion, LipMotion(2));
-    EXPECT_EQ(m_face->GetLipLayer().current[0].weight, 0.0f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].motion, LipMotion(2));
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].weight, 0.0f);
 
     // At 0.75 s: halfway from shape 1 (full) to shape 3 (half): both shapes, scaled by 1.5.
     Frames(23);
     ASSERT_EQ(m_voice->m_playTime, 0.75f);
     const float w = (0.5f * 1.0f + 0.5f * 16384.0f / 32767.0f) * 1.5f;
-    EXPECT_EQ(m_face->GetLipLayer().current[0].motion, LipMotion(5));
-    EXPECT_NEAR(m_face->GetLipLayer().current[0].weight, 0.5f * w, 1e-5f);
-    EXPECT_EQ(m_face->GetLipLayer().current[1].motion, LipMotion(3));
-    EXPECT_NEAR(m_face->GetLipLayer().current[1].weight, 0.5f * w, 1e-5f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].motion, LipMotion(5));
+    EXPECT_NEAR(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].weight, 0.5f * w, 1e-5f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[1].motion, LipMotion(3));
+    EXPECT_NEAR(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[1].weight, 0.5f * w, 1e-5f);
 
     // At 1.5 s, between two keys of shape 3: only that shape.
     Frames(24);
     ASSERT_EQ(m_voice->m_playTime, 1.5f);
-    EXPECT_EQ(m_face->GetLipLayer().current[0].motion, LipMotion(5));
-    EXPECT_NEAR(m_face->GetLipLayer().current[0].weight, 16384.0f / 32767.0f * 1.5f, 1e-5f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].motion, LipMotion(5));
+    EXPECT_NEAR(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].weight, 16384.0f / 32767.0f * 1.5f,
+                1e-5f);
 
     // The play time follows the frame's step before its 1/15 s clamp.
     RunFrame(0.25f);
@@ -198,7 +201,7 @@ TEST_F(CharaVoiceTest, StopVoiceEndsTheLineAndItsMouth) {
     EXPECT_TRUE(m_chara->SendEvent("StopVoice"_h));
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
     EXPECT_EQ(vesk::CharaVoicePeek::GetLipSync(*m_voice), nullptr);
-    EXPECT_EQ(m_face->GetLipLayer().current[0].weight, 0.0f);
+    EXPECT_EQ(vesk::CharaFacialPeek::GetLipLayer(*m_face).current[0].weight, 0.0f);
     // The mouth stays closed on the next frames.
     Frames(2);
     EXPECT_FALSE(m_voice->m_bPlayLipSync);
@@ -210,14 +213,14 @@ TEST_F(CharaVoiceTest, ASecondPreparedLineStopsTheFirstOnesPausedPlay) {
     ASSERT_TRUE(m_voice->PrepareVoice("v010"));
     const uint32_t first = m_voice->GetPreparedPlayHandle();
     ASSERT_NE(first, 0u);
-    EXPECT_EQ(sound.GetLastPlay().soundId, "v010"_h);
-    EXPECT_EQ(sound.GetLastPlay().params.volume, 1.0f);
-    EXPECT_EQ(sound.GetLastPlay().params.pitch, 1.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "v010"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.volume, 1.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pitch, 1.0f);
     EXPECT_EQ(GetGameSoundCue(first), static_cast<uint32_t>("v010"_h));
-    const uint32_t stops = sound.GetStopCount();
+    const uint32_t stops = vesk::GameSoundManagerPeek::GetStopCount(sound);
     ASSERT_TRUE(m_voice->PrepareVoice("v011"));
-    EXPECT_EQ(sound.GetStopCount(), stops + 1);
-    EXPECT_EQ(sound.GetLastStopped(), first);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetStopCount(sound), stops + 1);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), first);
     EXPECT_FALSE(IsGameSoundValid(first) && !GetSoundManager().FindPlayObject(first)->cancelled);
     EXPECT_NE(m_voice->GetPreparedPlayHandle(), first);
     EXPECT_EQ(m_voice->m_voiceId[1], "v011"_h);
@@ -225,7 +228,7 @@ TEST_F(CharaVoiceTest, ASecondPreparedLineStopsTheFirstOnesPausedPlay) {
     const uint32_t prepared = m_voice->GetPreparedPlayHandle();
     CObject::Delete(m_chara);
     m_chara = nullptr;
-    EXPECT_EQ(sound.GetLastStopped(), prepared);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), prepared);
 }
 
 TEST_F(CharaVoiceTest, SoundRequestsGoOnlyToPlaysTheSoundManagerKnows) {

@@ -28,8 +28,10 @@
 #include "platform/gfx/gfx.h"
 #include "platform/physics/clothing.h"
 #include "tests/engine/physics/object_physics_fixture.h"
-#include "tests/support/play_data_root.h"
 #include "tests/support/chara_water_effect_peek.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/game/chara/look/chara_water_wet_peek.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -238,7 +240,7 @@ TEST_F(CharaWaterTest, EnterStandMoveAndLeaveEachPlayTheirEffect) {
     varo::CObject* ripple = effects.GetEffectObject(probe.staticHandle);
     ASSERT_NE(ripple, nullptr);
     EXPECT_NEAR(ripple->GetLocalPos().x, 3.0f * kDt, 1e-5f);
-    EXPECT_TRUE(effects.GetEffectComponent(probe.staticHandle)->GetHoldFlag());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*effects.GetEffectComponent(probe.staticHandle)));
     // 3 units per second: moving.
     At(3.0f * kDt + 3.0f * kDt, 0.0f);
     Step(water);
@@ -405,7 +407,7 @@ protected:
         if (factory != nullptr) factory->Release();
         CharaWaterTest::TearDown();
     }
-    float Band(uint32_t i) const { return wet->GetProfile()[i]; }
+    float Band(uint32_t i) const { return vesk::CharaWaterWetComponentPeek::GetProfile(*wet)[i]; }
 
     plat::gfx::Device device;
     plat::gfx::Factory* factory = nullptr;
@@ -419,7 +421,7 @@ TEST_F(CharaWetTest, StandingInWaterWetsBandsToTheLineWithASoftEdgeAndUploadsThe
     At(0.0f, 0.0f);
     Step(wet);
     EXPECT_NEAR(act->m_waterDepth, 0.5f, 1e-4f);
-    EXPECT_NEAR(wet->GetMeasuredLevel(), 0.6f, 1e-4f);
+    EXPECT_NEAR(vesk::CharaWaterWetComponentPeek::GetMeasuredLevel(*wet), 0.6f, 1e-4f);
     // Fully wet up to (0.6 - 0.1) / 1.5 of the height, fading to 0.6 / 1.5, dry above.
     for (uint32_t i = 0; i < 64; ++i) {
         const float x = static_cast<float>(i) / 64.0f;
@@ -433,7 +435,7 @@ TEST_F(CharaWetTest, StandingInWaterWetsBandsToTheLineWithASoftEdgeAndUploadsThe
         }
         EXPECT_NEAR(Band(i), expected, 2e-3f) << i;
     }
-    EXPECT_TRUE(wet->IsStillWet());
+    EXPECT_TRUE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
     // The upload: the other buffer becomes current and holds the profile.
     const varo::CUniformBlock* before = wet->GetCurrentWetBuffer();
     ASSERT_NE(before, nullptr);
@@ -457,7 +459,7 @@ TEST_F(CharaWetTest, OutOfTheWaterEveryBandDriesAtItsRateUntilTheProfileRests) {
     EXPECT_NEAR(Band(0), 0.9f, 1e-5f);
     for (int i = 0; i < 9; ++i) Step(wet, 0.5f);
     EXPECT_EQ(Band(0), 0.0f);
-    EXPECT_FALSE(wet->IsStillWet());
+    EXPECT_FALSE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
     // A frozen character dries with the frame time even when its own step is 0.
     wet->SetWet(0.28f, 1.0f);
     Step(wet, 0.25f);  // 0.03 s of the forced wetting left
@@ -477,7 +479,7 @@ TEST_F(CharaWetTest, SetWetSoaksADryCharacterFromFeetToTopForItsTimeThenItDries)
     act->m_charaColGroundMat = 0;
     At(0.0f, 3.0f);
     Step(wet);
-    EXPECT_FALSE(wet->IsStillWet());  // dry and no level: the profile rests
+    EXPECT_FALSE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));  // dry and no level: the profile rests
     wet->SetWet(3.0f, 1.0f);
     for (int i = 0; i < 5; ++i) Step(wet, 0.5f);  // 2.5 of the 3 seconds
     EXPECT_NEAR(wet->GetCurrentLevel(), 1.6f, 1e-5f);
@@ -506,7 +508,8 @@ TEST_F(CharaWetTest, ValuesThatWouldDivideByZeroFallBack) {
     ASSERT_NE(other, nullptr);
     other->SetWet(1.0f, 1.0f);
     Step(other, 0.5f);
-    for (uint32_t i = 0; i < 64; ++i) EXPECT_FLOAT_EQ(other->GetProfile()[i], 1.0f) << i;
+    for (uint32_t i = 0; i < 64; ++i)
+        EXPECT_FLOAT_EQ(vesk::CharaWaterWetComponentPeek::GetProfile(*other)[i], 1.0f) << i;
 }
 
 // Three cloth vertices: a position block (12 bytes each) then the texture block (16 bytes each)
@@ -533,7 +536,7 @@ TEST_F(CharaWetTest, AWetClothTakesItsVerticesHeightsFromItsNamedChannel) {
     EXPECT_EQ(vertices[9 + 3], -1.0f);
     wet->SetWet(1.0f, 1.0f);
     Step(wet, 0.1f);
-    ASSERT_TRUE(wet->IsStillWet());
+    ASSERT_TRUE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
     EXPECT_FALSE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 5, nullptr));
     ASSERT_TRUE(wet->OnMessage("physicsClothVertexUpdate"_h, args, 6, nullptr));
     for (uint32_t k = 0; k < 3; ++k) {

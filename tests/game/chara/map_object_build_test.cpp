@@ -14,33 +14,34 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/object/property/custom_param.h"
+#include "engine/object/component.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/property/property_class_data.h"
 #include "engine/object/property/property_file.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
-#include "game/chara/look/chara_material_params.h"
-#include "game/chara/chara_param.h"
-#include "game/chara/chara_collision.h"
-#include "game/collision/col_collection.h"
-#include "game/map/map_controller.h"
-#include "game/world/map/map_entry_table.h"
-#include "game/world/world_tables.h"
-#include "tests/support/test_allocator.h"
 #include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/look/chara_material_params.h"
+#include "game/collision/col_collection.h"
 #include "game/data/chara/chara_model_tables.h"
 #include "game/data/chara/chara_tables.h"
-#include "game/world/objects/map_object_attach_state.h"
-#include "game/world/objects/map_object_model.h"
-#include "game/world/objects/map_object_manager.h"
-#include "engine/object/component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
+#include "game/map/map_controller.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/objects/map_object_attach_state.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_model.h"
+#include "game/world/world_tables.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -408,7 +409,8 @@ TEST_F(MapObjectBuildTest, TheFieldCharactersSwitchesFollowTheirKindAndTheirBody
         EXPECT_EQ(body != nullptr, c.filter != 0) << c.name;
         if (body != nullptr) {
             EXPECT_EQ(body->GetMaskWord(), c.filter) << c.name;
-            EXPECT_EQ(body->GetKindByte(), c.first) << c.name;  // a party member's body knows it
+            EXPECT_EQ(vesk::CharaCollisionPeek::GetKindByte(*body), c.first)
+                << c.name;  // a party member's body knows it
         }
         ReleaseMapObjectModel(object);
     }

@@ -14,39 +14,42 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
-#include "engine/object/object_flags.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/property/property.h"
 #include "engine/physbody/physics_cloth_component.h"
-#include "engine/model/res_skeleton.h"
-#include "engine/light/point_light_ctrl_chr.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_ctrl_action.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/look/chara_facial.h"
 #include "game/chara/look/chara_fade_component.h"
 #include "game/chara/look/chara_hide_rules.h"
-#include "game/chara/chara_param.h"
-#include "game/collision/col_collection.h"
-#include "game/world/world_tables.h"
-#include "game/world/map/map_entry_table.h"
 #include "game/chara/mapobject/map_object_attach.h"
 #include "game/chara/mapobject/map_object_build.h"
 #include "game/chara/model_ik.h"
-#include "game/world/objects/map_object_model.h"
+#include "game/collision/col_collection.h"
 #include "game/data/battle/act_cfg.h"
 #include "game/funya/chara_state_rules.h"
-#include "game/sound/motion_sound_component.h"
 #include "game/menu/windows/talk_icon_menu.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/objects/map_object_model.h"
+#include "game/world/world_tables.h"
 #include "tests/game/field/field_world_fixture.h"
-#include "tools/assetwriter/skeleton_writer.h"
 #include "tests/support/motion_sound_component_peek.h"
+#include "tests/support/peek/engine/model/anime/look_at_peek.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tests/support/peek/game/chara/look/chara_facial_peek.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
 namespace {
@@ -595,15 +598,15 @@ TEST_F(MapObjectUpdateTest, TheFacialComponentTakesTheRecordsEmotions) {
     EXPECT_EQ(chara.facialSecond.active, 0);
     EXPECT_EQ(face->m_emotionDefaultAnimeName, face->ToFacialMotion("JOY"_h));
     EXPECT_FLOAT_EQ(face->m_emotionDefaultWeight, 0.5f);
-    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, face->ToFacialMotion("SAD"_h));
-    EXPECT_FLOAT_EQ(face->GetEmotionLayer().current[0].weight, 1.0f);
-    EXPECT_TRUE(face->IntensityFollowsMouth());
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).current[0].motion, face->ToFacialMotion("SAD"_h));
+    EXPECT_FLOAT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).current[0].weight, 1.0f);
+    EXPECT_TRUE(vesk::CharaFacialPeek::IntensityFollowsMouth(*face));
     // No name: the emotion goes back to the (new) default.
     chara.facialSecond.expression = 0;
     chara.facialSecond.active = 1;
     Frame();
-    EXPECT_EQ(face->GetEmotionLayer().current[0].motion, face->ToFacialMotion("JOY"_h));
-    EXPECT_FALSE(face->IntensityFollowsMouth());
+    EXPECT_EQ(vesk::CharaFacialPeek::GetEmotionLayer(*face).current[0].motion, face->ToFacialMotion("JOY"_h));
+    EXPECT_FALSE(vesk::CharaFacialPeek::IntensityFollowsMouth(*face));
 }
 
 // The record's look-at request aims a character's own look-at while the record looks: another
@@ -631,7 +634,7 @@ TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
     EXPECT_EQ(look->GetTargetHandle(), 0u);
     EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 3.0f);
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.75f);
-    EXPECT_FLOAT_EQ(look->GetHoldLength(), 0.75f);
+    EXPECT_FLOAT_EQ(varo::gmdCLookAtComponentPeek::GetHoldLength(*look), 0.75f);
     look->SetHoldTimes(0.1f);
     Frame();
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.75f);  // every frame it looks
@@ -644,7 +647,7 @@ TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
     Frame();
     EXPECT_EQ(looker.lookAt.reset, 0);
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 2.0f);
-    EXPECT_FLOAT_EQ(look->GetHoldLength(), 3.0f);
+    EXPECT_FLOAT_EQ(varo::gmdCLookAtComponentPeek::GetHoldLength(*look), 3.0f);
     look->SetHoldTimes(0.5f);
     Frame();
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.5f);
@@ -885,8 +888,8 @@ TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
     EXPECT_EQ(chara.warpKeepAction, 0);
     EXPECT_EQ(world->GetPartCollisions().Find(chara.colEntry)->warp, 1);
     EXPECT_EQ(Model(chara).GetLocalPos().x, 3.0f);
-    EXPECT_TRUE(body->IsWarpRequested());
-    EXPECT_TRUE(body->IsWarpKeepingState());
+    EXPECT_TRUE(vesk::CharaCollisionPeek::IsWarpRequested(*body));
+    EXPECT_TRUE(vesk::CharaCollisionPeek::IsWarpKeepingState(*body));
     MapObject& other = Built("warped_fresh");
     CCharaCollision* fresh = CreateCharaCollision(&Model(other), 0);
     ASSERT_NE(fresh, nullptr);
@@ -894,8 +897,8 @@ TEST_F(MapObjectUpdateTest, AWarpTellsTheCollisionAndThePartCollisionOnce) {
     other.placedPosition = varo::TVector3(-2.0f, 0.0f, 0.0f);
     Frame();
     EXPECT_EQ(Model(other).GetLocalPos().x, -2.0f);
-    EXPECT_TRUE(fresh->IsWarpRequested());
-    EXPECT_FALSE(fresh->IsWarpKeepingState());
+    EXPECT_TRUE(vesk::CharaCollisionPeek::IsWarpRequested(*fresh));
+    EXPECT_FALSE(vesk::CharaCollisionPeek::IsWarpKeepingState(*fresh));
     world->GetPartCollisions().Release(chara.colEntry);
     chara.colEntry = 0;
 }
@@ -919,7 +922,7 @@ TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValuesAndThe
     EXPECT_EQ(param->m_charaColGroundMat, 0x0400u);  // water: the wading and wetting bit
     EXPECT_EQ(param->m_charaColGroundType, 9);
     EXPECT_EQ(param->m_charaColEnvMat, 0x123456u);
-    EXPECT_EQ(body->GetSurfaceValue(), 0x55u);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetSurfaceValue(*body), 0x55u);
     // The body's shape is sensed with it: a capsule by its scaled radius, a box by its extent and
     // height.
     EXPECT_EQ(chara.drive.shapeKind, 1);
@@ -936,7 +939,7 @@ TEST_F(MapObjectUpdateTest, TheGroundUnderTheMapActorGivesTheSurfaceValuesAndThe
     EXPECT_EQ(param->m_charaColGroundMat, 0u);
     EXPECT_EQ(param->m_charaColGroundType, 0);
     EXPECT_EQ(param->m_charaColEnvMat, 0u);
-    EXPECT_EQ(body->GetSurfaceValue(), 0u);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetSurfaceValue(*body), 0u);
     actor.Restore();
 }
 
@@ -996,7 +999,7 @@ TEST_F(MapObjectUpdateTest, AFreeCharacterOutsideAnActiveAreaLosesItsBodyAndIsNo
         EXPECT_EQ(chara.outsideArea, c.outside) << c.name;
         EXPECT_EQ(body->GetEnable(), c.outside == 0) << c.name;
         EXPECT_EQ(Model(chara).HasFlag(varo::kObjectDisplay), c.outside == 0) << c.name;
-        EXPECT_EQ(body->GetAreaByte(), c.areaByte) << c.name;
+        EXPECT_EQ(vesk::CharaCollisionPeek::GetAreaByte(*body), c.areaByte) << c.name;
     }
     maps.activeMapCount = 0;
     maps.designatedActorSet = 0;

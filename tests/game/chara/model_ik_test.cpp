@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
-#include "engine/object/property/param_value.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
@@ -20,10 +20,11 @@
 #include "engine/runtime/app_run_flag.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
-#include "platform/physics/physics_scene.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/chara_mot_event.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/chara/model_ik_peek.h"
 
 namespace vesk {
 namespace {
@@ -160,8 +161,8 @@ TEST_F(ModelIkTest, FeetStandOnFlatGroundAndEachChainResolvesItsBones) {
     ASSERT_TRUE(ik->IsWorkReady());
     EXPECT_EQ(ik->m_enableJointListFlag, 3u);
     EXPECT_EQ(ik->m_baseBoneIdx, m_legs.FindBone("pelvis"_h));
-    EXPECT_EQ(ik->GetUsedFeet(), 3u);
-    EXPECT_EQ(ik->GetPlantedFeet(), 3u);  // both feet at their standing height
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetUsedFeet(*ik), 3u);
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetPlantedFeet(*ik), 3u);  // both feet at their standing height
     EXPECT_FLOAT_EQ(ik->GetChainNowRate(0), 1.0f);
     Frames(10);
     EXPECT_NEAR(ik->m_baseOffset.y, 0.0f, 1e-5f);
@@ -235,8 +236,8 @@ TEST_F(ModelIkTest, AFootAboveItsStandingHeightKeepsTheBaseFromRising) {
     // The left foot stands 0.05 above the ground: 5 cm above its standing height, so it is free.
     ik->m_pResJointList[0].baseLocalHeight = 0.05f;
     Frames(1);
-    EXPECT_EQ(ik->GetPlantedFeet(), 2u);
-    EXPECT_EQ(ik->GetUsedFeet(), 3u);
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetPlantedFeet(*ik), 2u);
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetUsedFeet(*ik), 3u);
     Frames(5);
     EXPECT_EQ(ik->m_baseOffset.y, 0.0f);
 }
@@ -277,7 +278,7 @@ TEST_F(ModelIkTest, ThePivotFootTurnsThePositionAboutThePlantedFoot) {
     EXPECT_FALSE(ik->GetPivotFootPosition(&p, 1.0f));  // no frame yet: the object's position
     EXPECT_EQ(p.x, 0.0f);
     Frames(1);
-    ASSERT_EQ(ik->GetUsedFeet(), 1u);
+    ASSERT_EQ(vesk::gmdCObjModelIKPeek::GetUsedFeet(*ik), 1u);
     ik->m_constraintFootRate = 0.0f;
     ASSERT_TRUE(ik->GetPivotFootPosition(&p, 0.0f));
     EXPECT_EQ(p.x, 0.0f);
@@ -290,7 +291,7 @@ TEST_F(ModelIkTest, ThePivotFootTurnsThePositionAboutThePlantedFoot) {
     Ground(0.0f, -3.0f, 0.0f);
     m_walker->SetLocalPos(TVector3(0.0f, 0.0f, 0.5f));
     Frames(1);
-    ASSERT_EQ(ik->GetUsedFeet(), 3u);
+    ASSERT_EQ(vesk::gmdCObjModelIKPeek::GetUsedFeet(*ik), 3u);
     EXPECT_FALSE(ik->GetPivotFootPosition(&p, kHalfPi));
     EXPECT_FLOAT_EQ(p.z, 0.5f);
 }
@@ -307,7 +308,7 @@ TEST_F(ModelIkTest, CountsFromDataNeverPassTheArraysAndBadChainsStayInvalid) {
                                            {"m_jointNum", ParamValue::Int(1000)},
                                            {"m_linkPoseNum", ParamValue::Int(7)}});
     ASSERT_NE(ik, nullptr);
-    EXPECT_EQ(ik->GetJointListCapacity(), 32u);  // the chain masks' width
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetJointListCapacity(*ik), 32u);  // the chain masks' width
     EXPECT_EQ(ik->m_jointListNum, 32u);
     EXPECT_EQ(ik->m_jointNum, 6u);
     EXPECT_EQ(ik->m_linkPoseNum, 1u);
@@ -344,7 +345,7 @@ TEST_F(ModelIkTest, AChainWhoseBonesAreNotAParentChainIsNeverSolved) {
     ik->m_pResJoint[4].boneName = "shin_l"_h;  // the right leg's knee is the left one's
     Frames(3);
     EXPECT_EQ(ik->m_enableJointListFlag, 1u);
-    EXPECT_EQ(ik->GetUsedFeet(), 1u);
+    EXPECT_EQ(vesk::gmdCObjModelIKPeek::GetUsedFeet(*ik), 1u);
 }
 
 // The same scene as a whole crowd solved on two job workers gives the inline results.

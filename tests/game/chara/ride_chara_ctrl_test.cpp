@@ -15,6 +15,7 @@
 #include "engine/object/component_type.h"
 #include "engine/physics/ray_query.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/movement/ride_chara_ctrl_peek.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -71,7 +72,7 @@ TEST(RideCharaCtrlSettings, ShipAndAirshipTablesKeepTheirOrderAndDefaultsAndShar
     // Before the vehicle's resource settings come in.
     EXPECT_EQ(air.GetSpeedMax(), 0.0f);
     EXPECT_FALSE(air.IsDash());
-    EXPECT_FLOAT_EQ(air.GetSpeedFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::RideCharaCtrlBasePeek::GetSpeedFactor(air), 1.0f);
     // The base's ride operations, which neither vehicle changes unless it has its own.
     CRideCharaCtrlBase base;
     const TVector3 a(0.0f, 0.0f, 0.0f), b(0.0f, 0.0f, -5.0f);

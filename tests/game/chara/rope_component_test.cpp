@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/hash.h"
-#include "engine/object/component_type.h"
 #include "engine/app/frame_loop.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/bone_pose.h"
+#include "engine/object/component_type.h"
 #include "engine/object/property/param_value.h"
 #include "engine/object/property/property.h"
 #include "game/chara/chara_mot_event.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/chara/rope_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -100,21 +101,23 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
     EXPECT_TRUE(rope->IsInTypeList());
     Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(3)), RopeRec("SetupGroundInfoNum"_h, ParamValue::Int(2))});
     ASSERT_NE(rope->GetKeyInfo(), nullptr);
-    ASSERT_NE(rope->GetGroundInfo(), nullptr);
+    ASSERT_NE(vesk::RopeComponentPeek::GetGroundInfo(*rope), nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(rope->GetKeyInfo()) % 16, 0u);
-    EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
-    EXPECT_EQ(rope->GetGroundInfoNum(), 2u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 3u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfoNum(*rope), 2u);
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rope->GetKeyInfo()[i].limitRot, -1.0f);
         EXPECT_EQ(rope->GetKeyInfo()[i].limitRotZ, -1.0f);
         EXPECT_EQ(rope->GetKeyInfo()[i].boneIndex, 0xFFFF);
     }
-    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].boneIndex, 0xFFFF);
-    for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].parentEntry, 0xFFFF);
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[i].boneIndex, 0xFFFF);
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[i].parentEntry, 0xFFFF);
     // A second set-up of an array does nothing.
     Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(5))});
-    EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
-    EXPECT_EQ(rope->GetKeyInfoCapacity(), 3u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 3u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoCapacity(*rope), 3u);
 
     // Elements are written through their own tables; one past the count is not reached.
     Apply({RopeRec("m_keyInfo"_h, ParamValue::Int(0), 2, 1), RopeRec("boneNameCrc"_h, ParamValue::UInt("tail_1"_h)),
@@ -123,7 +126,7 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
            RopeRec("weight"_h, ParamValue::Float(9.0f)), RopeRec("m_globalWeight"_h, ParamValue::Float(0.75f))});
     EXPECT_EQ(rope->GetKeyInfo()[1].boneNameCrc, "tail_1"_h);
     EXPECT_FLOAT_EQ(rope->GetKeyInfo()[1].weight, 0.25f);
-    EXPECT_FLOAT_EQ(rope->GetGroundInfo()[1].height, 0.3f);
+    EXPECT_FLOAT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[1].height, 0.3f);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_NE(rope->GetKeyInfo()[i].weight, 9.0f) << i;
     EXPECT_FLOAT_EQ(rope->m_globalWeight, 0.75f);
     // The array pointer itself takes no value from data.
@@ -135,18 +138,18 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
 TEST_F(RopeComponentTest, ACountWrittenByDataNeverPassesItsArray) {
     // Before the set-up there is nothing to count.
     Apply({RopeRec("m_keyInfoNum"_h, ParamValue::Int(40)), RopeRec("m_groundInfoNum"_h, ParamValue::Int(7))});
-    EXPECT_EQ(rope->GetKeyInfoNum(), 0u);
-    EXPECT_EQ(rope->GetGroundInfoNum(), 0u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 0u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfoNum(*rope), 0u);
     Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(2)), RopeRec("m_keyInfoNum"_h, ParamValue::Int(40)),
            RopeRec("SetupGroundInfoNum"_h, ParamValue::Int(4)), RopeRec("m_groundInfoNum"_h, ParamValue::Int(1))});
-    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);  // clamped
-    EXPECT_EQ(rope->GetGroundInfoNum(), 1u);  // a lower count is taken
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 2u);  // clamped
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfoNum(*rope), 1u);  // a lower count is taken
     // An element past the lowered count is out of reach, and comes back with the count.
     Apply({RopeRec("m_groundInfo"_h, ParamValue::Int(0), 1, 2), RopeRec("gravity"_h, ParamValue::Float(3.0f))});
-    EXPECT_EQ(rope->GetGroundInfo()[2].gravity, 0.0f);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[2].gravity, 0.0f);
     Apply({RopeRec("m_groundInfoNum"_h, ParamValue::Int(4)), RopeRec("m_groundInfo"_h, ParamValue::Int(0), 1, 2),
            RopeRec("gravity"_h, ParamValue::Float(3.0f))});
-    EXPECT_FLOAT_EQ(rope->GetGroundInfo()[2].gravity, 3.0f);
+    EXPECT_FLOAT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[2].gravity, 3.0f);
     // Set-ups that take nothing.
     CRopeComponent other;
     EXPECT_FALSE(other.SetupKeyInfo(0));
@@ -182,7 +185,7 @@ protected:
         for (int i = 0; i < count; ++i) varo::RunFrame(1.0f / 60.0f);
     }
     varo::TVector3 Stored(uint16_t bone) const {
-        const varo::TVector4& p = rope->GetStoredPositions()[bone];
+        const varo::TVector4& p = vesk::RopeComponentPeek::GetStoredPositions(*rope)[bone];
         return varo::TVector3(p.x, p.y, p.z);
     }
     void Roll(float angle) {
@@ -197,7 +200,7 @@ TEST_F(RopeChainTest, TheFirstFrameBuildsTheChainsBelowTheKeyBonesAndSkipsMissin
     ASSERT_TRUE(rope->IsReady());
     EXPECT_EQ(rope->GetKeyInfo()[0].boneIndex, 0);
     EXPECT_EQ(rope->GetKeyInfo()[1].boneIndex, 0xFFFF);
-    ASSERT_EQ(rope->GetChainCount(), 3);
+    ASSERT_EQ(vesk::RopeComponentPeek::GetChainCount(*rope), 3);
     for (uint16_t i = 0; i < 3; ++i) {
         EXPECT_EQ(rope->GetChainBone(i), i + 1);
         EXPECT_EQ(rope->GetChainKey(i), 0);
@@ -250,17 +253,17 @@ TEST_F(RopeChainTest, ABoneUnderTheGroundIsLiftedByTheRateOfItsDepth) {
               plat::physics::FilterData{0x1, 0, 0, 0});  // top at -1.5
     rope->GetKeyInfo()[0].weight = 1.0f;
     ASSERT_TRUE(rope->SetupGroundInfo(1));
-    rope->GetGroundInfo()[0].boneNameCrc = "c"_h;
-    rope->GetGroundInfo()[0].height = 0.2f;
+    vesk::RopeComponentPeek::GetGroundInfo(*rope)[0].boneNameCrc = "c"_h;
+    vesk::RopeComponentPeek::GetGroundInfo(*rope)[0].height = 0.2f;
     rope->m_isSetGround = true;
     rope->m_groundIntpRate = 0.5f;
     Frames(1);
     ASSERT_TRUE(rope->IsReady());
-    EXPECT_EQ(rope->GetGroundInfo()[0].boneIndex, 3);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[0].boneIndex, 3);
     Frames(1);
     // c hangs at -3, 1.5 under the ground: it rises by (0.2 + 1.5) * 0.5.
-    EXPECT_EQ(rope->GetGroundInfo()[0].grounded, 1);
-    EXPECT_NEAR(rope->GetGroundInfo()[0].groundHeight, -1.5f, 1e-3f);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetGroundInfo(*rope)[0].grounded, 1);
+    EXPECT_NEAR(vesk::RopeComponentPeek::GetGroundInfo(*rope)[0].groundHeight, -1.5f, 1e-3f);
     EXPECT_NEAR(Stored(3).y, -3.0f + 0.85f, 2e-3f);
     EXPECT_NEAR(Stored(2).y, -2.0f, 1e-4f);  // b is no ground bone
 }

@@ -12,6 +12,7 @@
 #include "game/collision/col_info.h"
 #include "game/collision/col_pair_tests.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/collision/col_info_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -113,7 +114,7 @@ protected:
 };
 
 TEST_F(ColListTest, RegistrationGivesHandleChainAndCopiedFields) {
-    EXPECT_TRUE(m_list.IsHitTestEnabled());
+    EXPECT_TRUE(vesk::ColInfoListPeek::IsHitTestEnabled(m_list));
     std::vector<HIT_COL_REGIST_INFO> records = {ColBox(10, 1, 2), ColBox(11, 1, 2), ColBox(12, 1, 2)};
     records[1].shapeKind = kColCapsule;
     records[1].capsuleTestOverride = &ColTestPair;

@@ -24,6 +24,11 @@
 #include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/engine/camera/camera_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_event_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_offset_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_super_saiyan_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -145,7 +150,7 @@ TEST_F(CameraCtrlCommands, TheCameraValuesAreReadAndSet) {
     EXPECT_EQ(camera.GetRef().x, 5.0f);
     camera.UpdateProjection();
     EXPECT_EQ(Run("CMND_CAM_SET_CAM_FOV", ", 0.5"), "true");
-    EXPECT_TRUE(camera.IsProjectionDirty());
+    EXPECT_TRUE(varo::CameraPeek::IsProjectionDirty(camera));
     EXPECT_EQ(Run("CMND_CAM_GET_CAM_FOV"), "0.5");
     EXPECT_EQ(Run("CMND_CAM_SET_CAM_ROLL", ", 0.25"), "true");
     EXPECT_EQ(Run("CMND_CAM_GET_CAM_ROLL"), "0.25");
@@ -179,17 +184,17 @@ TEST_F(CameraCtrlCommands, BattleAndChaseSettingsTakeTheirOptionalArguments) {
     ASSERT_NE(battle, nullptr);
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_REF_LENGTH", ", 3"), "false");
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_REF_LENGTH", ", 3, 8"), "true");
-    EXPECT_EQ(battle->GetMinLength(), 3.0f);
-    EXPECT_EQ(battle->GetMaxLength(), 8.0f);
-    const float rate = battle->GetRefPointRate();
-    const float maxLength = battle->GetRefPointMaxLength();
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetMinLength(*battle), 3.0f);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetMaxLength(*battle), 8.0f);
+    const float rate = vesk::CameraCtrlBattlePeek::GetRefPointRate(*battle);
+    const float maxLength = vesk::CameraCtrlBattlePeek::GetRefPointMaxLength(*battle);
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_REF_PARAM", ", 1.5, 0.9"), "true");  // a lone second value is ignored
-    EXPECT_EQ(battle->GetRefOffsetY(), 1.5f);
-    EXPECT_EQ(battle->GetRefPointRate(), rate);
-    EXPECT_EQ(battle->GetRefPointMaxLength(), maxLength);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetRefOffsetY(*battle), 1.5f);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetRefPointRate(*battle), rate);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetRefPointMaxLength(*battle), maxLength);
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_REF_PARAM", ", 1, 0.5, 4"), "true");
-    EXPECT_EQ(battle->GetRefPointRate(), 0.5f);
-    EXPECT_EQ(battle->GetRefPointMaxLength(), 4.0f);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetRefPointRate(*battle), 0.5f);
+    EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetRefPointMaxLength(*battle), 4.0f);
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_REF_PARAM"), "false");
     EXPECT_EQ(Run("CMND_BATTLE_CAM_SET_LIMIT_ROT_X", ", 190, -180"), "true");
     EXPECT_NEAR(battle->GetRotMinX(), -170.0f * 0.017453292f, 1e-5f);
@@ -215,7 +220,7 @@ TEST_F(CameraCtrlCommands, EventTargetsTakeARateOfOneWhenNoneIsGiven) {
     EXPECT_EQ(Run("CMND_EVENT_CAM_SET_POS", ", 1, 2"), "false");
     EXPECT_EQ(Run("CMND_EVENT_CAM_SET_POS", ", 1, 2, 3, 0.25"), "true");
     EXPECT_EQ(event->GetEyeTarget().z, 3.0f);
-    EXPECT_EQ(event->GetEyeRate(), 0.25f);
+    EXPECT_EQ(vesk::CameraCtrlEventPeek::GetEyeRate(*event), 0.25f);
     EXPECT_EQ(Run("CMND_EVENT_CAM_SET_REF", ", 4, 5, 6"), "true");
     EXPECT_EQ(Run("CMND_EVENT_CAM_SET_ROLL", ", 0.1"), "true");
     EXPECT_EQ(Run("CMND_EVENT_CAM_SET_FOV"), "false");
@@ -233,7 +238,7 @@ TEST_F(CameraCtrlCommands, OffsetsPlayOffTheRailAndHoldWhileTheyRun) {
     auto* offset = Registered<CCameraCtrlOffset>(4);
     ASSERT_NE(offset, nullptr);
     EXPECT_EQ(Run("CMND_OFFSET_CAM_HOLD", ", 1"), "false") << "nothing running";
-    EXPECT_FALSE(offset->IsHoldActive());
+    EXPECT_FALSE(vesk::CameraCtrlOffsetPeek::IsHoldActive(*offset));
     const std::string play = ", 2, 0.1, 0.5, 1, 1, 0.5, 1";
     EXPECT_EQ(Run("CMND_OFFSET_CAM_PLAY", ", 2, 0.1, 0.5, 1, 1, 0.5"), "false");
     StartWorld();
@@ -245,7 +250,7 @@ TEST_F(CameraCtrlCommands, OffsetsPlayOffTheRailAndHoldWhileTheyRun) {
     EXPECT_FLOAT_EQ(offset->GetRemaining(2), 2.0f);
     EXPECT_EQ(Run("CMND_OFFSET_CAM_HOLD", ", -1"), "true");
     EXPECT_EQ(offset->GetHoldTime(), 4294967296.0f);
-    EXPECT_TRUE(offset->IsHoldActive());
+    EXPECT_TRUE(vesk::CameraCtrlOffsetPeek::IsHoldActive(*offset));
     EXPECT_EQ(Run("CMND_OFFSET_CAM_HOLD"), "true");
     EXPECT_EQ(offset->GetHoldTime(), 0.0f);
     // A lower priority than the running one is not taken.
@@ -264,8 +269,8 @@ TEST_F(CameraCtrlCommands, TheSuperCameraIsPreparedKeyedAndThenRun) {
     EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN"), "false");
     EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN", ", 77, 1.5, 2"), "true");
     EXPECT_FALSE(shot->GetEnable()) << "waits for the end command";
-    EXPECT_EQ(shot->GetTargetOffset().y, 1.5f);
-    EXPECT_EQ(shot->GetFrameMode(), 2u);
+    EXPECT_EQ(vesk::CameraCtrlSuperSaiyanPeek::GetTargetOffset(*shot).y, 1.5f);
+    EXPECT_EQ(vesk::CameraCtrlSuperSaiyanPeek::GetFrameMode(*shot), 2u);
     EXPECT_TRUE(world->GetCameraFlags().railOff);
     const std::string key = ", 3, 90, 180, 0, 1, 2, 0";
     EXPECT_EQ(Run("CMND_SAIYA_CAM_PARAM", ", 0, 5, 90, 30, 60, 10, 2"), "false") << "seven arguments";
@@ -284,13 +289,13 @@ TEST_F(CameraCtrlCommands, TheSuperCameraIsPreparedKeyedAndThenRun) {
     EXPECT_EQ(Run("CMND_SAIYA_CAM_PARAM", ", 1, 5, 0, 0, 60, 0, 1, 0"), "true");
     EXPECT_FALSE(shot->GetKey(1)->set);
     EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN", ", 78, 9"), "true");
-    EXPECT_EQ(shot->GetTargetOffset().y, 1.5f);
+    EXPECT_EQ(vesk::CameraCtrlSuperSaiyanPeek::GetTargetOffset(*shot).y, 1.5f);
     // In a battle an id whose object is not on the field prepares the shot all the same.
     shot->SetEnable(false);
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
     EXPECT_EQ(Run("CMND_SAIYA_CAM_BEGIN", ", 79, 3"), "true");
-    EXPECT_EQ(shot->GetTargetOffset().y, 3.0f);
+    EXPECT_EQ(vesk::CameraCtrlSuperSaiyanPeek::GetTargetOffset(*shot).y, 3.0f);
     SetBattleManager(before);
 }
 

@@ -30,6 +30,9 @@
 #include "game/world/objects/map_object_manager.h"
 #include "tests/engine/camera/camera_fixture.h"
 #include "tests/support/camera_ctrl_fix_pos_peek.h"
+#include "tests/support/peek/engine/camera/camera_anime_ctrl_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_event_peek.h"
 
 namespace vesk {
 namespace {
@@ -186,7 +189,7 @@ TEST_F(EventCameraCmds, APresetPlacesTheShotAroundTheTurnedAndMirroredBase) {
     EXPECT_NEAR(event->GetEyeTarget().x, 1.0f, 1e-4f);
     EXPECT_NEAR(event->GetEyeTarget().z, 10.0f, 1e-4f);
     EXPECT_FLOAT_EQ(event->GetRollTarget(), 0.1f);
-    EXPECT_EQ(event->GetFramingMode(), 2u);
+    EXPECT_EQ(vesk::CameraCtrlEventPeek::GetFramingMode(*event), 2u);
     EXPECT_TRUE(varo::TakeCameraCutFlag());
     EXPECT_EQ(player.GetMoves().GetCount(), 0u);
 
@@ -288,12 +291,12 @@ TEST_F(EventCameraCmds, TheCameraAnimationIsPlayedByNameFromItsSet) {
     EXPECT_FALSE(anime->GetEnable());
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("pan"), I(1)})), kEventResultDone);
     EXPECT_TRUE(anime->GetEnable());
-    EXPECT_EQ(anime->GetAnimeIndex(), anime->FindAnime("pan"_h));
-    EXPECT_EQ(anime->GetAttr(), 1);
+    EXPECT_EQ(varo::CameraAnimeCtrlPeek::GetAnimeIndex(*anime), anime->FindAnime("pan"_h));
+    EXPECT_EQ(varo::CameraAnimeCtrlPeek::GetAttr(*anime), 1);
     EXPECT_FLOAT_EQ(anime->GetFrame(), 10.0f);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("tilt"), I(0)})), kEventResultDone);
-    EXPECT_EQ(anime->GetAnimeIndex(), anime->FindAnime("pan"_h));
-    EXPECT_EQ(anime->GetAttr(), 1);
+    EXPECT_EQ(varo::CameraAnimeCtrlPeek::GetAnimeIndex(*anime), anime->FindAnime("pan"_h));
+    EXPECT_EQ(varo::CameraAnimeCtrlPeek::GetAttr(*anime), 1);
     anime->SetResource(nullptr);
     varo::SetCameraAnimeAccess(previousAccess);
 }
@@ -343,13 +346,13 @@ TEST_F(EventCameraCmds, TheFixedChaseAndShakeControllersTakeTheirValues) {
     Run(Cmd("CMND_EV_ENABLE_CAMERA_CHASE"_h, {}));
     EXPECT_TRUE(chase->GetEnable());
     Run(Cmd("CMND_EV_SET_LOCK_CHASE_CAMERA"_h, {}));
-    EXPECT_TRUE(chase->GetLockMove());
+    EXPECT_TRUE(vesk::CameraCtrlChasePeek::GetLockMove(*chase));
 
     // Near and far: the event camera's target; another controller's name changes nothing.
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_NEAR"_h, {T("CCameraCtrlEvent"), F(0.3f)})), kEventResultDone);
-    EXPECT_FLOAT_EQ(event->GetNearTarget(), 0.3f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlEventPeek::GetNearTarget(*event), 0.3f);
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_FAR"_h, {T("CCameraCtrlChase"), F(900)})), kEventResultDone);
-    EXPECT_FLOAT_EQ(event->GetFarTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlEventPeek::GetFarTarget(*event), 0.0f);
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_NEAR"_h, {T(""), F(1)})), kEventResultRefused);
 
     // More than seven shake arguments send nothing; a preset starts the shake; skipping gives 3.

@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
-#include "engine/object/class_registry.h"
-#include "engine/file/file_access.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -29,6 +29,7 @@
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_entry_table.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/movie_writer.h"
@@ -190,8 +191,8 @@ TEST_F(EventCaptureMovieCommands, TheSoundUpdateRunsBothReEvaluationsAndKeepsThe
     EXPECT_EQ(sound.GetPlayCount(), 0u);
     sound.ForceSoundUpdate();
     EXPECT_EQ(sound.GetPlayCount(), 2u);
-    EXPECT_EQ(sound.GetLastPlay().soundId, static_cast<uint32_t>("ev_ambient"_h));
-    EXPECT_EQ(sound.GetLastPlay().params.playWhileFadedOut, 1);  // forced
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, static_cast<uint32_t>("ev_ambient"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.playWhileFadedOut, 1);  // forced
     EXPECT_EQ(sound.m_bgmUpdateSuppressed, 1);
     EXPECT_EQ(sound.m_areaSoundUpdateSuppressed, 1);
 }

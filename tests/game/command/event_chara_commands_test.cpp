@@ -18,23 +18,24 @@
 #include "game/chara/action/easy_action_player.h"
 #include "game/chara/action/event_action_sets.h"
 #include "game/chara/mapobject/map_object_build.h"
+#include "game/command/event/event_chara_access.h"
 #include "game/data/chara/chara_config.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/events/event_data_config.h"
-#include "game/save/game_data_container.h"
-#include "game/command/event/event_chara_access.h"
 #include "game/event/event_action_lists.h"
-#include "game/field/npc/npc_controller.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "game/field/npc/npc_controller.h"
+#include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/system/seam.h"
+#include "tests/support/peek/game/event/event_player_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -117,9 +118,9 @@ TEST_F(EventCharaCmds, TalkLayersTakeTheirDefaultsAndTheSyncSlotsClear) {
     EXPECT_EQ(talk->layers[2].request.motionId, 0u);
 
     EXPECT_EQ(Run(Cmd("CMND_EV_ADD_SYNC_TALKER"_h, {T("hero")})), kEventResultDone);
-    EXPECT_EQ(player.GetFacialSyncCount(), 1u);
+    EXPECT_EQ(vesk::EventPlayerPeek::GetFacialSyncCount(player), 1u);
     EXPECT_EQ(Run(Cmd("CMND_EV_RESET_SYNC_TALKER"_h, {})), kEventResultDone);
-    EXPECT_EQ(player.GetFacialSyncCount(), 0u);
+    EXPECT_EQ(vesk::EventPlayerPeek::GetFacialSyncCount(player), 0u);
 }
 
 TEST_F(EventCharaCmds, TheNextMotionIsKeptFromATrackAndEndedByTheDetailedMotion) {

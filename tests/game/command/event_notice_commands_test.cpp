@@ -22,9 +22,9 @@
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/light/light_globals.h"
+#include "game/menu/books/menu_tutorial.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/books/menu_tutorial.h"
 #include "game/save/access/quest_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
@@ -33,6 +33,7 @@
 #include "game/world/scene_state_trg.h"
 #include "game/world/tutorial_queue.h"
 #include "tests/game/map/fake_effects.h"
+#include "tests/support/peek/game/world/tutorial_queue_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -158,7 +159,7 @@ TEST_F(EventNoticeCommands, ThePendingTutorialHoldsTheEventInMenuModeUntilItsScr
     ASSERT_TRUE(m_world->GetTutorialQueue().SetPending(kWindow));
     Load({tutorial, EvNoticeCmd("CMND_EV_SET_JUMP_TAG"_h, {}, 1.0f)});
     Frame();
-    EXPECT_EQ(m_world->GetTutorialQueue().GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(m_world->GetTutorialQueue()), 0u);
     EXPECT_TRUE(m_track.IsHeld());
     CMenuTutorial* screen = FindTutorialScreen(CMenuTutorial::kName);
     ASSERT_NE(screen, nullptr);

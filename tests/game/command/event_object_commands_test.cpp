@@ -12,35 +12,36 @@
 #include <vector>
 
 #include "engine/app/global_state_flags.h"
-#include "engine/foundation/registration.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "game/chara/mapobject/map_object_build.h"
 #include "game/data/effects/eff_chr_always_config.h"
-#include "game/field/behavior/behavior_world.h"
-#include "game/field/npc/npc_controller.h"
-#include "game/effect/chr_always_eff.h"
-#include "game/map/arrangement/map_object_properties.h"
-#include "game/model/model_controller.h"
-#include "game/world/map/map_entry_table.h"
-#include "game/world/map/map_events.h"
-#include "game/data/events/event_resource_config.h"
 #include "game/data/effects/effect_config.h"
+#include "game/data/events/event_resource_config.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/field/behavior/behavior_world.h"
+#include "game/field/npc/npc_controller.h"
+#include "game/map/arrangement/map_object_properties.h"
+#include "game/model/model_controller.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/map/map_events.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_attach_state.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/sound/motion_sound_component.h"
+#include "tests/support/peek/game/effect/chr_always_eff_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -342,10 +343,10 @@ TEST_F(EventObjectModelCmds, LevelOfDetailCullingAndAlwaysOnEffectsGoToTheCharac
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHR_ALWAYS_EFFECT"_h, {T("hero"), T("aura")})), kEventResultDone);
     CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(object);
     ASSERT_NE(always, nullptr);
-    EXPECT_EQ(always->GetDefinitionsA(), &aura);
+    EXPECT_EQ(vesk::ChrAlwaysEffComponentPeek::GetDefinitionsA(*always), &aura);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHR_ALWAYS_EFFECT"_h, {T("hero"), T("no_such_set")})), kEventResultDone);
     EXPECT_EQ(FindChrAlwaysEffComponent(object), always);  // the same component, set up again
-    EXPECT_EQ(always->GetDefinitionsA(), nullptr);
+    EXPECT_EQ(vesk::ChrAlwaysEffComponentPeek::GetDefinitionsA(*always), nullptr);
     for (const EventCommand& bad : {Cmd("CMND_EV_SET_CHR_ALWAYS_EFFECT"_h, {T("hero")}),
                                     Cmd("CMND_EV_SET_CHR_ALWAYS_EFFECT"_h, {T("hero"), T("")}),
                                     Cmd("CMND_EV_SET_CHR_ALWAYS_EFFECT"_h, {T("nobody"), T("aura")})})

@@ -17,11 +17,12 @@
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
-#include "game/menu/windows/event_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/windows/event_menu.h"
 #include "game/object/property_values.h"
 #include "tests/support/menu_screen_world.h"
+#include "tests/support/peek/game/menu/windows/event_menu_peek.h"
 
 namespace vesk {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(EventOnePictureCommands, APathGetsItsChapterAndIsHashedByItsFileName) {
         EXPECT_FALSE(menu->HasPicture()) << bad;
     }
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {OpT("ev/<CHAPTER>/pic_<CHAPTER>.q7tx")}), kEventResultDone);
-    EXPECT_EQ(menu->GetPictureHash(), "pic_03.q7tx"_h);
+    EXPECT_EQ(vesk::MenuEventMenuPeek::GetPictureHash(*menu), "pic_03.q7tx"_h);
     EXPECT_EQ(menu->GetState(), CMenuEventMenu::kLoading);
     const varo::CResTexture* texture = PictureResource("pic_03.q7tx"_h);
     ASSERT_NE(texture, nullptr);

@@ -12,35 +12,36 @@
 #include <string>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/text/text_chars.h"
 #include "engine/menu/menu_object.h"
-#include "engine/script/obj_lua.h"
-#include "engine/script/res_script_kinds.h"
 #include "engine/object/script_set_desc.h"
 #include "engine/script/lua_script_set.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/data/dungeon/random_dungeon_env_config.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/field/npc/npc_controller.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/gimmicks/map_gimmick_manager.h"
-#include "game/menu/windows/caption_menu.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/windows/caption_menu.h"
 #include "game/menu/windows/menu_talk_win.h"
 #include "game/object/property_values.h"
-#include "game/data/events/npc_talk_config.h"
-#include "game/data/dungeon/random_dungeon_env_config.h"
-#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/npc_state_lists.h"
-#include "game/field/npc/npc_controller.h"
 #include "game/world/event_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -624,7 +625,7 @@ TEST_F(EventTalkFlowCommands, AnNpcTalkShowsThePartnersTextAndMarksBothSidesUnti
     Frame();
     EXPECT_TRUE(m_track.IsEnded());
     EXPECT_EQ(npcs.GetTalkNpcId(), 0x4321u);
-    EXPECT_FALSE(npcs.IsTalkActive());
+    EXPECT_FALSE(vesk::CharaNpcControllerPeek::IsTalkActive(npcs));
     EXPECT_EQ(Global("calls"), "");
 
     row.textId = 77;
@@ -632,7 +633,7 @@ TEST_F(EventTalkFlowCommands, AnNpcTalkShowsThePartnersTextAndMarksBothSidesUnti
     Frame();
     EXPECT_EQ(Global("calls"), "setup;text:77;notice;");
     EXPECT_TRUE(m_track.IsHeld());
-    EXPECT_TRUE(npcs.IsTalkActive());
+    EXPECT_TRUE(vesk::CharaNpcControllerPeek::IsTalkActive(npcs));
     EXPECT_EQ(leader.inTalk, 1);
     SetGlobal("talkEnd", 1);
     Frame();

@@ -23,6 +23,7 @@
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "tests/support/peek/game/event/event_player_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -76,7 +77,7 @@ TEST_F(EventTalkerScreenCommands, ATalkerWithoutARunningEventIsNoCharacter) {
     SetEventPlayer(&idle);
     Run("CMND_REGISTER_EV_TALKER", ", 77");
     EXPECT_EQ(First(), 0.0);
-    EXPECT_EQ(idle.GetTalkerCount(), 0u);
+    EXPECT_EQ(vesk::EventPlayerPeek::GetTalkerCount(idle), 0u);
     SetEventPlayer(nullptr);
 }
 

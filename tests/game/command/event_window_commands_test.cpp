@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
@@ -26,6 +26,8 @@
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/trigger_scripts.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -196,7 +198,7 @@ TEST_F(EventWindowCommands, APlainMessageTakesItsFourWordsAndHoldsUntilTheWindow
                   {varo::ParamValue::Text("sys_msg"), varo::ParamValue::Int(4), varo::ParamValue::Text("who")}));
     Frame();
     ASSERT_TRUE(m_window->IsWindowOpen());
-    EXPECT_TRUE(m_window->IsSingle());
+    EXPECT_TRUE(vesk::MenuGeneralWindowPeek::IsSingle(*m_window));
     // A hash reaches the script as a signed word read back through a float: compared to 512.
     EXPECT_NEAR(WindowArg(1), static_cast<double>(static_cast<int32_t>("sys_msg"_h)), 512.0);
     EXPECT_EQ(WindowArg(4), 4);
@@ -232,15 +234,15 @@ TEST_F(EventWindowCommands, TheScriptsQuestionFiresTheirTriggerWithTheAnswer) {
     Load(EvWinCmd("CMND_EV_VIEW_WINDOW_INFO_SELECT"_h, {}));
     Frame();
     ASSERT_TRUE(m_window->IsWindowOpen());
-    EXPECT_FALSE(m_window->IsSingle());
+    EXPECT_FALSE(vesk::MenuGeneralWindowPeek::IsSingle(*m_window));
     EXPECT_EQ(WindowArg(1), 31);
     ExpectHeldOnTheWindow();
     Frame();
-    EXPECT_EQ(runner.GetRingCount(), 0u);  // no answer yet
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(runner), 0u);  // no answer yet
     CloseWindow();  // closed without a choice: the first answer
     Frame();
     ExpectPastTheWindow();
-    ASSERT_EQ(runner.GetRingCount(), 1u);
+    ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(runner), 1u);
     EXPECT_EQ(runner.GetRingEntry(0).kind, 63);
     EXPECT_EQ(runner.GetRingEntry(0).id, 4242u);
     EXPECT_EQ(runner.GetRingEntry(0).argument, static_cast<uint32_t>("sel_0"_h));

@@ -23,6 +23,7 @@
 #include "game/world/game_world.h"
 #include "tests/engine/camera/camera_fixture.h"
 #include "tests/support/name_hash.h"
+#include "tests/support/peek/game/camera/camera_ctrl_event_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -231,7 +232,7 @@ TEST_F(EventCameraCommands, PositionReferenceAndEnableWriteTheEventCamera) {
     EXPECT_TRUE(lua.Run("CMND_EVENT_CAMERA_SET_POS", ", 1, 2, 3"));
     EXPECT_EQ(event->GetActive(), CCameraCtrlEvent::kBitEye);
     EXPECT_FLOAT_EQ(event->GetEyeTarget().z, 3.0f);
-    EXPECT_FLOAT_EQ(event->GetEyeRate(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlEventPeek::GetEyeRate(*event), 1.0f);
     EXPECT_TRUE(lua.Run("CMND_EVENT_CAMERA_SET_REF", ", 4, 5, 6"));
     EXPECT_EQ(event->GetActive(), CCameraCtrlEvent::kBitEye | CCameraCtrlEvent::kBitRef);
     EXPECT_FLOAT_EQ(event->GetRefTarget().x, 4.0f);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
@@ -20,6 +20,8 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/windows/menu_general_window.h"
+#include "tests/support/peek/game/menu/common_menu_peek.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -178,7 +180,7 @@ TEST_F(GeneralWindowCommands, OpenFillsTheMessageWithItsDefaultsAndTheResultRead
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", ", false, 5, 6"), "true");
     Frames(3);
     ASSERT_TRUE(window->IsWindowOpen());
-    EXPECT_TRUE(window->IsSingle());
+    EXPECT_TRUE(vesk::MenuGeneralWindowPeek::IsSingle(*window));
     EXPECT_EQ(WindowArg(1), 5);  // text id
     EXPECT_EQ(WindowArg(4), 6);  // value 1
     EXPECT_EQ(WindowArg(5), 0);  // value 2
@@ -197,7 +199,7 @@ TEST_F(GeneralWindowCommands, OpenFillsTheMessageWithItsDefaultsAndTheResultRead
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", ", true, 5, 6, 7, 0, 1"), "true");
     Frames(3);
     ASSERT_TRUE(window->IsWindowOpen());
-    EXPECT_FALSE(window->IsSingle());
+    EXPECT_FALSE(vesk::MenuGeneralWindowPeek::IsSingle(*window));
     // Value 7: the owner (the script's number read back through a float: compared to 512).
     EXPECT_NEAR(static_cast<double>(static_cast<uint32_t>(static_cast<int64_t>(WindowArg(11)))),
                 static_cast<double>("owner_menu"_h), 512.0);
@@ -308,13 +310,16 @@ TEST_F(GeneralWindowCommands, TheCommonMenuArgumentPutsTheBackgroundBehindTheOpe
     EXPECT_FALSE(IsCommonMenuBackgroundOpen());
     FinishClose();
     ASSERT_FALSE(window->IsWindowOpen());
-    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()), 0u);
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", head + "true"), "true");
     ASSERT_TRUE(window->IsWindowOpen());
     EXPECT_TRUE(IsCommonMenuBackgroundOpen());
-    EXPECT_EQ(GetCommonMenu()->GetBackground(GetCommonMenu()->GetBackgroundCount() - 1).drawPriority,
-              static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetDrawPriority()) - 1);
-    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 1u);
+    EXPECT_EQ(
+        GetCommonMenu()
+            ->GetBackground(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()) - 1)
+            .drawPriority,
+        static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetDrawPriority()) - 1);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()), 1u);
     Frames(3);
     FinishClose();
     ASSERT_FALSE(window->IsWindowOpen());
@@ -324,7 +329,8 @@ TEST_F(GeneralWindowCommands, TheCommonMenuArgumentPutsTheBackgroundBehindTheOpe
     const std::string layer = std::to_string("owner_layer"_h);
     EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN_APPEND", ", true, " + layer + ", 0, 3, 11, 12, true"), "true");
     ASSERT_TRUE(window->IsWindowOpen());
-    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 2u) << "the append form asks for it too";
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()), 2u)
+        << "the append form asks for it too";
 }
 
 // The locator form finds its layer in the menu of argument 5, else in the script's owner; too few

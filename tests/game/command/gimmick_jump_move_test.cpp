@@ -11,11 +11,12 @@
 #include "engine/object/class_registry.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
-#include "game/chara/chara_collision.h"
 #include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/movement/move_points.h"
 #include "game/command/gimmick/lua_command_gimmick.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -223,7 +224,7 @@ TEST_F(GimmickJumpMoveCommands, HeldSpeedForcedJumpAndBlowOff) {
     ASSERT_NE(action, nullptr);
     Object(own).components.action = action;
     EXPECT_EQ(Call("GimSetDamageReaction", ", " + std::to_string(other)), "true");
-    ASSERT_EQ(action->GetHitReactionCount(), 1u);
+    ASSERT_EQ(vesk::CharaActionPeek::GetHitReactionCount(*action), 1u);
     const HitReactionRequest& blow = *action->GetHitReaction(0);
     EXPECT_EQ(blow.damageLevel, 4);
     EXPECT_EQ(blow.directionMode, 1u);
@@ -231,7 +232,8 @@ TEST_F(GimmickJumpMoveCommands, HeldSpeedForcedJumpAndBlowOff) {
     EXPECT_EQ(blow.reactionKind, 1);
     Object(own).position.z = 0.0f;
     for (uint32_t i = 1; i < CCharaAction::kHitReactionCapacity + 2; ++i) Call("GimSetDamageReaction", "");
-    EXPECT_EQ(action->GetHitReactionCount(), CCharaAction::kHitReactionCapacity);  // full: dropped
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(*action),
+              CCharaAction::kHitReactionCapacity);  // full: dropped
     EXPECT_EQ(action->GetHitReaction(1)->hitZ, -1.0f);
     Object(own).components.action = nullptr;
 }

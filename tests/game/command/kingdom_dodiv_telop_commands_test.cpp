@@ -13,6 +13,7 @@
 #include "game/menu/game_screens.h"
 #include "game/save/flags/flag_queries.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -76,25 +77,25 @@ TEST_F(KingdomDodivTelopTest, TreesArePassedOrShownInTurn) {
     const uint32_t count2 = "flg_itemcount_eichi"_h;
     SetGlobalByteFlag(&count2, 1);
     EXPECT_EQ(Run(), "true");  // the item table is not ready: nothing changes
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 0);
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 0);
     Items().m_lists.important.Init(&m_key, 1);  // school 1's key item only
     Items().MarkLoaded(nullptr, 0);
     EXPECT_EQ(Run(), "true");  // school 0 is closed: passed
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 1);
     EXPECT_EQ(Run(), "true");  // its telop is asked for; the school waits for the telop's end
     EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 3);
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
-    EXPECT_TRUE(laboratory.IsBackgroundPushed());
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 1);
+    EXPECT_TRUE(vesk::MenuKingdomLaboratoryPeek::IsBackgroundPushed(laboratory));
     EXPECT_EQ(Run(), "true");  // shown already: passed
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 2);
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 2);
     EXPECT_EQ(Run(), "true");  // school 2 changed, but the table has no key item of it: passed
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 3);
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 3);
     EXPECT_EQ(Byte("flg_changed_gokuipoint_eichi"), 0);  // nothing shown, nothing recorded
-    EXPECT_TRUE(laboratory.IsBackgroundPushed());
+    EXPECT_TRUE(vesk::MenuKingdomLaboratoryPeek::IsBackgroundPushed(laboratory));
     EXPECT_EQ(Run(), "true");  // the sequence is over: the background goes, and it stays over
-    EXPECT_FALSE(laboratory.IsBackgroundPushed());
+    EXPECT_FALSE(vesk::MenuKingdomLaboratoryPeek::IsBackgroundPushed(laboratory));
     EXPECT_EQ(Run(), "true");
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 3);
+    EXPECT_EQ(vesk::MenuKingdomLaboratoryPeek::GetDodivTelopStep(laboratory), 3);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include "engine/menu/menu_object.h"
 #include "game/command/kingdom/lua_command_kingdom.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/kingdom/menu_kingdom.h"
 #include "game/menu/kingdom/kingdom_menus.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 #include "game/save/kingdom/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/kingdom/menu_kingdom_peek.h"
 
 namespace vesk {
 namespace {
@@ -61,10 +62,10 @@ TEST_F(KingdomJumpCommandsTest, TheJumpWindowsYesRecordsTheOfferedBuilding) {
     // No window screen is open here, so the window stays shut; its answer still names the
     // building it was asked for.
     OnKingdomBuildingJumpWindowClosed(1, nullptr);  // no
-    EXPECT_FALSE(kingdom.IsReturnToFree());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsReturnToFree(kingdom));
     EXPECT_EQ(kingdom.GetRequests().focus, 0);
     OnKingdomBuildingJumpWindowClosed(0, nullptr);  // yes
-    EXPECT_TRUE(kingdom.IsReturnToFree());
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsReturnToFree(kingdom));
     EXPECT_EQ(kingdom.GetRequests().focus, static_cast<int32_t>(lab.value));
 }
 

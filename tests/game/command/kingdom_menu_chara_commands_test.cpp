@@ -16,6 +16,7 @@
 #include "game/menu/kingdom/kingdom_presentations.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -183,14 +184,16 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesIt
         desk.UpdateHostInGroup(varo::CalcNameHash(c.group));
         desk.UpdateHostInGroup(varo::CalcNameHash(c.group));
         if (c.charaId == 0) {
-            EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing) << "chosen again next frame";
+            EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk),
+                      CMenuGeneralReception::kHostChoosing)
+                << "chosen again next frame";
             EXPECT_EQ(desk.m_charaHandle, 0u);
             EXPECT_EQ(desk.m_hostCharaId, 0u);
             EXPECT_FALSE(desk.PlayHostAction(10));
             continue;
         }
         // Its model never loads here: the desk waits for it with one host, not a new one a frame.
-        EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk), CMenuGeneralReception::kHostLoading);
         EXPECT_EQ(desk.m_hostCharaId, c.charaId);
         varo::CObject* object = varo::FindObjectBySearchHandle(desk.m_charaHandle);
         ASSERT_NE(object, nullptr);
@@ -230,16 +233,17 @@ TEST_F(KingdomMenuCharaCommands, TheDeskReleasesItsHostWhenNoGroupIsOpenAndChoos
     CMenuGeneralReception desk;
     desk.m_layerModelHeapId = kArea;
     desk.UpdateHostInGroup(0);
-    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing) << "nothing to release";
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk), CMenuGeneralReception::kHostChoosing)
+        << "nothing to release";
     desk.UpdateHostInGroup("music_top"_h);
     varo::CObject* first = varo::FindObjectBySearchHandle(desk.m_charaHandle);
     ASSERT_NE(first, nullptr);
     desk.UpdateHostInGroup(0);
     EXPECT_NE(first->GetFlags() & varo::kObjectPendingDelete, 0);
     EXPECT_EQ(desk.m_charaHandle, 0u);
-    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing);
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk), CMenuGeneralReception::kHostChoosing);
     desk.UpdateHostInGroup("disenchant_top"_h);
-    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk), CMenuGeneralReception::kHostLoading);
     EXPECT_EQ(desk.m_hostCharaId, static_cast<uint32_t>("nc00440"_h));
     varo::CObject* second = varo::FindObjectBySearchHandle(desk.m_charaHandle);
     ASSERT_NE(second, nullptr);
@@ -250,7 +254,7 @@ TEST_F(KingdomMenuCharaCommands, TheDeskReleasesItsHostWhenNoGroupIsOpenAndChoos
     const uint32_t kept = desk.m_charaHandle = bare->GetSearchHandle();
     desk.UpdateHostInGroup(0);
     EXPECT_EQ(desk.m_charaHandle, kept);
-    EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(desk), CMenuGeneralReception::kHostLoading);
     EXPECT_EQ(bare->GetFlags() & varo::kObjectPendingDelete, 0);
     desk.m_charaHandle = second->GetSearchHandle();
     desk.Term();
@@ -297,23 +301,31 @@ TEST_F(KingdomMenuCharaCommands, TheDeskHandsOverToTheFacilityItsGroupAndTypeNam
         CKingdomMenuChara3D* host = desk.GetHost();
         ASSERT_NE(host, nullptr);
         desk.UpdateSubmenuInGroup("music_top"_h);
-        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverIdle) << "no end notice asked for one";
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHandOverState(desk),
+                  CMenuGeneralReception::kHandOverIdle)
+            << "no end notice asked for one";
         desk.m_endArg = true;
         desk.UpdateSubmenuInGroup("music_top"_h);
-        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverOpen);
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHandOverState(desk),
+                  CMenuGeneralReception::kHandOverOpen);
         EXPECT_FALSE(desk.m_endArg) << "taken";
         desk.UpdateSubmenuInGroup("music_top"_h);
         EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.2f) << "the host leaves before the music menu comes";
-        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverWaitRunning);
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHandOverState(desk),
+                  CMenuGeneralReception::kHandOverWaitRunning);
         desk.UpdateSubmenuInGroup("music_top"_h);
-        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverWaitRunning) << "no menu runs here";
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHandOverState(desk),
+                  CMenuGeneralReception::kHandOverWaitRunning)
+            << "no menu runs here";
     }
     {
         CMenuGeneralReception desk;
         desk.m_endArg = true;
         desk.UpdateSubmenuInGroup("kingdom_top"_h);
         desk.UpdateSubmenuInGroup("kingdom_top"_h);
-        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverIdle) << "nothing to wait for";
+        EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHandOverState(desk),
+                  CMenuGeneralReception::kHandOverIdle)
+            << "nothing to wait for";
     }
     CMenuGeneralReception::SetCookHostReaction(false);
     const struct {

@@ -11,6 +11,7 @@
 #include "game/menu/game_screens.h"
 #include "game/object/property_values.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -64,15 +65,15 @@ TEST_F(KingdomMenuCommandsTest, TheLaboratoryCommandsWorkOnlyFromTheLaboratory) 
     lua.SetMenuObj(laboratory.m_menuId);
     EXPECT_EQ(Run("CMND_SET_LABO_TOP_IDX", ", 258"), "true");  // the low byte
     EXPECT_EQ(Run("CMND_GET_LABO_TOP_IDX"), "2");
-    EXPECT_FALSE(laboratory.IsTelopClosePending());
+    EXPECT_FALSE(vesk::MenuKingdomLaboratoryPeek::IsTelopClosePending(laboratory));
     EXPECT_EQ(Run("CMND_CLOSE_LABO_TELOP_LAYER"), "true");
-    EXPECT_TRUE(laboratory.IsTelopClosePending());
+    EXPECT_TRUE(vesk::MenuKingdomLaboratoryPeek::IsTelopClosePending(laboratory));
     laboratory.Step();  // no telop layer remembered: nothing to wait for
-    EXPECT_FALSE(laboratory.IsTelopClosePending());
+    EXPECT_FALSE(vesk::MenuKingdomLaboratoryPeek::IsTelopClosePending(laboratory));
     EXPECT_FALSE(laboratory.OpenTelopLayers(0, "telop_b"_h));  // both layers are needed
     EXPECT_EQ(Run("CMND_CLOSE_LABO_TELOP_LAYER"), "true");
     EXPECT_TRUE(laboratory.OpenTelopLayers("telop_a"_h, "telop_b"_h));  // opening again ends the close wait
-    EXPECT_FALSE(laboratory.IsTelopClosePending());
+    EXPECT_FALSE(vesk::MenuKingdomLaboratoryPeek::IsTelopClosePending(laboratory));
 }
 
 TEST_F(KingdomMenuCommandsTest, TheGameOverChoiceIsStoredOnlyFromItsScreen) {

@@ -4,6 +4,7 @@
 #include "game/command/menu/lua_command_menu.h"
 #include "game/event/event_player.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/event/event_player_peek.h"
 
 namespace vesk {
 namespace {
@@ -15,9 +16,9 @@ TEST(MenuEventSkipCommand, RequestsTheSkipOfTheEventPlayer) {
     EXPECT_EQ(runner.Run("CMND_EVENT_SKIP"), "true");
     CEventPlayer player;
     SetEventPlayer(&player);
-    EXPECT_FALSE(player.IsSkipRequested());
+    EXPECT_FALSE(vesk::EventPlayerPeek::IsSkipRequested(player));
     EXPECT_EQ(runner.Run("CMND_EVENT_SKIP"), "true");
-    EXPECT_TRUE(player.IsSkipRequested());
+    EXPECT_TRUE(vesk::EventPlayerPeek::IsSkipRequested(player));
     SetEventPlayer(previous);
 }
 

@@ -13,6 +13,7 @@
 #include "game/menu/map/menu_map.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/engine/menu/menu_list_view_peek.h"
 
 namespace vesk {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(MenuGameMapCommands, ListCursorDecideSlotsAndRedraw) {
         EXPECT_EQ(runner.Run(command, briefing + briefing), "false") << command << ": no list view";
         EXPECT_EQ(runner.Run(command, briefing + title), "true");
         EXPECT_EQ(list.GetTabIndex(), static_cast<int32_t>(focus)) << command;
-        EXPECT_TRUE(list.IsRedrawForced());
+        EXPECT_TRUE(varo::MenuListViewPeek::IsRedrawForced(list));
         focus = 2;
     }
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SEND_IDX_TO_SLOT", ", 1" + title), "true");

@@ -10,6 +10,7 @@
 #include "game/menu/menu_access.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/common_menu_peek.h"
 
 namespace vesk {
 namespace {
@@ -47,11 +48,11 @@ protected:
 TEST_F(MenuHideBgCommands, SixOpensStackFiveAndTheFifthCloseClosesTheBackground) {
     EXPECT_EQ(lua.Run("CMND_IS_OPEN_HIDE_BG"), "false");
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG"), "true");
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).drawPriority, 29);  // the default, with no owner
     EXPECT_EQ(common->GetBackground(0).ownerScreen, 0u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG", ", 40"), "true");
-    EXPECT_EQ(common->GetBackgroundCount(), 5u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 5u);
     Frames(2);
     EXPECT_EQ(lua.Run("CMND_IS_OPEN_HIDE_BG"), "true");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(lua.Run("CMND_CLOSE_HIDE_BG"), "true");
@@ -60,30 +61,30 @@ TEST_F(MenuHideBgCommands, SixOpensStackFiveAndTheFifthCloseClosesTheBackground)
     EXPECT_EQ(lua.Run("CMND_CLOSE_HIDE_BG"), "true");
     EXPECT_EQ(lua.Run("CMND_IS_OPEN_HIDE_BG"), "false");
     EXPECT_EQ(lua.Run("CMND_CLOSE_HIDE_BG"), "true");  // an empty stack: nothing
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
 
     // Owned by the calling screen: it goes when the screen does.
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG", ", 35, 1"), "true");
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).ownerScreen, "calling_menu"_h);
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 1u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     ASSERT_TRUE(CloseMenuScreen("calling_menu"_h));
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
 }
 
 TEST_F(MenuHideBgCommands, BehindTheModelBothScreensDrawInTheModelPassUntilTheClose) {
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG_BEHIND_MODEL"), "false");  // short
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG_BEHIND_MODEL", ", 45"), "true");
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).drawPriority, 45);
     EXPECT_EQ(PriorityOf(*common, "cmn_bg"_h), 1);
     EXPECT_EQ(PriorityOf(*caller, "window"_h), 1);
 
     // An explicit false keeps the common menu's priority; the caller's goes back.
     EXPECT_EQ(lua.Run("CMND_CLOSE_HIDE_BG_BEHIND_MODEL", ", false"), "true");
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
     EXPECT_EQ(PriorityOf(*common, "cmn_bg"_h), 1);
     EXPECT_EQ(PriorityOf(*caller, "window"_h), 0);
     EXPECT_EQ(lua.Run("CMND_RESTORE_DRAW_TYPE_HIDE_BG"), "true");

@@ -7,10 +7,11 @@
 #include "game/command/menu/lua_command_menu.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/game_screens.h"
-#include "game/menu/town/menu_quest_list.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/town/menu_quest_list.h"
 #include "game/save/game_data_container.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/town/menu_quest_list_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -78,12 +79,12 @@ TEST(QuestBoardPresets, TheLayerScriptsPresetTheListOfTheBoard) {
     for (int i = 0; i < 3; ++i) ASSERT_NE(screen->AddLayerObject(0x45), nullptr);
     screen->FindLayerObject(0x45, 2)->m_listView = &list;
     screen->OnOpenLayer(0x45, 1);
-    EXPECT_EQ(list.GetListType(), CMenuQuestListView::kListLog);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetListType(list), CMenuQuestListView::kListLog);
     screen->OnOpenLayer(0x45, 2);
-    EXPECT_EQ(list.GetListType(), CMenuQuestListView::kListBoard);
-    EXPECT_EQ(list.GetSlotType(), 2);
-    EXPECT_EQ(list.GetZaduzoravMenuType(), CMenuQuestListView::kBoardScout);
-    EXPECT_EQ(list.GetLayerNames().info, varo::ConstCrc32("quest_info_normal_t"));
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetListType(list), CMenuQuestListView::kListBoard);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetSlotType(list), 2);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetZaduzoravMenuType(list), CMenuQuestListView::kBoardScout);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetLayerNames(list).info, varo::ConstCrc32("quest_info_normal_t"));
     screen->FindLayerObject(0x45, 2)->m_listView = nullptr;
     DestroyMenuController();
 }

@@ -14,19 +14,20 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/fighters/battle_chara_data.h"
-#include "game/chara/chara_collision.h"
 #include "game/chara/action/chara_ctrl_action.h"
-#include "game/chara/look/chara_facial.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/look/chara_facial.h"
 #include "game/command/general/lua_command_general.h"
-#include "game/event/event_player.h"
 #include "game/data/chara/chara_tables.h"
+#include "game/event/event_player.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/party/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/party/player_control.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -270,21 +271,21 @@ TEST_F(SceneCharaCommands, WarpsCollisionAndFallRateGoToTheRecordAndItsBody) {
     Object(handle).position = varo::TVector3(4.0f, 5.0f, 6.0f);
     Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", false");
     EXPECT_FALSE(body.GetEnable());
-    EXPECT_FALSE(body.IsWarpRequested());
+    EXPECT_FALSE(vesk::CharaCollisionPeek::IsWarpRequested(body));
     EXPECT_EQ(Object(handle).flags1, kMapObjectContact);  // the contact bit only with argument 3
     Run("CMND_SET_SCN_CHARA_COL", Arg(handle) + ", true");
     EXPECT_TRUE(body.GetEnable());
-    EXPECT_TRUE(body.IsWarpRequested());
-    EXPECT_FLOAT_EQ(body.GetWarpPosition().y, 5.0f);
+    EXPECT_TRUE(vesk::CharaCollisionPeek::IsWarpRequested(body));
+    EXPECT_FLOAT_EQ(vesk::CharaCollisionPeek::GetWarpPosition(body).y, 5.0f);
     ASSERT_EQ(Run("CMND_SET_SCN_CHARA_COL", Arg(stale) + ", true"), 1);
     EXPECT_FALSE(Bool(1));
 
     ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(handle) + ", 0.25"), 1);
     EXPECT_TRUE(Bool(1));
-    EXPECT_FLOAT_EQ(body.GetGravityScale(), 0.25f);
+    EXPECT_FLOAT_EQ(vesk::CharaCollisionPeek::GetGravityScale(body), 0.25f);
     ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(handle) + ", 0/0"), 1);
     EXPECT_FALSE(Bool(1));
-    EXPECT_FLOAT_EQ(body.GetGravityScale(), 0.25f);
+    EXPECT_FLOAT_EQ(vesk::CharaCollisionPeek::GetGravityScale(body), 0.25f);
     ASSERT_EQ(Run("CMND_SET_CHARA_GRAVITY_RATE", Arg(stale) + ", 2"), 1);
     EXPECT_FALSE(Bool(1));
     Object(handle).components.collision = nullptr;

@@ -25,6 +25,7 @@
 #include "game/sound/game_sound_manager.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -63,14 +64,14 @@ TEST_F(SoundEffectCommands, LifeAndFadePlaysAndTheHoldOfAPlay) {
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     ASSERT_TRUE(sound.Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
     EXPECT_EQ(Run("CMND_SND_PLAY_ENABLE_LIFE", ", 5"), "0");  // no bank holds the cue
-    EXPECT_EQ(sound.GetLastPlay().soundId, 5u);
-    EXPECT_EQ(sound.GetLastPlay().params.timedStop, 1u);
-    EXPECT_EQ(sound.GetLastPlay().params.playWhileFadedOut, 0u);
-    EXPECT_EQ(sound.GetLastPlay().params.volume, 1.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, 5u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.timedStop, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.playWhileFadedOut, 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.volume, 1.0f);
     EXPECT_EQ(Run("CMND_SND_PLAY_ENABLE_FADE", ", 6"), "0");
-    EXPECT_EQ(sound.GetLastPlay().soundId, 6u);
-    EXPECT_EQ(sound.GetLastPlay().params.timedStop, 0u);
-    EXPECT_EQ(sound.GetLastPlay().params.playWhileFadedOut, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, 6u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.timedStop, 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.playWhileFadedOut, 1u);
     // A play that has ended is held without complaint; handle 0 is refused.
     EXPECT_EQ(Run("CMND_SND_HOLD", ", 999, 2"), "true");
     EXPECT_EQ(Run("CMND_SND_HOLD", ", 0"), "false");

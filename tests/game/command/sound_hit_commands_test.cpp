@@ -11,6 +11,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/command/general/lua_command_general.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -74,14 +75,14 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     const std::vector<double> plain = Call("CMND_SND_PLAY", ", 5");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0], 0.0);  // no bank holds the cue
-    EXPECT_EQ(sound.GetLastPlay().soundId, 5u);
-    EXPECT_EQ(sound.GetLastPlay().params.volume, 1.0f);
-    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, 5u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.volume, 1.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 0u);
     // Two arguments: the cue plays as one source at (x, 0, 0).
     const std::vector<double> placed = Call("CMND_SND_PLAY", ", 6, 7");
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(sound.GetLastPlay().soundId, 6u);
-    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, 6u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);
     EXPECT_EQ(sound.GetLastPoint(0).position.x, 7.0f);
     EXPECT_EQ(sound.GetLastPoint(0).position.y, 0.0f);
     EXPECT_EQ(sound.GetLastPoint(0).position.z, 0.0f);
@@ -89,7 +90,7 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     for (const char* command : {"CMND_SND_PAUSE", "CMND_SND_RESUME", "CMND_SND_STOP"})
         EXPECT_EQ(Call(command, ", 999"), std::vector<double>({1.0})) << command;
     EXPECT_EQ(Call("CMND_SND_IS_PLAYING", ", 999"), std::vector<double>({0.0}));
-    EXPECT_EQ(sound.GetLastStopped(), 999u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), 999u);
     sound.m_bgmHold = 1;
     EXPECT_EQ(Call("CMND_SND_BGM_UPDATE", ""), std::vector<double>({1.0}));
     EXPECT_EQ(sound.m_bgmHold, 0);

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_text_component.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/command/general/lua_command_general.h"
@@ -26,9 +29,7 @@
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/party/player_control.h"
-#include "engine/file/res_text.h"
-#include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/text/menu_text_component.h"
+#include "tests/support/peek/game/menu/windows/menu_talk_win_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -196,7 +197,7 @@ TEST_F(TalkWindowCommands, ARunIsStoredThenOpenedByTheWindowsNextStep) {
     EXPECT_FLOAT_EQ(window->GetStoredRequest().duration, 3.0f);  // auto-advance keeps the default
     window->Step();
     EXPECT_EQ(window->GetStoredRequest().textId, 99u);
-    EXPECT_FLOAT_EQ(window->GetDurationInUse(), 3.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuTalkWinPeek::GetDurationInUse(*window), 3.0f);
     SetKnob(*window, "closeEnd", 1);
     window->Step();
     EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_IS_CLOSED", ""), "true");

@@ -18,6 +18,7 @@
 #include "game/data/battle/act_cfg.h"
 #include "game/data/battle/act_condition.h"
 #include "game/data/chara/res_action_kinds.h"
+#include "tests/support/peek/game/data/battle/act_cfg_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -123,7 +124,7 @@ TEST_F(ActCfgLoadTest, ADerivedSetArrivingFirstCompletesOnTheRetryAndLooksUpInIt
     // The base is listed but not loaded: the derived set reads its records and waits.
     EXPECT_FALSE(Complete(derived, derivedImage));
     EXPECT_TRUE(derived->IsLoaded());
-    EXPECT_FALSE(derived->IsMerged());
+    EXPECT_FALSE(vesk::ActCfgPeek::IsMerged(*derived));
     EXPECT_EQ(derived->GetParams().maxMoveLevel, 3);
     EXPECT_EQ(derived->FindBasicAct(kActIdStand, nullptr), nullptr);  // no base held yet
 
@@ -134,7 +135,7 @@ TEST_F(ActCfgLoadTest, ADerivedSetArrivingFirstCompletesOnTheRetryAndLooksUpInIt
 
     // The retry: only the base is looked at again; the records are not read a second time.
     ASSERT_TRUE(Complete(derived, derivedImage));
-    EXPECT_TRUE(derived->IsMerged());
+    EXPECT_TRUE(vesk::ActCfgPeek::IsMerged(*derived));
     EXPECT_EQ(derived->GetBase(), base);
     EXPECT_EQ(derived->m_actions.GetCount(), 1);
     EXPECT_EQ(derived->CountBasicActs(), 4u);

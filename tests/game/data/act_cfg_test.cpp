@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/resource_lists.h"
 #include "engine/config/cfg_format.h"
 #include "engine/config/param_cursor.h"
-#include "engine/app/resource_lists.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
 #include "game/data/chara/res_action_kinds.h"
-#include "engine/foundation/hash.h"
+#include "tests/support/peek/game/data/battle/act_cfg_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -918,9 +919,9 @@ TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {
         SCOPED_TRACE(c.what);
         CActCfg derived;
         c.file(derived.m_settings);
-        EXPECT_FALSE(derived.IsMerged());
+        EXPECT_FALSE(vesk::ActCfgPeek::IsMerged(derived));
         derived.MergeBaseParams(base);
-        EXPECT_TRUE(derived.IsMerged());
+        EXPECT_TRUE(vesk::ActCfgPeek::IsMerged(derived));
         c.check(derived.m_settings);
     }
 }
@@ -929,7 +930,7 @@ TEST(ActCfgMerge, AMissingBaseLeavesTheSetUnmergedAndNoBaseCountsAsMerged) {
     CActCfg derived("merge_derived"_h);
     derived.m_baseActCfg = "merge_base_absent"_h;
     EXPECT_FALSE(derived.TryMergeBase());  // no such base: not merged, asked again later
-    EXPECT_FALSE(derived.IsMerged());
+    EXPECT_FALSE(vesk::ActCfgPeek::IsMerged(derived));
     CActCfg alone("merge_alone"_h);
     EXPECT_TRUE(alone.TryMergeBase());  // no base at all counts as merged
 }

@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/battle/battle_config.h"
 #include "game/data/sort_index_stack.h"
+#include "tests/support/peek/game/data/effects/eff_chr_always_config_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -167,7 +168,7 @@ TEST_F(EffChrAlwaysFile, EntriesSlotMaskKindsAndDefault) {
     EXPECT_EQ(define->entries.Data()[3].mode, 0u);
     EXPECT_EQ(define->entries.Data()[4].mode, 2u);
 
-    const EffChrAlwaysDefine* fallback = table.GetDefaultDefine();
+    const EffChrAlwaysDefine* fallback = vesk::GDSEffChrAlwaysPeek::GetDefaultDefine(table);
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback, table.FindEffChrAlwaysRecord(varo::ConstCrc32("Default")));
     EXPECT_EQ(fallback->entries.Data()[0].value3, 20 + GDSEffChrAlways::kDefaultMark);
@@ -205,7 +206,7 @@ TEST_F(EffChrAlwaysFile, ReferencesTakenAndDroppedPerDefinition) {
     const varo::EFFECT_MANAGER_STARTUP startup{&recorder, nullptr};
     varo::SetEffectManagerStartup(&startup);
     varo::StartEffectManager(1, 1, 1);
-    GDSEffChrAlways::RequestDefineEffects(table.GetDefaultDefine());
+    GDSEffChrAlways::RequestDefineEffects(vesk::GDSEffChrAlwaysPeek::GetDefaultDefine(table));
     GDSEffChrAlways::ReleaseDefineEffects(table.FindEffChrAlwaysRecord(77));
     GDSEffChrAlways::RequestDefineEffects(nullptr);
     EXPECT_EQ(recorder.taken, (std::vector<uint32_t>{902}));
@@ -231,7 +232,7 @@ TEST_F(EffChrAlwaysFile, BadEntriesAndFilesLeaveNothingBehind) {
     ASSERT_NE(table.FindEffChrAlwaysRecord(5), nullptr);
     ASSERT_EQ(table.FindEffChrAlwaysRecord(5)->entries.GetCount(), 1u);
     EXPECT_EQ(table.FindEffChrAlwaysRecord(5)->entries.Data()[0].slot, 7);
-    EXPECT_EQ(table.GetDefaultDefine(), nullptr);
+    EXPECT_EQ(vesk::GDSEffChrAlwaysPeek::GetDefaultDefine(table), nullptr);
     table.Release();
     EXPECT_EQ(table.FindEffChrAlwaysRecord(5), nullptr);
 
@@ -241,7 +242,7 @@ TEST_F(EffChrAlwaysFile, BadEntriesAndFilesLeaveNothingBehind) {
     EXPECT_FALSE(LoadInto(table, AlwaysFile(), cut));
     EXPECT_FALSE(table.IsLoaded());
     ASSERT_TRUE(LoadInto(table, AlwaysFile()));
-    EXPECT_NE(table.GetDefaultDefine(), nullptr);
+    EXPECT_NE(vesk::GDSEffChrAlwaysPeek::GetDefaultDefine(table), nullptr);
 }
 
 }  // namespace

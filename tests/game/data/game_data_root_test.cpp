@@ -12,6 +12,7 @@
 #include "engine/file/registered_resource.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
+#include "tests/support/peek/game/data/game_data_root_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -51,7 +52,7 @@ TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
     const varo::CResData* last = varo::FindResource("RES_DATA_MULTI_NAME(EventMotByLanguage, 3)"_h);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last, m_root.m_eventMotions[3]);
-    EXPECT_EQ(*m_registry.GetElementAt(m_root.GetLastBoundIndex()), last);
+    EXPECT_EQ(*m_registry.GetElementAt(vesk::GameDataRootPeek::GetLastBoundIndex(m_root)), last);
     EXPECT_STREQ(GetEventResourceName(1, 2), "RES_DATA_MULTI_NAME(EventText, 2)");
 
     // Fixed slots: "ItemConfig" is slot 33, "LocalityConfig" the last.

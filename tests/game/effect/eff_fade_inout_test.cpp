@@ -19,12 +19,13 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/render_event.h"
-#include "engine/render/res_texture.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/render/res_texture.h"
 #include "game/data/effects/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
+#include "tests/support/peek/game/effect/eff_fade_inout_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -176,13 +177,13 @@ TEST_F(EffFadeInOutTest, AfterItsDelayTheFadeRampsAddsItsHeldEffectAndLetsItGoAt
     EXPECT_FALSE(target->HasFlag(varo::kObjectDisplay));
     for (int i = 0; i < 3; ++i) Step(0.1f);
     EXPECT_NEAR(fade->m_time_cnt, 0.05f, 1e-5f);  // the third frame ran 0.05 s past the delay
-    EXPECT_NEAR(fade->GetRamp1(), 0.05f, 1e-5f);
+    EXPECT_NEAR(vesk::EffFadeInOutComponentPeek::GetRamp1(*fade), 0.05f, 1e-5f);
     EXPECT_NEAR(fade->GetProgress(), 0.05f, 1e-5f);
     EXPECT_TRUE(effects.played.empty());
     for (int i = 0; i < 4; ++i) Step(0.1f);  // past 0.4 s
     ASSERT_EQ(effects.played.size(), 1u);
     EXPECT_EQ(effects.played[0], 0xE7u);
-    const uint32_t added = fade->GetAddedEffectHandle();
+    const uint32_t added = vesk::EffFadeInOutComponentPeek::GetAddedEffectHandle(*fade);
     varo::CObject* effect = effects.GetEffectObject(added);
     ASSERT_NE(effect, nullptr);
     // The target has no "head": the first node of its skeleton, and it has none.
@@ -194,17 +195,17 @@ TEST_F(EffFadeInOutTest, AfterItsDelayTheFadeRampsAddsItsHeldEffectAndLetsItGoAt
     EXPECT_TRUE(target->HasFlag(varo::kObjectDisplay));
     for (int i = 0; i < 6 && !fade->IsFadeEnd(); ++i) Step(0.1f);
     EXPECT_TRUE(fade->IsFadeEnd());
-    EXPECT_EQ(fade->GetRamp1(), 1.0f);
+    EXPECT_EQ(vesk::EffFadeInOutComponentPeek::GetRamp1(*fade), 1.0f);
     EXPECT_EQ(fade->GetProgress(), 0.0f);
-    EXPECT_EQ(fade->GetAddedEffectHandle(), 0u);
+    EXPECT_EQ(vesk::EffFadeInOutComponentPeek::GetAddedEffectHandle(*fade), 0u);
     // The effect gone mid-fade is simply forgotten.
     fade->Setup(target->GetNameCrc(), target->GetSearchHandle(), "FadeIn"_h, 0.0f);
     ASSERT_TRUE(fade->Start());
     for (int i = 0; i < 5; ++i) Step(0.1f);
-    ASSERT_NE(fade->GetAddedEffectHandle(), 0u);
-    effects.instances.erase(fade->GetAddedEffectHandle());
+    ASSERT_NE(vesk::EffFadeInOutComponentPeek::GetAddedEffectHandle(*fade), 0u);
+    effects.instances.erase(vesk::EffFadeInOutComponentPeek::GetAddedEffectHandle(*fade));
     Step(0.1f);
-    EXPECT_EQ(fade->GetAddedEffectHandle(), 0u);
+    EXPECT_EQ(vesk::EffFadeInOutComponentPeek::GetAddedEffectHandle(*fade), 0u);
 }
 
 // The fade object's model draws the target's model data through the dissolve draw, at the set's
@@ -232,7 +233,7 @@ TEST_F(EffFadeInOutTest, TheFadeObjectsModelDrawsTheTargetsAtTheSetsPriority) {
     dissolve->SetTimes(0.1f, 1.0f);
     dissolve->UpdatePhase02();
     dissolve->UpdatePhase08();
-    EXPECT_EQ(dissolve->GetDrawCopy().drawn, 0);
+    EXPECT_EQ(vesk::EffFadeInOutComponentPeek::GetDrawCopy(*dissolve).drawn, 0);
     varo::MODEL_RENDER_EVENT event;
     EXPECT_FALSE(CEffFadeInOutComponent::DrawFade(model, &event));
     EXPECT_EQ(event.drawOff, 1);

@@ -12,6 +12,7 @@
 #include "game/effect/effect_global_param.h"
 #include "game/map/map_wind_manager.h"
 #include "tests/support/one_map_actors.h"
+#include "tests/support/peek/game/effect/effect_controllers_peek.h"
 
 namespace vesk {
 namespace {
@@ -104,7 +105,7 @@ TEST(GameEffectControllers, TheParticleWindIsSmoothedTowardTheEnvironmentAndDamp
     EXPECT_NEAR(wind.x, (before + 1.5f * (1.0f - 0.992354f)) * 0.969765f, 1e-5f);
     // The input side's value scales it: v = 1 gives g = 1.
     controller.SetSmoothingInput(5.0f);  // kept within [-1, 1]
-    EXPECT_EQ(controller.GetSmoothingInput(), 1.0f);
+    EXPECT_EQ(vesk::ParticleControllerPeek::GetSmoothingInput(controller), 1.0f);
     state = 0;
     ASSERT_TRUE(controller.GetParticleWind(&wind, &query));
     EXPECT_NEAR(wind.x, 2.0f * 1.5f * 0.969765f, 1e-5f);

@@ -12,6 +12,7 @@
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/effect_controllers.h"
+#include "tests/support/peek/game/effect/effect_controllers_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -48,7 +49,8 @@ TEST_F(EffectDrawSetUp, HooksInOrderOnceEachAndTheTextureHeldUntilTeardown) {
     EXPECT_EQ(list.GetHook(0), &CLocusEffectController::DrawHook);
     EXPECT_EQ(list.GetHook(1), &varo::EffectDrawHook);
     EXPECT_EQ(list.GetHook(2), &varo::TrailRibbonHook);
-    varo::CResTexture* locus = GetGameLocusEffectController().GetLocusTexture();
+    varo::CResTexture* locus =
+        vesk::LocusEffectControllerPeek::GetLocusTexture(GetGameLocusEffectController());
     ASSERT_NE(locus, nullptr);
     EXPECT_EQ(locus, m_textures.FindByHash(varo::CalcNameHash(kLocusTexturePath)));
     EXPECT_EQ(locus->GetRefCount(), 1u);
@@ -63,7 +65,7 @@ TEST_F(EffectDrawSetUp, HooksInOrderOnceEachAndTheTextureHeldUntilTeardown) {
     TermEffectDrawHooks();
     TermEffectDrawHooks();
     EXPECT_EQ(locus->GetRefCount(), 0u);
-    EXPECT_EQ(GetGameLocusEffectController().GetLocusTexture(), nullptr);
+    EXPECT_EQ(vesk::LocusEffectControllerPeek::GetLocusTexture(GetGameLocusEffectController()), nullptr);
     EXPECT_FALSE(varo::IsEffectDrawSetUp());
     EXPECT_EQ(varo::GetTrailRibbonList(), nullptr);
 }

@@ -15,13 +15,14 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/render_pipeline.h"
-#include "engine/render/draw/draw_context.h"
 #include "engine/render/device/render_device.h"
+#include "engine/render/draw/draw_context.h"
 #include "engine/render/shader_effect.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/object/object_fixture.h"
-#include "tests/support/one_particle_set.h"
 #include "tests/support/one_map_actors.h"
+#include "tests/support/one_particle_set.h"
+#include "tests/support/peek/game/effect/effect_obj_components_peek.h"
 
 namespace vesk {
 namespace {
@@ -125,10 +126,11 @@ TEST_F(EffectLightDataTest, TheMapLightIsFoundAtTheObjectAndSearchedAgainOnceItH
     const uint16_t a = m_lights.AddLight({&first, 0, varo::CLightData::GetLightDataTypeHash(), 11}, 1);
     m_actors.slot = a;
     light->UpdatePhase04();
-    EXPECT_EQ(light->GetMapLight(), nullptr);  // without the flag nothing is searched
+    EXPECT_EQ(vesk::EffectLightDataPeek::GetMapLight(*light),
+              nullptr);  // without the flag nothing is searched
     light->m_mapLightFlag = 1;
     light->UpdatePhase04();
-    EXPECT_EQ(light->GetMapLight(), &first);
+    EXPECT_EQ(vesk::EffectLightDataPeek::GetMapLight(*light), &first);
     EXPECT_EQ(light->m_mapLightId, 11u);
 
     // Drawn only from the light of the last upload, and only while its slot lived then.
@@ -147,7 +149,7 @@ TEST_F(EffectLightDataTest, TheMapLightIsFoundAtTheObjectAndSearchedAgainOnceItH
     const uint16_t b = m_lights.AddLight({&second, 0, varo::CLightData::GetLightDataTypeHash(), 12}, 1);
     m_actors.slot = b;
     light->UpdatePhase04();
-    EXPECT_EQ(light->GetMapLight(), &second);
+    EXPECT_EQ(vesk::EffectLightDataPeek::GetMapLight(*light), &second);
     EXPECT_EQ(light->m_mapLightId, 12u);
 }
 
@@ -155,13 +157,13 @@ TEST_F(EffectLightDataTest, UploadsAlternateTheBlocksAndDrawsBindThemWithTheTech
     varo::CObject* effect = Make("eff_draw");
     CEffectLightData* light = Light(effect);
     ASSERT_NE(light, nullptr);
-    const varo::CUniformBlock* before = light->GetCurrentBlock();
+    const varo::CUniformBlock* before = vesk::EffectLightDataPeek::GetCurrentBlock(*light);
     ASSERT_NE(before, nullptr);
     ASSERT_TRUE(effect->SendEvent("particleUniBlockUpdate"_h));
-    const varo::CUniformBlock* after = light->GetCurrentBlock();
+    const varo::CUniformBlock* after = vesk::EffectLightDataPeek::GetCurrentBlock(*light);
     EXPECT_NE(after, before);
     ASSERT_TRUE(effect->SendEvent("uniBlockPropUpdate"_h));
-    EXPECT_EQ(light->GetCurrentBlock(), before);
+    EXPECT_EQ(vesk::EffectLightDataPeek::GetCurrentBlock(*light), before);
 
     // The pipeline's light data (its blocks made here) is the default one.
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
@@ -184,7 +186,8 @@ TEST_F(EffectLightDataTest, UploadsAlternateTheBlocksAndDrawsBindThemWithTheTech
     using varo::CDrawContext;
     EXPECT_EQ(Block(CDrawContext::kStageVertex, 6), scene.m_mapLightBlocks.current->GetBuffer());
     EXPECT_EQ(Block(CDrawContext::kStagePixel, 9), scene.m_charaBlocks.current->GetBuffer());
-    EXPECT_EQ(Block(CDrawContext::kStagePixel, 11), light->GetCurrentBlock()->GetBuffer());
+    EXPECT_EQ(Block(CDrawContext::kStagePixel, 11),
+              vesk::EffectLightDataPeek::GetCurrentBlock(*light)->GetBuffer());
     EXPECT_EQ(Slot(CDrawContext::kStagePixel, 12), &pipeline.m_views[13]);
     EXPECT_EQ(m_context.GetTechniqueHash(), "eff_beam"_h);
     EXPECT_EQ(m_context.GetTechniqueVariant(), 3u);  // the sub-index stays

@@ -23,6 +23,8 @@
 #include "game/effect/effect_obj_components.h"
 #include "game/sound/motion_sound_component.h"
 #include "tests/engine/effect/effect_fixture.h"
+#include "tests/support/peek/engine/effect/effect_manager_peek.h"
+#include "tests/support/peek/game/effect/game_effect_manager_peek.h"
 
 namespace vesk {
 namespace {
@@ -41,15 +43,16 @@ TEST_F(GameEffectManagerTest, StartUpCreatesTheFourListsAndPublishesTheManager) 
     InstallGameEffectManager();
     ASSERT_TRUE(varo::StartEffectManager(512, 1024, 512));
     EXPECT_EQ(varo::GetEffectController(), &Manager());
-    EXPECT_EQ(Manager().GetReserveList().GetCapacity(), 512);
-    EXPECT_EQ(Manager().GetLoadList().GetList().GetCapacity(), 16);  // the effect resource list's
-    EXPECT_EQ(Manager().GetWaitPlayList().GetCapacity(), 128);
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetReserveList(Manager()).GetCapacity(), 512);
+    EXPECT_EQ(vesk::EffectManagerPeek::GetLoadList(Manager()).GetList().GetCapacity(),
+              16);  // the effect resource list's
+    EXPECT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).GetCapacity(), 128);
     EXPECT_EQ(Manager().GetResGroupList().GetCapacity(), 1024);
     EXPECT_EQ(Manager().GetCullingManager().GetList().GetCapacity(), 512);
     EXPECT_EQ(Manager().GetFlag(), 1);
     varo::StopEffectManager();
     EXPECT_FALSE(varo::HasEffectController());
-    EXPECT_FALSE(Manager().GetLoadList().GetList().IsCreated());
+    EXPECT_FALSE(vesk::EffectManagerPeek::GetLoadList(Manager()).GetList().IsCreated());
     EXPECT_FALSE(Manager().GetResGroupList().IsCreated());
     varo::StopEffectManager();  // twice is harmless
 }
@@ -61,8 +64,8 @@ TEST_F(GameEffectManagerTest, WithoutAResourceListNoListIsCreatedButTheManagerIs
     EXPECT_FALSE(varo::StartEffectManager(512, 1024, 512));
     varo::TResListRegistry<varo::CResEffectBase>::SetCurrentList(previous);
     EXPECT_EQ(varo::GetEffectController(), &Manager());
-    EXPECT_FALSE(Manager().GetReserveList().IsCreated());
-    EXPECT_FALSE(Manager().GetWaitPlayList().IsCreated());
+    EXPECT_FALSE(varo::EffectManagerDefaultPeek::GetReserveList(Manager()).IsCreated());
+    EXPECT_FALSE(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).IsCreated());
     EXPECT_FALSE(Manager().GetCullingManager().GetList().IsCreated());
 }
 
@@ -70,7 +73,7 @@ TEST_F(GameEffectManagerTest, AFailedBaseInitCreatesNothingElse) {
     m_alloc.SetFailing(true);
     EXPECT_FALSE(InitEffectManager(8, 8, 8));
     m_alloc.SetFailing(false);
-    EXPECT_FALSE(Manager().GetLoadList().GetList().IsCreated());
+    EXPECT_FALSE(vesk::EffectManagerPeek::GetLoadList(Manager()).GetList().IsCreated());
     EXPECT_FALSE(Manager().GetResGroupList().IsCreated());
 }
 
@@ -105,9 +108,9 @@ TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
     varo::EFFECT_PLAY_PARAM p;
     varo::InitEffectPlayParam(&p);
     // The counter runs on over the manager's life (an earlier test may have counted).
-    const uint32_t counted = Manager().GetObjectCounter();
+    const uint32_t counted = varo::EffectManagerDefaultPeek::GetObjectCounter(Manager());
     EXPECT_EQ(Manager().CreateEffect(p), nullptr);
-    EXPECT_EQ(Manager().GetObjectCounter(), counted);  // id 0 does not count
+    EXPECT_EQ(varo::EffectManagerDefaultPeek::GetObjectCounter(Manager()), counted);  // id 0 does not count
     p.effectId = 0x22;
     varo::CEffectObjComponent* plain = Manager().CreateEffect(p);
     ASSERT_NE(plain, nullptr);
@@ -255,14 +258,14 @@ TEST_F(GameEffectManagerTest, TheWaitListIsBusyWhileARegisteredEffectIsNotReady)
     Manager().RegisterWaitPlay(first->GetObject()->GetSearchHandle());
     Manager().RegisterWaitPlay(second->GetObject()->GetSearchHandle());
     Manager().RegisterWaitPlay(0x7FFF1234u);  // no such effect
-    ASSERT_EQ(Manager().GetWaitPlayList().GetCount(), 3);
+    ASSERT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).GetCount(), 3);
     EXPECT_TRUE(Manager().IsWaitPlayBusy());
-    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 2);  // the stale handle went
+    EXPECT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).GetCount(), 2);  // the stale handle went
     first->SetModelReady(true);
     EXPECT_TRUE(Manager().IsWaitPlayBusy());
-    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 1);
+    EXPECT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).GetCount(), 1);
     Manager().ClearWaitPlay();
-    EXPECT_EQ(Manager().GetWaitPlayList().GetCount(), 0);
+    EXPECT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(Manager()).GetCount(), 0);
     EXPECT_FALSE(Manager().IsWaitPlayBusy());
     Manager().Clear();
     Manager().RegisterWaitPlay(1);  // no list: ignored

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
@@ -15,6 +15,7 @@
 #include "engine/object/search_list.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/effect/locus_effect_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -138,7 +139,7 @@ TEST_F(LocusTrailTest, TheCurvesRunThroughTheSamplesAndARecordIsPushedEachFrame)
     for (int frame = 0; frame < 4; ++frame) Frame(0.5f * frame);
     ASSERT_EQ(locus->GetSampleCount(), 4u);
     ASSERT_EQ(locus->GetCurvePointCount(), 3u * 4u + 1u);
-    const varo::TVector4* a = locus->GetCurveA();
+    const varo::TVector4* a = vesk::LocusEffectComponentPeek::GetCurveA(*locus);
     EXPECT_NEAR(a[0].x, 0.0f, 1e-4f);  // oldest first
     EXPECT_NEAR(a[12].x, 1.5f, 1e-4f);
     EXPECT_NEAR(a[6].x, 0.75f, 0.05f);
@@ -157,8 +158,8 @@ TEST_F(LocusTrailTest, TheCurvesRunThroughTheSamplesAndARecordIsPushedEachFrame)
     Frame(0.0f);
     Frame(0.5f);
     ASSERT_EQ(locus->GetCurvePointCount(), 4u);
-    EXPECT_NEAR(locus->GetCurveA()[3].x, 0.5f, 1e-5f);
-    EXPECT_NEAR(locus->GetCurveA()[0].x, 0.125f, 1e-5f);
+    EXPECT_NEAR(vesk::LocusEffectComponentPeek::GetCurveA(*locus)[3].x, 0.5f, 1e-5f);
+    EXPECT_NEAR(vesk::LocusEffectComponentPeek::GetCurveA(*locus)[0].x, 0.125f, 1e-5f);
 }
 
 TEST_F(LocusTrailTest, AnUnfedTrailFadesOverItsVanishTimeOrGoesAtOnceWithoutOne) {

@@ -8,11 +8,12 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/model/anime/animation.h"
-#include "engine/object/property/param_value.h"
 #include "engine/object/object.h"
+#include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/bullets/btl_shake.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/effect/mot_ev_effect_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -170,16 +171,16 @@ TEST_F(MotEvEffectListTest, AMatchingEventRenewsItsRecordAndNamedEventsReachTheL
     varo::gmdCAnimation* effectAnimation = varo::FindAnimation(varo::FindObjectBySearchHandle(handle), true);
     ASSERT_NE(effectAnimation, nullptr);
     EXPECT_TRUE(SendHitStopEvent(owner, 0.2f, 0.5f));
-    EXPECT_FLOAT_EQ(list->GetHitStopTime(), 0.2f);
-    EXPECT_FLOAT_EQ(list->GetHitStopScale(), 0.5f);
+    EXPECT_FLOAT_EQ(vesk::MotEvEffectComponentPeek::GetHitStopTime(*list), 0.2f);
+    EXPECT_FLOAT_EQ(vesk::MotEvEffectComponentPeek::GetHitStopScale(*list), 0.5f);
     EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.2f);
     const varo::ParamValue pair[2] = {varo::ParamValue::Float(0.3f), varo::ParamValue::Int(1)};
     EXPECT_TRUE(owner->SendEvent("HitStop"_h, const_cast<varo::ParamValue*>(pair), 2));
     EXPECT_FLOAT_EQ(effectAnimation->GetHoldTime(), 0.3f);
-    EXPECT_FLOAT_EQ(list->GetHitStopScale(), 1.0f);
+    EXPECT_FLOAT_EQ(vesk::MotEvEffectComponentPeek::GetHitStopScale(*list), 1.0f);
     varo::ParamValue lone = varo::ParamValue::Float(0.9f);
     EXPECT_FALSE(list->OnMessage("HitStop"_h, &lone, 1, nullptr));
-    EXPECT_FLOAT_EQ(list->GetHitStopTime(), 0.3f);
+    EXPECT_FLOAT_EQ(vesk::MotEvEffectComponentPeek::GetHitStopTime(*list), 0.3f);
     MOTEV_EFFECT_INFO synced = Info(6, 0);
     synced.motionSync = 1;
     ASSERT_TRUE(list->AddEffect(synced, Effect("fx2"), 0.0f));

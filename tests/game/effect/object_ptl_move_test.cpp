@@ -20,6 +20,8 @@
 #include "engine/object/object_inline.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/random_channels.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/game/effect/object_ptl_move_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -103,12 +105,12 @@ TEST_F(ObjectPtlMoveTest, WithoutAPathItStaysHiddenUntilTheDefaultFileHasLoaded)
     EXPECT_TRUE(mover->IsStarted());
     EXPECT_TRUE(object->HasFlag(kObjectDisplay));
     EXPECT_EQ(m_set->GetRefCount(), 1u);
-    const TVector3& p = mover->GetParticle().position;
+    const TVector3& p = vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).position;
     EXPECT_EQ(object->GetLocalPos().x, p.x);
     EXPECT_EQ(object->GetLocalPos().y, p.y);
     EXPECT_EQ(object->GetLocalPos().z, p.z);
-    const TVector3& b = mover->GetParticle().baseScale;
-    const TVector3& s = mover->GetParticle().scale;
+    const TVector3& b = vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).baseScale;
+    const TVector3& s = vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).scale;
     EXPECT_EQ(object->GetLocalScale().x, b.x * s.x);
     CObject::Delete(object);
     EXPECT_EQ(m_set->GetRefCount(), 0u);
@@ -126,11 +128,12 @@ TEST_F(ObjectPtlMoveTest, AZeroScaleBecomesTinyAndTheEffectIsHeldWhileTheParticl
     ASSERT_TRUE(mover->IsStarted());
     EXPECT_EQ(object->GetLocalScale().x, 1e-8f);
     EXPECT_EQ(object->GetLocalScale().z, 1e-8f);
-    EXPECT_TRUE(effect->GetHoldFlag());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*effect));
     EXPECT_EQ(effect->GetHoldTime(), 0.0f);
     // Past the particle's life the hold is no longer renewed.
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_GE(mover->GetParticle().age, mover->GetParticle().life);
+    EXPECT_GE(vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).age,
+              vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).life);
 }
 
 // A particle with no life is never held, but its effect is still asked once to end at once.
@@ -147,7 +150,7 @@ TEST_F(ObjectPtlMoveTest, AnEffectWhoseParticleHasNoLifeIsAskedToEndOnce) {
     ASSERT_TRUE(mover->IsStarted());
     mover->SetTimes(0.1f, 1.0f);
     mover->UpdatePhase02();
-    EXPECT_TRUE(effect->GetHoldFlag());
+    EXPECT_TRUE(varo::EffectObjComponentPeek::GetHoldFlag(*effect));
     EXPECT_EQ(effect->GetHoldTime(), 0.0f);
     EXPECT_EQ(mover->m_endRequested, 1);
 }

@@ -30,6 +30,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/effect/add_component.h"
 #include "game/effect/effect_controllers.h"
+#include "tests/support/peek/game/effect/particle_root_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -131,7 +132,7 @@ TEST_F(ParticleRootTest, TheControllerPlaysLoadedSetsOnARootAndOthersOnTheSetCom
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(FindComponent<CParticleSetComponent>(object), nullptr);
     EXPECT_TRUE(root->IsBuilt());
-    EXPECT_EQ(root->GetEmitterCount(), 2u);
+    EXPECT_EQ(vesk::ParticleRootComponentPeek::GetEmitterCount(*root), 2u);
     EXPECT_EQ(m_set->GetRefCount(), 1u);
     auto* monitor = FindComponent<CParticleRootMonitoringComponent>(target);
     ASSERT_NE(monitor, nullptr);
@@ -160,7 +161,7 @@ TEST_F(ParticleRootTest, TheControllerPlaysLoadedSetsOnARootAndOthersOnTheSetCom
     m_alloc.SetFailing(false);
     EXPECT_FALSE(late->IsBuilt());
     EXPECT_TRUE(late->IsReady());
-    EXPECT_EQ(late->GetEmitterCount(), 2u);
+    EXPECT_EQ(vesk::ParticleRootComponentPeek::GetEmitterCount(*late), 2u);
     CObject::Delete(bare);
     EXPECT_EQ(m_set->GetRefCount(), 0u);
 }
@@ -183,7 +184,7 @@ TEST_F(ParticleRootTest, WorkersTheMainThreadAndTheInlinePathStepAlike) {
         ASSERT_NE(root, nullptr);
         for (int i = 0; i < 12; ++i) Frame();
         std::vector<float> seen;
-        for (uint32_t e = 0; e < root->GetEmitterCount(); ++e) {
+        for (uint32_t e = 0; e < vesk::ParticleRootComponentPeek::GetEmitterCount(*root); ++e) {
             const PTL_EMITTER_WORK& work = root->GetEmitter(e)->work;
             EXPECT_GT(work.liveCount, 0u);
             EXPECT_GT(work.drawCount, 0u);

@@ -19,6 +19,7 @@
 #include "game/effect/projection_effect_state.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/effect/proj_eff_data_peek.h"
 
 namespace vesk {
 namespace {
@@ -168,20 +169,21 @@ TEST_F(ProjEffSlopeTest, TheSlopeUnderTheOwnerBlendsInAndSmallChangesDoNotRestar
     data->slantApplyDelayTime = 0.2f;
     data->slantApplyAngle = 10.0f;
     data->UpdateSlant(0.1f);  // the ground's 0.5 differs by more than 10 degrees: the blend restarts
-    EXPECT_NEAR(data->GetSlantTarget(), 0.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(data->GetSlantFactor(), 1.0f);
+    EXPECT_NEAR(vesk::ProjEffDataPeek::GetSlantTarget(*data), 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(vesk::ProjEffDataPeek::GetSlantFactor(*data), 1.0f);
     data->UpdateSlant(0.1f);
-    EXPECT_NEAR(data->GetSlantFactor(), 0.75f, 1e-4f);
+    EXPECT_NEAR(vesk::ProjEffDataPeek::GetSlantFactor(*data), 0.75f, 1e-4f);
     data->ApplySlope(0.45f);  // a change below the angle: a new target, the blend goes on
-    EXPECT_FLOAT_EQ(data->GetSlantTime(), 0.1f);
-    EXPECT_FLOAT_EQ(data->GetSlantTarget(), 0.45f);
+    EXPECT_FLOAT_EQ(vesk::ProjEffDataPeek::GetSlantTime(*data), 0.1f);
+    EXPECT_FLOAT_EQ(vesk::ProjEffDataPeek::GetSlantTarget(*data), 0.45f);
     data->UpdateSlant(0.1f);
-    EXPECT_NEAR(data->GetSlantFactor(), 0.5f, 1e-4f);  // the ground's own value again, blend done
+    EXPECT_NEAR(vesk::ProjEffDataPeek::GetSlantFactor(*data), 0.5f,
+                1e-4f);  // the ground's own value again, blend done
     // Type 1 follows no slope.
     data->effectType = CProjEffData::kScreenSpaceSecond;
     data->ApplySlope(1.0f);
     data->UpdateSlant(0.1f);
-    EXPECT_NEAR(data->GetSlantFactor(), 0.5f, 1e-4f);
+    EXPECT_NEAR(vesk::ProjEffDataPeek::GetSlantFactor(*data), 0.5f, 1e-4f);
 }
 
 TEST_F(ProjEffSlopeTest, TheFrameCountsTheDataItCanSeeByTypeAndTellsThePipeline) {

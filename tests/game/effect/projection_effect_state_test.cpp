@@ -16,13 +16,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/math.h"
-#include "engine/render/device/device_unit.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/component.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/proj_eff_data.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/peek/game/effect/projection_effect_state_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"
 
@@ -175,7 +176,7 @@ TEST_F(FootprintListTest, AnAtlasFootprintSpansItsRectangleAndAWholeImageTheText
 TEST(ProjectionMatricesTest, TheProjectionCoversTheSquareAroundTheCameraReferenceFromAbove) {
     ProjectionEffectState state;
     state.Reset();
-    const LSPSM_PARAMS& params = state.GetLspsmParams();
+    const LSPSM_PARAMS& params = vesk::ProjectionEffectStatePeek::GetLspsmParams(state);
     EXPECT_EQ(params.flag, 0u);
     EXPECT_FLOAT_EQ(params.direction.y, 1.0f);
     const float defaults[7] = {15.0f, 2.0f, 30.0f, 5.0f, 8.0f, -1.0f, 10.0f};

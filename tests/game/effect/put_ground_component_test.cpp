@@ -14,6 +14,7 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/game/effect/put_ground_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(PutGroundTest, SnapsOnceThenOnlyAfterSidewaysMoves) {
     ground->UpdatePhase02();
     EXPECT_TRUE(ground->IsSetUp());
     EXPECT_NEAR(object->GetLocalPos().y, 1.0f, 1e-4f);
-    EXPECT_NEAR(ground->GetGroundHeight(), 1.0f, 1e-4f);
+    EXPECT_NEAR(vesk::PutGroundComponentPeek::GetGroundHeight(*ground), 1.0f, 1e-4f);
     // Vertical moves only: never snapped again.
     object->SetLocalPos(TVector3(1.0f, 3.0f, 2.0f));
     ground->UpdatePhase02();
@@ -101,8 +102,8 @@ TEST_F(PutGroundTest, AttachCalcLeavesTheTargetAndFollowsItByHand) {
     ground->m_attachCalc = true;
     ground->UpdatePhase02();
     EXPECT_EQ(object->GetAttachTargetCrc(), 0u);
-    EXPECT_EQ(ground->GetParentHandle(), chara->GetSearchHandle());
-    EXPECT_EQ(ground->GetAttachFlags(),
+    EXPECT_EQ(vesk::PutGroundComponentPeek::GetParentHandle(*ground), chara->GetSearchHandle());
+    EXPECT_EQ(vesk::PutGroundComponentPeek::GetAttachFlags(*ground),
               static_cast<uint32_t>(varo::kInheritOwnerTranslation | varo::kInheritOwnerRotation));
     chara->SetLocalPos(TVector3(3.0f, 4.0f, -2.0f));
     chara->SetLocalRot(varo::TVector4(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f)));
@@ -117,7 +118,7 @@ TEST_F(PutGroundTest, AttachCalcLeavesTheTargetAndFollowsItByHand) {
     CPutGroundComponent* loneGround = Snapper(lone);
     loneGround->m_attachCalc = true;
     loneGround->UpdatePhase02();
-    EXPECT_EQ(loneGround->GetParentHandle(), 0u);
+    EXPECT_EQ(vesk::PutGroundComponentPeek::GetParentHandle(*loneGround), 0u);
 }
 
 // The pose version: placed on a 45-degree slope, turned by 45 degrees about the horizontal axis

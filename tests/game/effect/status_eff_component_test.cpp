@@ -20,11 +20,11 @@
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/render_event.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "engine/model/render_event.h"
 #include "engine/render/draw/draw_context.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/chara/chara_param.h"
@@ -33,6 +33,7 @@
 #include "game/data/effects/effect_status_config.h"
 #include "game/data/game_data_root.h"
 #include "game/light/chara_light_data.h"
+#include "tests/support/peek/game/effect/status_eff_component_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -183,7 +184,7 @@ TEST_F(StatusEffComponentTest, BlendVisualsOverflowIntoTheSecondListThenAreRefus
     EXPECT_EQ(Start(names[32].c_str()), kNone);
     // Only list 0 is shown: the later of equal priorities.
     Frame();
-    EXPECT_EQ(status->GetPrimary(), status->GetParam(15));
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(15));
 }
 
 TEST_F(StatusEffComponentTest, EntryTimingFadesInHoldsFadesOutAndZeroTimesAreInstant) {
@@ -269,15 +270,15 @@ TEST_F(StatusEffComponentTest, AFadingHigherVisualStaysShownAndTheMixMovesToward
     const uint32_t high = Start("high");
     Frame();
     Frame();
-    EXPECT_EQ(status->GetPrimary(), status->GetParam(high));
-    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(high));
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     status->Stop(high);
     const uint32_t low = Start("low");
     Frame();
     Frame();
     // The fading one stays primary; the new one becomes secondary.
-    ASSERT_EQ(status->GetPrimary(), status->GetParam(high));
-    ASSERT_EQ(status->GetSecondary(), status->GetParam(low));
+    ASSERT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(high));
+    ASSERT_EQ(vesk::StatusEffComponentPeek::GetSecondary(*status), status->GetParam(low));
     // Shown: the new one's result moved toward the fading one's by the fading one's weight.
     STATUS_EFF_PARAM* p = status->GetParam(high);
     STATUS_EFF_PARAM* s = status->GetParam(low);
@@ -285,14 +286,16 @@ TEST_F(StatusEffComponentTest, AFadingHigherVisualStaysShownAndTheMixMovesToward
     p->Evaluate(p->weight, &rp);
     s->Evaluate(s->weight, &rs);
     const float b = p->weight;
-    EXPECT_NEAR(status->GetShading().color[0], rs.color[0] + (rp.color[0] - rs.color[0]) * b, 1e-5f);
+    EXPECT_NEAR(vesk::StatusEffComponentPeek::GetShading(*status).color[0],
+                rs.color[0] + (rp.color[0] - rs.color[0]) * b, 1e-5f);
     // The light data carries what was shown.
-    EXPECT_FLOAT_EQ(light->m_params.charaStatusColor.x, status->GetShading().color[0]);
+    EXPECT_FLOAT_EQ(light->m_params.charaStatusColor.x,
+                    vesk::StatusEffComponentPeek::GetShading(*status).color[0]);
     EXPECT_FLOAT_EQ(light->m_params.charaStatusDistotion, 0.25f);
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(status->GetPrimary(), status->GetParam(low));
-    EXPECT_NEAR(status->GetShading().color[0], 0.5f, 1e-5f);
-    EXPECT_NEAR(status->GetShading().color[1], 0.25f, 1e-5f);
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(low));
+    EXPECT_NEAR(vesk::StatusEffComponentPeek::GetShading(*status).color[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(vesk::StatusEffComponentPeek::GetShading(*status).color[1], 0.25f, 1e-5f);
 }
 
 TEST_F(StatusEffComponentTest, TheThreeBlendsOfAPrimaryOverASecondary) {
@@ -345,13 +348,13 @@ TEST_F(StatusEffComponentTest, TheThreeBlendsOfAPrimaryOverASecondary) {
 TEST_F(StatusEffComponentTest, ColourAndHitOverlaysShadeWithoutABlendVisualAndReadTheirTrackAtTheirWeight) {
     Status({.name = "tint", .kind = 3, .loop = 0, .fadeIn = 1.0f, .tracks = {4, 1, 1, 1, 1}});
     Status({.name = "hit", .kind = 4, .priority = 1, .loop = 0, .fadeIn = 1.0f, .tracks = {1, 4, 3, 1, 1}});
-    EXPECT_FALSE(status->IsShadingActive());
+    EXPECT_FALSE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     Start("tint");
     for (int i = 0; i < 10; ++i) Frame();
     // Weight 0.5 halfway through the fade-in: track 4 at time 0.5.
-    EXPECT_TRUE(status->IsShadingActive());
-    EXPECT_EQ(status->GetPrimary(), nullptr);
-    EXPECT_NEAR(status->GetShading().color[0], 0.25f, 1e-4f);
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), nullptr);
+    EXPECT_NEAR(vesk::StatusEffComponentPeek::GetShading(*status).color[0], 0.25f, 1e-4f);
     EXPECT_NEAR(light->m_params.charaStatusColor.x, 0.25f, 1e-4f);
     // A higher hit entry takes the overlay: the hit colour and the two hit values.
     Start("hit");
@@ -359,7 +362,7 @@ TEST_F(StatusEffComponentTest, ColourAndHitOverlaysShadeWithoutABlendVisualAndRe
     EXPECT_NEAR(light->m_params.charaStatusHitColor.w, 1.0f, 1e-4f);
     EXPECT_NEAR(light->m_params.charaStatusHitParam.x, 0.5f, 1e-4f);
     EXPECT_NEAR(light->m_params.charaStatusHitParam.y, 0.25f, 1e-4f);
-    EXPECT_FLOAT_EQ(status->GetShading().color[0], 1.0f);
+    EXPECT_FLOAT_EQ(vesk::StatusEffComponentPeek::GetShading(*status).color[0], 1.0f);
 }
 
 TEST_F(StatusEffComponentTest, GroupsStackVisualsAndPopRemovesTheLevelAndAbove) {
@@ -373,11 +376,11 @@ TEST_F(StatusEffComponentTest, GroupsStackVisualsAndPopRemovesTheLevelAndAbove) 
     for (int i = 0; i < 10; ++i) Frame();
     // Only the current level runs and shows.
     EXPECT_EQ(status->GetParam(base)->state, STATUS_EFF_PARAM::kFadingIn);
-    EXPECT_EQ(status->GetPrimary(), status->GetParam(event));
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(event));
     EXPECT_EQ(status->PopGroup(), 0u);
     EXPECT_EQ(status->GetList(0).GetCount(), 1);
     for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(status->GetPrimary(), status->GetParam(base));
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrimary(*status), status->GetParam(base));
 }
 
 TEST_F(StatusEffComponentTest, AnEndedVisualLeavesTheLastValuesAndClearsTheActiveFlag) {
@@ -385,7 +388,7 @@ TEST_F(StatusEffComponentTest, AnEndedVisualLeavesTheLastValuesAndClearsTheActiv
     Start("brief");
     float shown = 1.0f, deepest = 1.0f;
     int frames = 0;
-    for (Frame(); status->IsShadingActive() && frames < 40; Frame(), ++frames) {
+    for (Frame(); vesk::StatusEffComponentPeek::IsShadingActive(*status) && frames < 40; Frame(), ++frames) {
         shown = light->m_params.charaStatusColor.x;
         deepest = std::min(deepest, shown);
     }
@@ -393,7 +396,7 @@ TEST_F(StatusEffComponentTest, AnEndedVisualLeavesTheLastValuesAndClearsTheActiv
     EXPECT_NEAR(deepest, 0.5f, 1e-5f);
     light->m_params.charaStatusColor.x = shown = 0.125f;
     Frame();
-    EXPECT_FALSE(status->IsShadingActive());
+    EXPECT_FALSE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_EQ(status->GetList(0).GetCount(), 0);
     EXPECT_EQ(light->m_params.charaStatusColor.x, shown);
     // Freeze: the next timing step uses the frame time whatever the component's own step.
@@ -414,7 +417,7 @@ TEST_F(StatusEffComponentTest, TheDrawCallbackSelectsTheStatusTechniqueOnlyWhile
     EXPECT_EQ(context.GetTechniqueHash(), "main"_h);
     Start("glow");
     Frame();
-    ASSERT_TRUE(status->IsShadingActive());
+    ASSERT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_TRUE(status->OnRender(event));
     EXPECT_EQ(context.GetTechniqueHash(), "effStatus"_h);
     // A skipped view is left alone.
@@ -536,7 +539,7 @@ TEST_F(StatusEffObjectTest, TheShownVisualsEffectObjectIsPlacedByTheCharactersSi
     Frame();
     Frame();
     EXPECT_EQ(effects.played.size(), 2u);
-    EXPECT_EQ(status->GetPrevEffectHandle(), object->GetSearchHandle());
+    EXPECT_EQ(vesk::StatusEffComponentPeek::GetPrevEffectHandle(*status), object->GetSearchHandle());
     EXPECT_NE(effects.GetEffectObject(status->GetEffectHandle()), object);
     EXPECT_TRUE(fade->IsStarted());
 
@@ -555,7 +558,7 @@ TEST_F(StatusEffObjectTest, WithoutItsDefinitionsAVisualShadesWithNoEffectObject
     ASSERT_NE(bare, kNone);
     EXPECT_EQ(status->GetParam(bare)->attach.valid, 0u);
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_TRUE(effects.played.empty());
 }
 
@@ -584,18 +587,18 @@ TEST_F(StatusEffComponentTest, AnEventHoldHidesTheVisualsAndStopsTheirTimeUntilR
     const uint32_t visual = Start("poison");
     Frame();
     Frame();
-    ASSERT_TRUE(status->IsShadingActive());
+    ASSERT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     const float shownRed = light->m_params.charaStatusColor.x;
     const float time = status->GetParam(visual)->localTime;
     status->SetEventHold(true);
     for (int i = 0; i < 20; ++i) Frame();
-    EXPECT_TRUE(status->IsEventHeld());
-    EXPECT_FALSE(status->IsShadingActive());
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsEventHeld(*status));
+    EXPECT_FALSE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_FLOAT_EQ(status->GetParam(visual)->localTime, time);
     EXPECT_FLOAT_EQ(light->m_params.charaStatusColor.x, STATUS_EFF_SHADING{}.color[0]);
     status->SetEventHold(false);
     Frame();
-    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_GT(status->GetParam(visual)->localTime, time);
     EXPECT_NEAR(light->m_params.charaStatusColor.x, shownRed, 0.2f);
 }

@@ -23,6 +23,7 @@
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/game/event/event_light_set_peek.h"
 
 namespace vesk {
 namespace {
@@ -279,7 +280,7 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("EventMap"), noon}), kEventResultRefused);
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light"), noon}), kEventResultDone);
     EventLightSet& lights = m_player.GetCurrentPart().lights;
-    EXPECT_EQ(lights.GetPlacedPointLightCount(), 0u);
+    EXPECT_EQ(vesk::EventLightSetPeek::GetPlacedPointLightCount(lights), 0u);
 
     EXPECT_EQ(run("CMND_EV_LOAD_LIGHT"_h, {varo::ParamValue::Text("ev/light/list.cfg.bin")}), kEventResultDone);
     Finish(lights);
@@ -289,7 +290,7 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     ASSERT_TRUE(pool.IsValid(mapLamp));
     // The talk light applies the map and point lights even with no character light of the name.
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_FOR_TALK"_h, {noon}), kEventResultDone);
-    ASSERT_EQ(lights.GetPlacedPointLightCount(), 2u);
+    ASSERT_EQ(vesk::EventLightSetPeek::GetPlacedPointLightCount(lights), 2u);
     const varo::POINT_LIGHT_DATA* lamp = pool.Get(varo::POINT_LIGHT_HDL{lights.GetPlacedPointLight(0)});
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->nameHash, "lamp"_h);
@@ -299,7 +300,7 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     // A second set-up replaces the lights it placed; an unknown set puts them out; the part's
     // end gives them back.
     EXPECT_EQ(run("CMND_EV_UPDATE_LIGHT_PARAM"_h, {varo::ParamValue::Text("point_light"), noon}), kEventResultDone);
-    EXPECT_EQ(lights.GetPlacedPointLightCount(), 2u);
+    EXPECT_EQ(vesk::EventLightSetPeek::GetPlacedPointLightCount(lights), 2u);
     const varo::POINT_LIGHT_HDL placed{lights.GetPlacedPointLight(0)};
     EXPECT_TRUE(pool.IsValid(placed));
     EXPECT_FALSE(lights.PlacePointLights("no_such_set"_h));
@@ -308,7 +309,7 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     // The next cut starts without them; the map's own lamp stays lit.
     const varo::POINT_LIGHT_HDL lastCut{lights.GetPlacedPointLight(0)};
     EXPECT_EQ(run("CMND_EV_CUT_SET"_h, {}), kEventResultDone);
-    EXPECT_EQ(lights.GetPlacedPointLightCount(), 0u);
+    EXPECT_EQ(vesk::EventLightSetPeek::GetPlacedPointLightCount(lights), 0u);
     EXPECT_FALSE(pool.IsValid(lastCut));
     EXPECT_TRUE(pool.IsValid(mapLamp));
     ASSERT_TRUE(lights.PlacePointLights("point_light_noon"_h));

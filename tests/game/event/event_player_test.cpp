@@ -16,6 +16,7 @@
 #include "game/data/events/event_data_config.h"
 #include "game/data/game_data_root.h"
 #include "game/world/game_world.h"
+#include "tests/support/peek/game/event/event_player_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -217,7 +218,7 @@ TEST_F(EventPlayerTest, ASkipFadesToBlackThenRunsEveryRemainingCommandSkipped) {
     EXPECT_EQ(m_player.GetState(), kEventPlayerFinished);
     EXPECT_FLOAT_EQ(varo::GetBlackFadeAlpha(&m_fades), 1.0f);
     m_player.End();
-    EXPECT_FALSE(m_player.IsSkipRequested());
+    EXPECT_FALSE(vesk::EventPlayerPeek::IsSkipRequested(m_player));
     varo::SetGlobalStateFlags(before);
 }
 

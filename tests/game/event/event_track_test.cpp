@@ -12,6 +12,7 @@
 #include "engine/script/command_table_build.h"
 #include "game/data/events/event_data_config.h"
 #include "game/event/event_command_protocol.h"
+#include "tests/support/peek/game/event/event_track_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -129,7 +130,7 @@ TEST_F(EventTrackTest, CommandsRunWhenTheirTimeComesAndTheFirstRunLeavesTheClock
     Frame();
     EXPECT_EQ(Take(), Log_({"log4"}));
     EXPECT_TRUE(m_track.IsEnded());
-    EXPECT_FLOAT_EQ(m_track.GetRawTime(), 5.0f / 64.0f);
+    EXPECT_FLOAT_EQ(vesk::EventTrackPeek::GetRawTime(m_track), 5.0f / 64.0f);
     Frame();  // an ended track runs nothing
     EXPECT_EQ(Take(), Log_{});
 }

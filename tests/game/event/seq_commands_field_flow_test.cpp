@@ -7,13 +7,14 @@
 #include "game/army/army_battle_manager.h"
 #include "game/command/sequence/seq_command_services.h"
 #include "game/event/event_player.h"
-#include "game/world/objects/map_object.h"
 #include "game/object/property_values.h"
 #include "game/save/flags/funya_ctrl_flags.h"
 #include "game/world/event_request_queue.h"
+#include "game/world/objects/map_object.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 
 namespace vesk {
 namespace {
@@ -255,7 +256,8 @@ TEST_F(SeqFieldFlowCommandsTest, APlacementGivesALiveCharacterAPendingWarp) {
     EXPECT_EQ(leader.placed, 1);
     EXPECT_FLOAT_EQ(leader.placedPosition.y, 2.0f);
     EXPECT_FLOAT_EQ(leader.placedYaw, 1.5707963f);
-    EXPECT_EQ(world->GetLeaderPlaceOption(), 0x0705);  // the leader: option A low, option B high
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetLeaderPlaceOption(*world),
+              0x0705);  // the leader: option A low, option B high
     // A pending cloth check decides the character's cloth reset once.
     ASSERT_NE(PropertyValues::Put("ClothResetCheck"_h, 0, varo::ParamValue::Int(1)), false);
     leader.warpClothReset = 0;

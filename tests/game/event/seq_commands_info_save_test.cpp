@@ -15,6 +15,7 @@
 #include "game/world/tutorial_queue.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/world/tutorial_queue_peek.h"
 
 namespace vesk {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(SeqInfoSaveCommandsTest, CaptionsAreCutAndQueuedAndTutorialsQueuedByKind)
     // One page waits for free movement after the event; a second is refused, the first kept.
     EXPECT_EQ(seq.Run(sc::ReserveEventTutorialCmd, {SeqText("tut_c")}), 1);
     EXPECT_EQ(seq.Run(sc::ReserveEventTutorialCmd, {SeqText("tut_d")}), 0);
-    EXPECT_EQ(tutorials.GetPendingId(), "tut_c"_h);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(tutorials), "tut_c"_h);
     EXPECT_TRUE(tutorials.PushPending());
     EXPECT_EQ(tutorials.GetPendingHead()->tutorialId, "tut_c"_h);
     EXPECT_EQ(tutorials.GetPendingHead()->kind, kTutorialPage);

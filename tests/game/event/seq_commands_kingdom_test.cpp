@@ -13,14 +13,16 @@
 #include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/party_phase_operations.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/kingdom/kingdom_status.h"
-#include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/menu/lua_menu_object_peek.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 
 namespace vesk {
 namespace {
@@ -110,8 +112,8 @@ TEST_F(SeqKingdomCommandsTest, TheKingdomScreensAreMarkedThenClosed) {
     ASSERT_NE(screen(CMenuKingdomPeople::kName), nullptr);
 
     EXPECT_EQ(seq.Run(sc::MarkKingdomMenuCmd, {}), 1);
-    EXPECT_TRUE(screen(CMenuKingdom::kName)->IsRequestMarked());
-    EXPECT_FALSE(screen(CMenuKingdomPeople::kName)->IsRequestMarked());
+    EXPECT_TRUE(vesk::LuaMenuObjectPeek::IsRequestMarked(*screen(CMenuKingdom::kName)));
+    EXPECT_FALSE(vesk::LuaMenuObjectPeek::IsRequestMarked(*screen(CMenuKingdomPeople::kName)));
 
     EXPECT_EQ(seq.Run(sc::CloseKingdomMenuCmd, {}), 1);
     EXPECT_FALSE(IsMenuScreenOpen(CMenuKingdom::kName));
@@ -128,14 +130,14 @@ TEST_F(SeqKingdomCommandsTest, TheKingdomIsLeftByAJumpToItsGateMap) {
     uint32_t& teleports = GetPlayData()->m_Permanent.m_teleportNum;
     teleports = 4;
     EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {}), 1);
-    EXPECT_EQ(world->GetKingdomExitRequest(), 1);
-    EXPECT_EQ(world->GetKingdomExitJump(), 0);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetKingdomExitRequest(*world), 1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetKingdomExitJump(*world), 0);
     EXPECT_FALSE(world->IsReturnKingdomRoomEnabled());  // staying: no return to the room
     EXPECT_EQ(teleports, 4u);
     EXPECT_EQ(scenes.m_mapJump.state, 0);
 
     EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);  // no gate map in the table
-    EXPECT_EQ(world->GetKingdomExitJump(), 1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetKingdomExitJump(*world), 1);
     // The jump is what enables the kingdom room's return, the flag its script command reports.
     EXPECT_TRUE(world->IsReturnKingdomRoomEnabled());
     EXPECT_EQ(teleports, 5u);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/sound/guide_guardian_sound_config.h"
 #include "game/save/access/party_phase_operations.h"
@@ -20,6 +20,7 @@
 #include "game/world/party/party_followers.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -420,7 +421,7 @@ TEST_F(SeqFieldPartyPlaceTest, ThePartyIsPlacedAroundAPointOrWhereItsLeaderStand
 
 TEST_F(SeqFieldPartyPlaceTest, TheWorldsRequestByteIsRaisedOnlyWithTheWorld) {
     EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 1);
-    EXPECT_EQ(world->GetSequenceRequestByte(), 1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetSequenceRequestByte(*world), 1);
     SetScnGameWorld(nullptr);
     EXPECT_EQ(seq.Run(seq_cmd::SetWorldRequestByteCmd, {}), 0);
     EXPECT_FALSE(seq.Empty());

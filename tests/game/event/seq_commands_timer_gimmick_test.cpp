@@ -10,16 +10,17 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "game/data/battle/encount_config.h"
-#include "game/data/sound/guide_guardian_sound_config.h"
 #include "game/data/events/npc_talk_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
 #include "game/field/npc/npc_controller.h"
-#include "game/save/npc_state_lists.h"
 #include "game/object/property_values.h"
+#include "game/save/npc_state_lists.h"
 #include "game/save/quest_status.h"
-#include "game/world/quest_timer.h"
 #include "game/timer/timer_list.h"
+#include "game/world/quest_timer.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
 
 namespace vesk {
 namespace {
@@ -233,7 +234,7 @@ TEST_F(SeqTimerGimmickCommandsTest, AnNpcIsControlledBySubCommand) {
 
     // Talk: the NPC becomes the talking one and faces the controlled leader.
     EXPECT_EQ(seq.Run(sc::ControlNpcCmd, {SeqInt(0), SeqInt(5)}), 1);
-    EXPECT_TRUE(npcs->IsTalkActive());
+    EXPECT_TRUE(vesk::CharaNpcControllerPeek::IsTalkActive(*npcs));
     EXPECT_EQ(npcs->GetTalkNpcId(), 5u);
     EXPECT_EQ(npcs->GetCurrentTalkNpcId(), 5u);
     NpcEventList& events = npcs->GetEvents();

@@ -18,6 +18,7 @@
 #include "game/sound/game_sound_manager.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 
 namespace vesk {
 namespace {
@@ -195,11 +196,11 @@ TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
     seq.Call(sc::PlaySoundCmd, {SeqText("se_a")});
     EXPECT_EQ(seq.result.m_kind, varo::kExprUnsigned);
     EXPECT_EQ(seq.result.ToUnsigned(), 0u);  // no bank holds the cue
-    EXPECT_EQ(sound.GetLastPlay().soundId, "se_a"_h);
-    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "se_a"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 0u);
     seq.Call(sc::PlaySoundCmd, {SeqText("se_b"), SeqFloat(1.0f), SeqFloat(2.0f)});
-    EXPECT_EQ(sound.GetLastPlay().soundId, "se_b"_h);
-    EXPECT_EQ(sound.GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "se_b"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);
     EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.y, 2.0f);
     EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 0.0f);  // absent: 0
     EXPECT_EQ(seq.Call(sc::PlaySoundCmd, {}), sc::kSeqCommandNotHandled);
@@ -219,12 +220,12 @@ TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
     sound.m_fieldSounds[0] = 11;
     sound.m_fieldSounds[1] = 12;
     EXPECT_EQ(seq.Run(sc::CloseBgmCmd, {SeqFloat(0.5f)}), 1);
-    EXPECT_EQ(sound.GetLastStopped(), 11u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), 11u);
     EXPECT_EQ(sound.m_fieldSounds[0], 0u);
     EXPECT_EQ(sound.m_fieldSoundStopped[0], 1);
     EXPECT_EQ(sound.m_fieldSounds[1], 12u);
     EXPECT_EQ(seq.Run(sc::CloseSecondSoundCmd, {}), 1);
-    EXPECT_EQ(sound.GetLastStopped(), 12u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), 12u);
     EXPECT_EQ(sound.m_fieldSoundStopped[1], 1);
     sound.m_bgmHold = 1;
     EXPECT_EQ(seq.Run(sc::UpdateBgmCmd, {}), 1);

@@ -16,11 +16,10 @@
 #include "engine/object/property/custom_param.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/thread_utility.h"
-#include "tools/assetwriter/anime_writer.h"
-#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/fighters/btl_chara_setup.h"
 #include "game/chara/action/action_weapon.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
@@ -32,15 +31,18 @@
 #include "game/data/record_lookups.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/field/motion/chara_locus_spark.h"
-#include "game/save/access/item_queries.h"
 #include "game/model/model_controller.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
-#include "tests/support/passive_table.h"
-#include "tests/support/sound_stub.h"
 #include "tests/game/field/field_party_fixture.h"
+#include "tests/support/passive_table.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/sound_stub.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -203,8 +205,8 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     EXPECT_EQ(action->GetWeaponObject(0), Model(swordObject)->GetSearchHandle());
     EXPECT_EQ(action->GetWeaponObject(1), Model(bowObject)->GetSearchHandle());
     // A command of no battle character takes no hand and draws nothing.
-    EXPECT_FALSE(action->IsWeaponDrawn());
-    const GAME_SOUND_PLAY& sound = GetGameSoundManagerInstance().GetLastPlay();
+    EXPECT_FALSE(vesk::CharaActionPeek::IsWeaponDrawn(*action));
+    const GAME_SOUND_PLAY& sound = vesk::GameSoundManagerPeek::GetLastPlay(GetGameSoundManagerInstance());
     EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
     EXPECT_EQ(sound.params.volume, 1.0f);
     EXPECT_EQ(sound.params.pointCount, 1u);
@@ -485,9 +487,9 @@ TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt)
     const uint32_t command = Battle().m_cmdList.AddCmd(request);
     Ask(*action, command, "slash"_h);
     ASSERT_TRUE(action->ChangeAction());
-    ASSERT_TRUE(action->IsMotionStarted());
+    ASSERT_TRUE(vesk::CharaActionPeek::IsMotionStarted(*action));
     EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("attack"_h));
-    EXPECT_FALSE(action->AreBowMotionsOn());
+    EXPECT_FALSE(vesk::CharaActionPeek::AreBowMotionsOn(*action));
     // A command motion the sword does not have: the sword stands.
     ActionPart& next = action->RequestPart();
     InitActionPart(next);
@@ -553,12 +555,13 @@ TEST_F(ActionWeaponMotionTest, ARequestWithASecondMotionOnlyRetunesTheBlendOfThe
         EXPECT_EQ(action->GetMainMotionHandle(), main);
         EXPECT_FLOAT_EQ(player->GetEntry(main)->m_frame, 12.0f);  // the main motion plays on
         EXPECT_FLOAT_EQ(player->GetEntry(main)->m_weight, 1.0f - weight);
-        const varo::PLAY_MANAGE_INFO* other = player->GetEntry(action->GetSecondMotionHandle());
+        const varo::PLAY_MANAGE_INFO* other =
+            player->GetEntry(vesk::CharaActionPeek::GetSecondMotionHandle(*action));
         ASSERT_NE(other, nullptr);
         EXPECT_EQ(other->m_motionHash, second);
         EXPECT_FLOAT_EQ(other->m_weight, weight);
         EXPECT_EQ(action->GetCurrentPart().secondMotion, second);
-        EXPECT_EQ(action->GetRequestPart().actionId, 0);  // used up
+        EXPECT_EQ(vesk::CharaActionPeek::GetRequestPart(*action).actionId, 0);  // used up
     }
     // Asked once more as it plays: nothing runs.
     ask(0, -1.0f);
@@ -600,7 +603,7 @@ TEST_F(ActionWeaponMotionTest, ACommandsRecordGivesItsValueByteAndStyleFlags) {
         Ask(*action, 0x00AA0001u, c.id);
         action->RequestPart().serial = ++serial;
         ASSERT_TRUE(action->ChangeAction());
-        EXPECT_EQ(action->GetCommandValueByte(), c.value);
+        EXPECT_EQ(vesk::CharaActionPeek::GetCommandValueByte(*action), c.value);
         EXPECT_EQ(action->GetCommandStyleFlag(0), c.flagA);
         EXPECT_EQ(action->GetCommandStyleFlag(1), c.flagB);
         action->UpdatePhase02();  // the frame hands them on first
@@ -614,7 +617,7 @@ TEST_F(ActionWeaponMotionTest, ACommandsRecordGivesItsValueByteAndStyleFlags) {
     Ask(*action, 0, 0);
     action->RequestPart().serial = ++serial;
     ASSERT_TRUE(action->ChangeAction());
-    EXPECT_EQ(action->GetCommandValueByte(), 0);
+    EXPECT_EQ(vesk::CharaActionPeek::GetCommandValueByte(*action), 0);
     EXPECT_EQ(action->GetCommandStyleFlag(0), 0);
     table.m_bases.Clear();
     table.ClearLists();
@@ -730,9 +733,9 @@ TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThat
         action->RequestPart().serial = ++serial;
         ASSERT_TRUE(action->ChangeAction());
         EXPECT_EQ(chara->weapons.choice, step.hand);
-        EXPECT_EQ(action->GetBattleWeaponKind(), step.kind);
-        EXPECT_TRUE(action->IsWeaponDrawn());
-        EXPECT_EQ(action->AreBowMotionsOn(), step.bow);
+        EXPECT_EQ(vesk::CharaActionPeek::GetBattleWeaponKind(*action), step.kind);
+        EXPECT_TRUE(vesk::CharaActionPeek::IsWeaponDrawn(*action));
+        EXPECT_EQ(vesk::CharaActionPeek::AreBowMotionsOn(*action), step.bow);
         EXPECT_EQ(effects->IsHoldRaised(kActWeaponOutTag), step.tag);
     }
     // The sword plays the attack; the bow, which lacks it, drew with its three motions.
@@ -749,7 +752,7 @@ TEST_F(ActionWeaponMotionTest, AWeaponCommandTakesTheHandHoldingItsWeaponAndThat
     action->RequestPart().serial = ++serial;
     ASSERT_TRUE(action->ChangeAction());
     EXPECT_EQ(chara->weapons.choice, 1);
-    EXPECT_FALSE(action->IsWeaponDrawn());
+    EXPECT_FALSE(vesk::CharaActionPeek::IsWeaponDrawn(*action));
     Battle().m_cmdList.DeleteCmd(command);
     Battle().DeleteChara(fighter);
     table.ClearLists();

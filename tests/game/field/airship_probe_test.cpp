@@ -11,6 +11,7 @@
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/party/ride_records.h"
 #include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 
 namespace vesk {
 namespace {
@@ -76,9 +77,9 @@ TEST_F(AirshipProbeTest, WaterOrALedgeOverTheSpotIsNoLandingSpot) {
 
 TEST_F(AirshipProbeTest, OutsideTheFlyingStateOnlyThePointIsKept) {
     world.GetMapObjects().GetAirShip()->state = 1;
-    const uint32_t queries = scene->GetQueryCount();
+    const uint32_t queries = plat::physics::ScenePeek::GetQueryCount(*scene);
     const AIRSHIP_LANDING_PROBE& probe = Probe();
-    EXPECT_EQ(scene->GetQueryCount(), queries);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(*scene), queries);
     EXPECT_FLOAT_EQ(probe.lastProbe.z, 10.0f);
     EXPECT_EQ(probe.valid, 0);
     world.GetMapObjects().GetAirShip()->present = 0;

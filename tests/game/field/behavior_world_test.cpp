@@ -11,6 +11,7 @@
 
 #include "game/field/behavior/behavior_messages.h"
 #include "tests/game/field/behavior_fixture.h"
+#include "tests/support/peek/game/field/behavior/behavior_messages_peek.h"
 
 namespace vesk {
 namespace {
@@ -246,7 +247,7 @@ TEST_F(BehaviorWorldTest, ResetEmptiesEverythingAndKeepsTheContainers) {
     world.Reset();
     EXPECT_EQ(world.FindEntity(h), nullptr);
     EXPECT_EQ(world.GetCommandCount(), 0u);
-    EXPECT_EQ(world.GetQueue(1).GetFirstUsed(), 512u);
+    EXPECT_EQ(vesk::BehaviorMessageQueuePeek::GetFirstUsed(world.GetQueue(1)), 512u);
     EXPECT_NE(world.AddWorldObject(1), 0u);
 }
 

@@ -11,31 +11,33 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/object/component.h"
+#include "engine/object/property/param_value.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
-#include "game/effect/projection_effect_state.h"
-#include "tools/texpack/texture_pack_writer.h"
-#include "engine/object/property/param_value.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/look/chara_water_effect.h"
+#include "game/collision/col_collection.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/effects/effect_define_config.h"
 #include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/mot_ev_effect_component.h"
+#include "game/effect/projection_effect_state.h"
 #include "game/field/motion/chara_mot_event_handlers.h"
-#include "game/collision/col_collection.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "engine/object/component.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/game/effect/projection_effect_state_peek.h"
 #include "tests/support/play_data_root.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -229,10 +231,11 @@ TEST_F(FootEffectsTest, AStepOnGroundAsksForTheShadowItsCollectionNamesForThatFo
                  {1, TVector3(0.7f, 0.7f, 0.7f), TVector3(-0.1f, 0.2f, 0.0f)}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.limb);
-        const uint32_t before = shadows.GetFootShadowRequestCount();
+        const uint32_t before = vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows);
         ASSERT_NE(PlayFootprintEffect(chara, GetLimbFootNodes(step.limb), 0, 1), nullptr);
-        ASSERT_EQ(shadows.GetFootShadowRequestCount(), before + 1);
-        const FOOT_SHADOW_REQUEST& r = shadows.GetFootShadowRequests()[before];
+        ASSERT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows), before + 1);
+        const FOOT_SHADOW_REQUEST& r =
+            vesk::ProjectionEffectStatePeek::GetFootShadowRequests(shadows)[before];
         EXPECT_NEAR(r.scale.x, step.scale.x, 1e-6f);
         EXPECT_NEAR(r.scale.y, step.scale.y, 1e-6f);
         EXPECT_NEAR(r.scale.z, step.scale.z, 1e-6f);
@@ -254,13 +257,16 @@ TEST_F(FootEffectsTest, AStepOnGroundAsksForTheShadowItsCollectionNamesForThatFo
     for (const uint8_t flags : {uint8_t{0}, kMapObjectVisible, kMapObjectShown}) {
         record->flags0 = flags;
         PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
-        EXPECT_EQ(shadows.GetFootShadowRequests()[shadows.GetFootShadowRequestCount() - 1].unshown, flags == 0 ? 1 : 0);
+        EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowRequests(
+                      shadows)[vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows) - 1]
+                      .unshown,
+                  flags == 0 ? 1 : 0);
     }
     // The frame hands the requests to its draw copy and starts the next with none.
-    const uint32_t asked = shadows.GetFootShadowRequestCount();
+    const uint32_t asked = vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows);
     ProjectionEffectsPhase(varo::kPhase08, 0.0f, FOOTPRINT_SETTINGS{});
-    EXPECT_EQ(shadows.GetFootShadowDrawCount(), asked);
-    EXPECT_EQ(shadows.GetFootShadowRequestCount(), 0u);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowDrawCount(shadows), asked);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows), 0u);
     // No ground under the probe, a foot the collection does not name, or no field table: none.
     chara->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));
     act->m_charaColGroundMat = 0x2;
@@ -269,7 +275,7 @@ TEST_F(FootEffectsTest, AStepOnGroundAsksForTheShadowItsCollectionNamesForThatFo
     PlayFootprintEffect(chara, FootNodes{"root"_h, 0}, 0, 1);
     SetScnGameWorld(nullptr);
     PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
-    EXPECT_EQ(shadows.GetFootShadowRequestCount(), 0u);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(shadows), 0u);
     // A full frame drops further requests.
     for (uint32_t i = 0; i < ProjectionEffectState::kFootShadowMax; ++i) EXPECT_TRUE(shadows.RequestFootShadow({}));
     EXPECT_FALSE(shadows.RequestFootShadow({}));
@@ -458,8 +464,8 @@ TEST_F(FootEffectsTest, TheEffectEventPlaysOnceAKeyAndKeepsItsCodesWithTheRecord
     EXPECT_EQ(effects.plays[0].attachTarget, chara->GetNameCrc());
     EXPECT_NEAR(effect->GetLocalRot().y, 1.5707963f, 1e-6f);
     ASSERT_NE(effects.Last(), nullptr);
-    EXPECT_FLOAT_EQ(effects.Last()->GetColour()[1], 0.25f);
-    EXPECT_FLOAT_EQ(effects.Last()->GetColour()[3], 0.75f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetColour(*effects.Last())[1], 0.25f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetColour(*effects.Last())[3], 0.75f);
     float started = 0.0f;
     const MotEventEffectParams* kept = FindMotEventEffectRecord(chara, "attack"_h, 1, &started);
     ASSERT_NE(kept, nullptr);

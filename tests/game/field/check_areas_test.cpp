@@ -10,6 +10,7 @@
 #include "game/field/map_data.h"
 #include "game/world/map/layout_records.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/world/map/check_areas_peek.h"
 
 namespace vesk {
 namespace {
@@ -66,10 +67,10 @@ TEST_F(CheckAreaTrackerTest, EnterOnceThenStayThenOneLeave) {
     tracker->AddArea(Area(&strip, 1));
     EXPECT_EQ(Step(0.5f), kCheckAreaEnter);
     EXPECT_EQ(Step(0.6f), kCheckAreaStay);
-    EXPECT_EQ(tracker->GetEntered().count, 1u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 1u);
     EXPECT_EQ(Step(5.0f), kCheckAreaLeave);
     EXPECT_EQ(Step(5.0f), kCheckAreaNone);
-    EXPECT_EQ(tracker->GetEntered().count, 0u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 0u);
     ASSERT_EQ(g_calls.size(), 1u);  // a call is made for "nothing" too
     EXPECT_EQ(g_calls[0].value, 10u);
     EXPECT_EQ(g_calls[0].kind, 1u);
@@ -99,7 +100,7 @@ TEST_F(CheckAreaTrackerTest, AFifthAreaFindsNoSlotAndIsEnteredEveryFrame) {
         EXPECT_EQ(CodeOf(5), kCheckAreaEnter) << frame;
         EXPECT_EQ(CodeOf(4), frame == 0 ? kCheckAreaEnter : kCheckAreaStay) << frame;
     }
-    EXPECT_EQ(tracker->GetEntered().count, 4u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 4u);
 }
 
 TEST_F(CheckAreaTrackerTest, ATouchedContactLingersAndIsFreedWithoutALeave) {
@@ -110,9 +111,9 @@ TEST_F(CheckAreaTrackerTest, ATouchedContactLingersAndIsFreedWithoutALeave) {
     // Touched in one frame only.
     tracker->AddContact(contact);
     tracker->Walk(varo::TVector3(), Record, 0, true);
-    EXPECT_EQ(tracker->GetContactCount(), 0u);  // emptied as asked
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(*tracker), 0u);  // emptied as asked
     float held = 0.0f;
-    while (tracker->GetEntered().count != 0 && held < 2.0f) {
+    while (vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count != 0 && held < 2.0f) {
         tracker->Linger(0.1f);
         held += 0.1f;
     }
@@ -122,17 +123,17 @@ TEST_F(CheckAreaTrackerTest, ATouchedContactLingersAndIsFreedWithoutALeave) {
         tracker->AddContact(contact);
         tracker->Walk(varo::TVector3(), Record, 0, true);
         tracker->Linger(0.1f);
-        EXPECT_EQ(tracker->GetEntered().count, 1u) << frame;
+        EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 1u) << frame;
     }
     tracker->Linger(0.1f);
-    EXPECT_EQ(tracker->GetEntered().count, 0u);
-    EXPECT_EQ(tracker->GetEntered().slots[0].id, 0u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 0u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).slots[0].id, 0u);
     // An area without a linger time is never freed by lingering.
     Strip strip;
     tracker->AddArea(Area(&strip, 1));
     Step(0.5f);
     for (int i = 0; i < 10; ++i) tracker->Linger(1.0f);
-    EXPECT_EQ(tracker->GetEntered().count, 1u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 1u);
 }
 
 TEST_F(CheckAreaTrackerTest, ACallbackAnsweringZeroStopsTheWalkBeforeTheContacts) {
@@ -149,10 +150,11 @@ TEST_F(CheckAreaTrackerTest, ACallbackAnsweringZeroStopsTheWalkBeforeTheContacts
     EXPECT_EQ(result.aux, 2);
     EXPECT_EQ(result.index, 0);
     EXPECT_EQ(g_calls.size(), 1u);
-    EXPECT_EQ(tracker->GetContactCount(), 1u);  // not emptied: the walk did not reach its end
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(*tracker),
+              1u);  // not emptied: the walk did not reach its end
     // Marking the contacts entered remembers them without a call.
     tracker->MarkContactsEntered();
-    EXPECT_EQ(tracker->GetEntered().count, 2u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 2u);
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
@@ -174,8 +176,8 @@ TEST_F(CheckAreaTrackerTest, TheEntryPassTellsWhichAreasAreNewlyRemembered) {
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(g_calls[i].code, 1u) << i;
     EXPECT_EQ(g_calls[4].code, 0u);  // outside
     EXPECT_EQ(g_calls[5].code, 0u);
-    EXPECT_EQ(tracker->GetEntered().count, 4u);
-    EXPECT_EQ(tracker->GetContactCount(), 0u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 4u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(*tracker), 0u);
 
     // Walking away forgets the four; the far area then finds a slot. A stop keeps the contacts.
     g_calls.clear();
@@ -185,8 +187,8 @@ TEST_F(CheckAreaTrackerTest, TheEntryPassTellsWhichAreasAreNewlyRemembered) {
     EXPECT_EQ(stop.code, 1);
     EXPECT_EQ(stop.kind, 1);
     EXPECT_EQ(stop.index, 4);
-    EXPECT_EQ(tracker->GetEntered().count, 1u);
-    EXPECT_EQ(tracker->GetContactCount(), 1u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetEntered(*tracker).count, 1u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(*tracker), 1u);
 }
 
 TEST_F(CheckAreaTrackerTest, FullListsDropTheExcess) {
@@ -258,7 +260,7 @@ TEST_F(WorldCheckAreasTest, ContactsOfTheControlledMemberJoinTheContactList) {
     contacts.ids[1] = 12;
     CollectContactAreas(*world);
     CheckAreaTracker& tracker = world->GetCheckAreas();
-    ASSERT_EQ(tracker.GetContactCount(), 2u);
+    ASSERT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(tracker), 2u);
     EXPECT_EQ(tracker.GetContact(1).id, 12u);
     EXPECT_EQ(tracker.GetContact(1).kind, 0);
     EXPECT_EQ(tracker.GetContact(1).aux, 1);
@@ -266,11 +268,11 @@ TEST_F(WorldCheckAreasTest, ContactsOfTheControlledMemberJoinTheContactList) {
     // A contact's trigger fires, but a contact is not an area kind the state reacts to.
     EXPECT_EQ(TestTriggerAreas(*world, varo::TVector3(), 0, true), 0u);
     EXPECT_EQ(TakeQueued().size(), 1u);
-    EXPECT_EQ(tracker.GetContactCount(), 2u);  // the walk stopped at the first
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(tracker), 2u);  // the walk stopped at the first
     world->GetMapObjects().DeleteMapObject(player);
     tracker.ClearContacts();
     CollectContactAreas(*world);
-    EXPECT_EQ(tracker.GetContactCount(), 0u);
+    EXPECT_EQ(vesk::CheckAreaTrackerPeek::GetContactCount(tracker), 0u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/party/ride_records.h"
+#include "tests/support/peek/game/battle/enemies/drop_items_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -182,7 +183,7 @@ TEST_F(DropItemsTest, TheOldestGivesWayButTreasureChestsAndRefusedSpawnsLoseNoth
     const uint32_t chestSlot = Drop(1)->treasureSlot;
     ASSERT_NE(chestSlot, 0u);
     for (int i = 0; i < 62; ++i) ASSERT_TRUE(Spawn(DROP_KIND_ITEM, "potion"_h, TVector3()));
-    EXPECT_EQ(drops.GetNonGoldenCount(), 63);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetNonGoldenCount(drops), 63);
     ASSERT_TRUE(Spawn(DROP_KIND_GOLDEN_BALL, "gold"_h, TVector3()));
     EXPECT_FALSE(Spawn(DROP_KIND_GOLDEN_BALL, "gold"_h, TVector3()));
     EXPECT_EQ(drops.GetDrops().GetCount(), 64u);
@@ -199,12 +200,12 @@ TEST_F(DropItemsTest, TheOldestGivesWayButTreasureChestsAndRefusedSpawnsLoseNoth
     ASSERT_TRUE(Spawn(DROP_KIND_SOUL, "soul_g"_h, TVector3()));
     EXPECT_EQ(Drop(2), nullptr);
     EXPECT_TRUE(drops.IsStashChanged());
-    EXPECT_EQ(drops.GetStash()[0].kind, DROP_KIND_ITEM);
-    EXPECT_EQ(drops.GetStash()[0].itemId, "potion"_h);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[0].kind, DROP_KIND_ITEM);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[0].itemId, "potion"_h);
     drops.ResetDropStash();
     EXPECT_NE(Drop(1), nullptr);
     EXPECT_NE(GetDroppedTreasureSlot(chestSlot), nullptr);
-    EXPECT_EQ(drops.GetNonGoldenCount(), 63);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetNonGoldenCount(drops), 63);
     EXPECT_EQ(drops.GetDropCountOfKind(DROP_KIND_ITEM), 61);
 
     // With only chests left to evict, a spawn is refused and every chest keeps its slot.
@@ -213,7 +214,7 @@ TEST_F(DropItemsTest, TheOldestGivesWayButTreasureChestsAndRefusedSpawnsLoseNoth
     std::vector<uint32_t> slots;
     for (int i = 0; i < 63; ++i) {
         ASSERT_TRUE(Spawn(DROP_KIND_TREASURE, "sword"_h, TVector3()));
-        slots.push_back(drops.FindDrop(drops.GetSerialCounter() - 1)->treasureSlot);
+        slots.push_back(drops.FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1)->treasureSlot);
     }
     EXPECT_FALSE(Spawn(DROP_KIND_ITEM, "potion"_h, TVector3()));
     EXPECT_EQ(drops.GetDropCountOfKind(DROP_KIND_TREASURE), 63);
@@ -239,7 +240,7 @@ TEST_F(DropItemsTest, AnOwnerThrowsTheDropFromHalfItsHeight) {
         request.itemId = "potion"_h;
         request.position = TVector3(99.0f, 99.0f, 99.0f);
         ASSERT_TRUE(drops.SpawnDropItem(request));
-        const DROP_ITEM_OBJECT& drop = *Drop(drops.GetSerialCounter() - 1);
+        const DROP_ITEM_OBJECT& drop = *Drop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1);
         const TVector3& from = world.GetMapObjects().FindMapObjectByHandle(c.owner)->position;
         EXPECT_FLOAT_EQ(drop.position.y, c.lift);
         EXPECT_FLOAT_EQ(drop.position.x, from.x);
@@ -262,7 +263,7 @@ TEST_F(DropItemsTest, AnOwnerThrowsTheDropFromHalfItsHeight) {
     ignored.position = TVector3(1.0f, 2.0f, 3.0f);
     ignored.lifetime = 4.0f;
     ASSERT_TRUE(drops.SpawnDropItem(ignored));
-    const DROP_ITEM_OBJECT& soul = *Drop(drops.GetSerialCounter() - 1);
+    const DROP_ITEM_OBJECT& soul = *Drop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1);
     EXPECT_EQ(soul.position.z, 3.0f);
     EXPECT_EQ(soul.yaw, 0.0f);
     EXPECT_FLOAT_EQ(soul.heightOffset, 0.3f);
@@ -348,7 +349,7 @@ TEST_F(DropItemsTest, PickUpRadiiAndWhoMayCollect) {
         data.Data().phaseStatus.m_battleWord = c.battle ? 1 : 0;
         world.GetMapObjects().GetShip()->aboard = c.ship ? 1 : 0;
         ASSERT_TRUE(Spawn(c.kind, varo::CalcNameHash(c.item), c.at)) << c.what;
-        DROP_ITEM_OBJECT& drop = *Drop(drops.GetSerialCounter() - 1);
+        DROP_ITEM_OBJECT& drop = *Drop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1);
         drop.pickUpEnabled = 1;
         drops.CheckPickup();
         const uint32_t expected = c.collector == 1 ? leader : c.collector == 2 ? follower : 0;
@@ -359,10 +360,10 @@ TEST_F(DropItemsTest, PickUpRadiiAndWhoMayCollect) {
     data.Data().phaseStatus.m_battleWord = 0;
     world.GetMapObjects().GetShip()->aboard = 0;
     ASSERT_TRUE(Spawn(DROP_KIND_ITEM, "potion"_h, TVector3(1.0f, 0.0f, 0.0f)));
-    Drop(drops.GetSerialCounter() - 1)->pickUpEnabled = 1;
+    Drop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1)->pickUpEnabled = 1;
     drops.SetPaused(true);
     drops.CheckPickup();
-    EXPECT_EQ(Drop(drops.GetSerialCounter() - 1)->absorbing, 0);
+    EXPECT_EQ(Drop(vesk::DropItemManagerPeek::GetSerialCounter(drops) - 1)->absorbing, 0);
 }
 
 TEST_F(DropItemsTest, AFullInventoryThrowsTheItemOutAgain) {
@@ -412,8 +413,8 @@ TEST_F(DropItemsTest, TheStashCarriesLyingDropsBackAndKeepsWhatItCannotPlace) {
     EXPECT_TRUE(drops.IsStashChanged());
     EXPECT_EQ(Drop(1)->collected, 1);
     EXPECT_EQ(Drop(3)->collected, 0);
-    EXPECT_EQ(drops.GetStash()[1].kind, DROP_KIND_TREASURE);
-    EXPECT_EQ(drops.GetStash()[2].kind, DROP_KIND_NONE);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[1].kind, DROP_KIND_TREASURE);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[2].kind, DROP_KIND_NONE);
     drops.ClearAll(true);
 
     drops.FlushDropStash(leader);
@@ -423,7 +424,7 @@ TEST_F(DropItemsTest, TheStashCarriesLyingDropsBackAndKeepsWhatItCannotPlace) {
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->treasureSlot, slot);  // the given slot, still valid, is used again
     EXPECT_EQ(chest->position.y, 0.5f);  // at the leader, half the default height up
-    EXPECT_EQ(drops.GetStash()[0].kind, DROP_KIND_NONE);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[0].kind, DROP_KIND_NONE);
 
     // A flush that cannot place an entry keeps it for later.
     drops.ClearAll(false);
@@ -432,7 +433,7 @@ TEST_F(DropItemsTest, TheStashCarriesLyingDropsBackAndKeepsWhatItCannotPlace) {
     EXPECT_FALSE(drops.AddToDropStash({DROP_KIND_SOUL, 1, 0, 0, 0}));
     drops.FlushDropStash(leader);
     EXPECT_TRUE(drops.IsStashChanged());
-    EXPECT_EQ(drops.GetStash()[0].kind, DROP_KIND_MONEY);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetStash(drops)[0].kind, DROP_KIND_MONEY);
     drops.ResetDropStash();
     EXPECT_FALSE(drops.IsStashChanged());
 }

@@ -7,11 +7,12 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/chara/action/chara_action_state.h"
-#include "game/field/party/field_party_setup.h"
 #include "game/field/hold_flags.h"
+#include "game/field/party/field_party_setup.h"
 #include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/game/field/field_party_fixture.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 
 namespace vesk {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(FieldPartySetupTest, NewMembersGetTheirObjectBattleCharacterAndPlaceBehin
     EXPECT_EQ(world->GetFieldPartySlot(1).objectHandle, ObjectOf(second));
     EXPECT_EQ(world->GetFieldPartySlot(1).battleCharaHandle, Work(second).battleCharaHandle);
     EXPECT_EQ(world->GetFieldPartySlot(1).battleDataHandle, Work(second).battleDataId);
-    EXPECT_TRUE(world->IsPartyRebuilt());
+    EXPECT_TRUE(vesk::ScnGameWorldPeek::IsPartyRebuilt(*world));
 
     // Nothing new the second time; the objects not yet built are set up again with the contact.
     EXPECT_FALSE(SetupFieldParty(*world, false));

@@ -15,8 +15,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
-#include "game/data/maps/map_config.h"
 #include "game/data/events/trigger_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/field/npc/npc_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -27,6 +27,7 @@
 #include "game/world/objects/map_object_tables.h"
 #include "game/world/trigger_scripts.h"
 #include "tests/support/built_model.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {
@@ -132,7 +133,8 @@ protected:
     std::vector<TRIGGER_SCRIPT_ENTRY> TakeQueued() {
         CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
         std::vector<TRIGGER_SCRIPT_ENTRY> out;
-        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) out.push_back(runner.GetRingEntry(i));
+        for (uint32_t i = 0; i < vesk::TriggerScriptRunnerPeek::GetRingCount(runner); ++i)
+            out.push_back(runner.GetRingEntry(i));
         runner.ClearQueues();
         return out;
     }

@@ -17,6 +17,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
 #include "game/world/map/map_layout_set.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -189,7 +190,7 @@ TEST(GameWorldReset, TheResetRestoresTheVisitsDefaults) {
 
     world->ResetGameWorld();
     EXPECT_EQ(world->GetWorldMapId(), 0u);
-    EXPECT_EQ(world->GetAreaIndex(), -1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetAreaIndex(*world), -1);
     EXPECT_EQ(world->GetPartySlots()[2].objectHandle, 0u);
     EXPECT_EQ(world->GetStateRequests()[0].kind, -1);  // the head only
     EXPECT_EQ(world->GetStateRequests()[1].kind, 4);

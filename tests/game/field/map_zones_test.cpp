@@ -20,6 +20,9 @@
 #include "game/world/map/map_config_set.h"
 #include "game/world/map/map_events.h"
 #include "game/world/map/map_layout_set.h"
+#include "tests/support/peek/game/light/sky_sphere_peek.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
+#include "tests/support/peek/game/world/map/block_light_set_peek.h"
 
 namespace vesk {
 namespace {
@@ -139,9 +142,9 @@ TEST_F(MapZonesTest, EnteringAZoneSendsTheSkyAndFadesEveryZoneLight) {
     EXPECT_EQ(fades[0].values, (std::vector<float>{0.2f, 0.0f}));  // outside, instant
     EXPECT_EQ(fades[1].index, 21u);
     EXPECT_EQ(fades[1].values, (std::vector<float>{0.9f, 0.0f}));  // inside
-    EXPECT_EQ(w.GetAreaIndex(), 1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetAreaIndex(w), 1);
     EXPECT_EQ(w.GetFieldMap().lightFollow, 0);
-    EXPECT_EQ(w.GetFieldMap().blockLights.GetSelected(), 1);
+    EXPECT_EQ(vesk::BlockLightSetPeek::GetSelected(w.GetFieldMap().blockLights), 1);
     EXPECT_EQ(GetCurrentZoneRecord(w), &rows[1]);
     EXPECT_EQ(GetCurrentZoneAreaId(w), 102u);
     EXPECT_EQ(GetCurrentZoneSoundId(w), 12u);
@@ -158,15 +161,15 @@ TEST_F(MapZonesTest, EnteringAZoneSendsTheSkyAndFadesEveryZoneLight) {
 TEST_F(MapZonesTest, AnUnknownKeyOrNoMapReachesNoMapButRebuildsTheBlockLights) {
     CScnGameWorld& w = *world;
     SetZoneKey(w, 25);
-    EXPECT_EQ(w.GetAreaIndex(), -1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetAreaIndex(w), -1);
     EXPECT_TRUE(maps.sent.empty());
-    EXPECT_EQ(w.GetFieldMap().blockLights.GetSelected(), -1);
-    EXPECT_TRUE(w.GetFieldMap().blockLights.IsApplied());
+    EXPECT_EQ(vesk::BlockLightSetPeek::GetSelected(w.GetFieldMap().blockLights), -1);
+    EXPECT_TRUE(vesk::BlockLightSetPeek::IsApplied(w.GetFieldMap().blockLights));
     EXPECT_EQ(GetCurrentZoneRecord(w), nullptr);
 
     w.GetMapTables().entries[7].dataId = 0;  // the map entry is gone
     SetZoneKey(w, 10);
-    EXPECT_EQ(w.GetAreaIndex(), -1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetAreaIndex(w), -1);
     EXPECT_TRUE(maps.sent.empty());
     EXPECT_EQ(w.GetSecondaryMapData(), nullptr);
 }
@@ -182,7 +185,7 @@ TEST_F(MapZonesTest, LeavingEveryZoneBringsTheSkyBackAndKeepsTheLightFollow) {
     ASSERT_EQ(maps.sent.size(), 1u);
     EXPECT_EQ(maps.sent[0].sky, nullptr);
     EXPECT_EQ(maps.sent[0].values[0], 1.0f);
-    EXPECT_EQ(w.GetAreaIndex(), -1);
+    EXPECT_EQ(vesk::ScnGameWorldPeek::GetAreaIndex(w), -1);
     EXPECT_EQ(w.GetFieldMap().lightFollow, 1);
     EXPECT_EQ(sky.GetState(), CSkySphere::kIdle);  // delivered: the map answers for the sky
     EXPECT_EQ(maps.current, (std::vector<uint32_t>{map_event::kOnReleaseBlockLight}));
@@ -221,7 +224,7 @@ TEST_F(MapZonesTest, TheLeadersBlockGivesTheZoneOnceWhenItIsAnotherValidBlock) {
     EXPECT_EQ(zones.zoneKey, 10u);
     EXPECT_EQ(zones.lightBlock, 2u);
     EXPECT_FALSE(params.isReserveLightUpdateForce);  // the lights did not follow
-    EXPECT_FALSE(zones.sky.IsSnapRequested());
+    EXPECT_FALSE(vesk::SkySpherePeek::IsSnapRequested(zones.sky));
     maps.sent.clear();
     zones.zoneKey = 30;  // set elsewhere: the same block is not looked at again
     EXPECT_FALSE(FollowLeaderBlockZone(w, &first));
@@ -240,7 +243,7 @@ TEST_F(MapZonesTest, TheLeadersBlockGivesTheZoneOnceWhenItIsAnotherValidBlock) {
     ASSERT_EQ(Fades().size(), 2u);
     EXPECT_EQ(Fades()[1].values, (std::vector<float>{0.9f, 3.0f}));  // from a zone: with the fade time
     EXPECT_TRUE(params.isReserveLightUpdateForce);
-    EXPECT_TRUE(zones.sky.IsSnapRequested());
+    EXPECT_TRUE(vesk::SkySpherePeek::IsSnapRequested(zones.sky));
     params.isReserveLightUpdateForce = false;
 }
 

@@ -8,11 +8,12 @@
 
 #include <cstring>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "game/world/objects/map_object_attach_state.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/field/npc_test_files.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -195,13 +196,13 @@ TEST_F(NpcControllerTest, TheSameNpcLoadedTwiceKeepsOnePendingLoad) {
     FIL_LOAD_HDL second = first;
     second.requestId = 12;
     ASSERT_NE(npcs->AddFileLoadHandle(second), nullptr);
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
     EXPECT_EQ(npcs->FindFileLoadHandle(0x60)->requestId, 12u);
     // The first request's completion finds no load of its own and makes nothing.
     npcs->OnMapNpcFileLoaded(11, "x", 1, kImageArea);
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
     npcs->RemoveFileLoadHandle(0x61);  // not pending: nothing
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
     npcs->RemoveFileLoadHandle(0x60);
     EXPECT_EQ(npcs->FindFileLoadHandle(0x60), nullptr);
 }

@@ -15,6 +15,7 @@
 #include "game/field/npc/npc_step.h"
 #include "game/model/model_controller.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -118,9 +119,9 @@ TEST_F(NpcKindsTest, EndFacingActsOnlyOnAFacingNpc) {
     EXPECT_FALSE(npcs->EndNpcFacing(0x300));
     EXPECT_FALSE(npcs->EndNpcFacing(0x999));
     Talk(npc, 0.0f, 60.0f, 0);
-    EXPECT_TRUE(npcs->IsTalkActive());
+    EXPECT_TRUE(vesk::CharaNpcControllerPeek::IsTalkActive(*npcs));
     npcs->EndNpcTalk();
-    EXPECT_FALSE(npcs->IsTalkActive());
+    EXPECT_FALSE(vesk::CharaNpcControllerPeek::IsTalkActive(*npcs));
     EXPECT_FLOAT_EQ(npc->face.duration, 0.01f);
     Step(npc, 3);
     EXPECT_EQ(npc->CurrentKind(), kNpcKindStand);

@@ -11,8 +11,8 @@
 
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/enemies/enemy_generate.h"
 #include "game/data/events/npc_talk_config.h"
@@ -21,6 +21,7 @@
 #include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -113,7 +114,7 @@ TEST_F(NpcLayoutTest, PresentNpcsAskForTheirFilesAndAbsentOnesLeaveTheMap) {
     EXPECT_EQ(npcs->FindFileLoadHandle(0x101)->characterId, 700u + 0x101);  // the NPC table's character
     EXPECT_EQ(npcs->FindFileLoadHandle(0x102), nullptr);  // the random layout's name is no file
     EXPECT_EQ(npcs->FindNpcData(0x103), nullptr);
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
 }
 
 TEST_F(NpcLayoutTest, TheMapsNpcSetUpResumesTheNpcsLaysThemOutAndSetsTheGenerationMode) {
@@ -222,7 +223,7 @@ TEST_F(KingdomNpcLayoutFieldTest, AResidentWhoseMapSpotCannotLoadHoldsNoPlace) {
     EXPECT_EQ(e->spotHash, 0u);
     EXPECT_EQ(e->assigned, 0);
     EXPECT_EQ(npcs->FindNpcData(1), nullptr);
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 0u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/particles.h"
+#include "tests/support/peek/game/battle/bullets/particle_pool_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(ParticlePoolTest, CreationAppliesTheValuesInOrder) {
     ASSERT_TRUE(pool.Create(7, 4, config));
-    const plat::physics::ParticleSystem& system = *pool.GetSystem();
+    const plat::physics::ParticleSystem& system = *vesk::ParticlePoolPeek::GetSystem(pool);
     EXPECT_EQ(system.GetParameter(ParticleParam::kGridSize), 1.0f);
     EXPECT_EQ(system.GetParameter(ParticleParam::kDamping), 5.0f);
     EXPECT_EQ(system.GetParameter(ParticleParam::kRestitution), 6.0f);
@@ -43,7 +44,7 @@ TEST_F(ParticlePoolTest, CreationAppliesTheValuesInOrder) {
     EXPECT_EQ(system.GetParameter(ParticleParam::kParticleMass), 9.0f);
     EXPECT_TRUE(system.GetParticleFlag(plat::physics::kParticleFlagFixedLife));
     EXPECT_EQ(system.GetSimulationFilterData().word0, 0x01010000u);
-    EXPECT_FALSE(pool.IsInScene());  // no physics scene in this test
+    EXPECT_FALSE(vesk::ParticlePoolPeek::IsInScene(pool));  // no physics scene in this test
     pool.SetValue(5, 0.8f);
     pool.SetValue(10, 7.0f);  // no tenth value
     EXPECT_EQ(system.GetParameter(ParticleParam::kDamping), 0.8f);
@@ -66,10 +67,10 @@ TEST_F(ParticlePoolTest, AnIndexQueuedTwiceIsReleasedOnce) {
     pool.QueueRelease(b);
     pool.QueueRelease(b);
     pool.QueueRelease(3);  // the maximum itself
-    EXPECT_EQ(pool.GetPendingCount(), 1u);
+    EXPECT_EQ(vesk::ParticlePoolPeek::GetPendingCount(pool), 1u);
     pool.FlushReleases();
     EXPECT_EQ(pool.GetLiveCount(), 2u);
-    EXPECT_EQ(pool.GetSystem()->GetLiveCount(), 2u);
+    EXPECT_EQ(vesk::ParticlePoolPeek::GetSystem(pool)->GetLiveCount(), 2u);
     ASSERT_TRUE(Add(5.0f, &d));
     EXPECT_EQ(d, b);  // the freed index, handed out once
     EXPECT_FALSE(Add(6.0f, &d));
@@ -96,7 +97,7 @@ TEST_F(ParticlePoolTest, AnIndexReleasedTwiceNeverFreesAnotherHolder) {
     pool.QueueRelease(a);
     pool.FlushReleases();
     EXPECT_EQ(pool.GetLiveCount(), 1u);
-    EXPECT_EQ(pool.GetSystem()->GetLiveCount(), 1u);
+    EXPECT_EQ(vesk::ParticlePoolPeek::GetSystem(pool)->GetLiveCount(), 1u);
     uint32_t d = 0;
     uint32_t e = 0;
     ASSERT_TRUE(Add(4.0f, &d));

@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_config.h"
-#include "game/save/flags/flag_queries.h"
 #include "game/data/events/trigger_config.h"
-#include "game/world/map/map_queries.h"
+#include "game/data/flag_config.h"
 #include "game/data/maps/map_config.h"
 #include "game/field/map_data.h"
-#include "game/world/party/ride_records.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/party/ride_records.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 
 namespace vesk {
 namespace {
@@ -205,7 +206,7 @@ TEST_F(BoardingTest, BoardingTheShipShowsItsHintAndFiresTrigger111) {
     Install(table, table->m_rows, rows);
     ASSERT_TRUE(world->GetGeneralTriggerRunner().Init(8));
     NoteShipBoarded(*world);
-    EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(world->GetGeneralTriggerRunner()), 1u);
     const TutorialQueue::PendingElement* hint = world->GetTutorialQueue().GetPendingHead();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->tutorialId, static_cast<uint32_t>("rt_tutorial_ship"_h));

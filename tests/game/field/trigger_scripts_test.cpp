@@ -15,21 +15,22 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/script/sequence_program_loader.h"
-#include "game/army/army_battle_manager.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
-#include "game/battle/battle_manager.h"
-#include "game/chara/chara_mot_event.h"
 #include "engine/object/object.h"
 #include "engine/object/property/param_value.h"
+#include "engine/script/sequence_program_loader.h"
+#include "game/army/army_battle_manager.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/command/general/lua_command_general_handlers.h"
-#include "game/save/game_data_container.h"
-#include "game/data/items/quest_config.h"
 #include "game/data/events/trigger_config.h"
-#include "game/world/game_world.h"
+#include "game/data/items/quest_config.h"
 #include "game/field/random_dungeon_floor.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
 #include "tests/engine/script/sequence_asm.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -167,7 +168,7 @@ TEST_F(TriggerScriptsTest, TheRapidEntryRunsAtOnceAndTheNormalOneOverTheNextFram
     const TriggerRow row{11, 0, 7, 3, 0, 0, nullptr};
     EXPECT_EQ(QueueTriggerScripts(*world, kTriggerScopeMap, row, 40, 0), 1u);
     EXPECT_EQ(g_seen, (std::vector<Seen>{{1, 40, 11}}));
-    ASSERT_EQ(General().GetRingCount(), 1u);
+    ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
     EXPECT_EQ(General().GetRingEntry(0).nameHash, static_cast<uint32_t>("RunCmd_Map7"_h));
     EXPECT_TRUE(world->IsTriggerScriptRunning());  // queued, before any update
     General().Update();
@@ -177,7 +178,7 @@ TEST_F(TriggerScriptsTest, TheRapidEntryRunsAtOnceAndTheNormalOneOverTheNextFram
     General().Update();
     EXPECT_EQ(g_seen.back(), (Seen{2, 40, 11}));
     EXPECT_FALSE(world->IsTriggerScriptRunning());
-    EXPECT_EQ(Quest().GetRingCount(), 0u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(Quest()), 0u);
 }
 
 // Nine normal entries in one frame: the ninth is lost; each starts only after the previous ended.
@@ -202,7 +203,7 @@ TEST_F(TriggerScriptsTest, TheRingHoldsEightAndStartsOnePerFrameAfterThePrevious
 TEST_F(TriggerScriptsTest, AMissingLabelIsConsumedAndADisabledRunnerRunsNothing) {
     EXPECT_TRUE(General().EnqueueTriggerScript({"RunCmd_Nowhere"_h, 1, 0, 5, 0}));
     General().Update();
-    EXPECT_EQ(General().GetRingCount(), 0u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 0u);
     EXPECT_FALSE(General().IsBusy());
     EXPECT_FALSE(world->IsTriggerScriptRunning());
 
@@ -211,7 +212,7 @@ TEST_F(TriggerScriptsTest, AMissingLabelIsConsumedAndADisabledRunnerRunsNothing)
     EXPECT_TRUE(General().PushTriggerScript({"RunCmdRpd_Map3"_h, 1, 0, 5, 0}));
     General().Update();
     EXPECT_TRUE(g_seen.empty());
-    EXPECT_EQ(General().GetRapidCount(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRapidCount(General()), 1u);
 }
 
 // A rapid script that fires a rapid trigger of its own runner: the inner entry waits until the
@@ -220,7 +221,7 @@ TEST_F(TriggerScriptsTest, AMissingLabelIsConsumedAndADisabledRunnerRunsNothing)
 TEST_F(TriggerScriptsTest, ANestedRapidTriggerQueuesBehindTheRunningScript) {
     EXPECT_TRUE(General().PushTriggerScript({"RunCmdRpd_Common2"_h, 50, 0, 4, 0}));
     EXPECT_EQ(g_seen, (std::vector<Seen>{{1, 50, 4}, {2, 50, 4}, {1, 77, 9}}));
-    EXPECT_EQ(General().GetRapidCount(), 0u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRapidCount(General()), 0u);
 
     g_seen.clear();
     EXPECT_TRUE(General().EnqueueTriggerScript({"RunCmd_Common5"_h, 60, 0, 6, 0}));
@@ -235,14 +236,14 @@ TEST_F(TriggerScriptsTest, QueueUpkeepKeepsTheRingHeadAndUnbindingStopsTheLabels
     CTriggerScriptRunner& runner = General();
     for (uint32_t i = 0; i < 3; ++i) ASSERT_TRUE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, i, 0, 5, 0}));
     DropTriggerScript(runner);
-    EXPECT_EQ(runner.GetRingHead(), 1u);
-    EXPECT_EQ(runner.GetRingCount(), 2u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingHead(runner), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(runner), 2u);
     EXPECT_EQ(runner.GetRingEntry(0).id, 1u);
     ClearTriggerScriptQueues(runner);
-    EXPECT_EQ(runner.GetRingCount(), 0u);
-    EXPECT_EQ(runner.GetRingHead(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(runner), 0u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingHead(runner), 1u);
     DropTriggerScript(runner);  // an empty ring's count stays 0
-    EXPECT_EQ(runner.GetRingCount(), 0u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(runner), 0u);
 
     UnbindTriggerSequence(runner, "trigger.seq"_h);
     EXPECT_TRUE(PushTriggerScript(runner, {"RunCmdRpd_Map3"_h, 3, 0, 2, 0}));
@@ -255,7 +256,7 @@ TEST_F(TriggerScriptsTest, QueueUpkeepKeepsTheRingHeadAndUnbindingStopsTheLabels
     EXPECT_FALSE(runner.IsEnabled());
     EXPECT_FALSE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, 5, 0, 5, 0}));
     ASSERT_TRUE(InitTriggerScriptRunner(runner, 0));
-    EXPECT_EQ(runner.GetStepCapacity(), 8u);  // 0 keeps the stored capacity
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetStepCapacity(runner), 8u);  // 0 keeps the stored capacity
     EXPECT_TRUE(QueueDeferredTriggerScript(runner, {"RunCmd_Map7"_h, 5, 0, 5, 0}));
 }
 
@@ -324,17 +325,17 @@ TEST_F(TriggerScriptsTest, ACommandEffectsBattleTriggerKeyQueuesItsCharactersTri
             return events.SendEvent("OnEventBattleActTrigger"_h, args, 4);
         };
         EXPECT_TRUE(send({varo::ParamValue::Text("CMD_USE")}));
-        ASSERT_EQ(General().GetRingCount(), 1u);
+        ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
         EXPECT_EQ(General().GetRingEntry(0).nameHash, static_cast<uint32_t>("RunCmd_Common1"_h));
         EXPECT_EQ(General().GetRingEntry(0).id, id);
         EXPECT_TRUE(send({varo::ParamValue::Text("PARTS_DESTORY"), varo::ParamValue::Int(8)}));  // no row for 8
-        EXPECT_EQ(General().GetRingCount(), 1u);
+        EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
         EXPECT_TRUE(send({varo::ParamValue::Text("PARTS_DESTORY"), varo::ParamValue::Int(7)}));
-        ASSERT_EQ(General().GetRingCount(), 2u);
+        ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 2u);
         EXPECT_EQ(General().GetRingEntry(1).nameHash, static_cast<uint32_t>("RunCmd_Common5"_h));
         param->m_owner = chara + 0x10000u;
         EXPECT_FALSE(send({varo::ParamValue::Text("CMD_USE")}));
-        EXPECT_EQ(General().GetRingCount(), 2u);
+        EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 2u);
         events.SetObject(nullptr);
         varo::CObject::Delete(effect);
     }
@@ -352,7 +353,7 @@ TEST_F(TriggerScriptsTest, AMatchWithAFullRingStillAnswersTrue) {
     SetRows(GameDataSlot::CommonTriggerConfig, {{30, 0, 1, 0, 0, 0, nullptr}});
     for (uint32_t i = 0; i < 8; ++i) ASSERT_TRUE(General().EnqueueTriggerScript({1, 0, 0, 0, 0}));
     EXPECT_TRUE(QueueTriggerCommand(*world, 30, 0, 0));
-    EXPECT_EQ(General().GetRingCount(), 8u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 8u);
 }
 
 // During a field army battle only the mission table answers; once the battle's result is set a
@@ -366,12 +367,12 @@ TEST_F(TriggerScriptsTest, AnArmyBattleAnswersFromTheMissionTableAlone) {
     EXPECT_FALSE(QueueTriggerCommand(*world, 40, 0, 0));  // common is not searched
     EXPECT_TRUE(QueueTriggerCommand(*world, 41, 0, 0));
     EXPECT_EQ(g_seen, (std::vector<Seen>{{1, 0, 41}}));
-    EXPECT_EQ(General().GetRingCount(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
     ASSERT_TRUE(battle.SetResult(4));
     EXPECT_TRUE(QueueTriggerCommand(*world, 41, 0, 0));
-    EXPECT_EQ(General().GetRingCount(), 1u);  // swallowed
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);  // swallowed
     EXPECT_TRUE(QueueTriggerCommand(*world, 205, 0, 0));
-    EXPECT_EQ(General().GetRingCount(), 2u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 2u);
 }
 
 // An active quest's table comes after phase and before map, and queues on the quest runner with
@@ -391,11 +392,11 @@ TEST_F(TriggerScriptsTest, AnActiveQuestsRowGoesToTheQuestRunner) {
     SetRows(GameDataSlot::MapTriggerConfig, {{50, 0, 7, 0, 0, 0, nullptr}});
 
     EXPECT_TRUE(QueueTriggerCommand(*world, 50, 0, 0));  // the quest is not started: map
-    EXPECT_EQ(General().GetRingCount(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
     GetGameDataContainer()->questStatus.SetQuestPhase(1, 4, 2);
     EXPECT_TRUE(QueueTriggerCommand(*world, 50, 3, 0));
-    EXPECT_EQ(General().GetRingCount(), 1u);
-    ASSERT_EQ(Quest().GetRingCount(), 1u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(General()), 1u);
+    ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(Quest()), 1u);
     EXPECT_EQ(Quest().GetRingEntry(0).nameHash, static_cast<uint32_t>("RunCmd_qsa004_12"_h));
     Quest().Update();
     ASSERT_EQ(g_seen.size(), 2u);  // the rapid "RunCmdRpd_qsa004_2", then the normal one

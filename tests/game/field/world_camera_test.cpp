@@ -19,6 +19,7 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
 
 namespace vesk {
 namespace {
@@ -150,11 +151,12 @@ TEST_F(WorldCameraTest, TheAreaBattleCameraGoesOverTheStoredValues) {
     EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.3f);
     EXPECT_FALSE(ApplyLightCameraParams(*world, &battle, slot));  // the block is off
     EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
-    EXPECT_FLOAT_EQ(battle.GetMinLength(), 7.0f);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetMinLength(battle), 7.0f);
     area.m_params.map_btl_cam_enable = true;
     area.m_params.map_btl_cam_min_length = 4.0f;
     EXPECT_TRUE(ApplyLightCameraParams(*world, &battle, slot));
-    EXPECT_FLOAT_EQ(battle.GetMinLength(), 4.0f);  // the block over the stored value
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlBattlePeek::GetMinLength(battle),
+                    4.0f);  // the block over the stored value
     EXPECT_FLOAT_EQ(battle.GetInterpRate(), 0.75f);
 
     varo::SetCurrentResPropertyManager(previousStored);

@@ -8,15 +8,16 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/events/event_data_config.h"
-#include "game/data/flag_config.h"
 #include "game/data/events/general_talk_trigger_config.h"
 #include "game/data/events/trigger_config.h"
+#include "game/data/flag_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_talk.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party/party_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 
 namespace vesk {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(WorldEventsTest, AnExpiredTimerFiresItsTrigger) {
     ASSERT_TRUE(world->GetGeneralTriggerRunner().Init(8));
     EXPECT_FALSE(OnWorldTimerExpired(54));
     EXPECT_TRUE(OnWorldTimerExpired(55));
-    ASSERT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 1u);
+    ASSERT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(world->GetGeneralTriggerRunner()), 1u);
     EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingEntry(0).id, 55u);
 }
 

@@ -11,6 +11,7 @@
 #include "game/data/text_queries.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/light/sky_sphere_peek.h"
 
 namespace vesk {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(WorldServicesTest, TheEnvironmentResetClearsTheSkySphere) {
     sky.SetCentre(12.0f, -3.0f);
     sky.RequestSnap();
     ResetFieldEnvironment(*world);
-    EXPECT_FALSE(sky.IsSnapRequested());
+    EXPECT_FALSE(vesk::SkySpherePeek::IsSnapRequested(sky));
     EXPECT_EQ(sky.GetPosition().x, 0.0f);
     EXPECT_EQ(sky.GetPosition().z, 0.0f);
 }

@@ -12,8 +12,8 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/fighters/btl_chara_parts.h"
-#include "game/collision/col_info.h"
 #include "game/chara/mapobject/map_object_update.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/play_data.h"
@@ -21,6 +21,7 @@
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/game/map/fake_effects.h"
+#include "tests/support/peek/game/funya/funya_manager_peek.h"
 
 namespace vesk {
 namespace {
@@ -347,9 +348,9 @@ TEST_F(FunyaAttackTasksTest, ABlowTrailSetsItsParticlesAndParticlesCanBeTurnedOf
     const uint32_t quiet = funya->SpawnFunyaUnitEffect(member, 0, true);
     ASSERT_NE(quiet, 0u);
     EXPECT_EQ(particles.kept, (std::vector<S>{{quiet, 5, 0.0f}}));
-    EXPECT_EQ(funya->GetUnitEffectCount(), 3u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetUnitEffectCount(*funya), 3u);
     funya->ClearFunyaCombatState();
-    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetUnitEffectCount(*funya), 0u);
 }
 
 }  // namespace
@@ -519,10 +520,10 @@ TEST_F(FunyaAttackTasksTest, AUnitEffectIsItsElementsAndTakesAnEntryOnlyWhenMade
     EXPECT_EQ(funya->SpawnFunyaUnitEffect(member, 0, false), 0u);
     EXPECT_EQ(funya->SpawnFunyaUnitEffect(0xDEAD, 0, false), 0u);
     EXPECT_EQ(effects.plays.size(), 1u);
-    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetUnitEffectCount(*funya), 0u);
     funya->UpdateFunyaManager(FUNYA_FRAME_CTX{0, 0.0f});
     funya->ClearFunyaCombatState();
-    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetUnitEffectCount(*funya), 0u);
 
     // A held leader that started an attack request in a frame with the step's flag gets its
     // squad's marker over its own body.

@@ -7,6 +7,7 @@
 #include "game/funya/funya_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/passive_table.h"
+#include "tests/support/peek/game/funya/funya_manager_peek.h"
 
 namespace vesk {
 namespace {
@@ -63,14 +64,14 @@ TEST_F(FunyaBonusesTest, TheBuffRaisesTheLeaderOnceHoweverOftenItIsLaidAndGoesWi
         Buff(kBuff);
         EXPECT_EQ(leader.hitPoints, 60) << pass;
         EXPECT_EQ(static_cast<int32_t>(leader.bonusStats[2]), -3) << pass;
-        EXPECT_EQ(funya->GetMapPassiveEntryId(), kBuff);
+        EXPECT_EQ(vesk::FunyaManagerPeek::GetMapPassiveEntryId(*funya), kBuff);
     }
     EXPECT_EQ(follower->hitPoints, followerHp);
 
     Buff(0);
     EXPECT_EQ(leader.hitPoints, 40);
     EXPECT_EQ(leader.bonusStats[2], 0u);
-    EXPECT_EQ(funya->GetMapPassiveEntryId(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetMapPassiveEntryId(*funya), 0u);
 
     leader.stats[0] = 1000;  // 10 % of 1000 is exactly 100
     Buff(kTenPercent);
@@ -100,7 +101,7 @@ TEST_F(FunyaBonusesTest, ADebuffBottomsOutAtZeroAndMissingRecordsAddNothing) {
     EXPECT_EQ(leader.hitPoints, 40);
     Buff(0x7777);  // no such set
     EXPECT_EQ(leader.hitPoints, 40);
-    EXPECT_EQ(funya->GetMapPassiveEntryId(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetMapPassiveEntryId(*funya), 0u);
     passives.Clear();  // the table not loaded
     Buff(kBuff);
     EXPECT_EQ(leader.hitPoints, 40);

@@ -19,6 +19,7 @@
 #include "game/save/flags/funya_ctrl_flags.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/funya/funya_chara_peek.h"
 
 namespace vesk {
 namespace {
@@ -364,7 +365,8 @@ TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
     EaActRegistry& registry = funya->GetCharaManager().GetEaSet().GetRegistry();
     ASSERT_NE(registry.InsertKey("funyaCommonAct"_h), nullptr);  // as a loaded visit leaves it
     ASSERT_TRUE(funya->LoadFunyaActData());
-    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), static_cast<uint32_t>("funyaCommonAct"_h));
+    EXPECT_EQ(vesk::FunyaCharaManagerPeek::GetActDataId(funya->GetCharaManager()),
+              static_cast<uint32_t>("funyaCommonAct"_h));
     EXPECT_FALSE(funya->LoadFunyaActData());
     ResetFunyaManager();
     EXPECT_EQ(UnitsInUse(), 0u);
@@ -373,7 +375,8 @@ TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
     EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
     EXPECT_EQ(funya->GetCommandContext().suspendTasks, 0);
     EXPECT_EQ(funya->GetCharaManager().m_appearanceLocked, 0);
-    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), 0u);  // the next visit registers it again
+    EXPECT_EQ(vesk::FunyaCharaManagerPeek::GetActDataId(funya->GetCharaManager()),
+              0u);  // the next visit registers it again
     EXPECT_EQ(registry.GetCount(), 0u);
     EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 0.0f);
     // The next visit makes the squads again.

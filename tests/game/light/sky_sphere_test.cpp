@@ -24,6 +24,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw/draw_context.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/light/sky_sphere_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -189,7 +190,7 @@ TEST_F(SkySphereTest, ANewSkyCrossFadesWithTheShownOneOverFrames) {
     Frames(12);
     EXPECT_EQ(sky->GetState(), CSkySphere::kIdle);
     EXPECT_FLOAT_EQ(Weight("sky_day"), 1.0f);
-    EXPECT_EQ(sky->GetPreviousSlot(), 0u);
+    EXPECT_EQ(vesk::SkySpherePeek::GetPreviousSlot(*sky), 0u);
 
     Ask("sky_night", 1.0f);
     EXPECT_EQ(SlotOf("sky_night"), 1u);
@@ -206,7 +207,7 @@ TEST_F(SkySphereTest, ANewSkyCrossFadesWithTheShownOneOverFrames) {
     EXPECT_EQ(sky->GetState(), CSkySphere::kIdle);
     EXPECT_FLOAT_EQ(Weight("sky_night"), 1.0f);
     EXPECT_FLOAT_EQ(Weight("sky_day"), 0.0f);
-    EXPECT_EQ(sky->GetPreviousSlot(), 1u);
+    EXPECT_EQ(vesk::SkySpherePeek::GetPreviousSlot(*sky), 1u);
     EXPECT_NE(ObjectOf("sky_day"), nullptr);  // faded out, still loaded
 }
 
@@ -233,7 +234,7 @@ TEST_F(SkySphereTest, AFourthSkyTakesTheFirstFreeSlotInCyclicOrder) {
     Show("sky_c", 0.2f);
     EXPECT_EQ(SlotOf("sky_a"), 0u);
     EXPECT_EQ(SlotOf("sky_c"), 2u);
-    EXPECT_FALSE(sky->IsFirstFill());
+    EXPECT_FALSE(vesk::SkySpherePeek::IsFirstFill(*sky));
     EXPECT_EQ(sky->GetNextSlot(), 0u);
     Ask("sky_d", 0.2f);  // the release of sky_a runs with the requests of this call
     EXPECT_EQ(SlotOf("sky_d"), 0u);
@@ -296,7 +297,7 @@ TEST_F(SkySphereTest, HideAllThenANewSkyFadesInAloneFromZero) {
     Show("sky_night", 0.3f);
     sky->HideAll();
     EXPECT_EQ(sky->GetCurrentSlot(), CSkySphere::kNoSlot);
-    EXPECT_EQ(sky->GetPreviousSlot(), CSkySphere::kNoSlot);
+    EXPECT_EQ(vesk::SkySpherePeek::GetPreviousSlot(*sky), CSkySphere::kNoSlot);
     sky->Update(kDt);
     EXPECT_FLOAT_EQ(Weight("sky_day"), 0.0f);
     EXPECT_FLOAT_EQ(Weight("sky_night"), 0.0f);
@@ -317,10 +318,10 @@ TEST_F(SkySphereTest, SnapZeroFadeAndZeroStep) {
     Show("sky_day", 0.3f);
     sky->RequestSnap();
     Frames(2);  // idle: the request waits
-    EXPECT_TRUE(sky->IsSnapRequested());
+    EXPECT_TRUE(vesk::SkySpherePeek::IsSnapRequested(*sky));
     Ask("sky_night", 5.0f);
     sky->Update(kDt);
-    EXPECT_FALSE(sky->IsSnapRequested());
+    EXPECT_FALSE(vesk::SkySpherePeek::IsSnapRequested(*sky));
     EXPECT_FLOAT_EQ(Weight("sky_night"), 1.0f);
     EXPECT_FLOAT_EQ(Weight("sky_day"), 0.0f);
 

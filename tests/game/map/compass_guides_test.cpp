@@ -14,6 +14,7 @@
 #include "game/world/objects/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {
@@ -64,9 +65,9 @@ TEST(CompassGuideFrames, TheParticlesFadeWithTheAlphaSquared) {
     slot.effectHandle = effect->GetObject()->GetSearchHandle();
     FadeGuideEffect(slot, true, 0.1f);
     EXPECT_FLOAT_EQ(effect->GetAlpha(), 0.5f);
-    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), 0.25f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetParticleAlpha(*effect), 0.25f);
     FadeGuideEffect(slot, true, 0.1f);
-    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetParticleAlpha(*effect), 1.0f);
     effects.Vanish(slot.effectHandle);
     EXPECT_FALSE(particles.SetEffectParticleAlpha(slot.effectHandle, 0.5f));
     EXPECT_FALSE(particles.SetEffectParticleAlpha(0, 0.5f));

@@ -9,10 +9,12 @@
 
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
-#include "engine/object/property/custom_param_property.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property/custom_param_property.h"
 #include "game/map/map_actor_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/light/point_light_peek.h"
+#include "tests/support/peek/game/map/lights/custom_lights_peek.h"
 
 namespace vesk {
 namespace {
@@ -106,7 +108,7 @@ TEST_F(CustomLightsTest, PointLightsFollowTheirParametersAndTheOwner) {
     EXPECT_NEAR(a->shadowConeAngle, 1.5707963f, 1e-6f);
     EXPECT_EQ(a->enabled, 1);
     EXPECT_EQ(Pooled("c"), nullptr);  // no position parameter: never a light
-    EXPECT_EQ(m_pool.GetActiveList().GetCount(), 2u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(), 2u);
 
     // Hidden owner: the next update disables; the visibility event sets the byte as given.
     m_obj->SetFlag(varo::kObjectDisplay, false);
@@ -119,7 +121,7 @@ TEST_F(CustomLightsTest, PointLightsFollowTheirParametersAndTheOwner) {
 
     // Detach gives the lights back to the pool.
     m_obj->RemoveProperty(lights);
-    EXPECT_EQ(m_pool.GetActiveList().GetCount(), 0u);
+    EXPECT_EQ(varo::PointLightPoolPeek::GetActiveList(m_pool).GetCount(), 0u);
 }
 
 TEST_F(CustomLightsTest, EntryCountsAreSetOnceAndBounded) {
@@ -149,7 +151,7 @@ TEST_F(CustomLightsTest, LightDataPropertiesTakeTheMaskedComponents) {
                                                                    entry(2, "pos")},
                                         {{"nameCrc", ParamValue::UInt("area"_h)}});
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->GetDrivenSlot(), slot);
+    EXPECT_EQ(vesk::CustomLightDataPeek::GetDrivenSlot(*data), slot);
     Value("mapWindParam") = TVector4(7, 8, 9, 10);
     Value("enableDyingEffect") = TVector4(0, 0, 0, 0);
     light.m_params.mapLight.MapWindTime() = 5.0f;

@@ -23,10 +23,11 @@
 #include "game/map/world_services.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_layout_set.h"
+#include "game/world/map/map_zones.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/world/map/map_zones.h"
 #include "tests/game/map/fake_effects.h"
+#include "tests/support/peek/game/world/field_env_effects_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk::test {
@@ -119,7 +120,7 @@ TEST_F(FieldEnvEffectsTest, TheFirstSeventeenEntriesArePreloadedAndTheRingWraps)
     EXPECT_EQ(m_effects.GetAreaSlot(1).entryPosition, 17u);
     EXPECT_EQ(m_effects.GetAreaSlot(2).entryPosition, 2u);
     EXPECT_EQ(m_effects.GetAreaSlot(2).setId, kSetId);
-    EXPECT_EQ(m_effects.GetAreaRing(), 2u);
+    EXPECT_EQ(vesk::FieldEnvEffectsPeek::GetAreaRing(m_effects), 2u);
     // An unknown index, or -1, names no entry; nor does any without world map data.
     EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(0), &m_row);
     EXPECT_EQ(FieldEnvEffects::GetFieldEnvEntry(1), nullptr);
@@ -184,9 +185,9 @@ TEST_F(FieldEnvEffectsTest, EnteringAZoneStartsItsEffectsAndLeavingStopsThem) {
     EXPECT_EQ(player.GetIndex(), 0);
     EXPECT_EQ(player.GetTimerCount(), 1u);
     EXPECT_EQ(player.GetAreaSlot(0).kind, kFieldEnvKindEmitter);
-    EXPECT_EQ(player.GetAreaRing(), 18u % FieldEnvEffects::kAreaSlots);
+    EXPECT_EQ(vesk::FieldEnvEffectsPeek::GetAreaRing(player), 18u % FieldEnvEffects::kAreaSlots);
     SetZoneKey(world, 0x77);  // the same zone again starts nothing more
-    EXPECT_EQ(player.GetAreaRing(), 18u % FieldEnvEffects::kAreaSlots);
+    EXPECT_EQ(vesk::FieldEnvEffectsPeek::GetAreaRing(player), 18u % FieldEnvEffects::kAreaSlots);
     SetZoneKey(world, 0);
     EXPECT_EQ(player.GetIndex(), -1);
     EXPECT_EQ(player.GetTimerCount(), 0u);

@@ -21,6 +21,7 @@
 #include "game/world/map/map_events.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/map/arrangement/map_annotate_param_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -89,7 +90,7 @@ TEST_F(MapAnnotateParamTest, LevelRangesComeFromTheObjectFile) {
     CMapAnnotateParam* root = Build(&three, {10.0f, 20.0f});
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->IsComplete());
-    ASSERT_EQ(root->GetLevelCount(), 3u);
+    ASSERT_EQ(vesk::MapAnnotateParamPeek::GetLevelCount(*root), 3u);
     EXPECT_EQ(root->GetLevelRange(0), 100.0f);
     EXPECT_EQ(root->GetLevelRange(1), 400.0f);
     EXPECT_EQ(root->GetLevelRange(2), FLT_MAX);  // the last level's missing range: infinity
@@ -107,7 +108,7 @@ TEST_F(MapAnnotateParamTest, MoreThanSixteenLevelsAreCutAndReported) {
         const uint32_t before = varo::GetBadDataReportCount();
         CMapAnnotateParam* root = Build(&c.maxLevel);
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(root->GetLevelCount(), c.levels) << c.maxLevel;
+        EXPECT_EQ(vesk::MapAnnotateParamPeek::GetLevelCount(*root), c.levels) << c.maxLevel;
         EXPECT_EQ(varo::GetBadDataReportCount(), before + c.reports) << c.maxLevel;
         varo::CObject::Delete(m_object);
         m_object = nullptr;

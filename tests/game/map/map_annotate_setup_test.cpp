@@ -14,19 +14,20 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
-#include "engine/render/occlusion.h"
 #include "engine/render/device/render_device.h"
+#include "engine/render/occlusion.h"
 #include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/maps/map_door_config.h"
 #include "game/data/maps/map_gimmick_config.h"
 #include "game/map/arrangement/map_annotate_param.h"
+#include "game/map/arrangement/map_object_properties.h"
 #include "game/map/gimmicks/map_door_controller.h"
 #include "game/map/gimmicks/map_gimmick_manager.h"
-#include "game/map/arrangement/map_object_properties.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/world/map/map_events.h"
 #include "game/world/objects/map_object_manager.h"
 #include "platform/gfx/gfx.h"
+#include "tests/support/peek/game/map/arrangement/map_annotate_param_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -125,7 +126,7 @@ TEST_F(MapAnnotateSetupTest, TheMapsGimmickIsListedUntilTheMapGoes) {
 
     CMapAnnotateParam* root = Build("lever");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->GetGimmickId(), "map_piece"_h);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetGimmickId(*root), "map_piece"_h);
     const MAP_GIMMICK_INFO* listed = FindMapGimmick("map_piece"_h);
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->objectHandle, m_object->GetSearchHandle());

@@ -18,6 +18,7 @@
 #include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/game/map/slot_maps.h"
+#include "tests/support/peek/game/map/arrangement/map_arrangement_peek.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -148,7 +149,7 @@ TEST_F(MapArrangementTest, PointsAreClassifiedAtTheEdgesOfTheBuildAndKeepRanges)
     const BlockRangeShape& cylShape = *a->GetRangeShape(cyl, 0);
     // Build radius 10; without a height anywhere the band is unlimited. The box reaches x 10.
     ASSERT_TRUE(Range(a, 0, 0, 0, 10.0f));
-    EXPECT_GT(a->GetCurrentHeight(), 1e37f);
+    EXPECT_GT(vesk::MapArrangementParamPeek::GetCurrentHeight(*a), 1e37f);
     struct Case {
         const char* what;
         bool cylinder;

@@ -24,6 +24,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/map/map_block_param_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -222,7 +223,7 @@ TEST_F(MapBlockParamTest, CreationBuildsTheChildListAndMapsOnlyChosenVariants) {
     ASSERT_TRUE(Create());
     EXPECT_TRUE(m_block.IsReady());
     EXPECT_EQ(m_block.GetMemSize(), 4096u);
-    EXPECT_EQ(m_block.GetOwnSlot(), 9u);
+    EXPECT_EQ(vesk::MapBlockParamPeek::GetOwnSlot(m_block), 9u);
     ASSERT_EQ(m_block.GetChildCount(), 4u);  // two models, the instanced one, two variants; the light is no child
     for (uint32_t i = 1; i < m_block.GetChildCount(); ++i) EXPECT_LT(m_block.GetChild(i - 1)->id, m_block.GetChild(i)->id);
 

@@ -16,14 +16,15 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
-#include "engine/render/occlusion.h"
 #include "engine/render/device/render_device.h"
+#include "engine/render/occlusion.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/effects/effect_define_config.h"
 #include "game/data/maps/map_placement_config.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "platform/gfx/gfx.h"
 #include "tests/game/map/fake_effects.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -130,7 +131,8 @@ TEST_F(MapEffectObjectUpdate, RadiusZeroStartsAnywhereAndAFailedPlayIsTriedAgain
     effects.refuse = false;
     Step(varo::TVector3(500.0f, 0.0f, 0.0f));
     ASSERT_NE(m_state.effect, nullptr);
-    EXPECT_EQ(m_state.effect->GetColour()[1], 0.5f);  // tinted with the entry's colour
+    EXPECT_EQ(varo::EffectObjComponentPeek::GetColour(*m_state.effect)[1],
+              0.5f);  // tinted with the entry's colour
     EXPECT_EQ(effects.played.size(), 2u);
     // A hidden or disabled slot forgets its effect.
     m_slot.enabled = 0;

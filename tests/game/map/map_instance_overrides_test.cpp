@@ -17,6 +17,7 @@
 #include "engine/physics/physx_scene_ops.h"
 #include "platform/physics/physics_objects.h"
 #include "platform/physics/physics_scene.h"
+#include "tests/support/peek/game/map/arrangement/map_instance_overrides_peek.h"
 #include "tests/support/test_allocator.h"
 
 #include <vector>
@@ -133,12 +134,12 @@ TEST(MapHidePoints, ThirtyPlacesAndARemovedPlaceIsReused) {
     p.key = 999;
     EXPECT_FALSE(points.Add(&p));  // the 31st
     points.Remove(105);
-    EXPECT_EQ(points.GetFirstFree(), 5u);
+    EXPECT_EQ(vesk::MapHidePointsPeek::GetFirstFree(points), 5u);
     p.radius = 2.0f;
     EXPECT_TRUE(points.Add(&p));
-    EXPECT_EQ(points.GetPoints()[5].key, 999u);
-    EXPECT_EQ(points.GetPoints()[5].radius, 2.0f);
-    EXPECT_EQ(points.GetFirstFree(), 30u);
+    EXPECT_EQ(vesk::MapHidePointsPeek::GetPoints(points)[5].key, 999u);
+    EXPECT_EQ(vesk::MapHidePointsPeek::GetPoints(points)[5].radius, 2.0f);
+    EXPECT_EQ(vesk::MapHidePointsPeek::GetFirstFree(points), 30u);
     points.Term();
     EXPECT_FALSE(points.Add(&p));
 }

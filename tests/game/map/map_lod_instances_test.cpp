@@ -20,13 +20,14 @@
 #include "engine/object/object_inline.h"
 #include "engine/render/occlusion_raster.h"
 #include "engine/script/object_setup_file.h"
-#include "game/map/arrangement/map_annotate_param.h"
 #include "game/data/maps/map_placement_config.h"
+#include "game/map/arrangement/map_annotate_param.h"
 #include "game/world/map/map_config_set.h"
 #include "game/world/map/map_events.h"
 #include "game/world/map/map_layout_set.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/model/skinning_test_support.h"
+#include "tests/support/peek/game/map/arrangement/map_annotate_param_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -118,7 +119,7 @@ TEST_F(MapLodInstancesTest, EachLevelDrawsItsOwnPartsForItsOwnInstances) {
     CMapAnnotateParam* root = Build();
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->IsComplete());
-    ASSERT_EQ(root->GetLevelCount(), 2u);
+    ASSERT_EQ(vesk::MapAnnotateParamPeek::GetLevelCount(*root), 2u);
     varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
     ASSERT_NE(part.m_pInstanced, nullptr);
     ASSERT_EQ(part.m_instancedCount, 2u);
@@ -184,7 +185,7 @@ TEST_F(MapLodInstancesTest, ASingleModelShowsEachPartAtItsLevels) {
     CMapAnnotateParam* root = Build("far_part"_h, nullptr, false, "near_part"_h);
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->IsComplete());
-    ASSERT_EQ(root->GetLodCount(), 3u);
+    ASSERT_EQ(vesk::MapAnnotateParamPeek::GetLodCount(*root), 3u);
     varo::MESH_PART_INFO& part = *m_object->GetModel().GetPart(0);
     ASSERT_NE(part.m_pVisibleBits, nullptr);
     auto shown = [&part](uint32_t bit) { return ((part.m_pVisibleBits[bit / 32] >> (bit & 31)) & 1u) != 0; };
@@ -221,7 +222,7 @@ TEST_F(MapLodInstancesTest, ANameOnlyTheModelsHookKnowsStillFindsItsPart) {
     for (const Case& c : cases) {
         CMapAnnotateParam* root = Build("far_alias"_h, c.hook);
         ASSERT_NE(root, nullptr);
-        ASSERT_EQ(root->GetLodCount(), c.entries);
+        ASSERT_EQ(vesk::MapAnnotateParamPeek::GetLodCount(*root), c.entries);
         if (c.entries == 2) {
             // The entry keeps the part's own name, so mesh switches by that name still reach it.
             const MapLodEntry* far = root->GetLod(0)->level == 2 ? root->GetLod(0) : root->GetLod(1);

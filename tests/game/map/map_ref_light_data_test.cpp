@@ -17,10 +17,11 @@
 #include "engine/object/object_inline.h"
 #include "engine/render/draw/draw_context.h"
 #include "engine/render/res_texture.h"
-#include "game/world/map/map_events.h"
 #include "game/map/lights/map_light_data.h"
+#include "game/world/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/one_map_actors.h"
+#include "tests/support/peek/game/map/lights/map_light_data_peek.h"
 
 namespace vesk {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(MapRefLightDataTest, AMapModelDithersOnlyBelowTheAlphaLimit) {
     for (const auto& [alpha, dithers] : cases) {
         figure->GetModel().m_alpha = alpha;
         control->OnMessage(map_event::kUniBlockPropUpdate, nullptr, 0, nullptr);
-        EXPECT_EQ(control->IsDitherOn(), dithers) << alpha;
+        EXPECT_EQ(vesk::MapRsCtrlFromMaterialPeek::IsDitherOn(*control), dithers) << alpha;
     }
 }
 

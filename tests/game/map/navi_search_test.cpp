@@ -17,6 +17,9 @@
 #include "engine/runtime/job_manager.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/world/navi/navi_mesh_manager.h"
+#include "tests/support/peek/engine/physics/navi_mesh_peek.h"
+#include "tests/support/peek/game/world/navi/navi_mesh_manager_peek.h"
+#include "tests/support/peek/game/world/navi/navi_path_queue_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 
@@ -38,7 +41,7 @@ protected:
         desc.jobs = &m_jobs;
         desc.manager = &manager;
         ASSERT_TRUE(manager.Init(desc));
-        EXPECT_EQ(manager.GetAgentHeight(), 2.0f);
+        EXPECT_EQ(vesk::MapNaviMeshManagerPeek::GetAgentHeight(manager), 2.0f);
     }
     void TearDown() override {
         manager.Term();
@@ -198,7 +201,8 @@ TEST_F(NaviSearchTest, HandlesRecyclingAndRelease) {
     EXPECT_TRUE(queue.Release(handles[1]));
     EXPECT_FALSE(queue.IsValid(handles[1]));
     queue.Update();
-    EXPECT_EQ(queue.GetFirstDispatched(), queue.GetSlotCount());  // nothing dispatched
+    EXPECT_EQ(vesk::NaviPathSearchQueuePeek::GetFirstDispatched(queue),
+              queue.GetSlotCount());  // nothing dispatched
     // The freed slot is taken again under a new handle.
     const uint32_t again = queue.Request();
     EXPECT_EQ(NaviRequestHandle::Slot(again), NaviRequestHandle::Slot(handles[1]));
@@ -218,7 +222,7 @@ TEST_F(NaviSearchTest, HandlesRecyclingAndRelease) {
         EXPECT_EQ(Slot(h).state.load(), kNaviRequestFinished);
         EXPECT_EQ(Slot(h).pathCount, 3u);
     }
-    const uint32_t first = NaviRequestHandle::Slot(queue.GetFirstDispatched());
+    const uint32_t first = NaviRequestHandle::Slot(vesk::NaviPathSearchQueuePeek::GetFirstDispatched(queue));
     const uint32_t oldHandle = queue.GetSlot(first)->handle;
     const uint32_t recycled = queue.Request();
     EXPECT_EQ(NaviRequestHandle::Slot(recycled), first);
@@ -474,7 +478,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     // The resource's own bytes never carry run-time link state.
     const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {4, 0, 0}, true, false));
     ASSERT_NE(b, kNaviNoMesh);
-    EXPECT_TRUE(navis[1]->HasWorldCopy());
+    EXPECT_TRUE(varo::MapMeshNaviPeek::HasWorldCopy(*navis[1]));
     EXPECT_EQ(manager.GetMesh(b)->joinCount, 1u);
     uint32_t joined = 0;
     for (uint32_t m = 0; m < 2; ++m) {

@@ -9,16 +9,17 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/windows/info_queue_windows.h"
 #include "game/world/info_queue.h"
+#include "tests/support/peek/game/menu/windows/announce_log_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -267,7 +268,7 @@ TEST_F(AnnounceLogTest, TheLogsScaleSizesEveryLayerModel) {
     item->m_model = first;
     log->SetLogScale(0.85f);
     EXPECT_FLOAT_EQ(first->GetLocalScale().y, 0.85f);
-    EXPECT_FLOAT_EQ(log->GetLogScale(), 0.85f);
+    EXPECT_FLOAT_EQ(vesk::MenuAnnounceLogPeek::GetLogScale(*log), 0.85f);
     position->m_model = second;
     EXPECT_FLOAT_EQ(second->GetLocalScale().x, 1.0f);
     log->SetLogScale(0.85f);

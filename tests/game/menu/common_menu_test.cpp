@@ -9,6 +9,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/game/menu/common_menu_peek.h"
 
 namespace vesk {
 namespace {
@@ -37,7 +38,7 @@ protected:
         }
     }
     int32_t TopPriority() const {
-        const uint32_t count = common->GetBackgroundCount();
+        const uint32_t count = vesk::CommonMenuPeek::GetBackgroundCount(*common);
         return count != 0 ? common->GetBackground(count - 1).drawPriority : -1;
     }
 
@@ -52,15 +53,15 @@ TEST_F(CommonMenuStack, TheNewestRequestIsDrawnAndEachOwnerLeavingPopsTheNewest)
     EXPECT_TRUE(IsCommonMenuBackgroundOpen());
     EXPECT_EQ(TopPriority(), 55);
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 2u);  // both owners still open
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 2u);  // both owners still open
 
     SetMenuLayerOpen("owner_b"_h, "layer_b"_h, 0, false);
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 1u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(TopPriority(), 40);
     SetMenuLayerOpen("owner_a"_h, "layer_a"_h, 0, false);
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
     EXPECT_FALSE(IsCommonMenuBackgroundOpen());
     EXPECT_NE(common->FindLayerObject("cmn_bg"_h, 0), nullptr);  // closed, kept for the next push
 
@@ -73,10 +74,10 @@ TEST_F(CommonMenuStack, TheNewestRequestIsDrawnAndEachOwnerLeavingPopsTheNewest)
     EXPECT_TRUE(IsCommonMenuBackgroundOpen());
     SetMenuLayerOpen("owner_a"_h, "layer_a"_h, 0, false);
     Frames(1);
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).ownerScreen, "owner_a"_h);
     Frames(1);
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
 }
 
 TEST_F(CommonMenuStack, AnOwnerlessRequestHoldsTheOlderOnesUntilPopped) {
@@ -86,20 +87,21 @@ TEST_F(CommonMenuStack, AnOwnerlessRequestHoldsTheOlderOnesUntilPopped) {
     SetMenuLayerOpen("owner_a"_h, "layer_a"_h, 0, false);
     SetMenuLayerOpen("owner_b"_h, "layer_b"_h, 0, false);
     Frames(3);
-    ASSERT_EQ(common->GetBackgroundCount(), 2u);  // b's went; the ownerless one stops the check
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common),
+              2u);  // b's went; the ownerless one stops the check
     EXPECT_EQ(TopPriority(), 29);
     PopCommonBackground();
     EXPECT_EQ(TopPriority(), 40);
     Frames(1);
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);  // a's owner had left
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);  // a's owner had left
 
     // At most five requests; popping an empty stack does nothing.
     for (int i = 0; i < 6; ++i) PushCommonBackground(10 + i);
-    EXPECT_EQ(common->GetBackgroundCount(), CCommonMenu::kBackgroundCapacity);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), CCommonMenu::kBackgroundCapacity);
     EXPECT_EQ(TopPriority(), 14);
     // Pushed and popped before the layer opened: its open is withdrawn.
     for (int i = 0; i < 6; ++i) PopCommonBackground();
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
     Frames(2);
     EXPECT_FALSE(IsCommonMenuBackgroundOpen());
 }
@@ -107,10 +109,10 @@ TEST_F(CommonMenuStack, AnOwnerlessRequestHoldsTheOlderOnesUntilPopped) {
 TEST_F(CommonMenuStack, ARequestOwnedByAScreenAloneGoesWithTheScreen) {
     RequestCommonMenu("owner_a"_h, 0, 30);
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 1u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     ASSERT_TRUE(CloseMenuScreen("owner_a"_h));
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
 }
 
 TEST_F(CommonMenuStack, NewMarksOfATargetThatIsNotOpenAreDroppedAndHidden) {
@@ -123,12 +125,13 @@ TEST_F(CommonMenuStack, NewMarksOfATargetThatIsNotOpenAreDroppedAndHidden) {
 
     common->SetNewMarkRequest("owner_b"_h, "layer_b"_h, 0, 12, 1, 4);
     Frames(2);
-    EXPECT_TRUE(common->GetNewMarkRequest().applied);  // its target is open: the marks stay
+    EXPECT_TRUE(
+        vesk::CommonMenuPeek::GetNewMarkRequest(*common).applied);  // its target is open: the marks stay
     EXPECT_FALSE(hidden());
 
     common->SetNewMarkRequest("missing_menu"_h, "layer_b"_h, 0, 12, 1, 4);
     Frames(1);
-    EXPECT_EQ(common->GetNewMarkRequest().targetScreen, 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetNewMarkRequest(*common).targetScreen, 0u);
     EXPECT_TRUE(hidden());
 }
 

@@ -15,6 +15,7 @@
 #include "game/menu/menu_access.h"
 #include "platform/os/window.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/engine/input/mouse_peek.h"
 
 namespace vesk {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(CursorMenuTest, ThePointerUpdateChoosesBetweenTheSystemAndTheMenuPointer)
         EXPECT_EQ(mouse.visible, c.systemPointer);
         EXPECT_EQ(cursor.m_menuPointerShown, c.menuPointer);
         EXPECT_EQ((Layer().m_drawOffBits & CMenuCursor::kHideBit) == 0, c.menuPointer);
-        EXPECT_EQ(mouse.IsNoPointerShown(), c.noPointer);
+        EXPECT_EQ(varo::MousePeek::IsNoPointerShown(mouse), c.noPointer);
         EXPECT_FALSE(cursor.m_suppressed);  // one update only
     }
     // A suppression hides the menu pointer for exactly one update.

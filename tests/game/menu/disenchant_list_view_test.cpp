@@ -14,15 +14,17 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
-#include "game/data/kingdom/disenchant_config.h"
 #include "game/data/items/item_config.h"
+#include "game/data/kingdom/disenchant_config.h"
+#include "game/menu/game_screens.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/items/inventory_status.h"
-#include "game/menu/game_screens.h"
 #include "game/save/play_data.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
+#include "tests/support/peek/game/menu/kingdom/disenchant_list_view_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -176,11 +178,11 @@ TEST_F(DisenchantListViewTest, PaymentComesFirstAndTheItemPaidForIsTheOneCleared
     view.SetCurrentIndex(0);
     view.OnConfirmAnswer(1);  // no: nothing happens
     EXPECT_EQ(GetMoney(), 10000);
-    EXPECT_EQ(view.GetEffectTimer(), -1.0f);
+    EXPECT_EQ(vesk::MenuDisenchantListViewPeek::GetEffectTimer(view), -1.0f);
 
     view.OnConfirmAnswer(0);
     EXPECT_EQ(GetMoney(), 2500);  // paid before the effect
-    EXPECT_EQ(view.GetPaidHandle(), a);
+    EXPECT_EQ(vesk::MenuDisenchantListViewPeek::GetPaidHandle(view), a);
     EXPECT_TRUE(Cursed(a));
     view.SetCurrentIndex(1);  // the cursor moved meanwhile
     view.Update(0.25f);
@@ -214,7 +216,7 @@ TEST_F(DisenchantListViewTest, RemovalOfAnItemGoneMeanwhileChangesNothing) {
     ASSERT_TRUE(Inventory().RemoveItem(a, 1));
     view.Update(2.0f);
     EXPECT_EQ(GetPlayData()->m_Permanent.m_dispelNum, 0u);
-    EXPECT_FALSE(view.IsTelopShown());
+    EXPECT_FALSE(vesk::MenuDisenchantListViewPeek::IsTelopShown(view));
 }
 
 TEST_F(DisenchantListViewTest, SortChoiceIsKeptInItsFlag) {
@@ -287,9 +289,9 @@ TEST_F(DisenchantEffectWatchTest, CompletionIsToldOnceWhenTheEffectHasGone) {
     // No camera here: the default rotation instead of a direction made of nothing.
     EXPECT_EQ(effects.last.rotation.w, 1.0f);
     EXPECT_NE(screen.GetEffectHandle(), 0u);
-    EXPECT_EQ(screen.GetEffectSpeed(), 2.0f);
+    EXPECT_EQ(vesk::MenuDisenchantPeek::GetEffectSpeed(screen), 2.0f);
     screen.Step();
-    EXPECT_EQ(screen.GetEffectSpeed(), 1.0f);  // handed on once
+    EXPECT_EQ(vesk::MenuDisenchantPeek::GetEffectSpeed(screen), 1.0f);  // handed on once
     EXPECT_EQ(g_removalsDone, 0);
     effects.alive = false;
     screen.Step();

@@ -21,6 +21,8 @@
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/windows/menu_talk_win.h"
 #include "game/menu/windows/save_load_menu.h"
+#include "tests/support/peek/game/army/army_battle_hud_peek.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -91,16 +93,16 @@ TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
     auto* lab = dynamic_cast<CMenuKingdomLaboratory*>(made);
     ASSERT_NE(lab, nullptr);
     EXPECT_EQ(lab->GetDevelopType(), 0);
-    EXPECT_FALSE(lab->HoldsGroup());
+    EXPECT_FALSE(vesk::MenuFacilityScreenPeek::HoldsGroup(*lab));
     lab->Term();  // an end before any set-up gives back nothing
-    EXPECT_FALSE(lab->HoldsGroup());
+    EXPECT_FALSE(vesk::MenuFacilityScreenPeek::HoldsGroup(*lab));
     DestroyMenuScreenObject(made, kScreenArea);
 
     made = CreateMenuScreenObject("army_battle_menu"_h, kScreenArea);
     auto* army = dynamic_cast<CMenuArmyBattle*>(made);
     ASSERT_NE(army, nullptr);
     EXPECT_EQ(army->GetHudState(), CMenuArmyBattle::kHudIdle);
-    EXPECT_EQ(army->GetCommandRate(), -1.0f);  // nothing written yet
+    EXPECT_EQ(vesk::MenuArmyBattlePeek::GetCommandRate(*army), -1.0f);  // nothing written yet
     DestroyMenuScreenObject(made, kScreenArea);
 }
 

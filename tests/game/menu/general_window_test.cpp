@@ -10,14 +10,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property/res_property.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/party/player_control.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -156,7 +157,7 @@ TEST_F(GeneralWindowScreen, ThePointersItemSetsTheSortSelectionAndStepsTheButton
     } buttonCases[] = {{1, 1, 1}, {1, 1, 2}, {1, 1, 2}, {5, 0, 1}, {0, 0, 0}, {0, 0, 0}};
     for (const auto& c : buttonCases) {
         window->MoveFocus(c.item, "buttons"_h, 0);
-        EXPECT_EQ(window->GetFocusedButton(), c.button) << c.item;
+        EXPECT_EQ(vesk::MenuGeneralWindowPeek::GetFocusedButton(*window), c.button) << c.item;
         EXPECT_EQ(buttons->m_cursor, c.cursor) << c.item;
     }
 }
@@ -225,8 +226,8 @@ TEST_F(GeneralWindowScreen, ANumberRequestOpensTheNumberForm) {
     ASSERT_TRUE(OpenGeneralWindow(request));
     EXPECT_EQ(window->GetKind(), CMenuGeneralWindow::kKindNumber);
     EXPECT_EQ(window->GetNumber(), 2u);  // starts on the minimum
-    EXPECT_EQ(window->GetMaximum(), 9u);
-    EXPECT_FALSE(window->IsSingle());
+    EXPECT_EQ(vesk::MenuGeneralWindowPeek::GetMaximum(*window), 9u);
+    EXPECT_FALSE(vesk::MenuGeneralWindowPeek::IsSingle(*window));
 }
 
 // A yes/no question that no script gave a layer is no window: it must not hold the field.

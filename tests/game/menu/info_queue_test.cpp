@@ -11,10 +11,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/windows/info_queue_windows.h"
 #include "game/menu/windows/menu_general_window.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -182,7 +183,7 @@ TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
         ShowNextInfoMessage(queue, false);
         EXPECT_EQ(GetWaitingInfoMessageCount(queue), 2u);
         ASSERT_NE(GetGeneralWindowMenu(false), nullptr);
-        EXPECT_TRUE(GetGeneralWindowMenu(false)->IsSingle());
+        EXPECT_TRUE(vesk::MenuGeneralWindowPeek::IsSingle(*GetGeneralWindowMenu(false)));
         EXPECT_FALSE(IsInfoMessageShowing(queue));
         ShowNextInfoMessage(queue, false);
         ShowNextInfoMessage(queue, false);  // no display time: the window waiting for the player
@@ -190,7 +191,7 @@ TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
         ShowNextInfoMessage(queue, false);
         EXPECT_EQ(GetWaitingInfoMessageCount(queue), 0u);
         ASSERT_NE(GetGeneralWindowMenu(true), nullptr);
-        EXPECT_TRUE(GetGeneralWindowMenu(true)->IsSingle());
+        EXPECT_TRUE(vesk::MenuGeneralWindowPeek::IsSingle(*GetGeneralWindowMenu(true)));
     }
     SetMenuController(nullptr);
 }

@@ -23,12 +23,14 @@
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
-#include "game/save/party/chara_status.h"
 #include "game/save/items/inventory_status.h"
+#include "game/save/party/chara_status.h"
 #include "game/save/party/party_status.h"
 #include "game/save/play_data.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/menu/main/inventory_view_peek.h"
+#include "tests/support/peek/game/menu/town/shop_views_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -291,16 +293,16 @@ TEST_F(InventoryShopTest, ASelectionTakesItsRequestOnceAndAStrictOneWithNothingF
 
     auto view = std::make_unique<CMenuInventoryEquipView>();
     view->BindList(kMainMenuName, "inventory_itemsel_list"_h);
-    EXPECT_TRUE(view->IsSelectMode());
-    EXPECT_EQ(view->GetFirstTab(), 1);
+    EXPECT_TRUE(vesk::MenuInventoryEquipViewPeek::IsSelectMode(*view));
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetFirstTab(*view), 1);
     EXPECT_EQ(view->GetTab(), 1u);
     EXPECT_EQ(FindPropertyValue(*list, "INVENTORY_SELECT_SINGLE_ITEMID"_h), nullptr);  // used once
     EXPECT_EQ(view->GetItemCount(), 0);  // the locked piece is left out
     ASSERT_TRUE(view->SetupData());
-    EXPECT_TRUE(view->IsNothingSelectable());
+    EXPECT_TRUE(vesk::MenuInventoryEquipViewPeek::IsNothingSelectable(*view));
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_nothing_item_list"_h);
     view->OnNothingSelectableClosed(0);
-    EXPECT_EQ(view->GetSelectedHandle(), 0u);
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetSelectedHandle(*view), 0u);
 
     // Without the strict byte the piece is listed and chosen at once.
     request.strict = 0;
@@ -309,8 +311,8 @@ TEST_F(InventoryShopTest, ASelectionTakesItsRequestOnceAndAStrictOneWithNothingF
     second->BindList(kMainMenuName, "inventory_itemsel_list"_h);
     ASSERT_EQ(second->GetItemCount(), 1);
     second->OnDecide();
-    EXPECT_EQ(second->GetSelectedHandle(), sword.value);
-    EXPECT_EQ(second->GetSelectedItemId(), "w60"_h);
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetSelectedHandle(*second), sword.value);
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetSelectedItemId(*second), "w60"_h);
 }
 
 TEST_F(InventoryShopTest, UseItemTakesAnyIndexOutsideThePartyAsTheFirstMember) {
@@ -322,7 +324,7 @@ TEST_F(InventoryShopTest, UseItemTakesAnyIndexOutsideThePartyAsTheFirstMember) {
     view->BindList(kMainMenuName, "inventory_item_list"_h);
     for (int32_t index : {-3, 5}) {
         view->UseItem(index);
-        EXPECT_EQ(view->GetUseTarget(), 0x1234u) << index;
+        EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetUseTarget(*view), 0x1234u) << index;
         // The herb has no battle command: it cannot act on anyone.
         EXPECT_EQ(view->GetLastWindow().text, "inventory_window_msg_01"_h);
     }
@@ -385,7 +387,7 @@ TEST_F(ShopBuyTest, GoodsFollowTheirConditionsAndStockCounters) {
     EXPECT_TRUE(view->CanBuyNow(0));
     EXPECT_EQ(view->GetRemainingStock(0), 255u);
     EXPECT_EQ(view->GetRemainingStock(2), 3u);
-    EXPECT_TRUE(view->IsEquipmentOnOffer());
+    EXPECT_TRUE(vesk::MenuShopListViewPeek::IsEquipmentOnOffer(*view));
 
     // Only the first 256 goods are listed.
     m_goods.assign(300, Goods("herb", -1));
@@ -406,9 +408,9 @@ TEST_F(ShopBuyTest, TheEquipmentPageHoldsTheShopUntilItsRequestHasRun) {
     trigger.m_menu.state = kRequestRunning;  // the shop's own menu scene
     auto view = std::make_unique<CMenuShopListView>();
     view->BindList();
-    ASSERT_TRUE(view->IsEquipmentOnOffer());
+    ASSERT_TRUE(vesk::MenuShopListViewPeek::IsEquipmentOnOffer(*view));
     ASSERT_TRUE(view->OnListEvent("open_equip_menu"_h, 0));
-    EXPECT_TRUE(view->IsEquipPageOpen());
+    EXPECT_TRUE(vesk::MenuShopListViewPeek::IsEquipPageOpen(*view));
     EXPECT_EQ(trigger.m_innerMenu.state, kRequestWaiting);
     EXPECT_EQ(trigger.m_innerMenu.words[0], "main_menu"_h);
     EXPECT_EQ(trigger.m_innerMenu.words[1], "member_equip_top"_h);
@@ -418,21 +420,21 @@ TEST_F(ShopBuyTest, TheEquipmentPageHoldsTheShopUntilItsRequestHasRun) {
     view->SetCurrentRow(0);
     view->OnListEvent("buy_item"_h, 0);
     view->Update(1.0f / 60.0f);
-    EXPECT_TRUE(view->IsEquipMode());
+    EXPECT_TRUE(vesk::MenuShopListViewPeek::IsEquipMode(*view));
     EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kNone);  // no number choice asked
     // The page has run and closed: the next frame ends the hold.
     trigger.m_innerMenu = MENU_SCENE_REQUEST{};
     view->Update(1.0f / 60.0f);
-    EXPECT_FALSE(view->IsEquipPageOpen());
-    EXPECT_FALSE(view->IsEquipMode());
+    EXPECT_FALSE(vesk::MenuShopListViewPeek::IsEquipPageOpen(*view));
+    EXPECT_FALSE(vesk::MenuShopListViewPeek::IsEquipMode(*view));
 
     // Without equipment among the goods the command asks for nothing.
     m_goods = {Goods("herb", -1)};
     Install();
     view->BuildGoodsList();
-    ASSERT_FALSE(view->IsEquipmentOnOffer());
+    ASSERT_FALSE(vesk::MenuShopListViewPeek::IsEquipmentOnOffer(*view));
     view->OnListEvent("open_equip_menu"_h, 0);
-    EXPECT_FALSE(view->IsEquipPageOpen());
+    EXPECT_FALSE(vesk::MenuShopListViewPeek::IsEquipPageOpen(*view));
     EXPECT_EQ(trigger.m_innerMenu.state, kRequestNone);
     trigger.ResetSceneRequests();
 }
@@ -503,7 +505,7 @@ TEST_F(ShopBuyTest, BoughtEquipmentAsksToBeWornOnlyWhenSomeoneCanWearIt) {
     view->SetCurrentRow(1);
     view->BuyEquipment(0);
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_buy_notice"_h) << "no party: nobody to wear it";
-    EXPECT_FALSE(view->IsEquipMode());
+    EXPECT_FALSE(vesk::MenuShopListViewPeek::IsEquipMode(*view));
 
     CGDDPartyStatus& party = data.Data().partyStatus;
     const CharaHandle member = CreateCharaStatus(0, 0x7301, 1);
@@ -517,12 +519,12 @@ TEST_F(ShopBuyTest, BoughtEquipmentAsksToBeWornOnlyWhenSomeoneCanWearIt) {
     view->BuyEquipment(0);
     EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kYesNo);
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_buy_item_equip"_h);
-    EXPECT_TRUE(view->IsEquipMode());
-    EXPECT_EQ(view->GetGuideMode(), 2);
+    EXPECT_TRUE(vesk::MenuShopListViewPeek::IsEquipMode(*view));
+    EXPECT_EQ(vesk::MenuShopListViewPeek::GetGuideMode(*view), 2);
     EXPECT_EQ(Held("a90"), 2u);
     view->OnEquipNowAnswer(0);
-    EXPECT_TRUE(view->IsEquipMode());
-    EXPECT_EQ(view->GetGuideMode(), 3);
+    EXPECT_TRUE(vesk::MenuShopListViewPeek::IsEquipMode(*view));
+    EXPECT_EQ(vesk::MenuShopListViewPeek::GetGuideMode(*view), 3);
     EXPECT_FALSE(view->SwapEquip());
     EXPECT_EQ(GetMoney(), 2000);
 }
@@ -570,7 +572,8 @@ TEST_F(ShopSellTest, TheSetSaleHolds300AndSumsInSixtyFourBits) {
     EXPECT_TRUE(view->ToggleSelection(gem.value));
     EXPECT_TRUE(view->ToggleSelection(herb.value));
     EXPECT_EQ(view->GetSelectionTotal(), 4000000040LL);
-    for (uint32_t h = 1; view->GetSelectionCount() < kSetSellCapacity; ++h) view->ToggleSelection(0x7F000 + h);
+    for (uint32_t h = 1; vesk::MenuShopSellListViewPeek::GetSelectionCount(*view) < kSetSellCapacity; ++h)
+        view->ToggleSelection(0x7F000 + h);
     EXPECT_FALSE(view->ToggleSelection(0x7FFFF));
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_set_sell_over_select"_h);
     EXPECT_EQ(view->GetSelectionTotal(), 4000000040LL);  // handles of no entry count nothing
@@ -586,7 +589,7 @@ TEST_F(ShopSellTest, TheSetSaleHolds300AndSumsInSixtyFourBits) {
     EXPECT_EQ(GetMoney(), 9999999);
     EXPECT_EQ(Held("gem"), 0u);
     EXPECT_EQ(Held("herb"), 0u);
-    EXPECT_EQ(view->GetSelectionCount(), 0u);
+    EXPECT_EQ(vesk::MenuShopSellListViewPeek::GetSelectionCount(*view), 0u);
 }
 
 TEST_F(ShopSellTest, SellingAWholeSelectedEntryUnmarksItAndPartOfItKeepsIt) {
@@ -613,7 +616,7 @@ TEST_F(ShopSellTest, AWeaponWornInAnyOfItsThreeSlotsCannotBeSoldNorMarked) {
     view->CheckSell();
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_cant_sell_equip"_h);
     view->ToggleSetSell();
-    EXPECT_EQ(view->GetSelectionCount(), 0u);
+    EXPECT_EQ(vesk::MenuShopSellListViewPeek::GetSelectionCount(*view), 0u);
     EXPECT_EQ(Held("w60"), 1u);
 }
 

@@ -13,6 +13,7 @@
 #include "game/save/kingdom/kingdom_global_param.h"
 #include "game/save/kingdom/kingdom_status.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/menu/kingdom/kingdom_list_views_peek.h"
 
 namespace vesk {
 namespace {
@@ -63,7 +64,8 @@ protected:
     }
     std::vector<uint16_t> Keys(const CMenuKingdomPeopleListView& view) {
         std::vector<uint16_t> keys;
-        for (uint32_t i = 0; i < view.GetAvailableKeyCount(); ++i) keys.push_back(view.GetAvailableKey(i));
+        for (uint32_t i = 0; i < vesk::MenuKingdomPeopleListViewPeek::GetAvailableKeyCount(view); ++i)
+            keys.push_back(view.GetAvailableKey(i));
         return keys;
     }
     // The residents in list order, as indices into `residents` (-1 for a blank row).

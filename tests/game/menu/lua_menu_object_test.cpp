@@ -11,17 +11,18 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/res_menu_data.h"
-#include "engine/script/obj_lua.h"
-#include "engine/script/res_script_kinds.h"
-#include "game/menu/menu_access.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/data/limit_config.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "tests/support/peek/game/menu/lua_menu_object_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -189,10 +190,10 @@ TEST_F(LuaMenuScreen, TheCallbackTimerHoldsTheInputAndFreezesWhileSuspended) {
 
     m_screen->OnSuspendMenu(1);
     Frame(5.0f);
-    EXPECT_TRUE(m_screen->HasCallbackTimer());
+    EXPECT_TRUE(vesk::LuaMenuObjectPeek::HasCallbackTimer(*m_screen));
     m_screen->OnResumeMenu(1);
     Frame(0.5f);
-    EXPECT_TRUE(m_screen->HasCallbackTimer());
+    EXPECT_TRUE(vesk::LuaMenuObjectPeek::HasCallbackTimer(*m_screen));
     Frame(0.5f);
     EXPECT_TRUE(m_screen->IsTimerFree());
     EXPECT_EQ(g_nativeCalls, 1);

@@ -14,35 +14,38 @@
 #include <initializer_list>
 
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/runtime/thread_utility.h"
-#include "engine/script/obj_lua.h"
-#include "engine/script/res_script_kinds.h"
-#include "engine/pipeline/render_pipeline.h"
-#include "engine/object/object_flags.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/class_registry.h"
-#include "engine/object/object.h"
-#include "game/menu/menu_ctrl_text.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/runtime/thread_utility.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/command/general/lua_command_general.h"
 #include "game/command/mainmenu/lua_command_main_menu.h"
 #include "game/command/menu/lua_command_menu.h"
+#include "game/data/items/item_config.h"
+#include "game/menu/main/inventory_view.h"
+#include "game/menu/main/main_menu_screen.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_ctrl_text.h"
+#include "game/object/property_values.h"
+#include "game/save/items/inventory_status.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/menu/main/inventory_view.h"
-#include "game/menu/main/main_menu_screen.h"
-#include "game/data/items/item_config.h"
-#include "game/save/items/inventory_status.h"
-#include "game/menu/menu_controller.h"
-#include "game/object/property_values.h"
-#include "game/sound/game_sound_manager.h"
-#include "tests/support/play_data_root.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/main/inventory_view_peek.h"
+#include "tests/support/peek/game/menu/main/main_menu_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk::test {
 namespace {
@@ -140,7 +143,7 @@ protected:
     // The sound played since `before` plays, or 0.
     static uint32_t LastSoundSince(uint32_t before) {
         const CGameSoundManager* sound = GetGameSoundManager();
-        return sound->GetPlayCount() != before ? sound->GetLastPlay().soundId : 0;
+        return sound->GetPlayCount() != before ? vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId : 0;
     }
     static uint32_t Plays() { return GetGameSoundManager()->GetPlayCount(); }
     void SetScriptNumber(const char* name, float value) {
@@ -214,7 +217,7 @@ TEST_F(MainMenuTest, BackOnTheCommandListClosesInStepsThatWaitForTheMenuScene) {
     menu->FinishClose();
     Frames(1);
     EXPECT_EQ(menu->GetCloseState(), CMainMenu::kCloseIdle);
-    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_FALSE(vesk::MainMenuPeek::IsClosing(*menu));
     EXPECT_EQ(menu->m_inputEnable, 1);
     EXPECT_EQ(menu->m_updatePartyOnClose, 0);
     Frames(1);
@@ -226,7 +229,7 @@ TEST_F(MainMenuTest, MainBackAsksTheScriptAndCanBeSwitchedOffWhileBackStillClose
     SetScriptNumber("back_answer", 1);
     menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
     EXPECT_EQ(ScriptInt("backs"), 1);
-    EXPECT_FALSE(menu->IsClosing());  // the script handled it
+    EXPECT_FALSE(vesk::MainMenuPeek::IsClosing(*menu));  // the script handled it
 
     const varo::ScriptValue hash = CLuaMenuObject::Unsigned(varo::CalcNameHash("SET_MAIN_BACK_ENABLE"));
     ASSERT_TRUE(menu->GetLayerScript().Call("CmdFalse", &hash, 1, nullptr, 0));
@@ -234,15 +237,15 @@ TEST_F(MainMenuTest, MainBackAsksTheScriptAndCanBeSwitchedOffWhileBackStillClose
     SetScriptNumber("back_answer", 0);
     menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
     EXPECT_EQ(ScriptInt("backs"), 1);  // not even asked
-    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_FALSE(vesk::MainMenuPeek::IsClosing(*menu));
     menu->OnBack("main_cmd"_h);
-    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_TRUE(vesk::MainMenuPeek::IsClosing(*menu));
 }
 
 TEST_F(MainMenuTest, MainBackClosesWhenTheScriptLeavesIt) {
     menu->OnFunction("main_cmd"_h, "main_back"_h, 0);
     EXPECT_EQ(ScriptInt("backs"), 1);
-    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_TRUE(vesk::MainMenuPeek::IsClosing(*menu));
 }
 
 // A kind-1 selection sounds at once and silences the next open only.
@@ -333,15 +336,15 @@ TEST_F(MainMenuTest, OpenedAtTheBattleItemPageTheScreenArmsTheBattleSelection) {
     menu->SetStartGroup("inventory_itembtl"_h);
     menu->OnSetupMenu();
     EXPECT_TRUE(menu->IsItemSelectActive());
-    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, kItemSelectBattle);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).selectKind, kItemSelectBattle);
     const PROPERTY_VALUE* value = PropertyValues::Get(kProperty);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(static_cast<const ITEM_SELECT_REQUEST*>(value->m_value.GetPointer())->selectKind, kItemSelectBattle);
 
     ASSERT_TRUE(OpenItemSelectMenu(42, nullptr, nullptr, 19, -1, -1, 0, 0, 0, 0, 1));
     menu->OnSetupMenu();
-    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
-    EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).selectKind, 19);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).itemId, 42u);
 }
 
 // A script arms the item selection with its optional limits, reads its answer back once a piece
@@ -350,7 +353,7 @@ TEST_F(MainMenuTest, TheScriptItemSelectionArmsTheMainMenuAndReadsItsAnswer) {
     LuaCommandRunner general(&funcLuaCommand, "funcLuaCommand");
     EXPECT_EQ(general.Run("CMND_INVENTORY_SELECT_OPEN", ", 42, 19, 3, 9, 2, true, 77, true"), "true");
     EXPECT_TRUE(menu->IsItemSelectActive());
-    const ITEM_SELECT_REQUEST& request = menu->GetItemSelectRequest();
+    const ITEM_SELECT_REQUEST& request = vesk::MainMenuPeek::GetItemSelectRequest(*menu);
     EXPECT_EQ(request.itemId, 42u);
     EXPECT_EQ(request.selectKind, 19);
     EXPECT_EQ(request.minLevel, 3);
@@ -364,10 +367,10 @@ TEST_F(MainMenuTest, TheScriptItemSelectionArmsTheMainMenuAndReadsItsAnswer) {
     EXPECT_EQ(general.Run("CMND_GET_INVENTORY_SELECT_DONE"), "false 4660 42");
     // No arguments ask for nothing: the request armed before stays as it was.
     EXPECT_EQ(general.Run("CMND_INVENTORY_SELECT_OPEN"), "true");
-    EXPECT_EQ(menu->GetItemSelectRequest().maxLevel, 9);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).maxLevel, 9);
 
     EXPECT_EQ(general.Run("CMND_EXE_THROW_MENU_TO_OVER_ITEM"), "false");
-    EXPECT_EQ(menu->GetItemSelectRequest().itemId, 42u);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).itemId, 42u);
 
     // A shield (category 2) over its capacity is found past the empty first category.
     varo::NounInfoRecord name{};
@@ -386,9 +389,9 @@ TEST_F(MainMenuTest, TheScriptItemSelectionArmsTheMainMenuAndReadsItsAnswer) {
     const ItemHandle piece = inventory.AddItem("shield63"_h, 1, nullptr);
     if (VS_INVINFO_EQUIPMENT_P* record = inventory.GetEquipmentRecordOfHandle(piece)) record->is_over = true;
     EXPECT_EQ(general.Run("CMND_EXE_THROW_MENU_TO_OVER_ITEM"), "true");
-    EXPECT_EQ(menu->GetItemSelectRequest().itemId, "shield63"_h);
-    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 19);
-    EXPECT_EQ(menu->GetItemSelectRequest().strict, 1);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).itemId, "shield63"_h);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).selectKind, 19);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).strict, 1);
     items.ClearLists();
 
     GetMenuController()->CloseScreen(kMainMenuName);
@@ -792,12 +795,12 @@ TEST_F(MainMenuTest, TheMenuCharactersAreFieldObjectsTheHideCommandSwitchesOff) 
 TEST_F(MainMenuTest, AnInventoryListLayerGetsTheViewThatItsScriptCommandsReach) {
     menu->GetLayerScript().WithState(&funcLuaMenuCommand);
     ASSERT_TRUE(menu->GetLayerScript().SetGlobal("menuObj", CLuaMenuObject::Unsigned(menu->m_menuId)));
-    ASSERT_EQ(menu->GetInventoryView(), nullptr);
+    ASSERT_EQ(vesk::MainMenuPeek::GetInventoryView(*menu), nullptr);
     ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
     Frames(2);
-    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    CMenuInventoryEquipView* view = vesk::MainMenuPeek::GetInventoryView(*menu);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetListKind(), InventoryListKind::kItemList);
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetListKind(*view), InventoryListKind::kItemList);
     EXPECT_TRUE(view->IsReady());
     auto send = [this](uint32_t layer) {
         varo::ScriptValue call[4] = {CLuaMenuObject::Unsigned(varo::CalcNameHash("CMND_LAYER_LIST_SEND_EVENT")),
@@ -822,15 +825,15 @@ TEST_F(MainMenuTest, TheInventoryViewTakesInputOnEachListItOpensOn) {
     menu->m_selectedEquipSlot = 1;
     ASSERT_TRUE(menu->SetLayerOpen("equip_list"_h, 0, true));
     Frames(2);
-    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    CMenuInventoryEquipView* view = vesk::MainMenuPeek::GetInventoryView(*menu);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTab(), 2u);
     menu->SetLayerOpen("equip_list"_h, 0, false);
     Frames(2);
     ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
     Frames(2);
-    EXPECT_EQ(menu->GetInventoryView(), view);
-    EXPECT_EQ(view->GetListKind(), InventoryListKind::kItemList);
+    EXPECT_EQ(vesk::MainMenuPeek::GetInventoryView(*menu), view);
+    EXPECT_EQ(vesk::MenuInventoryEquipViewPeek::GetListKind(*view), InventoryListKind::kItemList);
     EXPECT_EQ(view->GetTab(), 0u);
     EXPECT_FALSE(view->IsSuspended());
     menu->SetLayerOpen("inventory_item_list"_h, 0, false);
@@ -869,7 +872,7 @@ TEST_F(MainMenuTest, TheInventoryListCommandsReadTheCurrentEntryOfALayersList) {
 
     ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
     Frames(2);
-    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    CMenuInventoryEquipView* view = vesk::MainMenuPeek::GetInventoryView(*menu);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(run("CMND_GET_NOW_EQUIP_VIEW_INVENTORY_HDL", {list, first}), 0u);
     EXPECT_EQ(run("CMND_GET_NOW_INVENTORY_LIST_ITEM_NUM", {list, first}), 0u);

@@ -13,6 +13,8 @@
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_access.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/game/menu/common_menu_peek.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 
 namespace vesk {
 namespace {
@@ -39,7 +41,7 @@ TEST(MenuAccessOps, AListLayerComesInFrontOfTheCommonBackgroundAndGoesBack) {
     EXPECT_EQ(title->m_immediate, 1);
     EXPECT_EQ(screen->FindLayerObject(rows[1], 0)->m_pointerEnabled, 1);
     EXPECT_EQ(screen->FindLayerObject(rows[2], 0)->m_pointerEnabled, 0);  // past the focus count
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).ownerScreen, "equip_menu"_h);
     EXPECT_EQ(common->GetBackground(0).ownerLayer, "title"_h);
 
@@ -66,7 +68,7 @@ TEST(MenuAccessOps, NamedScreensTakeTheirValuesAndMissingOnesAnswerNothing) {
     auto* option = dynamic_cast<CMenuOption*>(varo::GetMenuObject(CMenuOption::kName));
     ASSERT_NE(option, nullptr);
     SetOptionMenuValue(5);
-    EXPECT_EQ(option->GetOptionValue(), 5u);
+    EXPECT_EQ(vesk::MenuOptionPeek::GetOptionValue(*option), 5u);
     EXPECT_EQ(FindMenuText(CMenuOption::kName, 0), nullptr);  // id 0
     EXPECT_EQ(FindMenuText(CMenuOption::kName, 12), nullptr);  // no text table
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/input/input_device_set.h"
@@ -24,17 +25,19 @@
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_inline.h"
 #include "engine/object/property/res_property.h"
 #include "engine/render/screen_layout.h"
-#include "tests/support/test_allocator.h"
-#include "game/data/menus/menu_tables.h"
 #include "game/data/effects/effect_config.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
-#include "engine/file/res_object.h"
-#include "engine/object/object_inline.h"
+#include "tests/support/peek/game/menu/lua_menu_object_peek.h"
+#include "tests/support/peek/game/menu/menu_controller_peek.h"
+#include "tests/support/peek/game/menu/menu_ctrl_text_peek.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -84,10 +87,10 @@ TEST_F(MenuController, AScreenNeedsAFreeControllerSlot) {
     EXPECT_TRUE(controller.OpenScreen(1, 9));  // open already: one slot, value kept
     EXPECT_TRUE(controller.OpenScreen(2, 0));
     EXPECT_FALSE(controller.OpenScreen(3, 0));  // both slots in use
-    EXPECT_EQ(controller.GetUsedControllerCount(), 2u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetUsedControllerCount(controller), 2u);
     EXPECT_EQ(controller.GetOpenScreens()[0].value, 5);
     EXPECT_TRUE(controller.CloseScreen(1));
-    EXPECT_EQ(controller.GetUsedControllerCount(), 1u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetUsedControllerCount(controller), 1u);
     EXPECT_TRUE(controller.OpenScreen(3, 0));  // the freed slot is reused
     EXPECT_EQ(controller.GetOpenScreens()[0].nameHash, 2u);
 }
@@ -101,7 +104,7 @@ TEST_F(MenuController, ClosingKeepsTheOpeningOrderAndFreesOneSlot) {
     EXPECT_TRUE(controller.OpenScreen(4, 4));
     EXPECT_FALSE(controller.OpenScreen(5, 5));  // three slots, three screens
     ASSERT_EQ(controller.GetOpenScreenCount(), 3u);
-    EXPECT_EQ(controller.GetUsedControllerCount(), 3u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetUsedControllerCount(controller), 3u);
     const uint32_t expected[] = {1, 3, 4};
     for (uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(controller.GetOpenScreens()[i].nameHash, expected[i]);
@@ -204,8 +207,8 @@ TEST_F(MenuController, CreatedInItsAreaPublishedAndDestroyedOnce) {
     EXPECT_TRUE(CreateMenuController(27, 29, 64, 512));  // kept
     EXPECT_EQ(GetMenuController(), made);
     EXPECT_GT(objectArea.LiveBlocks(), 1u);  // the controller and its timer list
-    EXPECT_EQ(made->GetControllerCount(), 64u);
-    EXPECT_EQ(made->GetEventCapacity(), 512u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetControllerCount(*made), 64u);
+    EXPECT_EQ(vesk::MenuControllerPeek::GetEventCapacity(*made), 512u);
     DestroyMenuController();
     DestroyMenuController();
     EXPECT_EQ(GetMenuController(), nullptr);
@@ -229,7 +232,7 @@ TEST_F(MenuController, TimersCountDownInPhaseTwoByTheirHandles) {
     EXPECT_EQ(AddMenuTimer({}), kInvalidTimerHandle);
     ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
     CMenuController& menus = *GetMenuController();
-    ASSERT_TRUE(menus.AreTimersRunning());
+    ASSERT_TRUE(vesk::MenuControllerPeek::AreTimersRunning(menus));
     TIMER_PARAM param;
     param.handle.id = 0x51;
     param.duration = 1.0f;
@@ -316,9 +319,9 @@ TEST_F(MenuController, TheDisplaySwitchAndTheTextRefreshReachEveryScreen) {
     auto* text = static_cast<CMenuCtrlTextComponent*>(
         varo::CreateRegisteredObject(models[1], 0, "CMenuCtrlTextComponent"_h));
     ASSERT_NE(text, nullptr);
-    EXPECT_FALSE(text->IsRefreshRequested());
+    EXPECT_FALSE(vesk::MenuCtrlTextComponentPeek::IsRefreshRequested(*text));
     controller.RefreshAllCtrlTexts();
-    EXPECT_TRUE(text->IsRefreshRequested());
+    EXPECT_TRUE(vesk::MenuCtrlTextComponentPeek::IsRefreshRequested(*text));
 
     // A reason of its own: the layer hidden for another reason stays hidden when menus return,
     // and the model's unscaled-time flag is not touched.
@@ -756,7 +759,7 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     for (int i = 0; i < 5; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
     // Held: set up with its layers made, none opened, not running.
     EXPECT_TRUE(screen->IsSettingUpLayers());
-    EXPECT_TRUE(screen->IsPreloaded());
+    EXPECT_TRUE(vesk::LuaMenuObjectPeek::IsPreloaded(*screen));
     EXPECT_EQ(screen->m_holdOpen, 1);
     EXPECT_EQ(screen->m_visible, 0);
     ASSERT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
@@ -770,7 +773,7 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     EXPECT_EQ(menus.controller.FindScreen("menu"_h), screen);
     EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
     EXPECT_EQ(menus.controller.GetOpenScreens()[0].value, 7);
-    EXPECT_FALSE(screen->IsPreloaded());
+    EXPECT_FALSE(vesk::LuaMenuObjectPeek::IsPreloaded(*screen));
     EXPECT_EQ(screen->m_holdOpen, 0);
     EXPECT_EQ(screen->m_visible, 1);
     for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);

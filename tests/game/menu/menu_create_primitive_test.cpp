@@ -21,6 +21,7 @@
 #include "game/menu/kingdom/equip_dev_list_view.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/menu_create_primitive_peek.h"
 #include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
@@ -129,7 +130,7 @@ TEST_F(MenuCreatePrimitiveTest, DigitsAreDrawnFromTheStartAndAlignedAndATooLongV
         {Display("left", left, 4, 0, 100, 5, 2), Display("centre", centre, 3, 1, 0, 0, 2),
          Display("right", right, 2, 2, 50, 0, 0)});
     ASSERT_NE(numbers, nullptr);
-    ASSERT_EQ(numbers->GetDisplayCount(), 3u);
+    ASSERT_EQ(vesk::MenuCreatePrimitiveComponentPeek::GetDisplayCount(*numbers), 3u);
     varo::CRefModelMenuPrimitive* primitive = numbers->FindNumberPrimitive();
     ASSERT_NE(primitive, nullptr);
     // Every display clears the one primitive before reserving: only the last one's quads remain.
@@ -213,7 +214,8 @@ TEST_F(MenuCreatePrimitiveTest, TheRankNumberCommandShowsItsNumberOnTheCallingLa
     EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", bareLayer), "true");
     auto* added = varo::FindComponent<CMenuCreatePrimitiveComponent>(bareModel);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->GetDisplayCount(), 0u);  // nothing lists its displays: it shows nothing
+    EXPECT_EQ(vesk::MenuCreatePrimitiveComponentPeek::GetDisplayCount(*added),
+              0u);  // nothing lists its displays: it shows nothing
     EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", bareLayer), "true");
     EXPECT_EQ(varo::FindComponent<CMenuCreatePrimitiveComponent>(bareModel), added);
     bare->m_model = nullptr;  // the fixture's object tree owns the model

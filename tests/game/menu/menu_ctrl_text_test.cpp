@@ -10,16 +10,17 @@
 #include <string>
 
 #include "engine/file/res_list.h"
+#include "engine/input/input_device_set.h"
 #include "engine/input/res_input_ctrl.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/text/menu_text_component.h"
-#include "engine/input/input_device_set.h"
 #include "game/command/menu/lua_command_menu.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/menu_ctrl_text_peek.h"
 
 namespace vesk {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(MenuCtrlTextTest, CommandTagsShowTheGlyphOfTheDeviceInUse) {
     CMenuCtrlTextComponent guide;
     const uint32_t keys[2] = {"_tex_guide"_h, 0};
     ASSERT_TRUE(guide.SetupTexts(m_screens.screen.m_menuId, "guide_layer"_h, 0, keys, 2));
-    EXPECT_EQ(guide.GetTextCount(), 1u);
+    EXPECT_EQ(vesk::MenuCtrlTextComponentPeek::GetTextCount(guide), 1u);
     guide.SetTextString("_tex_guide"_h, "<CMD_BACK> <Cap>back <CMD_NONE>.", 0, false, true);
     EXPECT_STREQ(m_text.GetMessage(), "[$gaiji_bt03] <Cap>back  .");  // pad: index 14
 
@@ -129,7 +130,7 @@ TEST_F(MenuCtrlTextTest, TheLayerScriptsSetUpAndFillTheTexts) {
     const std::string target = ", " + std::to_string(m_screens.screen.m_menuId) + layer;
     const std::string part = ", " + std::to_string("_tex_guide"_h);
     EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_SETUP_OUTER", layer + part));
-    ASSERT_EQ(guide->GetTextCount(), 1u);
+    ASSERT_EQ(vesk::MenuCtrlTextComponentPeek::GetTextCount(*guide), 1u);
     EXPECT_TRUE(run("CMND_MENU_CTRL_TEXT_REGISTER_INFO_TEXT", target + part + ", '<CMD_BACK> back', true"));
     EXPECT_STREQ(m_text.GetMessage(), "[$gaiji_bt03] back");
     EXPECT_TRUE(run("CMND_IS_MENU_INPUT_PAD", ""));

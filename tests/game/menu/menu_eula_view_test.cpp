@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
@@ -17,6 +17,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "tests/support/peek/game/menu/windows/menu_eula_view_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -32,7 +33,10 @@ TEST(MenuEulaView, LinesEndAtBackslashNAndTheRestIsNotShown) {
     ASSERT_TRUE(view.BuildLines(entries, 10.0f, 25.0f, 0.0f));
     ASSERT_EQ(view.GetLineCount(), 4u);
     const std::string text = view.GetText();
-    auto line = [&](uint32_t i) { return text.substr(view.GetLines()[i].offset, view.GetLines()[i].length); };
+    auto line = [&](uint32_t i) {
+        return text.substr(vesk::MenuEulaViewPeek::GetLines(view)[i].offset,
+                           vesk::MenuEulaViewPeek::GetLines(view)[i].length);
+    };
     EXPECT_EQ(line(0), "First line");
     EXPECT_EQ(line(1), "Second line");
     EXPECT_EQ(line(2), "Third");

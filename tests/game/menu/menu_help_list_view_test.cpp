@@ -14,6 +14,7 @@
 #include "game/data/events/tutorial_setting_config.h"
 #include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/menu/books/menu_help_list_view_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -101,26 +102,26 @@ TEST_F(MenuHelpListViewTest, WithoutTheTableNothingIsSetUpOrOpened) {
     EXPECT_FALSE(view->OnSetup(list));
     EXPECT_EQ(view->GetItemCount(), 0);
     EXPECT_FALSE(view->OnDecide());
-    EXPECT_EQ(view->GetPageState(), CMenuHelpListView::kPageIdle);
+    EXPECT_EQ(vesk::MenuHelpListViewPeek::GetPageState(*view), CMenuHelpListView::kPageIdle);
 }
 
 TEST_F(MenuHelpListViewTest, OpeningAPageClearsItsUnreadMarkAndTheListComesBack) {
     ASSERT_TRUE(view->OnSetup(list));
     Select(0, 1);
     view->OnDecide();  // locked: nothing opens
-    EXPECT_EQ(view->GetPageState(), CMenuHelpListView::kPageIdle);
+    EXPECT_EQ(vesk::MenuHelpListViewPeek::GetPageState(*view), CMenuHelpListView::kPageIdle);
     Select(0, 0);
     view->OnDecide();
-    EXPECT_EQ(view->GetPageState(), CMenuHelpListView::kPageOpened);
+    EXPECT_EQ(vesk::MenuHelpListViewPeek::GetPageState(*view), CMenuHelpListView::kPageOpened);
     EXPECT_FALSE(view->GetEntry(0, 0)->unread);
     EXPECT_FALSE(Flag("help_a_new"));
     EXPECT_TRUE(Flag("help_a"));
     // No tutorial window is running here: the page state passes back to idle instead of holding
     // the list's screen without input.
     view->Update(1.0f / 60.0f);
-    EXPECT_EQ(view->GetPageState(), CMenuHelpListView::kPageClosing);
+    EXPECT_EQ(vesk::MenuHelpListViewPeek::GetPageState(*view), CMenuHelpListView::kPageClosing);
     view->Update(1.0f / 60.0f);
-    EXPECT_EQ(view->GetPageState(), CMenuHelpListView::kPageIdle);
+    EXPECT_EQ(vesk::MenuHelpListViewPeek::GetPageState(*view), CMenuHelpListView::kPageIdle);
 }
 
 }  // namespace

@@ -17,9 +17,10 @@
 #include "game/data/items/item_config.h"
 #include "game/data/menus/menu_tables.h"
 #include "tests/support/pack_writer.h"
-#include "tools/texpack/texture_pack_writer.h"
+#include "tests/support/peek/game/menu/menu_icon_manager_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -329,7 +330,7 @@ TEST(MenuIconManager, ItemIconRequestsHoldTheirTypesFilesUnderAGenerationHandle)
     EXPECT_EQ(again & 0xFFFFu, sword & 0xFFFFu);
     EXPECT_NE(again, sword);
     EXPECT_EQ(manager->FindRequest(sword), nullptr);
-    EXPECT_EQ(manager->GetRequestsInUse(), 1u);
+    EXPECT_EQ(vesk::MenuIconManagerPeek::GetRequestsInUse(*manager), 1u);
 
     DestroyMenuIconManager();  // requests still held give their packs back
     EXPECT_EQ(textures.FindByHash(varo::CalcNameHash("ic_itm_shield.q7tx"))->GetRefCount(), 0u);

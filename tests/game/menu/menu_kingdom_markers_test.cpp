@@ -16,12 +16,13 @@
 #include "game/data/game_data_root.h"
 #include "game/data/kingdom/kingdom_map_config.h"
 #include "game/data/sort_index_stack.h"
-#include "game/menu/menu_controller.h"
 #include "game/menu/kingdom/menu_kingdom.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/kingdom/kingdom_status.h"
-#include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
+#include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/menu/kingdom/menu_kingdom_peek.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -160,15 +161,15 @@ TEST_F(KingdomMarkersTest, TheStatusPanelShowsForABuiltBuildingAndHidesAgain) {
     ASSERT_NE(status, nullptr);
     screen->SetPickedBuilding("lab"_h);
     screen->UpdateStatusPanel(false);
-    EXPECT_TRUE(screen->IsStatusShown());
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsStatusShown(*screen));
     EXPECT_EQ(status->m_drawOffBits & CMenuKingdom::kScreenHideBit, 0u);
     screen->HideStatusPanel();
-    EXPECT_FALSE(screen->IsStatusShown());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsStatusShown(*screen));
     EXPECT_NE(status->m_drawOffBits & CMenuKingdom::kScreenHideBit, 0u);
     // An unbuilt building shows the blank panel instead.
     K().GetBuilding(lab)->level = 0;
     screen->UpdateStatusPanel(false);
-    EXPECT_TRUE(screen->IsStatusShown());
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsStatusShown(*screen));
     EXPECT_NE(status->m_drawOffBits & CMenuKingdom::kScreenHideBit, 0u);
 }
 

@@ -9,34 +9,35 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
-#include "engine/runtime/frame_clock.h"
-#include "game/data/game_data_root.h"
-#include "game/data/kingdom/kingdom_map_config.h"
-#include "game/data/sort_index_stack.h"
-#include "game/save/flags/flag_queries.h"
-#include "game/save/kingdom/kingdom_status.h"
-#include "game/menu/kingdom/kingdom_menus.h"
-#include "game/world/scene_state_trg.h"
-#include "game/world/game_world.h"
-#include "tests/support/kingdom_presentation_peek.h"
-#include "tests/support/kingdom_tables.h"
-#include "tests/game/menu/kingdom_map_image.h"
-#include "engine/camera/camera.h"
-#include "engine/object/map_controller.h"
-#include "engine/object/component_lookup.h"
 #include "engine/object/search_list.h"
-#include "game/menu/kingdom/kingdom_menu_chara3d.h"
-#include "game/data/kingdom/kingdom_mode_config.h"
-#include "game/world/map/map_events.h"
-#include "engine/camera/camera_list.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/data/game_data_root.h"
+#include "game/data/kingdom/kingdom_map_config.h"
+#include "game/data/kingdom/kingdom_mode_config.h"
+#include "game/data/sort_index_stack.h"
+#include "game/menu/kingdom/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom/kingdom_menus.h"
+#include "game/save/flags/flag_queries.h"
+#include "game/save/kingdom/kingdom_status.h"
+#include "game/world/game_world.h"
+#include "game/world/map/map_events.h"
+#include "game/world/scene_state_trg.h"
 #include "platform/physics/physics_scene.h"
+#include "tests/game/menu/kingdom_map_image.h"
+#include "tests/support/kingdom_presentation_peek.h"
+#include "tests/support/kingdom_tables.h"
+#include "tests/support/peek/game/menu/kingdom/menu_kingdom_peek.h"
 
 namespace vesk {
 namespace {
@@ -90,10 +91,10 @@ protected:
     }
     // Steps until the sub-state changes (at most `limit` frames); the frames it took.
     int StepUntilSubStateChanges(int limit = 200) {
-        const int8_t from = screen.GetSubState();
+        const int8_t from = vesk::MenuKingdomPeek::GetSubState(screen);
         for (int i = 1; i <= limit; ++i) {
             screen.Step();
-            if (screen.GetSubState() != from) return i;
+            if (vesk::MenuKingdomPeek::GetSubState(screen) != from) return i;
         }
         return -1;
     }
@@ -108,8 +109,8 @@ protected:
 
 TEST_F(MenuKingdomTest, ALevelUpPlaysCameraMoveThenConstructionThenTheInformationEffect) {
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
-    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kNoPrevMode);
-    EXPECT_TRUE(screen.ArePopupsShown());
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPrevMode(screen), CMenuKingdom::kNoPrevMode);
+    EXPECT_TRUE(vesk::MenuKingdomPeek::ArePopupsShown(screen));
     EXPECT_TRUE(screen.ReserveBuildingLevelUp(lab.value));
     EXPECT_EQ(screen.GetRequests().focus, Handle(lab));
     EXPECT_EQ(screen.GetRequests().construct, Handle(lab));
@@ -117,26 +118,26 @@ TEST_F(MenuKingdomTest, ALevelUpPlaysCameraMoveThenConstructionThenTheInformatio
     EXPECT_EQ(screen.GetRequests().castleLevelUp, 0);
 
     screen.Step();
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubCameraWait);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubCameraWait);
     EXPECT_EQ(screen.GetRequests().focus, 0);
     EXPECT_TRUE(screen.IsBusy());  // a presentation plays
     // The camera move waits its second.
     const int frames = StepUntilSubStateChanges();
     EXPECT_GE(frames, 59);
     EXPECT_LE(frames, 61);
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubNone);
 
     screen.Step();
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubConstruction);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubConstruction);
     EXPECT_EQ(screen.GetSelectedBuilding(), Handle(lab));
     EXPECT_EQ(K().GetSelectedBuilding().value, lab.value);  // scripts read the same building
     StepUntilSubStateChanges();
     screen.Step();
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMainInfo);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubMainInfo);
     StepUntilSubStateChanges();
     EXPECT_FALSE(screen.IsBusy());
     screen.Step();
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubNone);
 }
 
 TEST_F(MenuKingdomTest, TheCastlesLevelUpPlaysAsTheCastlesAndOtherReservations) {
@@ -157,7 +158,7 @@ TEST_F(MenuKingdomTest, TheCastlesLevelUpPlaysAsTheCastlesAndOtherReservations) 
     // A character's level-up keeps the building being shown.
     other.ReserveCharaLevelUp(77);
     other.Step();
-    EXPECT_EQ(other.GetSubState(), CMenuKingdom::kSubCharaLevelUp);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(other), CMenuKingdom::kSubCharaLevelUp);
     EXPECT_EQ(other.GetRequests().charaLevelUp, 0);
 }
 
@@ -165,7 +166,7 @@ TEST_F(MenuKingdomTest, APauseHoldsPresentationsAndAnEndRequestClosesTheScreen) 
     screen.SetReqMoney(500);
     varo::SetFrameTime(0.0f);
     screen.Step();
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubNone);
     EXPECT_EQ(screen.GetRequests().money, 500);  // nothing is taken while paused
     EXPECT_EQ(screen.m_inputEnable, 1);
     screen.Step();
@@ -177,12 +178,12 @@ TEST_F(MenuKingdomTest, APauseHoldsPresentationsAndAnEndRequestClosesTheScreen) 
     screen.RequestEnd();
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeClosed);
-    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kModeFree);
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubClosing);
-    EXPECT_FALSE(screen.IsEndRequested());
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPrevMode(screen), CMenuKingdom::kModeFree);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubClosing);
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsEndRequested(screen));
     for (int i = 0; i < 5; ++i) screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeClosed);  // it waits for the menu engine
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubClosing);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubClosing);
     EXPECT_EQ(screen.GetRequests().money, 500);
     EXPECT_TRUE(screen.IsBusy());  // the closing itself is no presentation, the waiting request is
     screen.SetReqMoney(0);
@@ -206,9 +207,9 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     screen.PushGroup("kingdom_list_top"_h);
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
-    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kModeTop);
-    EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_list"_h);
-    EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_top"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPrevMode(screen), CMenuKingdom::kModeTop);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(screen), "kingdom_menu_list"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenuGroup(screen), "kingdom_building_top"_h);
     screen.Step();  // asks for the list, which the controller here never makes
     EXPECT_EQ(screen.GetStep(), 1);
     screen.Step();  // the list is gone: back to the top menu's text
@@ -220,8 +221,8 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     screen.PushGroup("kingdom_menu"_h);
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
-    EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kNoPrevMode);
-    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPrevMode(screen), CMenuKingdom::kNoPrevMode);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(screen), 0u);
 
     // The help creates no menu: straight to the back step, the main menu's help pages asked of
     // the field's menu request.
@@ -229,7 +230,7 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     screen.PushGroup("kingdom_help"_h);
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
-    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(screen), 0u);
     const MENU_SCENE_REQUEST& help = GetScnStateTrg().m_menu;
     EXPECT_EQ(help.state, kRequestWaiting);
     const uint32_t helpWords[7] = {"main_menu"_h, "help_top"_h, "main_bg"_h, 0, 1, 0, 1};
@@ -273,7 +274,7 @@ TEST_F(MenuKingdomTest, TheScenesInputToggleLocksTheScreenAndFreesItsSubMenus) {
     // A script runs: the screen is locked, takes no input and stays in its mode; the building
     // menu is held too.
     SetKingdomMenusInputEnabled(false);
-    EXPECT_TRUE(screen.IsScriptLocked());
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsScriptLocked(screen));
     EXPECT_EQ(controller.other.m_inputEnable, 0);
     screen.PushGroup("kingdom_mode"_h);
     screen.Step();
@@ -282,7 +283,7 @@ TEST_F(MenuKingdomTest, TheScenesInputToggleLocksTheScreenAndFreesItsSubMenus) {
 
     // Idle again: the lock lifts, and the next step takes input and follows the group.
     SetKingdomMenusInputEnabled(true);
-    EXPECT_FALSE(screen.IsScriptLocked());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsScriptLocked(screen));
     EXPECT_EQ(controller.other.m_inputEnable, 1);
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
@@ -303,17 +304,17 @@ TEST_F(MenuKingdomTest, TheFreeCursorGoesBackToTheTopAndEntersBuildings) {
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeBuilding);
     EXPECT_EQ(screen.GetSelectedBuilding(), Handle(lab));
     EXPECT_EQ(K().GetSelectedBuilding().value, lab.value);
-    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen), 0);
     screen.Step();  // the building menu is asked for
     EXPECT_EQ(screen.GetStep(), 1);
-    EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_building"_h);
-    EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_placement"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(screen), "kingdom_menu_building"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenuGroup(screen), "kingdom_building_placement"_h);
     // The menu moved a worker: the changed layout is put on the map as the menu closes.
     K().m_placementChanged = 1;
     screen.Step();  // the menu is not there (closed): the way back
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
-    EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(screen), 0u);
     EXPECT_EQ(K().m_placementChanged, 0);
 
     // A building that no longer resolves goes straight back as after a closed menu.
@@ -337,21 +338,22 @@ TEST_F(MenuKingdomTest, ThePresentationsEndingFrameRunsTheModeAsChanged) {
     screen.SetPickedBuilding("lab"_h);
     screen.SetReqMoney(10);
     screen.Step();  // the money effect starts: the mode runs as changed, without a pick
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMoney);
-    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubMoney);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), "lab"_h);
     // It flies for a few frames, the screen busy on each: no pick clears the building.
-    for (int i = 0; i < 100 && screen.GetSubState() != CMenuKingdom::kSubNone; ++i) {
+    for (int i = 0; i < 100 && vesk::MenuKingdomPeek::GetSubState(screen) != CMenuKingdom::kSubNone; ++i) {
         screen.Step();
-        if (screen.GetSubState() != CMenuKingdom::kSubNone) EXPECT_EQ(KingdomPresentationPeek::Of(screen).busy, 1);
+        if (vesk::MenuKingdomPeek::GetSubState(screen) != CMenuKingdom::kSubNone)
+            EXPECT_EQ(KingdomPresentationPeek::Of(screen).busy, 1);
     }
-    EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
-    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
-    EXPECT_TRUE(screen.IsStatusShown());  // the panel is refreshed all the same
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubNone);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), "lab"_h);
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsStatusShown(screen));  // the panel is refreshed all the same
     screen.Step();  // the flight's last frame kept the screen busy: this one takes no input
-    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), "lab"_h);
     screen.Step();  // an ordinary frame picks afresh (no camera here: nothing under the cursor)
-    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
-    EXPECT_FALSE(screen.IsStatusShown());
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), 0u);
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsStatusShown(screen));
 }
 
 TEST_F(MenuKingdomTest, TheBuildingMenuOpensOnTheGroupOfItsKind) {
@@ -373,13 +375,13 @@ TEST_F(MenuKingdomTest, TheBuildingMenuOpensOnTheGroupOfItsKind) {
     for (const Case& c : cases) {
         CMenuKingdom one;
         EXPECT_EQ(one.OpenBuildingMenu(c.handle, c.requireAllOpen), c.opens) << c.handle;
-        EXPECT_EQ(one.GetOpenMenuGroup(), c.group) << c.handle;
-        EXPECT_EQ(one.GetOpenMenu(), c.opens ? "kingdom_menu_building"_h : 0u);
+        EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenuGroup(one), c.group) << c.handle;
+        EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenu(one), c.opens ? "kingdom_menu_building"_h : 0u);
     }
     K().GetBuilding(farm)->level = 0;
     CMenuKingdom unbuilt;
     EXPECT_TRUE(unbuilt.OpenBuildingMenu(farm.value, false));
-    EXPECT_EQ(unbuilt.GetOpenMenuGroup(), "kingdom_building_other"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetOpenMenuGroup(unbuilt), "kingdom_building_other"_h);
     SetFlag("flg_kg_function_open_all", true);
     EXPECT_TRUE(unbuilt.OpenBuildingMenu(lab.value, true));
 }
@@ -394,7 +396,7 @@ TEST_F(MenuKingdomTest, BackInTheTopMenu) {
     // The end menu already open: the back is ignored.
     controller.openMenus = {"kingdom_menu_end"_h};
     screen.OnBack("kingdom_menu_text"_h);
-    EXPECT_FALSE(screen.IsScriptLocked());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsScriptLocked(screen));
     EXPECT_EQ(screen.m_inputEnable, 1);
     screen.Step();
     EXPECT_EQ(screen.m_inputEnable, 1);
@@ -456,24 +458,25 @@ protected:
 
 TEST_F(KingdomPointerTest, ALeftDragMovesTheWayThePointerGoesThenCoasts) {
     Frame(LeftDown(100, 100));
-    EXPECT_EQ(screen.GetPickPos()[0], 100);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickPos(screen)[0], 100);
     EXPECT_EQ(screen.GetCursorPos()[1], 100);
-    EXPECT_TRUE(screen.GetDrag().left != 0);
+    EXPECT_TRUE(vesk::MenuKingdomPeek::GetDrag(screen).left != 0);
     Frame(LeftOn(150, 80), 0.2f);  // right and up
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 50.0f * 0.08f);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().z, -20.0f * 0.08f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 50.0f * 0.08f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).z, -20.0f * 0.08f);
     Frame(LeftOn(1000, 80), 0.2f);  // a jump is clamped to 500 pixels a frame
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.08f);
-    EXPECT_FLOAT_EQ(screen.GetDrag().leftTime, 0.4f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 500.0f * 0.08f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetDrag(screen).leftTime, 0.4f);
     Frame(LeftUp(1000, 80));
     EXPECT_FALSE(screen.IsDecided());  // long and moved: no click
-    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 1.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetDrag(screen).inertiaTime, 1.0f);
     Frame(At(1000, 80), 0.6f);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.08f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 500.0f * 0.08f);
     Frame(At(1000, 80), 0.6f);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 500.0f * 0.9f * 0.08f);  // slowing down
-    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 0.0f);  // run out: the drag is forgotten
-    EXPECT_FLOAT_EQ(screen.GetDrag().velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 500.0f * 0.9f * 0.08f);  // slowing down
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetDrag(screen).inertiaTime,
+                    0.0f);  // run out: the drag is forgotten
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetDrag(screen).velocity.x, 0.0f);
 }
 
 TEST_F(KingdomPointerTest, ShortOrUnmovedPressesAreClicks) {
@@ -481,7 +484,7 @@ TEST_F(KingdomPointerTest, ShortOrUnmovedPressesAreClicks) {
     Frame(LeftOn(400, 300), 0.1f);
     Frame(LeftUp(400, 300));
     EXPECT_TRUE(screen.IsDecided());  // within 0.3 s, however far
-    EXPECT_FLOAT_EQ(screen.GetDrag().inertiaTime, 0.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetDrag(screen).inertiaTime, 0.0f);
 
     CMenuKingdom held;
     auto frame = [&](const KingdomPointerReading& r, float dt) {
@@ -506,8 +509,8 @@ TEST_F(KingdomPointerTest, TheRightButtonTurnsAndItsClickGoesBack) {
     r = At(240, 100);
     r.rightOn = true;
     Frame(r, 0.5f);
-    EXPECT_FLOAT_EQ(screen.GetRotateDelta(), 40.0f * -0.5f);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 0.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetRotateDelta(screen), 40.0f * -0.5f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 0.0f);
     r = At(240, 100);
     r.rightUp = true;
     Frame(r);  // a long right drag does nothing on release
@@ -529,14 +532,14 @@ TEST_F(KingdomPointerTest, KeysMoveAndTheWheelZooms) {
     KingdomPointerReading r = At(10, 10);
     r.up = true;
     Frame(r);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().z, -1.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).z, -1.0f);
     r.up = false;
     r.right = true;
     r.scroll = true;
     r.wheelDelta = 2;
     Frame(r);
-    EXPECT_FLOAT_EQ(screen.GetMoveVec().x, 1.0f);
-    EXPECT_FLOAT_EQ(screen.GetZoomDelta(), -10.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetMoveVec(screen).x, 1.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetZoomDelta(screen), -10.0f);
     r = At(10, 10);
     r.enter = true;
     Frame(r);
@@ -625,15 +628,16 @@ TEST_F(KingdomMapPartsTest, TheBuildingUnderTheCursorIsHighlightedPartByPart) {
 
     // The pad's cursor glides onto the first valid part while the camera stands still.
     screen.UpdateCursorLayer();
-    EXPECT_EQ(screen.GetCursorLayer().target, "lab"_h);
-    EXPECT_FLOAT_EQ(screen.GetCursorLayer().easeTime, 0.5f - screen.GetFrameTimeOfStep());
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetCursorLayer(screen).target, "lab"_h);
+    EXPECT_FLOAT_EQ(vesk::MenuKingdomPeek::GetCursorLayer(screen).easeTime,
+                    0.5f - vesk::MenuKingdomPeek::GetFrameTimeOfStep(screen));
 
     // A frame in which a presentation changed clears the parts.
     screen.UpdateSelectedBuilding(true);
     EXPECT_EQ(screen.GetHighlight(1).partName, 0u);
     EXPECT_EQ(screen.GetHighlight(1).valid, 0);
     screen.UpdateCursorLayer();
-    EXPECT_EQ(screen.GetCursorLayer().target, 0u);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetCursorLayer(screen).target, 0u);
 }
 
 TEST_F(KingdomMapPartsTest, TheStatusPanelsDecideEntersWhereTheFunctionIsOpen) {
@@ -648,25 +652,27 @@ TEST_F(KingdomMapPartsTest, TheStatusPanelsDecideEntersWhereTheFunctionIsOpen) {
     screen.SetPickedBuilding("lab"_h);
     decide();
     screen.UpdateStatusPanel(false);
-    EXPECT_TRUE(screen.IsStatusShown());
-    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);  // built, and the third function is closed
+    EXPECT_TRUE(vesk::MenuKingdomPeek::IsStatusShown(screen));
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen),
+              0);  // built, and the third function is closed
     screen.UpdateStatusPanel(true);
-    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen), 0);
 
     K().GetBuilding(lab)->level = 0;
     screen.UpdateStatusPanel(false);
-    EXPECT_EQ(screen.GetReqEnterBuilding(), Handle(lab));  // an unbuilt one is always entered
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen),
+              Handle(lab));  // an unbuilt one is always entered
     screen.UpdateStatusPanel(true);  // the frame a presentation changed takes no decide
     screen.SetReqEnterBuilding(0);
     screen.UpdateStatusPanel(true);
-    EXPECT_EQ(screen.GetReqEnterBuilding(), 0);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen), 0);
 
     K().GetBuilding(lab)->level = 1;
     SetFlag("flg_kg_function_open_03", true);
     screen.Step();
     decide();
     screen.UpdateStatusPanel(false);
-    EXPECT_EQ(screen.GetReqEnterBuilding(), Handle(lab));
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetReqEnterBuilding(screen), Handle(lab));
 
     // A drag held past the decide wait hides the panel.
     KingdomPointerReading drag;
@@ -677,11 +683,11 @@ TEST_F(KingdomMapPartsTest, TheStatusPanelsDecideEntersWhereTheFunctionIsOpen) {
     drag.leftOn = true;
     screen.ApplyPointerReading(drag, size, CalcKingdomScreenMapping(size), {1, 0, 0}, {0, 0, -1}, 0.31f);
     screen.UpdateStatusPanel(false);
-    EXPECT_FALSE(screen.IsStatusShown());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsStatusShown(screen));
     // Nothing picked: hidden too.
     screen.SetPickedBuilding(0);
     screen.UpdateStatusPanel(false);
-    EXPECT_FALSE(screen.IsStatusShown());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsStatusShown(screen));
 }
 
 }  // namespace
@@ -752,7 +758,7 @@ TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwait
     Data().playData.m_Permanent.money = 9999999;
     screen.SetReqConstruct(Handle(lab));
     screen.Step();  // the construction starts
-    ASSERT_EQ(screen.GetSubState(), CMenuKingdom::kSubConstruction);
+    ASSERT_EQ(vesk::MenuKingdomPeek::GetSubState(screen), CMenuKingdom::kSubConstruction);
     screen.Step();  // its first step pays
     EXPECT_EQ(K().GetBuilding(lab)->level, 2);  // paid and raised
     ASSERT_EQ(maps.events.size(), 1u);
@@ -881,8 +887,8 @@ TEST_F(KingdomPickTest, TheRayPicksTheBuildingWhoseCollisionItMeetsFirst) {
     AddCollision("col_lab", 0.0f, 2.0f);
     AddCollision("col_unknown", 3.0f, 0.0f);
     PointAt(640.0f, 360.0f);  // the middle of the screen: straight ahead
-    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
-    EXPECT_NEAR(screen.GetPickHitPos().z, 2.5f, 1e-3f);  // the box's near face
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), "lab"_h);
+    EXPECT_NEAR(vesk::MenuKingdomPeek::GetPickHitPos(screen).z, 2.5f, 1e-3f);  // the box's near face
 
     const struct {
         const char* what;
@@ -893,13 +899,13 @@ TEST_F(KingdomPickTest, TheRayPicksTheBuildingWhoseCollisionItMeetsFirst) {
     };
     for (const auto& m : misses) {
         PointAt(m.x, m.y);
-        EXPECT_EQ(screen.GetPickedBuilding(), 0u) << m.what;
+        EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), 0u) << m.what;
     }
     // A collision no building claims picks nothing though the ray meets it.
     const varo::CVector2 unknown = camera->ProjectToScreen(varo::TVector3(3.0f, 0.0f, 0.5f), 1280.0f, 720.0f);
     PointAt(unknown.x, unknown.y);
-    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
-    EXPECT_NE(screen.GetPickHitPos().x, 0.0f);  // it was hit all the same
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), 0u);
+    EXPECT_NE(vesk::MenuKingdomPeek::GetPickHitPos(screen).x, 0.0f);  // it was hit all the same
 }
 
 // Before the third function opens, a building already built is not offered for its next level:
@@ -908,10 +914,10 @@ TEST_F(KingdomPickTest, ABuiltBuildingIsOnlyPickedOnceItsNextLevelIsOffered) {
     AddCollision("col_lab", 0.0f, 2.0f);
     SetFlag("flg_kg_function_open_03", false);
     PointAt(640.0f, 360.0f);
-    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), 0u);
     SetFlag("flg_kg_function_open_03", true);
     PointAt(640.0f, 360.0f);
-    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_EQ(vesk::MenuKingdomPeek::GetPickedBuilding(screen), "lab"_h);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
@@ -19,6 +19,7 @@
 #include "engine/object/object.h"
 #include "game/data/menus/menu_tables.h"
 #include "game/save/game_data_container.h"
+#include "tests/support/peek/game/menu/books/menu_leaf_book_news_view_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -149,7 +150,7 @@ TEST_F(LeafBookNewsViewTest, SetsUpOnceAndClipsToItsBoneEveryFrame) {
     EXPECT_EQ(m_view.m_fScissorRectW, 300.0f);
     EXPECT_EQ(m_view.m_fScissorRectH, 120.0f);
     EXPECT_EQ(m_view.m_fScrollBaseArea, 10.0f);  // left bubble bone to scroll base, in the world
-    EXPECT_EQ(m_view.GetKnobRestY(), 100.0f);
+    EXPECT_EQ(vesk::MenuLeafBookNewsViewPeek::GetKnobRestY(m_view), 100.0f);
     EXPECT_EQ(m_layer->m_clip.enabled, 1);
 
     // Bound for good: a later set-up event names another layer in vain.

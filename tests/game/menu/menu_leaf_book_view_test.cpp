@@ -15,6 +15,7 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/play_data.h"
+#include "tests/support/peek/game/menu/books/menu_leaf_book_view_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -108,7 +109,7 @@ TEST_F(MenuLeafBookViewTest, SortsFollowTheExchangeSortAndRefinesKeepTheirEntrie
     auto again = std::make_unique<CMenuLeafBookView>();
     ASSERT_TRUE(again->SetupList());
     EXPECT_EQ(again->GetSort(), 0);
-    EXPECT_EQ(again->GetRefine(), 3);
+    EXPECT_EQ(vesk::MenuLeafBookViewPeek::GetRefine(*again), 3);
 }
 
 TEST_F(MenuLeafBookViewTest, RefineZeroTwiceIsIgnoredButARepeatedRefineRebuilds) {

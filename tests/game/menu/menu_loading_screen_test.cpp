@@ -12,15 +12,16 @@
 #include "engine/app/frame_services.h"
 #include "engine/file/res_list.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/pipeline/final_image_fade.h"
 #include "engine/pipeline/screen_fade.h"
-#include "engine/runtime/frame_clock.h"
-#include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/data/maps/map_config.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/game/menu/windows/menu_loading_screen_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -54,35 +55,35 @@ TEST(MenuLoadingScreen, MapJumpPictureFollowsTheTableAndHoldsOneReference) {
     loading->SetMapJumpPicture("t02"_h, 0);
     loading->SetMapJumpPicture("z99"_h, "t01"_h);
     loading->SetMapJumpPicture("w01"_h, "t01"_h);
-    EXPECT_EQ(loading->GetPicture(), nullptr);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), nullptr);
 
     loading->SetMapJumpPicture("t02"_h, "t01"_h);
     char path[128];
     std::snprintf(path, sizeof path, "#/menu/loading/ld_t02_%03u.q7tx", static_cast<unsigned>(GetCastleLevel()));
     varo::CResTexture* first = varo::RequestTextureLoad(CMenuLoading::kPictureArea, path, false);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(loading->GetPicture(), first);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), first);
     EXPECT_EQ(first->GetRefCount(), 1u);
 
     // Between the kingdom maps the picture stays; another destination's takes its place.
     loading->SetMapJumpPicture("k03"_h, "k01"_h);
-    EXPECT_EQ(loading->GetPicture(), first);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), first);
     loading->SetMapJumpPicture("t03"_h, "t02"_h);
     varo::CResTexture* second = varo::RequestTextureLoad(CMenuLoading::kPictureArea, "#/menu/loading/ld_t03.q7tx", false);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(loading->GetPicture(), second);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), second);
     EXPECT_EQ(first->GetRefCount(), 0u);
     EXPECT_EQ(second->GetRefCount(), 1u);
 
     // The screen's end gives the reference back.
     loading->Term();
-    EXPECT_EQ(loading->GetPicture(), nullptr);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), nullptr);
     EXPECT_EQ(second->GetRefCount(), 0u);
 
     // Without "path_base" no picture is asked for.
     table->m_pictures.Init(records, 4);
     loading->SetMapJumpPicture("t03"_h, "t02"_h);
-    EXPECT_EQ(loading->GetPicture(), nullptr);
+    EXPECT_EQ(vesk::MenuLoadingPeek::GetPicture(*loading), nullptr);
 
     table->m_pictures.Reset();
     data.Unload(GameDataSlot::MapJumpLoadingPictConfig);
@@ -98,11 +99,11 @@ TEST(MenuLoadingScreen, TheFlagByteIsTheOpenScreensCaptionAllowedFlag) {
     ASSERT_TRUE(OpenMenuScreen(kLoadingMenuName, 1));
     CMenuLoading* loading = GetLoadingMenu();
     ASSERT_NE(loading, nullptr);
-    EXPECT_TRUE(loading->IsCaptionAllowed());
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsCaptionAllowed(*loading));
     SetLoadingMenuFlag(false);
-    EXPECT_FALSE(loading->IsCaptionAllowed());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionAllowed(*loading));
     SetLoadingMenuFlag(true);
-    EXPECT_TRUE(loading->IsCaptionAllowed());
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsCaptionAllowed(*loading));
     ResetMenuOpenRequests();
 }
 
@@ -140,26 +141,26 @@ TEST(MenuLoadingScreen, TheCaptionWaitsHalfASecondAndTheSaveIconStaysOneAndAHalf
     run(0.1f);  // an idle frame sets the delay
     services.loading = true;
     run(0.3f);
-    EXPECT_FALSE(screen.IsCaptionShown());  // too short a load
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen));  // too short a load
     services.loading = false;
     run(1.0f);
-    EXPECT_FALSE(screen.IsCaptionShown());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen));
 
     services.loading = true;
     run(0.8f);
-    EXPECT_TRUE(screen.IsCaptionShown());
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsCaptionShown(screen));
     EXPECT_EQ(caption->m_hideBits & 0x40, 0);
     services.loading = false;
     run(0.3f);
-    EXPECT_TRUE(screen.IsCaptionShown());  // stays after the last load
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsCaptionShown(screen));  // stays after the last load
     run(0.5f);
-    EXPECT_FALSE(screen.IsCaptionShown());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen));
 
     // Not shown through a screen that is not fully dark, nor while captions are not allowed.
     varo::StartBlackFade(&fade, 0.5f, 0.5f, 0.0f);
     services.loading = true;
     run(1.0f);
-    EXPECT_FALSE(screen.IsCaptionShown());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen));
     varo::StartBlackFade(&fade, 1.0f, 1.0f, 0.0f);
     // Nor while the final image fades (a channel short of its target) or its flag is set.
     varo::FINAL_IMAGE_FADE& image = varo::GetFinalImageFade();
@@ -168,24 +169,24 @@ TEST(MenuLoadingScreen, TheCaptionWaitsHalfASecondAndTheSaveIconStaysOneAndAHalf
         image.channels[1][1] = 1.0f;
         image.flag = flag ? 1 : 0;
         run(1.0f);
-        EXPECT_FALSE(screen.IsCaptionShown()) << flag;
+        EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen)) << flag;
     }
     image = varo::FINAL_IMAGE_FADE{};
     screen.SetCaptionAllowed(false);
     run(1.0f);
-    EXPECT_FALSE(screen.IsCaptionShown());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionShown(screen));
     services.loading = false;
     screen.SetCaptionAllowed(true);
     run(1.0f);
 
     services.saving = true;
     run(0.2f);
-    EXPECT_TRUE(screen.IsSaveIconShown());
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsSaveIconShown(screen));
     services.saving = false;
     run(1.2f);
-    EXPECT_TRUE(screen.IsSaveIconShown());  // never blinks for less than 1.5 s
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsSaveIconShown(screen));  // never blinks for less than 1.5 s
     run(0.5f);
-    EXPECT_FALSE(screen.IsSaveIconShown());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsSaveIconShown(screen));
 
     screen.Term();
     varo::SetFadeSlotSet(previousFade);

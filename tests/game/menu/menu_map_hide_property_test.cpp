@@ -17,6 +17,7 @@
 #include "game/save/map_menu_hide_mask.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/peek/game/menu/map/menu_map_hide_property_peek.h"
 
 namespace vesk {
 namespace {
@@ -59,10 +60,10 @@ TEST_F(MenuMapHidePropertyTest, CopiesTheWindowsFloorAndRebuildsItsBuffersForAno
     masks->SetHideMaskBit(&d01, 1, 5, 0);
     EXPECT_TRUE(hide->UpdateFrom(&area, *masks));
     EXPECT_EQ(hide->GetCurrentMap(), d01);
-    EXPECT_EQ(hide->GetResolution(), 64u);
+    EXPECT_EQ(vesk::MenuMapHidePropertyPeek::GetResolution(*hide), 64u);
     ASSERT_NE(hide->GetBufferInUse(), nullptr);
     EXPECT_EQ(hide->GetBufferInUse()->GetElementCount(), 64u * 2u);
-    EXPECT_TRUE(hide->IsDataValid());
+    EXPECT_TRUE(vesk::MenuMapHidePropertyPeek::IsDataValid(*hide));
     const auto firstWord = [&] {
         uint32_t word = 0;
         std::memcpy(&word, hide->GetBufferInUse()->GetDeviceBuffer()->GetBytes(), sizeof word);
@@ -76,12 +77,12 @@ TEST_F(MenuMapHidePropertyTest, CopiesTheWindowsFloorAndRebuildsItsBuffersForAno
     area.mapId = w01;
     area.floor = 1;
     EXPECT_TRUE(hide->UpdateFrom(&area, *masks));
-    EXPECT_EQ(hide->GetResolution(), 256u);
+    EXPECT_EQ(vesk::MenuMapHidePropertyPeek::GetResolution(*hide), 256u);
     ASSERT_NE(hide->GetBufferInUse(), nullptr);
     EXPECT_EQ(hide->GetBufferInUse()->GetElementCount(), 256u * 8u);
     area.mapId = "no_mask"_h;
     EXPECT_FALSE(hide->UpdateFrom(&area, *masks));
-    EXPECT_FALSE(hide->IsDataValid());
+    EXPECT_FALSE(vesk::MenuMapHidePropertyPeek::IsDataValid(*hide));
     area.mapId = d01;
     area.floor = 3;  // past the map's two floors
     EXPECT_FALSE(hide->UpdateFrom(&area, *masks));

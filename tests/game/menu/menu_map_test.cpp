@@ -14,6 +14,7 @@
 
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
@@ -21,8 +22,9 @@
 #include "game/data/menus/menu_tables.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
-#include "engine/menu/menu_object.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/menu/map/menu_map_ctrl_peek.h"
+#include "tests/support/peek/game/menu/map/menu_map_peek.h"
 #include "tests/support/single_screen_controller.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -379,7 +381,7 @@ TEST_F(MenuMapFloorsTest, FloorListSkipsFailingFloorsAndChangeFloorWraps) {
     Load({{1, true}, {2, false}, {3, true}});
     m_map.m_shownFloor = 3;
     m_map.BuildFloorList();
-    ASSERT_EQ(m_map.GetListedFloorCount(), 2u);
+    ASSERT_EQ(vesk::MenuMapPeek::GetListedFloorCount(m_map), 2u);
     EXPECT_EQ(m_map.GetFloorSlot(1).floor, 3);
     EXPECT_EQ(m_map.GetFloorSlot(1).index, 2);
     EXPECT_EQ(m_map.GetFloorSlot(2).floor, CMenuMap::kNoFloor);
@@ -400,7 +402,7 @@ TEST_F(MenuMapFloorsTest, SingleFloorMapAndMissingGroup) {
     m_map.m_shownMap = "m99"_h;
     EXPECT_EQ(m_map.CountFloors(), 0u);
     m_map.BuildFloorList();
-    EXPECT_EQ(m_map.GetListedFloorCount(), 0u);
+    EXPECT_EQ(vesk::MenuMapPeek::GetListedFloorCount(m_map), 0u);
     m_map.ApplyFloorSettings();  // no record: the defaults
     EXPECT_FLOAT_EQ(m_map.m_zoom, 3.0f);
     EXPECT_FALSE(m_map.m_moveSwitch);
@@ -414,7 +416,7 @@ TEST_F(MenuMapFloorsTest, FloorListCapsAtTwenty) {
     m_map.m_shownFloor = 24;
     m_map.m_displayIndex = 1;
     m_map.BuildFloorList();
-    EXPECT_EQ(m_map.GetListedFloorCount(), CMenuMap::kFloorListCapacity);
+    EXPECT_EQ(vesk::MenuMapPeek::GetListedFloorCount(m_map), CMenuMap::kFloorListCapacity);
     EXPECT_EQ(m_map.m_displayIndex, 1u);  // floor 24 is not listed: unchanged
     EXPECT_EQ(m_map.CountFloors(), 24u);
 }
@@ -536,7 +538,7 @@ TEST(MenuMapCtrlTest, DragWheelAndKeys) {
         MapPointerReading press;
         press.leftDown = true, press.mouseX = 100.0f, press.mouseY = 100.0f;
         ctrl.UpdatePointer(map, press, 1.0f / 60.0f);
-        EXPECT_TRUE(ctrl.IsDragging());
+        EXPECT_TRUE(vesk::MenuMapCtrlPeek::IsDragging(ctrl));
         MapPointerReading drag;
         drag.leftOn = true, drag.mouseX = 160.0f, drag.mouseY = 100.0f, drag.wheel = c.wheel, drag.moveX = c.keyX;
         ctrl.UpdatePointer(map, drag, 1.0f / 60.0f);
@@ -553,7 +555,7 @@ TEST(MenuMapCtrlTest, DragWheelAndKeys) {
     keys.moveX = 1, keys.leftUp = true;
     ctrl.UpdatePointer(map, keys, 1.0f / 60.0f);
     EXPECT_LT(map.m_scrollX, 0.0f);
-    EXPECT_FALSE(ctrl.IsDragging());
+    EXPECT_FALSE(vesk::MenuMapCtrlPeek::IsDragging(ctrl));
     map.SetGroup("map_list"_h);
     map.m_scrollX = 0.0f;
     ctrl.UpdatePointer(map, keys, 1.0f / 60.0f);

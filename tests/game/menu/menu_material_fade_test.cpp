@@ -13,6 +13,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/menu/menu_material_fade_peek.h"
 
 namespace vesk {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(MenuMaterialFadeTest, GroupsAreRecolouredEveryFrameAndAResetRestoresTheLo
     // The reset request brings back the loaded values before the colours of the frame.
     EXPECT_TRUE(colour->OnMessage("ReserveInitMaterial"_h, nullptr, 0, nullptr));
     colour->UpdatePhase01();
-    EXPECT_FALSE(colour->IsInitRequested());
+    EXPECT_FALSE(vesk::MenuChangeMaterialColorPeek::IsInitRequested(*colour));
     EXPECT_FLOAT_EQ(Colour(1, 0), 8.0f);
     EXPECT_FLOAT_EQ(Colour(1, 3), 1.0f);
 }

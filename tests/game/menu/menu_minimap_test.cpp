@@ -10,33 +10,35 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
-#include "engine/object/class_registry.h"
-#include "engine/object/object.h"
 #include "engine/menu/menu_icon_draw.h"
-#include "engine/pipeline/render_pipeline.h"
-#include "engine/render/render_target.h"
-#include "game/data/maps/map_config.h"
-#include "game/data/maps/map_minimap_config.h"
-#include "tests/support/condition_text.h"
-#include "game/data/menus/menu_tables.h"
-#include "game/menu/menu_global_params.h"
-#include "game/menu/map/menu_map.h"
-#include "engine/render/res_texture.h"
-#include "engine/file/res_list.h"
-#include "tests/support/play_data_root.h"
-#include "game/menu/hud/field_hud_menus.h"
-#include "tests/engine/render/render_test_support.h"
-#include "tests/support/test_allocator.h"
-#include "tools/cfgwriter/writer.h"
+#include "engine/model/anime/ref_loop_anime.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_mesh.h"
-#include "engine/model/anime/ref_loop_anime.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/render_target.h"
+#include "engine/render/res_texture.h"
+#include "game/data/maps/map_config.h"
+#include "game/data/maps/map_minimap_config.h"
+#include "game/data/menus/menu_tables.h"
+#include "game/menu/hud/field_hud_menus.h"
+#include "game/menu/map/menu_map.h"
+#include "game/menu/menu_global_params.h"
 #include "game/menu/windows/rpg_info_window.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/engine/render/render_test_support.h"
+#include "tests/support/condition_text.h"
+#include "tests/support/peek/engine/menu/menu_icon_draw_peek.h"
+#include "tests/support/peek/game/menu/map/menu_minimap_peek.h"
+#include "tests/support/play_data_root.h"
+#include "tests/support/test_allocator.h"
 #include "tests/support/texture_slot_model.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -219,10 +221,11 @@ TEST_F(MenuMinimapTargetTest, SetupReadiesTheObjectsIconLayerOnItsTarget) {
     minimap->UpdatePhase08();
     EXPECT_TRUE(minimap->IsInitialised());
     EXPECT_TRUE(drawer->IsReady());
-    EXPECT_EQ(drawer->GetSetup().iconTarget, &minimap->GetRenderTarget());
-    EXPECT_EQ(drawer->GetSetup().textureA, nullptr);  // no model: no masks
-    ASSERT_NE(drawer->GetSetup().outputTarget, nullptr);
-    EXPECT_EQ(drawer->GetSetup().outputTarget, pipeline.GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput));
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetSetup(*drawer).iconTarget, &minimap->GetRenderTarget());
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetSetup(*drawer).textureA, nullptr);  // no model: no masks
+    ASSERT_NE(varo::MenuIconDrawPeek::GetSetup(*drawer).outputTarget, nullptr);
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetSetup(*drawer).outputTarget,
+              pipeline.GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput));
     varo::CObject::Delete(object);
     pipeline.ShareMenuTargets(nullptr, 0);
     varo::ReleaseDisplayTargets(targets);
@@ -263,7 +266,7 @@ TEST(MenuMinimapMapTest, SetMapTakesTheRecordsScalesOriginAndPack) {
     {
         CMenuMinimap minimap;
         EXPECT_TRUE(minimap.SetMap(10));
-        EXPECT_EQ(minimap.GetMapKey(), 10u);
+        EXPECT_EQ(vesk::MenuMinimapPeek::GetMapKey(minimap), 10u);
         EXPECT_FLOAT_EQ(minimap.m_fMapScale, 4.0f);
         EXPECT_FLOAT_EQ(minimap.m_fMapPixelMag, 8.0f);
         EXPECT_FLOAT_EQ(minimap.m_originX, 16.0f);
@@ -287,7 +290,7 @@ TEST(MenuMinimapMapTest, SetMapTakesTheRecordsScalesOriginAndPack) {
         for (uint32_t key : {30u, 99u}) {
             EXPECT_FALSE(minimap.SetMap(key)) << key;
             EXPECT_EQ(minimap.GetTexture(), nullptr) << key;
-            EXPECT_EQ(minimap.GetMapKey(), 0u) << key;
+            EXPECT_EQ(vesk::MenuMinimapPeek::GetMapKey(minimap), 0u) << key;
             EXPECT_FLOAT_EQ(minimap.m_fMapScale, CMenuMinimap::kFallbackMapScale) << key;
             EXPECT_FLOAT_EQ(minimap.m_fMapPixelMag, CMenuMinimap::kFallbackPixelMag) << key;
             EXPECT_FLOAT_EQ(minimap.m_originX, 0.0f) << key;
@@ -295,7 +298,7 @@ TEST(MenuMinimapMapTest, SetMapTakesTheRecordsScalesOriginAndPack) {
         EXPECT_TRUE(minimap.SetMap(10));
         minimap.ReleaseTexture();
         EXPECT_EQ(minimap.GetTexture(), nullptr);
-        EXPECT_EQ(minimap.GetMapKey(), 0u);
+        EXPECT_EQ(vesk::MenuMinimapPeek::GetMapKey(minimap), 0u);
         EXPECT_TRUE(minimap.SetMap(10));  // the destructor gives this one back
     }
     table.m_maps.Clear();
@@ -383,12 +386,12 @@ TEST_F(MenuMinimapModelTest, TheFloorsEntryOfTheLoadedPackGoesIntoTheSlotOnceThe
     m_minimap->SetFloor(1);
     ASSERT_TRUE(m_minimap->ApplyFloorTexture());
     const uint32_t first = pack->FindTextureIndex("mmp_b01_01"_h);
-    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), first);
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetTextureEntryIndex(*m_minimap), first);
     EXPECT_EQ(Drawn(), pack->GetTexture(first));
     m_minimap->SetFloor(5);  // no "mmp_b01_05"
     ASSERT_TRUE(m_minimap->ReloadFloorTexture());
     EXPECT_EQ(m_minimap->GetTexture(), pack) << "the same pack, not reloaded";
-    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), 0u);
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetTextureEntryIndex(*m_minimap), 0u);
     EXPECT_EQ(Drawn(), pack->GetTexture(0));
 
     m_minimap->ReleaseTexture();
@@ -424,12 +427,13 @@ TEST_F(MenuMinimapModelTest, TheFloorsRecordOverridesTheViewAndPicksItsVariantEn
     EXPECT_FLOAT_EQ(m_minimap->m_originZ, -20.0f);
     ASSERT_TRUE(m_minimap->ApplyFloorTexture());
     const uint32_t alt = pack->FindTextureIndex("mmp_b01_alt"_h);
-    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), alt);
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetTextureEntryIndex(*m_minimap), alt);
     EXPECT_EQ(Drawn(), pack->GetTexture(alt));
 
     m_minimap->SetFloor(0);  // no record: the floor's own entry
     ASSERT_TRUE(m_minimap->ApplyFloorTexture());
-    EXPECT_EQ(m_minimap->GetTextureEntryIndex(), pack->FindTextureIndex("mmp_b01_00"_h));
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetTextureEntryIndex(*m_minimap),
+              pack->FindTextureIndex("mmp_b01_00"_h));
     m_minimap->ReleaseTexture();
     m_minimap->SetFloorConfig(nullptr);
     m_minimap->SetFloor(0);

@@ -9,6 +9,7 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/game/menu/menu_mouse_command_peek.h"
 
 namespace vesk {
 namespace {
@@ -58,7 +59,7 @@ TEST(MenuMouseCommand, ACommandReachesTheTargetScreenOnceWhileQueued) {
     // Without its own layer's set-up the component never looks at the mouse.
     command.m_isEnableEvent = true;
     command.UpdatePhase02();
-    EXPECT_FALSE(command.IsHovering());
+    EXPECT_FALSE(vesk::MenuFocusDeactiveMousePeek::IsHovering(command));
     uint32_t args[3] = {"mouse_target"_h, "mouse_layer"_h, 0};
     EXPECT_TRUE(command.OnMessage("CMenuLayerObjectSetupDone"_h, args, 3, nullptr));
     EXPECT_FALSE(command.OnMessage("OtherEvent"_h, args, 3, nullptr));

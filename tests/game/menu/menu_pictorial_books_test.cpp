@@ -15,6 +15,7 @@
 #include "game/data/menus/menu_tables.h"
 #include "game/save/access/chara_status_queries.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/menu/books/menu_pictorial_books_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -120,7 +121,7 @@ TEST_F(PictorialBooksTest, TalentsCountOnlyWhenPresentAndTheirConditionHolds) {
     auto book = std::make_unique<CMenuTalentPictorialBook>();
     ASSERT_TRUE(book->BuildTalentList());
     ASSERT_EQ(book->GetItemCount(), 3);
-    EXPECT_EQ(book->GetRecruitedCount(), 2);
+    EXPECT_EQ(vesk::MenuTalentPictorialBookPeek::GetRecruitedCount(*book), 2);
     EXPECT_EQ(book->GetEntry(0)->charaId, "cook"_h);
     EXPECT_EQ(book->GetEntry(0)->known, 0);
     EXPECT_EQ(book->GetEntry(1)->charaId, "smith"_h);
@@ -133,7 +134,7 @@ TEST_F(PictorialBooksTest, AnEmptyBookBuildsNoEntries) {
     auto book = std::make_unique<CMenuTalentPictorialBook>();
     EXPECT_TRUE(book->BuildTalentList());
     EXPECT_EQ(book->GetItemCount(), 0);
-    EXPECT_EQ(book->GetRecruitedCount(), 0);
+    EXPECT_EQ(vesk::MenuTalentPictorialBookPeek::GetRecruitedCount(*book), 0);
     EXPECT_EQ(book->GetEntry(0), nullptr);
 }
 

@@ -6,14 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "game/data/items/quest_config.h"
 #include "engine/menu/menu_object.h"
+#include "game/data/items/quest_config.h"
 #include "game/data/items/zaduzorav_quest_config.h"
+#include "game/data/record_lookups.h"
 #include "game/menu/game_screens.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
-#include "game/data/record_lookups.h"
 #include "game/save/quest_status.h"
+#include "tests/support/peek/game/menu/town/menu_quest_list_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/single_screen_controller.h"
 
@@ -53,7 +54,8 @@ TEST_F(MenuQuestListTest, TheLogSortsByNumberWithClearedQuestsLast) {
     view->Refresh();
     EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 2, 3, 4}));
     EXPECT_EQ(view->GetTabCount(), 3);
-    EXPECT_EQ(view->GetLayerNames().info, static_cast<uint32_t>(varo::ConstCrc32("quest_info_normal")));
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetLayerNames(*view).info,
+              static_cast<uint32_t>(varo::ConstCrc32("quest_info_normal")));
     // Sort kind 2: the acceptance order of the status.
     for (uint32_t i = 0; i < 4; ++i) GetQuestStatus()->m_Permanent.normal[i].orderIdx = static_cast<uint8_t>(10 - i);
     view->SetSortKind(2);
@@ -61,11 +63,11 @@ TEST_F(MenuQuestListTest, TheLogSortsByNumberWithClearedQuestsLast) {
     EXPECT_EQ(Numbers(), (std::vector<uint16_t>{4, 2, 1, 3}));
     // "subenter" toggles cleared-last back on; "switch_page" flips the page twice back.
     EXPECT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
-    EXPECT_TRUE(view->IsClearedLast());
+    EXPECT_TRUE(vesk::MenuQuestListViewPeek::IsClearedLast(*view));
     view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
-    EXPECT_EQ(view->GetPage(), 1);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetPage(*view), 1);
     view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
-    EXPECT_EQ(view->GetPage(), 0);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetPage(*view), 0);
 }
 
 TEST_F(MenuQuestListTest, TheBoardListsOffersReportsAndScouts) {
@@ -90,7 +92,7 @@ TEST_F(MenuQuestListTest, TheBoardListsOffersReportsAndScouts) {
         std::vector<uint32_t> ids;
         for (uint32_t i = 0; i < view->GetEntryCount(); ++i) ids.push_back(view->GetEntry(i).questId);
         EXPECT_EQ(ids, c.ids) << int(c.board);
-        EXPECT_EQ(view->GetSortKind(), c.sortKind);
+        EXPECT_EQ(vesk::MenuQuestListViewPeek::GetSortKind(*view), c.sortKind);
     }
     EXPECT_EQ(view->GetEntry(0).recordFlag, 1);
     view->SetZaduzoravMenuType(CMenuQuestListView::kBoardOrder);
@@ -128,7 +130,7 @@ TEST_F(MenuQuestListTest, TheGuideTurnsOnAndOffAndTheStoryKeepsIt) {
     EXPECT_EQ(p.QuestNaviId.value, 100u);
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_on"));
     EXPECT_EQ(view->GetLastWindow().form, 103u);
-    EXPECT_EQ(view->GetGuideMark(), 1);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetGuideMark(*view), 1);
     view->DecideEntry(0);  // the guided story quest stays guided
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_guide_story_release"));
     EXPECT_EQ(p.QuestNaviId.value, 100u);
@@ -148,7 +150,7 @@ TEST_F(MenuQuestListTest, TheGuideTurnsOnAndOffAndTheStoryKeepsIt) {
     ASSERT_EQ(view->GetEntryCount(), 1u);
     view->DecideEntry(0);
     EXPECT_EQ(p.QuestNaviId.value, 102u);
-    EXPECT_EQ(view->GetGuideMark(), 1);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetGuideMark(*view), 1);
 }
 
 TEST_F(MenuQuestListTest, TheSortWindowKeepsTheCurrentChoiceAndStoresANewOne) {
@@ -162,7 +164,7 @@ TEST_F(MenuQuestListTest, TheSortWindowKeepsTheCurrentChoiceAndStoresANewOne) {
     EXPECT_EQ(play.m_Permanent.m_QuestSortType, 7);
     EXPECT_EQ(Numbers(), (std::vector<uint16_t>{1, 2}));
     view->OnSortWindowClosed(3);  // cancelled
-    EXPECT_EQ(view->GetSortKind(), 0);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetSortKind(*view), 0);
     view->OnSortWindowClosed(2);  // the acceptance order
     EXPECT_EQ(play.m_Permanent.m_QuestSortType, 2);
     EXPECT_EQ(Numbers(), (std::vector<uint16_t>{2, 1}));
@@ -177,9 +179,10 @@ TEST_F(MenuQuestListTest, TheCurrentItemIsFilledOnceAndLosesItsNewMark) {
     varo::CMenuLayerObject item;  // no model: texts and marks find nothing to change
     item.m_nameHash = varo::ConstCrc32("quest_list_item");
     EXPECT_TRUE(view->SetupItem(item, 1, false));  // not the current item: left alone
-    EXPECT_EQ(view->GetLastFilledIndex(), 2) << "a refresh forces the next fill: the entry count";
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetLastFilledIndex(*view), 2)
+        << "a refresh forces the next fill: the entry count";
     EXPECT_TRUE(view->SetupItem(item, 0, false));
-    EXPECT_EQ(view->GetLastFilledIndex(), 0);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetLastFilledIndex(*view), 0);
     EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 0);
     EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 1), 1);
     GetQuestStatus()->SetQuestNewFlag(0, 0, 1);
@@ -201,11 +204,11 @@ TEST_F(MenuQuestListTest, SetUpTakesTheDefaultGuideAndTheStoredSettings) {
     view->OnListEvent(varo::ConstCrc32("switch_page"), 0);
     varo::CMenuLayerObject list;
     EXPECT_TRUE(view->SetupList(list));
-    EXPECT_EQ(view->GetSortKind(), 2);
-    EXPECT_FALSE(view->IsClearedLast());
-    EXPECT_EQ(view->GetPage(), 0);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetSortKind(*view), 2);
+    EXPECT_FALSE(vesk::MenuQuestListViewPeek::IsClearedLast(*view));
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetPage(*view), 0);
     EXPECT_TRUE(view->SetupData());
-    EXPECT_EQ(view->GetGuideMark(), 1);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetGuideMark(*view), 1);
 }
 
 class MenuQuestBoardTest : public MenuQuestListTest {
@@ -240,17 +243,17 @@ TEST_F(MenuQuestBoardTest, OrderingAsksFirstRefusesAFullListAndClosesAnEmptyBoar
     view->Refresh();
     view->DecideEntry(0);
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_full"));
-    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_FALSE(vesk::MenuQuestListViewPeek::IsConfirmPending(*view));
     EXPECT_EQ(p.board[0].orderId.value, 0x500u);
 
     p.accept[11] = {};
     view->DecideEntry(0);
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_order"));
     EXPECT_EQ(view->GetLastWindow().args[0], 0x500u);
-    ASSERT_TRUE(view->IsConfirmPending());
+    ASSERT_TRUE(vesk::MenuQuestListViewPeek::IsConfirmPending(*view));
     view->OnConfirmAnswer(1);  // no
     view->PollConfirmation();
-    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_FALSE(vesk::MenuQuestListViewPeek::IsConfirmPending(*view));
     EXPECT_EQ(p.board[0].orderId.value, 0x500u);
 
     view->DecideEntry(0);
@@ -321,7 +324,7 @@ TEST_F(MenuQuestBoardTest, ScoutingSpendsTheCoinsAndTakesTheQuest) {
     view->Refresh();
     view->DecideEntry(0);
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_zaduzorav_notenough"));
-    EXPECT_FALSE(view->IsConfirmPending());
+    EXPECT_FALSE(vesk::MenuQuestListViewPeek::IsConfirmPending(*view));
 
     play.m_Permanent.m_zaduzorav_point = 50;
     view->DecideEntry(0);
@@ -345,7 +348,7 @@ TEST_F(MenuQuestBoardTest, GivingUpTheGuidedQuestRestoresTheDefaultGuide) {
     view->SetSlotType(2);
     view->Refresh();
     view->RefreshGuideIcons();
-    EXPECT_EQ(view->GetGuideMark(), 3);
+    EXPECT_EQ(vesk::MenuQuestListViewPeek::GetGuideMark(*view), 3);
     ASSERT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_giveup"));
     EXPECT_EQ(view->GetLastWindow().initialFocus, 1) << "the question starts on no";

@@ -14,6 +14,9 @@
 
 #include "game/menu/menu_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/engine/render/draw/draw_context_peek.h"
+#include "tests/support/peek/engine/render/uniform_block_peek.h"
+#include "tests/support/peek/game/menu/menu_slice_property_peek.h"
 
 namespace vesk {
 namespace {
@@ -88,13 +91,13 @@ TEST_F(MenuSlicePropertyTest, ControllerAttachesTheDefaultBlockToEveryLayerModel
     CMenuSliceProperty* slice = FindSlice(layer);
     ASSERT_NE(slice, nullptr);
     EXPECT_TRUE(slice->ReceivesMessages());
-    EXPECT_TRUE(slice->IsRebuildPending());
-    EXPECT_EQ(slice->GetDefaultBlock().last, 0.0f);
+    EXPECT_TRUE(vesk::MenuSlicePropertyPeek::IsRebuildPending(*slice));
+    EXPECT_EQ(vesk::MenuSlicePropertyPeek::GetDefaultBlock(*slice).last, 0.0f);
 
     // No texture carries slice information: the rebuild finds nothing and the default block stays.
     EXPECT_TRUE(slice->OnMessage("uniBlockPropUpdate"_h, nullptr, 0, nullptr));
-    EXPECT_FALSE(slice->IsRebuildPending());
-    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_FALSE(vesk::MenuSlicePropertyPeek::IsRebuildPending(*slice));
+    EXPECT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 0u);
     EXPECT_TRUE(slice->OnMessage("gmdCObjectOnRender"_h, nullptr, 0, nullptr));
 
     // The draw reads pixel uniform block 9: the buffer in use, or the default bytes without one.
@@ -119,7 +122,7 @@ TEST_F(MenuSlicePropertyTest, SlicedNodesGetRecordsUntilTheyLoseTheirInformation
     ASSERT_NE(slice, nullptr);
 
     slice->Update();
-    ASSERT_EQ(slice->GetSliceCount(), 1u);
+    ASSERT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 1u);
     const SLICE_RECORD* record = slice->GetSlice(0);
     EXPECT_EQ(record->node, 1u);
     EXPECT_EQ(record->textureWidth, 32u);
@@ -129,16 +132,16 @@ TEST_F(MenuSlicePropertyTest, SlicedNodesGetRecordsUntilTheyLoseTheirInformation
 
     g_menuSliceArmSliced = false;
     slice->Update();
-    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 0u);
     EXPECT_EQ(slice->GetSlice(0), nullptr);
 
     // A new attach rebuilds once more; detach frees the records (the fixture checks the heap).
     g_menuSliceArmSliced = true;
     slice->Register();
     slice->Update();
-    EXPECT_EQ(slice->GetSliceCount(), 1u);
+    EXPECT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 1u);
     slice->Detach();
-    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    EXPECT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 0u);
     EXPECT_EQ(slice->GetObject(), nullptr);
     EXPECT_EQ(slice->GetBufferInUse(), nullptr);
 }
@@ -175,7 +178,7 @@ TEST_F(MenuSlicePropertyTest, ASlicedNodesDrawUsesItsConstantsAndItsBuiltVertice
     CMenuSliceProperty* slice = FindSlice(layer);
     ASSERT_NE(slice, nullptr);
     slice->Update();
-    ASSERT_EQ(slice->GetSliceCount(), 1u);
+    ASSERT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 1u);
 
     auto context = std::make_unique<varo::CDrawContext>();
     context->SetFrameAreas(kArea, kArea);
@@ -194,11 +197,13 @@ TEST_F(MenuSlicePropertyTest, ASlicedNodesDrawUsesItsConstantsAndItsBuiltVertice
     const varo::CDrawContext::UniformBlockSlot* bound =
         context->GetUniformBlockSlot(varo::CDrawContext::kStagePixel, CMenuSliceProperty::kPixelSlot);
     ASSERT_NE(bound, nullptr);
-    const varo::CUniformBlock* block = context->GetLastUniformBlock();
+    const varo::CUniformBlock* block = varo::DrawContextPeek::GetLastUniformBlock(*context);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(bound->m_pBuffer, block->GetBuffer());
-    ASSERT_NE(block->GetCpuData(), nullptr);
-    EXPECT_EQ(std::memcmp(block->GetCpuData(), &slice->GetSlice(0)->constants, sizeof(SLICE_CONSTANTS)), 0);
+    ASSERT_NE(varo::UniformBlockPeek::GetCpuData(*block), nullptr);
+    EXPECT_EQ(std::memcmp(varo::UniformBlockPeek::GetCpuData(*block), &slice->GetSlice(0)->constants,
+                          sizeof(SLICE_CONSTANTS)),
+              0);
     varo::FreeToAllocator(const_cast<void*>(draw.vertexData), kArea);
 
     varo::MODEL_RENDER_EVENT other;

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/battle/special_monster_config.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/events/event_condition.h"
 #include "game/data/items/item_config.h"
-#include "game/data/battle/special_monster_config.h"
 #include "game/save/flags/flag_queries.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/peek/game/menu/books/menu_special_monster_view_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -110,7 +111,7 @@ TEST_F(SpecialMonsterViewTest, ListedMonstersSortWithUnrevealedAndCompletedPlace
     ASSERT_TRUE(view->BuildSpecialMonsterList());
     EXPECT_EQ(Numbers(), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(view->GetKnownCount(), 2);
-    EXPECT_EQ(view->GetCompletedCount(), 1);
+    EXPECT_EQ(vesk::MenuSpecialMonsterViewPeek::GetCompletedCount(*view), 1);
     const SPECIAL_MONSTER_ENTRY* a = view->GetEntry(2);
     EXPECT_EQ(a->completed, 1);
     EXPECT_EQ(a->experience, 4225u);

@@ -14,6 +14,7 @@
 #include "game/command/menu/lua_command_menu.h"
 #include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/windows/menu_talk_win_peek.h"
 
 namespace vesk {
 namespace {
@@ -97,7 +98,7 @@ TEST(TalkWindow, AnOpenThatCannotShowItsTalkLeavesTheWindowClosed) {
     EXPECT_TRUE(window.IsClosed());
     EXPECT_FALSE(window.IsRunningTalk());
     EXPECT_EQ(window.GetSelectedIndex(), -1);
-    EXPECT_FLOAT_EQ(window.GetDurationInUse(), 3.0f);
+    EXPECT_FLOAT_EQ(vesk::MenuTalkWinPeek::GetDurationInUse(window), 3.0f);
     // The finders answer nothing without a menu controller holding the windows.
     EXPECT_EQ(GetTalkWindow(), nullptr);
     EXPECT_EQ(FindTalkWindow(varo::CalcNameHash("not_a_talk_window")), nullptr);

@@ -13,6 +13,7 @@
 #include "engine/model/model_component.h"
 #include "game/command/menu/lua_command_menu.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/menu/windows/menu_text_scroll_peek.h"
 
 namespace vesk {
 namespace {
@@ -85,7 +86,8 @@ TEST_F(MenuTextScrollTest, ATextCrossesTheScreenWaitsAndStartsOver) {
 
     ASSERT_TRUE(scroll->PlayScroll("_tex_news"_h));
     const CMenuTextScrollComponent::TEXT_SCROLL_ENTRY* entry = scroll->FindEntry("_tex_news"_h);
-    ASSERT_EQ(scroll->GetScreenWidth(), 1920u);  // no main target here: the layout's base width
+    ASSERT_EQ(vesk::MenuTextScrollComponentPeek::GetScreenWidth(*scroll),
+              1920u);  // no main target here: the layout's base width
     EXPECT_FLOAT_EQ(entry->speed, 480.0f);
     EXPECT_FLOAT_EQ(entry->passDuration, (2 * 100.0f + 1920.0f) / 480.0f);  // an empty text
     EXPECT_FLOAT_EQ(ArmX(), 2020.0f);

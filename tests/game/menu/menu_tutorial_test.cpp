@@ -6,13 +6,15 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/command/menu/lua_command_menu.h"
 #include "game/command/mainmenu/lua_command_menu_tutorial.h"
+#include "game/command/menu/lua_command_menu.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/tutorial_queue.h"
 #include "tests/game/field/world_fixture.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/peek/game/menu/lua_menu_object_peek.h"
+#include "tests/support/peek/game/world/tutorial_queue_peek.h"
 
 namespace vesk {
 namespace {
@@ -125,16 +127,16 @@ TEST_F(MenuTutorialTest, ShowPendingNowNeedsAWindowRecordAndKeepsTheIdOtherwise)
     EXPECT_FALSE(queue().ShowPendingNow());
     ASSERT_TRUE(queue().SetPending(kBare));
     EXPECT_FALSE(queue().ShowPendingNow());
-    EXPECT_EQ(queue().GetPendingId(), kBare);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue()), kBare);
     EXPECT_TRUE(queue().PushPending());  // queued later instead
     queue().Clear();
     ASSERT_TRUE(queue().SetPending(kWindow));
     ASSERT_TRUE(queue().ShowPendingNow());
-    EXPECT_EQ(queue().GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue()), 0u);
     const CMenuTutorial* screen = FindTutorialScreen(CMenuTutorial::kName);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_tutorialId, kWindow);
-    EXPECT_FALSE(screen->IsPreloaded()) << "opened at once";
+    EXPECT_FALSE(vesk::LuaMenuObjectPeek::IsPreloaded(*screen)) << "opened at once";
 }
 
 // The menu script's open: a tutorial without a window record is refused and forgotten, so the
@@ -143,16 +145,16 @@ TEST_F(MenuTutorialTest, TheScriptOpensAWindowAtOnceAndForgetsOneWithoutRecord) 
     test::LuaCommandRunner menu(&funcLuaMenuCommand, "funcLuaMenuCommand");
     const std::string bare = ", " + std::to_string(kBare), window = ", " + std::to_string(kWindow);
     EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", bare), "false");
-    EXPECT_EQ(queue().GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue()), 0u);
     EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", window), "true");
-    EXPECT_EQ(queue().GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue()), 0u);
     const CMenuTutorial* screen = FindTutorialScreen(CMenuTutorial::kName);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->m_tutorialId, kWindow);
 
     ASSERT_TRUE(queue().SetPending(kBare));
     EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW", window), "false");
-    EXPECT_EQ(queue().GetPendingId(), kBare) << "the waiting one is kept";
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue()), kBare) << "the waiting one is kept";
     EXPECT_EQ(menu.Run("CMND_MENU_TUTORIAL_OPEN_WINDOW"), "false");
 }
 

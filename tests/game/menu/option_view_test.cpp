@@ -13,8 +13,8 @@
 
 #include "engine/app/app_main.h"
 #include "engine/app/screen_settings.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/property/system_global_param.h"
@@ -30,6 +30,8 @@
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/option_tables.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
+#include "tests/support/peek/game/menu/options/menu_option_view_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tools/assetwriter/sound_writer.h"
 
@@ -194,10 +196,10 @@ TEST_F(OptionViewTest, FullScreenModesShareTheirListAndTheWindowListFindsTheSave
     uint8_t resolution = 1;
     EXPECT_FALSE(view->BuildSizeList(2, 1, resolution));
     EXPECT_EQ(resolution, 1);
-    EXPECT_EQ(view->GetSizeCount(), 2u);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetSizeCount(*view), 2u);
 
     ASSERT_TRUE(view->BuildSizeList(0, 2, resolution));
-    EXPECT_EQ(view->GetSizeCount(), 4u);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetSizeCount(*view), 4u);
     EXPECT_EQ(resolution, 3) << "the saved window size 1600 x 900";
     save->m_windowWidth = 1280;
     save->m_windowHeight = 700;
@@ -209,7 +211,7 @@ TEST_F(OptionViewTest, FullScreenModesShareTheirListAndTheWindowListFindsTheSave
     view->GetItem(0)->value = 1;
     Step(0, false);
     EXPECT_EQ(ValueOf("bind_screen_size"), 0);
-    EXPECT_EQ(view->GetSizeCount(), 4u);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetSizeCount(*view), 4u);
     view->GetItem(1)->value = 3;
     Step(1, true);
     EXPECT_EQ(ValueOf("bind_resolution"), 0);
@@ -219,7 +221,7 @@ TEST_F(OptionViewTest, FullScreenModesShareTheirListAndTheWindowListFindsTheSave
     view->BuildSizeList(2, 0, view->GetItem(1)->value);
     view->SetScreenModeFromDisplay(0);
     EXPECT_EQ(view->GetItem(0)->oldValue, 0);
-    EXPECT_EQ(view->GetSizeCount(), 4u);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetSizeCount(*view), 4u);
     view->SetScreenModeFromDisplay(varo::kScreenModeNone);
     EXPECT_EQ(ValueOf("bind_screen_size"), 0) << "mode 3 keeps the row";
 }
@@ -242,12 +244,12 @@ TEST_F(OptionViewTest, ADisplayWithoutFullScreenModesKeepsTheScreenModeWindowed)
 
 TEST_F(OptionViewTest, TheFlipOptionTogglesWithEveryStep) {
     Build({{"bind_flip_enter_cancel", "IsFlipEnterCancel", 0, 0, 0, 1}});
-    const uint8_t start = view->GetFlipToggled();
+    const uint8_t start = vesk::MenuOptionViewPeek::GetFlipToggled(*view);
     for (int i = 0; i < 3; ++i) Step(0, true);
-    EXPECT_NE(view->GetFlipToggled(), start);
+    EXPECT_NE(vesk::MenuOptionViewPeek::GetFlipToggled(*view), start);
     EXPECT_FALSE(varo::GetSystemGlobalParam().isFlipEnterCancel) << "value 1 after three steps from 0";
     Step(0, true);
-    EXPECT_EQ(view->GetFlipToggled(), start);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetFlipToggled(*view), start);
 }
 
 TEST_F(OptionViewTest, DetachHandsTheGraphicsSettingsToTheGame) {
@@ -306,10 +308,10 @@ TEST_F(OptionViewTest, APressAndReleaseOnARowsButtonStepsIt) {
     list->m_listView = view.get();
     item->m_hits[0].focusPos = 2;  // the next button
     screen.OnMouseLDown("option_menu_list_item"_h, 0);
-    EXPECT_TRUE(screen.IsNextPressed());
+    EXPECT_TRUE(vesk::MenuOptionPeek::IsNextPressed(screen));
     screen.OnMouseLUp("option_menu_list_item"_h, 0);
     EXPECT_EQ(ValueOf("bind_se_vol"), 5);
-    EXPECT_FALSE(screen.IsNextPressed());
+    EXPECT_FALSE(vesk::MenuOptionPeek::IsNextPressed(screen));
 
     screen.OnMouseLDown("option_menu_list_item"_h, 0);
     item->m_hits[0].focusPos = 1;  // let go over the other button
@@ -320,7 +322,7 @@ TEST_F(OptionViewTest, APressAndReleaseOnARowsButtonStepsIt) {
     EXPECT_EQ(ValueOf("bind_se_vol"), 4);
 
     screen.OnMouseLDown("option_menu_bar_knob"_h, 0);
-    EXPECT_EQ(screen.GetDraggedKnob(), -1) << "no knob layer";
+    EXPECT_EQ(vesk::MenuOptionPeek::GetDraggedKnob(screen), -1) << "no knob layer";
     list->m_listView = nullptr;
     screen.Reset(0);
 }
@@ -535,10 +537,10 @@ TEST_F(OptionViewSoundTest, AVolumeFollowsAtOnceAndAFailedVoiceSampleLeavesNoBan
     view->GetItem(1)->value = 1;
     Step(1, false);  // value 0: the English sample
     Frames();
-    EXPECT_EQ(view->GetVoiceSampleBank(), "#/sound/en/ev02_3000"_h);
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetVoiceSampleBank(*view), "#/sound/en/ev02_3000"_h);
     EXPECT_TRUE(sound.HasSoundBank("#/sound/en/ev02_3000"));
     Step(1, false);  // wraps to 2: no sample for it
-    EXPECT_EQ(view->GetVoiceSampleBank(), 0u) << "the bank given back is not kept";
+    EXPECT_EQ(vesk::MenuOptionViewPeek::GetVoiceSampleBank(*view), 0u) << "the bank given back is not kept";
     Frames();
     EXPECT_FALSE(sound.HasSoundBank("#/sound/en/ev02_3000"));
     view.reset();  // nothing is given back twice

@@ -13,10 +13,11 @@
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/hud/field_menus.h"
-#include "game/menu/menu_access.h"
 #include "game/menu/map/menu_minimap.h"
+#include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
 #include "tests/game/menu/menu_controller_scope.h"
+#include "tests/support/peek/game/menu/windows/rpg_info_window_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -25,10 +26,10 @@ using varo::operator""_h;
 
 TEST(RpgInfoMenu, BannersChainInRequestOrderAndARepeatOnlyRefreshes) {
     CMenuRpgInfo window;
-    EXPECT_EQ(window.GetCurrentBanner(), -1);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetCurrentBanner(window), -1);
     ASSERT_TRUE(window.RequestWeaponTelop(1, 10));
-    EXPECT_EQ(window.GetCurrentBanner(), 0);
-    EXPECT_EQ(window.GetBannerState(), 1);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetCurrentBanner(window), 0);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetBannerState(window), 1);
     ASSERT_TRUE(window.RequestWeaponTelop(2, 20));
     ASSERT_TRUE(window.RequestWeaponTelop(2, 21));  // another icon: another banner
     EXPECT_EQ(window.GetBanner(0).next, 1);
@@ -43,14 +44,14 @@ TEST(RpgInfoMenu, BannersChainInRequestOrderAndARepeatOnlyRefreshes) {
     EXPECT_EQ(window.GetBanner(7).next, 8);
 
     window.ClearWeaponTelops();
-    EXPECT_EQ(window.GetCurrentBanner(), -1);
-    EXPECT_EQ(window.GetBannerState(), 0);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetCurrentBanner(window), -1);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetBannerState(window), 0);
     for (uint32_t i = 0; i < CMenuRpgInfo::kBannerCount; ++i) {
         EXPECT_EQ(window.GetBanner(i).used, 0);
         EXPECT_EQ(window.GetBanner(i).next, -1);
     }
     EXPECT_TRUE(window.RequestWeaponTelop(99, 0));
-    EXPECT_EQ(window.GetCurrentBanner(), 0);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetCurrentBanner(window), 0);
 }
 
 // A banner waits for its layer, then for the layer's text; the pulse swings between 1.0 and
@@ -63,17 +64,17 @@ TEST(RpgInfoMenu, BannersWaitForTheirLayerAndThePulseStaysInItsRange) {
     EXPECT_EQ(window.GetAreaBlock().floor, 1);
     ASSERT_TRUE(window.RequestWeaponTelop(1, 10));
     window.Step();
-    EXPECT_EQ(window.GetBannerState(), 1);  // no layer yet
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetBannerState(window), 1);  // no layer yet
     ASSERT_NE(window.AddLayerObject(CMenuRpgInfo::kBannerLayer), nullptr);
     window.Step();
-    EXPECT_EQ(window.GetBannerState(), 2);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetBannerState(window), 2);
     window.Step();
-    EXPECT_EQ(window.GetBannerState(), 2);  // no banner text: not shown
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetBannerState(window), 2);  // no banner text: not shown
     float low = 2.0f, high = 0.0f;
     for (int i = 0; i < 200; ++i) {
         window.SetMenuFlag();
         window.Step();
-        EXPECT_FALSE(window.GetMenuFlag());
+        EXPECT_FALSE(vesk::MenuRpgInfoPeek::GetMenuFlag(window));
         low = std::min(low, window.GetAreaBlock().pulse);
         high = std::max(high, window.GetAreaBlock().pulse);
     }
@@ -100,10 +101,10 @@ TEST(RpgInfoMenu, TheNamedOperationsReachTheOpenWindow) {
     ASSERT_NE(window, nullptr);  // the controller makes the screen as this class
     EXPECT_EQ(GetRpgInfoAreaBlock(), &window->GetAreaBlock());
     SetRpgInfoMenuFlag();
-    EXPECT_TRUE(window->GetMenuFlag());
+    EXPECT_TRUE(vesk::MenuRpgInfoPeek::GetMenuFlag(*window));
     ASSERT_TRUE(window->RequestWeaponTelop(1, 10));
     ClearRpgInfoWeaponBanner();
-    EXPECT_EQ(window->GetCurrentBanner(), -1);
+    EXPECT_EQ(vesk::MenuRpgInfoPeek::GetCurrentBanner(*window), -1);
 
     // The window's own show and hide use the switch bit on both command parts.
     varo::CMenuLayerObject* minimap = window->AddLayerObject("main_cmd_minimap"_h);

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/menu/text/system_font.h"
 #include "game/data/items/item_config.h"
@@ -25,6 +25,7 @@
 #include "game/save/flags/flag_queries.h"
 #include "game/save/items/inventory_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/menu/town/shop_views_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -202,13 +203,13 @@ TEST_F(ShopPanelsTest, EquipmentGoodsFillTheEquipmentPanelOtherGoodsTheItemPanel
 
 // The display mode of the party rows flips for equipment goods only.
 TEST_F(ShopPanelsTest, TheComparisonModeFlipsOnlyOnEquipment) {
-    const uint8_t mode = view.GetCompareMode();
+    const uint8_t mode = vesk::MenuShopListViewPeek::GetCompareMode(view);
     view.SetCurrentRow(1);  // the potion
     ASSERT_TRUE(view.OnListEvent("change_show_info"_h, 0));
-    EXPECT_EQ(view.GetCompareMode(), mode);
+    EXPECT_EQ(vesk::MenuShopListViewPeek::GetCompareMode(view), mode);
     view.SetCurrentRow(0);  // the sword
     view.OnListEvent("change_show_info"_h, 0);
-    EXPECT_NE(view.GetCompareMode(), mode);
+    EXPECT_NE(vesk::MenuShopListViewPeek::GetCompareMode(view), mode);
 }
 
 // A row's own panel is the item panel, grayed (the grayed name font) while the goods cannot be

@@ -18,6 +18,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/menu_screen_world.h"
+#include "tests/support/peek/game/menu/windows/talk_icon_menu_peek.h"
 
 namespace vesk {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(TalkIconScreenTest, ABalloonAskedForOnceOpensClosesAndFreesItsSlot) {
         steps.push_back(slot.step);
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 3, 4}));  // set up, opened then closing, closed
-    EXPECT_TRUE(menu->HasStarted());
+    EXPECT_TRUE(vesk::TalkIconCtrlPeek::HasStarted(*menu));
     // A slot that is closing takes no request, and says so as done.
     EXPECT_TRUE(menu->RequestIcon(MakeTalkIconRequest(at, 0, 5, 4, 0, 1.0f)));
     EXPECT_EQ(slot.step, 4);
@@ -126,10 +127,10 @@ TEST_F(TalkIconScreenTest, ABalloonAskedForOnceOpensClosesAndFreesItsSlot) {
 TEST_F(TalkIconScreenTest, TheScreenRunsOnWithNoIconShown) {
     menu->m_screenState = varo::CMenuObject::kSettingUpLayers;
     menu->Step();
-    EXPECT_FALSE(menu->HasStarted());
+    EXPECT_FALSE(vesk::TalkIconCtrlPeek::HasStarted(*menu));
     menu->m_screenState = varo::CMenuObject::kRunning;
     menu->Step();
-    ASSERT_TRUE(menu->HasStarted());
+    ASSERT_TRUE(vesk::TalkIconCtrlPeek::HasStarted(*menu));
     menu->m_screenState = varo::CMenuObject::kSettingUpLayers;
     ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(varo::TVector3(0.0f, 0.0f, 0.0f), 0, 5, 8, 0, 1.0f)));
     menu->Step();
@@ -181,7 +182,7 @@ TEST_F(TalkIconScreenTest, TheSlotsStandStillWhileAnArmyBattleHoldsTheGame) {
     ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(at, 0, 5, 8, 0, 1.0f)));
     const TALK_ICON_SLOT& slot = menu->GetBalloonSlot(0);
     menu->Step();
-    EXPECT_TRUE(menu->HasStarted());
+    EXPECT_TRUE(vesk::TalkIconCtrlPeek::HasStarted(*menu));
     EXPECT_EQ(slot.step, 0);
     EXPECT_TRUE(slot.requested);
     holdBy(kArmyStateStart);

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_config.h"
 #include "game/data/events/tutorial_setting_config.h"
+#include "game/data/flag_config.h"
 #include "game/save/flags/flag_queries.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/peek/game/world/tutorial_queue_peek.h"
 
 namespace vesk {
 namespace {
@@ -208,11 +209,11 @@ TEST_F(TutorialUnlockTest, APendingWindowWaitsForRoomInTheQueue) {
         if (i == 0) first = h;
     }
     EXPECT_FALSE(queue.PushPending());
-    EXPECT_EQ(queue.GetPendingId(), kWindow);  // a full queue keeps it
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue), kWindow);  // a full queue keeps it
     EXPECT_FALSE(Flag(kWindowInfo));
     queue.Unlink(first);  // frees its slot too
     EXPECT_TRUE(queue.PushPending());
-    EXPECT_EQ(queue.GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(queue), 0u);
     ASSERT_NE(queue.GetPendingHead(), nullptr);
     EXPECT_EQ(queue.GetPendingHead()->tutorialId, kWindow);  // priority 0 goes first
     EXPECT_EQ(queue.GetPendingHead()->kind, kTutorialPage);

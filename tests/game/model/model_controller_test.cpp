@@ -14,11 +14,12 @@
 #include "engine/model/anime/anime_context.h"
 #include "engine/model/anime/play_anime.h"
 #include "engine/model/anime/res_mot_event.h"
-#include "engine/model/res_sh_mesh.h"
 #include "engine/model/anime/share_anime_list.h"
+#include "engine/model/res_sh_mesh.h"
 #include "engine/object/object.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/peek/game/map/arrangement/map_annotate_param_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -169,13 +170,13 @@ TEST_F(ModelControllerTest, LightProbesGoOnlyOnAnAnnotatedMapRootAndTheLastLoade
     ASSERT_TRUE(controller.LoadShMesh(map, "map/shm"));
     controller.ProcessRequests();
     EXPECT_EQ(list.FindByHash("m00.shm"_h), nullptr);
-    EXPECT_EQ(annotation->GetShMesh(), nullptr);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetShMesh(*annotation), nullptr);
 
     ASSERT_TRUE(controller.LoadShMesh(map, "map/m01.shm"));
     controller.ProcessRequests();
     varo::CResShMesh* first = list.FindByHash("m01.shm"_h);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(annotation->GetShMesh(), first);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetShMesh(*annotation), first);
     EXPECT_EQ(first->GetRefCount(), 1u);
     EXPECT_EQ(annotation->GetShownShMesh(), nullptr);  // nothing has loaded yet
     std::vector<uint8_t> file = EmptyShmFile();
@@ -187,19 +188,19 @@ TEST_F(ModelControllerTest, LightProbesGoOnlyOnAnAnnotatedMapRootAndTheLastLoade
     controller.ProcessRequests();
     varo::CResShMesh* second = list.FindByHash("m02.shm"_h);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(annotation->GetPreviousShMesh(), first);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetPreviousShMesh(*annotation), first);
     EXPECT_EQ(annotation->GetShownShMesh(), first);
     ASSERT_TRUE(controller.LoadShMesh(map, "map/m03.shm"));
     controller.ProcessRequests();
     varo::CResShMesh* third = list.FindByHash("m03.shm"_h);
     EXPECT_EQ(second->GetRefCount(), 0u);
-    EXPECT_EQ(annotation->GetShMesh(), third);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetShMesh(*annotation), third);
     EXPECT_EQ(annotation->GetShownShMesh(), first);
     EXPECT_EQ(first->GetRefCount(), 1u);
     ASSERT_TRUE(third->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
     EXPECT_EQ(annotation->GetShownShMesh(), third);
     EXPECT_EQ(first->GetRefCount(), 0u);  // the loaded successor let it go
-    EXPECT_EQ(annotation->GetPreviousShMesh(), nullptr);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetPreviousShMesh(*annotation), nullptr);
 
     ASSERT_TRUE(controller.ReleaseModel(map));
     controller.ProcessRequests();

@@ -11,6 +11,7 @@
 #include "engine/save/user_achievement_controller.h"
 #include "game/data/items/trophy_config.h"
 #include "platform/store/store.h"
+#include "tests/support/peek/game/save/achievement_manager_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/temp_folder.h"
 
@@ -103,13 +104,14 @@ TEST_F(AchievementManagerTest, UnlocksGoThroughTheStoresFileAndCompleteFollows) 
     varo::SetAchievementController(&m_steam);
 
     ASSERT_TRUE(m_manager.InitAchievementRequests());
-    EXPECT_EQ(m_manager.GetQueueLength(), 1u);  // the refresh
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 1u);  // the refresh
     EXPECT_FALSE(m_manager.RequestAchievementUnlock(200));  // no list before the game data is ready
     Frames(3);
-    EXPECT_EQ(m_manager.GetQueueLength(), 1u);  // not initialised: nothing is worked
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager),
+              1u);  // not initialised: nothing is worked
     ASSERT_TRUE(m_manager.InitializeAchievements());
     Frames(4);
-    EXPECT_EQ(m_manager.GetQueueLength(), 0u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 0u);
     EXPECT_EQ(m_manager.GetAchievementState(100), varo::kAchievementStateUnlocked);
     EXPECT_EQ(m_manager.GetAchievementState(200), varo::kAchievementStateLocked);
     EXPECT_EQ(m_manager.GetAchievementState(999), varo::kAchievementStateUndetermined);
@@ -118,7 +120,7 @@ TEST_F(AchievementManagerTest, UnlocksGoThroughTheStoresFileAndCompleteFollows) 
     ASSERT_TRUE(m_manager.RequestAchievementUnlock(200));
     EXPECT_FALSE(m_manager.RequestAchievementUnlock(200));  // queued already
     Frames(8);
-    EXPECT_EQ(m_manager.GetQueueLength(), 0u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 0u);
     EXPECT_EQ(m_manager.GetAchievementState(200), varo::kAchievementStateUnlocked);
     EXPECT_EQ(m_manager.GetAchievementState(300), varo::kAchievementStateUnlocked);  // every other one is
     bool achieved = false;
@@ -137,20 +139,20 @@ TEST_F(AchievementManagerTest, RefusedRequestsRepeatInOrderAndKnownUnlocksAreDro
     controller.refuse = varo::kAchievementRequestRefresh;
     ASSERT_TRUE(m_manager.RequestAchievementUnlock(100));  // the platform has it already
     ASSERT_TRUE(m_manager.RequestAchievementUnlock(200));
-    EXPECT_EQ(m_manager.GetQueueLength(), 3u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 3u);
     Frames(1);  // the refresh is sent
     Frames(1);  // refused: sent again, the unlocks wait
     EXPECT_EQ(controller.calls, (std::vector<uint32_t>{0, 0}));
     controller.busy = 2;
     Frames(2);  // still working
-    EXPECT_EQ(m_manager.GetQueueLength(), 3u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 3u);
     Frames(1);  // the refresh ends; ACH_A is dropped without a call; ACH_B is sent
     EXPECT_EQ(controller.calls, (std::vector<uint32_t>{0, 0, varo::CalcNameHash("ACH_B")}));
-    EXPECT_EQ(m_manager.GetQueueLength(), 1u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 1u);
     Frames(1);  // ACH_B ends, and the complete achievement is queued and sent
     EXPECT_EQ(controller.calls.back(), varo::CalcNameHash("ACH_ALL"));
     Frames(1);
-    EXPECT_EQ(m_manager.GetQueueLength(), 0u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 0u);
     EXPECT_EQ(m_manager.GetAchievementState(300), varo::kAchievementStateUnlocked);
     EXPECT_EQ(controller.updates, 7);
 
@@ -160,7 +162,7 @@ TEST_F(AchievementManagerTest, RefusedRequestsRepeatInOrderAndKnownUnlocksAreDro
     for (uint32_t i = 0; i < 70; ++i) queued += m_manager.RequestAchievementUnlock(i % 2 == 0 ? 100 : 200) ? 1 : 0;
     EXPECT_EQ(queued, 2u);  // one per achievement
     m_manager.TermAchievements();
-    EXPECT_EQ(m_manager.GetQueueLength(), 0u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 0u);
     EXPECT_EQ(controller.terms, 1);
     EXPECT_FALSE(m_manager.RequestAchievementUnlock(100));
     EXPECT_EQ(m_manager.GetAchievementState(100), varo::kAchievementStateUndetermined);
@@ -187,7 +189,7 @@ TEST_F(AchievementManagerTest, RequestsDrainWhenTheControllerGoes) {
     Frames(1);  // the refresh moves to sent
     Frames(1);  // it ends; the unlock moves to sent
     Frames(1);
-    EXPECT_EQ(m_manager.GetQueueLength(), 0u);
+    EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueLength(m_manager), 0u);
     EXPECT_TRUE(m_scripted.calls.empty());
 }
 

@@ -5,26 +5,27 @@
 
 #include <algorithm>
 
-#include "engine/pipeline/color_overlay.h"
-#include "engine/pipeline/screen_effect.h"
-#include "engine/pipeline/screen_fade.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/physbody/bone_offset_manager.h"
-#include "game/map/gimmicks/map_door_controller.h"
-#include "game/map/lights/map_point_light_fade.h"
-#include "game/save/control_input_state.h"
+#include "engine/pipeline/color_overlay.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
+#include "game/map/gimmicks/map_door_controller.h"
 #include "game/map/lights/light_anime_list.h"
+#include "game/map/lights/map_point_light_fade.h"
+#include "game/map/map_wind_manager.h"
+#include "game/physics/bone_offset_property.h"
+#include "game/save/control_input_state.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_systems.h"
+#include "game/system/game_system_registry.h"
 #include "game/world/objects/map_object_lists.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/map/map_wind_manager.h"
 #include "game/world/scene_state_trg.h"
-#include "game/physics/bone_offset_property.h"
-#include "game/save/game_save_control.h"
-#include "game/system/game_system_registry.h"
-#include "game/save/game_systems.h"
+#include "tests/support/peek/engine/object/component_type_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -189,8 +190,8 @@ TEST_F(GameSystemRegistry, TheSubsystemServicesAreMadeResetAndReleasedThroughThe
 
 TEST_F(GameSystemRegistry, TheBoneOffsetPhaseRunsAsAJobOfItsType) {
     varo::CComponentType* type = GetBoneOffsetManagerType();
-    EXPECT_EQ(type->GetJobPhaseMask() & varo::kPhase04, varo::kPhase04);
-    EXPECT_TRUE(type->RunsWhenEmpty());
+    EXPECT_EQ(varo::ComponentTypePeek::GetJobPhaseMask(*type) & varo::kPhase04, varo::kPhase04);
+    EXPECT_TRUE(varo::ComponentTypePeek::RunsWhenEmpty(*type));
 }
 
 }  // namespace

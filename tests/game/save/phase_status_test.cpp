@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "tests/support/peek/game/save/phase_status_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -41,7 +42,7 @@ TEST_F(PhaseStatusTest, RingRemembersTheLastDistinctTalks) {
     EXPECT_EQ(part.m_Parmanent.m_NpcTalkIdArrayP[0], 5000u);
     EXPECT_TRUE(part.IsNpcTalkNew(1));
     EXPECT_FALSE(part.IsNpcTalkNew(5000));
-    EXPECT_EQ(part.GetTalkedIndex().GetCount(), kNpcTalkRingSize);
+    EXPECT_EQ(vesk::PhaseStatusPeek::GetTalkedIndex(part).GetCount(), kNpcTalkRingSize);
 }
 
 TEST_F(PhaseStatusTest, LoadRoundTripsAndTheIndexIsRebuilt) {

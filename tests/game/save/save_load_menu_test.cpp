@@ -10,19 +10,21 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/command/general/lua_command_general.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/windows/save_load_menu.h"
 #include "game/menu/shared_menu_state.h"
+#include "game/menu/windows/save_load_menu.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "platform/store/store.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
+#include "tests/support/peek/game/menu/windows/save_load_menu_peek.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/temp_folder.h"
 
@@ -450,7 +452,7 @@ TEST(SaveLoadScreen, TheHostsWindowsThatCannotBeShownAreNeverAnsweredYes) {
         EXPECT_STREQ(host.GetLastWindow().text, c.window.text);
         EXPECT_FALSE(IsMenuScreenOpen(varo::CalcNameHash("general_window_ctrl")));  // nothing left open
     }
-    EXPECT_EQ(host.GetWindowCount(), 3u);
+    EXPECT_EQ(vesk::SaveLoadMenuHostPeek::GetWindowCount(host), 3u);
     // The window screen itself: opened, it takes the request, but without a script it shows none.
     GENERAL_WINDOW_MSG message;
     GENERAL_WINDOW_REQUEST request;
@@ -466,9 +468,9 @@ TEST(SaveLoadScreen, TheHostsWindowsThatCannotBeShownAreNeverAnsweredYes) {
     EXPECT_TRUE(window->OpenYesNo(message));
     EXPECT_FALSE(window->IsWindowOpen());
     EXPECT_TRUE(window->CanOpen());
-    EXPECT_EQ(window->GetFocusedButton(), 1);
+    EXPECT_EQ(vesk::MenuGeneralWindowPeek::GetFocusedButton(*window), 1);
     EXPECT_EQ(window->GetResultByte(), 1);
-    EXPECT_FALSE(window->IsSingle());
+    EXPECT_FALSE(vesk::MenuGeneralWindowPeek::IsSingle(*window));
     EXPECT_EQ(GetGeneralWindowMenu(false), nullptr);  // "general_window" is not open
     SetMenuController(nullptr);
     menus.Shutdown();

@@ -16,36 +16,38 @@
 #include "engine/object/object.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
-#include "game/data/battle/battle_global_param.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_pickup.h"
-#include "game/data/flag_config.h"
-#include "game/save/flags/flag_queries.h"
-#include "game/data/maps/map_config.h"
+#include "game/data/battle/battle_global_param.h"
 #include "game/data/battle/special_monster_config.h"
+#include "game/data/flag_config.h"
 #include "game/data/items/quest_tables.h"
-#include "game/save/access/chara_status_queries.h"
+#include "game/data/maps/map_config.h"
 #include "game/field/hold_flags.h"
-#include "game/world/party/ride_records.h"
 #include "game/funya/funya_manager.h"
-#include "game/world/map/map_entry_table.h"
 #include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/battle/battle_hud_menus.h"
-#include "game/menu/windows/caption_menu.h"
-#include "game/world/info_queue.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/windows/caption_menu.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/scene/scenes/scene_battle.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/info_queue.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/party/ride_records.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/game/scene/hand_over_fixture.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_pickup_peek.h"
 #include "tests/support/sound_stub.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -426,9 +428,9 @@ TEST_F(BattlePickUpTest, TheVictoryEndsAPickUpShotWhateverItsOwner) {
     world->GetSceneState().listenerOverride = 1;
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FALSE(pickUp->GetEnable());
-    EXPECT_EQ(pickUp->GetTargetNameCrc(), 0u);
-    EXPECT_EQ(pickUp->GetOwnerKey(), 0u);
-    EXPECT_FLOAT_EQ(pickUp->GetRefInterpRate(), 0.1f);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*pickUp), 0u);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetOwnerKey(*pickUp), 0u);
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlPickUpPeek::GetRefInterpRate(*pickUp), 0.1f);
     EXPECT_FLOAT_EQ(pickUp->GetTime(), 0.0f);
     EXPECT_EQ(world->GetSceneState().pickUpCamera, 0);
     EXPECT_EQ(world->GetSceneState().listenerOverride, 0);
@@ -457,7 +459,7 @@ TEST_F(BattlePickUpTest, TheVictoryZeroesTheBattleCamerasEventWordForEndCameraEv
         camera->SetEventWord(7);
         for (int i = 0; i < 3; ++i) Frame();
         if (kind == 1) { EXPECT_EQ(battle->cameraEvent, 0u); }
-        EXPECT_EQ(camera->GetEventWord(), kind == 1 ? 0u : 7u) << int(kind);
+        EXPECT_EQ(vesk::CameraCtrlBattlePeek::GetEventWord(*camera), kind == 1 ? 0u : 7u) << int(kind);
         battle->cameraEvent = 0;
         RunUntilResumed();
         GetScnStateTrg().ResetSceneRequests();

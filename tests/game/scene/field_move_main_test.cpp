@@ -13,18 +13,19 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/chara/movement/move_points.h"
-#include "game/field/hold_flags.h"
-#include "game/field/target_objects.h"
 #include "game/data/maps/map_config.h"
+#include "game/field/hold_flags.h"
 #include "game/field/hud/world_hud.h"
-#include "game/map/gimmicks/gimmick_effects.h"
-#include "game/world/objects/map_object_tables.h"
+#include "game/field/target_objects.h"
 #include "game/map/dungeon/random_dungeon_state.h"
-#include "game/world/info_queue.h"
+#include "game/map/gimmicks/gimmick_effects.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field/field_state_move_main.h"
+#include "game/world/info_queue.h"
+#include "game/world/objects/map_object_tables.h"
 #include "tests/game/scene/hand_over_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/peek/game/world/tutorial_queue_peek.h"
 
 namespace vesk {
 namespace {
@@ -505,7 +506,7 @@ TEST_F(FreeMovementTest, AFreeFrameQueuesAndShowsThePendingWindowTutorial) {
     ASSERT_TRUE(world->GetTutorialQueue().SetPending(kWindow));
     StartFreeMovement();
     Update();
-    EXPECT_EQ(world->GetTutorialQueue().GetPendingId(), 0u);
+    EXPECT_EQ(vesk::TutorialQueuePeek::GetPendingId(world->GetTutorialQueue()), 0u);
     EXPECT_EQ(GetShownTutorialPage(*world), kWindow);
     EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
     EXPECT_EQ(GetScnStateTrg().m_menu.words[0], static_cast<uint32_t>("tutorial_menu"_h));  // through the menu scene

@@ -20,6 +20,7 @@
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/support/peek/game/scene/field/field_state_move_main_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -60,8 +61,8 @@ protected:
         MoveMainState state;
         auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, 1.0f / 30.0f);
         MoveMainState::RunMapEntrySetup(state, context);
-        m_hud = state.GetHudFlags();
-        return state.IsSaveErrorPending();
+        m_hud = vesk::MoveMainStatePeek::GetHudFlags(state);
+        return vesk::MoveMainStatePeek::IsSaveErrorPending(state);
     }
 
     test::PlayDataRootFixture data;
@@ -115,12 +116,12 @@ TEST_F(MapEntrySetupTest, AnAutosaveThatCannotStartIsToldOnce) {
     MoveMainState state;
     auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, 1.0f / 30.0f);
     MoveMainState::RunMapEntrySetup(state, context);
-    ASSERT_TRUE(state.IsSaveErrorPending());
+    ASSERT_TRUE(vesk::MoveMainStatePeek::IsSaveErrorPending(state));
     ASSERT_FALSE(IsAnySaveSlotBusy(GetGameSaveControl()));
     InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
     auto told = [&] { return GetWaitingInfoMessageCount(general) + (IsGeneralWindowBusy(*world) ? 1u : 0u); };
     state.Update(context);
-    EXPECT_FALSE(state.IsSaveErrorPending());
+    EXPECT_FALSE(vesk::MoveMainStatePeek::IsSaveErrorPending(state));
     EXPECT_EQ(told(), 1u);
     state.Update(context);
     EXPECT_EQ(told(), 1u);

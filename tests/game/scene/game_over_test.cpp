@@ -10,21 +10,22 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/object_flags.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/effect/game_effect_manager.h"
-#include "game/menu/lua_menu_object.h"
-#include "game/menu/menu_controller.h"
 #include "game/menu/hud/field_menus.h"
+#include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/scene/field/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tests/support/peek/game/scene/game_over_sequence_peek.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -119,7 +120,7 @@ TEST_F(GameOverTest, EachChoiceEndsAtTheTitleOrALoad) {
                           Case{varo::ParamValue::Float(0.9f), kGameOverRetry, true},
                           Case{varo::ParamValue::Int(7), 7, true}}) {
         RunToChoice(c.choice);
-        EXPECT_EQ(Sequence().GetChoice(), c.taken);
+        EXPECT_EQ(vesk::GameOverSequencePeek::GetChoice(Sequence()), c.taken);
         // The menu scene ends with its caption layer, then the screen fades to black.
         SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
         RunToStep(8);
@@ -156,7 +157,7 @@ TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotEvent), 1.0f);
     EXPECT_FALSE(IsGeneralWindowSingleOpen());
     Frame();
-    EXPECT_EQ(Sequence().GetChoice(), kGameOverTitle);
+    EXPECT_EQ(vesk::GameOverSequencePeek::GetChoice(Sequence()), kGameOverTitle);
     EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 1.0f);
     Frame();
     EXPECT_NE(FindScene("SceneTitle"_h), nullptr);

@@ -15,12 +15,9 @@
 #include "engine/object/object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/chara/movement/move_points.h"
-#include "game/world/party/player_control.h"
 #include "game/data/events/trigger_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_player.h"
-#include "game/world/party/field_party.h"
-#include "game/world/objects/map_object.h"
 #include "game/field/hold_flags.h"
 #include "game/field/hud/world_hud.h"
 #include "game/menu/menu_controller.h"
@@ -29,9 +26,13 @@
 #include "game/save/play_controller.h"
 #include "game/scene/field/field_state_machine.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/party/field_party.h"
+#include "game/world/party/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 #include "tests/support/general_window_stage.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 
 namespace vesk::test {
 
@@ -91,7 +92,7 @@ protected:
     std::vector<Fired> TakeFired() {
         CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
         std::vector<Fired> out;
-        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) {
+        for (uint32_t i = 0; i < vesk::TriggerScriptRunnerPeek::GetRingCount(runner); ++i) {
             const TRIGGER_SCRIPT_ENTRY& e = runner.GetRingEntry(i);
             out.emplace_back(static_cast<uint8_t>(e.kind), e.id, e.argument);
         }

@@ -23,6 +23,8 @@
 #include "game/world/navi/navi_mesh_manager.h"
 #include "game/world/navi/navi_path_queue.h"
 #include "tests/engine/script/sequence_asm.h"
+#include "tests/support/peek/game/scene/scenes/scene_rpg_peek.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -63,12 +65,13 @@ TEST_F(SceneRpgTest, StartAndEndSwitchTheStepsAndTheCurrentFieldScene) {
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(CurrentFieldScene(), field);
         // A second field scene switches on the same step types.
-        EXPECT_EQ(field->GetSteps(), GetFieldStepTypes());
+        EXPECT_EQ(vesk::SceneRpgPeek::GetSteps(*field), GetFieldStepTypes());
         EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
         EXPECT_EQ(field->GetMachine().GetState(), nullptr);
         EXPECT_FALSE(field->AreStepsStarted());
         for (uint32_t i = 0; i < kFieldStepCount; ++i) {
-            EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask());
+            EXPECT_EQ(vesk::SceneRpgPeek::GetSteps(*field)[i].GetPhaseMask(),
+                      vesk::SceneRpgPeek::GetSteps(*field)[i].GetRegisteredPhaseMask());
         }
         ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
         manager->ProcessSceneRequests();
@@ -129,8 +132,8 @@ TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
     ASSERT_NE(field, nullptr);
     // The field's start enabled both runners (the quest runner with room for every quest).
     CTriggerScriptRunner* runners[] = {&world.GetGeneralTriggerRunner(), &world.GetQuestTriggerRunner()};
-    EXPECT_EQ(runners[0]->GetStepCapacity(), 8u);
-    EXPECT_EQ(runners[1]->GetStepCapacity(), 280u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetStepCapacity(*runners[0]), 8u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetStepCapacity(*runners[1]), 280u);
     for (CTriggerScriptRunner* runner : runners) {
         ASSERT_TRUE(runner->IsEnabled());
         ASSERT_TRUE(runner->EnqueueTriggerScript(TRIGGER_SCRIPT_ENTRY{}));

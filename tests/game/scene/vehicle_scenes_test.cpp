@@ -12,26 +12,27 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/object/class_registry.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/property/param_value.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
-#include "game/event/event_talk.h"
-#include "game/data/game_system_global_param.h"
-#include "game/world/objects/map_object.h"
-#include "game/world/party/ride_records.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/camera/field_cameras.h"
-#include "game/world/party/player_control.h"
+#include "game/data/game_system_global_param.h"
+#include "game/event/event_talk.h"
 #include "game/field/hud/world_hud.h"
-#include "game/menu/hud/field_menus.h"
 #include "game/menu/books/menu_tutorial.h"
+#include "game/menu/hud/field_menus.h"
 #include "game/scene/field/field_hand_over_states.h"
 #include "game/scene/scenes/scene_airship.h"
 #include "game/scene/scenes/scene_ship_switching.h"
 #include "game/scene/view_mode_table.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/party/player_control.h"
+#include "game/world/party/ride_records.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
 
 namespace vesk {
 namespace {
@@ -526,7 +527,7 @@ TEST_F(VehicleScenesTest, TheBoostTrailTakesTheOverspeedAsItsSpeedWhileTheBoostH
     OneEffectController effects;
     varo::CEffectObjComponent& effect = effects.effect;
     EXPECT_FLOAT_EQ(effect.GetSpeed(), 0.0f);
-    EXPECT_FLOAT_EQ(effect.GetSpeedSecond(), -1.0f);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetSpeedSecond(effect), -1.0f);
     varo::IEffectController* previous = varo::SetEffectController(&effects);
     Airship()->m_effects[3] = OneEffectController::kHandle;
     AIRSHIP_RIDE_CONTROL& ride = world->GetSceneState().airshipRide;
@@ -543,7 +544,7 @@ TEST_F(VehicleScenesTest, TheBoostTrailTakesTheOverspeedAsItsSpeedWhileTheBoostH
         Frame();
         ASSERT_EQ(Airship()->m_effects[3], OneEffectController::kHandle);
         EXPECT_FLOAT_EQ(effect.GetSpeed(), c.expected) << c.speed;
-        EXPECT_FLOAT_EQ(effect.GetSpeedSecond(), -1.0f) << c.speed;
+        EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetSpeedSecond(effect), -1.0f) << c.speed;
     }
     ride.boost = 0;
     ride.speed = 30.0f;

@@ -11,29 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/screen_fade.h"
-#include "game/data/game_system_global_param.h"
-#include "engine/sound/cri_sound_controller.h"
-#include "engine/sound/sound_manager.h"
-#include "platform/audio/audio.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/sound/cri_sound_controller.h"
+#include "engine/sound/sound_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services.h"
 #include "game/data/chara/chara_model_tables.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/effects/effect_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/game_system_global_param.h"
 #include "game/data/text_queries.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/map/world_services.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
-#include "game/map/world_services.h"
+#include "platform/audio/audio.h"
 #include "platform/fs/fs.h"
 #include "tests/engine/file/file_test_fixture.h"
+#include "tests/support/peek/engine/sound/sound_manager_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tools/assetwriter/sound_writer.h"
 
 namespace vesk {
@@ -145,16 +147,16 @@ TEST_F(GameSoundTest, TheBattleBankLoadsOnceAndTheObjectBankReloads) {
     sound.LoadBattleSoundBank();
     sound.LoadBattleSoundBank();
     Frame(20);
-    EXPECT_EQ(sound.GetBattleBankId(), "#/sound/battle"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetBattleBankId(sound), "#/sound/battle"_h);
     EXPECT_EQ(Engine().GetBankReferences("#/sound/battle"_h), 1u);
     sound.ReloadObjectSoundBank();
     sound.ReloadObjectSoundBank();  // the previous reference goes first
     Frame(20);
-    EXPECT_EQ(sound.GetObjectBankId(), "#/sound/ob"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(sound), "#/sound/ob"_h);
     EXPECT_TRUE(Engine().HasBank("#/sound/ob"_h));  // the second load took its own engine reference
     EXPECT_EQ(Engine().GetBankReferences("#/sound/ob"_h), 1u);
     EXPECT_TRUE(sound.UnloadBattleSoundBank());
-    EXPECT_EQ(sound.GetBattleBankId(), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetBattleBankId(sound), 0u);
     EXPECT_FALSE(sound.HasSoundBank("#/sound/battle"));
 }
 
@@ -165,14 +167,14 @@ TEST_F(GameSoundTest, TheTeardownReleasesTheObjectAndBattleBanksAndDropsAPending
     Frame(20);
     sound.RequestBgmUpdate();
     sound.ReleaseObjectAndBattleSoundBanks();
-    EXPECT_FALSE(sound.IsBgmUpdateRequested());
-    EXPECT_EQ(sound.GetBattleBankId(), 0u);
-    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsBgmUpdateRequested(sound));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetBattleBankId(sound), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(sound), 0u);
     Frame(2);
     EXPECT_FALSE(sound.HasSoundBank("#/sound/battle"));
     EXPECT_FALSE(sound.HasSoundBank("#/sound/ob"));
     sound.ReleaseObjectAndBattleSoundBanks();  // nothing held: nothing happens
-    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(sound), 0u);
 }
 
 TEST_F(GameSoundTest, APlayTranslatesItsRecordAndHonoursTheFadedOutScreen) {
@@ -280,8 +282,8 @@ TEST_F(GameSoundTest, TheSlowModeLowersEveryOtherSoundAndOffRestoresThem) {
     ASSERT_FLOAT_EQ(mixed(counter), full);
 
     sound.SetSlowMode(true, 0.25f);
-    EXPECT_TRUE(sound.IsSlowModeOn());
-    EXPECT_FLOAT_EQ(sound.GetSlowModeVolume(), 0.25f);
+    EXPECT_TRUE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetSlowModeVolume(sound), 0.25f);
     const uint32_t later = PlayGameSoundCue(&sound, nullptr, "se_a"_h, nullptr);
     Frame();
     EXPECT_FLOAT_EQ(mixed(normal), full * 0.25f);
@@ -291,22 +293,22 @@ TEST_F(GameSoundTest, TheSlowModeLowersEveryOtherSoundAndOffRestoresThem) {
 
     sound.SetSlowMode(false, 0.25f);
     Frame();
-    EXPECT_FALSE(sound.IsSlowModeOn());
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
     EXPECT_FLOAT_EQ(mixed(normal), full);
     EXPECT_FLOAT_EQ(mixed(later), full);
     EXPECT_FLOAT_EQ(mixed(counter), full);
 
     // Out of range and not-a-number volumes: clamped, and no lowering at all.
     sound.SetSlowMode(true, 2.0f);
-    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(Engine()), 1.0f);
     sound.SetSlowMode(true, -1.0f);
-    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(Engine()), 0.0f);
     sound.SetSlowMode(true, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(Engine()), 1.0f);
     sound.SetSlowMode(true, 0.5f);
     sound.Term();
-    EXPECT_FALSE(sound.IsSlowModeOn());
-    EXPECT_FLOAT_EQ(Engine().GetDuckVolume(), 1.0f);
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(Engine()), 1.0f);
 }
 
 // One sound's send level, path and 3D settings, the pause of every sound, one group's send
@@ -383,7 +385,7 @@ TEST_F(GameSoundTest, AreaMusicIsPlayingWhileNoMusicPlaysWithoutAreaMusic) {
     sound.ReloadObjectSoundBank();
     Frame(20);
     EXPECT_TRUE(sound.UnloadObjectSoundBank());
-    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(sound), 0u);
     Frame(2);
     EXPECT_FALSE(sound.HasSoundBank("#/sound/ob"));
 }

@@ -11,15 +11,16 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "game/data/menus/menu_tables.h"
-#include "game/menu/map/menu_map.h"
-#include "tools/cfgwriter/writer.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/menus/menu_tables.h"
 #include "game/menu/hud/field_hud_menus.h"
+#include "game/menu/map/menu_map.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/peek/game/army/army_battle_hud_peek.h"
 #include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     Frames(3);
     // The briefing still runs: nothing of the fight's panels, the type chart closed.
     EXPECT_LE(hud->GetHudState(), vesk::CMenuArmyBattle::kHudBriefing);
-    EXPECT_FALSE(hud->IsTypeChartOpened());
+    EXPECT_FALSE(vesk::MenuArmyBattlePeek::IsTypeChartOpened(*hud));
 
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
@@ -77,7 +78,7 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     playerUnit.hp = playerUnit.maxHp = 100.0f;
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
-    EXPECT_TRUE(hud->IsTypeChartOpened());
+    EXPECT_TRUE(vesk::MenuArmyBattlePeek::IsTypeChartOpened(*hud));
 
     // A unit skill's recast runs down with the fight's frames, never below 0.
     playerUnit.skill = 1;

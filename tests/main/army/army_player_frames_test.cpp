@@ -9,25 +9,26 @@
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
-#include "game/army/units/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
-#include "game/army/commands/army_player_cmd.h"
-#include "game/army/units/army_player_units.h"
 #include "game/army/army_scene_host.h"
 #include "game/army/commands/army_cmds.h"
+#include "game/army/commands/army_player_cmd.h"
+#include "game/army/units/army_charas.h"
+#include "game/army/units/army_player_units.h"
 #include "game/army/units/army_unit_damage.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/scene/field/field_state_machine.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
-#include "game/save/access/play_counters.h"
-#include "game/save/play_data.h"
 #include "game/world/objects/map_object_manager.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -96,7 +97,8 @@ TEST_F(ArmyPlayerFrames, TheFightStepsThePlayersGaugeAndTheChaseCameraIsGivenBac
     playerUnit = vesk::ARMY_BTL_UNIT{};
     ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
     EXPECT_FALSE(chase->HasFovOverride());
-    EXPECT_EQ(chase->GetChaseFlags() & vesk::CCameraCtrlChase::kFlagNoFreeRotation, 0u);
+    EXPECT_EQ(vesk::CameraCtrlChasePeek::GetChaseFlags(*chase) & vesk::CCameraCtrlChase::kFlagNoFreeRotation,
+              0u);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "the field's free movement"));
     vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};

@@ -15,6 +15,7 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/main/battle/battle_frames.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
 
 namespace varo::test {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(BattleFrames, FlyersTakeTheirHeightAndFloatersLoseTheirGravityOnceTheirBo
     ASSERT_NE(body->components.collision, nullptr);
     EXPECT_EQ(battle->GetChara(floater)->flySet, 1);
     EXPECT_FALSE(body->components.collision->IsGravityOn());
-    EXPECT_EQ(body->components.collision->GetGravityScale(), 0.0f);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetGravityScale(*body->components.collision), 0.0f);
     Dismiss(*battle, floater);
     Frames(1);
 }

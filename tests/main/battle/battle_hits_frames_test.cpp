@@ -20,122 +20,124 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq/seq_context.h"
 #include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/light/light_data.h"
 #include "engine/menu/resource_group.h"
-#include "engine/input/pad.h"
-#include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property/param_value.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/battle/commands/battle_cmd_obj.h"
-#include "game/battle/battle_manager.h"
-#include "game/input/pad_vibration.h"
-#include "game/battle/battle_pickup_camera.h"
-#include "game/battle/commands/battle_player_orders.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/ai/btl_ai_config_list.h"
 #include "game/battle/ai/btl_ai_move.h"
-#include "game/battle/hits/btl_hit_effect.h"
 #include "game/battle/ai/btl_ai_records.h"
+#include "game/battle/ai/btl_ai_routines.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
+#include "game/battle/btl_events.h"
+#include "game/battle/btl_services.h"
+#include "game/battle/btl_services_miasma.h"
+#include "game/battle/btl_trigger.h"
+#include "game/battle/command_hooks.h"
+#include "game/battle/commands/battle_cmd_obj.h"
+#include "game/battle/commands/battle_player_orders.h"
+#include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/commands/cmd_obj_contact.h"
+#include "game/battle/enemies/btl_defeat_drops.h"
+#include "game/battle/enemies/btl_steal.h"
+#include "game/battle/enemies/btl_summons.h"
+#include "game/battle/enemies/drop_items.h"
+#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/fighters/btl_chara_life.h"
 #include "game/battle/fighters/btl_chara_setup.h"
 #include "game/battle/fighters/btl_chara_slots.h"
-#include "game/battle/commands/btl_cmd_queries.h"
-#include "game/battle/hits/btl_damage.h"
-#include "game/battle/btl_trigger.h"
-#include "game/data/battle/battle_trigger.h"
-#include "game/battle/btl_events.h"
-#include "game/battle/hits/btl_fp_modes.h"
-#include "game/battle/btl_services.h"
-#include "game/battle/btl_services_miasma.h"
-#include "game/battle/hits/btl_spawn_on_hit.h"
 #include "game/battle/fighters/btl_status_effects.h"
-#include "game/battle/enemies/btl_steal.h"
-#include "game/battle/enemies/btl_summons.h"
-#include "game/battle/commands/cmd_obj_contact.h"
-#include "game/battle/command_hooks.h"
-#include "game/battle/enemies/drop_items.h"
-#include "game/battle/ai/btl_ai_routines.h"
-#include "game/battle/commands/btl_cmd_list.h"
-#include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_fp_modes.h"
+#include "game/battle/hits/btl_hit_effect.h"
+#include "game/battle/hits/btl_spawn_on_hit.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/mapobject/map_object_build.h"
 #include "game/collision/col_info.h"
 #include "game/command/sequence/seq_command_handlers.h"
 #include "game/command/sequence/seq_command_tables.h"
-#include "game/data/battle/battle_ai_table.h"
+#include "game/data/battle/act_cfg.h"
 #include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_ai_table.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/battle_cmd_expansion.h"
 #include "game/data/battle/battle_global_param.h"
+#include "game/data/battle/battle_trigger.h"
 #include "game/data/battle/cmd_eff_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/eff_chr_always_config.h"
 #include "game/data/effects/effect_define_config.h"
 #include "game/data/effects/effect_status_config.h"
-#include "game/data/effects/eff_chr_always_config.h"
 #include "game/data/events/event_condition.h"
 #include "game/data/game_data_root.h"
-#include "game/data/items/item_config.h"
 #include "game/data/game_system_global_param.h"
-#include "game/data/chara/chara_tables.h"
+#include "game/data/items/item_config.h"
 #include "game/data/maps/footing_config.h"
 #include "game/data/maps/map_config.h"
 #include "game/effect/chr_always_eff.h"
-#include "game/effect/status_eff_component.h"
-#include "game/chara/action/chara_action.h"
-#include "game/data/battle/act_cfg.h"
-#include "game/chara/chara_param.h"
-#include "game/chara/mapobject/map_object_build.h"
-#include "game/model/model_controller.h"
 #include "game/effect/put_ground_component.h"
+#include "game/effect/status_eff_component.h"
 #include "game/event/condition_services.h"
 #include "game/event/event_controller.h"
+#include "game/field/hud/world_hud.h"
 #include "game/field/party/field_party_setup.h"
 #include "game/field/world_camera.h"
-#include "game/field/hud/world_hud.h"
-#include "game/map/compass_guides.h"
+#include "game/input/pad_vibration.h"
 #include "game/map/arrangement/map_object_properties.h"
+#include "game/map/compass_guides.h"
 #include "game/map/dungeon/random_dungeon_state.h"
-#include "game/menu/windows/announce_log.h"
 #include "game/menu/battle/battle_hud_menus.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/windows/announce_log.h"
+#include "game/model/model_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
-#include "game/battle/enemies/btl_defeat_drops.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party/party_status.h"
 #include "game/save/play_data.h"
 #include "game/scene/field/field_hand_over_states.h"
 #include "game/scene/field/field_steps.h"
-#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scenes/scene_rpg.h"
-#include "tools/cfgwriter/writer.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/timer/timer_list.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_entry_table.h"
-#include "game/world/objects/map_object.h"
 #include "game/world/map/map_queries.h"
+#include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_lists.h"
 #include "game/world/objects/map_object_manager.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/player_control.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/main/battle/battle_frames.h"
 #include "tests/support/always_effect_recorder.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/held_act_set.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/item_table_loan.h"
-#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/peek/game/battle/enemies/drop_items_peek.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/road_trace_capture.h"
-#include "tests/main/battle/battle_frames.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -180,7 +182,8 @@ TEST_F(BattleFrames, TheBattleTimersPlayTheDefeatSlowMotionAndDropsFallAtABattle
     const int32_t balls = drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL);
     ASSERT_TRUE(battle->DropAtChara(chara, vesk::DROP_KIND_NICE_BALL));
     EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL), balls + 1);
-    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    const vesk::DROP_ITEM_OBJECT* drop =
+        drops->FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(*drops) - 1);
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->kind, vesk::DROP_KIND_NICE_BALL);
     EXPECT_FLOAT_EQ(drop->lifetime, vesk::GetBattleGlobalParam().niceBallLifeTime);
@@ -211,17 +214,18 @@ TEST_F(BattleFrames, ABulletsDropCallbacksLeaveItsNiceBallsOnTheField) {
     ASSERT_NE(ballCallback, nullptr);
     ASSERT_TRUE(ballCallback(bullet, args, 3));
     EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_NICE_BALL), balls + 3);
-    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    const vesk::DROP_ITEM_OBJECT* drop =
+        drops->FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(*drops) - 1);
     ASSERT_NE(drop, nullptr);
     EXPECT_FLOAT_EQ(drop->lifetime, vesk::GetBattleGlobalParam().niceBallLifeTime);
     EXPECT_FLOAT_EQ(drop->position.y, 0.5f);
 
-    const uint32_t serial = drops->GetSerialCounter();
+    const uint32_t serial = vesk::DropItemManagerPeek::GetSerialCounter(*drops);
     b[0] = ParamValue::UInt(0);  // nothing for a wall hit
     b[1] = ParamValue::UInt("frames_other_item"_h);
     lists[2] = ParamValue::Int(1);
     ASSERT_TRUE(vesk::FindCmdCallback("CB_ChangeOutMotoinOrCreate"_h)(bullet, args, 3));
-    EXPECT_EQ(drops->GetSerialCounter(), serial);
+    EXPECT_EQ(vesk::DropItemManagerPeek::GetSerialCounter(*drops), serial);
     drops->ClearAll(false);
     bullet->RequestDelete();
     Frames(1);
@@ -278,7 +282,8 @@ TEST_F(BattleFrames, AStruckCharacterDropsItsTranceModeItemOnceByTheRulesChance)
     EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
     EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 0);
     ASSERT_EQ(drops->GetDrops().GetCount(), 1u);
-    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    const vesk::DROP_ITEM_OBJECT* drop =
+        drops->FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(*drops) - 1);
     ASSERT_NE(drop, nullptr);
     int32_t kind = vesk::DROP_KIND_NONE, value = 0;
     uint32_t itemId = 0;
@@ -312,7 +317,8 @@ TEST_F(BattleFrames, AStruckCharacterDropsItsTranceModeItemOnceByTheRulesChance)
     EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
     vesk::SetBtlCharaColSetSource(source);
     EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 0);
-    const vesk::DROP_ITEM_OBJECT* fromShape = drops->FindDrop(drops->GetSerialCounter() - 1);
+    const vesk::DROP_ITEM_OBJECT* fromShape =
+        drops->FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(*drops) - 1);
     ASSERT_NE(fromShape, nullptr);
     EXPECT_FLOAT_EQ(fromShape->spawnPosition.x, player->position.x + 2.0f);
     EXPECT_FLOAT_EQ(fromShape->spawnPosition.y, player->position.y + 1.0f);
@@ -425,13 +431,14 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     // half as much again for a critical blow.
     EXPECT_TRUE(hp == 1000u - 29u || hp == 1000u - 43u) << hp;
     EXPECT_EQ(battle->GetChara(target)->lastAttacker, attacker);
-    ASSERT_EQ(action.GetHitReactionCount(), 1u) << "the blow's reaction reaches the target's action";
+    ASSERT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), 1u)
+        << "the blow's reaction reaches the target's action";
     EXPECT_EQ(action.GetHitReaction(0)->reactionKind, 1);
     EXPECT_EQ(action.GetHitReaction(0)->fatal, 0);
     EXPECT_EQ(battle->m_reactionQueues[target & 0xFFFFu].count, 0u);
     Frames(2);  // the hit executed once
     EXPECT_EQ(table->m_slots[251].curHp, hp);
-    EXPECT_EQ(action.GetHitReactionCount(), 1u);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(action), 1u);
     body->components.action = nullptr;
     battle->GetChara(target)->objectHandle = 0;
     world->GetMapObjects().DeleteMapObject(object);

@@ -33,33 +33,35 @@
 #include "game/command/sequence/seq_command_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
+#include "game/field/hud/world_hud.h"
 #include "game/field/npc/npc_controller.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/world_camera.h"
-#include "game/field/hud/world_hud.h"
 #include "game/map/camera_inputs.h"
-#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_state.h"
 #include "game/scene/field/field_camera.h"
-#include "game/scene/scenes/scene_airship.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_airship.h"
 #include "game/scene/scenes/scene_rpg.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_entry_table.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_position.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/objects/world_objects.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/ride_records.h"
 #include "game/world/scene_state_trg.h"
-#include "game/world/objects/world_objects.h"
 #include "platform/input/keyboard_mouse.h"
 #include "platform/input/xinput.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_pickup_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -121,7 +123,7 @@ TEST_F(CameraFrames, TheFieldCameraHandsTheCameraToTheBattleCameraForABattleFocu
     ASSERT_NE(foe, 0u);
     world->GetMapObjects().FindMapObjectByHandle(foe)->position = TVector3(0.0f, 0.0f, -6.0f);
     Frames(2);
-    EXPECT_NEAR(chase->GetChaseRef().x, 0.0f, 0.5f);
+    EXPECT_NEAR(vesk::CameraCtrlChasePeek::GetChaseRef(*chase).x, 0.0f, 0.5f);
 
     auto battle = std::make_unique<vesk::CBattleManager>();
     constexpr uint32_t kFoeChara = (1u << 16) | 3u;
@@ -390,18 +392,18 @@ TEST_F(CameraFrames, AnAirshipVisitMarksTheChaseCameraUntilFreeMovementResumes) 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
-    EXPECT_FALSE(chase->IsAirshipMarked());
+    EXPECT_FALSE(vesk::CameraCtrlChasePeek::IsAirshipMarked(*chase));
     ChangeFieldState(*field, vesk::kFieldStateAirShip);
-    EXPECT_TRUE(chase->IsAirshipMarked());
+    EXPECT_TRUE(vesk::CameraCtrlChasePeek::IsAirshipMarked(*chase));
     Frames(10);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
-    EXPECT_TRUE(chase->IsAirshipMarked());
+    EXPECT_TRUE(vesk::CameraCtrlChasePeek::IsAirshipMarked(*chase));
     world->SetAirshipRequest(2);
     for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
         if (!RunFrame(kFirstFrameTime)) break;
     }
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
-    EXPECT_FALSE(chase->IsAirshipMarked());
+    EXPECT_FALSE(vesk::CameraCtrlChasePeek::IsAirshipMarked(*chase));
     EXPECT_EQ(vesk::GetEnemyGenerateManagerInstance().keepSpawned, 1);
     Frames(2);
     EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
@@ -434,7 +436,7 @@ TEST_F(CameraFrames, TheAirshipHandsTheChaseCameraBackWithTheWorldsCameraPitch) 
     EXPECT_NEAR(chase->GetRotBaseX(), 12.0f * 0.017453292f, 1e-6f);
     EXPECT_NEAR(chase->GetRotMinX(), -20.0f * 0.017453292f, 1e-6f);
     EXPECT_NEAR(chase->GetRotMaxX(), 40.0f * 0.017453292f, 1e-6f);
-    EXPECT_EQ(chase->GetInterpRate(), chase->GetInterpRateBase());
+    EXPECT_EQ(chase->GetInterpRate(), vesk::CameraCtrlChasePeek::GetInterpRateBase(*chase));
     world->SetAirshipRequest(2);
     for (int i = 0; i < 60 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
@@ -467,7 +469,7 @@ TEST_F(CameraFrames, SlowFlightTellsTheChaseCameraAtOnceWhatItFollows) {
     ASSERT_TRUE(vesk::SetAirshipSlowFlight(*world, true));
     EXPECT_FLOAT_EQ(chase->GetFollowedPosition().x, member->position.x);
     EXPECT_FLOAT_EQ(chase->GetFollowedPosition().z, member->position.z);
-    EXPECT_FLOAT_EQ(chase->GetFollowedYaw(), member->GetYaw());
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlChasePeek::GetFollowedYaw(*chase), member->GetYaw());
 
     chase->ApplyFollowSet(away);
     chase->RaiseApplyCounter();
@@ -736,8 +738,8 @@ TEST_F(CameraFrames, AScriptPicksUpTheLeaderAndTakesTheCameraOffTheRail) {
         return lua_gettop(L) >= 1 && lua_toboolean(L, 1) != 0;
     };
     EXPECT_TRUE(run("CMND_PICKUP_CAM_PLAY", ", 3, " + std::to_string(model->GetSearchHandle())));
-    EXPECT_EQ(pickUp->GetTargetNameCrc(), model->GetNameCrc());
-    EXPECT_EQ(pickUp->GetOwnerKey(), "lua_command"_h);
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetTargetNameCrc(*pickUp), model->GetNameCrc());
+    EXPECT_EQ(vesk::CameraCtrlPickUpPeek::GetOwnerKey(*pickUp), "lua_command"_h);
     EXPECT_TRUE(pickUp->GetEnable());
     EXPECT_TRUE(run("CMND_PICKUP_CAM_END", ""));
     EXPECT_FALSE(pickUp->GetEnable());

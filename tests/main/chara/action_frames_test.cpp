@@ -14,12 +14,10 @@
 
 #include <lua.hpp>
 
-#include "engine/foundation/hash.h"
-#include "game/battle/battle_manager.h"
-#include "game/battle/fighters/attach_player_component.h"
-#include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
 #include "engine/model/anime/play_anime.h"
@@ -27,13 +25,14 @@
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/attach_player_component.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_ctrl_action.h"
-#include "game/data/battle/act_cfg.h"
 #include "game/chara/mapobject/map_object_build.h"
-#include "game/effect/mot_ev_effect_component.h"
+#include "game/data/battle/act_cfg.h"
 #include "game/data/chara/chara_battle_action.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
@@ -42,6 +41,7 @@
 #include "tests/support/effect_request_counter.h"
 #include "tests/support/held_act_set.h"
 #include "tests/support/party_member_loan.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -410,8 +410,8 @@ TEST_F(ActionFrames, AWeaponCommandTakesTheHandOfItsWeaponAndTheWeaponPlaysAlong
             for (int i = 0; i < 4 && part.category != vesk::kActCategoryBattle; ++i) Frames(1);
             ASSERT_EQ(part.category, vesk::kActCategoryBattle);
             EXPECT_EQ(chara->weapons.choice, 1);
-            EXPECT_EQ(action->GetBattleWeaponKind(), 2);
-            EXPECT_TRUE(action->IsWeaponDrawn());
+            EXPECT_EQ(vesk::CharaActionPeek::GetBattleWeaponKind(*action), 2);
+            EXPECT_TRUE(vesk::CharaActionPeek::IsWeaponDrawn(*action));
             EXPECT_EQ(action->GetWeaponObject(0), bladeModel->GetSearchHandle());
             EXPECT_EQ(part.fixedTargetSet, 1);
             EXPECT_FLOAT_EQ(part.fixedTarget.x, 4.0f);

@@ -19,58 +19,58 @@
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/shake_component.h"
-#include "engine/object/property/custom_param.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/bullets/cmd_eff_place.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
-#include "game/chara/attach_interp_component.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_action_state.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_col_callbacks.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/action/chara_ctrl_action.h"
-#include "game/chara/look/chara_facial.h"
-#include "game/chara/look/chara_fade_component.h"
-#include "game/chara/chara_voice.h"
-#include "game/chara/look/chara_water_effect.h"
-#include "game/chara/look/chara_water_wet.h"
-#include "game/command/general/lua_command_general.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/movement/chara_walk_to.h"
-#include "engine/light/point_light_ctrl_chr.h"
+#include "game/chara/chara_voice.h"
+#include "game/chara/look/chara_facial.h"
+#include "game/chara/look/chara_fade_component.h"
+#include "game/chara/look/chara_water_effect.h"
+#include "game/chara/look/chara_water_wet.h"
 #include "game/chara/mapobject/map_object_attach.h"
 #include "game/chara/mapobject/map_object_build.h"
 #include "game/chara/mapobject/map_object_collision.h"
+#include "game/chara/movement/chara_move_settings.h"
+#include "game/chara/movement/chara_walk_to.h"
 #include "game/chara/movement/move_points.h"
 #include "game/collision/col_info.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/data/battle/act_cfg.h"
 #include "game/data/battle/battle_add_status.h"
 #include "game/data/battle/battle_config.h"
-#include "game/data/chara/chara_tables.h"
 #include "game/data/battle/cmd_eff_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/maps/route_table.h"
-#include "game/data/effects/effect_locus_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/locus_effect.h"
 #include "game/field/behavior/behavior_world.h"
@@ -89,7 +89,6 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/body_collision.h"
-#include "game/world/party/field_party.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/map/layout_records.h"
@@ -97,18 +96,25 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/party_followers.h"
 #include "game/world/party/player_control.h"
 #include "platform/input/input_devices.h"
-#include "tests/support/cmd_effect_loan.h"
-#include "tests/support/object_effects.h"
-#include "tests/support/party_member_loan.h"
-#include "tests/support/program_fixture.h"
-#include "tools/cfgwriter/writer.h"
 #include "tests/main/chara/chara_frames.h"
 #include "tests/support/chara_voice_peek.h"
 #include "tests/support/chara_water_effect_peek.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/direction_samples_peek.h"
+#include "tests/support/object_effects.h"
+#include "tests/support/party_member_loan.h"
+#include "tests/support/peek/engine/model/anime/look_at_peek.h"
+#include "tests/support/peek/engine/model/shake_component_peek.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
+#include "tests/support/peek/game/chara/attach_interp_component_peek.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tests/support/peek/game/chara/movement/chara_move_settings_peek.h"
+#include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -466,8 +472,9 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     vesk::CCharaAction* action = vesk::FindCharaAction(model);
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->GetEnable());
-    ASSERT_NE(action->GetActCfg(), nullptr);
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "base_act.cfg.bin"_h);  // keyed by the file's base name
+    ASSERT_NE(vesk::CharaActionPeek::GetActCfg(*action), nullptr);
+    EXPECT_EQ(vesk::CharaActionPeek::GetActCfg(*action)->GetNameHash(),
+              "base_act.cfg.bin"_h);  // keyed by the file's base name
 
     gmdCAnimation* animation = FindAnimation(model);
     ASSERT_NE(animation, nullptr);
@@ -477,13 +484,13 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
                                                                        : nullptr;
     };
     for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
-    EXPECT_TRUE(action->IsMotionsDetected());
+    EXPECT_TRUE(vesk::CharaActionPeek::IsMotionsDetected(*action));
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     ASSERT_NE(mainEntry(), nullptr);
     EXPECT_EQ(mainEntry()->m_motionHash, "idle"_h);
     EXPECT_EQ(mainEntry()->m_track, 0);
     EXPECT_EQ(mainEntry()->m_playFlags & vesk::kActPlayOnce, 0u);  // the standing action loops
-    EXPECT_TRUE(action->IsMotionStarted());
+    EXPECT_TRUE(vesk::CharaActionPeek::IsMotionStarted(*action));
     const float frameBefore = mainEntry()->m_frame;
     Frames(3);
     ASSERT_NE(mainEntry(), nullptr);
@@ -543,7 +550,7 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     EXPECT_EQ(action->FindActionData(vesk::kActIdStand)->motions[0].nameHash, "idle"_h);
     EXPECT_EQ(action->FindActionData(vesk::kActIdRun), nullptr);
     EXPECT_FALSE(action->AcquireActCfg("no_such_act.cfg.bin"_h));  // the set held stays
-    EXPECT_EQ(action->GetActCfg()->GetNameHash(), "npc_act.cfg.bin"_h);
+    EXPECT_EQ(vesk::CharaActionPeek::GetActCfg(*action)->GetNameHash(), "npc_act.cfg.bin"_h);
 
     objects.DeleteMapObject(handle);
     Frames(2);
@@ -855,7 +862,7 @@ TEST_F(CharaFrames, AFollowersOrderMovesItThroughItsControlActionMovementAndBody
         EXPECT_NEAR(model->GetLocalPos().z, follower->position.z, 1e-3f);
     }
     EXPECT_GT(moving, 100);
-    EXPECT_GT(movement->GetCurrentSpeed(), 0.0f);
+    EXPECT_GT(vesk::CharaMoveCtrlPeek::GetCurrentSpeed(*movement), 0.0f);
     EXPECT_GT(follower->position.z, followerStart + 8.0f);
     EXPECT_LT(follower->position.z, leader->position.z);  // behind its leader
 
@@ -1069,7 +1076,7 @@ TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFr
     Frames(8);
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     EXPECT_EQ(mainMotion(), "idle"_h);
-    EXPECT_EQ(action->GetPreviousPart().actionId, vesk::kActIdWalk);
+    EXPECT_EQ(vesk::CharaActionPeek::GetPreviousPart(*action).actionId, vesk::kActIdWalk);
     const float stopped = walker->position.x;
     Frames(5);
     EXPECT_NEAR(walker->position.x, stopped, 0.05f);
@@ -1113,8 +1120,8 @@ TEST_F(CharaFrames, AFieldCharactersRequestsDecideAndChangeItsActionThroughTheFr
     const uint32_t playing = action->GetCurrentPart().serial;
     EXPECT_TRUE(action->AddHitReaction(hit));
     move(TVector3(0.0f, 0.0f, 1.0f), 1);
-    EXPECT_EQ(action->GetHitReactionCount(), 0u);
-    EXPECT_GT(shake->GetRemainingTime(), 0.0f);
+    EXPECT_EQ(vesk::CharaActionPeek::GetHitReactionCount(*action), 0u);
+    EXPECT_GT(varo::ShakeComponentPeek::GetRemainingTime(*shake), 0.0f);
     // The sample tuning's shake mode 1: the width of the character's height class, widened by
     // the level.
     ASSERT_NE(vesk::FindCharaParam(model), nullptr);
@@ -1182,7 +1189,7 @@ TEST_F(CharaFrames, AWalkingFieldCharacterTurnsThroughItsActionsDirectionSamples
     ASSERT_NE(action, nullptr);
     for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
     Frames(3);
-    const vesk::DirectionSamples& samples = action->GetDirectionSamples();
+    const vesk::DirectionSamples& samples = vesk::CharaActionPeek::GetDirectionSamples(*action);
     auto move = [&](const TVector3& delta, int frames) {
         for (int i = 0; i < frames; ++i) {
             walker->moveDelta = delta;
@@ -1327,13 +1334,16 @@ TEST_F(CharaFrames, AnAttachedFieldCharacterGetsItsTrailFromTheBuilderAndFollows
     rider->attachBone = 0;
     rider->loadState = vesk::kMapObjectLoadRequested;
     vesk::CAttachInterpComponent* trail = nullptr;
-    for (int i = 0; i < 600 && (trail == nullptr || trail->GetTargetObject() == 0); ++i) {
+    for (int i = 0;
+         i < 600 && (trail == nullptr || vesk::AttachInterpComponentPeek::GetTargetObject(*trail) == 0);
+         ++i) {
         Frames(1);
         trail = vesk::FindAttachInterpComponent(vesk::GetModelObject(rider->model));
     }
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(rider->attachPending, 0);
-    EXPECT_EQ(trail->GetTargetObject(), varo::CalcNameHash(leaderModel->GetName()));
+    EXPECT_EQ(vesk::AttachInterpComponentPeek::GetTargetObject(*trail),
+              varo::CalcNameHash(leaderModel->GetName()));
     EXPECT_NE(vesk::CAttachInterpComponent::StaticComponentType()->GetPhaseMask() & 0x4u, 0u);
     // The trail runs in the frames: the followed place keeps to the node as the leader moves.
     trail->SetInterpRate(1.0f);
@@ -1593,7 +1603,7 @@ TEST_F(CharaFrames, AFieldCharacterOnTheSetUpSampleMapTakesPartByItsMapsRecord) 
     EXPECT_EQ(area->ready, 1);
     EXPECT_TRUE(model->HasFlag(kObjectDisplay));
     EXPECT_TRUE(body->GetEnable());
-    EXPECT_EQ(body->GetAreaByte(), actor.probeValue);
+    EXPECT_EQ(vesk::CharaCollisionPeek::GetAreaByte(*body), actor.probeValue);
 
     actor.marker = 0;
     Frames(2);
@@ -1680,7 +1690,7 @@ TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroug
     EXPECT_EQ(look->GetTargetHandle() & ~MatrixCacheWord::kFlag, target->headPoint & ~MatrixCacheWord::kFlag);
     EXPECT_NEAR(look->GetTargetPosition().x, 47.0f, 0.5f);  // the target's head, where it stands
     EXPECT_EQ(look->GetCurrentPreset(), 1);  // held while the record's wait stands
-    EXPECT_FLOAT_EQ(look->GetHoldLength(), 0.5f);
+    EXPECT_FLOAT_EQ(varo::gmdCLookAtComponentPeek::GetHoldLength(*look), 0.5f);
 
     looker->lookAtEnabled = 0;
     ASSERT_TRUE(RunUntil([&] { return look->GetCurrentPreset() == 0; }, "the requested preset to come back"));

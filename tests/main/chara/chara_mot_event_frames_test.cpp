@@ -21,62 +21,62 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/anime/play_anime.h"
 #include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/property/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
-#include "game/battle/fighters/btl_chara_parts.h"
 #include "game/battle/bullets/cmd_eff_place.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/commands/cmd_obj_model.h"
-#include "game/data/battle/battle_cmd.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
+#include "game/battle/fighters/btl_chara_parts.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
-#include "game/chara/attach_interp_component.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_action_state.h"
+#include "game/chara/action/chara_ctrl_action.h"
+#include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_col_callbacks.h"
 #include "game/chara/chara_collision.h"
-#include "game/chara/action/chara_ctrl_action.h"
-#include "game/chara/look/chara_facial.h"
-#include "game/chara/look/chara_fade_component.h"
-#include "game/chara/chara_voice.h"
-#include "game/chara/look/chara_water_effect.h"
-#include "game/chara/look/chara_water_wet.h"
-#include "game/command/general/lua_command_general.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/chara/movement/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
-#include "game/chara/movement/chara_walk_to.h"
+#include "game/chara/chara_voice.h"
+#include "game/chara/look/chara_facial.h"
+#include "game/chara/look/chara_fade_component.h"
+#include "game/chara/look/chara_water_effect.h"
+#include "game/chara/look/chara_water_wet.h"
 #include "game/chara/mapobject/map_object_attach.h"
 #include "game/chara/mapobject/map_object_build.h"
 #include "game/chara/mapobject/map_object_collision.h"
+#include "game/chara/movement/chara_move_settings.h"
+#include "game/chara/movement/chara_walk_to.h"
 #include "game/chara/movement/move_points.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/data/battle/act_cfg.h"
 #include "game/data/battle/battle_add_status.h"
+#include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/battle_config.h"
 #include "game/data/battle/battle_global_param.h"
-#include "game/data/chara/chara_tables.h"
 #include "game/data/battle/cmd_eff_config.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/maps/route_table.h"
-#include "game/data/effects/effect_locus_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/locus_effect.h"
 #include "game/field/behavior/behavior_world.h"
@@ -96,24 +96,27 @@
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/body_collision.h"
-#include "game/world/party/field_party.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/map/layout_records.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/party_followers.h"
 #include "game/world/party/player_control.h"
 #include "platform/input/input_devices.h"
-#include "tests/support/cmd_effect_loan.h"
-#include "tests/support/object_effects.h"
-#include "tests/support/party_member_loan.h"
-#include "tests/support/program_fixture.h"
-#include "tests/support/effect_request_counter.h"
-#include "tools/cfgwriter/writer.h"
 #include "tests/main/chara/chara_frames.h"
 #include "tests/support/chara_water_effect_peek.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/effect_request_counter.h"
+#include "tests/support/object_effects.h"
+#include "tests/support/party_member_loan.h"
+#include "tests/support/peek/game/camera/camera_ctrl_super_saiyan_peek.h"
+#include "tests/support/peek/game/chara/look/chara_water_wet_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -253,10 +256,11 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     EXPECT_EQ(sound->GetPlayCount(), playsBefore);
     cue[0] = ParamValue::Text("se_mot_step");
     ASSERT_TRUE(events->SendEvent("OnEventSEPlay"_h, cueArgs, 4));
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("se_mot_step"_h));
-    ASSERT_EQ(sound->GetLastPlay().params.pointCount, 1u);
-    EXPECT_FLOAT_EQ(sound->GetLastPlay().params.volume, 1.0f);
-    EXPECT_FLOAT_EQ(sound->GetLastPlay().params.pitch, 1.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId,
+              static_cast<uint32_t>("se_mot_step"_h));
+    ASSERT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.pointCount, 1u);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.volume, 1.0f);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.pitch, 1.0f);
     const varo::TMatrix34& standing = vesk::GetModelObject(chara.model)->GetWorldMatrix();
     EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.x, standing.m[0][3]);
     EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.y, standing.m[1][3]);
@@ -309,10 +313,10 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
     EXPECT_TRUE(shot->IsRunning());
     // The key's flags (not played through, menus and scene kept) and its height reach the shot.
-    EXPECT_FALSE(shot->IsPlayThrough());
-    EXPECT_TRUE(shot->KeepsMenus());
-    EXPECT_TRUE(shot->KeepsScene());
-    EXPECT_FLOAT_EQ(shot->GetTargetOffset().y, 1.0f);
+    EXPECT_FALSE(vesk::CameraCtrlSuperSaiyanPeek::IsPlayThrough(*shot));
+    EXPECT_TRUE(vesk::CameraCtrlSuperSaiyanPeek::KeepsMenus(*shot));
+    EXPECT_TRUE(vesk::CameraCtrlSuperSaiyanPeek::KeepsScene(*shot));
+    EXPECT_FLOAT_EQ(vesk::CameraCtrlSuperSaiyanPeek::GetTargetOffset(*shot).y, 1.0f);
     Frames(1);
     ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
     Frames(1);
@@ -1328,7 +1332,7 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     ASSERT_TRUE(vesk::CharaWaterEffectComponentPeek::IsActiveInWater(*water));
     EXPECT_EQ(water->GetWaterHitCount(), 0u);
     EXPECT_EQ(counter.requests, 0u);
-    EXPECT_FALSE(wet->IsStillWet());
+    EXPECT_FALSE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
 
     // The hip under the surface, the head above it. The splash has no resource in the sample
     // data: its play fails, its resource is asked for, and it is tried once more.
@@ -1339,8 +1343,8 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     EXPECT_NEAR(counter.last.position.y, spot.y + 0.5f, 1e-3f);
     wade(spot.y - 1.0f, 20);  // in the water: no further splash, the feet soaked
     EXPECT_EQ(counter.requests, 2u);
-    EXPECT_GT(wet->GetMeasuredLevel(), 0.0f);
-    EXPECT_FLOAT_EQ(wet->GetProfile()[0], 1.0f);
+    EXPECT_GT(vesk::CharaWaterWetComponentPeek::GetMeasuredLevel(*wet), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::CharaWaterWetComponentPeek::GetProfile(*wet)[0], 1.0f);
 
     wade(spot.y + 3.0f, 3);
     EXPECT_EQ(counter.requests, 4u);
@@ -1348,9 +1352,9 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     EXPECT_EQ(water->GetWaterHitCount(), 0u);
     act->m_charaColGroundMat = 0;
     Frames(30);  // half a second of drying
-    EXPECT_EQ(wet->GetMeasuredLevel(), 0.0f);
-    EXPECT_LT(wet->GetProfile()[0], 1.0f);
-    EXPECT_GT(wet->GetProfile()[0], 0.8f);
+    EXPECT_EQ(vesk::CharaWaterWetComponentPeek::GetMeasuredLevel(*wet), 0.0f);
+    EXPECT_LT(vesk::CharaWaterWetComponentPeek::GetProfile(*wet)[0], 1.0f);
+    EXPECT_GT(vesk::CharaWaterWetComponentPeek::GetProfile(*wet)[0], 0.8f);
 
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     Frames(2);

@@ -11,33 +11,34 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/model/anime/animation.h"
 #include "engine/object/class_registry.h"
-#include "engine/model/anime/play_anime.h"
-#include "game/chara/action/chara_act_param.h"
-#include "game/chara/action/chara_action.h"
-#include "game/data/chara/action_kind.h"
-#include "game/model/model_controller.h"
-#include "game/chara/chara_collision.h"
-#include "game/chara/movement/chara_move_nanim.h"
-#include "game/chara/model_ik.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/bullets/cmd_eff_place.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/model_ik.h"
+#include "game/chara/movement/chara_move_nanim.h"
 #include "game/chara/movement/chara_move_settings.h"
-#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/battle/battle_config.h"
 #include "game/data/battle/cmd_eff_config.h"
-#include "game/map/gimmicks/map_gimmick_ref.h"
+#include "game/data/chara/action_kind.h"
 #include "game/map/arrangement/map_object_properties.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/party/player_control.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/peek/game/chara/model_ik_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -217,15 +218,15 @@ TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
     const std::string object = ", " + std::to_string(figure->GetSearchHandle());
     Run("GimSetObjIKRotate", ", 0.5, 0, 0" + object);
     const TVector4 want = MakeQuatFromEulerZYX(0.5f, 0.0f, 0.0f);
-    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().x, want.x);
-    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().w, want.w);
+    EXPECT_FLOAT_EQ(vesk::gmdCObjModelIKPeek::GetPendingBaseRotation(*ik).x, want.x);
+    EXPECT_FLOAT_EQ(vesk::gmdCObjModelIKPeek::GetPendingBaseRotation(*ik).w, want.w);
     EXPECT_EQ(Run("GimSetObjIKRotate", ", 0.5, 0"), 0.0);
     // A node path stopped on the figure gives its IK the identity back.
     Run("GimSetNullAnim", object + ", 'no_such_anime', 'rail', 'ride', 0" + object);
     ASSERT_NE(vesk::FindCharaMoveNAnimComp(figure), nullptr);
     Run("GimSetObjIKRotate", ", 0.5, 0, 0" + object);
     Run("GimStopNullAnim", object);
-    EXPECT_FLOAT_EQ(ik->GetPendingBaseRotation().w, 1.0f);
+    EXPECT_FLOAT_EQ(vesk::gmdCObjModelIKPeek::GetPendingBaseRotation(*ik).w, 1.0f);
 
     // An effect at every node of the figure's model with the name, none for a name it lacks.
     const gmdCObjModel* model = GetObjectModel(figure);

@@ -11,31 +11,32 @@
 #include "game/battle/commands/battle_player_orders.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
+#include "game/chara/action/chara_ctrl_action.h"
 #include "game/chara/movement/ride_chara_ctrl.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/field/party/player_control.h"
+#include "game/menu/cursor_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/control_input_state.h"
 #include "game/save/flags/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/items/inventory_status.h"
 #include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
-#include "game/save/access/chara_status_queries.h"
-#include "game/world/party/field_party.h"
-#include "game/world/map/map_queries.h"
-#include "game/field/party/player_control.h"
-#include "game/chara/action/chara_ctrl_action.h"
-#include "game/model/model_controller.h"
 #include "game/scene/field/field_scene_holds.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/world/party/ride_records.h"
-#include "game/menu/cursor_menu.h"
-#include "game/menu/menu_access.h"
-#include "game/save/control_input_state.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/player_control.h"
+#include "game/world/party/ride_records.h"
 #include "platform/input/input_devices.h"
 #include "platform/input/keyboard_mouse.h"
+#include "tests/support/peek/game/chara/movement/ride_chara_ctrl_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -446,13 +447,13 @@ TEST_F(PlayerInputFrames, ThePlayerStepHoldsTheAirshipsDashWithItsKey) {
 
     plat::input::SetKeyDown(' ', true);
     Frames(1);
-    EXPECT_EQ(ride->GetDash(), 0);  // on foot the key is not the airship's
+    EXPECT_EQ(vesk::RideCharaCtrlBasePeek::GetDash(*ride), 0);  // on foot the key is not the airship's
     world->SetAirshipRiding(true);
     Frames(1);
-    EXPECT_EQ(ride->GetDash(), 1);
+    EXPECT_EQ(vesk::RideCharaCtrlBasePeek::GetDash(*ride), 1);
     plat::input::SetKeyDown(' ', false);
     Frames(1);
-    EXPECT_EQ(ride->GetDash(), 0);
+    EXPECT_EQ(vesk::RideCharaCtrlBasePeek::GetDash(*ride), 0);
 
     world->SetAirshipRiding(false);
     input.SetActionBits(bits);

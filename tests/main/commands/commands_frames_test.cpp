@@ -18,45 +18,56 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_base.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/menu/menu_object.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property/property_class_data.h"
 #include "engine/object/property/res_property.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/sound/sound_manager.h"
-#include "game/effect/chr_always_eff.h"
-#include "game/battle/fighters/attach_player_component.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
-#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/commands/battle_player_orders.h"
-#include "game/battle/fighters/btl_chara_setup.h"
-#include "game/battle/hits/btl_damage.h"
 #include "game/battle/btl_events.h"
-#include "game/battle/hits/btl_hit_effect.h"
 #include "game/battle/bullets/cmd_bullet.h"
 #include "game/battle/bullets/cmd_bullet_area.h"
 #include "game/battle/bullets/cmd_eff_instance.h"
 #include "game/battle/bullets/cmd_eff_place.h"
-#include "game/save/flags/flag_queries.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/battle/commands/battle_cmd_obj.h"
+#include "game/battle/commands/battle_player_orders.h"
 #include "game/battle/commands/cmd_obj_contact.h"
 #include "game/battle/commands/cmd_obj_model.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/attach_player_component.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_chara_setup.h"
+#include "game/battle/hits/btl_damage.h"
+#include "game/battle/hits/btl_hit_effect.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/chara/action/event_action_sets.h"
 #include "game/collision/col_collection.h"
-#include "game/command/general/lua_command_general.h"
 #include "game/collision/col_info.h"
+#include "game/command/general/lua_command_general.h"
 #include "game/data/battle/act_cfg.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/battle_cmd_obj.h"
@@ -64,62 +75,54 @@
 #include "game/data/battle/battle_global_param.h"
 #include "game/data/battle/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
-#include "engine/model/anime/animation.h"
-#include "engine/model/model_object.h"
-#include "engine/model/model_requests.h"
-#include "engine/model/anime/play_anime.h"
-#include "engine/model/anime/res_anime.h"
-#include "engine/model/res_skeleton.h"
-#include "game/chara/action/easy_action_manager.h"
-#include "game/chara/action/easy_action_player.h"
-#include "game/chara/action/event_action_sets.h"
+#include "game/data/maps/map_point_light_config.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/effect/map_light_lookup.h"
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
 #include "game/event/event_controller.h"
-#include "game/event/event_player.h"
-#include "engine/light/light_data.h"
-#include "engine/light/light_manager.h"
-#include "engine/pipeline/render_pipeline.h"
-#include "game/effect/map_light_lookup.h"
 #include "game/event/event_light_copies.h"
-#include "game/light/light_globals.h"
-#include "game/map/lights/map_light_list.h"
+#include "game/event/event_player.h"
 #include "game/event/event_track.h"
-#include "engine/menu/menu_object.h"
-#include "game/menu/battle/battle_hud_menus.h"
-#include "game/menu/windows/event_menu.h"
-#include "game/menu/menu_access.h"
-#include "game/scene/field/field_state_machine.h"
-#include "game/scene/scene_manager.h"
-#include "game/world/scene_state_trg.h"
 #include "game/field/party/field_party_setup.h"
 #include "game/field/party/player_control.h"
+#include "game/light/light_globals.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/lights/map_light_list.h"
+#include "game/menu/battle/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/windows/event_menu.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/control_input_state.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/items/inventory_status.h"
 #include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
+#include "game/scene/field/field_state_machine.h"
+#include "game/scene/scene_manager.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/timer/timer_list.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/world/map/map_queries.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/player_control.h"
+#include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/effect_request_counter.h"
+#include "tests/support/peek/engine/sound/sound_manager_peek.h"
+#include "tests/support/peek/game/battle/fighters/attach_player_component_peek.h"
+#include "tests/support/peek/game/chara/action/chara_action_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 #include "tools/texpack/texture_pack_writer.h"
-#include "game/data/maps/map_point_light_config.h"
-#include "game/event/event_command_protocol.h"
-#include "game/event/event_player.h"
 
 namespace varo {
 namespace {
@@ -320,8 +323,9 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     // Every other sound steps back while the counter's own sound and effect play on her.
     vesk::CGameSoundManager* sounds = vesk::GetGameSoundManager();
     ASSERT_NE(sounds, nullptr);
-    EXPECT_TRUE(sounds->IsSlowModeOn());
-    EXPECT_FLOAT_EQ(varo::GetSoundManager().GetDuckVolume(), vesk::GetBattleGlobalParam().dodiv01_SeOtherVolume);
+    EXPECT_TRUE(vesk::GameSoundManagerPeek::IsSlowModeOn(*sounds));
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(varo::GetSoundManager()),
+                    vesk::GetBattleGlobalParam().dodiv01_SeOtherVolume);
     EXPECT_TRUE(vesk::BtlEffectLogHas("es66000"_h));
 
     for (int i = 0; i < 1200 && battle->IsAvoidCounterActive(*maid); ++i) Frames(1);
@@ -329,8 +333,8 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     EXPECT_EQ(maid->immune, 0);
     EXPECT_FLOAT_EQ(battle->avoidCounter.cameraSpeed, 1.0f);
     EXPECT_FLOAT_EQ(chase->GetSpeed(), 1.0f);
-    EXPECT_FALSE(sounds->IsSlowModeOn());
-    EXPECT_FLOAT_EQ(varo::GetSoundManager().GetDuckVolume(), 1.0f);
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsSlowModeOn(*sounds));
+    EXPECT_FLOAT_EQ(varo::SoundManagerPeek::GetDuckVolume(varo::GetSoundManager()), 1.0f);
 
     maid->dodivStance = 0;
     maid->counterCmdId = 0;
@@ -974,7 +978,7 @@ TEST_F(BattleCommandFrames, AHeldAvoidBehindARunningAttackCutsInOnceTheCombosAvo
     // The leader's attack step: four seconds of a looping attack action.
     vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(leader->model));
     ASSERT_NE(action, nullptr);
-    vesk::CActCfg* savedSet = action->GetActCfg();
+    vesk::CActCfg* savedSet = vesk::CharaActionPeek::GetActCfg(*action);
     if (savedSet != nullptr) savedSet->AddRef();
     cfgw::Writer w;
     w.Entry("ACT_LIST_BEGIN").Int(2);
@@ -1660,7 +1664,7 @@ TEST_F(BattleCommandFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsT
     auto* component = dynamic_cast<vesk::CAttachPlayerComponent*>(varo::CreateFromResProperty(model, 0, &turretData));
     varo::SetPropertyClassLookupHook(g_framesTurretPrevLookup);
     ASSERT_NE(component, nullptr);
-    EXPECT_EQ(component->HasSwitchedCamera(), 1);
+    EXPECT_EQ(vesk::AttachPlayerComponentPeek::HasSwitchedCamera(*component), 1);
     EXPECT_EQ(chase->GetResProperty(), &g_framesTurretCameraSet);
     EXPECT_EQ(vesk::FindAttachPlayerComponent(model), component);
     vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
@@ -1668,7 +1672,7 @@ TEST_F(BattleCommandFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsT
     Frames(40);
     EXPECT_GE(component->GetFrameCounter(), 30u);
     EXPECT_EQ(component->IsReady(), 1);
-    EXPECT_FLOAT_EQ(component->GetStartDelay(), 0.0f);
+    EXPECT_FLOAT_EQ(vesk::AttachPlayerComponentPeek::GetStartDelay(*component), 0.0f);
     EXPECT_GT(varo::LengthVec3(varo::SubVec3(model->GetLocalPos(), start)), 0.01f);
     if (vesk::CCharaActParam* param = vesk::FindCharaActParam(model)) { EXPECT_EQ(param->m_offGroundRequest, 1); }
     // The aim point lies on the camera's line of sight; the yaw has caught up with it (the

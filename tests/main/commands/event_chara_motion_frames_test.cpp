@@ -11,20 +11,19 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/model/anime/animation.h"
-#include "engine/model/model_object.h"
-#include "engine/model/model_requests.h"
 #include "engine/model/anime/play_anime.h"
 #include "engine/model/anime/res_anime.h"
-#include "game/model/model_controller.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "game/chara/look/chara_water_wet.h"
 #include "game/command/event/event_chara_access.h"
+#include "game/data/events/event_data_config.h"
 #include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
-#include "game/data/events/event_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_host.h"
 #include "game/event/event_objects.h"
@@ -32,23 +31,26 @@
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
 #include "game/field/behavior/behavior_world.h"
-#include "game/map/camera_inputs.h"
-#include "game/field/party/field_party_dress.h"
 #include "game/field/interest_objects.h"
 #include "game/field/npc/npc_controller.h"
 #include "game/field/npc/npc_data.h"
-#include "game/scene/field/field_steps.h"
-#include "game/world/objects/map_object_manager.h"
+#include "game/field/party/field_party_dress.h"
+#include "game/map/camera_inputs.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/party/chara_status.h"
 #include "game/save/party/party_status.h"
-#include "game/world/party/field_party_helpers.h"
 #include "game/scene/field/field_state_machine.h"
-#include "game/scene/scenes/scene_rpg.h"
+#include "game/scene/field/field_steps.h"
 #include "game/scene/scene_manager.h"
-#include "game/world/scene_state_trg.h"
+#include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/party/field_party_helpers.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/peek/game/chara/look/chara_water_wet_peek.h"
+#include "tests/support/peek/game/effect/status_eff_component_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -459,7 +461,7 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsEyesClothStatusAndLightBackA
     };
     ASSERT_EQ(run("CMND_EV_ASSIGN_CHARA", {ParamValue::Text("eyes"), ParamValue::Text("ev_taken_eyes")}), vesk::kEventResultDone);
     part.environment = previousEnvironment;
-    EXPECT_TRUE(status->IsEventHeld());
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsEventHeld(*status));
     vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "eyes"_h);
     ASSERT_NE(info, nullptr);
     // The sample figure has no eye bones: its head stands in for the eye the event turns.
@@ -475,7 +477,7 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsEyesClothStatusAndLightBackA
     EndSampleEvent(*field);
     EXPECT_EQ(offsets.GetBoneOffset(eye), nullptr);
     EXPECT_FLOAT_EQ(cloth->m_maxDistanceTarget, 0.7f);
-    EXPECT_FALSE(status->IsEventHeld());
+    EXPECT_FALSE(vesk::StatusEffComponentPeek::IsEventHeld(*status));
     EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightFollow, 0);
     objects.DeleteMapObject(handle);
     Frames(2);
@@ -510,11 +512,11 @@ TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) 
     part.environment = previousEnvironment;
     wet->SetWet(5.0f, 1.0f);
     Frames(2);
-    ASSERT_TRUE(wet->IsStillWet());
+    ASSERT_TRUE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
     chara->lightFlags = static_cast<uint8_t>((chara->lightFlags | vesk::kMapObjectLightFollow) & ~vesk::kMapObjectLightSnap);
     chara->eventFlags = 0;
     EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
-    EXPECT_FALSE(wet->IsStillWet());
+    EXPECT_FALSE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));
     EXPECT_EQ(wet->GetCurrentLevel(), 0.0f);
     EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightSnap, 0);
     EXPECT_NE(chara->eventFlags & vesk::kMapObjectEventCutMark, 0);
@@ -529,7 +531,7 @@ TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) 
         chara->behaviorActive = 1;
     }
     Frames(2);
-    EXPECT_FALSE(wet->IsStillWet());  // the forced wetting went with the cut
+    EXPECT_FALSE(vesk::CharaWaterWetComponentPeek::IsStillWet(*wet));  // the forced wetting went with the cut
     EndSampleEvent(*field);
     objects.DeleteMapObject(handle);
     Frames(2);

@@ -14,9 +14,9 @@
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera_list.h"
 #include "engine/file/preload_manager.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/object/object.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
@@ -32,38 +32,40 @@
 #include "game/command/sequence/seq_command_tables.h"
 #include "game/data/army/army_mission_enemy.h"
 #include "game/data/army/army_mission_info.h"
+#include "game/data/chara/chara_tables.h"
 #include "game/data/chara/easy_action.h"
-#include "game/data/game_data_root.h"
-#include "game/data/maps/oneplace_config.h"
 #include "game/data/dungeon/random_dungeon_env_config.h"
 #include "game/data/dungeon/random_dungeon_orb_mission_config.h"
 #include "game/data/dungeon/random_map_config.h"
-#include "game/data/chara/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/data/maps/oneplace_config.h"
 #include "game/data/record_lookups.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/gimmicks/tbox_open.h"
 #include "game/map/gimmicks/tbox_sp_effect.h"
-#include "game/menu/menu_access.h"
 #include "game/menu/map/menu_random_dungeon.h"
+#include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
 #include "game/save/labyrinth_state_table.h"
 #include "game/save/orb_mission_state.h"
 #include "game/save/party/party_status.h"
 #include "game/save/play_data.h"
-#include "game/scene/scenes/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_army_battle.h"
 #include "game/scene/scenes/scene_rpg.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map/layout_records.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
-#include "tests/support/program_fixture.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/peek/game/camera/camera_ctrl_chase_peek.h"
+#include "tests/support/peek/game/funya/funya_manager_peek.h"
+#include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -341,12 +343,12 @@ TEST_F(DungeonFrames, TheDungeonInitStateLaysTheHappeningsFunyaBuffOnTheSquads) 
     EXPECT_EQ(states.front(), vesk::kFieldStateRandomDungeonInit);
     EXPECT_NE(states.back(), vesk::kFieldStateRandomDungeonInit);
     EXPECT_EQ(world->GetFunyaBuff(), static_cast<uint32_t>("rd_buff"_h));
-    EXPECT_EQ(funya->GetMapPassiveSetId(), static_cast<uint32_t>("rd_buff"_h));
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetMapPassiveSetId(*funya), static_cast<uint32_t>("rd_buff"_h));
 
     vesk::InitRandomDungeonManager();
     world->SetFunyaBuff(0);
     vesk::ApplyFunyaBuffs();
-    EXPECT_EQ(funya->GetMapPassiveSetId(), 0u);
+    EXPECT_EQ(vesk::FunyaManagerPeek::GetMapPassiveSetId(*funya), 0u);
     env->m_topicSlots[3] = savedSlot;
     env->ClearLoaded();
     vesk::CloseMenuScreen(vesk::kRandomDungeonMenuName);
@@ -587,12 +589,12 @@ TEST_F(DungeonFrames, TheDungeonInitStatesEndLetsTheChaseCamerasHoldGo) {
         }
         chase->SetLockMove(true);  // the way in keeps asking for the hold, up to the last frame
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
-        heldWhileEntering = heldWhileEntering || chase->GetLockMove();
+        heldWhileEntering = heldWhileEntering || vesk::CameraCtrlChasePeek::GetLockMove(*chase);
     }
     ASSERT_NE(machine.GetCurrentNumber(), vesk::kFieldStateRandomDungeonInit);
     EXPECT_TRUE(heldWhileEntering);
-    EXPECT_FALSE(chase->GetLockMove());
-    EXPECT_FALSE(chase->IsHolding());
+    EXPECT_FALSE(vesk::CameraCtrlChasePeek::GetLockMove(*chase));
+    EXPECT_FALSE(vesk::CameraCtrlChasePeek::IsHolding(*chase));
 
     chase->SetLockMove(false);
     vesk::InitRandomDungeonManager();

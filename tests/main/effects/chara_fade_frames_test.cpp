@@ -19,6 +19,8 @@
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "tests/support/peek/game/chara/look/chara_fade_component_peek.h"
+#include "tests/support/peek/game/effect/eff_fade_inout_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -71,7 +73,8 @@ TEST_F(CharaFadeFrames, AFadeInDrawsTheCharactersModelOnItsFadeObjectAtTheFadesP
     vesk::CCharaFadeComponent* fade = vesk::FindOrAddCharaFadeComponent(model);
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(fade->FadeIn(0, 0.0f));
-    auto* fadeObject = dynamic_cast<CModelObject*>(FindObjectBySearchHandle(fade->GetFadeObjectHandle()));
+    auto* fadeObject = dynamic_cast<CModelObject*>(
+        FindObjectBySearchHandle(vesk::CharaFadeComponentPeek::GetFadeObjectHandle(*fade)));
     ASSERT_NE(fadeObject, nullptr);
     const vesk::CEffFadeInOutComponent* dissolve = vesk::FindOrAddEffFadeInOut(fadeObject, false, 0);
     ASSERT_NE(dissolve, nullptr);
@@ -82,7 +85,8 @@ TEST_F(CharaFadeFrames, AFadeInDrawsTheCharactersModelOnItsFadeObjectAtTheFadesP
     ASSERT_NE(fadeModel, nullptr);
     EXPECT_EQ(fadeModel->m_renderCallback, &vesk::CEffFadeInOutComponent::DrawFade);
     EXPECT_EQ(fadeModel->GetPriority(), 25);
-    EXPECT_EQ(dissolve->GetDrawCopy().drawn, 0);  // the set names no texture pack: no dissolve drawn
+    EXPECT_EQ(vesk::EffFadeInOutComponentPeek::GetDrawCopy(*dissolve).drawn,
+              0);  // the set names no texture pack: no dissolve drawn
     for (int i = 0; i < 120 && !dissolve->IsFadeEnd(); ++i) Frames(1);
     EXPECT_TRUE(dissolve->IsFadeEnd());
     EXPECT_TRUE(model->HasFlag(kObjectDisplay));

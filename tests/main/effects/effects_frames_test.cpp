@@ -21,9 +21,9 @@
 #include "engine/effect/particle_draw_obj.h"
 #include "engine/effect/particle_obj.h"
 #include "engine/effect/res_particle_set.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/omni_shadow.h"
@@ -47,9 +47,9 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/device/device_unit.h"
+#include "engine/render/device/render_device.h"
 #include "engine/render/draw/draw_context.h"
 #include "engine/render/occlusion.h"
-#include "engine/render/device/render_device.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "engine/runtime/frame_clock.h"
@@ -65,12 +65,12 @@
 #include "game/field/world_camera.h"
 #include "game/funya/funya_manager.h"
 #include "game/light/light_anime_ctrl.h"
-#include "game/map/lights/light_anime_list.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "game/map/arrangement/map_arrangement.h"
-#include "game/map/map_controller.h"
-#include "game/map/lights/map_light_list.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/lights/light_anime_list.h"
+#include "game/map/lights/map_light_list.h"
+#include "game/map/map_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_state.h"
 #include "game/scene/field/field_hand_over_states.h"
@@ -79,15 +79,20 @@
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/field_env_effects.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_entry_table.h"
 #include "game/world/map/map_layout_set.h"
-#include "game/world/objects/map_object.h"
 #include "game/world/map/map_zones.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/party/field_party.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/effect_request_counter.h"
+#include "tests/support/peek/engine/effect/particle_draw_obj_peek.h"
+#include "tests/support/peek/game/effect/game_effect_manager_peek.h"
+#include "tests/support/peek/game/funya/funya_chara_peek.h"
+#include "tests/support/peek/game/scene/field/field_hand_over_states_peek.h"
+#include "tests/support/peek/game/world/map/block_light_set_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -131,7 +136,7 @@ TEST_F(EffectFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoads
     ASSERT_NE(EnterField(), nullptr);
     for (int visit = 0; visit < 2; ++visit) {
         // The field's start has registered the file.
-        const uint32_t id = funya->GetCharaManager().GetActDataId();
+        const uint32_t id = vesk::FunyaCharaManagerPeek::GetActDataId(funya->GetCharaManager());
         ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
         EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
         for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
@@ -216,15 +221,15 @@ TEST_F(EffectFrames, TheFieldsFunyaStepRunsTheFunyaEasyActionPlayers) {
     ASSERT_FALSE(funya->IsFunyaActDataLoading());
     int queries = 0;
     vesk::EaActStartDesc desc;
-    desc.dataId = charas.GetActDataId();
+    desc.dataId = vesk::FunyaCharaManagerPeek::GetActDataId(charas);
     desc.userData = &queries;
     desc.query = &CountEaActQueries;
     const uint32_t handle = charas.GetEaSet().FindOrAddEaActData(desc);
     ASSERT_NE(handle, 0u);
-    const uint8_t phase = charas.GetFramePhase();
+    const uint8_t phase = vesk::FunyaCharaManagerPeek::GetFramePhase(charas);
     Frames(3);
     EXPECT_EQ(queries, 3);
-    EXPECT_EQ(charas.GetFramePhase(), static_cast<uint8_t>((phase + 3) & 3));
+    EXPECT_EQ(vesk::FunyaCharaManagerPeek::GetFramePhase(charas), static_cast<uint8_t>((phase + 3) & 3));
     charas.GetEaSet().StopPlayer(handle);
     Frames(1);
     EXPECT_EQ(queries, 3);  // a stopped player is not stepped
@@ -557,9 +562,9 @@ TEST_F(EffectFrames, TheMapFrameStepsTheAppliedBlockPointLights) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::BlockLightSet& lights = world->GetFieldMap().blockLights;
-    const bool wasApplied = lights.IsApplied();
+    const bool wasApplied = vesk::BlockLightSetPeek::IsApplied(lights);
     vesk::RefreshBlockLightSet(*world);
-    ASSERT_TRUE(lights.IsApplied());
+    ASSERT_TRUE(vesk::BlockLightSetPeek::IsApplied(lights));
     EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
     Frames(3);
     const float lit = lights.GetTime();
@@ -568,7 +573,7 @@ TEST_F(EffectFrames, TheMapFrameStepsTheAppliedBlockPointLights) {
     EXPECT_NEAR(lights.GetTime(), 2.0f * lit, 1e-4f);
     lights.Reset();
     Frames(2);
-    EXPECT_FALSE(lights.IsApplied());
+    EXPECT_FALSE(vesk::BlockLightSetPeek::IsApplied(lights));
     EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
     vesk::RefreshBlockLightSet(*world);
     EXPECT_FLOAT_EQ(lights.GetTime(), 0.0f);
@@ -680,7 +685,7 @@ TEST_F(EffectFrames, FreeMovementAMapJumpAndAPhaseUpdateEachEmptyTheEffectWaitLi
     vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
     trigger.ResetSceneRequests();
     vesk::CEffectManager& effects = vesk::GetEffectManager();
-    auto waiting = [&effects] { return effects.GetWaitPlayList().GetCount(); };
+    auto waiting = [&effects] { return vesk::EffectManagerPeek::GetWaitPlayList(effects).GetCount(); };
     effects.ClearWaitPlay();
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     effects.RegisterWaitPlay(0x7FFF0001u);
@@ -745,7 +750,8 @@ TEST_F(EffectFrames, FreeMovementAndTheAirshipFlightStepThePlayersEffectsInTheir
 
     auto hudReady = [&] {
         if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
-        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+        return vesk::AirShipStatePeek::IsHudReady(
+                   *static_cast<const vesk::AirShipState*>(machine.GetState())) != 0;
     };
     world->SetAirshipRiding(true);
     ChangeFieldState(*field, vesk::kFieldStateAirShip);
@@ -1048,13 +1054,13 @@ TEST_F(EffectFrames, TheParticleDrawObjectIsMadeAtStartUpAndTakesTheCameraEachFr
     CParticleDrawObj& draw = GetParticleDrawObj();
     ASSERT_TRUE(draw.IsInitialized());
     EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().GetCount(), 4u);
-    EXPECT_EQ(draw.GetFrameAllocator(), kAreaOneFrame);
+    EXPECT_EQ(varo::ParticleDrawObjPeek::GetFrameAllocator(draw), kAreaOneFrame);
     CCamera* camera = GetCurrentCamera();
     ASSERT_NE(camera, nullptr);
     Frames(1);
-    EXPECT_EQ(draw.GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kInstanced);
+    EXPECT_EQ(varo::ParticleDrawObjPeek::GetDrawRoutine(draw), CParticleDrawObj::DrawRoutine::kInstanced);
     EXPECT_EQ(draw.GetNodeCount(), 0u);
-    EXPECT_EQ(draw.GetMinPriority(), 0xFFFF);
+    EXPECT_EQ(varo::ParticleDrawObjPeek::GetMinPriority(draw), 0xFFFF);
     const TVector3 eye = camera->GetEye();
     EXPECT_EQ(draw.GetCameraView().position.x, eye.x);
     EXPECT_EQ(draw.GetCameraView().position.y, eye.y);
@@ -1203,8 +1209,8 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     ASSERT_NE(queued, nullptr);
     EXPECT_EQ(queued->node, &node);
     EXPECT_GT(queued->count, 0u);
-    EXPECT_LE(draw.GetMinPriority(), node.material.priority);
-    EXPECT_GT(draw.GetMaxPriority(), node.material.priority);
+    EXPECT_LE(varo::ParticleDrawObjPeek::GetMinPriority(draw), node.material.priority);
+    EXPECT_GT(varo::ParticleDrawObjPeek::GetMaxPriority(draw), node.material.priority);
     // Its particles were born where the source stands.
     bool nearSource = false;
     for (uint32_t k = 0; k < particles->m_work.capacity; ++k) {
@@ -1230,7 +1236,7 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     auto* drawn = AddUnlistedProperty<PtlDrawnProbe>(particleObject, "ZPtlDrawnProbe");
     ASSERT_NE(drawn, nullptr);
     Frames(2);
-    EXPECT_TRUE(draw.IsPublished());
+    EXPECT_TRUE(varo::ParticleDrawObjPeek::IsPublished(draw));
     EXPECT_GE(drawn->m_draws.load(), 1u);
 
     set.End();
@@ -1298,7 +1304,8 @@ TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheIns
 
         SetInstancingSwitch(false);
         const uint32_t quads = log.DrawOneFrame(*probe);
-        EXPECT_EQ(GetParticleDrawObj().GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kCpu);
+        EXPECT_EQ(varo::ParticleDrawObjPeek::GetDrawRoutine(GetParticleDrawObj()),
+                  CParticleDrawObj::DrawRoutine::kCpu);
         ASSERT_GT(quads, 0u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);

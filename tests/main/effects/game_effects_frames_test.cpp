@@ -13,26 +13,28 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
-#include "engine/file/res_effect_base.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/res_particle_set.h"
+#include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/model_object_pool.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/search_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/parallel_job_queue.h"
-#include "engine/foundation/hash.h"
-#include "engine/object/class_registry.h"
-#include "engine/object/object.h"
-#include "engine/model/model_object_pool.h"
-#include "engine/object/search_list.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/effect/object_ptl_move.h"
 #include "game/effect/particle_root.h"
 #include "game/effect/put_ground_component.h"
-#include "engine/file/res_object.h"
-#include "engine/file/res_object_setup.h"
-#include "engine/object/object_flags.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/game/effect/object_ptl_move_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -192,7 +194,7 @@ TEST_F(GameEffectFrames, TheOutAnimationSwitchOfAnEffectsObjectResourceSetsItsOu
         request.effectId = c.effectId;
         CEffectObjComponent* component = vesk::GetEffectManager().CreateEffect(request);
         ASSERT_NE(component, nullptr) << c.enabled;
-        EXPECT_EQ(component->GetOutAnimMode(), c.mode) << c.enabled;
+        EXPECT_EQ(varo::EffectObjComponentPeek::GetOutAnimMode(*component), c.mode) << c.enabled;
         CObject* object = component->GetObject();
         const uint32_t handle = object->GetSearchHandle();
         object->RequestDelete();
@@ -223,8 +225,8 @@ TEST_F(GameEffectFrames, AnObjectMovedAsOneParticleStartsInTheFramesOnceItsSetIs
     Frames(3);
     EXPECT_TRUE(mover->IsStarted());
     EXPECT_TRUE(object->HasFlag(kObjectDisplay));
-    EXPECT_GT(mover->GetParticle().age, 0.0f);
-    EXPECT_EQ(object->GetLocalPos().y, mover->GetParticle().position.y);
+    EXPECT_GT(vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).age, 0.0f);
+    EXPECT_EQ(object->GetLocalPos().y, vesk::ObjectPtlMoveComponentPeek::GetParticle(*mover).position.y);
 
     object->RequestDelete();
     Frames(1);

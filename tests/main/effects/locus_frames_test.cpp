@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/camera.h"
+#include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
@@ -19,25 +23,22 @@
 #include "engine/pipeline/frame_stage.h"
 #include "engine/render/device/device_unit.h"
 #include "engine/runtime/system_config.h"
-#include "game/effect/effect_controllers.h"
-#include "game/effect/locus_effect.h"
-#include "engine/effect/effect_controller.h"
-#include "engine/effect/effect_manager.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_mot_event.h"
-#include "game/field/motion/chara_locus_spark.h"
 #include "game/data/effects/effect_locus_config.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/effect_controllers.h"
+#include "game/effect/locus_effect.h"
+#include "game/effect/proj_eff_data.h"
+#include "game/effect/projection_effect_state.h"
+#include "game/effect/shared_effect_params.h"
+#include "game/field/motion/chara_locus_spark.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "engine/camera/camera.h"
-#include "engine/effect/projected_effect_state.h"
-#include "game/effect/proj_eff_data.h"
-#include "game/effect/projection_effect_state.h"
-#include "game/effect/shared_effect_params.h"
 #include "tests/support/effect_request_counter.h"
+#include "tests/support/peek/game/effect/projection_effect_state_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -260,11 +261,11 @@ TEST_F(LocusFrames, EachFrameHandsTheFootShadowsAskedForToItsDrawCopy) {
     ASSERT_TRUE(state.RequestFootShadow(request));
     ASSERT_TRUE(state.RequestFootShadow(request));
     Frames(1);
-    EXPECT_EQ(state.GetFootShadowRequestCount(), 0u);
-    ASSERT_EQ(state.GetFootShadowDrawCount(), 2u);
-    EXPECT_EQ(state.GetFootShadowDraws()[1].material, 0x2u);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowRequestCount(state), 0u);
+    ASSERT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowDrawCount(state), 2u);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowDraws(state)[1].material, 0x2u);
     Frames(1);
-    EXPECT_EQ(state.GetFootShadowDrawCount(), 0u);
+    EXPECT_EQ(vesk::ProjectionEffectStatePeek::GetFootShadowDrawCount(state), 0u);
 }
 
 TEST_F(LocusFrames, AProjectedEffectAtTheCameraIsCountedAndLaidOntoTheScene) {
@@ -303,7 +304,7 @@ TEST_F(LocusFrames, AProjectedEffectAtTheCameraIsCountedAndLaidOntoTheScene) {
     const float saved = halfExtent;
     halfExtent = 12.0f;
     Frames(1);
-    EXPECT_FLOAT_EQ(state.GetLspsmParams().p[2], 12.0f);
+    EXPECT_FLOAT_EQ(vesk::ProjectionEffectStatePeek::GetLspsmParams(state).p[2], 12.0f);
     EXPECT_FLOAT_EQ(record->m_projection.m[0][0], 1.0f / 12.0f);
     halfExtent = saved;
     CObject::Delete(magic);

@@ -18,11 +18,11 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
-#include "game/battle/fighters/btl_add_status_table.h"
-#include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/bullets/cmd_eff_place.h"
+#include "game/battle/commands/battle_cmd_eff_param.h"
+#include "game/battle/fighters/battle_chara_data.h"
+#include "game/battle/fighters/btl_add_status_table.h"
 #include "game/chara/mapobject/map_object_build.h"
 #include "game/command/general/lua_command_general.h"
 #include "game/data/battle/battle_add_status.h"
@@ -40,15 +40,16 @@
 #include "game/event/event_track.h"
 #include "game/light/chara_light_data.h"
 #include "game/model/model_controller.h"
-#include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/field/field_state_machine.h"
 #include "game/scene/scene_manager.h"
-#include "game/world/scene_state_trg.h"
+#include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/peek/game/effect/status_eff_component_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -145,14 +146,14 @@ TEST_F(StatusEffectFrames, AnEventsStatusVisualShadesAFieldCharacterInTheFramesU
     EXPECT_EQ(run("CMND_EV_REGIST_STATUS_EFFECT"), vesk::kEventResultDone);
     EXPECT_EQ(status->GetList(0).GetCount(), 1);
     Frames(20);
-    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_TRUE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
     EXPECT_NEAR(light->m_params.charaStatusColor.x, 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(light->m_params.charaStatusColor.y, 1.0f);
 
     EXPECT_EQ(run("CMND_EV_ERASE_STATUS_EFFECT"), vesk::kEventResultDone);
     for (int i = 0; i < 30 && status->GetList(0).GetCount() != 0; ++i) Frames(1);
     EXPECT_EQ(status->GetList(0).GetCount(), 0);
-    EXPECT_FALSE(status->IsShadingActive());
+    EXPECT_FALSE(vesk::StatusEffComponentPeek::IsShadingActive(*status));
 
     vesk::GetEventController().End();
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);

@@ -20,16 +20,16 @@
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_manager.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/anime/simple_animation.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
-#include "engine/model/anime/simple_animation.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/map_controller.h"
@@ -38,12 +38,11 @@
 #include "engine/object/object_inline.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/physics_step.h"
-#include "engine/runtime/job_hand_off_stats.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_ctrl_table.h"
+#include "engine/runtime/job_hand_off_stats.h"
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/battle/battle_manager.h"
@@ -51,42 +50,43 @@
 #include "game/battle/enemies/drop_items.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_battle.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/field_cameras.h"
-#include "game/chara/movement/move_points.h"
-#include "game/data/battle/act_cfg.h"
-#include "game/data/chara/chara_tables.h"
-#include "game/data/game_data_root.h"
-#include "game/data/loaded_table.h"
-#include "game/data/maps/map_config.h"
-#include "game/data/events/trigger_config.h"
-#include "game/event/event_controller.h"
-#include "game/event/world_events.h"
-#include "game/field/behavior/behavior_world.h"
-#include "game/field/party/field_party_dress.h"
-#include "game/field/party/field_party_setup.h"
-#include "game/field/hold_flags.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/mapobject/map_object_build.h"
+#include "game/chara/movement/move_points.h"
+#include "game/data/battle/act_cfg.h"
+#include "game/data/chara/chara_tables.h"
+#include "game/data/events/trigger_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
+#include "game/data/maps/map_config.h"
+#include "game/event/event_controller.h"
+#include "game/event/world_events.h"
+#include "game/field/behavior/behavior_world.h"
+#include "game/field/hold_flags.h"
+#include "game/field/hud/world_hud.h"
 #include "game/field/npc/npc_controller.h"
+#include "game/field/party/field_party_dress.h"
+#include "game/field/party/field_party_setup.h"
 #include "game/field/ship_boarding.h"
 #include "game/field/target_objects.h"
 #include "game/field/world_camera.h"
-#include "game/field/hud/world_hud.h"
 #include "game/light/light_globals.h"
-#include "game/map/gimmicks/map_door_controller.h"
-#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/map/arrangement/map_instance_overrides.h"
 #include "game/map/arrangement/map_object_properties.h"
-#include "game/map/map_wind_manager.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/gimmicks/map_door_controller.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/world_services.h"
 #include "game/menu/battle/battle_popups.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/kingdom/kingdom_menus.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/kingdom/menu_kingdom.h"
 #include "game/menu/windows/notice_manager.h"
 #include "game/menu/windows/talk_icon_menu.h"
 #include "game/model/model_controller.h"
@@ -94,49 +94,55 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
-#include "game/save/flags/flag_queries.h"
 #include "game/save/items/inventory_status.h"
 #include "game/save/kingdom/kingdom_status.h"
-#include "game/save/play_data.h"
 #include "game/save/npc_state_lists.h"
 #include "game/save/party/party_status.h"
 #include "game/save/phase_status.h"
+#include "game/save/play_data.h"
 #include "game/save/play_state.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/field/field_hand_over_states.h"
 #include "game/scene/field/field_steps.h"
 #include "game/scene/hand_over_common.h"
-#include "game/scene/scenes/scene_airship.h"
-#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_airship.h"
+#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/scenes/scene_ship_switching.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
-#include "game/world/map/check_areas.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map/check_areas.h"
 #include "game/world/map/layout_records.h"
+#include "game/world/map/map_queries.h"
+#include "game/world/navi/navi_mesh_manager.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_lists.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
-#include "game/world/map/map_queries.h"
-#include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/objects/rpg_target_manager.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/party_followers.h"
 #include "game/world/party/player_control.h"
-#include "game/world/objects/rpg_target_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
+#include "tests/game/event/seq_command_harness.h"
+#include "tests/main/event_play_on.h"
+#include "tests/main/field/field_frames.h"
+#include "tests/support/peek/game/field/npc/npc_controller_peek.h"
+#include "tests/support/peek/game/map/arrangement/map_instance_overrides_peek.h"
+#include "tests/support/peek/game/scene/scenes/scene_rpg_peek.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
+#include "tests/support/peek/game/world/map/check_areas_peek.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
-#include "tests/main/event_play_on.h"
-#include "tests/game/event/seq_command_harness.h"
-#include "tests/main/field/field_frames.h"
 
 namespace varo {
 namespace {
@@ -284,7 +290,7 @@ TEST_F(FieldFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     body.contacts.count = 1;
     body.contacts.ids[0] = 77;
     Frames(2);
-    const vesk::CheckAreaEnteredSet& entered = world->GetCheckAreas().GetEntered();
+    const vesk::CheckAreaEnteredSet& entered = vesk::CheckAreaTrackerPeek::GetEntered(world->GetCheckAreas());
     EXPECT_EQ(entered.count, 1u);
     EXPECT_EQ(entered.slots[0].id, 77u);
     body.contacts.count = 0;
@@ -320,7 +326,7 @@ TEST_F(FieldFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
 
     // The steps lie in the engine's type list in the order of their numbers, all switched on.
     varo::CComponentType* steps = vesk::GetFieldStepTypes();
-    ASSERT_EQ(field->GetSteps(), steps);
+    ASSERT_EQ(vesk::SceneRpgPeek::GetSteps(*field), steps);
     uint32_t next = 0;
     for (varo::CComponentType* t = varo::GetFirstComponentType(); t != nullptr;
          t = static_cast<varo::CComponentType*>(t->GetNext())) {
@@ -355,13 +361,13 @@ TEST_F(FieldFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         const bool keeps = !vesk::IsFieldStepHideable(i + 1);
         EXPECT_EQ(steps[i].GetPhaseMask() != 0, keeps) << steps[i].GetName();
     }
-    EXPECT_FALSE(world->IsFieldActive());
+    EXPECT_FALSE(vesk::ScnGameWorldPeek::IsFieldActive(*world));
     Frames(2);
     field->SetHidden(false);
     for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i) {
         EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
     }
-    EXPECT_TRUE(world->IsFieldActive());
+    EXPECT_TRUE(vesk::ScnGameWorldPeek::IsFieldActive(*world));
 }
 
 // Each field frame steps the physics once, posted to a worker or run on the frame thread by what
@@ -727,9 +733,9 @@ TEST_F(FieldFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) {
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->m_ready);
     EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
-    EXPECT_EQ(world->GetGeneralTriggerRunner().GetStepCapacity(), 8u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetStepCapacity(world->GetGeneralTriggerRunner()), 8u);
     EXPECT_TRUE(world->GetQuestTriggerRunner().IsEnabled());
-    EXPECT_EQ(world->GetQuestTriggerRunner().GetStepCapacity(), 280u);
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetStepCapacity(world->GetQuestTriggerRunner()), 280u);
     EXPECT_TRUE(world->GetTimers().IsCreated());
     EXPECT_EQ(world->GetTimers().GetCapacity(), 16u);
 
@@ -750,7 +756,8 @@ TEST_F(FieldFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) {
     EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
     EXPECT_EQ(world->GetPartySlots()[0].objectHandle, 0u);
     EXPECT_EQ(world->GetCameraValues().controllerHash, static_cast<uint32_t>("CCameraCtrlBattle"_h));
-    EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 0u);  // the old visit's entry is gone
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetRingCount(world->GetGeneralTriggerRunner()),
+              0u);  // the old visit's entry is gone
     EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
     EXPECT_TRUE(world->GetTimers().IsCreated());
 }
@@ -967,7 +974,7 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
 
     ASSERT_TRUE(npcs->RequestNpcFileLoad("common/res/map/none/missing.cfg.bin", 0x77, 0, 1, 0, false));
     ASSERT_TRUE(npcs->RequestNpcFileLoad("common/res/map/none/missing.cfg.bin", 0x77, 0, 1, 0, false));
-    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
     for (int i = 0; i < 120 && npcs->IsLoading(); ++i) Frames(1);
     EXPECT_FALSE(npcs->IsLoading());
     EXPECT_EQ(npcs->FindNpcData(0x77), nullptr);
@@ -976,7 +983,7 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     // village group's cell); the field waits until they are done (here: not there).
     npcs->SetupMapNpcs(false);
     EXPECT_TRUE(npcs->IsNpcReloadPending());
-    ASSERT_EQ(npcs->GetLoads().GetCount(), 3u);
+    ASSERT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 3u);
     const vesk::FIL_LOAD_HDL* guide = npcs->FindFileLoadHandle("NPC_GUIDE"_h);
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->characterId, static_cast<uint32_t>("CHARA_GUIDE"_h));
@@ -1319,7 +1326,7 @@ TEST_F(FieldFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitchesIt
     ASSERT_NE(world, nullptr);
     EXPECT_TRUE(vesk::IsMenuScreenOpen("cursor_menu"_h));
     EXPECT_TRUE(vesk::IsMenuScreenOpen("rpg_info_window"_h));  // created at start by its table row
-    auto applied = vesk::GetMapInstanceOverrides().GetAppliedCallback();
+    auto applied = vesk::MapInstanceOverridesPeek::GetAppliedCallback(vesk::GetMapInstanceOverrides());
     ASSERT_NE(applied, nullptr);
     vesk::MapObject* leader = vesk::FindControlledMember(*world);
     ASSERT_NE(leader, nullptr);
@@ -1346,7 +1353,9 @@ TEST_F(FieldFrames, TheReadyFieldHandsOverItsLeadersCollisionAndHidingSwitchesIt
     EXPECT_TRUE(models.IsDrawGroupShown(4));
     EXPECT_EQ(world->CharaDisplayFlags() & 3, 3);
     for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i)
-        EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask()) << i;
+        EXPECT_EQ(vesk::SceneRpgPeek::GetSteps(*field)[i].GetPhaseMask(),
+                  vesk::SceneRpgPeek::GetSteps(*field)[i].GetRegisteredPhaseMask())
+            << i;
     Frames(2);
     // The light step puts the pipeline's light probe where the player stands.
     const vesk::MapObject* player = world->GetMapObjects().FindMapObjectByHandle(world->GetPlayerHandle());

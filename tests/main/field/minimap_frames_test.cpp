@@ -8,25 +8,26 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/anime/ref_loop_anime.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
-#include "engine/model/anime/ref_loop_anime.h"
 #include "game/data/maps/map_config.h"
-#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/field/npc/npc_controller.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/map/menu_map.h"
 #include "game/menu/map/menu_minimap.h"
 #include "game/menu/windows/rpg_info_window.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_config_set.h"
 #include "game/world/map/map_layout_set.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/system/seam.h"
 #include "tests/main/field/field_frames.h"
+#include "tests/support/peek/game/menu/map/menu_minimap_peek.h"
 
 namespace varo::test {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     ASSERT_NE(minimap, nullptr);
     const vesk::MAP_DATA_INFO* record = vesk::FindMapConfigData(world->GetWorldMapId());
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(minimap->GetMapKey(), world->GetWorldMapId());
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetMapKey(*minimap), world->GetWorldMapId());
     EXPECT_FLOAT_EQ(minimap->m_fMapScale, record->minimapScale);
     EXPECT_FLOAT_EQ(minimap->m_fMapPixelMag, record->mapScale);
     EXPECT_EQ(minimap->GetRenderTarget().width, 272);
@@ -78,7 +79,7 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     const vesk::MinimapFloorInfo* upper = layout->config->minimap.FindMinimapFloorInfo(1);
     ASSERT_NE(upper, nullptr);
     EXPECT_TRUE(upper->hasOverride);
-    EXPECT_EQ(minimap->GetFloor(), 0u);
+    EXPECT_EQ(vesk::MenuMinimapPeek::GetFloor(*minimap), 0u);
 
     // The plate's material follows the view: the zoom as its scale.
     gmdCObjModel* model = GetObjectModel(minimap->GetObject());
@@ -119,7 +120,8 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     // drawer of the test's own.
     vesk::MapGimmickIconList& gimmicks = vesk::GetMapGimmickManager().icons;
     ASSERT_TRUE(gimmicks.IsCreated());
-    for (const uint32_t layer : {minimap->GetFloor(), minimap->GetFloor() + 1}) {
+    for (const uint32_t layer :
+         {vesk::MenuMinimapPeek::GetFloor(*minimap), vesk::MenuMinimapPeek::GetFloor(*minimap) + 1}) {
         vesk::MAP_GIMMICK_ICON icon;
         icon.id = 0x7E570000u + layer;
         icon.iconType = "mm_signpost"_h;
@@ -148,7 +150,9 @@ TEST_F(MinimapFrames, TheFieldsMapRunsOnTheInfoWindowsMinimap) {
     EXPECT_EQ(signposts, 2u) << "the area's and the gimmick's of this floor";
     EXPECT_EQ(turned, 1u);
     minimap->m_bNorthLock = false;
-    for (const uint32_t layer : {minimap->GetFloor(), minimap->GetFloor() + 1}) vesk::RemoveMapGimmickIcon(0x7E570000u + layer);
+    for (const uint32_t layer :
+         {vesk::MenuMinimapPeek::GetFloor(*minimap), vesk::MenuMinimapPeek::GetFloor(*minimap) + 1})
+        vesk::RemoveMapGimmickIcon(0x7E570000u + layer);
 }
 
 // A hidden minimap is not stepped: a one-shot marker filed while the minimap's object is not

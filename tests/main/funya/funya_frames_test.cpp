@@ -14,36 +14,37 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property/param_value.h"
-#include "game/battle/fighters/battle_chara_data.h"
-#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/hits/btl_damage.h"
 #include "game/battle/hits/btl_hit_info.h"
+#include "game/command/sequence/seq_command_handlers.h"
 #include "game/data/battle/battle_global_param.h"
-#include "game/funya/funya_bursts.h"
-#include "game/data/game_data_root.h"
 #include "game/data/chara/easy_action.h"
-#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/data/game_data_root.h"
 #include "game/data/maps/map_config.h"
+#include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/event/event_controller.h"
 #include "game/field/behavior/behavior_world.h"
 #include "game/field/motion/chara_mot_event_handlers.h"
+#include "game/field/party/field_party_dress.h"
+#include "game/funya/funya_bursts.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party/party_status.h"
+#include "game/scene/field/field_state_machine.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/command/sequence/seq_command_handlers.h"
-#include "game/event/event_controller.h"
-#include "game/field/party/field_party_dress.h"
-#include "game/scene/field/field_state_machine.h"
 #include "game/world/scene_state_trg.h"
-#include "tests/main/event_play_on.h"
 #include "tests/game/event/seq_command_harness.h"
+#include "tests/main/event_play_on.h"
 #include "tests/support/party_member_loan.h"
+#include "tests/support/peek/game/funya/funya_chara_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -102,9 +103,9 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
         characters[i] = object->handle;
     }
     // The field's funya step runs the characters' frame once a frame.
-    const uint8_t phase = funya->GetCharaManager().GetFramePhase();
+    const uint8_t phase = vesk::FunyaCharaManagerPeek::GetFramePhase(funya->GetCharaManager());
     Frames(3);
-    EXPECT_EQ(funya->GetCharaManager().GetFramePhase(), (phase + 3) & 3);
+    EXPECT_EQ(vesk::FunyaCharaManagerPeek::GetFramePhase(funya->GetCharaManager()), (phase + 3) & 3);
     // Each character's easy-action player plays the base motion of the frame's move mode; a hold
     // put on the list lasts one frame.
     {

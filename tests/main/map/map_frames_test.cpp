@@ -21,22 +21,22 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
-#include "engine/model/model_component.h"
 #include "engine/model/anime/play_anime.h"
+#include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
-#include "engine/object/property/custom_param.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/property/property_class_data.h"
 #include "engine/object/property/property_file.h"
 #include "engine/object/search_list.h"
@@ -47,13 +47,13 @@
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/app/main_component.h"
-#include "game/battle/enemies/drop_items.h"
-#include "game/camera/camera_ctrl_table.h"
-#include "game/battle/battle_manager.h"
 #include "game/battle/ai/btl_ai_config_list.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/bullets/cmd_eff_instance.h"
+#include "game/battle/enemies/drop_items.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/camera_ctrl_shake.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/movement/move_points.h"
 #include "game/command/battle/lua_command_battle.h"
@@ -61,42 +61,41 @@
 #include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/battle/encount_config.h"
 #include "game/data/events/event_data_config.h"
-#include "game/data/maps/func_point_config.h"
-#include "game/data/items/item_config.h"
-#include "game/data/game_data_root.h"
-#include "game/data/maps/map_area_path_config.h"
-#include "game/data/maps/map_config.h"
 #include "game/data/events/npc_talk_config.h"
 #include "game/data/events/phase_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/items/item_config.h"
 #include "game/data/items/quest_config.h"
+#include "game/data/maps/func_point_config.h"
+#include "game/data/maps/map_area_path_config.h"
+#include "game/data/maps/map_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
+#include "game/event/event_controller.h"
 #include "game/field/behavior/behavior_world.h"
 #include "game/field/hud/field_hud.h"
+#include "game/field/hud/world_minimap.h"
 #include "game/field/map_data.h"
 #include "game/field/npc/npc_controller.h"
 #include "game/field/world_camera.h"
-#include "game/field/hud/world_minimap.h"
-#include "game/map/gimmicks/gimmick_effects.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "game/map/arrangement/map_arrangement.h"
-#include "game/map/map_controller.h"
-#include "game/map/gimmicks/map_gimmick_manager.h"
-#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/map/arrangement/map_instance_overrides.h"
 #include "game/map/arrangement/map_layout_registry.h"
 #include "game/map/arrangement/map_object_properties.h"
-#include "game/map/lights/map_point_light_fade.h"
-#include "game/map/map_refresh.h"
-#include "game/map/map_effect_points.h"
-#include "game/map/map_sound_regions.h"
-#include "game/event/event_controller.h"
-#include "tests/main/event_play_on.h"
-#include "game/map/map_wind_manager.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/gimmicks/gimmick_effects.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/map/gimmicks/tbox_open.h"
 #include "game/map/gimmicks/tbox_setup.h"
+#include "game/map/lights/map_point_light_fade.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_effect_points.h"
+#include "game/map/map_refresh.h"
+#include "game/map/map_sound_regions.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/world_services.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/kingdom/kingdom_presentations.h"
@@ -117,28 +116,40 @@
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/map/check_areas.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map/check_areas.h"
 #include "game/world/map/layout_records.h"
 #include "game/world/map/map_col_meshes.h"
 #include "game/world/map/map_entry_table.h"
-#include "game/world/objects/map_object.h"
-#include "game/world/objects/map_object_manager.h"
-#include "game/world/objects/map_object_tables.h"
 #include "game/world/map/map_queries.h"
 #include "game/world/map/map_zones.h"
 #include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/physics/physics_query.h"
 #include "platform/physics/physics_scene.h"
+#include "tests/main/event_play_on.h"
+#include "tests/main/map/map_frames.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/item_table_loan.h"
+#include "tests/support/peek/engine/effect/effect_obj_component_peek.h"
+#include "tests/support/peek/engine/file/res_data_peek.h"
+#include "tests/support/peek/game/battle/ai/btl_ai_config_list_peek.h"
+#include "tests/support/peek/game/battle/enemies/drop_items_peek.h"
+#include "tests/support/peek/game/light/sky_sphere_peek.h"
+#include "tests/support/peek/game/map/arrangement/map_instance_overrides_peek.h"
+#include "tests/support/peek/game/menu/windows/menu_loading_screen_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/peek/game/world/map/block_light_set_peek.h"
+#include "tests/support/peek/game/world/navi/navi_mesh_manager_peek.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tools/cfgwriter/writer.h"
-#include "tests/main/map/map_frames.h"
 
 namespace varo {
 namespace {
@@ -177,10 +188,10 @@ TEST_F(MapFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheC
     for (int i = 0; i < 120 && zones.zoneKey != near->zoneKey; ++i) Frames(1);
     EXPECT_EQ(zones.zoneKey, near->zoneKey);
     EXPECT_EQ(zones.lightBlock, near->index);
-    EXPECT_TRUE(zones.blockLights.IsApplied());
+    EXPECT_TRUE(vesk::BlockLightSetPeek::IsApplied(zones.blockLights));
 
     zones.lightFollow = 1;
-    EXPECT_FALSE(zones.sky.IsSnapRequested());
+    EXPECT_FALSE(vesk::SkySpherePeek::IsSnapRequested(zones.sky));
     world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(200.0f, 0.0f, 0.0f);
     for (int i = 0; i < 300 && zones.zoneKey != far->zoneKey; ++i) Frames(1);
     EXPECT_EQ(zones.zoneKey, far->zoneKey);
@@ -193,13 +204,13 @@ TEST_F(MapFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheC
     EXPECT_EQ(zones.lightFollow, 0u);  // the switch spent it
     // The switch asked the sky to snap: the request waits for a sky switch to snap, or a switch
     // spent it (the zone's change asks for the sample map's sky again, which then stands shown).
-    if (!zones.sky.IsSnapRequested()) {
+    if (!vesk::SkySpherePeek::IsSnapRequested(zones.sky)) {
         EXPECT_EQ(zones.sky.GetState(), vesk::CSkySphere::kIdle);
         bool shown = false;
         for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) shown = shown || zones.sky.GetWeight(i) == 1.0f;
         EXPECT_TRUE(shown);
     }
-    EXPECT_TRUE(zones.blockLights.IsApplied());
+    EXPECT_TRUE(vesk::BlockLightSetPeek::IsApplied(zones.blockLights));
 
     // A rail on the leader's block: with the rail camera switched off a restart request waits;
     // switched on, the rail camera runs on the block and takes the request.
@@ -252,7 +263,8 @@ TEST_F(MapFrames, TheSampleMapsGroundHoldsWhatFallsOnIt) {
     request.itemId = 3;
     request.position = TVector3(25.0f, 3.0f, -15.0f);
     ASSERT_TRUE(drops->SpawnDropItem(request));
-    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    const vesk::DROP_ITEM_OBJECT* drop =
+        drops->FindDrop(vesk::DropItemManagerPeek::GetSerialCounter(*drops) - 1);
     ASSERT_NE(drop, nullptr);
     for (int i = 0; i < 600 && drop->particle >= 0; ++i) Frames(1);
     EXPECT_EQ(drop->particle, -1);
@@ -325,7 +337,7 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     vesk::EnemyPlacementRecord* const sampleRecords = placements->m_configs.Data();
     const uint32_t sampleCount = placements->m_configs.GetCount();
     const uint8_t sampleSorted = placements->m_configs.m_sorted;
-    const varo::ResDataReleaseFn sampleRelease = placements->GetReleaseCallback();
+    const varo::ResDataReleaseFn sampleRelease = varo::ResDataPeek::GetReleaseCallback(*placements);
     const uint32_t sampleSize = placements->GetDataSize();
     vesk::EncountMember hero[1] = {{static_cast<int32_t>("para_test_hero"_h), 1, 1, 0}};
     vesk::EncountRecord encount[1] = {{hero, 4242, 0, 9, 1, 0, 0, 0, 0}};
@@ -354,7 +366,7 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     } cleared{clear};
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
-    EXPECT_EQ(list->GetMapAiNameCount(), 1u);
+    EXPECT_EQ(vesk::BtlAiConfigListPeek::GetMapAiNameCount(*list), 1u);
     const vesk::VS_BTL_AI_DATA* held = list->Find(settings.GetKey());
     ASSERT_NE(held, nullptr);
     ASSERT_NE(held->table, nullptr);
@@ -372,7 +384,7 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     clear();
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
-    EXPECT_EQ(list->GetMapAiNameCount(), 3u);
+    EXPECT_EQ(vesk::BtlAiConfigListPeek::GetMapAiNameCount(*list), 3u);
     EXPECT_TRUE(list->Contains("ogre"_h));
     EXPECT_TRUE(list->Contains("small_foes"_h));
     ASSERT_TRUE(list->Contains(settings.GetKey()));
@@ -419,7 +431,7 @@ TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOf
     vesk::GetScnStateTrg().ResetSceneRequests();
     vesk::GetScnStateTrg().RequestMapJump(request, true);
     ChangeFieldState(*field, vesk::kFieldStatePreMapJump);
-    EXPECT_TRUE(sound->IsMapChanging());
+    EXPECT_TRUE(vesk::GameSoundManagerPeek::IsMapChanging(*sound));
     bool markedWhileBuilding = false;
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
@@ -427,17 +439,18 @@ TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOf
             vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(work.words[vesk::kMemberObjectHandle]);
             if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
         }
-        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) markedWhileBuilding = sound->IsMapChanging();
+        if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump)
+            markedWhileBuilding = vesk::GameSoundManagerPeek::IsMapChanging(*sound);
         if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapInit) {
-            EXPECT_FALSE(sound->IsMapChanging());
+            EXPECT_FALSE(vesk::GameSoundManagerPeek::IsMapChanging(*sound));
         }
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
     ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_TRUE(markedWhileBuilding);
-    EXPECT_FALSE(sound->IsMapChanging());
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::IsMapChanging(*sound));
     EXPECT_EQ(vesk::FindGimmickEffect("battle_area"_h), nullptr);
-    EXPECT_FLOAT_EQ(vesk::GetNaviMeshManager().GetCostFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(vesk::MapNaviMeshManagerPeek::GetCostFactor(vesk::GetNaviMeshManager()), 0.5f);
     EXPECT_FALSE(offset->IsPlaying());
     EXPECT_EQ(kept.GetRefCount(), 0u);
     varo::CSaveRes::RemoveGroup("MapJumpToBattleMap"_h);
@@ -626,7 +639,7 @@ TEST_F(MapFrames, AMapJumpDropsTheMapsOverridesMeshesAndRouteRequests) {
     vesk::MapInstanceOverrides& overrides = vesk::GetMapInstanceOverrides();
     ASSERT_TRUE(overrides.GetCollisions().IsCreated());
     ASSERT_TRUE(overrides.GetMeshes().IsCreated());
-    ASSERT_NE(vesk::GetMapHidePoints().GetPoints(), nullptr);
+    ASSERT_NE(vesk::MapHidePointsPeek::GetPoints(vesk::GetMapHidePoints()), nullptr);
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
 
@@ -802,10 +815,10 @@ TEST_F(MapFrames, ACompassGuidesParticlesFadeInWithTheSquareOfItsAlpha) {
     floor->baseGuide.active = 1;
     floor->baseGuide.effectHandle = node->GetSearchHandle();
     effect->SetParticleAlpha(-1.0f);  // so that the frames' write shows
-    for (int i = 0; i < 30 && effect->GetParticleAlpha() < 0.0f; ++i) Frames(1);
+    for (int i = 0; i < 30 && varo::EffectObjComponentPeek::GetParticleAlpha(*effect) < 0.0f; ++i) Frames(1);
     const float alpha = effect->GetAlpha();
     EXPECT_GT(alpha, 0.0f);  // a long frame may reach the end of the fade at once
-    EXPECT_FLOAT_EQ(effect->GetParticleAlpha(), alpha * alpha);
+    EXPECT_FLOAT_EQ(varo::EffectObjComponentPeek::GetParticleAlpha(*effect), alpha * alpha);
 
     floor->baseGuide = vesk::GuideEffectSlot{};
     CObject::Delete(node);
@@ -1067,7 +1080,7 @@ TEST_F(MapFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePart
     battle->encounterEnded = 0;
 
     ASSERT_TRUE(StartSampleMapJump(*field));
-    EXPECT_TRUE(sound->HasBattleMark());  // the old map still stands
+    EXPECT_TRUE(vesk::GameSoundManagerPeek::HasBattleMark(*sound));  // the old map still stands
     bool markClearWhileBuilding = false;
     bool slotsMarkedBeforeBuilt = false;
     for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
@@ -1076,7 +1089,7 @@ TEST_F(MapFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePart
             if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
         }
         if (field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMapJump) {
-            markClearWhileBuilding = !sound->HasBattleMark();
+            markClearWhileBuilding = !vesk::GameSoundManagerPeek::HasBattleMark(*sound);
             if (vesk::GetScnStateTrg().m_mapJump.state != vesk::kRequestDone)
                 slotsMarkedBeforeBuilt = slotsMarkedBeforeBuilt || battle->GetChara(member)->cmdSlotMarks[0] != 0;
         }
@@ -1084,7 +1097,7 @@ TEST_F(MapFrames, AMapJumpResetsTheSoundsMapStateEndsTheEncounterAndMarksThePart
     }
     ASSERT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_TRUE(markClearWhileBuilding);
-    EXPECT_FALSE(sound->HasBattleMark());
+    EXPECT_FALSE(vesk::GameSoundManagerPeek::HasBattleMark(*sound));
     EXPECT_EQ(battle->encounterEnded, 1);
     EXPECT_FALSE(slotsMarkedBeforeBuilt);
     ASSERT_NE(battle->GetChara(member), nullptr);
@@ -1363,22 +1376,22 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
     ASSERT_TRUE(StartSampleMapJump(*field));
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStatePreMapJump);
     EXPECT_EQ(member->modelHidden, 0);  // not before the map is left
-    EXPECT_FALSE(loading->IsCaptionAllowed());
+    EXPECT_FALSE(vesk::MenuLoadingPeek::IsCaptionAllowed(*loading));
 
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStatePreMapJump; ++i) Frames(1);
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapJump);
     member = world->GetMapObjects().FindMapObjectByHandle(memberHandle);
     ASSERT_NE(member, nullptr);
     EXPECT_EQ(member->modelHidden, 1);
-    EXPECT_TRUE(loading->IsCaptionAllowed());
+    EXPECT_TRUE(vesk::MenuLoadingPeek::IsCaptionAllowed(*loading));
     EXPECT_EQ(loading->m_visible, 1);
-    EXPECT_EQ(runner.GetNpcGroup(), 0x1234);  // not before the map is built
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetNpcGroup(runner), 0x1234);  // not before the map is built
 
     const std::vector<uint8_t> rest = RunFieldStates(*field);
     EXPECT_EQ(rest.back(), vesk::kFieldStateMoveMain);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(npcs, nullptr);
-    EXPECT_EQ(runner.GetNpcGroup(), npcs->GetSafeAreaGroup());
+    EXPECT_EQ(vesk::TriggerScriptRunnerPeek::GetNpcGroup(runner), npcs->GetSafeAreaGroup());
     EXPECT_EQ(loading->m_visible, 0);  // the map jump's leave hid it again
     for (uint32_t slot = 0; slot < vesk::kFieldPartySlotCount; ++slot) {
         if (const vesk::MapObject* shown =

@@ -19,21 +19,21 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
-#include "engine/model/model_component.h"
 #include "engine/model/anime/play_anime.h"
+#include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
-#include "engine/object/property/custom_param.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/property/custom_param.h"
 #include "engine/object/property/property_class_data.h"
 #include "engine/object/property/property_file.h"
 #include "engine/object/search_list.h"
@@ -42,12 +42,12 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/camera/camera_ctrl_table.h"
-#include "game/battle/battle_manager.h"
 #include "game/battle/ai/btl_ai_config_list.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/bullets/cmd_eff_instance.h"
 #include "game/camera/camera_ctrl_offset.h"
 #include "game/camera/camera_ctrl_shake.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/mapobject/map_object_build.h"
@@ -57,43 +57,43 @@
 #include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/battle/encount_config.h"
 #include "game/data/events/event_data_config.h"
-#include "game/data/maps/func_point_config.h"
-#include "game/data/items/item_config.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/data/events/phase_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/items/item_config.h"
+#include "game/data/items/quest_config.h"
+#include "game/data/maps/func_point_config.h"
 #include "game/data/maps/map_area_path_config.h"
 #include "game/data/maps/map_config.h"
 #include "game/data/maps/map_point_light_config.h"
-#include "game/data/events/npc_talk_config.h"
-#include "game/data/events/phase_config.h"
-#include "game/data/items/quest_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/field/behavior/behavior_world.h"
 #include "game/field/hud/field_hud.h"
+#include "game/field/hud/world_minimap.h"
 #include "game/field/map_data.h"
 #include "game/field/npc/npc_controller.h"
 #include "game/field/world_camera.h"
-#include "game/field/hud/world_minimap.h"
-#include "game/map/gimmicks/gimmick_effects.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "game/map/arrangement/map_arrangement.h"
-#include "game/map/map_controller.h"
-#include "game/map/gimmicks/map_gimmick_manager.h"
-#include "game/menu/windows/rpg_info_window.h"
-#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/map/arrangement/map_instance_overrides.h"
 #include "game/map/arrangement/map_object_properties.h"
-#include "game/map/lights/map_point_light_fade.h"
-#include "game/map/map_refresh.h"
-#include "game/map/map_wind_manager.h"
 #include "game/map/dungeon/random_dungeon_state.h"
+#include "game/map/gimmicks/gimmick_effects.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
+#include "game/map/gimmicks/map_gimmick_ref.h"
 #include "game/map/gimmicks/tbox_open.h"
 #include "game/map/gimmicks/tbox_setup.h"
+#include "game/map/lights/map_point_light_fade.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_refresh.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/world_services.h"
 #include "game/menu/hud/field_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/windows/menu_loading_screen.h"
+#include "game/menu/windows/rpg_info_window.h"
 #include "game/menu/windows/talk_icon_menu.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/item_grants.h"
@@ -109,23 +109,25 @@
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/view_mode_table.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/map/check_areas.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map/check_areas.h"
 #include "game/world/map/layout_records.h"
 #include "game/world/map/map_col_meshes.h"
 #include "game/world/map/map_config_set.h"
 #include "game/world/map/map_entry_table.h"
-#include "game/world/objects/map_object.h"
-#include "game/world/objects/map_object_manager.h"
-#include "game/world/objects/map_object_tables.h"
 #include "game/world/map/map_queries.h"
 #include "game/world/map/map_zones.h"
 #include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/hero_ai_settings.h"
+#include "tests/support/peek/game/effect/game_effect_manager_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -308,9 +310,9 @@ TEST_F(MapGimmickScriptFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsW
     EXPECT_EQ(effect->GetStage(0).motionHash, "fx_in"_h);
     EXPECT_EQ(effect->GetStage(2).motionHash, "fx_out"_h);
     vesk::CEffectManager& effects = vesk::GetEffectManager();
-    const uint32_t waiting = effects.GetWaitPlayList().GetCount();
+    const uint32_t waiting = vesk::EffectManagerPeek::GetWaitPlayList(effects).GetCount();
     call("GimRegistWaitPlayEff", h);
-    EXPECT_EQ(effects.GetWaitPlayList().GetCount(), waiting + 1);
+    EXPECT_EQ(vesk::EffectManagerPeek::GetWaitPlayList(effects).GetCount(), waiting + 1);
     EXPECT_TRUE(effects.IsWaitPlayBusy());  // its model is not ready yet
     call("GimDeleteEffect", h);
     Frames(1);
@@ -325,11 +327,11 @@ TEST_F(MapGimmickScriptFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsW
     const uint32_t plays = sounds->GetPlayCount();
     call("GimPlaySE", ", 'frames_chime', 1, 2, 3");
     ASSERT_EQ(sounds->GetPlayCount(), plays + 1);
-    EXPECT_EQ(sounds->GetLastPlay().soundId, "frames_chime"_h);
-    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).soundId, "frames_chime"_h);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).params.pointCount, 1u);
     EXPECT_EQ(sounds->GetLastPoint(0).position.z, 3.0f);
     call("GimPlaySE", ", 'frames_chime', 1, 2");
-    EXPECT_EQ(sounds->GetLastPlay().params.pointCount, 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).params.pointCount, 0u);
     lua_close(L);
     effects.ClearWaitPlay();
 }

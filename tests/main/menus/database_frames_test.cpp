@@ -13,17 +13,17 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
+#include "game/data/chara/chara_skill_learn.h"
+#include "game/menu/books/menu_leaf_book_news_view.h"
+#include "game/menu/books/menu_leaf_book_view.h"
+#include "game/menu/books/menu_pictorial_books.h"
+#include "game/menu/books/menu_special_monster_view.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/menu_dodiv_views.h"
+#include "game/menu/main/menu_play_data_view.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/books/menu_pictorial_books.h"
-#include "game/menu/books/menu_leaf_book_news_view.h"
-#include "game/menu/books/menu_leaf_book_view.h"
-#include "game/menu/main/menu_play_data_view.h"
-#include "game/menu/books/menu_special_monster_view.h"
-#include "game/data/chara/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_phase_operations.h"
@@ -34,6 +34,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/game/menu/books/menu_special_monster_view_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -405,7 +406,7 @@ TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
                              "the special monsters listed", 400));
         const vesk::CMenuSpecialMonsterView& view = *monsters();
         EXPECT_EQ(view.GetKnownCount(), 2u);
-        EXPECT_EQ(view.GetCompletedCount(), 1u);
+        EXPECT_EQ(vesk::MenuSpecialMonsterViewPeek::GetCompletedCount(view), 1u);
         ASSERT_NE(view.GetEntry(0), nullptr);
         EXPECT_EQ(view.GetEntry(0)->number, 1) << "sorted by number: the slime first";
         EXPECT_EQ(view.GetEntry(0)->completed, 1);
@@ -417,7 +418,8 @@ TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
         EXPECT_EQ(LayerText("special_monster_list_head"_h, 0, "_text_count02"), "2");
         EXPECT_EQ(LayerText("special_monster_reward_list_item"_h, 0, "_text_count"), "1");
         EXPECT_EQ(LayerText("special_monster_list_info_2"_h, 0, "_text_item_count00"), "1") << "one more to the potions";
-        EXPECT_NE(view.GetCompletedDigits().quadIds, nullptr) << "the completed count's digits";
+        EXPECT_NE(vesk::MenuSpecialMonsterViewPeek::GetCompletedDigits(view).quadIds, nullptr)
+            << "the completed count's digits";
         ASSERT_TRUE(RunUntil([&] { return LayerText("special_monster_list_info_1"_h, 0, "_text_id") == "01"; },
                              "the detail of the monster under the cursor"));
         EXPECT_EQ(LayerText("special_monster_list_info_1"_h, 0, "_text_witness"), "Seen on the road by the village.");

@@ -17,6 +17,7 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/items/inventory_status.h"
 #include "game/save/play_data.h"
+#include "tests/support/peek/game/menu/kingdom/disenchant_list_view_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -83,7 +84,7 @@ TEST_F(DisenchantFrames, ARemovalPaidForClearsItsCurseCountsItAndTheBannerGivesT
     list->OnConfirmAnswer(0);  // yes
     EXPECT_FALSE(vesk::GetEquipmentRecordOfHandle(sword)->status.bCurce) << "the curse of the piece paid for";
     EXPECT_EQ(play->m_Permanent.m_dispelNum, removed + 1);
-    EXPECT_EQ(list->GetPaidHandle().value, 0u);
+    EXPECT_EQ(vesk::MenuDisenchantListViewPeek::GetPaidHandle(*list).value, 0u);
     constexpr uint8_t kBanner = 11;
     ASSERT_TRUE(RunUntil([] { return vesk::IsKingdomTelopOpen(kBanner); }, "the curse-removed banner"));
     EXPECT_FALSE(list->IsInputEnabled()) << "the banner holds the list";

@@ -4,18 +4,18 @@
 
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/seq/seq_context.h"
 #include "engine/foundation/seq/seq_program.h"
 #include "engine/foundation/seq/seq_value.h"
-#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/sequence/seq_command_handlers.h"
 #include "game/command/sequence/seq_command_tables.h"
 #include "game/data/data_groups.h"
-#include "game/menu/menu_access.h"
-#include "game/menu/kingdom/kingdom_presentations.h"
 #include "game/menu/kingdom/kingdom_list_views.h"
+#include "game/menu/kingdom/kingdom_presentations.h"
 #include "game/menu/kingdom/menu_kingdom.h"
+#include "game/menu/menu_access.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
@@ -24,6 +24,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/kingdom_presentation_peek.h"
+#include "tests/support/peek/game/menu/kingdom/menu_kingdom_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -147,19 +148,25 @@ TEST_F(KingdomModeFrames, MoneyAndInformationFlyIntoTheirPanelsWhichThenRefresh)
     const int64_t main0 = TopScriptNumber(*screen, "g_main_info_updates");
 
     screen->SetReqMoney(500);
-    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubMoneyEffect; }, "the money's flight", 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return vesk::MenuKingdomPeek::GetSubState(*screen) == vesk::kKingdomSubMoneyEffect; },
+                 "the money's flight", 10));
     EXPECT_TRUE(screen->IsBusy());
-    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubNone; }, "the money's flight over", 200));
+    ASSERT_TRUE(RunUntil([&] { return vesk::MenuKingdomPeek::GetSubState(*screen) == vesk::kKingdomSubNone; },
+                         "the money's flight over", 200));
     EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_updates"), money0 + 1);
     EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_panel"), static_cast<int64_t>("kingdom_menu_info_money"_h));
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0);
 
     screen->SetReqMainInfo(1);
-    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubMainInfoEffect; }, "the information's flight", 10));
+    ASSERT_TRUE(RunUntil(
+        [&] { return vesk::MenuKingdomPeek::GetSubState(*screen) == vesk::kKingdomSubMainInfoEffect; },
+        "the information's flight", 10));
     Frames(1);
     EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_updates"), money0 + 2);
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0);
-    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubNone; }, "the information's flight over", 200));
+    ASSERT_TRUE(RunUntil([&] { return vesk::MenuKingdomPeek::GetSubState(*screen) == vesk::kKingdomSubNone; },
+                         "the information's flight over", 200));
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0 + 1);
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_panel"), static_cast<int64_t>("kingdom_menu_info_main"_h));
     EXPECT_EQ(vesk::KingdomPresentationPeek::Of(*screen).effect, 0u);
@@ -203,7 +210,7 @@ TEST_F(KingdomModeFrames, TheBuildCommandRunsItsPresentationsInTheirOrder) {
     std::vector<int8_t> seen;
     const bool done = RunUntil(
         [&] {
-            const int8_t sub = screen->GetSubState();
+            const int8_t sub = vesk::MenuKingdomPeek::GetSubState(*screen);
             if (sub != vesk::kKingdomSubNone && (seen.empty() || seen.back() != sub)) seen.push_back(sub);
             const vesk::KingdomRequests& r = screen->GetRequests();
             return !seen.empty() && sub == vesk::kKingdomSubNone && r.focus == 0 && r.construct == 0 && r.mainInfo == 0;

@@ -14,16 +14,17 @@
 #include "game/data/data_groups.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/kingdom/kingdom_list_views.h"
-#include "game/menu/menu_access.h"
-#include "game/menu/windows/menu_general_window.h"
-#include "game/menu/menu_icon_swap.h"
 #include "game/menu/kingdom/menu_kingdom.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/kingdom/kingdom_status.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/game/menu/kingdom/kingdom_list_views_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -206,7 +207,8 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         ASSERT_TRUE(RunUntil([&] { return list.GetSelectedResident() == residentHandle; }, "the smith again", 200));
         Frames(10);
         EXPECT_FALSE(NewMarkShown(1)) << "the smith's row, seen";
-        EXPECT_EQ(list.GetAvailableKeyCount(), 7u) << "no building selected: the resident keys";
+        EXPECT_EQ(vesk::MenuKingdomPeopleListViewPeek::GetAvailableKeyCount(list), 7u)
+            << "no building selected: the resident keys";
 
         // The sort key's function: the sort window opens on the window screen with the seven keys
         // of a list without a building; down and decide take the second (the name order).
@@ -257,7 +259,8 @@ TEST_F(KingdomPeopleFrames, WithABuildingSelectedThePeopleListOpensInItsContext)
         vesk::CMenuKingdom* screen = OpenPeopleList(lab);
         ASSERT_NE(screen, nullptr);
         vesk::CMenuKingdomPeopleListView& list = *List();
-        EXPECT_EQ(list.GetAvailableKeyCount(), 3u) << "a building of kind 2: its three keys";
+        EXPECT_EQ(vesk::MenuKingdomPeopleListViewPeek::GetAvailableKeyCount(list), 3u)
+            << "a building of kind 2: its three keys";
         EXPECT_EQ(list.GetSortIndex(), 2) << "and its default key";
         EXPECT_EQ(list.GetWorkValue(residentHandle), 20u) << "the technology value of the smith's rank";
         kingdom.SetSelectedBuilding(CHandle{});

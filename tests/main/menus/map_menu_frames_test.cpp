@@ -14,8 +14,8 @@
 
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
@@ -35,27 +35,30 @@
 #include "game/data/menus/menu_tables.h"
 #include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/menu/hud/field_hud_menus.h"
-#include "game/menu/main/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/main/inventory_view.h"
+#include "game/menu/map/menu_map.h"
+#include "game/menu/map/menu_map_ctrl.h"
+#include "game/menu/map/menu_map_hide_property.h"
+#include "game/menu/map/menu_map_list_view.h"
+#include "game/menu/map/menu_minimap.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
-#include "game/menu/map/menu_map.h"
-#include "game/menu/map/menu_map_hide_property.h"
-#include "game/menu/map/menu_minimap.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/windows/rpg_info_window.h"
+#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map/map_queries.h"
-#include "game/save/game_data_container.h"
-#include "game/menu/map/menu_map_ctrl.h"
-#include "game/menu/map/menu_map_list_view.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
-#include "game/world/scene_state_trg.h"
 #include "game/world/party/ride_records.h"
+#include "game/world/scene_state_trg.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/engine/menu/menu_icon_draw_peek.h"
+#include "tests/support/peek/game/menu/map/menu_map_ctrl_peek.h"
+#include "tests/support/peek/game/menu/map/menu_map_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -78,7 +81,7 @@ public:
         CDeviceUnit* unit = GetCurrentDeviceUnit();
         if (unit == nullptr) return;
         const RenderTarget* main = unit->GetDisplayTarget(kRT_Main);
-        const auto* icon = m_drawer != nullptr ? m_drawer->GetQueuedRecord() : nullptr;
+        const auto* icon = m_drawer != nullptr ? varo::MenuIconDrawPeek::GetQueuedRecord(*m_drawer) : nullptr;
         m_postChainEnd = m_iconNode = -1;
         m_modelsBeforePost = m_modelsAfterPost = 0;
         int32_t i = 0;
@@ -138,14 +141,14 @@ protected:
         Frames(1);
         plat::input::SetKeyDown(0x01, true);
         Frames(2);
-        EXPECT_TRUE(ctrl.IsDragging());
+        EXPECT_TRUE(vesk::MenuMapCtrlPeek::IsDragging(ctrl));
         const float scrollX = map.m_scrollX;
         plat::input::SetCursorScreenPos(300, 300);
         Frames(2);
         EXPECT_NE(map.m_scrollX, scrollX) << "the drag moved the map";
         plat::input::SetKeyDown(0x01, false);
         Frames(2);
-        EXPECT_FALSE(ctrl.IsDragging());
+        EXPECT_FALSE(vesk::MenuMapCtrlPeek::IsDragging(ctrl));
         plat::input::SetCursorScreenPos(0, 0);
     }
     // A general window's question is on screen.
@@ -368,7 +371,7 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
         "the question shown", 300));
     EXPECT_EQ(ctrl->FindTargetMap(), nullptr);
     press(true);
-    EXPECT_FALSE(ctrl->IsDragging());
+    EXPECT_FALSE(vesk::MenuMapCtrlPeek::IsDragging(*ctrl));
     press(false);
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
                                                         "CMD_ENTER"_h));
@@ -777,7 +780,8 @@ TEST_F(MapMenuFrames, TheTeleportMapsPictureGoesIntoItsImageAndComesOutWhenItClo
     const test::MainMenuKeys keys;
     vesk::CMenuMap* map = OpenRunningTeleSpotMap();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
+    ASSERT_TRUE(
+        RunUntil([map] { return vesk::MenuMapPeek::IsMapTextureOnImage(*map); }, "the picture on the image"));
     uint32_t entry = 0;
     const CResTexture* picture = DrawnPicture("map_telespot_image"_h, &entry);
     ASSERT_NE(picture, nullptr);
@@ -830,7 +834,7 @@ TEST_F(MapMenuFrames, EachMapClosesOverItsPicturesCloseMotionAndThenTheScreenGoe
                 } else if (closingFrames != 0 && state(*m) == vesk::CMenuMap::kStateIdle) {
                     ++idleAfterClosing;
                     EXPECT_TRUE(image->IsAnimationEnd(0, 2, "Default"_h));
-                    EXPECT_FALSE(m->IsMapTextureOnImage()) << "the picture let go";
+                    EXPECT_FALSE(vesk::MenuMapPeek::IsMapTextureOnImage(*m)) << "the picture let go";
                 }
                 return false;
             },
@@ -906,7 +910,8 @@ TEST_F(MapMenuFrames, TheCurrentMapsOwnPictureGoesOntoTheMapViewsImage) {
         const test::MainMenuKeys keys;
         vesk::CMenuMap* map = OpenRunningMapScreen();
         ASSERT_NE(map, nullptr);
-        ASSERT_TRUE(RunUntil([map] { return map->IsMapTextureOnImage(); }, "the picture on the image"));
+        ASSERT_TRUE(RunUntil([map] { return vesk::MenuMapPeek::IsMapTextureOnImage(*map); },
+                             "the picture on the image"));
         const bool upper = map->m_shownFloor == 1;
         const std::string entryName = vesk::SelectMapViewTextureNames(folder.c_str(), map->m_shownFloor, 0, 1, 1).entryName;
         for (uint32_t frame = 0; frame < 3; ++frame) {
@@ -1009,9 +1014,10 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     // render queued the layer's draw with the icons the view collected (the player's at least).
     EXPECT_TRUE(drawer->IsReady());
     EXPECT_EQ(drawer->m_drawPriority, map->m_currMapIconDrawPriority);
-    const MENU_ICON_DRAW_RECORD* queued = drawer->GetQueuedRecord();
+    const MENU_ICON_DRAW_RECORD* queued = varo::MenuIconDrawPeek::GetQueuedRecord(*drawer);
     ASSERT_NE(queued, nullptr) << "no icon draw queued";
-    EXPECT_LE(GetFrameCounter() - drawer->GetQueuedFrame(), 1u) << "queued in the last frame";
+    EXPECT_LE(GetFrameCounter() - varo::MenuIconDrawPeek::GetQueuedFrame(*drawer), 1u)
+        << "queued in the last frame";
     EXPECT_GE(queued->count, 1u);
     EXPECT_EQ(drawer->GetIconCount(), 0u) << "the queued draw took the icons";
 
@@ -1030,8 +1036,8 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     CResTexture* const kept = model->GetTexture();
     model->SetTexture(&pack);
     EXPECT_TRUE(map->SetupImage());
-    const CTextureView* maskA = drawer->GetSetup().textureA;
-    const CTextureView* maskB = drawer->GetSetup().textureB;
+    const CTextureView* maskA = varo::MenuIconDrawPeek::GetSetup(*drawer).textureA;
+    const CTextureView* maskB = varo::MenuIconDrawPeek::GetSetup(*drawer).textureB;
     EXPECT_EQ(maskA, pack.GetTexture(pack.FindTextureIndex("map_bg_msk00"_h)));
     EXPECT_EQ(maskB, pack.GetTexture(pack.FindTextureIndex("chr_msk00"_h)));
     EXPECT_NE(maskA, nullptr);
@@ -1040,8 +1046,8 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     // With its masks the layer draws on the frames: the icons into the pipeline's menu icon
     // target (over the scene's "RT_Main" colour 4), one quad onto the menus' "RT_Post".
     CRenderPipeline& pipeline = GetRenderPipeline();
-    const RenderTarget* iconTarget = drawer->GetSetup().iconTarget;
-    const RenderTarget* outputTarget = drawer->GetSetup().outputTarget;
+    const RenderTarget* iconTarget = varo::MenuIconDrawPeek::GetSetup(*drawer).iconTarget;
+    const RenderTarget* outputTarget = varo::MenuIconDrawPeek::GetSetup(*drawer).outputTarget;
     ASSERT_NE(iconTarget, nullptr);
     ASSERT_NE(outputTarget, nullptr);
     EXPECT_EQ(iconTarget, pipeline.GetMenuTarget(CRenderPipeline::kMenuTargetIcons));
@@ -1053,14 +1059,15 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_EQ(iconTarget->width, unit->GetDisplayTarget(kRT_Main)->width);
     // Its two shaders over their vertex layouts, and a uniform buffer of its own; each set-up
     // fills the other buffer of the pair.
-    EXPECT_NE(drawer->GetIconProgram(), 0);
-    EXPECT_NE(drawer->GetCompositeProgram(), 0);
-    EXPECT_NE(drawer->GetIconProgram(), drawer->GetCompositeProgram());
-    const CUniformBlock* uniform = drawer->GetCurrentUniform();
+    EXPECT_NE(varo::MenuIconDrawPeek::GetIconProgram(*drawer), 0);
+    EXPECT_NE(varo::MenuIconDrawPeek::GetCompositeProgram(*drawer), 0);
+    EXPECT_NE(varo::MenuIconDrawPeek::GetIconProgram(*drawer),
+              varo::MenuIconDrawPeek::GetCompositeProgram(*drawer));
+    const CUniformBlock* uniform = varo::MenuIconDrawPeek::GetCurrentUniform(*drawer);
     ASSERT_NE(uniform, nullptr);
     EXPECT_TRUE(map->SetupImage());
-    EXPECT_NE(drawer->GetCurrentUniform(), uniform);
-    EXPECT_NE(drawer->GetCurrentUniform(), nullptr);
+    EXPECT_NE(varo::MenuIconDrawPeek::GetCurrentUniform(*drawer), uniform);
+    EXPECT_NE(varo::MenuIconDrawPeek::GetCurrentUniform(*drawer), nullptr);
     // The picture model's render component holds the hand-over of the last set-up: its render
     // object, the masks, both pipeline targets and the block the composite now reads.
     const auto* placement =
@@ -1072,14 +1079,14 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_EQ(placement->GetHandOver().masks[1], maskB);
     EXPECT_EQ(placement->GetHandOver().targets[0], iconTarget);
     EXPECT_EQ(placement->GetHandOver().targets[1], outputTarget);
-    EXPECT_EQ(placement->GetHandOver().parameterBlock, drawer->GetCurrentUniform());
+    EXPECT_EQ(placement->GetHandOver().parameterBlock, varo::MenuIconDrawPeek::GetCurrentUniform(*drawer));
     Frames(2);
     FinishKickedDraws();
-    const MENU_ICON_DRAW_RECORD* drawn = drawer->GetQueuedRecord();
+    const MENU_ICON_DRAW_RECORD* drawn = varo::MenuIconDrawPeek::GetQueuedRecord(*drawer);
     ASSERT_NE(drawn, nullptr);
     EXPECT_GE(drawn->count, 1u);
     EXPECT_EQ(drawn->drawnQuads, drawn->count + 1) << "each icon, then the composite";
-    EXPECT_EQ(drawn->compositeUniform, drawer->GetCurrentUniform());
+    EXPECT_EQ(drawn->compositeUniform, varo::MenuIconDrawPeek::GetCurrentUniform(*drawer));
 
     // The frame's order with the map page open: the post chain ends by setting "RT_Main" (whose
     // colour 0 is "RT_Post"'s) with depth for attachment 0; the menu pass-2 draws, the layer's
@@ -1102,14 +1109,18 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     model->SetTexture(kept);
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
-    EXPECT_EQ(drawer->GetSetup().textureA, kept->GetTexture(kept->FindTextureIndex("map_bg_msk00"_h)));
-    EXPECT_EQ(drawer->GetSetup().textureB, kept->GetTexture(kept->FindTextureIndex("chr_msk00"_h)));
-    EXPECT_NE(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has its masks";
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetSetup(*drawer).textureA,
+              kept->GetTexture(kept->FindTextureIndex("map_bg_msk00"_h)));
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetSetup(*drawer).textureB,
+              kept->GetTexture(kept->FindTextureIndex("chr_msk00"_h)));
+    EXPECT_NE(varo::MenuIconDrawPeek::GetSetup(*drawer).textureA, nullptr)
+        << "the sample picture's pack has its masks";
     Frames(2);
     FinishKickedDraws();
-    ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
-    EXPECT_GE(drawer->GetQueuedRecord()->count, 1u);
-    EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, drawer->GetQueuedRecord()->count + 1);
+    ASSERT_NE(varo::MenuIconDrawPeek::GetQueuedRecord(*drawer), nullptr);
+    EXPECT_GE(varo::MenuIconDrawPeek::GetQueuedRecord(*drawer)->count, 1u);
+    EXPECT_EQ(varo::MenuIconDrawPeek::GetQueuedRecord(*drawer)->drawnQuads,
+              varo::MenuIconDrawPeek::GetQueuedRecord(*drawer)->count + 1);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));

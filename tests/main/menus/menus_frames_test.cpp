@@ -10,87 +10,98 @@
 #include <vector>
 #include <cstdio>
 
+#include "engine/app/app_init.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/input_ctrl_list.h"
-#include "engine/app/app_init.h"
-#include "engine/app/frame_loop.h"
-#include "engine/app/time_scale_fade.h"
-#include "engine/menu/text/font_utility.h"
-#include "engine/menu/text/menu_font_color.h"
-#include "engine/menu/text/system_font.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/menu_font_color.h"
+#include "engine/menu/text/system_font.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/chara/look/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/game_effect_manager.h"
 #include "game/field/hud/world_hud.h"
 #include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/battle/battle_hud_menus.h"
-#include "game/model/model_controller.h"
-#include "game/menu/windows/caption_menu.h"
-#include "game/menu/main/equip_status_panel.h"
+#include "game/menu/books/menu_tutorial.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/hud/field_menus.h"
+#include "game/menu/kingdom/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/main/equip_status_panel.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
-#include "game/menu/main/main_menu_status.h"
 #include "game/menu/main/main_menu_screen.h"
-#include "game/menu/windows/draw_letter_box.h"
-#include "game/menu/menu_access.h"
-#include "game/menu/hud/field_menus.h"
-#include "game/menu/menu_controller.h"
-#include "game/menu/windows/menu_end_window.h"
-#include "game/menu/common_menu.h"
-#include "game/menu/windows/menu_general_window.h"
-#include "game/menu/menu_input_glyphs.h"
-#include "game/menu/windows/menu_loading_screen.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/menu/map/menu_random_dungeon.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_input_glyphs.h"
+#include "game/menu/windows/caption_menu.h"
+#include "game/menu/windows/draw_letter_box.h"
+#include "game/menu/windows/menu_end_window.h"
+#include "game/menu/windows/menu_general_window.h"
+#include "game/menu/windows/menu_loading_screen.h"
 #include "game/menu/windows/save_load_menu.h"
+#include "game/model/model_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/flags/flag_queries.h"
-#include "game/save/party/party_battle_data.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
+#include "game/save/party/party_battle_data.h"
 #include "game/save/play_controller.h"
-#include "game/menu/kingdom/menu_kingdom.h"
-#include "game/menu/books/menu_tutorial.h"
+#include "game/scene/field/field_steps.h"
 #include "game/scene/hand_over_common.h"
-#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_battle.h"
 #include "game/scene/scenes/scene_menu.h"
 #include "game/scene/scenes/scene_rpg.h"
-#include "game/scene/field/field_steps.h"
-#include "game/effect/game_effect_manager.h"
-#include "engine/pipeline/post_effect_global_param.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
-#include "game/world/map/map_queries.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
 #include "tests/main/menus/main_menu_keys.h"
-#include "tests/support/effect_request_counter.h"
-#include "tests/support/program_fixture.h"
 #include "tests/support/chara_reflection_probe_peek.h"
+#include "tests/support/effect_request_counter.h"
+#include "tests/support/peek/engine/menu/menu_list_view_peek.h"
+#include "tests/support/peek/engine/menu/text/system_font_peek.h"
+#include "tests/support/peek/game/effect/game_effect_manager_peek.h"
+#include "tests/support/peek/game/menu/common_menu_peek.h"
+#include "tests/support/peek/game/menu/kingdom/menu_kingdom_peek.h"
+#include "tests/support/peek/game/menu/lua_menu_object_peek.h"
+#include "tests/support/peek/game/menu/main/main_menu_peek.h"
+#include "tests/support/peek/game/menu/windows/menu_end_window_peek.h"
+#include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
+#include "tests/support/peek/game/menu/windows/save_load_menu_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/program_fixture.h"
 
 namespace varo {
 namespace {
@@ -130,8 +141,8 @@ TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     const int16_t offset = GetMenuFontColorSetting().SizeOffsetFor(GetGameLanguage());
     ASSERT_GT(GetSystemFontCount(), 0u);
     for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
-        EXPECT_EQ(GetSystemFont(i)->GetSizeReduction(), offset) << i;
-        EXPECT_EQ(GetSystemFont(i)->GetHeightReduction(), offset) << i;
+        EXPECT_EQ(varo::SystemFontPeek::GetSizeReduction(*GetSystemFont(i)), offset) << i;
+        EXPECT_EQ(varo::SystemFontPeek::GetHeightReduction(*GetSystemFont(i)), offset) << i;
     }
 }
 
@@ -300,7 +311,7 @@ TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
     ASSERT_FALSE(menu->IsItemSelectActive());
     ASSERT_TRUE(vesk::OpenBattleItemSelect());
     EXPECT_TRUE(menu->IsItemSelectActive());
-    EXPECT_EQ(menu->GetItemSelectRequest().selectKind, 21);
+    EXPECT_EQ(vesk::MainMenuPeek::GetItemSelectRequest(*menu).selectKind, 21);
     vesk::CloseMenuScreen(vesk::kMainMenuName);
     ASSERT_TRUE(RunUntil([] { return vesk::FindMainMenu() == nullptr; }, "the main menu gone", 120));
     SettleField(*field);
@@ -447,7 +458,7 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     // Cancel on the command list, as the menu input turns it into a record.
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     Frames(1);
-    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_TRUE(vesk::MainMenuPeek::IsClosing(*menu));
     EXPECT_NE(sound->GetPlayCount(), playsBefore);
     // The field comes back at the scene's step, while the screen still closes.
     bool restoredWhileOpen = false;
@@ -524,8 +535,8 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_EQ(mode.fieldRunning, 0);
     EXPECT_EQ(mode.menuEntered, 1);
     EXPECT_EQ(mode.stateWords[2], 1u);
-    EXPECT_TRUE(vesk::GetEffectManager().IsMenuPaused());
-    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseMask(), 0x8u);
+    EXPECT_TRUE(vesk::EffectManagerPeek::IsMenuPaused(vesk::GetEffectManager()));
+    EXPECT_EQ(vesk::EffectManagerPeek::GetMenuPauseMask(vesk::GetEffectManager()), 0x8u);
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 0u : savedSettings.switchDepth - 1);
     for (uint32_t handle : battleObjects) EXPECT_TRUE(stopped(handle)) << std::hex << handle;
 
@@ -536,8 +547,8 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_EQ(lightStep.GetPhaseMask(), lightStep.GetRegisteredPhaseMask());
     EXPECT_EQ(mode.fieldRunning, 1);
     EXPECT_EQ(mode.stateWords[1], 1u);
-    EXPECT_FALSE(vesk::GetEffectManager().IsMenuPaused());
-    EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseState()[1], 0u);
+    EXPECT_FALSE(vesk::EffectManagerPeek::IsMenuPaused(vesk::GetEffectManager()));
+    EXPECT_EQ(vesk::EffectManagerPeek::GetMenuPauseState(vesk::GetEffectManager())[1], 0u);
     for (uint32_t handle : battleObjects) EXPECT_FALSE(stopped(handle)) << std::hex << handle;
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 1u : savedSettings.switchDepth);
     for (uint32_t entry = 0; entry < kPostEffectSwitchCount; ++entry) {
@@ -607,7 +618,7 @@ TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuCloses
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMenu);
     ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     Frames(2);
-    EXPECT_FALSE(menu->IsClosing());
+    EXPECT_FALSE(vesk::MainMenuPeek::IsClosing(*menu));
     EXPECT_EQ(vesk::FindMainMenu(), menu);
 
     // A window of the general window screen, answered by decide once it is open.
@@ -644,7 +655,7 @@ TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuCloses
     ASSERT_EQ(vesk::FindMainMenu(), menu);
     ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     Frames(1);
-    EXPECT_TRUE(menu->IsClosing());
+    EXPECT_TRUE(vesk::MainMenuPeek::IsClosing(*menu));
     for (int i = 0; i < 180 && machine.GetCurrentNumber() == vesk::kFieldStateMenu; ++i) Frames(1);
     EXPECT_FALSE(vesk::IsMenuScreenOpen(vesk::kMainMenuName));
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
@@ -820,7 +831,7 @@ TEST_F(MenuFrames, TheWeaponChangeTypeWindowStartsOnTheStoredTypeAndItsCancelKee
     EXPECT_EQ(window->GetKind(), vesk::CMenuGeneralWindow::kKindSort);
     EXPECT_EQ(window->GetWindowLayer(), "general_win_sort3"_h);
     EXPECT_EQ(window->GetNumber(), 2u);
-    EXPECT_EQ(window->GetMaximum(), 3u);
+    EXPECT_EQ(vesk::MenuGeneralWindowPeek::GetMaximum(*window), 3u);
     EXPECT_FALSE(vesk::OpenAutoWeaponChangeTypeWindow());
     window->CloseWindow();
     EXPECT_FALSE(window->IsWindowOpen());
@@ -1103,7 +1114,7 @@ TEST_F(MenuFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
     vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
     ASSERT_EQ(view.GetScreenState(), 5);
     EXPECT_EQ(view.GetScroll().itemCount, 32);  // user slots only
-    EXPECT_TRUE(view.IsScissorActive());
+    EXPECT_TRUE(varo::MenuListViewPeek::IsScissorActive(view));
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
         ASSERT_NE(item, nullptr) << slot;
@@ -1111,7 +1122,8 @@ TEST_F(MenuFrames, TheFieldsSaveScreenShowsItsListAndScrolls) {
         EXPECT_FLOAT_EQ(item->m_clip.x, 40.0f) << slot;
         EXPECT_FLOAT_EQ(item->m_clip.h, 401.0f) << slot;
     }
-    EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
+    EXPECT_EQ(vesk::MenuSaveLoadListViewPeek::GetProgressIconCount(view),
+              static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         ASSERT_NE(view.GetProgressIcon(slot), nullptr) << slot;
         EXPECT_EQ(view.GetProgressIcon(slot)->shown, 0) << slot;
@@ -1303,7 +1315,7 @@ TEST_F(MenuFrames, AMainMenuLoadOfAnEmptySlotIsToldOnceAndTheFieldResumes) {
         "the load error on the window", 300));
     if (window != nullptr) {
         EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
-        EXPECT_TRUE(window->IsSingle());
+        EXPECT_TRUE(vesk::MenuGeneralWindowPeek::IsSingle(*window));
     }
     vesk::ClearInfoQueue(general);
     EXPECT_FALSE(window != nullptr && window->IsWindowOpen());
@@ -1422,12 +1434,12 @@ TEST_F(MenuFrames, TheEndWindowHoldsTheGameStillAndEveryWayOutGivesItBack) {
 
     vesk::CMenuEndWindow* screen = openPaused(1);
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->IsNoSave());
+    EXPECT_TRUE(vesk::MenuEndWindowPeek::IsNoSave(*screen));
     EXPECT_TRUE(vesk::OpenEndWindow(0));
-    EXPECT_TRUE(screen->IsNoSave());  // the window already shown keeps its flag
+    EXPECT_TRUE(vesk::MenuEndWindowPeek::IsNoSave(*screen));  // the window already shown keeps its flag
     Frames(2);
     EXPECT_EQ(GetTimeScale(), 0.0f);
-    EXPECT_FLOAT_EQ(screen->GetSavedTimeScale(), scale);
+    EXPECT_FLOAT_EQ(vesk::MenuEndWindowPeek::GetSavedTimeScale(*screen), scale);
     for (const auto& [key, enabled] : enabledNow()) {
         SCOPED_TRACE(key);
         EXPECT_EQ(enabled, key == "MENU_CTRL"_h ? before.at(key) : false);
@@ -1440,7 +1452,7 @@ TEST_F(MenuFrames, TheEndWindowHoldsTheGameStillAndEveryWayOutGivesItBack) {
 
     screen = openPaused(0);
     ASSERT_NE(screen, nullptr);
-    EXPECT_FALSE(screen->IsNoSave());
+    EXPECT_FALSE(vesk::MenuEndWindowPeek::IsNoSave(*screen));
     CMenuLayerObject* layer = screen->FindLayerObject(kEndWindow, 0);
     ASSERT_NE(layer, nullptr);
     layer->m_stateSet = "button02"_h;  // the second button has the focus
@@ -1494,8 +1506,9 @@ TEST_F(MenuFrames, TheKingdomScreenTakesItsRequestsInTheFramesAndItsEndClosesIt)
     EXPECT_EQ(screen->GetMode(), vesk::CMenuKingdom::kModeTop);
     screen->SetReqMoney(100);
     screen->SetReqFocus(12345);  // no such building: the camera wait alone
-    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::CMenuKingdom::kSubCameraWait; },
-                         "the camera wait", 10));
+    ASSERT_TRUE(RunUntil(
+        [&] { return vesk::MenuKingdomPeek::GetSubState(*screen) == vesk::CMenuKingdom::kSubCameraWait; },
+        "the camera wait", 10));
     EXPECT_EQ(screen->GetRequests().money, 100);  // one request a frame, in order
     ASSERT_TRUE(RunUntil([&] { return screen->GetRequests().money == 0; }, "the money request taken", 200));
     ASSERT_TRUE(RunUntil([&] { return !screen->IsBusy(); }, "the presentations played", 60));
@@ -1519,7 +1532,7 @@ TEST_F(MenuFrames, TheBackOnTheKingdomTopMenuClosesTheScreen) {
         },
         "the top menu up", 300));
     screen->OnBack("kingdom_menu_text"_h);
-    EXPECT_FALSE(screen->IsScriptLocked());
+    EXPECT_FALSE(vesk::MenuKingdomPeek::IsScriptLocked(*screen));
     ASSERT_TRUE(RunUntil([&] { return !vesk::IsMenuScreenOpen(name); }, "the kingdom screen closed", 60));
     EXPECT_EQ(GetMenuObject(name), nullptr);
 }
@@ -1548,7 +1561,7 @@ TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWh
     ASSERT_TRUE(vesk::OpenGeneralMessage("sysmes_save_window_msg_02"_h));
     EXPECT_TRUE(vesk::IsGeneralWindowOpen());
     EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
-    ASSERT_EQ(common->GetBackgroundCount(), 1u);
+    ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     EXPECT_EQ(common->GetBackground(0).ownerScreen, "general_window_ctrl"_h);
     EXPECT_EQ(common->GetBackground(0).ownerLayer, "general_win_single"_h);
     CMenuLayerObject* layer = nullptr;
@@ -1560,7 +1573,7 @@ TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWh
         "the message open", 300));
     EXPECT_TRUE(vesk::IsCommonMenuBackgroundOpen());
     Frames(2);
-    EXPECT_EQ(common->GetBackgroundCount(), 1u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     // The screens' command callback sounds a command as the layer's model names it: the window's
     // model has no list of its own, so one is made and the event's default sound plays.
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
@@ -1570,12 +1583,13 @@ TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWh
     const uint32_t plays = sound->GetPlayCount();
     window->m_commandCallback(window, layer, "CMD_BACK"_h, 0, 0);
     EXPECT_EQ(sound->GetPlayCount(), plays + 1);
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0006"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId, static_cast<uint32_t>("sy0006"_h));
     EXPECT_NE(layer->m_model->FindProperty("CMenuSoundCmdProperty"_h), nullptr);
 
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_single"_h, "CMD_ENTER"_h));
     ASSERT_TRUE(RunUntil([&] { return !vesk::IsGeneralWindowOpen(); }, "the message closed", 120));
-    ASSERT_TRUE(RunUntil([&] { return common->GetBackgroundCount() == 0; }, "the background request gone", 60));
+    ASSERT_TRUE(RunUntil([&] { return vesk::CommonMenuPeek::GetBackgroundCount(*common) == 0; },
+                         "the background request gone", 60));
     ASSERT_TRUE(RunUntil([&] { return !vesk::IsCommonMenuBackgroundOpen(); }, "the background closed", 60));
     vesk::CloseMenuScreen("general_window_ctrl"_h);
     ASSERT_TRUE(RunUntil([&] { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }, "the window screen gone", 60));
@@ -1604,7 +1618,7 @@ TEST_F(MenuFrames, AScriptScreensGroupScriptAndCallbackTimerRunWithTheFrames) {
 
     ASSERT_TRUE(screen->StartCallbackTimer({nullptr, {1, 2, 3}, 0.1f}));
     Frames(3);
-    EXPECT_TRUE(screen->HasCallbackTimer());
+    EXPECT_TRUE(vesk::LuaMenuObjectPeek::HasCallbackTimer(*screen));
     EXPECT_EQ(group->script.GetGlobal("timerSum").value.f, 0.0f);
     ASSERT_TRUE(RunUntil([&] { return screen->IsTimerFree(); }, "the callback timer firing", 30));
     Frames(2);

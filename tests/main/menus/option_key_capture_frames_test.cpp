@@ -13,11 +13,12 @@
 #include "engine/menu/text/menu_text_variables.h"
 #include "game/data/menus/menu_tables.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/options/menu_option_view.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/game/menu/options/menu_option_view_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -157,7 +158,7 @@ TEST_F(OptionKeyCaptureFrames, AKeyAnotherCommandUsesIsRefusedWithTheMessageNami
     RunUntil([view] { return view->GetCaptureCell().waiting == 0; }, "the key cell's input taken");
     EXPECT_EQ(KeyboardCodeOf(kCompass), -1) << "the compass is not given the jump's key";
     EXPECT_FALSE(view->IsDataChanged());
-    const std::string message = view->GetDuplicateMessage();
+    const std::string message = vesk::MenuOptionViewPeek::GetDuplicateMessage(*view);
     EXPECT_NE(message.find("is already used for Jump."), std::string::npos) << message;
     EXPECT_EQ(message.find('<'), std::string::npos) << "both tags filled: " << message;
     // The message window is opened with the variable's name, which any screen's text lookup finds.
@@ -167,7 +168,7 @@ TEST_F(OptionKeyCaptureFrames, AKeyAnotherCommandUsesIsRefusedWithTheMessageNami
 
     // The window's screen is made for the message, which opens once it is ready.
     ASSERT_TRUE(RunUntil([] { return vesk::IsGeneralWindowOpen(); }, "the message window open", 300));
-    EXPECT_FALSE(view->IsMessageWindowPending());
+    EXPECT_FALSE(vesk::MenuOptionViewPeek::IsMessageWindowPending(*view));
     vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);

@@ -7,17 +7,18 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/town/menu_quest_list.h"
 #include "game/save/game_data_container.h"
-#include "game/world/scene_state_trg.h"
-#include "game/menu/menu_access.h"
 #include "game/save/quest_status.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/game/menu/town/menu_quest_list_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -247,11 +248,14 @@ TEST_F(QuestInfoFrames, TheBoardsOrderPageTakesTheOfferedOrder) {
         ASSERT_TRUE(RunUntil(
             [&] {
                 const vesk::CMenuQuestListView* view = board();
-                return view != nullptr && view->IsSetUp() && view->GetListType() == vesk::CMenuQuestListView::kListBoard;
+                return view != nullptr && view->IsSetUp() &&
+                       vesk::MenuQuestListViewPeek::GetListType(*view) ==
+                           vesk::CMenuQuestListView::kListBoard;
             },
             "the board's list set up as the order board", 300));
         vesk::CMenuQuestListView* view = board();
-        EXPECT_EQ(view->GetZaduzoravMenuType(), vesk::CMenuQuestListView::kBoardOrder);
+        EXPECT_EQ(vesk::MenuQuestListViewPeek::GetZaduzoravMenuType(*view),
+                  vesk::CMenuQuestListView::kBoardOrder);
         ASSERT_EQ(view->GetEntryCount(), 1u);
         EXPECT_EQ(view->GetEntry(0).questId, 100u);
         EXPECT_NE(dynamic_cast<vesk::CMenuQuest*>(GetMenuObject("zaduzorav_quest_menu"_h)), nullptr);
@@ -268,7 +272,8 @@ TEST_F(QuestInfoFrames, TheBoardsOrderPageTakesTheOfferedOrder) {
         EXPECT_EQ(panel->m_drawOffBits & CMenuLayerObject::kBitListHidden, 0u) << "the order panel is shown";
         Frames(20);
         test::MainMenuKeys::Tap(0x0D);  // decide: the order question
-        ASSERT_TRUE(RunUntil([&] { return view->IsConfirmPending(); }, "the order question"));
+        ASSERT_TRUE(RunUntil([&] { return vesk::MenuQuestListViewPeek::IsConfirmPending(*view); },
+                             "the order question"));
         EXPECT_EQ(view->GetLastWindow().text, static_cast<uint32_t>("sysmes_quest_order"_h));
         Frames(30);
         test::MainMenuKeys::Tap(0x0D);  // yes

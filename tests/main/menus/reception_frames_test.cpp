@@ -6,15 +6,16 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/text/menu_text_component.h"
+#include "engine/object/search_list.h"
 #include "game/data/data_groups.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom/kingdom_menu_chara3d.h"
-#include "engine/object/search_list.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -63,10 +64,10 @@ TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
     EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk);
     EXPECT_FALSE(desk->m_choiceDecided);
     // The talk waits for its end notice, then its window is told to close.
-    EXPECT_EQ(desk->GetTalkState(), CMenuGeneralReception::kTalkWaitEnd);
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetTalkState(*desk), CMenuGeneralReception::kTalkWaitEnd);
     desk->m_endNotified = true;
     Frames(2);
-    EXPECT_EQ(desk->GetTalkState(), CMenuGeneralReception::kTalkClosing);
+    EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetTalkState(*desk), CMenuGeneralReception::kTalkClosing);
     talk = desk->FindLayerObject("general_reception_talkwin"_h, 0);
     EXPECT_TRUE(talk == nullptr || talk->m_open == 0 || talk->m_closing != 0) << "the talk window leaves";
 
@@ -100,14 +101,18 @@ TEST_F(ReceptionFrames, TheKingdomItemCounterBringsItsHostAndTheCloseTakesItAway
         },
         "the desk's host", 300));
     EXPECT_EQ(desk->m_hostCharaId, static_cast<uint32_t>("nc00060"_h));
-    EXPECT_NE(desk->GetHostState(), CMenuGeneralReception::kHostChoosing);
+    EXPECT_NE(vesk::MenuGeneralReceptionPeek::GetHostState(*desk), CMenuGeneralReception::kHostChoosing);
     const uint32_t hostHandle = desk->m_charaHandle;
     CObject* host = FindObjectBySearchHandle(hostHandle);
     ASSERT_NE(host, nullptr);
     EXPECT_STREQ(host->GetName(), "general_reception_chara_3d");
     EXPECT_NE(desk->GetHost(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return desk->GetHostState() == CMenuGeneralReception::kHostStanding; },
-                         "the host's model loaded", 300));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return vesk::MenuGeneralReceptionPeek::GetHostState(*desk) ==
+                   CMenuGeneralReception::kHostStanding;
+        },
+        "the host's model loaded", 300));
     EXPECT_NE(desk->GetHost()->GetModel(), nullptr);
     EXPECT_EQ(desk->m_charaHandle, hostHandle) << "one host for the visit";
 
@@ -158,13 +163,21 @@ TEST_F(ReceptionFrames, TheBuyCommandHandsOverToTheListAndTheDeskTakesItsCounter
     Frames(3);
     CMenuGeneralReception* desk = OpenCounter(5);
     ASSERT_NE(desk, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return desk->GetHostState() == CMenuGeneralReception::kHostStanding; },
-                         "the host's model loaded", 300));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return vesk::MenuGeneralReceptionPeek::GetHostState(*desk) ==
+                   CMenuGeneralReception::kHostStanding;
+        },
+        "the host's model loaded", 300));
     const uint32_t hostHandle = desk->m_charaHandle;
 
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_ENTER"_h));
-    ASSERT_TRUE(RunUntil([&] { return desk->GetHandOverState() == CMenuGeneralReception::kHandOverWaitGone; },
-                         "the buy list running over the desk", 300));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return vesk::MenuGeneralReceptionPeek::GetHandOverState(*desk) ==
+                   CMenuGeneralReception::kHandOverWaitGone;
+        },
+        "the buy list running over the desk", 300));
     const CMenuObject* list = GetMenuObject("shop_menu"_h);
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->FindLayerObject("shop_buy_list"_h, 0), nullptr) << "opened in its buy group";
@@ -175,8 +188,12 @@ TEST_F(ReceptionFrames, TheBuyCommandHandsOverToTheListAndTheDeskTakesItsCounter
     desk->m_cancelCursorIdx = 5;
 
     ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
-    ASSERT_TRUE(RunUntil([&] { return desk->GetHandOverState() == CMenuGeneralReception::kHandOverIdle; },
-                         "back at the desk", 300));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return vesk::MenuGeneralReceptionPeek::GetHandOverState(*desk) ==
+                   CMenuGeneralReception::kHandOverIdle;
+        },
+        "back at the desk", 300));
     EXPECT_EQ(GetMenuObject(CMenuGeneralReception::kName), desk) << "the desk did not end with the list";
     EXPECT_EQ(desk->m_cancelCursorIdx, 0) << "the counter script's reset ran";
     EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk);
@@ -215,7 +232,9 @@ TEST_F(ReceptionFrames, TheCookShopsCounterHasItsHostOnlyInTheKingdom) {
         if (c.host != 0) {
             EXPECT_NE(desk->GetHost(), nullptr);
         } else {
-            EXPECT_EQ(desk->GetHostState(), CMenuGeneralReception::kHostChoosing) << "chosen again each frame";
+            EXPECT_EQ(vesk::MenuGeneralReceptionPeek::GetHostState(*desk),
+                      CMenuGeneralReception::kHostChoosing)
+                << "chosen again each frame";
             EXPECT_EQ(desk->m_charaHandle, 0u);
         }
         ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_BACK"_h));

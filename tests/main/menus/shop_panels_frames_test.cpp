@@ -13,21 +13,24 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
-#include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_naming.h"
 #include "game/command/menu/menu_command_lookup.h"
 #include "game/data/data_groups.h"
-#include "game/data/loaded_table.h"
 #include "game/data/items/shop_config.h"
+#include "game/data/loaded_table.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
-#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/town/shop_views.h"
-#include "game/save/party/chara_status.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/save/game_data_container.h"
 #include "game/save/items/inventory_status.h"
+#include "game/save/party/chara_status.h"
 #include "game/world/game_world.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/peek/game/menu/game_screens_peek.h"
+#include "tests/support/peek/game/menu/town/shop_views_peek.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -95,8 +98,9 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         EXPECT_EQ(Panel("shop_info_equip"_h)->m_visible, 0);
         auto* shop = dynamic_cast<vesk::CMenuShop*>(GetMenuObject("shop_menu"_h));
         ASSERT_NE(shop, nullptr);
-        ASSERT_NE(shop->GetBuyView(), nullptr);
-        EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 4);  // the potion, the herb, the sword, the stew
+        ASSERT_NE(vesk::MenuShopPeek::GetBuyView(*shop), nullptr);
+        EXPECT_EQ(vesk::MenuShopPeek::GetBuyView(*shop)->GetItemCount(),
+                  4);  // the potion, the herb, the sword, the stew
         for (uint32_t r = 0; r < 6; ++r) {
             ASSERT_NE(Panel("shop_party_equip_listitem"_h, r), nullptr) << r;
             EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, 0) << r;
@@ -105,7 +109,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         test::MainMenuKeys::Tap(0x28);  // down to the herb, then the sword
         test::MainMenuKeys::Tap(0x28);
         ASSERT_TRUE(RunUntil([] { return Panel("shop_info_equip"_h)->m_visible == 1; }, "the equipment panel shown"));
-        EXPECT_EQ(shop->GetBuyView()->GetCurrentRow(), 2);
+        EXPECT_EQ(vesk::MenuShopListViewPeek::GetCurrentRow(*vesk::MenuShopPeek::GetBuyView(*shop)), 2);
         EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para01"))) << PanelText("shop_info_equip"_h, "_text_para01");
         EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para02")));
         EXPECT_EQ(PanelText("shop_info_equip"_h, "_text_para01_diff"), "");  // nothing compared
@@ -117,9 +121,9 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         // Bought, and put on the hero from the first row: the field party is made again.
         const int32_t moneyBefore = data->playData.m_Permanent.money;
         data->playData.m_Permanent.money = 100000;
-        vesk::CMenuShopListView& view = *shop->GetBuyView();
+        vesk::CMenuShopListView& view = *vesk::MenuShopPeek::GetBuyView(*shop);
         view.BuyEquipment(0);
-        const vesk::ItemHandle sword{view.GetLastEquipment()};
+        const vesk::ItemHandle sword{vesk::MenuShopListViewPeek::GetLastEquipment(view)};
         ASSERT_TRUE(sword);
         view.OnEquipNowAnswer(0);
         vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -129,7 +133,7 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         const vesk::VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(hero);
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->wepon_slotHdl_sub[0].value, sword.value);
-        EXPECT_TRUE(world->IsPartyRebuilt());
+        EXPECT_TRUE(vesk::ScnGameWorldPeek::IsPartyRebuilt(*world));
         view.EndEquipControl(1);
         if (vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(false)) window->CloseWindow();
         data->charaStatus.UnequipCharaItem(hero, sword);
@@ -164,7 +168,7 @@ TEST_F(ShopPanelsFrames, ADishsPanelNamesItsMealsSkillAndTime) {
         ASSERT_TRUE(RunUntil([] { return PanelText("shop_info_item"_h, "_text_cooktime") == "2:05"; }, "the stew's time"));
         auto* shop = dynamic_cast<vesk::CMenuShop*>(GetMenuObject("shop_menu"_h));
         ASSERT_NE(shop, nullptr);
-        EXPECT_EQ(shop->GetBuyView()->GetCurrentRow(), 3);
+        EXPECT_EQ(vesk::MenuShopListViewPeek::GetCurrentRow(*vesk::MenuShopPeek::GetBuyView(*shop)), 3);
         EXPECT_EQ(Panel("shop_info_item"_h)->m_visible, 1);
         EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo00"), "Vigour");
         EXPECT_EQ(PanelText("shop_info_item"_h, "_text_subdescinfo01"), "A hearty stew of roots.");

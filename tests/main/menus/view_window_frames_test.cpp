@@ -12,6 +12,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/windows/menu_general_window.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -68,7 +69,7 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kWindows, "general_win_yesno"_h, "CMD_ENTER"_h));
     ASSERT_TRUE(RunUntil([&] { return sound->GetPlayCount() != plays; }, "the answer sounded", 30));
     EXPECT_EQ(sound->GetPlayCount(), plays + 1);
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0001"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId, static_cast<uint32_t>("sy0001"_h));
     // The answer plays the button's decide animation first; the window closes at its end.
     vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
     ASSERT_NE(window, nullptr);

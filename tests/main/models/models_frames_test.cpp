@@ -18,36 +18,36 @@
 #include "engine/file/res_object.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_render.h"
+#include "engine/menu/text/font_utility.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/menu/text/system_font.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/dynamic_anime_component.h"
 #include "engine/model/anime/look_at.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
+#include "engine/model/anime/simple_animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/model_setup.h"
 #include "engine/model/render_event.h"
-#include "engine/model/anime/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_sh_mesh.h"
 #include "engine/model/res_skeleton.h"
-#include "engine/model/anime/share_anime_list.h"
-#include "engine/model/anime/simple_animation.h"
 #include "engine/model/skinning_types.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/property/global_param.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/property/global_param.h"
 #include "engine/object/property/param_value.h"
 #include "engine/object/property/property.h"
 #include "engine/physbody/physics_cloth.h"
@@ -61,31 +61,31 @@
 #include "engine/render/res_texture.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/ai/btl_ai_config_list.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/chara/action/easy_route.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/chara_copy_pose.h"
 #include "game/chara/movement/chara_move_nanim.h"
 #include "game/chara/movement/chara_move_settings.h"
-#include "game/chara/action/easy_action_manager.h"
-#include "game/chara/action/easy_action_player.h"
-#include "game/chara/action/easy_route.h"
 #include "game/chara/rope_component.h"
 #include "game/data/battle/act_cfg.h"
 #include "game/data/chara/easy_action.h"
 #include "game/data/game_data_root.h"
 #include "game/data/maps/map_config.h"
 #include "game/data/maps/map_wind_config.h"
+#include "game/light/chara_light_data.h"
 #include "game/map/arrangement/map_annotate_param.h"
 #include "game/map/arrangement/map_arrangement.h"
-#include "game/map/map_controller.h"
+#include "game/map/arrangement/map_layout_registry.h"
+#include "game/map/arrangement/map_object_properties.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/gimmicks/map_door_controller.h"
 #include "game/map/gimmicks/map_gimmick_manager.h"
-#include "game/map/arrangement/map_layout_registry.h"
 #include "game/map/lights/map_light_data.h"
-#include "game/map/arrangement/map_object_properties.h"
+#include "game/map/map_controller.h"
 #include "game/map/map_records.h"
-#include "game/light/chara_light_data.h"
 #include "game/map/map_wind_manager.h"
-#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/model/model_controller.h"
 #include "game/scene/field/field_camera.h"
 #include "game/scene/field/field_model_preloads.h"
@@ -97,10 +97,15 @@
 #include "game/world/map/map_entry_table.h"
 #include "game/world/objects/map_object_manager.h"
 #include "platform/physics/clothing.h"
+#include "tests/support/find_property.h"
+#include "tests/support/peek/engine/file/preload_manager_peek.h"
+#include "tests/support/peek/engine/menu/text/menu_text_component_peek.h"
+#include "tests/support/peek/engine/model/anime/animation_peek.h"
+#include "tests/support/peek/game/chara/rope_component_peek.h"
+#include "tests/support/peek/game/map/arrangement/map_annotate_param_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
-#include "tests/support/find_property.h"
 
 namespace varo {
 namespace {
@@ -347,7 +352,7 @@ TEST_F(ModelFrames, LightProbesAndTheCallsWaitingOnThemRunThroughTheFrames) {
     ASSERT_NE(annotation, nullptr);
     ASSERT_TRUE(models->LoadShMesh(handle, "#/map/frames_missing.shm"));
     Frames(1);
-    CResShMesh* probes = annotation->GetShMesh();
+    CResShMesh* probes = vesk::MapAnnotateParamPeek::GetShMesh(*annotation);
     ASSERT_NE(probes, nullptr);
 
     int calls = 0;
@@ -568,7 +573,7 @@ TEST_F(ModelFrames, TheSampleFigurePlaysASampleMotionThroughTheFrames) {
     EXPECT_GT(later, early);
     EXPECT_LE(later, 0.5f);  // the step's end
     EXPECT_NEAR(model.GetBoneMatrices()[hip].m[2][3], later, 1e-4f);
-    EXPECT_FALSE(animation->RanInline());  // sampled on the animation batch
+    EXPECT_FALSE(varo::gmdCAnimationPeek::RanInline(*animation));  // sampled on the animation batch
 
     CObject::Delete(figure);
     Frames(1);
@@ -719,7 +724,7 @@ TEST_F(ModelFrames, TheSampleMapLoadsThroughTheFrames) {
     vesk::CMapAnnotateParam* rock = vesk::FindAnnotateParam(maps->GetMapObject(child));
     ASSERT_NE(rock, nullptr);
     EXPECT_TRUE(rock->IsComplete());
-    EXPECT_EQ(rock->GetGimmickId(), 0u);
+    EXPECT_EQ(vesk::MapAnnotateParamPeek::GetGimmickId(*rock), 0u);
     // The block culls its child, which has no instances: its model took occlusion slots.
     const varo::gmdCObjModel* rockModel = varo::GetObjectModel(rock->GetModelObject());
     ASSERT_NE(rockModel, nullptr);
@@ -834,7 +839,7 @@ TEST_F(ModelFrames, AMenuTextShowsItsStringThroughTheFramesAndTheMenuRenderList)
     text->SetFontId(GetSystemFont(0)->GetFontId());
     ASSERT_NE(text->GetFont(), nullptr);
     text->SetString("a text shown one character at a time");
-    const uint32_t handle = text->GetStringHandle();
+    const uint32_t handle = varo::MenuTextPeek::GetStringHandle(*text);
     ASSERT_NE(handle, 0u);
     text->m_cntShowString = 0;
     Frames(3);
@@ -1014,7 +1019,7 @@ TEST_F(ModelFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAnd
     PreLoadManager& preloads = GetPreLoadManager();
     ASSERT_TRUE(preloads.GetObjectList().IsCreated());
     EXPECT_EQ(preloads.GetObjectList().GetCapacity(), 128u);
-    ASSERT_TRUE(preloads.GetRequestList().IsCreated());
+    ASSERT_TRUE(varo::PreLoadManagerPeek::GetRequestList(preloads).IsCreated());
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_NE(models, nullptr);
     IAllocator* charaObjects = GetAllocator(15);
@@ -1067,7 +1072,7 @@ TEST_F(ModelFrames, ThePreloadListsComeWithTheWorldServicesAndTheirModelsComeAnd
         Frames(1);
     // The new field's start has asked for its own models again; nothing else is left.
     EXPECT_EQ(preloads.GetObjectList().GetCount(), 0u);
-    EXPECT_EQ(preloads.GetRequestList().GetCount(), vesk::kFieldModelPreloadCount);
+    EXPECT_EQ(varo::PreLoadManagerPeek::GetRequestList(preloads).GetCount(), vesk::kFieldModelPreloadCount);
     EXPECT_EQ(preloads.GetRequestCount(7), vesk::kFieldModelPreloadCount);
     EXPECT_EQ(preloads.Find("mdl_frames_missing"_h, 7), nullptr);
     EXPECT_EQ(models->GetModelObject(second), nullptr);
@@ -1182,12 +1187,12 @@ TEST_F(ModelFrames, TheSmallCharacterComponentsLiveAndDieWithTheirObjectInTheFra
     records[2].m_nameHash = "m_globalWeight"_h;
     records[2].m_value = ParamValue::Float(0.5f);
     ApplyPropertyValues(rope->GetPropertyTable(), rope, records, 3);
-    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 2u);
     EXPECT_FLOAT_EQ(rope->GetGlobalWeight(), 0.5f);
     EXPECT_EQ(vesk::FindOrAddArmyHitCmdObj(figure), vesk::FindArmyHitCmdObj(figure));
     EXPECT_TRUE(vesk::test::FindFirstProperty<vesk::CCharaCopyPoseComp>(figure)->IsInTypeList());
     Frames(3);
-    EXPECT_EQ(rope->GetKeyInfoNum(), 2u);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetKeyInfoNum(*rope), 2u);
     CObject::Delete(figure);
     Frames(1);
     for (size_t i = 0; i < std::size(classes); ++i) {
@@ -1227,13 +1232,13 @@ TEST_F(ModelFrames, ARopeOnAPosedFigureTrailsItsChainInTheFrames) {
     rope->GetKeyInfo()[0].limitRot = 0.25f;
     Frames(2);
     ASSERT_TRUE(rope->IsReady());
-    EXPECT_EQ(rope->GetChainCount(), 2);
-    EXPECT_NEAR(rope->GetStoredPositions()[2].y, 498.0f, 1e-3f);
+    EXPECT_EQ(vesk::RopeComponentPeek::GetChainCount(*rope), 2);
+    EXPECT_NEAR(vesk::RopeComponentPeek::GetStoredPositions(*rope)[2].y, 498.0f, 1e-3f);
     // Rolled by 1 radian about z: the chain turns back toward where it hung by at most its limit,
     // so its first bone ends 1 - 0.25 off straight down.
     figure->SetLocalRot(TVector4(0.0f, 0.0f, std::sin(0.5f), std::cos(0.5f)));
     Frames(1);
-    const TVector4 a = rope->GetStoredPositions()[1];
+    const TVector4 a = vesk::RopeComponentPeek::GetStoredPositions(*rope)[1];
     EXPECT_NEAR(std::atan2(a.x, 500.0f - a.y), 0.75f, 2e-3f);
     CObject::Delete(figure);
     Frames(1);

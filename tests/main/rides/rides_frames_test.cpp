@@ -26,9 +26,9 @@
 #include "game/field/ship_boarding.h"
 #include "game/field/world_camera.h"
 #include "game/light/light_anime_ctrl.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/lights/light_anime_list.h"
 #include "game/map/map_controller.h"
-#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -36,23 +36,26 @@
 #include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/scene/field/field_hand_over_states.h"
-#include "game/scene/scenes/scene_airship.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_airship.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/scenes/scene_ship_switching.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map/layout_records.h"
 #include "game/world/map/map_entry_table.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
+#include "game/world/party/field_party.h"
 #include "game/world/party/player_control.h"
 #include "game/world/party/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/effect_request_counter.h"
+#include "tests/support/peek/game/chara/movement/ride_chara_ctrl_peek.h"
+#include "tests/support/peek/game/scene/field/field_hand_over_states_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -197,8 +200,8 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
     ASSERT_NE(shipCtrl, nullptr);
     ASSERT_NE(airCtrl, nullptr);
     EXPECT_TRUE(shipCtrl->GetEnable());
-    EXPECT_EQ(shipCtrl->GetRiderHandle(), hull);
-    EXPECT_EQ(airCtrl->GetRiderHandle(), balloon);
+    EXPECT_EQ(vesk::RideCharaCtrlBasePeek::GetRiderHandle(*shipCtrl), hull);
+    EXPECT_EQ(vesk::RideCharaCtrlBasePeek::GetRiderHandle(*airCtrl), balloon);
 
     vesk::AirShipInfo& record = objects.GetTables()->airShip;
     const vesk::AirShipInfo savedAirship = record;
@@ -482,7 +485,8 @@ TEST_F(RideFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsT
     trigger.ResetSceneRequests();
     auto hudReady = [&] {
         if (machine.GetCurrentNumber() != vesk::kFieldStateAirShip || machine.GetState() == nullptr) return false;
-        return static_cast<const vesk::AirShipState*>(machine.GetState())->IsHudReady() != 0;
+        return vesk::AirShipStatePeek::IsHudReady(
+                   *static_cast<const vesk::AirShipState*>(machine.GetState())) != 0;
     };
     ChangeFieldState(*field, vesk::kFieldStateMoveMain);
     Frames(2);
@@ -693,15 +697,15 @@ TEST_F(RideFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundTheLea
     Frames(1);
     EXPECT_NE(area.playHandle, 0u);
     EXPECT_GT(sound->GetPlayCount(), plays);
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sr_sample"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId, static_cast<uint32_t>("sr_sample"_h));
     EXPECT_EQ(popUp.shown, 1);
     EXPECT_NE(popUp.popUpHandle, 0u);
 
     world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-300.0f, 0.0f, 330.0f);
-    const uint32_t stops = sound->GetStopCount();
+    const uint32_t stops = vesk::GameSoundManagerPeek::GetStopCount(*sound);
     Frames(1);
     EXPECT_EQ(area.playHandle, 0u);
-    EXPECT_GT(sound->GetStopCount(), stops);
+    EXPECT_GT(vesk::GameSoundManagerPeek::GetStopCount(*sound), stops);
     EXPECT_EQ(popUp.shown, 0);
 
     area = savedArea;

@@ -8,35 +8,36 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/property/param_value.h"
+#include "engine/runtime/system_config.h"
 #include "engine/sound/cri_sound_controller.h"
 #include "engine/sound/sound_manager.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/data/chara/chara_model_tables.h"
 #include "game/data/effects/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
 #include "game/data/maps/map_sound_config.h"
-#include "game/chara/action/chara_act_param.h"
-#include "game/chara/chara_mot_event.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
-#include "game/sound/motion_sound_component.h"
-#include "game/sound/motion_sound_manager.h"
-#include "engine/object/object.h"
-#include "engine/object/property/param_value.h"
-#include "engine/runtime/system_config.h"
-#include "game/scene/field/field_state_machine.h"
-#include "game/world/scene_state_trg.h"
 #include "game/field/motion/chara_foot_effects.h"
 #include "game/model/model_controller.h"
+#include "game/scene/field/field_state_machine.h"
 #include "game/scene/scenes/scene_main.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
-#include "game/world/objects/map_object_manager.h"
-#include "game/world/objects/map_object_tables.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_tables.h"
+#include "game/world/scene_state_trg.h"
 #include "platform/audio/audio.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/sound_writer.h"
 
@@ -218,7 +219,7 @@ TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
     for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->HasSoundBank(bank)) << bank;
-    EXPECT_EQ(sound->GetObjectBankId(), static_cast<uint32_t>("#/sound/ob"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(*sound), static_cast<uint32_t>("#/sound/ob"_h));
     EXPECT_TRUE(sound->HasSoundBank("#/sound/ob"));
     EXPECT_FALSE(sound->IsAnySoundBankLoading());
 
@@ -245,13 +246,13 @@ TEST_F(SoundFrames, TheObjectAndBattleBanksAreGivenBackWhenTheFieldEnds) {
     Frames(20);
     ASSERT_TRUE(sound->HasSoundBank("#/sound/battle"));
     LeaveField();
-    EXPECT_EQ(sound->GetObjectBankId(), 0u);
-    EXPECT_EQ(sound->GetBattleBankId(), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(*sound), 0u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetBattleBankId(*sound), 0u);
     Frames(20);
     EXPECT_FALSE(sound->HasSoundBank("#/sound/ob"));
     EXPECT_FALSE(sound->HasSoundBank("#/sound/battle"));
     ASSERT_NE(EnterField(), nullptr);
-    EXPECT_EQ(sound->GetObjectBankId(), static_cast<uint32_t>("#/sound/ob"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetObjectBankId(*sound), static_cast<uint32_t>("#/sound/ob"_h));
     EXPECT_TRUE(sound->HasSoundBank("#/sound/ob"));
 }
 
@@ -314,11 +315,12 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
     const uint32_t plays = sound->GetPlayCount();
     ASSERT_TRUE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
     EXPECT_EQ(sound->GetPlayCount(), plays + 1);
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil"_h));
-    EXPECT_EQ(sound->GetLastPlay().params.group, 4u);
-    EXPECT_EQ(sound->GetLastPlay().params.pointCount, 1u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId, static_cast<uint32_t>("foot_soil"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.group, 4u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.pointCount, 1u);
     ASSERT_TRUE(vesk::PlayFootSound(sound, model, "l_l4"_h, 1));
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil_2"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId,
+              static_cast<uint32_t>("foot_soil_2"_h));
     act->m_charaColGroundMat = 0x0002;  // material 1 has no record
     EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
 
@@ -337,7 +339,8 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
     const uint32_t before = sound->GetPlayCount();
     EXPECT_TRUE(foot(0, 1));
     ASSERT_EQ(sound->GetPlayCount(), before + 1);
-    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("foot_soil_2"_h));
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).soundId,
+              static_cast<uint32_t>("foot_soil_2"_h));
     EXPECT_TRUE(foot(4, 0));
     EXPECT_EQ(sound->GetPlayCount(), before + 1);
     events.SetObject(nullptr);

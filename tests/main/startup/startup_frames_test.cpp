@@ -24,21 +24,21 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/registered_resource.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/seq/seq_context.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_host.h"
 #include "engine/input/res_input_ctrl.h"
-#include "engine/file/registered_resource.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_frame_services.h"
-#include "engine/menu/menu_render.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/resource_group.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
@@ -49,64 +49,64 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
-#include "engine/object/property/global_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/property/global_param.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/frame_uniform.h"
+#include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/passes/pass_tonemap.h"
+#include "engine/pipeline/passes/smaa_tables.h"
+#include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
-#include "engine/pipeline/passes/smaa_tables.h"
 #include "engine/render/device/compute_shader.h"
-#include "engine/render/screen_pass.h"
-#include "engine/render/shader_library.h"
-#include "engine/pipeline/color_overlay.h"
-#include "engine/pipeline/pipeline_setup.h"
-#include "engine/pipeline/passes/pass_tonemap.h"
-#include "engine/pipeline/light_tiles.h"
 #include "engine/render/device/device_unit.h"
 #include "engine/render/device/gpu_timer.h"
+#include "engine/render/draw/draw_context_transform.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/occlusion_raster.h"
 #include "engine/render/res_texture.h"
+#include "engine/render/screen_pass.h"
+#include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
-#include "engine/render/draw/draw_context_transform.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/save/user_achievement_controller.h"
 #include "engine/script/event_controller_iface.h"
 #include "engine/script/global_property_list.h"
 #include "engine/sound/sound_manager.h"
-#include "game/camera/camera_ctrl_table.h"
 #include "game/app/main_component.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
+#include "game/camera/camera_ctrl_table.h"
 #include "game/camera/field_cameras.h"
 #include "game/command/sequence/seq_command_handlers.h"
 #include "game/command/sequence/seq_command_services.h"
-#include "game/data/events/event_condition.h"
 #include "game/data/chara/chara_parts_param.h"
 #include "game/data/data_groups.h"
+#include "game/data/events/event_condition.h"
+#include "game/data/events/npc_talk_config.h"
+#include "game/data/events/trigger_config.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/items/item_config.h"
-#include "game/data/main_scene_data.h"
-#include "game/data/events/trigger_config.h"
-#include "game/data/menus/menu_kb_gaiji_config.h"
-#include "game/data/events/npc_talk_config.h"
-#include "game/data/maps/oneplace_config.h"
-#include "game/data/record_lookups.h"
 #include "game/data/items/zaduzorav_quest_config.h"
+#include "game/data/main_scene_data.h"
+#include "game/data/maps/oneplace_config.h"
+#include "game/data/menus/menu_kb_gaiji_config.h"
+#include "game/data/record_lookups.h"
 #include "game/event/condition_services.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_play_record.h"
 #include "game/field/fix_data.h"
 #include "game/field/npc/npc_controller.h"
+#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/map/lights/light_anime_list.h"
 #include "game/map/map_wind_manager.h"
-#include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/object/property_values.h"
 #include "game/physics/bone_offset_property.h"
@@ -115,20 +115,26 @@
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_manager.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/world/game_world.h"
-#include "game/world/objects/map_object_lists.h"
 #include "game/world/navi/navi_mesh_manager.h"
+#include "game/world/objects/map_object_lists.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/gfx/gfx.h"
-#include "game/sound/game_sound_manager.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/message_queue.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/error_capture.h"
+#include "tests/support/peek/engine/camera/camera_peek.h"
+#include "tests/support/peek/engine/object/component_type_peek.h"
+#include "tests/support/peek/game/camera/camera_ctrl_battle_peek.h"
+#include "tests/support/peek/game/save/achievement_manager_peek.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
+#include "tests/support/peek/game/world/navi/navi_mesh_manager_peek.h"
 #include "tests/support/program_fixture.h"
-#include "tests/support/test_data.h"
 #include "tests/support/sound_stub.h"
+#include "tests/support/test_data.h"
 #include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
@@ -502,7 +508,7 @@ TEST_F(StartupFrames, TheStartUpMakesThePathSearchQueue) {
     EXPECT_EQ(queue.GetSlotCount(), 512u);
     ASSERT_EQ(queue.GetWorkerCount(), 3u);
     EXPECT_STREQ(GetJobManager().GetJobName(queue.GetWorker(2)->jobId), "navi_astar[2]");
-    EXPECT_EQ(vesk::GetNaviMeshManager().GetAgentHeight(), 2.0f);
+    EXPECT_EQ(vesk::MapNaviMeshManagerPeek::GetAgentHeight(vesk::GetNaviMeshManager()), 2.0f);
     EXPECT_EQ(vesk::GetNaviMeshManager().CreateNaviRequest(), 0u);  // no mesh registered
     EXPECT_TRUE(queue.IsWorkerIdle());
 }
@@ -739,7 +745,8 @@ TEST_F(StartupFrames, LosingTheFocusPausesSoundsUntilItComesBack) {
     EXPECT_TRUE(sound.IsThreadStarted());
     // A sound that plays on until stopped, on the program's own sound manager (set up again as
     // the game had it once the test is over).
-    const vesk::GAME_SOUND_INIT init = vesk::GetGameSoundManagerInstance().GetInit();
+    const vesk::GAME_SOUND_INIT init =
+        vesk::GameSoundManagerPeek::GetInit(vesk::GetGameSoundManagerInstance());
     auto playing = std::make_unique<test::PlayingSound>(GetAllocator(32) ? 32 : kAreaConstant, 0x51);
     ASSERT_TRUE(playing->ok);
     const PlayHandle object = playing->handle;
@@ -808,7 +815,7 @@ TEST_F(StartupFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
     const TVector3& ref = GetCamera(0)->GetRef();
     EXPECT_NEAR(ref.x, 3.0f, 0.05f);
     EXPECT_NEAR(ref.y, 1.95f, 0.05f);
-    EXPECT_NEAR(GetCamera(0)->GetSavedState().ref.x, ref.x, 0.05f);  // the type's hook ran
+    EXPECT_NEAR(varo::CameraPeek::GetSavedState(*GetCamera(0)).ref.x, ref.x, 0.05f);  // the type's hook ran
     GetCamera(0)->RemoveProperty(chase);
     EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), nullptr);
 }
@@ -835,14 +842,14 @@ TEST_F(StartupFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
     Frames(30);
     vesk::FieldCamerasSetBattle(true);
     EXPECT_FALSE(chase->GetEnable());
-    EXPECT_TRUE(battle->IsResetPending());
+    EXPECT_TRUE(vesk::CameraCtrlBattlePeek::IsResetPending(*battle));
     vesk::CAMERA_CYLINDER player, foe;
     player.radius = 0.5f, player.height = 1.5f, player.valid = true;
     foe.position = TVector3(0.0f, 0.0f, -6.0f), foe.radius = 0.5f, foe.height = 1.5f, foe.valid = true;
     battle->SetPlayer(player);
     battle->SetTarget(foe);
     Frames(60);
-    EXPECT_FALSE(battle->IsResetPending());
+    EXPECT_FALSE(vesk::CameraCtrlBattlePeek::IsResetPending(*battle));
     // Player and foe both in front of the camera.
     EXPECT_FLOAT_EQ(battle->GetTargetPos().z, -6.0f);
     const TVector3 eye = GetCamera(0)->GetEye();
@@ -1038,8 +1045,9 @@ TEST_F(StartupFrames, TheAchievementRequestsComeWithTheWorldServices) {
     Frames(2);
     const vesk::CAchievementManager& achievements = vesk::GetAchievementManager();
     if (!achievements.IsInitialized()) {
-        ASSERT_NE(achievements.GetQueueHead(), nullptr);
-        EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
+        ASSERT_NE(vesk::AchievementManagerPeek::GetQueueHead(achievements), nullptr);
+        EXPECT_EQ(vesk::AchievementManagerPeek::GetQueueHead(achievements)->kind,
+                  vesk::CAchievementManager::kRequestRefresh);
     }
 }
 
@@ -1108,7 +1116,7 @@ TEST_F(StartupFrames, TheStartUpMakesTheSubsystemServicesThroughTheRegistry) {
 TEST_F(StartupFrames, TheBoneOffsetUpdateRunsAsATypeJob) {
     varo::CComponentType* type = vesk::GetBoneOffsetManagerType();
     EXPECT_TRUE(type->HasTypeJob());
-    EXPECT_NE(type->GetJobPhaseMask() & varo::kPhase04, 0u);
+    EXPECT_NE(varo::ComponentTypePeek::GetJobPhaseMask(*type) & varo::kPhase04, 0u);
     Frames(3);
     EXPECT_TRUE(varo::GetBoneOffsetManager().IsCreated());
 }

@@ -11,15 +11,17 @@
 #include "engine/menu/menu_object.h"
 #include "engine/render/device/device_unit.h"
 #include "engine/render/render_target.h"
-#include "platform/gfx/gfx.h"
-#include "platform/os/display.h"
-#include "platform/os/window.h"
 #include "game/data/game_data_root.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/options/menu_option_view.h"
 #include "game/save/game_save_control.h"
+#include "platform/gfx/gfx.h"
+#include "platform/os/display.h"
+#include "platform/os/window.h"
 #include "tests/support/option_tables.h"
+#include "tests/support/peek/engine/menu/menu_list_view_peek.h"
+#include "tests/support/peek/game/menu/options/menu_option_view_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -81,9 +83,10 @@ TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
         EXPECT_FALSE(GetScreenState().displayChanged);
         EXPECT_EQ(unit->IsFullScreen(target), exclusive);
         EXPECT_EQ(mode->value, 2) << "the display kept its mode";
-        EXPECT_EQ(view->GetSizeCount(), GetScreenSizeCount(kScreenModeFullScreen));
-        EXPECT_LT(resolution->value, view->GetSizeCount()) << "the size list was built again";
-        EXPECT_TRUE(view->IsRedrawForced());
+        EXPECT_EQ(vesk::MenuOptionViewPeek::GetSizeCount(*view), GetScreenSizeCount(kScreenModeFullScreen));
+        EXPECT_LT(resolution->value, vesk::MenuOptionViewPeek::GetSizeCount(*view))
+            << "the size list was built again";
+        EXPECT_TRUE(varo::MenuListViewPeek::IsRedrawForced(*view));
 
         list->m_listView = nullptr;
         view.reset();

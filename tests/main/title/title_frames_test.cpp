@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/menu/text/res_font.h"
 #include "engine/app/app_main.h"
 #include "engine/app/frame_loop.h"
-#include "engine/object/property/system_global_param.h"
-#include "engine/render/render_target.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_setting.h"
 #include "engine/file/res_list.h"
@@ -23,22 +20,25 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/input/res_input_ctrl.h"
-#include "engine/menu/menu_ref_model_primitive.h"
-#include "engine/menu/text/font_utility.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
+#include "engine/menu/text/font_utility.h"
+#include "engine/menu/text/res_font.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/render_event.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
+#include "engine/object/property/system_global_param.h"
 #include "engine/render/device/device_unit.h"
 #include "engine/render/draw/draw_context.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/render_target.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/save/steam_utility.h"
 #include "engine/script/common_module_lua.h"
@@ -47,17 +47,17 @@
 #include "game/app/display_targets.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/data_groups.h"
+#include "game/data/events/trigger_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menus/menu_tables.h"
-#include "game/data/events/trigger_config.h"
 #include "game/map/dungeon/random_dungeon_state.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
-#include "game/menu/windows/menu_eula_view.h"
-#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/menu_slice_property.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/menu/windows/menu_eula_view.h"
+#include "game/menu/windows/menu_general_window.h"
 #include "game/menu/windows/save_load_menu.h"
 #include "game/object/property_values.h"
 #include "game/save/access/item_queries.h"
@@ -69,21 +69,25 @@
 #include "game/save/save_request_manager.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
-#include "game/scene/scenes/scene_main.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scenes/scene_main.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/scene/scenes/scene_title.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
-#include "game/world/party/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
+#include "game/world/party/field_party.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/input/keyboard_mouse.h"
 #include "platform/store/store.h"
 #include "tests/support/font_draw_snapshots.h"
+#include "tests/support/peek/engine/menu/menu_cursor_peek.h"
+#include "tests/support/peek/game/menu/menu_slice_property_peek.h"
+#include "tests/support/peek/game/menu/windows/menu_eula_view_peek.h"
+#include "tests/support/peek/game/menu/windows/save_load_menu_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -477,7 +481,7 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(controller->GetMenuText("end_user_license_menu"_h, "main_text_en"_h, 7), nullptr);
     EXPECT_EQ(controller->GetMenuText("title_menu_win"_h, "main_text_en"_h, 0), nullptr);
     ASSERT_EQ(view->GetLineCount(), 6u);
-    const vesk::EULA_LINE& line = view->GetLines()[2];
+    const vesk::EULA_LINE& line = vesk::MenuEulaViewPeek::GetLines(*view)[2];
     EXPECT_EQ(std::string(view->GetText() + line.offset, line.length),
               "By choosing Agree you accept these sample terms.");
     const CMenuTextObject* shown = GetMenuText(line.text);
@@ -721,7 +725,7 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     ASSERT_NE(screen, nullptr);
     vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
     ASSERT_EQ(view.GetScreenState(), 5);
-    EXPECT_EQ(screen->GetListView(), &view);
+    EXPECT_EQ(vesk::MenuSaveLoadPeek::GetListView(*screen), &view);
     EXPECT_TRUE(view.IsSetUp());
     EXPECT_EQ(view.GetScroll().itemCount, 33);  // the autosave row and 32 user slots
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
@@ -738,15 +742,17 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     }
     lines += "22 key RETURN down\n23 key RETURN up\n";
     ASSERT_TRUE(script.Load(lines));
-    const uint32_t windowsBefore = screen->GetHost().GetWindowCount();
+    const uint32_t windowsBefore = vesk::SaveLoadMenuHostPeek::GetWindowCount(screen->GetHost());
     while (script.GetFrame() < 21) script.Step();
     EXPECT_EQ(view.GetCursor(), 6);  // the row of slot 5
     EXPECT_EQ(view.GetFirstShownRow(), 2);  // the window of five rows followed the cursor
     EXPECT_EQ(view.GetScroll().cursorSlot, 1);
-    while (script.GetFrame() < 60 && screen->GetHost().GetWindowCount() == windowsBefore) script.Step();
+    while (script.GetFrame() < 60 &&
+           vesk::SaveLoadMenuHostPeek::GetWindowCount(screen->GetHost()) == windowsBefore)
+        script.Step();
     script.ApplyRemaining();  // the key let go
     EXPECT_TRUE(script.IsFinished());
-    ASSERT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 1);
+    ASSERT_EQ(vesk::SaveLoadMenuHostPeek::GetWindowCount(screen->GetHost()), windowsBefore + 1);
     EXPECT_STREQ(screen->GetHost().GetLastWindow().text, "sysmes_save_window_msg_04");
     EXPECT_TRUE(screen->GetHost().GetLastWindow().yesNo);
     // The question, answered by a key script once its window has opened.
@@ -782,7 +788,7 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     ASSERT_TRUE(again.Load("2 key RETURN down\n3 key RETURN up\n"));
     while (!again.IsFinished()) again.Step();
     answer("2 key ESCAPE down\n3 key ESCAPE up\n");
-    EXPECT_EQ(screen->GetHost().GetWindowCount(), windowsBefore + 2);
+    EXPECT_EQ(vesk::SaveLoadMenuHostPeek::GetWindowCount(screen->GetHost()), windowsBefore + 2);
 
     // Back closes the screen; the title goes on.
     screen->OnBack("save_load_list"_h);
@@ -811,7 +817,7 @@ TEST_F(TitleFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlink
     ASSERT_TRUE(layer->IsOpened());
     EXPECT_EQ(cursor->m_menuObjName, "end_user_license_menu"_h);  // learnt from the layer's set-up
     EXPECT_EQ(cursor->m_layerName, "end_user_license"_h);
-    EXPECT_EQ(cursor->GetCopyCount(), 1u);
+    EXPECT_EQ(varo::MenuCursorCtrlPeek::GetCopyCount(*cursor), 1u);
 
     // The layout leaves the scene's draw: its render component queues it for the menu renderer.
     CObject* model = layer->GetModelObject();
@@ -824,11 +830,11 @@ TEST_F(TitleFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlink
     // built its slice list from the ready model.
     const auto* slice = dynamic_cast<const vesk::CMenuSliceProperty*>(model->FindProperty("CMenuSliceProperty"_h));
     ASSERT_NE(slice, nullptr);
-    EXPECT_FALSE(slice->IsRebuildPending());
+    EXPECT_FALSE(vesk::MenuSlicePropertyPeek::IsRebuildPending(*slice));
     // The agree button's frame samples a sliced atlas entry of the layer's own pack (32 texels,
     // both bands 8 to 24): the rebuild made its record from the node's texture, and each frame
     // fills its constants from the node's size, 200 by 40: the bands stretch 23 and 3 times.
-    ASSERT_EQ(slice->GetSliceCount(), 1u);
+    ASSERT_EQ(vesk::MenuSlicePropertyPeek::GetSliceCount(*slice), 1u);
     const vesk::SLICE_RECORD* record = slice->GetSlice(0);
     EXPECT_EQ(record->node, 0u);
     EXPECT_EQ(record->textureWidth, 32u);
@@ -1062,7 +1068,8 @@ TEST_F(TitleFrames, TheLoadScreensItemsTurnTheirLoadingIconsWhileTheirRowsAreRea
     ASSERT_NE(screen, nullptr);
     vesk::CMenuSaveLoadListView& view = screen->GetOwnListView();
     ASSERT_EQ(view.GetScreenState(), 5);
-    EXPECT_EQ(view.GetProgressIconCount(), static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
+    EXPECT_EQ(vesk::MenuSaveLoadListViewPeek::GetProgressIconCount(view),
+              static_cast<uint32_t>(vesk::CMenuSaveLoad::kVisibleRows));
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         const vesk::SaveProgressIcon* icon = view.GetProgressIcon(slot);
         ASSERT_NE(icon, nullptr) << slot;

@@ -8,6 +8,7 @@
 
 #include "tests/platform/gfx/gfx_test_support.h"
 #include "tests/support/heap_in_use.h"
+#include "tests/support/peek/platform/gfx/gfx_command_peek.h"
 
 namespace plat::gfx {
 namespace {
@@ -512,7 +513,7 @@ TEST_F(GfxContextTest, ALogReadsBackEveryCallInTheOrderMade) {
     ASSERT_EQ(immediateOf->ExecuteCommandList(list, false), Result::kOk);
     const CommandLog& replayed = immediateOf->GetLog();
     ASSERT_EQ(replayed.size(), 22u);
-    EXPECT_EQ(replayed.GetDropped(), calls.size() + 1 - 22);
+    EXPECT_EQ(plat::gfx::CommandLogPeek::GetDropped(replayed), calls.size() + 1 - 22);
     EXPECT_EQ(replayed[0].op, CommandOp::kExecuteCommandList);
     check(replayed, 1, 21, pass->GetId(), "replayed");
     // Round 1 sets the predicate before its last two draws; round 2 clears it after its fifth.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/platform/physics/physics_test_scene.h"
+#include "tests/support/peek/platform/physics/character_controller_peek.h"
 
 namespace plat::physics {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(CharacterController, LandsAndReportsTheGroundBelow) {
     for (int i = 0; i < 10; ++i) flags = c->Move({0, -0.2f, 0}, 0.0f, 1.0f / 60.0f, {});
     EXPECT_EQ(flags, kControllerCollisionDown);
     EXPECT_NEAR(FootY(c), 0.0f, 0.01f);
-    EXPECT_EQ(c->GetGroundShape()->GetActor(), ground);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetGroundShape(*c)->GetActor(), ground);
     ASSERT_FALSE(recorder.shapes.empty());
     EXPECT_EQ(recorder.shapes.back(), ground);
     // The actor follows the controller (for other controllers' and the game's queries).
@@ -164,7 +165,7 @@ TEST_F(CharacterController, ARideableBodyCarriesWhatStandsOnItUntilItGoes) {
     Controller* c = manager.CreateController(desc);
     ASSERT_NE(c, nullptr);
     for (int i = 0; i < 3; ++i) c->Move({0, -0.2f, 0}, 0.0f, 1.0f / 60.0f, {});
-    ASSERT_EQ(c->GetRiddenActor(), raft);
+    ASSERT_EQ(plat::physics::ControllerPeek::GetRiddenActor(*c), raft);
     const double y = c->GetFootPosition().y;
     EXPECT_NEAR(y, 1.0, 0.01);
     // A quarter turn about the raft's centre and a shift of 0.5 in z: the foot one unit east of the
@@ -177,21 +178,21 @@ TEST_F(CharacterController, ARideableBodyCarriesWhatStandsOnItUntilItGoes) {
     // Not rideable: the raft moves away under the controller.
     ride.flags = 0;
     c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
-    EXPECT_EQ(c->GetRiddenActor(), nullptr);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetRiddenActor(*c), nullptr);
     raft->SetGlobalPose(Pose{{20.5f, 0.75f, 0.5f}, Quat::FromAxisAngle({0, 1, 0}, 1.5707964f)});
     c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
     EXPECT_NEAR(c->GetFootPosition().x, 20.0, 0.01);
     // A released body carries nothing (and is not read).
     ride.flags = kBehaviorCanRideOnObject;
     c->Move({0, -0.01f, 0}, 0.0f, 1.0f / 60.0f, {});
-    ASSERT_EQ(c->GetRiddenActor(), raft);
+    ASSERT_EQ(plat::physics::ControllerPeek::GetRiddenActor(*c), raft);
     actors.erase(std::find(actors.begin(), actors.end(), raft));
     raft->Release();
     const ExtendedVec3 before = c->GetFootPosition();
     c->Move({0, 0, 0}, 0.0f, 1.0f / 60.0f, {});
     EXPECT_NEAR(c->GetFootPosition().x, before.x, 1e-6);
     EXPECT_NEAR(c->GetFootPosition().z, before.z, 1e-6);
-    EXPECT_EQ(c->GetRiddenActor(), nullptr);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetRiddenActor(*c), nullptr);
 }
 
 TEST_F(CharacterController, BoxControllersAndDescriptionsThatAreRefused) {
@@ -204,7 +205,7 @@ TEST_F(CharacterController, BoxControllersAndDescriptionsThatAreRefused) {
     Controller* c = manager.CreateController(box);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetType(), Controller::Type::kBox);
-    EXPECT_EQ(c->GetContactOffset(), 0.1f);  // the description's default
+    EXPECT_EQ(plat::physics::ControllerPeek::GetContactOffset(*c), 0.1f);  // the description's default
     EXPECT_EQ(c->GetShape()->GetGeometry().halfExtents, (Vec3{1.0f, 0.5f, 0.25f}));
     EXPECT_EQ(c->Move({0, -1, 0}, 0.0f, 0.1f, {}), kControllerCollisionDown);
     EXPECT_NEAR(c->GetFootPosition().y, 0.0, 0.01);
@@ -221,7 +222,7 @@ TEST_F(CharacterController, BoxControllersAndDescriptionsThatAreRefused) {
     EXPECT_EQ(manager.CreateController(bad), nullptr);
     EXPECT_EQ(manager.GetNbControllers(), 1u);
     c->InvalidateCache();
-    EXPECT_EQ(c->GetCacheInvalidationCount(), 1u);
+    EXPECT_EQ(plat::physics::ControllerPeek::GetCacheInvalidationCount(*c), 1u);
     c->Release();
     EXPECT_EQ(manager.GetNbControllers(), 0u);
     EXPECT_EQ(scene.GetNbActors(kActorDynamic), 0u);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/physics_sdk.h"
+#include "tests/support/peek/platform/physics/physics_objects_peek.h"
 
 namespace plat::physics {
 namespace {
@@ -118,7 +119,8 @@ TEST_F(PhysicsCollection, WrittenCollectionsReadBackEqual) {
     EXPECT_FALSE(g.mesh->IsReleasable());
     EXPECT_TRUE(g.mesh->IsCollectionOwned());
     g.mesh->Release();
-    EXPECT_EQ(g.mesh->GetReferenceCount(), 2u);  // the collection's and the shape's
+    EXPECT_EQ(plat::physics::RefCountedPeek::GetReferenceCount(*g.mesh),
+              2u);  // the collection's and the shape's
     ReleaseCollectionObjects(*collection);
     collection->Release();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/platform/physics/physics_test_scene.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 
 namespace plat::physics {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(PhysicsQuery, QueriesRunOnManyThreadsAtOnceUnderTheReadLock) {
     }
     for (std::thread& th : threads) th.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(scene.GetQueryCount(), 4u * 200u * 2u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(scene), 4u * 200u * 2u);
 }
 
 bool SameHit(const QueryHit& a, const QueryHit& b) {
@@ -240,7 +241,7 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
     QueryRun run;
     QueryRun radiusRun;
     uint32_t radiusQueries = 0;
-    const uint32_t before = scene.GetQueryCount();
+    const uint32_t before = plat::physics::ScenePeek::GetQueryCount(scene);
     for (const QueryFilterData& filter : {QueryFilterData{}, words}) {
         for (const auto& c : sweeps) {
             QueryHit touch[2];
@@ -279,10 +280,10 @@ TEST_F(PhysicsQuery, ARunAnswersAsSingleQueriesAndCountsWhenFinished) {
     }
     const uint32_t each = 2 * (std::size(sweeps) + 1);
     EXPECT_EQ(run.GetCount(), each);
-    EXPECT_EQ(scene.GetQueryCount(), before + each);  // the singles only, so far
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(scene), before + each);  // the singles only, so far
     scene.FinishQueryRun(run);
     EXPECT_EQ(run.GetCount(), 0u);
-    EXPECT_EQ(scene.GetQueryCount(), before + 2 * each);
+    EXPECT_EQ(plat::physics::ScenePeek::GetQueryCount(scene), before + 2 * each);
     EXPECT_EQ(radiusRun.GetCount(), radiusQueries);
     scene.FinishQueryRun(radiusRun);
 }

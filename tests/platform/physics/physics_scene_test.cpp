@@ -1,6 +1,7 @@
 // The scene's step protocol: one step in flight, the completion task's reference dropped when
 // the step is done, results fetched once; light tasks run when their last reference goes.
 #include "platform/physics/physics_scene.h"
+#include "tests/support/peek/platform/physics/physics_scene_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(PhysicsScene, OneStepInFlightAndCompletionAfterLastReference) {
     completion.RemoveReference();  // the initial one: now it runs
     ran.wait();
     EXPECT_EQ(completion.runs.load(), 1);
-    EXPECT_EQ(scene.GetSimulateCount(), 1u);
+    EXPECT_EQ(plat::physics::ScenePeek::GetSimulateCount(scene), 1u);
 }
 
 TEST(PhysicsScene, ReleaseDropsTheContinuationReference) {

@@ -1,6 +1,7 @@
 // The physics data writer: the text form builds the collection it describes (read back through
 // the physics layer), names the line of a mistake, and PXCL heads come out in either byte order.
 #include "tools/pxcol/pxcol_writer.h"
+#include "tests/support/peek/platform/physics/physics_objects_peek.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST(PxcolWriter, TheTextBuildsTheCollectionItDescribes) {
         if (o->GetConcreteType() == kConcreteTriangleMesh) {
             auto* mesh = static_cast<TriangleMesh*>(o);
             ++meshes;
-            if (mesh->HasTriangleAttributes()) {
+            if (plat::physics::TriangleMeshPeek::HasTriangleAttributes(*mesh)) {
                 EXPECT_EQ(mesh->GetNbTriangles(), 32u);
                 EXPECT_EQ(mesh->GetTriangleAttribute(31), 0x40000u);
             } else {

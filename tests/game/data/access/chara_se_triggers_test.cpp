@@ -11,14 +11,14 @@
 
 #include "engine/runtime/random_channels.h"
 #include "engine/runtime/thread_utility.h"
-#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/hits/btl_damage.h"
 #include "game/battle/hits/btl_hit_apply.h"
 #include "game/battle/hits/btl_hit_info.h"
+#include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/battle_global_param.h"
-#include "game/command/gimmick/lua_command_gimmick.h"
 #include "game/data/chara/chara_model_tables.h"
 #include "game/scene/scene_triggers.h"
 #include "game/sound/game_sound_manager.h"
@@ -26,6 +26,7 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/support/peek/game/sound/game_sound_manager_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -74,7 +75,7 @@ protected:
         const uint32_t after = GetGameSoundManager()->GetPlayCount();
         // No bank holds the cues here: a play is asked for and answers no handle.
         EXPECT_FALSE(played);
-        return after != before ? GetGameSoundManager()->GetLastPlay().soundId : 0;
+        return after != before ? vesk::GameSoundManagerPeek::GetLastPlay(*GetGameSoundManager()).soundId : 0;
     }
 
     test::PlayDataRootFixture m_data;
@@ -95,7 +96,7 @@ TEST_F(CharaSeTriggersTest, MatchChanceAndThePlayRecord) {
     EXPECT_EQ(Played(1, 50, 2, false), 0u);  // not loaded
     Load();
     EXPECT_EQ(Played(1, 50, 2, false), 11u);
-    const GAME_SOUND_PLAY& play = GetGameSoundManager()->GetLastPlay();
+    const GAME_SOUND_PLAY& play = vesk::GameSoundManagerPeek::GetLastPlay(*GetGameSoundManager());
     EXPECT_EQ(play.params.volume, 1.0f);
     EXPECT_EQ(play.params.pitch, 1.0f);
     EXPECT_EQ(play.params.stopTime, 0.5f);
@@ -222,7 +223,7 @@ TEST_F(CharaSeTriggersTest, ABlowOnTheLeaderAndAPartyMembersFallSpeakWhileTheSwi
         const uint32_t before = GetGameSoundManager()->GetPlayCount();
         ApplyBtlHitEvent(hit, &m_battle);
         EXPECT_EQ(m_battleData.m_slots[3].curHp, c.after) << c.hp;
-        const GAME_SOUND_PLAY& last = GetGameSoundManager()->GetLastPlay();
+        const GAME_SOUND_PLAY& last = vesk::GameSoundManagerPeek::GetLastPlay(*GetGameSoundManager());
         const uint32_t sound = GetGameSoundManager()->GetPlayCount() != before ? last.soundId : 0;
         EXPECT_EQ(sound, c.sound) << c.on << " " << c.hp;
     }
@@ -243,7 +244,7 @@ TEST_F(CharaSeTriggersTest, APartyDefeatWithoutATriggerRowPlaysTheGameOverSound)
     EXPECT_TRUE(CheckPartyDefeat());
     EXPECT_EQ(GetScnStateTrg().m_gameOver.state, kRequestWaiting);
     EXPECT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
-    EXPECT_EQ(GetGameSoundManager()->GetLastPlay().soundId, 21u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*GetGameSoundManager()).soundId, 21u);
     GetScnStateTrg().ResetSceneRequests();
 }
 
@@ -271,7 +272,7 @@ TEST_F(CharaSeTriggersTest, AGimmickScriptsTriggerSpeaksForItsCharacter) {
     const uint32_t before = GetGameSoundManager()->GetPlayCount();
     EXPECT_TRUE(run(", " + std::to_string(handle) + ", 6"));
     ASSERT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
-    EXPECT_EQ(GetGameSoundManager()->GetLastPlay().soundId, 31u);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*GetGameSoundManager()).soundId, 31u);
     EXPECT_TRUE(run(", " + std::to_string(handle) + ", 7"));  // no trigger of that event
     EXPECT_TRUE(run(", 12345, 6"));  // no such character
     EXPECT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/events/trigger_config.h"
 #include "game/data/items/item_config.h"
 #include "game/data/items/quest_config.h"
-#include "game/data/events/trigger_config.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/items/inventory_status.h"
 #include "game/world/game_world.h"
+#include "tests/support/peek/game/world/trigger_scripts_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -191,7 +192,7 @@ protected:
         m_data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->ClearLists();
         ItemGrantsTest::TearDown();
     }
-    uint32_t Fired() { return m_world.GetQuestTriggerRunner().GetRingCount(); }
+    uint32_t Fired() { return vesk::TriggerScriptRunnerPeek::GetRingCount(m_world.GetQuestTriggerRunner()); }
     uint8_t SongCount() {
         const uint32_t flag = "song_count"_h;
         return static_cast<uint8_t>(GetGlobalByteFlag(&flag));

@@ -11,6 +11,7 @@
 #include "game/data/battle/battle_global_param.h"
 #include "game/data/items/trophy_config.h"
 #include "game/save/achievement_manager.h"
+#include "tests/support/peek/game/save/achievement_manager_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -127,12 +128,16 @@ protected:
     // The names whose unlocks are queued, in order; the queue is worked off afterwards.
     std::vector<uint32_t> Requested() {
         std::vector<uint32_t> ids;
-        for (auto* r = GetAchievementManager().GetQueueHead(); r != nullptr; r = r->next) ids.push_back(r->platformId);
+        for (auto* r = vesk::AchievementManagerPeek::GetQueueHead(GetAchievementManager()); r != nullptr;
+             r = r->next)
+            ids.push_back(r->platformId);
         Drain();
         return ids;
     }
     void Drain() {
-        for (int i = 0; i < 40 && GetAchievementManager().GetQueueLength() != 0; ++i) GetAchievementManager().UpdateAchievements();
+        for (int i = 0; i < 40 && vesk::AchievementManagerPeek::GetQueueLength(GetAchievementManager()) != 0;
+             ++i)
+            GetAchievementManager().UpdateAchievements();
         m_controller.unlocked = {varo::CalcNameHash("T_DONE")};
     }
     static std::vector<uint32_t> Names(std::initializer_list<const char*> names) {

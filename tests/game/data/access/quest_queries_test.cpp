@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/save/flags/flag_queries.h"
+#include "game/data/events/npc_talk_config.h"
 #include "game/data/items/item_config.h"
 #include "game/data/items/quest_config.h"
-#include "game/world/game_world.h"
+#include "game/save/flags/flag_queries.h"
 #include "game/save/items/inventory_status.h"
-#include "game/data/events/npc_talk_config.h"
 #include "game/save/npc_state_lists.h"
+#include "game/world/game_world.h"
+#include "tests/support/peek/game/world/game_world_peek.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -240,13 +241,13 @@ TEST_F(QuestQueriesTest, ClearingTheTrackedQuest) {
     Status().m_Permanent.QuestNaviId = varo::hash32(2u);
     SetQuestStateById(1, 255);
     EXPECT_EQ(Status().m_Permanent.QuestNaviId.value, 2u);
-    EXPECT_TRUE(world.IsQuestListChanged());
+    EXPECT_TRUE(vesk::ScnGameWorldPeek::IsQuestListChanged(world));
     world.SetQuestListChanged(false);
     SetQuestStateById(2, 3);
-    EXPECT_FALSE(world.IsQuestListChanged());
+    EXPECT_FALSE(vesk::ScnGameWorldPeek::IsQuestListChanged(world));
     SetQuestStateById(2, 255);
     EXPECT_EQ(Status().m_Permanent.QuestNaviId.value, 0u);
-    EXPECT_TRUE(world.IsQuestListChanged());
+    EXPECT_TRUE(vesk::ScnGameWorldPeek::IsQuestListChanged(world));
     SetQuestStateById(0, 1);
     SetQuestStateById(3, 1);
     SetQuestRecordState(nullptr, 1);
