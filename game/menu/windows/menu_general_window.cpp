@@ -538,7 +538,8 @@ void CMenuGeneralWindow::PlayNumberArrows(uint32_t arrow) {
     for (uint32_t other : kNumberArrows) {
         if (other == arrow) continue;
         const uint16_t n = layer->FindAnimationIndex(other);
-        if (!layer->IsAnimationEnd(n, 0, 0) || !layer->IsAnimationEnd(n, 1, 0)) layer->PlayAnimation(other, 2, 0);
+        if (!layer->IsAnimationEnd(n, 0, 0) || !layer->IsAnimationEnd(n, 1, 0))
+            layer->PlayAnimation(other, 2, 0);
     }
 }
 

@@ -9,23 +9,23 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/menu_anime.h"
-#include "engine/model/anime/anime_context.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/text/menu_naming.h"
 #include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
 #include "engine/model/anime/play_anime.h"
 #include "engine/model/anime/res_anime.h"
 #include "engine/model/anime/share_anime_list.h"
-#include "engine/file/res_list.h"
-#include "engine/foundation/memory/allocator.h"
-#include "engine/script/obj_lua.h"
-#include "engine/script/res_script_kinds.h"
-#include "engine/foundation/registration.h"
-#include "engine/menu/text/menu_naming.h"
-#include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property/res_property.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/party/player_control.h"
@@ -332,7 +332,8 @@ protected:
         varo::assetwriter::AnimeSpec spec;
         spec.targets = {"root"};
         for (const char* name : {"OK_up", "OK_up2", "OK_dwn", "OK_dwn2", "in", "loop", "out"})
-            spec.motions.push_back(varo::assetwriter::AnimeMotion{.name = name, .start = 0, .end = 30, .rate = 30});
+            spec.motions.push_back(
+                varo::assetwriter::AnimeMotion{.name = name, .start = 0, .end = 30, .rate = 30});
         image = varo::assetwriter::WriteAnime(spec).Emit(false);
         ASSERT_TRUE(motions.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
         motions.SetNameHash("arrows.q7mt"_h);
