@@ -714,12 +714,25 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
             cmdId = chara->aiAlternateCmd;
         }
     }
-    // d-e. Replacement and approach. No replacement rule is published by the battle core yet, so
-    // the command goes out as chosen; a busy character issues nothing this frame and tries the
-    // same step again in the next.
+    // d. Replacement: the command the character's battle action makes of the step command (its
+    // override row) goes out instead, once; the action then asks no more. Without one a busy
+    // character issues nothing this frame, though the approach below is still asked for, and
+    // tries the same step again in the next.
     bool approach = false;
+    bool holdIssue = false;
+    bool approachAsked = false;
     if (think.chainReached == 0 && current.noReplacement == 0) {
-        if (busy && !force) return 1;
+        const uint32_t replacement = chara != nullptr ? ResolveCmdOverride(*chara, self, cmdId) : 0;
+        if (replacement != 0) {
+            cmdId = replacement;
+            think.current.noReplacement = 1;
+        } else {
+            holdIssue = busy && !force;
+            approachAsked = true;
+        }
+    }
+    // e. Approach, only when the step asked for a replacement and found none.
+    if (approachAsked) {
         if (self != nullptr && target != nullptr) {
             const float dx = target->position.x - self->position.x;
             const float dy = target->position.y - self->position.y;
@@ -735,6 +748,7 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
             }
         }
     }
+    if (holdIssue) return 1;
     // f. Issue.
     uint32_t issued = 0;
     if (issueCmd != nullptr) {
@@ -749,7 +763,7 @@ int32_t BtlAiChara::ExecuteStep(bool busy, bool force) {
         std::memcpy(&block.param, &current.param, sizeof(float));
         block.variant = variant;
         block.chainReached = think.chainReached;
-        block.noReplacement = current.noReplacement;
+        block.noReplacement = think.current.noReplacement;
         block.approach = approach ? 1 : 0;
         if (AiFillPointMove(*this, block)) issued = issueCmd(&block);
     }

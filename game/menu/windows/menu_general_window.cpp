@@ -59,6 +59,20 @@ uint32_t StepDown(uint32_t v, uint32_t by, uint32_t lo, uint32_t hi, bool refuse
     if (v > lo) return v - lo < by ? lo : v - by;
     return refuseWrap ? v : hi;
 }
+// The number layer's arrow animations, and the arrow each step lights.
+constexpr uint32_t kNumberArrows[4] = {"OK_up"_h, "OK_up2"_h, "OK_dwn"_h, "OK_dwn2"_h};
+constexpr float kArrowHighlightTime = 0.1f;
+uint32_t NumberArrowOf(uint32_t function) {
+    switch (function) {
+        case "right"_h:
+        case "value_right"_h: return "OK_dwn"_h;
+        case "left"_h:
+        case "value_left"_h: return "OK_up"_h;
+        case "right2"_h: return "OK_dwn2"_h;
+        case "left2"_h: return "OK_up2"_h;
+        default: return 0;
+    }
+}
 }  // namespace general_window_detail
 
 uint32_t StepGeneralWindowNumber(uint32_t function, uint32_t v, uint32_t lo, uint32_t hi, bool noWrap, bool held) {
@@ -383,6 +397,13 @@ void CMenuGeneralWindow::CloseCurrent() {
 
 void CMenuGeneralWindow::Step() {
     CLuaMenuObject::Step();
+    if (m_kind == kKindNumber && m_arrowTime > 0.0f) {
+        m_arrowTime -= varo::GetFrameTime() * varo::GetGlobalTimeScale();
+        if (m_arrowTime <= 0.0f) {
+            m_arrowTime = 0.0f;
+            PlayNumberArrows(0);
+        }
+    }
     if (m_windowLayer != 0) CopyAttachedPosition(m_attached[0]);
     if (m_windowLayer == 0 || m_time <= 0.0f) return;
     m_remaining -= varo::GetFrameTime() * varo::GetGlobalTimeScale();
@@ -487,6 +508,12 @@ void CMenuGeneralWindow::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) 
             else if (a == "left2"_h) command = "CMD_CHANGE_BACK1"_h;
             const bool held = command != 0 && IsGeneralWindowKeyHeld(command);
             m_number = StepGeneralWindowNumber(a, m_number, m_minimum, m_maximum, m_noWrap != 0, held);
+            // The arrow of the step lights up for a moment.
+            const uint32_t arrow = NumberArrowOf(a);
+            if (arrow != 0) {
+                PlayNumberArrows(arrow);
+                m_arrowTime = kArrowHighlightTime;
+            }
         }
         if (m_number != before && m_valueChanged != nullptr) m_valueChanged(m_number, m_user);
     } else if (a == "right"_h || a == "left"_h) {
@@ -500,6 +527,19 @@ void CMenuGeneralWindow::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) 
     if (HasLayerScript()) {
         const varo::ScriptValue value = Unsigned(m_number);
         CallLayerFunction("UpdateWindowNumSelectNum", &value, 1);
+    }
+}
+
+void CMenuGeneralWindow::PlayNumberArrows(uint32_t arrow) {
+    using namespace general_window_detail;
+    varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
+    if (layer == nullptr) return;
+    if (arrow != 0) layer->PlayAnimation(arrow, 0, 0);
+    for (uint32_t other : kNumberArrows) {
+        if (other == arrow) continue;
+        const uint16_t n = layer->FindAnimationIndex(other);
+        if (!layer->IsAnimationEnd(n, 0, 0) || !layer->IsAnimationEnd(n, 1, 0))
+            layer->PlayAnimation(other, 2, 0);
     }
 }
 

@@ -176,6 +176,9 @@ private:
     void ReleaseFieldLock();
     // The script's answer to a function without arguments (0 without it).
     int32_t AskScript(const char* name);
+    // The number layer's arrows: `arrow` (0: none) played from its start, and every other arrow
+    // still showing played out.
+    void PlayNumberArrows(uint32_t arrow);
 
     uint32_t m_windowLayer = 0;
     float m_time = 0.0f;
@@ -198,6 +201,7 @@ private:
     uint32_t m_minimum = 0;
     uint32_t m_maximum = 0;  // the maximum, or the entry count
     uint32_t m_numberState = 0;  // the number layer's state: "Default" (the number), "button01", "button02"
+    float m_arrowTime = 0.0f;  // seconds the arrow of the last step stays lit
     GeneralWindowValueFn m_valueChanged = nullptr;
     GeneralWindowCursorFn m_cursorMoved = nullptr;
     ATTACHED_LAYER m_attached[2];

@@ -6,20 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/text/menu_naming.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/anime_context.h"
+#include "engine/model/anime/play_anime.h"
+#include "engine/model/anime/res_anime.h"
+#include "engine/model/anime/share_anime_list.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property/res_property.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/world/party/player_control.h"
+#include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/peek/game/menu/windows/menu_general_window_peek.h"
 #include "tests/support/play_data_root.h"
+#include "tools/assetwriter/anime_writer.h"
 
 namespace vesk {
 namespace {
@@ -298,6 +311,129 @@ TEST_F(GeneralWindowScreen, AWindowForgetsTheOwnerThatWentAway) {
     EXPECT_TRUE(window->IsWindowOpen()) << "the window stays up";
     window->CloseWindow();
     EXPECT_TRUE(closed.empty());
+}
+
+// The number window's arrows: a step plays its arrow from the start and plays out the other arrows
+// still showing; once the arrow's 0.1 s have passed, it is played out too.
+class GeneralWindowArrows : public varo::test::CustomParamTest {
+protected:
+    static constexpr uint8_t kStateArea = 19;
+    static constexpr uint8_t kChunkArea = 15;
+    static constexpr uint32_t kNumberLayer = 0x77;
+
+    void SetUp() override {
+        CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+        const uint32_t caps[4] = {16, 16, 16, 16};
+        ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+        varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                     &varo::GetShareObjAnimeListManager().GetLists());
+        varo::SetAnimationJobPostsEnabled(false);
+        varo::assetwriter::AnimeSpec spec;
+        spec.targets = {"root"};
+        for (const char* name : {"OK_up", "OK_up2", "OK_dwn", "OK_dwn2", "in", "loop", "out"})
+            spec.motions.push_back(
+                varo::assetwriter::AnimeMotion{.name = name, .start = 0, .end = 30, .rate = 30});
+        image = varo::assetwriter::WriteAnime(spec).Emit(false);
+        ASSERT_TRUE(motions.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+        motions.SetNameHash("arrows.q7mt"_h);
+
+        ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+        SetMenuController(&menus);
+        ASSERT_TRUE(scripts.CreateResourceList(7, 8));
+        previousList = varo::TResListRegistry<varo::CResLua>::SetCurrentList(&scripts);
+        previousManager = varo::CObjLuaManager::SetInstance(&luaManager);
+        varo::CResLua* chunk = scripts.AddWithKey("window.lua"_h);
+        ASSERT_NE(chunk, nullptr);
+        const char* source = "function OpenWindowNumSelect(...) return 0x77 end";
+        const uint32_t size = static_cast<uint32_t>(std::strlen(source));
+        void* bytes = varo::AllocateFromAllocator(size, kChunkArea);
+        std::memcpy(bytes, source, size);
+        ASSERT_TRUE(chunk->SetData(kChunkArea, bytes, size));
+        chunk->SetLoadDone();
+        ASSERT_TRUE(OpenMenuScreen("general_window_ctrl"_h, 1));
+        window = GetGeneralWindowMenu(true);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->StartLayerScript("window.lua", kStateArea, kChunkArea));
+
+        model = MakeModel("number_window");
+        ASSERT_NE(model, nullptr);
+        animation = varo::FindAnimation(model, true);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_TRUE(animation->RegisterAnimeResource(0, &motions, 0, motions.GetNameHash()));
+        ASSERT_NE(varo::CreateRegisteredObject(model, 0, "CMenuAnimation"_h), nullptr);
+        layer = window->AddLayerObject(kNumberLayer);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->m_model = model;
+    }
+    void TearDown() override {
+        if (layer != nullptr) layer->m_model = nullptr;  // the fixture owns the model
+        if (window != nullptr) window->Term();
+        SetMenuController(nullptr);
+        menus.Shutdown();
+        varo::CObjLuaManager::SetInstance(previousManager);
+        varo::TResListRegistry<varo::CResLua>::SetCurrentList(previousList);
+        scripts.Release();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::FlushPendingDeletes();
+        varo::SetAnimationJobPostsEnabled(true);
+        varo::ReleaseAnimationContext();
+        varo::ReleasePlayAnimeLists();
+        varo::GetShareObjAnimeListManager().Term();
+        motions.Release();
+        CustomParamTest::TearDown();
+    }
+    // The track whose motion the arrow's play entry plays: 0, 1, 2, or -1 when none plays it.
+    int ArrowTrack(uint32_t arrow) {
+        const uint16_t n = layer->FindAnimationIndex(arrow);
+        varo::CMenuAnimation* menu = layer->GetMenuAnimation();
+        for (int track : {2, 1, 0}) {
+            if (!menu->IsEnd(n, static_cast<uint32_t>(track), 0)) return track;
+        }
+        return -1;
+    }
+
+    test::PlayDataRootFixture data;
+    CMenuController menus;
+    varo::TResList<varo::CResLua> scripts;
+    varo::TResList<varo::CResLua>* previousList = nullptr;
+    varo::CObjLuaManager luaManager;
+    varo::CObjLuaManager* previousManager = nullptr;
+    std::vector<uint8_t> image;
+    varo::CResAnime motions;
+    varo::CModelObject* model = nullptr;
+    varo::gmdCAnimation* animation = nullptr;
+    CMenuGeneralWindow* window = nullptr;
+    varo::CMenuLayerObject* layer = nullptr;
+};
+
+TEST_F(GeneralWindowArrows, AStepLightsItsArrowAndTheOthersGoOut) {
+    GENERAL_WINDOW_NUM number;
+    number.minimum = 1;
+    number.maximum = 50;
+    ASSERT_TRUE(window->OpenNumSelect(number));
+    ASSERT_EQ(window->GetWindowLayer(), kNumberLayer);
+    ASSERT_NE(layer->FindAnimationIndex("OK_up"_h), layer->FindAnimationIndex("OK_dwn"_h));
+
+    window->OnFunction(kNumberLayer, "right"_h, 0);
+    EXPECT_EQ(ArrowTrack("OK_dwn"_h), 0);
+    window->OnFunction(kNumberLayer, "right2"_h, 0);
+    EXPECT_EQ(window->GetNumber(), 12u);
+    EXPECT_EQ(ArrowTrack("OK_dwn2"_h), 0);
+    EXPECT_EQ(ArrowTrack("OK_dwn"_h), 2) << "the arrow still showing is played out";
+    EXPECT_EQ(ArrowTrack("OK_up"_h), -1) << "an arrow not showing is left alone";
+
+    window->Step();  // 1/30 s a step
+    window->Step();
+    EXPECT_EQ(ArrowTrack("OK_dwn2"_h), 0) << "still lit";
+    window->Step();
+    window->Step();
+    EXPECT_EQ(ArrowTrack("OK_dwn2"_h), 2) << "out after 0.1 s";
+    window->OnFunction(kNumberLayer, "5"_h, 0);  // typing lights no arrow
+    EXPECT_EQ(ArrowTrack("OK_dwn2"_h), 2);
+    window->CloseWindow();
 }
 
 }  // namespace

@@ -469,7 +469,8 @@ TEST_F(BattleFrames, AnFpModeRaisesTheAlwaysOnEffectBitItsRowNamesOnTheCharacter
 
 // A command of the controlled member turns into its override while the member's action player is
 // in a battle command's action: the action's id picks the row ("all" first), and outside a battle
-// action, or without a running command, nothing overrides.
+// action, or without a running command, nothing overrides. The member's AI issues the override in
+// place of its step command.
 TEST_F(BattleFrames, TheLeadersCommandTakesTheOverrideRowOfItsBattleActionsState) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -518,6 +519,40 @@ TEST_F(BattleFrames, TheLeadersCommandTakesTheOverrideRowOfItsBattleActionsState
     EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), 0u) << "not a battle action";
     part.category = vesk::kActCategoryBattle;
     EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), "skill_strike"_h);
+
+    // The member's AI asks the same rows for the command of its command step: the override goes
+    // out once, and the action then asks no more; without a row a busy member issues nothing.
+    vesk::BtlAiChara* ai = battle->m_aiTable.GetRecord(chara->inUse);
+    ASSERT_NE(ai, nullptr);
+    static std::vector<uint32_t> issued;
+    issued.clear();
+    const vesk::BtlAiIssueCmdFn savedIssue = ai->issueCmd;
+    const uint32_t savedLastCommand = ai->lastCommand, savedLastStep = ai->lastStepId;
+    ai->issueCmd = [](const vesk::BtlAiCmdRequestBlock* block) -> uint32_t {
+        issued.push_back(block->cmdId);
+        return 1;
+    };
+    auto stepOf = [&](bool noReplacement) {
+        ai->ResetThink();
+        vesk::BtlAiAction step;
+        step.id = attack;
+        step.kind = 1;
+        step.noReplacement = noReplacement ? 1 : 0;
+        ai->think.current = step;
+    };
+    stepOf(false);
+    EXPECT_EQ(ai->ExecuteStep(false, false), 1);
+    stepOf(true);
+    EXPECT_EQ(ai->ExecuteStep(false, false), 1);
+    part.actionId = 3;
+    stepOf(false);
+    EXPECT_EQ(ai->ExecuteStep(true, false), 1);  // busy, nothing to replace it: held
+    EXPECT_EQ(issued, (std::vector<uint32_t>{"skill_strike"_h, attack}));
+    ai->ResetThink();
+    ai->issueCmd = savedIssue;
+    ai->lastCommand = savedLastCommand, ai->lastStepId = savedLastStep;
+    part.actionId = 7;
+
     part.actionId = 8;
     EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), attack);
     part.actionId = 9;
