@@ -115,7 +115,7 @@ void CMenuArmyBriefingChrListView::CollectUnits() {
         }
         if (m_iconsRequested != 0) continue;
         char path[kCharaIconPathCapacity];
-        if (!BuildCharaIconPath(path, GetCharaBase(unit->leaderCharaId))) continue;
+        if (!BuildCharaIconFile(path, GetCharaBase(unit->leaderCharaId))) continue;
         varo::CResTexture* icon = varo::RequestTextureLoad(m_heapIds[0], path, true);
         if (icon == nullptr) continue;
         icon->AddRef();

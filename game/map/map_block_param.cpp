@@ -466,7 +466,11 @@ bool CMapBlockParam::GetModelPath(char* out, uint32_t capacity, const char* name
     if (length >= sizeof model) return false;
     std::memcpy(model, name, length);
     model[length] = '\0';
-    return BuildBlockModelPath(out, capacity, m_setup.basePath, model);
+    if (!BuildBlockModelPath(out, capacity, m_setup.basePath, model)) return false;
+    // The child's model file is named by its node: one that is not there, or empty, leaves the
+    // child without its model.
+    varo::ReportAbsentDataFileOnce(out, "the block's child is made without its model");
+    return true;
 }
 
 void CMapBlockParam::InitChild(uint32_t slot) {

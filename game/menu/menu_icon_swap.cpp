@@ -49,7 +49,7 @@ void BuildIconSwapPath(const CMenuIconSwapComponent::ICON_SWAP_SLOT& slot, char 
     path[0] = '\0';
     if (slot.kind == CMenuIconSwapComponent::kCharaFace) {
         char chara[kCharaIconPathCapacity];
-        if (BuildCharaIconPathById(chara, slot.a)) std::snprintf(path, sizeof path, "%s", chara);
+        if (BuildCharaIconFileById(chara, slot.a)) std::snprintf(path, sizeof path, "%s", chara);
         return;
     }
     const auto* table = LoadedGameTable<GDSLeafBookConfig>(GameDataSlot::LeafBookConfig);

@@ -340,6 +340,9 @@ constexpr ModeCase kModeSample[] = {
     {"kingdom_road.txt", "common/menu/setting/kingdom_menu_setting.cfg.bin", Damage::kRemoved},
     {"army_road.txt", "dx11/menu/caption/caption_menu.objb", Damage::kRemoved},
     {"battle_road.txt", "dx11/menu/battle_item/battle_item_list.objb", Damage::kRemoved},
+    // The kingdom's map model: named, and then the screen stood without input for good once a
+    // building was built, its parts being nowhere on the map.
+    {"kingdom_road.txt", "dx11/map/k01/k01.objb", Damage::kRemoved},
 };
 
 void RunModeCases(const std::vector<ModeCase>& cases, const std::map<std::string, ProgramRunResult>& references,

@@ -59,9 +59,12 @@ void PlayDataRootFixture::SetCharaParams(const std::vector<CHARA_PARAM_INFO>& re
     table->MarkLoaded(nullptr, 0);
 }
 
-void PlayDataRootFixture::SetCharaBases(const std::vector<uint32_t>& ids) {
+void PlayDataRootFixture::SetCharaBases(const std::vector<uint32_t>& ids, const char* iconName) {
     m_bases.clear();
-    for (uint32_t id : ids) m_bases.push_back({id});
+    for (uint32_t id : ids) {
+        m_bases.push_back({id});
+        m_bases.back().nameString = iconName;
+    }
     GDSCharaBase* table = Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
     table->m_records.Init(m_bases.data(), static_cast<uint32_t>(m_bases.size()));
     table->MarkLoaded(nullptr, 0);

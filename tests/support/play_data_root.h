@@ -38,7 +38,8 @@ public:
     // {text id, text} pairs into a text table (variant 0), marked loaded.
     void SetTexts(GameDataSlot slot, const std::vector<std::pair<const char*, const char*>>& texts);
     void SetCharaParams(const std::vector<CHARA_PARAM_INFO>& records);
-    void SetCharaBases(const std::vector<uint32_t>& ids);
+    // Base records of the ids; each gets `iconName` as its own name (null: none, so no face icon).
+    void SetCharaBases(const std::vector<uint32_t>& ids, const char* iconName = nullptr);
     // {quest id, title text id} pairs.
     void SetQuests(const std::vector<std::pair<uint32_t, uint32_t>>& quests);
     // One spot per flag name hash (0 allowed).

@@ -164,10 +164,13 @@ bool CMND_WEVENT_LOAD_FACE_TEXTURE(varo::LuaCommandContext* context, uint32_t ar
     uint32_t charaId = context->GetNumber(0);
     if (const NpcBaseRecord* npc = FindNpcRecord(charaId)) charaId = npc->charaId;
     const CHARA_BASE_INFO* record = charaId != 0 ? GetCharaBase(charaId) : nullptr;
+    if (record == nullptr) return false;
+    // A character without an icon name has no face file: its handle is null, its names still come.
     char path[kCharaIconPathCapacity];
-    if (record == nullptr || !BuildCharaIconPath(path, record)) return false;
+    const bool hasFile = BuildCharaIconFile(path, record);
     const varo::CMenuObject* menu = GetCallingMenu(context);
-    varo::CResTexture* texture = menu != nullptr ? varo::RequestTextureLoad(menu->m_layerModelHeapId, path, true) : nullptr;
+    varo::CResTexture* texture =
+        menu != nullptr && hasFile ? varo::RequestTextureLoad(menu->m_layerModelHeapId, path, true) : nullptr;
     const char* folder = GetCharaIconFolder(record);
     const char* name = GetCharaIconName(record);
     context->PushUserData(MakeScriptTextureHandle(texture));

@@ -4,8 +4,10 @@
 #include "game/field/npc/npc_controller.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
@@ -173,7 +175,24 @@ bool CCharaNpcController::LoadMapNpcFile(uint32_t npcId, const char* name) {
     if (record == nullptr || name == nullptr || name[0] == '\0') return false;
     char path[varo::kDataPathCapacity];
     if (!BuildMapNpcFilePath(name, path, sizeof path)) return false;
+    ReportAbsentMapNpcFile(path);
     return RequestNpcFileLoad(path, npcId, record->charaId, 1, 0, false);
+}
+
+bool CCharaNpcController::ReportAbsentMapNpcFile(const char* path) {
+    if (path == nullptr) return false;
+    static constexpr const char* kOutcome = "the NPC is not created";
+    if (varo::FileExists(path)) return varo::GetFileSize(path) == 0 && varo::ReportAbsentDataFileOnce(path, kOutcome);
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) return false;
+    char folder[varo::kDataPathCapacity];
+    const size_t length = static_cast<size_t>(slash - path + 1);
+    if (length >= sizeof folder) return false;
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+    char names[1][varo::kFileNameSlot];
+    if (varo::ListDataFilesByExtension(folder, "cfg.bin", names, 1) <= 0) return false;
+    return varo::ReportAbsentDataFileOnce(path, kOutcome);
 }
 
 bool CCharaNpcController::BuildMapNpcFilePath(const char* name, char* out, uint32_t capacity) {
@@ -244,6 +263,7 @@ bool CCharaNpcController::CreateNpcFromPlacement(const NpcPlacement& placement) 
         if (FindNpcRecord(placement.npcId) == nullptr) return false;
         char path[varo::kDataPathCapacity];
         if (!BuildMapNpcFilePath(placement.fileName, path, sizeof path)) return false;
+        ReportAbsentMapNpcFile(path);
         return RequestNpcFileLoad(path, placement.npcId, placement.characterId, placement.npcType,
                                   placement.reuseHandle, false);
     }

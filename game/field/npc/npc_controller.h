@@ -310,6 +310,13 @@ public:
     // event marks at the event's end.
     uint8_t eventFlag = 0;
 
+    // Names an NPC file (a map NPC file's path) that holds no NPC, with the outcome: one that is
+    // there with no bytes, or one that is not there while its folder holds other NPC files. A map
+    // places its NPCs from the files of its own folder, so a map without that folder has no NPCs
+    // by design (the kingdom's and the world map's in the sample data), and an NPC the presence
+    // list shows is simply not on it. True when it reported.
+    static bool ReportAbsentMapNpcFile(const char* path);
+
 private:
     bool ReadTemplate(const void* image, uint32_t size);
     // "common/res/map/<MAP>/<name>.cfg.bin" with the current map's data name; false (reported)

@@ -9,6 +9,7 @@
 
 #include <lua.hpp>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/bad_data.h"
@@ -111,7 +112,14 @@ uint32_t StartGimmickScript(GimmickScriptPool& pool, uint32_t ownerId, const cha
     uint32_t index = 0;
     if (FindFreeGimmickScriptSlot(pool, &index) == nullptr) return 0;
     char path[kGimmickPathCapacity];
-    if (!BuildGimmickScriptPath(path, sizeof path, typeName) || !varo::FileExists(path)) return 0;
+    if (!BuildGimmickScriptPath(path, sizeof path, typeName)) return 0;
+    // The gimmick's command is its script: without the file, or with a file of no bytes (which
+    // would never start), the command does nothing and the file is named. A file the file layer
+    // finds but cannot measure is run: its chunk may already stand in the resource list.
+    if (!varo::FileExists(path) || varo::GetFileSize(path) == 0) {
+        varo::ReportAbsentDataFileOnce(path, "the gimmick's command does nothing");
+        return 0;
+    }
     const GimmickScriptDesc desc{path, pool.scriptAreaId, pool.resourceAreaId};
     SetupGimmickScriptSlot(pool, index + 1, desc, ownerId, objectHandle, charaHandle, varo::CalcNameHash(typeName));
     GimmickScriptSlot& slot = pool.slots[index];

@@ -778,7 +778,7 @@ bool CMenuPlayerStatus::RequestPanelFace(BattleStatusPanel& panel) {
     chara.value = source.statusHandle;
     const CHARA_BASE_INFO* base = chara ? GetCharaBaseOfStatus(chara) : nullptr;
     char path[kCharaIconPathCapacity];
-    if (base == nullptr || !BuildCharaIconPath(path, base)) return false;
+    if (base == nullptr || !BuildCharaIconFile(path, base)) return false;
     varo::CResTexture* texture = varo::RequestTextureLoad(m_layerHeapId, path, false);
     if (texture == nullptr) return false;
     texture->AddRef();

@@ -151,9 +151,12 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
     CGDDKingdomStatus* kingdom = GetKingdomStatus();
     if (building == nullptr || kingdom == nullptr || p.partCount == 0) {
         // Nothing of the building stands on the map: only the end (the completion trigger of a
-        // building that is already built).
+        // building that is already built). The menus the reservation suspended come back, or the
+        // screen would stand without input for good (a map whose model could not be read has no
+        // parts at all).
         if (building != nullptr && building->level == 1) FireKingdomPresentationTrigger(kBuiltTrigger, building->buildingID.value);
         if (auto* screen = dynamic_cast<CMenuKingdom*>(varo::GetMenuObject("kingdom_menu"_h))) screen->UpdateNumInfo();
+        SuspendKingdomScreens(false);
         EndKingdomPresentation(p);
         return false;
     }

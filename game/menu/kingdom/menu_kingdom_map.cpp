@@ -626,7 +626,7 @@ void CMenuKingdom::LoadIconTextures() {
         if (m_iconTextureCount >= kIconCapacity) break;
         if (resident.hdl.value == 0) continue;
         char path[kCharaIconPathCapacity];
-        if (!BuildCharaIconPath(path, GetResidentCharaBase(resident.hdl))) continue;
+        if (!BuildCharaIconFile(path, GetResidentCharaBase(resident.hdl))) continue;
         // A missing file leaves that face without its icon; the others still load.
         varo::CResTexture* icon = varo::RequestTextureLoad(m_layerHeapId, path, true);
         if (icon == nullptr) continue;

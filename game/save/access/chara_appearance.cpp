@@ -170,6 +170,17 @@ bool BuildCharaIconPathById(char (&out)[kCharaIconPathCapacity], const uint32_t&
     return BuildCharaIconPath(out, GetCharaBase(charaId));
 }
 
+bool BuildCharaIconFile(char (&out)[kCharaIconPathCapacity], const CHARA_BASE_INFO* record) {
+    out[0] = '\0';
+    const char* name = GetCharaIconName(record);
+    if (name == nullptr || name[0] == '\0') return false;
+    return BuildCharaIconPath(out, record);
+}
+
+bool BuildCharaIconFileById(char (&out)[kCharaIconPathCapacity], const uint32_t& charaId) {
+    return BuildCharaIconFile(out, GetCharaBase(charaId));
+}
+
 bool GetCharaPartsColours(const uint32_t& partsId, float (&first)[4], float (&second)[4]) {
     ColourToFloats(0, first);
     ColourToFloats(0, second);

@@ -73,6 +73,10 @@ const char* GetCharaIconFolder(const CHARA_BASE_INFO* record);
 // source's when the record borrows it. False (nothing written) without a record.
 bool BuildCharaIconPath(char (&out)[kCharaIconPathCapacity], const CHARA_BASE_INFO* record);
 bool BuildCharaIconPathById(char (&out)[kCharaIconPathCapacity], const uint32_t& charaId);
+// The face icon file to load: the path above, or false (an empty path) when the record has no
+// icon name, since "ic_chara/<folder>/.q7tx" names no file and a loader must ask for nothing.
+bool BuildCharaIconFile(char (&out)[kCharaIconPathCapacity], const CHARA_BASE_INFO* record);
+bool BuildCharaIconFileById(char (&out)[kCharaIconPathCapacity], const uint32_t& charaId);
 
 // The two colours of a parts record; false (outputs zero) without it.
 bool GetCharaPartsColours(const uint32_t& partsId, float (&first)[4], float (&second)[4]);

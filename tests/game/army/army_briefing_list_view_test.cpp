@@ -148,7 +148,7 @@ TEST_F(ArmyBriefingListViewTest, OnlyAMoveToAnotherItemRestartsThePulseAndADefea
 }
 
 TEST_F(ArmyBriefingListViewTest, IconTexturesAreHeldUntilTheListLayerHasClosedAndRequestedAgainAfter) {
-    world.Data().SetCharaBases({100 + 30});
+    world.Data().SetCharaBases({100 + 30}, "ic_leader30");
     const uint32_t troop = Troop(1, 2, false);
     Unit(30, 0x04, troop, 1, 30);
     Unit(31, 0x01, troop, 1, 30);  // its character has no base record: no icon

@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <fnmatch.h>
 
+#include "engine/file/file_access.h"
+#include "engine/file/file_operate.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/memory/allocator.h"
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include "engine/foundation/hash.h"
 #include "engine/foundation/memory/allocator.h"
 #include "game/world/objects/map_object_attach_state.h"
@@ -205,6 +213,73 @@ TEST_F(NpcControllerTest, TheSameNpcLoadedTwiceKeepsOnePendingLoad) {
     EXPECT_EQ(vesk::CharaNpcControllerPeek::GetLoads(*npcs).GetCount(), 1u);
     npcs->RemoveFileLoadHandle(0x60);
     EXPECT_EQ(npcs->FindFileLoadHandle(0x60), nullptr);
+}
+
+// The data folder of a test: files by path with their sizes; they open and measure, folders list.
+class NpcFilesStub final : public varo::IFileOperate {
+public:
+    std::map<std::string, uint32_t> sizes;  // path below the root -> bytes
+    const uint32_t* Find(const char* path) const {
+        const std::string p = path;
+        for (const auto& [file, size] : sizes) {
+            if (p.size() >= file.size() && p.compare(p.size() - file.size(), file.size(), file) == 0) return &size;
+        }
+        return nullptr;
+    }
+    bool IsValid(varo::FileHandle handle) override { return handle != nullptr; }
+    bool Exists(const char* path) override { return Find(path) != nullptr; }
+    bool ExistsOnDisk(const char* path) override { return Exists(path); }
+    bool IsReady() override { return true; }
+    varo::FileHandle Open(const char* path, uint32_t, uint8_t, uint32_t) override {
+        return const_cast<uint32_t*>(Find(path));
+    }
+    void Close(varo::FileHandle) override {}
+    bool MakeFolder(const char*) override { return false; }
+    bool RemoveFile(const char*) override { return false; }
+    bool RemoveFolder(const char*) override { return false; }
+    bool Write(varo::FileHandle, const void*, uint32_t, uint32_t*, uint32_t*) override { return false; }
+    bool Read(varo::FileHandle, void*, uint32_t, uint32_t*, uint32_t*) override { return false; }
+    uint32_t GetFileSize(varo::FileHandle handle, uint32_t* size) override {
+        *size = *static_cast<const uint32_t*>(handle);
+        return 1;
+    }
+    int32_t ListFiles(const char* folder, const char* pattern, char (*names)[varo::kFileNameSlot], int32_t capacity) override {
+        int32_t count = 0;
+        const std::string f = std::string(folder).substr(std::strlen("data/"));
+        for (const auto& [file, size] : sizes) {
+            if (file.rfind(f, 0) != 0 || file.find('/', f.size()) != std::string::npos) continue;
+            const std::string name = file.substr(f.size());
+            if (fnmatch(pattern, name.c_str(), 0) != 0 || count >= capacity) continue;
+            std::snprintf(names[count++], varo::kFileNameSlot, "%s", name.c_str());
+        }
+        return count;
+    }
+    int32_t ListFolders(const char*, const char*, char (*)[varo::kFileNameSlot], int32_t) override { return 0; }
+    uint32_t GetLastErrorCode() override { return 0; }
+};
+
+// A map's NPC files live in its own folder: one missing there beside others, or one with no
+// bytes, is named; a map without the folder places no NPCs from files and nothing is said.
+TEST_F(NpcControllerTest, AnNpcFileMissingBesideItsMapsOthersOrEmptyIsNamed) {
+    NpcFilesStub files;
+    files.sizes = {{"common/res/map/town/guide.cfg.bin", 40}, {"common/res/map/town/empty.cfg.bin", 0}};
+    varo::IFileOperate* previous = varo::GetFileOperate();
+    const std::string root = varo::GetDataRoot() != nullptr ? varo::GetDataRoot() : "";
+    varo::SetFileOperate(&files, "data/");
+    struct Case {
+        const char* path;
+        bool named;
+    };
+    for (const Case c : {Case{"common/res/map/town/guide.cfg.bin", false}, Case{"common/res/map/town/smith.cfg.bin", true},
+                         Case{"common/res/map/town/empty.cfg.bin", true}, Case{"common/res/map/field/guide.cfg.bin", false}}) {
+        const uint32_t before = varo::GetBadDataReportCount();
+        EXPECT_EQ(CCharaNpcController::ReportAbsentMapNpcFile(c.path), c.named) << c.path;
+        EXPECT_EQ(varo::GetBadDataReportCount(), before + (c.named ? 1u : 0u)) << c.path;
+        char report[512];
+        varo::CopyLastBadDataReport(report, sizeof report);
+        if (c.named) EXPECT_NE(std::string(report).find(c.path), std::string::npos) << report;
+    }
+    varo::SetFileOperate(previous, root.c_str());
 }
 
 }  // namespace

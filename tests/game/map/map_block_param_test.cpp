@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -330,6 +331,19 @@ TEST_F(MapBlockParamTest, ModelPathsCutTheNameAndRefuseUnknownIds) {
         if (c.path != nullptr) {
             EXPECT_STREQ(path, c.path) << c.name;
         }
+    }
+    // A child's model file that is not there is named, once however often it is asked for.
+    for (uint32_t ask = 0; ask < 2; ++ask) {
+        char path[64];
+        uint32_t size = sizeof path;
+        uint32_t id = "model_r_wall_01"_h;
+        void* args[4] = {path, &size, const_cast<char*>("lostchild_r_wall_01"), &id};
+        const uint32_t before = varo::GetBadDataReportCount();
+        ASSERT_TRUE(m_block.OnMessage(map_event::kCtrlOnGetPath, args, 4, nullptr));
+        EXPECT_EQ(varo::GetBadDataReportCount(), before + (ask == 0 ? 1u : 0u)) << ask;
+        char report[256];
+        varo::CopyLastBadDataReport(report, sizeof report);
+        EXPECT_NE(std::string(report).find("map/f01/mdl/lostchild.mdl"), std::string::npos) << report;
     }
     // A buffer too small refuses rather than cutting the path.
     char small[8];

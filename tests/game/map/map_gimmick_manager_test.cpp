@@ -30,31 +30,42 @@ namespace {
 using varo::operator""_h;
 
 // Answers Exists for the files a test names; nothing else is ever read (the chunks are placed in
-// the resource list by the test).
+// the resource list by the test). The files of `empty` open and measure 0 bytes.
 class GimmickFileStub final : public varo::IFileOperate {
 public:
     std::set<std::string> files;
-    bool IsValid(varo::FileHandle) override { return false; }
-    bool Exists(const char* path) override {
+    std::set<std::string> empty;
+    static bool Names(const std::set<std::string>& names, const char* path) {
         const std::string p = path;
-        for (const std::string& f : files) {
+        for (const std::string& f : names) {
             if (p.size() >= f.size() && p.compare(p.size() - f.size(), f.size(), f) == 0) return true;
         }
         return false;
     }
+    bool IsValid(varo::FileHandle handle) override { return handle == &m_emptyHandle; }
+    bool Exists(const char* path) override { return Names(files, path) || Names(empty, path); }
     bool ExistsOnDisk(const char* path) override { return Exists(path); }
     bool IsReady() override { return true; }
-    varo::FileHandle Open(const char*, uint32_t, uint8_t, uint32_t) override { return nullptr; }
+    varo::FileHandle Open(const char* path, uint32_t, uint8_t, uint32_t) override {
+        return Names(empty, path) ? static_cast<varo::FileHandle>(&m_emptyHandle) : nullptr;
+    }
     void Close(varo::FileHandle) override {}
     bool MakeFolder(const char*) override { return false; }
     bool RemoveFile(const char*) override { return false; }
     bool RemoveFolder(const char*) override { return false; }
     bool Write(varo::FileHandle, const void*, uint32_t, uint32_t*, uint32_t*) override { return false; }
     bool Read(varo::FileHandle, void*, uint32_t, uint32_t*, uint32_t*) override { return false; }
-    uint32_t GetFileSize(varo::FileHandle, uint32_t*) override { return 0; }
+    uint32_t GetFileSize(varo::FileHandle handle, uint32_t* size) override {
+        if (handle != &m_emptyHandle) return varo::kFileStatusFailed;
+        *size = 0;
+        return 1;
+    }
     int32_t ListFiles(const char*, const char*, char (*)[varo::kFileNameSlot], int32_t) override { return 0; }
     int32_t ListFolders(const char*, const char*, char (*)[varo::kFileNameSlot], int32_t) override { return 0; }
     uint32_t GetLastErrorCode() override { return 0; }
+
+private:
+    int m_emptyHandle = 0;
 };
 
 // Every function appends its letter to `log`; "Action" and "Slow" yield twice before they return.
@@ -151,8 +162,19 @@ protected:
 // ---- The script pool ---------------------------------------------------------------------------
 
 TEST_F(MapGimmickManagerTest, AStartRunsAFunctionThatNeverYieldsToItsEndAndRefusesWhatItCannotRun) {
-    EXPECT_EQ(StartGimmickScript(Pool(), 5, "no_such_type", "Init", 0, 0), 0u);
-    EXPECT_EQ(Pool().activeCount, 0u);  // a missing file uses no slot
+    // A type without its script file, or with an empty one, uses no slot and names the file.
+    char path[256];
+    ASSERT_TRUE(BuildGimmickScriptPath(path, sizeof path, "hollow"));
+    m_files.empty.insert(path);
+    for (const char* type : {"no_such_type", "hollow"}) {
+        const uint32_t before = varo::GetBadDataReportCount();
+        EXPECT_EQ(StartGimmickScript(Pool(), 5, type, "Init", 0, 0), 0u) << type;
+        EXPECT_EQ(Pool().activeCount, 0u) << type;
+        char report[512];
+        varo::CopyLastBadDataReport(report, sizeof report);
+        EXPECT_EQ(varo::GetBadDataReportCount(), before + 1) << type;
+        EXPECT_NE(std::string(report).find(std::string("gimmick/cmd_") + type + ".lua.bin"), std::string::npos) << report;
+    }
     const uint32_t reports = varo::GetBadDataReportCount();
     EXPECT_EQ(StartGimmickScript(Pool(), 5, "lever", "AFunctionNameTooLong", 0, 0), 0u);
     EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);

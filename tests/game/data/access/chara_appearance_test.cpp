@@ -159,6 +159,14 @@ TEST_F(CharaAppearanceTest, IconsBorrowTheirSourceAndTakeChangedNames) {
     ASSERT_TRUE(BuildCharaIconPathById(path, 14));
     EXPECT_STREQ(path, "#/menu/icom/ic_chara/f14/.q7tx");
     EXPECT_FALSE(BuildCharaIconPathById(path, 15));
+    // The file a loader asks for: none for a record without an icon name (the path above names no
+    // file) or without a record.
+    ASSERT_TRUE(BuildCharaIconFileById(path, 13));
+    EXPECT_STREQ(path, "#/menu/icom/ic_chara/f12/icon12.q7tx");
+    for (const uint32_t id : {14u, 15u}) {
+        EXPECT_FALSE(BuildCharaIconFileById(path, id)) << id;
+        EXPECT_STREQ(path, "") << id;
+    }
 
     // The script's face icon: an NPC id stands for its character; without a calling screen no
     // texture is asked for, but the names come.
