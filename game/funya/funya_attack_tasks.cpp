@@ -653,9 +653,13 @@ int32_t RunAttackRequestTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
                                                                          : nullptr;
     if (squad == nullptr || self == nullptr || aimed == nullptr) return kFunyaTaskFinished;
     if (IsLeaderUnit(unit)) {
-        if (task.firstRun != 0 && CommandSquadMembers(context, *squad, task, kFunyaCmdAttackRequest) != 0) {
-            // The map's triggers hear of the squad's request.
-            if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kFunyaAttackRequestTrigger, unit.charaParamId, 0);
+        if (task.firstRun != 0) {
+            // The map's triggers hear of the request once for each member that took it.
+            const uint32_t listed = CommandSquadMembers(context, *squad, task, kFunyaCmdAttackRequest);
+            CScnGameWorld* world = GetScnGameWorld();
+            for (uint32_t i = 0; world != nullptr && i < listed; ++i) {
+                QueueTriggerCommand(*world, kFunyaAttackRequestTrigger, unit.charaParamId, 0);
+            }
         }
         unit.attackRequested = 1;
         if (TurnTowardPoint(subject, *self, aimed->position.x, aimed->position.z)) PlayTaskAction(subject, "攻撃要請"_h);

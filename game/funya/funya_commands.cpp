@@ -21,6 +21,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/save/game_data_container.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/system/run_trace.h"
 #include "game/world/party/field_party.h"
@@ -854,13 +855,19 @@ int32_t RunHeightTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskFinished;
 }
 
-// The field object a task's target names: a field object, or a funya unit's game character.
+// The field object a task's target names: a field object, a funya unit's game character, or a
+// battle character's.
 MapObject* TargetObject(const CFunyaCharaManager& charas, const FUNYA_TARGET& target) {
     if (target.kind == kFunyaTargetFieldObject) return FieldObjectOf(static_cast<uint32_t>(target.value));
     if (target.kind == kFunyaTargetUnit) {
         const FUNYA_UNIT* unit = GetFunyaUnit(static_cast<uint32_t>(target.value));
         const FUNYA_CHARA* chara = unit != nullptr ? charas.GetChara(unit->charaHandle) : nullptr;
         return chara != nullptr ? FieldObjectOf(chara->m_charaHandle) : nullptr;
+    }
+    if (target.kind == kFunyaTargetBattleChara) {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* work = battle != nullptr ? battle->GetChara(static_cast<uint32_t>(target.value)) : nullptr;
+        return work != nullptr ? FieldObjectOf(work->objectHandle) : nullptr;
     }
     return nullptr;
 }
@@ -930,8 +937,20 @@ int32_t RunAppearTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
             charas.SetMoveRequest(unit.charaHandle, place);
         }
     }
-    // In flight: the character follows its particle (the character frame places it there).
-    if (charas.GetParticleObj(unit.charaHandle) != nullptr) return kFunyaTaskRunning;
+    // In flight: the character is placed on its particle, never below the point it was thrown
+    // from (it must not sink through the floor it left), facing as the source faces.
+    if (const CFunyaCharaManager::PARTICLE_OBJ* particle = charas.GetParticleObj(unit.charaHandle)) {
+        FUNYA_MOVE_REQ place;
+        place.m_dir[0] = particle->position[0];
+        place.m_dir[1] = std::max(particle->position[1], subject.slot->jumpStart[1]);
+        place.m_dir[2] = particle->position[2];
+        const MapObject* self = FieldObjectOf(chara.m_charaHandle);
+        place.m_targetYaw = source != nullptr ? source->rotation.y : (self != nullptr ? self->rotation.y : 0.0f);
+        place.m_mode = kFunyaMoveNone;
+        place.m_reqFlags = kFunyaReqPlace;
+        charas.SetMoveRequest(unit.charaHandle, place);
+        return kFunyaTaskRunning;
+    }
     if (reset && charas.IsObjectActive(unit.charaHandle)) return kFunyaTaskFinished;
     charas.RequestShow(unit.charaHandle);
     chara.m_active = 1;
@@ -1119,8 +1138,9 @@ bool HasCmdParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
     return false;
 }
 
-// A jump attack onto "POS" or the target character, once the unit no longer runs.
-int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
+// A jump attack onto "POS" or the target character, once the unit no longer runs; until it
+// leaps it keeps its battle distance from the target.
+int32_t RunLeapAttack(FUNYA_CMD_CTX& context, TaskSubject& subject, const FUNYA_TASK& task) {
     const FUNYA_UNIT* leader = GetFunyaSquadLeaderOf(*subject.unit);
     if (IsCharaBusy(*subject.chara) || leader == nullptr || subject.charas->GetChara(leader->charaHandle) == nullptr) {
         return kFunyaTaskFinished;
@@ -1134,6 +1154,8 @@ int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
     }
     const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
     if (self == nullptr) return kFunyaTaskFinished;
+    FUNYA_TASK steer = task;
+    RunBattleMoveTask(context, steer);
     if (subject.chara->m_lastMoveMode == kFunyaMoveRun) return kFunyaTaskRunning;
     float dx = point.x - self->position.x;
     float dz = point.z - self->position.z;
@@ -1163,7 +1185,7 @@ int32_t RunRangedOrLeapTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     }
     int32_t result = kFunyaTaskFinished;
     if (type == 1 || type == 2) result = RunRangedAttack(context, task, subject, type);
-    else if (type == 3) result = RunLeapAttack(subject, task);
+    else if (type == 3) result = RunLeapAttack(context, subject, task);
     if (result == kFunyaTaskFinished) subject.slot->lastAttackType = 0;
     return result;
 }
@@ -1189,6 +1211,7 @@ int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
         }
         if (self != nullptr) self->flags0 = static_cast<uint8_t>(self->flags0 & ~kMapObjectVisible);
         subject.chara->m_active = 0;
+        if (CGDDPlayData* play = GetPlayData()) IncSaturatedCount32(play->m_Permanent.m_AbsorbFunyaNum);
         unit.battleMode = 3;
         return kFunyaTaskRunning;
     }

@@ -193,7 +193,10 @@ float ComputeFunyaMove(const CFunyaCharaManager& manager, const FUNYA_MOVE_INPUT
         if (particle != nullptr) {
             out.flags |= kFunyaOutPlace;
             out.flags2 |= kFunyaOut2FilterOff;
-            for (uint32_t i = 0; i < 3; ++i) out.vel[i] = particle->position[i];
+            // A placement written this frame (the appear task's, held above its start) wins.
+            if (!place) {
+                for (uint32_t i = 0; i < 3; ++i) out.vel[i] = particle->position[i];
+            }
         } else {
             chara.m_particleKey = kFunyaParticleLost;
         }

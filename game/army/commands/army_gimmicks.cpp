@@ -48,6 +48,14 @@ namespace {
 constexpr const char* kArmyGimmickActPath = "common/action/army/act_army_gimmic.cfg.bin";
 constexpr uint32_t kArmyGimmickActName = "armyCommonGimmicAct"_h;
 
+// Starts an easy-action set now with its own times (the chained sets follow it).
+uint32_t PlayGimmickAction(EA_ACT_PLAYER* player, uint32_t set) {
+    EaActRequest request;
+    request.setName = set;
+    request.interrupt = 1;
+    return GetEaActParams(player, request);
+}
+
 // The income a base gives shows at the base, turned as it stands, at ten times its size.
 void PlayArmyBaseIncomeEffect(const ARMY_BTL_GIMMICK& g) {
     varo::EFFECT_PLAY_PARAM request;
@@ -836,7 +844,7 @@ void UpdateGimmickDestruction(CArmyBattleData& data, float dt, ARMY_BTL_GIMMICK&
         if (g.destructionPhase == 0) {
             if (player != nullptr) {
                 const bool gate = g.kind == kArmyGimmickGate;
-                PushEaAction(player, gate ? "開門"_h : "死亡"_h);
+                PlayGimmickAction(player, gate ? "開門"_h : "死亡"_h);
                 PushEaAction(player, gate ? "開"_h : "死"_h);
             }
             if (g.kind == kArmyGimmickGate) PushWorldInfoMessage(0, "announce_log_gate_open"_h, 0);
@@ -955,12 +963,13 @@ void SetArmyGimmickActive(CArmyBattleData& data, uint32_t id, uint8_t value, uin
             OpenGateCollision(data.gimmicks, *object, *g);
     }
     if (EA_ACT_PLAYER* player = data.gimmicks.actions.FindPlayer(g->actPlayer)) {
+        // The gate swings at once with its own times; the state it then rests in goes on the
+        // player's list.
+        PlayGimmickAction(player, active != 0 ? "閉門"_h : "開門"_h);
         if (active != 0) {
             RemoveEaAction(player, "開"_h);
-            PushEaAction(player, "閉門"_h);
             PushEaAction(player, "基本アクション"_h);
         } else {
-            PushEaAction(player, "開門"_h);
             PushEaAction(player, "開"_h);
         }
     }

@@ -235,13 +235,13 @@ bool CMND_KG_GET_BUILDING_WORKER_RECOMMEND_AGGREGATE(varo::LuaCommandContext* co
     uint32_t handle = 0;
     KingdomCharaAggregate& list = RenewKingdomWorkerCandidates(&handle);
     list.BuildResidentList(*b.kingdom, filter, true);
-    // The sort follows the filter; the all-people list of "kb305_01" sorts by rank and experience
-    // and is the one kept in ascending order.
+    // The sort follows the filter; the all-people list asked for "kb305_01" (the building the
+    // handle names, whichever one the kingdom has selected) sorts by rank and experience and is
+    // the one kept in ascending order.
     bool marked = false;
     uint32_t mode = 0;
-    if ((filter & 0x1F) == 0x1F) {
-        const KINGDOM_BUILDING_DATA_P* selected = b.kingdom->GetBuilding(b.kingdom->GetSelectedBuilding());
-        marked = selected != nullptr && selected->buildingID == varo::ConstCrc32("kb305_01");
+    if (filter == 31) {
+        marked = b.record->buildingID == varo::ConstCrc32("kb305_01");
         mode = marked ? 7 : 6;
     } else if ((filter & 0x10) != 0) {
         mode = 6;

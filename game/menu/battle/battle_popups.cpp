@@ -26,6 +26,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/text_queries.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/windows/menu_loading.h"
 #include "game/menu/windows/menu_popup.h"
 #include "game/model/model_controller.h"
@@ -353,8 +354,25 @@ void FillPopupContent(BattlePopup& popup, varo::CMenuLayerObject& layer) {
             }
             break;
         case kPopupItemGet:
-            // The icon itself is the icon-swap component's, which the layouts do not carry yet;
-            // the icon's bone is drawn larger on army maps.
+            // The item's own icon, or the key item mark of the count; the icon's bone is drawn
+            // larger on army maps.
+            if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(layer)) {
+                ICON_SWAP_REQUEST icon;
+                icon.node = "_220_icon00"_h;
+                icon.textureSlot = "ic_dmy_00"_h;
+                icon.showWhenApplied = 1;
+                icon.hideUntilApplied = 1;
+                if (popup.extraId != 0) {
+                    icon.kind = CMenuIconSwapComponent::kItemIcon;
+                    icon.a = popup.extraId;
+                } else {
+                    icon.kind = CMenuIconSwapComponent::kGroupTexture;
+                    icon.a = "item"_h;
+                    icon.b = "key"_h;
+                    icon.c = popup.value == 1 ? "iex0003"_h : "iex0001"_h;
+                }
+                icons->SetIcon(icon);
+            }
             if (varo::IsMenuLayerModelReady(layer)) {
                 if (varo::BONE_POSE* icon = varo::GetMenuLayerBonePose(layer, varo::FindMenuLayerBone(layer, "_icon01"_h))) {
                     const float scale = IsArmyPopupMap() ? 2.125f : 1.0f;

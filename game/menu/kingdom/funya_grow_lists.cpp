@@ -9,6 +9,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/text/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/record_lookups.h"
@@ -20,6 +21,7 @@
 #include "game/menu/kingdom/kingdom_menus.h"
 #include "game/menu/kingdom/material_panel.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/party_operations.h"
 #include "game/save/party/chara_status.h"
@@ -49,6 +51,11 @@ FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gai
     result.level = level;
     result.max = level >= kFunyaGrowMaxLevel;
     result.stillNeeded = result.max ? 0 : static_cast<uint32_t>(entry.needByLevel[level + 1] - total);
+    if (result.max) {
+        result.previewRate = result.leveled && total == 0 ? 0.0f : 1.0f;
+    } else if (const uint32_t need = entry.needByLevel[level + 1]; need != 0) {
+        result.previewRate = std::min(1.0f, static_cast<float>(total) / static_cast<float>(need));
+    }
     return result;
 }
 
@@ -200,6 +207,11 @@ bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
     }
     m_lastFocused = -1;
     RebuildFunyaList();
+    // The preview and gain parts wait hidden until an item is focused or fed.
+    m_panel.preBarShown = false;
+    m_panel.gainBarShown = false;
+    WriteExpPanel();
+    SetCoinText(GetOwnerMenu(), "labo_money"_h);
     ResetList();
     return true;
 }
@@ -238,11 +250,16 @@ void CMenuFunyaGrowListView::StepGiveItem(float frameTime) {
             }
         }
         a.barMax = level >= 1 ? static_cast<float>(a.need[level - 1]) : 0.0f;
+        m_panel.gainBarShown = true;
+        WriteExpPanel();
     }
     if (a.elapsed >= m_giveItem.duration) {
         a.animating = 0;
         a.elapsed = 0.0f;
         m_giveItem.pending = false;
+        m_panel.gainBarShown = false;
+        m_panel.preBarShown = false;
+        WriteExpPanel();
         const varo::ScriptValue args[2] = {CLuaMenuObject::Unsigned(m_giveItem.itemId), CLuaMenuObject::Integer(m_giveItem.gain)};
         funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "CallBack_GiveItem", args, 2);
         RefreshFocusedFunya();
@@ -260,9 +277,13 @@ void CMenuFunyaGrowListView::StepGiveItem(float frameTime) {
         a.running -= static_cast<float>(a.need[i]);
         i = std::min(i + 1, last);
         a.barMax = static_cast<float>(a.need[i]);
+        // A new level's bar starts without the preview of the old one.
+        m_panel.preview = 0.0f;
+        m_panel.preBarShown = false;
     }
     const float requirement = static_cast<float>(a.need[i]);
     m_panel.level = std::min<uint32_t>(a.levelsGained + level, kFunyaGrowMaxLevel);
+    m_panel.range = requirement;
     m_panel.bar = requirement > 0.0f ? std::clamp(value / requirement, 0.0f, 1.0f) : 0.0f;
     m_panel.stillNeeded = value < requirement ? static_cast<uint32_t>(requirement - value) : 0u;
     m_panel.nextLevelFont = false;
@@ -309,6 +330,9 @@ void CMenuFunyaGrowListView::ShowExpInfo(const FUNYA_GROW_ENTRY& entry) {
     m_panel.bar = m_panel.max || (entry.nextLevelExp != 0 && entry.exp >= entry.nextLevelExp) ? 1.0f
                   : entry.nextLevelExp == 0                                                    ? 0.0f
                       : static_cast<float>(entry.exp) / static_cast<float>(entry.nextLevelExp);
+    m_panel.preview = 0.0f;
+    m_panel.range = static_cast<float>(entry.nextLevelExp);
+    m_panel.preBarShown = false;
     WriteExpPanel();
     // The items the funya likes best, named on the panel.
     varo::CMenuObject* screen = GetOwnerScreen();
@@ -322,9 +346,13 @@ void CMenuFunyaGrowListView::ShowExpPrediction(uint32_t gain, const FUNYA_GROW_E
     m_panel.stillNeeded = prediction.stillNeeded;
     m_panel.nextLevelFont = prediction.leveled;
     m_panel.max = prediction.max;
-    m_panel.bar = prediction.leveled || entry.nextLevelExp == 0
-                      ? 0.0f
-                      : std::min(1.0f, static_cast<float>(entry.exp) / static_cast<float>(entry.nextLevelExp));
+    // A preview that reaches another level empties the current bar and shows the preview part;
+    // a funya already at the top keeps its full bar.
+    m_panel.bar = prediction.leveled            ? 0.0f
+                  : entry.nextLevelExp == 0     ? (prediction.max ? 1.0f : 0.0f)
+                                                : std::min(1.0f, static_cast<float>(entry.exp) / static_cast<float>(entry.nextLevelExp));
+    m_panel.preview = prediction.previewRate;
+    m_panel.preBarShown = prediction.leveled;
     WriteExpPanel();
 }
 
@@ -333,15 +361,43 @@ void CMenuFunyaGrowListView::WriteExpPanel() const {
     varo::CMenuObject* screen = GetOwnerScreen();
     varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject("funya_grow_exp_info"_h, 0) : nullptr;
     if (layer == nullptr) return;
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(*layer);
+    const auto named = [naming](uint32_t group) {
+        const uint32_t name = naming != nullptr ? naming->GetName(group, 0) : 0u;
+        return name != 0 ? name : group;
+    };
     char text[16];
     if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*layer, "text_lv"_h)) {
         std::snprintf(text, sizeof(text), "%u", m_panel.level);
         part->SetString(text);
+        // A previewed level above the current one is told apart by its font (the fonts are the
+        // layer's naming groups; without one the text keeps its own).
+        const uint32_t font = naming != nullptr ? naming->GetName(m_panel.nextLevelFont ? "font_lv_next"_h : "font_lv"_h, 0) : 0u;
+        if (font != 0) part->SetFontId(font);
     }
     if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*layer, "text_next_lv_exp"_h)) {
         std::snprintf(text, sizeof(text), "%u", m_panel.stillNeeded);
         part->SetString(text);
     }
+    layer->SetNodeVisibleInTree(named(kPreBarNode), m_panel.preBarShown);
+    layer->SetNodeVisibleInTree(named(kGainBarNode), m_panel.gainBarShown);
+    // The bar: track 0 the experience held, track 1 the preview; set up again when a track
+    // lost its animation.
+    varo::CObject* model = layer->GetModelObject();
+    auto* rates = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                   : nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* bar = rates != nullptr ? rates->FindEntry(kExpBarEntry) : nullptr;
+    if (bar == nullptr) return;
+    for (const varo::CMenuRateAnimeCtrl::RateTrack& track : bar->tracks) {
+        if (track.nameHash != 0 && track.playHandle == 0) {
+            rates->Setup(bar, 0);
+            break;
+        }
+    }
+    bar->minimum = 0.0f;
+    bar->maximum = m_panel.range;
+    rates->SetRate(bar, 0, m_panel.bar);
+    rates->SetRate(bar, 1, m_panel.preview);
 }
 
 uint32_t CMenuFunyaGrowItemListView::GetFocusedFunyaFavourite() const {
@@ -374,6 +430,7 @@ void CMenuFunyaGrowItemListView::RebuildItemList() {
 }
 
 bool CMenuFunyaGrowItemListView::OnSetup(varo::CMenuLayerObject&) {
+    SetCoinText(GetOwnerMenu(), "labo_money"_h);
     RebuildItemList();
     ResetList();
     return true;

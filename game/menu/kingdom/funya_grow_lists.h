@@ -40,6 +40,9 @@ struct FUNYA_EXP_PREDICTION {
     uint32_t stillNeeded = 0;
     bool leveled = false;
     bool max = false;
+    // The previewed experience's share of the previewed level's requirement (the bar's second
+    // track): full past level 10, empty when the gain lands exactly on a requirement.
+    float previewRate = 0.0f;
 };
 // The entry's experience plus `gain`, spent level by level up to level 10.
 FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gain);
@@ -75,8 +78,15 @@ public:
         uint32_t stillNeeded = 0;
         bool nextLevelFont = false;  // the previewed level is above the current one
         bool max = false;
-        float bar = 0.0f;  // the current experience's share of the level
+        float bar = 0.0f;  // the current experience's share of the level (track 0)
+        float preview = 0.0f;  // the previewed experience's share (track 1)
+        float range = 0.0f;  // the requirement the bar runs up to
+        bool preBarShown = false;  // "_205_exp_pre_bar01": the preview reaches another level
+        bool gainBarShown = false;  // "_230_exp_bar00a": a fed item's gain is running
     };
+    static constexpr uint32_t kExpBarEntry = varo::ConstCrc32("funya_exp_bar");
+    static constexpr uint32_t kPreBarNode = varo::ConstCrc32("_205_exp_pre_bar01");
+    static constexpr uint32_t kGainBarNode = varo::ConstCrc32("_230_exp_bar00a");
 
     static constexpr uint32_t kMotionWarp = varo::ConstCrc32("ワープ1戻");
     static constexpr uint32_t kModelPlace = varo::ConstCrc32("funya_grow_pos_left");

@@ -383,6 +383,11 @@ void CMenuInventoryEquipView::BindList(uint32_t screenName, uint32_t listLayerHa
             default: break;
         }
     }
+    // The header's tabs take the tab keys, except in a selection that chose its tab.
+    if (screenName == kMainMenuName && (m_listKind == InventoryListKind::kItemList ||
+                                        (m_selectMode != 0 && m_firstTab < 0))) {
+        if (varo::CMenuObject* screen = varo::GetMenuObject(screenName)) screen->SetCtrlLayerEnable("inventory_item_listhead"_h, true);
+    }
     const int32_t disable[1] = {m_sortDisabled};
     CallScript("SetDisableSort", disable, 1);
     CollectItems();

@@ -28,6 +28,7 @@
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_grants.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/party/chara_status.h"
@@ -750,6 +751,8 @@ void CMenuShopListView::Update(float frameTime) {
 
 bool CMenuShopSellListView::OnSetup(varo::CMenuLayerObject& list) {
     list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    // The header's tabs take the tab keys.
+    if (varo::CMenuObject* screen = GetOwnerScreen()) screen->SetCtrlLayerEnable("shop_sell_listhead"_h, true);
     BindSellList();
     return true;
 }
@@ -763,6 +766,103 @@ void CMenuShopSellListView::BindSellList() {
     m_hasTabLayer = 0;
     m_ready = 1;
     RefillSellList(true);
+}
+
+bool CMenuShopSellListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
+    if (!changed && !(cursor != m_lastDrawn && index == cursor)) return false;
+    const VS_INVINFO_MENU* record = index >= 0 ? m_items.At(static_cast<uint32_t>(index)) : nullptr;
+    if (record == nullptr) return true;
+    const bool current = index == cursor;
+    const uint32_t itemId = GetRecordItemId(*record);
+    const bool inactive = IsInactiveEntry(*record);
+    varo::CMenuObject* screen = GetOwnerScreen();
+    char text[16];
+    // The sell price and its currency, for what can be sold at all.
+    const auto showPrice = [&](bool shown) {
+        if (shown) {
+            FormatFixed(text, "%d", static_cast<int32_t>(std::min<int64_t>(
+                                        SellPriceOf(CGDDInventoryStatus::ResolveUniqueItem(itemId)), INT32_MAX)));
+            SetMenuLayerText(item, "_text_price"_h, text);
+            char currency[kShopTextCapacity] = {};
+            ShopWordText(currency, GetSystemText("sys_currency_gold"_h));
+            SetMenuLayerText(item, "_text_money"_h, currency);
+        }
+        item.SetNodeVisible("_text_price"_h, shown);
+        item.SetNodeVisible("_text_money"_h, shown);
+    };
+    if (IsInventoryEquipTab(m_tab)) {
+        const CGDDInventoryStatus* inventory = m_items.GetInventory();
+        const VS_INVINFO_EQUIPMENT_P* equipment =
+            inventory != nullptr ? inventory->GetEquipmentRecordOfHandle(record->handle) : nullptr;
+        if (changed) {
+            item.SetNodeVisible("mesh_usefaceicon"_h, IsWornByParty(record->handle.value));
+            FillEquipStatusPanel(item, nullptr, equipment, nullptr, nullptr, inactive ? kEquipPanelGrayed : 0u);
+            item.SetNodeVisible("mesh_deactive"_h, inactive);
+            showPrice(!IsImportantEntry(*record));
+        }
+        if (current && screen != nullptr) {
+            if (varo::CMenuLayerObject* info = screen->FindLayerInstance(kShopInfoEquipLayer, 0); info != nullptr && equipment != nullptr)
+                FillEquipStatusPanel(*info, m_equipPanelDigits.quadIds != nullptr ? &m_equipPanelDigits : nullptr, equipment,
+                                     nullptr, nullptr, 0);
+            ShowShopSideLayer(*screen, kShopInfoEquipLayer, true);
+            ShowShopSideLayer(*screen, kShopInfoItemLayer, false);
+            std::snprintf(text, sizeof text, "%3u", GetItemCountResolved(itemId, false, false, false));
+            if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kShopItemNumLayer, 0)) {
+                SetMenuLayerText(*held, "_text_count"_h, text);
+                held->m_visible = 1;
+            }
+            m_lastDrawn = index;
+        }
+        if (!IsLockedEntry(*record)) ShowSelectedMark(item, *record);
+    } else {
+        item.SetNodeVisible("mesh_deactive"_h, inactive);
+        item.SetNodeVisible("mesh_tsubacoin_iconmesh"_h, false);
+        item.SetNodeVisible("mesh_usefaceicon"_h, false);
+        ITEM_PANEL_INFO panel;
+        panel.entry = record;
+        panel.descriptionMode = m_tab == 7 ? 1u : m_tab == 8 ? 2u : 0u;
+        panel.required = -1;
+        panel.iconFlag = 1;
+        if (changed) {
+            FillItemInfoPanel(item, panel, inactive);
+            showPrice(!inactive);
+        }
+        if (current && screen != nullptr) {
+            if (varo::CMenuLayerObject* info = screen->FindLayerInstance(kShopInfoItemLayer, 0)) FillItemInfoPanel(*info, panel, false);
+            ShowShopSideLayer(*screen, kShopInfoItemLayer, true);
+            ShowShopSideLayer(*screen, kShopInfoEquipLayer, false);
+            std::snprintf(text, sizeof text, "%3u", static_cast<uint32_t>(record->count));
+            if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kShopItemNumLayer, 0)) {
+                SetMenuLayerText(*held, "_text_count"_h, text);
+                held->m_visible = 1;
+            }
+            m_lastDrawn = index;
+        }
+        ShowSelectedMark(item, *record);
+    }
+    if (current) m_current = cursor;
+    return true;
+}
+
+void CMenuShopSellListView::ShowSelectedMark(varo::CMenuLayerObject& item, const VS_INVINFO_MENU& record) {
+    // A worn piece keeps its face icon.
+    if (IsInventoryEquipTab(m_tab) && IsWornByParty(record.handle.value)) return;
+    const bool selected = IsSelected(record.handle.value);
+    if (selected) {
+        if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item)) {
+            ICON_SWAP_REQUEST request;
+            request.node = "mesh_usefaceicon"_h;
+            request.textureSlot = "tex_usefaceicon"_h;
+            request.kind = CMenuIconSwapComponent::kGroupTexture;
+            request.a = "common"_h;
+            request.b = "common"_h;
+            request.c = "cmn_ic04"_h;
+            request.showWhenApplied = 1;
+            icons->SetIcon(request);
+        }
+    }
+    item.SetNodeVisible("mesh_usefaceicon"_h, selected);
 }
 
 void CMenuShopSellListView::RefillSellList(bool resetCursor) {

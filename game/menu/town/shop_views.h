@@ -151,6 +151,13 @@ public:
     bool OnSetup(varo::CMenuLayerObject& list) override;
     // Binds to the sell list and builds it (cursor at the top).
     void BindSellList();
+    // A row of the sell list: the piece's or item's panel (drawn inactive when it cannot be
+    // sold), its sell price, the worn mark and the set-sale mark; the current row also fills the
+    // shop's own info panel of its kind, hides the other and shows the held count.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // The set-sale mark of a row not worn by the party: the common mark icon while its handle is
+    // selected, else the face icon node hidden.
+    void ShowSelectedMark(varo::CMenuLayerObject& item, const VS_INVINFO_MENU& record);
     void Update(float frameTime) override;
     bool SelectTab(int32_t index) override;
 

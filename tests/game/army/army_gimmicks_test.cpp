@@ -37,11 +37,15 @@
 #include "game/army/army_mission_groups.h"
 #include "game/data/army/army_mission_enemy.h"
 #include "game/data/army/army_placement_info.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_action_player.h"
 #include "game/data/chara/chara_model_tables.h"
+#include "game/data/chara/easy_action.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
 #include "tests/support/object_effects.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -849,6 +853,51 @@ TEST_F(ArmyGimmickTest, EachModelShapeBecomesASolidVolumeSizedByItsKind) {
     EXPECT_NE(FindGimmickEffect(GimmickCollisionName(gate, 2)), nullptr);
     EXPECT_EQ(gate.collisionsRegistered, 0);
     ClearGimmickEffects();
+}
+
+// A gate's easy actions: opening starts "開門" at once and lists "開" to rest in; closing starts
+// "閉門", takes "開" off the list and lists "基本アクション".
+TEST_F(ArmyGimmickTest, AGateSwingsAtOnceAndListsTheStateItRestsIn) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_BEGIN").Str("基本アクション");
+    w.Entry("ACT_TYPE").Int(0).Str("idle");
+    w.Entry("ACT_TYPE_WEIGHT").Int(1);
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_TYPE_BEGIN").Str("開");
+    w.Entry("ACT_TYPE").Int(0).Str("open_idle");
+    w.Entry("ACT_TYPE_WEIGHT").Int(5);
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_SET_BEGIN").Int(2);
+    w.Entry("ACT_SET").Str("開門").Str("opening");
+    w.Entry("ACT_SET").Str("閉門").Str("closing");
+    const std::vector<uint8_t> image = w.Build();
+    RES_EA_ACT_DATA actions;
+    ASSERT_TRUE(ReadEasyActionData(&actions, image.data(), static_cast<uint32_t>(image.size()), 36));
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
+    EA_ACT_DATA* entry = area.actions.GetRegistry().GetElement(area.actions.GetRegistry().InsertKey(0x7E57u));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &actions;
+    actions.AddRef();
+    ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(area, Create(0x70, kCannonDef));
+    gate.kind = kArmyGimmickGate;
+    EaActStartDesc start;
+    start.dataId = 0x7E57u;
+    gate.actPlayer = area.actions.FindOrAddEaActData(start);
+    EA_ACT_PLAYER* player = area.actions.FindPlayer(gate.actPlayer);
+    ASSERT_NE(player, nullptr);
+
+    SetArmyGimmickActive(*data, 0x70, 0, 0);  // opens
+    EXPECT_TRUE(IsEaActSetPlaying(player, "開門"_h));
+    EXPECT_FALSE(PushEaAction(player, "開"_h)) << "already listed";
+    SetArmyGimmickActive(*data, 0x70, 1, 0);  // closes
+    EXPECT_TRUE(IsEaActSetPlaying(player, "閉門"_h));
+    EXPECT_TRUE(PushEaAction(player, "開"_h)) << "taken off the list";
+
+    area.actions.StopPlayer(gate.actPlayer);
+    gate.actPlayer = 0;
+    entry->data = nullptr;
+    actions.Release();
 }
 
 }  // namespace

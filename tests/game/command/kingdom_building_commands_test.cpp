@@ -109,6 +109,27 @@ TEST_F(KingdomBuildingCommandsTest, TheCandidateListIsACheckedHandleThatGoesStal
     EXPECT_EQ(Run("CMND_KG_GET_BUILDING_WORKER_RECOMMEND_AGGREGATE", ", 777, 31"), "0");
 }
 
+// The all-people list asked for "kb305_01" sorts by rank and experience, lowest first, by the
+// building the handle names even while another building is selected; for another building the
+// suited residents come first.
+TEST_F(KingdomBuildingCommandsTest, TheAllPeopleListOfTheHandlesBuildingChoosesItsSort) {
+    tables.AddBuilding("kb305_01", 2, 2);
+    tables.Install();
+    const CHandle house = K().CreateBuilding("kb305_01"_h);
+    ASSERT_NE(house.value, 0u);
+    K().GetBuilding(house)->level = 1;
+    const uint32_t exps[3] = {200, 100, 0};
+    for (uint32_t i = 0; i < 3; ++i) K().GetResident(residents[i])->exp = exps[i];
+    const auto firstOf = [&](CHandle building) {
+        EXPECT_EQ(Run("CMND_KG_GET_BUILDING_WORKER_RECOMMEND_AGGREGATE", Arg(building) + ", 31"), "ud 3 false");
+        lua.SetGlobalPointer("agg", lua.FirstPointer());
+        const std::string info = Run("CMND_KG_GET_BUILDING_WORKER_INFO_RECOMMEND", Arg(building) + ", 0, agg");
+        return info.substr(info.rfind(' ') + 1);
+    };
+    EXPECT_EQ(firstOf(house), std::to_string(residents[2].value)) << "least experience first";
+    EXPECT_NE(firstOf(lab), std::to_string(residents[2].value)) << "the lab's suited residents first";
+}
+
 TEST_F(KingdomBuildingCommandsTest, BuildingInfoAnswersByKind) {
     const struct {
         const char* args;

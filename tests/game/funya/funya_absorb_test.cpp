@@ -9,6 +9,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/funya/funya_absorb.h"
 #include "game/funya/funya_manager.h"
+#include "game/save/game_data_container.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -142,13 +143,18 @@ TEST_F(FunyaAbsorbTest, TheAbsorbTaskShootsAtTheEngagedCharacterAndVanishesIntoI
     request.unit = unit;
     request.target = FUNYA_TARGET{chara, kFunyaTargetBattleChara};
     FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    uint32_t& absorbed = GetGameDataContainer()->playData.m_Permanent.m_AbsorbFunyaNum;
+    absorbed = 7;
     ASSERT_TRUE(IssueFunyaUnitTask(context, request));
     RunFunyaUnitTasks(context, 0.05f);
     EXPECT_EQ(engaged.battleMode, 2u);
+    EXPECT_EQ(absorbed, 7u);
     EXPECT_EQ(Record().unitHandle, unit);
     EXPECT_EQ(Record().target, target);
     RunFunyaUnitTasks(context, 0.05f);
     EXPECT_EQ(engaged.battleMode, 3u);
+    EXPECT_EQ(absorbed, 8u);  // the play record's absorbed-funya count
+    absorbed = 0;
     FUNYA_CHARA& body = *funya->GetCharaManager().GetChara(engaged.charaHandle);
     EXPECT_EQ(body.m_active, 0u);
     EXPECT_EQ(Object(body.m_charaHandle)->flags0 & kMapObjectVisible, 0u);

@@ -679,6 +679,15 @@ TEST_F(FunyaCommandHandlersTest, AUnitAppearsPlacedAtItsPointOrThrownOutOfItsSou
     EXPECT_FLOAT_EQ(GetFunyaTaskSlot(Context(), member)->jumpStart[0], 3.0f);
     EXPECT_EQ(GetFunyaHeadTask(Context(), member), kFunyaTaskAppear);
     EXPECT_EQ(chara.m_active, 0);
+    // In flight it is placed on the particle, never below the point it left, facing as its
+    // source faces.
+    ObjectOf(leader)->rotation.y = 1.25f;
+    const_cast<CFunyaCharaManager::PARTICLE_OBJ*>(charas.GetParticleObj(unit.charaHandle))->position[1] = 0.25f;
+    chara.m_reqFlags = 0;
+    RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
+    EXPECT_NE(chara.m_reqFlags & kFunyaReqPlace, 0);
+    EXPECT_FLOAT_EQ(chara.m_dir[1], 1.0f);
+    EXPECT_FLOAT_EQ(chara.m_targetYaw, 1.25f);
     charas.ReleaseParticle(unit.charaHandle);
     RunFunyaUnitTasks(Context(), 1.0f / 30.0f);
     EXPECT_EQ(TaskCount(member), 0u);

@@ -255,6 +255,9 @@ TEST_F(FunyaWeaponFlightTest, TheRangedTaskTurnsToItsTargetFromAStandAndTheLeapJ
     EXPECT_NEAR(chara.m_jumpVec[0], 0.0f, 1e-4f);
     EXPECT_GE(chara.m_jumpVec[1], 9.0f / 45.0f - 1e-5f);
     EXPECT_LE(chara.m_jumpVec[1], 12.0f / 45.0f + 1e-5f);
+    // It kept its battle distance on the way: the target 8 away is approached.
+    EXPECT_NE(chara.m_mode, kFunyaMoveStop);
+    EXPECT_GT(chara.m_dir[0], 0.0f);
     EXPECT_EQ(GetFunyaHeadTask(context, member), kFunyaTaskNone);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/model/anime/play_anime.h"
 #include "engine/model/anime/share_anime_list.h"
 #include "game/menu/menu_global_params.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/windows/menu_popup.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -531,6 +532,48 @@ TEST(BattlePopupMapName, ThePlateStretchesWithTheNamesWidthBetweenItsTwoSizes) {
     EXPECT_FLOAT_EQ(GetMapNamePlateRate(550.0f), 0.5f);
     EXPECT_FLOAT_EQ(GetMapNamePlateRate(860.0f), 1.0f);
     EXPECT_FLOAT_EQ(GetMapNamePlateRate(2000.0f), 1.0f);
+}
+
+// An item-get popup asks its layout's icon swap for the item's icon, or for the key item mark
+// when it names no item.
+TEST_F(BattlePopupOnAModel, AnItemGetPopupShowsTheItemsIconOrTheKeyItemMark) {
+    varo::CMenuLayerObject* item = controller.screen.AddLayerObject("popup_item_get"_h);
+    ASSERT_NE(item, nullptr);
+    item->m_setupPending = 0;
+    item->m_model = object;
+    const CMenuPopup::LAYER_DEF defs[] = {{"popup_item_get"_h, 1}};
+    GetMenuPopup()->OpenInitialGroup(defs, 1);
+    const struct {
+        uint32_t extraId;
+        int32_t value;
+        uint8_t kind;
+        uint32_t a, b, c;
+    } cases[] = {
+        {0x1234, 0, CMenuIconSwapComponent::kItemIcon, 0x1234, 0, 0},
+        {0, 1, CMenuIconSwapComponent::kGroupTexture, "item"_h, "key"_h, "iex0003"_h},
+        {0, 2, CMenuIconSwapComponent::kGroupTexture, "item"_h, "key"_h, "iex0001"_h},
+    };
+    for (const auto& c : cases) {
+        BattlePopupRequest request;
+        request.displayTime = 1.0f;
+        request.extraId = c.extraId;
+        request.value = c.value;
+        const SlotHandle handle = AddBattlePopup(table, kPopupItemGet, request);
+        ASSERT_TRUE(handle);
+        UpdateBattlePopups(table, 0.1f);
+        const CMenuIconSwapComponent* icons = FindMenuIconSwap(object);
+        ASSERT_NE(icons, nullptr);
+        const CMenuIconSwapComponent::ICON_SWAP_SLOT& slot = icons->GetSlot(0);
+        EXPECT_EQ(slot.node, "_220_icon00"_h);
+        EXPECT_EQ(slot.textureSlot, "ic_dmy_00"_h);
+        EXPECT_EQ(slot.kind, c.kind);
+        EXPECT_EQ(slot.a, c.a);
+        EXPECT_EQ(slot.b, c.b);
+        EXPECT_EQ(slot.c, c.c);
+        ClearBattlePopups(table);
+        ResetBattlePopups(table);
+    }
+    item->m_model = nullptr;
 }
 
 }  // namespace

@@ -131,11 +131,15 @@ TEST_F(FunyaGrowLists, TheFedItemsBarCrossesLevelsAndEndsAfterTheDuration) {
         uint32_t level;
         uint32_t stillNeeded;
     } frames[] = {{2, 19}, {2, 9}, {3, 28}};  // after 0.3 s, 0.6 s and 0.9 s
+    view.m_panel.preBarShown = true;  // a preview was up when the item was fed
     for (const auto& frame : frames) {
         view.StepGiveItem(0.3f);
         EXPECT_EQ(view.m_panel.level, frame.level);
         EXPECT_EQ(view.m_panel.stillNeeded, frame.stillNeeded);
+        EXPECT_TRUE(view.m_panel.gainBarShown);
+        EXPECT_FLOAT_EQ(view.m_panel.range, 10.0f * static_cast<float>(frame.level));
     }
+    EXPECT_FALSE(view.m_panel.preBarShown) << "crossing a level drops the old preview";
     EXPECT_EQ(view.m_anim.need[1], 20u) << "the second level's own requirement";
     EXPECT_EQ(view.m_anim.need[2], 30u);
     EXPECT_EQ(view.m_anim.need[3], 0u) << "35 reaches no fourth level";
@@ -143,6 +147,7 @@ TEST_F(FunyaGrowLists, TheFedItemsBarCrossesLevelsAndEndsAfterTheDuration) {
     view.StepGiveItem(0.3f);
     EXPECT_EQ(view.m_anim.animating, 0);
     EXPECT_FALSE(view.m_giveItem.pending);
+    EXPECT_FALSE(view.m_panel.gainBarShown);
     EXPECT_TRUE(view.DecideItem(1, 78, 1.0f)) << "the next feed may start";
 
     // A funya at level 0 has no requirement to walk: the feed waits out its time and ends.
@@ -150,6 +155,42 @@ TEST_F(FunyaGrowLists, TheFedItemsBarCrossesLevelsAndEndsAfterTheDuration) {
     view.StepGiveItem(0.5f);
     view.StepGiveItem(0.5f);
     EXPECT_EQ(view.m_anim.animating, 0);
+}
+
+// A focused item's experience previewed on the bar: the share of the level it reaches, the
+// preview part and the next-level font once it reaches another level, full past level 10.
+TEST_F(FunyaGrowLists, ThePreviewFillsTheSecondTrackAndMarksAReachedLevel) {
+    CMenuFunyaGrowListView view;
+    FUNYA_GROW_ENTRY entry;
+    for (uint32_t l = 2; l <= 10; ++l) entry.needByLevel[l] = 10 * (l - 1);
+    const struct {
+        uint32_t level, exp, gain;
+        uint32_t shownLevel, stillNeeded;
+        bool leveled;
+        float bar, preview;
+    } cases[] = {
+        {2, 3, 2, 2, 15, false, 3.0f / 20.0f, 5.0f / 20.0f},
+        {2, 3, 17, 3, 30, true, 0.0f, 0.0f},  // lands exactly on need(3)
+        {2, 3, 27, 3, 20, true, 0.0f, 10.0f / 30.0f},
+        {2, 3, 1000, 10, 0, true, 0.0f, 1.0f},
+        {10, 0, 5, 10, 0, false, 1.0f, 1.0f},  // at the top the bar stays full
+    };
+    for (const auto& c : cases) {
+        entry.level = c.level;
+        entry.exp = c.exp;
+        entry.nextLevelExp = c.level < 10 ? entry.needByLevel[c.level + 1] : 0;
+        view.ShowExpPrediction(c.gain, entry);
+        EXPECT_EQ(view.m_panel.level, c.shownLevel) << c.gain;
+        EXPECT_EQ(view.m_panel.stillNeeded, c.stillNeeded) << c.gain;
+        EXPECT_EQ(view.m_panel.nextLevelFont, c.leveled) << c.gain;
+        EXPECT_EQ(view.m_panel.preBarShown, c.leveled) << c.gain;
+        EXPECT_FLOAT_EQ(view.m_panel.bar, c.bar) << c.gain;
+        EXPECT_FLOAT_EQ(view.m_panel.preview, c.preview) << c.gain;
+    }
+    // Showing the entry itself takes the preview away.
+    view.ShowExpInfo(entry);
+    EXPECT_FALSE(view.m_panel.preBarShown);
+    EXPECT_FLOAT_EQ(view.m_panel.preview, 0.0f);
 }
 
 // The cursor's entry shows its experience once when the cursor comes onto it; while a feed

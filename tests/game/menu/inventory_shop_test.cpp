@@ -13,6 +13,7 @@
 #include "engine/file/res_base.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
 #include "game/data/events/event_condition.h"
 #include "game/data/items/item_config.h"
@@ -618,6 +619,50 @@ TEST_F(ShopSellTest, AWeaponWornInAnyOfItsThreeSlotsCannotBeSoldNorMarked) {
     view->ToggleSetSell();
     EXPECT_EQ(vesk::MenuShopSellListViewPeek::GetSelectionCount(*view), 0u);
     EXPECT_EQ(Held("w60"), 1u);
+}
+
+// A sell row on the shop's screen: the row under the cursor shows the shop's own info panel of
+// its kind (the item panel for an item, the equipment panel for a piece) and hides the other.
+TEST_F(ShopSellTest, TheCurrentSellRowShowsTheShopsInfoPanelOfItsKind) {
+    struct OnScreen : CMenuShopSellListView {
+        using CMenuShopSellListView::Setup;
+    };
+    struct Screens final : varo::IMenuController {
+        varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+            return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
+        }
+        varo::CMenuObject screen;
+    } screens;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&screens);
+    screens.screen.Reset("shop_menu"_h);
+    varo::CMenuLayerObject* itemInfo = screens.screen.AddLayerObject("shop_info_item"_h);
+    varo::CMenuLayerObject* equipInfo = screens.screen.AddLayerObject("shop_info_equip"_h);
+    varo::CMenuLayerObject* held = screens.screen.AddLayerObject("shop_item_num"_h);
+    varo::CMenuLayerObject* row = screens.screen.AddLayerObject("shop_sell_listitem"_h);
+    ASSERT_TRUE(itemInfo != nullptr && equipInfo != nullptr && held != nullptr && row != nullptr);
+    for (varo::CMenuLayerObject* layer : {itemInfo, equipInfo, held, row}) {
+        layer->m_setupPending = 0;
+        layer->m_visible = 0;
+    }
+    Add("herb", 3);
+    Add("w60");
+    OnScreen view;
+    view.Setup("shop_menu"_h, "shop_sell_list"_h, 0);  // no list layer: only the screen is taken
+    view.BindSellList();
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_TRUE(view.SetupItem(*row, 0, true));
+    EXPECT_EQ(itemInfo->m_visible, 1);
+    EXPECT_EQ(equipInfo->m_visible, 0);
+    EXPECT_EQ(held->m_visible, 1);
+
+    view.SelectTab(1);
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_TRUE(view.SetupItem(*row, 0, true));
+    EXPECT_EQ(equipInfo->m_visible, 1);
+    EXPECT_EQ(itemInfo->m_visible, 0);
+    screens.screen.Reset(0);
+    varo::SetCurrentMenuController(previous);
 }
 
 }  // namespace
