@@ -225,7 +225,8 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
 // the hero's first attack on it (which leaves it standing) with its counter bite, which lands
 // after the attack's blow and before any other of its blows, and the skill strike on the slime
 // calls the slime's splash, whose blow is the next one after the skill's. The attack that fells
-// the bat sets off no counter, and no other blow sets off either rule.
+// the bat sets off no counter, and no other blow sets off either rule. The squad's blow on the bat
+// calls its screech, which never lands: the hero's last attack fells the bat first.
 TEST_F(BattleRoad, TheBatCountersTheHerosAttackAndTheSkillCallsTheSlimesSplash) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu, hero = 0x4B3B12E8u;
     const uint32_t counter = CalcNameHash("bat_counter"), splash = CalcNameHash("slime_splash");
@@ -256,6 +257,7 @@ TEST_F(BattleRoad, TheBatCountersTheHerosAttackAndTheSkillCallsTheSlimesSplash) 
         EXPECT_EQ(blows[j - 1].command, CalcNameHash("normal_attack"));
         EXPECT_NE(blows[j - 1].after, 0u);
     }
+    for (const BattleBlow& b : blows) EXPECT_NE(b.command, CalcNameHash("bat_screech"));
     EXPECT_EQ(counters, 1u) << Run(0).text;
     EXPECT_EQ(splashes, 1u) << Run(0).text;
 }
@@ -318,6 +320,8 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
 // plays the motion once), and no other character's motion sounds. The slime's called splash is
 // the one blow without a swing: the skill's blow that calls it makes the slime flinch, which cuts
 // the splash short before its motion starts, and a command cut short still lands its end hit.
+// The bat swings once more than it lands blows: the screech the squad's blow calls starts as the
+// hero's last attack fells it, and the fallen bat lies down instead of swinging on.
 TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const ProgramRunResult& r = Run(1);
@@ -343,7 +347,7 @@ TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     EXPECT_GT(slimeBlows, 0u) << r.text;
     EXPECT_GT(batBlows, 0u) << r.text;
     EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
-    EXPECT_EQ(batSwings, batBlows) << r.text;
+    EXPECT_EQ(batSwings, batBlows + 1) << r.text;
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
