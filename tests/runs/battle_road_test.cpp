@@ -348,6 +348,10 @@ TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     EXPECT_GT(batBlows, 0u) << r.text;
     EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
     EXPECT_EQ(batSwings, batBlows + 1) << r.text;
+    // Each enemy's own bank (the character's, named by its motion set in the character motion
+    // table) loads as its model is built: the slime (201) and the bat (202).
+    EXPECT_NE(r.FindLine("chara: 0x000000C9 loads its own sound bank"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("chara: 0x000000CA loads its own sound bank"), nullptr) << r.text;
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
