@@ -262,6 +262,30 @@ TEST_F(BattleRoad, TheBatCountersTheHerosAttackAndTheSkillCallsTheSlimesSplash) 
     EXPECT_EQ(splashes, 1u) << Run(0).text;
 }
 
+// The bat is the ambush's boss (rank 1 in its drop record): its fall starts the boss death
+// camera, whose pick-up shot looks at the node at its body's centre (the bat's model carries its
+// camera nodes), above the ground where it lies, not at its feet. The slime, a standard enemy,
+// gets no such shot.
+TEST_F(BattleRoad, TheBossBatsFallIsShotByTheDeathCamera) {
+    const ProgramRunResult& r = Run(0);
+    const std::string* boss = r.FindLine("battle: boss ");
+    ASSERT_NE(boss, nullptr) << r.text;
+    unsigned chara = 0, model = 0;
+    ASSERT_EQ(std::sscanf(boss->c_str(), "battle: boss 0x%X falls: death camera on 0x%X", &chara, &model), 2) << *boss;
+    EXPECT_EQ(chara, 0x4085266Cu);
+    const std::string* shot = r.FindLine("camera: pick-up shot ");
+    ASSERT_NE(shot, nullptr) << r.text;
+    unsigned target = 0;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(shot->c_str(), "camera: pick-up shot looks at 0x%X, (%f, %f, %f)", &target, &x, &y, &z), 4)
+        << *shot;
+    EXPECT_EQ(target, model);
+    EXPECT_GT(y, 1.0f) << *shot;
+    size_t bosses = 0;
+    for (const std::string& line : r.lines) bosses += line.rfind("battle: boss ", 0) == 0 ? 1u : 0u;
+    EXPECT_EQ(bosses, 1u);
+}
+
 // Every landed blow shows the default hit at its contact, from the effect files the start-up's
 // resident group built: the party's blows "default_hit", the enemies' and the funya squad's (a
 // blow with no battle character behind it) "default_enemy_hit", one spark each, in the order of
@@ -320,8 +344,9 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
 // plays the motion once), and no other character's motion sounds. The slime's called splash is
 // the one blow without a swing: the skill's blow that calls it makes the slime flinch, which cuts
 // the splash short before its motion starts, and a command cut short still lands its end hit.
-// The bat swings once more than it lands blows: the screech the squad's blow calls starts as the
-// hero's last attack fells it, and the fallen bat lies down instead of swinging on.
+// The screech the squad's blow calls on the bat never swings: the hero's last attack fells the bat
+// first, and the fallen bat lies down (its down action) instead of swinging on until the battle
+// ends.
 TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const ProgramRunResult& r = Run(1);
@@ -347,7 +372,7 @@ TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     EXPECT_GT(slimeBlows, 0u) << r.text;
     EXPECT_GT(batBlows, 0u) << r.text;
     EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
-    EXPECT_EQ(batSwings, batBlows + 1) << r.text;
+    EXPECT_EQ(batSwings, batBlows) << r.text;
     // Each enemy's own bank (the character's, named by its motion set in the character motion
     // table) loads as its model is built: the slime (201) and the bat (202).
     EXPECT_NE(r.FindLine("chara: 0x000000C9 loads its own sound bank"), nullptr) << r.text;
