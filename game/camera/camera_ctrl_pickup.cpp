@@ -15,6 +15,7 @@
 #include "engine/object/property/property.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_nodes.h"
+#include "game/system/run_trace.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
@@ -92,6 +93,7 @@ bool CCameraCtrlPickUp::Play(float time, uint32_t targetNameCrc, float zoomRate,
     m_zoomRate = zoomRate;
     m_ownerKey = ownerKey;
     m_enable = 1;
+    m_targetTraced = false;
     SetPickUpWorldFlags(true);
     return true;
 }
@@ -142,9 +144,13 @@ bool CCameraCtrlPickUp::OnMessage(uint32_t hash, void* argument, int32_t count, 
 
 bool CCameraCtrlPickUp::UpdateTarget() {
     const uint32_t centreNode = m_altCentre != 0 ? m_altCentre : m_targetNullCenter;
-    if (!MatrixCacheWord::HasSlot(m_centreHandle) && !FindCameraNode(&m_centreHandle, m_targetNameCrc, centreNode)) {
-        End(0);
-        return false;
+    if (!MatrixCacheWord::HasSlot(m_centreHandle)) {
+        if (!FindCameraNode(&m_centreHandle, m_targetNameCrc, centreNode)) {
+            // A model without the node cannot be shot: the shot ends, and the run says why.
+            TraceRun("camera: pick-up shot of 0x%08X ends: no node 0x%08X on its model", m_targetNameCrc, centreNode);
+            End(0);
+            return false;
+        }
     }
     if (!MatrixCacheWord::HasSlot(m_headHandle) && m_targetNullHead != 0)
         FindCameraNode(&m_headHandle, m_targetNameCrc, m_targetNullHead);
@@ -164,6 +170,11 @@ bool CCameraCtrlPickUp::UpdateTarget() {
         m_targetPoint = AddVec3(m_targetPoint, ScaleVec3(h, m_centerToHeadRate));
     }
     m_targetPoint.y += m_heightOffset;
+    if (!m_targetTraced) {
+        m_targetTraced = true;
+        TraceRun("camera: pick-up shot looks at 0x%08X, (%.2f, %.2f, %.2f), height %.2f", m_targetNameCrc, m_targetPoint.x,
+                 m_targetPoint.y, m_targetPoint.z, m_targetHeight);
+    }
     return true;
 }
 

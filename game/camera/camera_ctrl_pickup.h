@@ -65,6 +65,7 @@ private:
     bool m_reset = true;
     bool m_stopped = false;
     bool m_slow = false;
+    bool m_targetTraced = false;  // the run's trace has told where this shot looks
     bool m_pitchOverrideOn = false;
     float m_heightOffset = 0.0f;
     float m_pitchOverride = 0.0f;

@@ -69,7 +69,7 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // battle begins with the party's two funya squads standing there (the first its leader and its
 // follower, the second a funya alone), the
 // player opens the battle's item menu over the battle and uses the potion the ambush's script
-// gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 46 before
+// gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 50 before
 // the menu opens); the squad's automatic support orders it with its aimed technique
 // ("tech_funya_aim", 152574442); once the player has locked the bat (the slime has fallen), the
 // ordered squad, beside the leader, asks to attack what he has locked, and the player's order
@@ -89,7 +89,7 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "battle begins",               "funya squad 1 stands with 2 funya",
         "funya squad 2 stands with 1 funya",
         "scene SceneMenu begins",
-        "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
+        "battle item 1002 heals: hp 70 to 100 of 120",                "battle item 1002 used",
         "scene SceneMenu ends",
         "funya squad 1 supports with technique 152574442",
         "funya squad 1 ordered to go at character 0x4085266C",
@@ -104,7 +104,7 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> all = Run(0).RoadLines(true);
     const auto opens = std::find(all.begin(), all.end(), "menu battle_item_menu opens");
     ASSERT_NE(opens, all.end()) << Run(0).text;
-    EXPECT_EQ(*(opens + 1), "battle item 1002 heals: hp 74 to 104 of 120");
+    EXPECT_EQ(*(opens + 1), "battle item 1002 heals: hp 70 to 100 of 120");
     EXPECT_EQ(*(opens + 2), "battle item 1002 used");
     EXPECT_EQ(*(opens + 3), "menu battle_item_menu closes");
     EXPECT_NE(Run(0).FindLine("quorvel2: field map: sample_map"), nullptr) << Run(0).text;
@@ -153,8 +153,9 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
 // which his battle parameters unlock at level 1), spread by up to 5% either way. So an attack
 // takes 26 to 29 of the slime's hit points and 33 to 37 of the bat's, the skill 53 to 58 of the
 // slime's (without the passive, 47 to 52: the skill's range shows the passive counted); the blows
-// on each enemy add up to all it had. The enemies' fixed blows, the bump's 15 and the bite's 10, take 14 and 9
-// of the hero's (he resists their element by 1%), and two of each leave him the 74 the potion finds.
+// on each enemy add up to all it had. The enemies' fixed blows, the bump's 15, the bite's 10, the
+// bat's counter's 8 and the slime's splash's 5, take 14, 9, 7 and 4 of the hero's (he resists their
+// element by 1%); two bumps, two bites and the splash leave him the 70 the potion finds.
 // The funya squad the player sent at the bat strikes it once with its aimed order, through the
 // same formula with the squad leader's attack (1 hit point: the sample funya are weak).
 TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
@@ -199,7 +200,11 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
             ASSERT_EQ(b.by, "enemy");
             EXPECT_EQ(b.side, "party");
             byEnemy.push_back(taken);
-            EXPECT_EQ(taken, b.attacker == slime ? 14 : 9) << std::hex << b.attacker;
+            const uint32_t expected = b.command == CalcNameHash("bat_counter")    ? 7
+                                      : b.command == CalcNameHash("slime_splash") ? 4
+                                      : b.attacker == slime                       ? 14
+                                                                                  : 9;
+            EXPECT_EQ(taken, expected) << std::hex << b.attacker << " " << b.command;
         }
     }
     EXPECT_EQ(skills, 1u);
@@ -207,13 +212,78 @@ TEST_F(BattleRoad, ThePartysBlowsComeFromTheDamageFormulaAndFellBothEnemies) {
     EXPECT_EQ(funyaBlows, 1u) << Run(0).text;
     EXPECT_EQ(onSlime, 90);
     EXPECT_EQ(onBat, 40);
-    // The four blows before the potion.
-    ASSERT_GE(byEnemy.size(), 4u);
-    EXPECT_EQ(byEnemy[0] + byEnemy[1] + byEnemy[2] + byEnemy[3], 46);
+    // The five blows before the potion.
+    ASSERT_GE(byEnemy.size(), 5u);
+    EXPECT_EQ(byEnemy[0] + byEnemy[1] + byEnemy[2] + byEnemy[3] + byEnemy[4], 50);
     // Both runs strike the same blows.
     const std::vector<BattleBlow> second = BattleBlows(Run(1).lines);
     ASSERT_EQ(second.size(), blows.size());
     for (size_t i = 0; i < blows.size(); ++i) EXPECT_EQ(second[i].after, blows[i].after) << i;
+}
+
+// The battle trigger table's two rules, each set off by a blow of the hero's: the bat counters
+// the hero's first attack on it (which leaves it standing) with its counter bite, which lands
+// after the attack's blow and before any other of its blows, and the skill strike on the slime
+// calls the slime's splash, whose blow is the next one after the skill's. The attack that fells
+// the bat sets off no counter, and no other blow sets off either rule. The squad's blow on the bat
+// calls its screech, which never lands: the hero's last attack fells the bat first.
+TEST_F(BattleRoad, TheBatCountersTheHerosAttackAndTheSkillCallsTheSlimesSplash) {
+    const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu, hero = 0x4B3B12E8u;
+    const uint32_t counter = CalcNameHash("bat_counter"), splash = CalcNameHash("slime_splash");
+    const std::vector<BattleBlow> blows = BattleBlows(Run(0).lines);
+    size_t counters = 0, splashes = 0;
+    for (size_t i = 0; i < blows.size(); ++i) {
+        const BattleBlow& b = blows[i];
+        if (b.command == splash) {
+            ++splashes;
+            EXPECT_EQ(b.attacker, slime);
+            EXPECT_EQ(b.target, hero);
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(blows[i - 1].command, CalcNameHash("skill_strike"));
+            EXPECT_EQ(blows[i - 1].target, slime);
+        }
+        if (b.command != counter) continue;
+        ++counters;
+        EXPECT_EQ(b.attacker, bat);
+        EXPECT_EQ(b.target, hero);
+        // Back to the blow that readied it: the hero's attack on the bat, with no blow of the
+        // bat's between them.
+        size_t j = i;
+        while (j > 0 && !(blows[j - 1].by == "party" && blows[j - 1].target == bat)) {
+            --j;
+            EXPECT_NE(blows[j].attacker, bat) << j;
+        }
+        ASSERT_GT(j, 0u);
+        EXPECT_EQ(blows[j - 1].command, CalcNameHash("normal_attack"));
+        EXPECT_NE(blows[j - 1].after, 0u);
+    }
+    for (const BattleBlow& b : blows) EXPECT_NE(b.command, CalcNameHash("bat_screech"));
+    EXPECT_EQ(counters, 1u) << Run(0).text;
+    EXPECT_EQ(splashes, 1u) << Run(0).text;
+}
+
+// The bat is the ambush's boss (rank 1 in its drop record): its fall starts the boss death
+// camera, whose pick-up shot looks at the node at its body's centre (the bat's model carries its
+// camera nodes), above the ground where it lies, not at its feet. The slime, a standard enemy,
+// gets no such shot.
+TEST_F(BattleRoad, TheBossBatsFallIsShotByTheDeathCamera) {
+    const ProgramRunResult& r = Run(0);
+    const std::string* boss = r.FindLine("battle: boss ");
+    ASSERT_NE(boss, nullptr) << r.text;
+    unsigned chara = 0, model = 0;
+    ASSERT_EQ(std::sscanf(boss->c_str(), "battle: boss 0x%X falls: death camera on 0x%X", &chara, &model), 2) << *boss;
+    EXPECT_EQ(chara, 0x4085266Cu);
+    const std::string* shot = r.FindLine("camera: pick-up shot ");
+    ASSERT_NE(shot, nullptr) << r.text;
+    unsigned target = 0;
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(shot->c_str(), "camera: pick-up shot looks at 0x%X, (%f, %f, %f)", &target, &x, &y, &z), 4)
+        << *shot;
+    EXPECT_EQ(target, model);
+    EXPECT_GT(y, 1.0f) << *shot;
+    size_t bosses = 0;
+    for (const std::string& line : r.lines) bosses += line.rfind("battle: boss ", 0) == 0 ? 1u : 0u;
+    EXPECT_EQ(bosses, 1u);
 }
 
 // Every landed blow shows the default hit at its contact, from the effect files the start-up's
@@ -271,13 +341,18 @@ TEST_F(BattleRoad, TheEnemiesApproachBackAwayAndCircleTheHeroByTheirAi) {
 // The enemies' swings sound from the characters' motion-sound table: the slime's and the bat's
 // models name their banks, and their attack motion ("wave") starts a cue of each one's own bank
 // at its head. The sound trace holds each cue once for each of that enemy's blows (an attack
-// plays the motion once), and no other character's motion sounds.
+// plays the motion once), and no other character's motion sounds. The slime's called splash is
+// the one blow without a swing: the skill's blow that calls it makes the slime flinch, which cuts
+// the splash short before its motion starts, and a command cut short still lands its end hit.
+// The screech the squad's blow calls on the bat never swings: the hero's last attack fells the bat
+// first, and the fallen bat lies down (its down action) instead of swinging on until the battle
+// ends.
 TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     const uint32_t slime = 0x0C0325DDu, bat = 0x4085266Cu;
     const ProgramRunResult& r = Run(1);
     unsigned slimeBlows = 0, batBlows = 0;
     for (const BattleBlow& b : BattleBlows(r.lines)) {
-        if (b.by != "enemy") continue;
+        if (b.by != "enemy" || b.command == CalcNameHash("slime_splash")) continue;
         slimeBlows += b.attacker == slime ? 1u : 0u;
         batBlows += b.attacker == bat ? 1u : 0u;
     }
@@ -298,6 +373,10 @@ TEST_F(BattleRoad, TheEnemiesSwingsSoundFromTheirMotionSoundSets) {
     EXPECT_GT(batBlows, 0u) << r.text;
     EXPECT_EQ(slimeSwings, slimeBlows) << r.text;
     EXPECT_EQ(batSwings, batBlows) << r.text;
+    // Each enemy's own bank (the character's, named by its motion set in the character motion
+    // table) loads as its model is built: the slime (201) and the bat (202).
+    EXPECT_NE(r.FindLine("chara: 0x000000C9 loads its own sound bank"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("chara: 0x000000CA loads its own sound bank"), nullptr) << r.text;
 }
 
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).

@@ -406,6 +406,8 @@ ModelTable ParseModelTable(const std::string& text) {
                     e.events = t[i + 1];
                 else if (t[i] == "status" && t[i + 1] == "on")
                     e.status = true;
+                else if (t[i] == "nodes" && t[i + 1] == "camera")
+                    e.cameraNodes = true;
                 else
                     return fail("bad model field " + t[i]);
             }
@@ -427,8 +429,15 @@ const ModelEntry* FindModel(const ModelTable& table, const std::string& name) {
 
 ModelFiles BuildModel(const ModelTable& table, const ModelEntry& entry) {
     ModelFiles out;
-    const Shape shape = MakeShape(entry.shape);
+    Shape shape = MakeShape(entry.shape);
     if (shape.bones.empty()) return out.error = "unknown shape " + entry.shape, out;
+    if (entry.cameraNodes) {
+        // After the shape's own bones, so that those keep their indices; they carry no boxes.
+        const bool head = std::any_of(shape.bones.begin(), shape.bones.end(),
+                                      [](const ShapeBone& b) { return std::strcmp(b.name, "head") == 0; });
+        shape.bones.push_back({"c_c1", shape.bones.front().name, {0, 0, 0}});
+        shape.bones.push_back({"c_head", head ? "head" : shape.bones.front().name, {0, head ? 0.2f : 0.5f, 0}});
+    }
     const float s = entry.scale;
 
     // Skeleton: every bone unturned, so a bone's bind place is the sum of its parents' offsets

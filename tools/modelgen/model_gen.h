@@ -36,6 +36,9 @@ struct ModelEntry {
     std::string collision = "none";
     std::string events;  // motion-event file, empty for none
     bool status = false;  // its object carries the status-effect component (status visuals)
+    // Its skeleton carries the camera nodes a shot of it looks at: the body's centre ("c_c1", at
+    // the root) and the head's ("c_head", above the head bone, or the root without one).
+    bool cameraNodes = false;
 };
 
 struct ModelTable {

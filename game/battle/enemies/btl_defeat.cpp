@@ -35,6 +35,7 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
@@ -194,6 +195,7 @@ bool StartBtlDeathCamera(CBattleManager& manager, BtlCharaWork& work, const BtlC
         block.camera[5] = params.bossDeathCameraOffsetLength;
         PlayPickUpCamera(kBossDeathShotTime, DefeatModelId(work), block);
         manager.bossDeathCamera = 1;
+        TraceRun("battle: boss 0x%08X falls: death camera on 0x%08X", work.charaId, DefeatModelId(work));
         StartBtlDefeatPulse(manager);
         return true;
     }

@@ -52,6 +52,7 @@
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
+#include "game/system/run_trace.h"
 #include "game/world/party/chara_slots.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
@@ -261,8 +262,10 @@ void StepModel(MapObject& object) {
     // The character's own bank, named by its motion set, while it has its model.
     if (object.charaId != 0 && object.charaSoundBankId == 0) {
         CGameSoundManager* sound = GetGameSoundManager();
-        if (sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object)))
+        if (sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object))) {
             object.charaSoundBankId = object.charaId;
+            TraceRun("chara: 0x%08X loads its own sound bank", object.charaId);
+        }
     }
     // 2.9: the character's effect groups.
     if (HasCharaEffectDef(object.resolvedModelId)) {

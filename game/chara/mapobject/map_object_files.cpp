@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/anime/dynamic_anime_component.h"
 #include "engine/object/object.h"
@@ -243,11 +244,16 @@ bool LoadMapObjectEffectFiles(MapObject& object, CModelController& models) {
         }
     }
     if (object.noEffectFiles == 0) {
+        // The effect event files are optional (a model without effects on its motions has
+        // none): only one that is there is asked for, so that no build asks for a file that
+        // cannot load.
         char stem[64];
         char path[kCharaPathCapacity];
-        if (ModelStem(object, stem, sizeof stem) && MakeCharaEffectEventPath(path, sizeof path, stem))
+        if (ModelStem(object, stem, sizeof stem) && MakeCharaEffectEventPath(path, sizeof path, stem) &&
+            varo::FileExists(path))
             AddMapObjectResource(object, MAP_OBJECT_RESOURCE{0, kMapObjectTagEffectEvent, path});
-        if (MakeCharaEffectEventPath(path, sizeof path, GetCharaEffectDefName(object.resolvedModelId)))
+        if (MakeCharaEffectEventPath(path, sizeof path, GetCharaEffectDefName(object.resolvedModelId)) &&
+            varo::FileExists(path))
             AddMapObjectResource(object, MAP_OBJECT_RESOURCE{0, kMapObjectTagEffectEvent, path});
     }
     if ((object.loadFlags & 0x2) != 0) {

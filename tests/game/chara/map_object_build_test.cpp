@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/file_access.h"
+#include "engine/file/file_operate.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -22,6 +24,15 @@
 #include "engine/object/property/property_file.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/chara/action/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
+#include "game/chara/look/chara_material_params.h"
+#include "game/collision/col_collection.h"
+#include "game/map/map_controller.h"
+#include "game/world/map/map_entry_table.h"
+#include "game/world/world_tables.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_allocator.h"
 #include "game/chara/action/chara_ctrl_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -29,6 +40,11 @@
 #include "game/collision/col_collection.h"
 #include "game/data/chara/chara_model_tables.h"
 #include "game/data/chara/chara_tables.h"
+#include "engine/object/component.h"
+#include "game/data/effects/effect_define_config.h"
+#include "game/world/objects/map_object_attach_state.h"
+#include "game/world/objects/map_object_manager.h"
+#include "game/world/objects/map_object_model.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
@@ -471,6 +487,41 @@ TEST_F(MapObjectBuildTest, ExtraFilesTakeSlotsByKindTagAndBaseName) {
     EXPECT_TRUE(ReleaseMapObjectExtras(object, 4 | 1));
     for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) EXPECT_EQ(slot.word, 0u);
     EXPECT_FALSE(IsMapObjectExtraLoading(object));
+}
+
+// A character's effect event files are optional: the one beside the effect base path that is
+// there (model "a") is asked for in an extra slot; a model without one ("b") asks for nothing, so
+// its build never waits on a file that cannot load.
+TEST_F(MapObjectBuildTest, OnlyAnEffectEventFileThatIsThereIsAskedFor) {
+    varo::test::TempFolder folder;
+    ASSERT_TRUE(folder.Write("chr/a/a_eff.mevbin", std::string("MTEV")));
+    varo::IFileOperate* previousFiles = varo::GetFileOperate();
+    const std::string previousRoot = varo::GetDataRoot() != nullptr ? varo::GetDataRoot() : "";
+    varo::CCriFileOperate files;
+    varo::SetFileOperate(&files, (folder.Path() + "/").c_str());
+    GDSEffectConfig& effects = *root.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig);
+    effects.m_pEventEffectPath = "chr/";
+
+    effects.MarkLoaded(nullptr, 0);
+    auto effectSlots = [](const MapObject& object) {
+        std::vector<std::string> names;
+        for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records)
+            if (slot.word == kMapObjectTagEffectEvent) names.emplace_back(slot.name);
+        return names;
+    };
+    MapObject& withFile = Requested("chara_a", "", 5);  // model 101, "sample/a.objb"
+    MapObject& withoutFile = Requested("chara_b", "", 6, 102);  // "b.q7sk"
+    Steps(withFile, 3);
+    Steps(withoutFile, 3);
+    ASSERT_TRUE(withFile.HasModel());
+    ASSERT_TRUE(withoutFile.HasModel());
+    EXPECT_TRUE(LoadMapObjectEffectFiles(withFile, Models()));
+    EXPECT_TRUE(LoadMapObjectEffectFiles(withoutFile, Models()));
+    EXPECT_EQ(effectSlots(withFile), std::vector<std::string>{"chr/a/a_eff.mevbin"});
+    EXPECT_TRUE(effectSlots(withoutFile).empty());
+    effects.m_pEventEffectPath = nullptr;
+    effects.ClearLoaded();
+    varo::SetFileOperate(previousFiles, previousRoot.c_str());
 }
 
 // A part slot takes its file by base name: the same name again is already loaded (2), a new one

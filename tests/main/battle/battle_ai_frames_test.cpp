@@ -2,6 +2,10 @@
 // generator brings in get their bodies and act on what their AI chooses.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
@@ -21,6 +25,7 @@
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_data.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -137,13 +142,23 @@ TEST_F(BattleAiFrames, AnEnemyThePlainSpawnBringsInGetsItsBodyAndItsCommandStart
 }
 
 // The battle trigger table's command rules see every command the AI requests: a rule that
-// answers the slime's bump with a changed command has the bite run in its place.
+// answers the slime's bump with a changed command has the bite run in its place. The sample
+// table (its hit rules) gives way to the test's one rule and is loaded again after it.
 TEST_F(BattleAiFrames, ACommandRuleOfTheTriggerTableChangesTheCommandTheAiRequests) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
     vesk::GDSBattleTrigger* triggers = root->GetTable<vesk::GDSBattleTrigger>(vesk::GameDataSlot::BattleTrigger);
     ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(triggers->IsLoaded());
+    // Kept for as long as the program may hold the table made of it.
+    static std::vector<uint8_t> sample;
+    {
+        std::ifstream in(test::BuildRootPath() + "/data/common/battle/battle_trigger.cfg.bin", std::ios::binary);
+        sample.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(sample.empty());
+    triggers->Release();
     ASSERT_FALSE(triggers->IsLoaded());
     cfgw::Writer w;
     w.Entry("TRIGGER_CHECK_LIST_BEG").Int(1);
@@ -167,6 +182,8 @@ TEST_F(BattleAiFrames, ACommandRuleOfTheTriggerTableChangesTheCommandTheAiReques
     RemoveFoe();
     triggers->Release();
     EXPECT_FALSE(triggers->IsLoaded());
+    ASSERT_TRUE(vesk::GDSBattleTrigger::GetLoadCallback()(12, triggers, sample.data(), static_cast<uint32_t>(sample.size())));
+    EXPECT_TRUE(triggers->IsLoaded());
 }
 
 

@@ -91,6 +91,34 @@ TEST(ModelGenTest, EverySampleModelReadsBackThroughTheEngine) {
 
 // The humanoid's motions move what they say: the walk swings the legs opposite ways at its
 // middle, the step ends half a unit forward, and the wave is the upper body's alone.
+// "nodes camera" adds the nodes a camera shot looks at, after the shape's bones (which keep their
+// places): the centre at the root's place, the head's a little above the head bone's; a model
+// without it has neither.
+TEST(ModelGenTest, CameraNodesFollowTheShapesBones) {
+    const modelgen::ModelTable table = ParseModelTable(
+        "model a chr/a flyer 2 ffffff 000000 nodes camera\nmodel b chr/b flyer 2 ffffff 000000\n");
+    ASSERT_EQ(table.error, "");
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    modelgen::ModelFiles with = BuildModel(table, table.models.at(0));
+    modelgen::ModelFiles without = BuildModel(table, table.models.at(1));
+    ASSERT_EQ(with.error, "");
+    ASSERT_EQ(without.boneCount + 2, with.boneCount);
+    CResSkeleton skeleton, plain;
+    ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, with.skeleton.data(), static_cast<uint32_t>(with.skeleton.size())));
+    ASSERT_TRUE(plain.Setup(kAreaNotOwned, without.skeleton.data(), static_cast<uint32_t>(without.skeleton.size())));
+    const uint16_t centre = skeleton.FindBone("c_c1"_h), head = skeleton.FindBone("c_head"_h);
+    ASSERT_EQ(centre, without.boneCount);
+    ASSERT_EQ(head, without.boneCount + 1);
+    EXPECT_EQ(skeleton.FindBone("head"_h), plain.FindBone("head"_h));
+    // Bind places from the inverse bind matrices: the root's for the centre, 0.2 (at scale 2:
+    // 0.4) above the head bone's for the head node.
+    EXPECT_FLOAT_EQ(skeleton.GetMatrixB(centre).m[1][3], skeleton.GetMatrixB(0).m[1][3]);
+    EXPECT_FLOAT_EQ(skeleton.GetMatrixB(head).m[1][3], skeleton.GetMatrixB(skeleton.FindBone("head"_h)).m[1][3] - 0.4f);
+    EXPECT_EQ(plain.FindBone("c_head"_h), 0xFFFFu);
+    EXPECT_EQ(ParseModelTable("model a chr/a box 1 ffffff 000000 nodes feet\n").error, "line 1: bad model field nodes");
+}
+
 TEST(ModelGenTest, TheHumanoidsMotionsMoveItsBones) {
     const modelgen::ModelTable table = SampleTable();
     ASSERT_EQ(table.error, "");
