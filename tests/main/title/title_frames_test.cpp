@@ -507,6 +507,36 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
+// The title menu's layout: each item of the title's layout (with saves or without) is a copy of
+// one panel, read from its layout file, placed by the menu's script in a column on the reference
+// screen (top-left origin, a layout's y minus its screen row) and seen through the 2D menu camera,
+// its name on the panel's text node.
+TEST_F(TitleFrames, TheTitleMenusItemsStandOnTheirPanelsInAColumnWithTheirNames) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    const bool saves = title->m_menuLayout == "title_menu"_h;
+    ASSERT_TRUE(saves || title->m_menuLayout == "title_menu_nosave"_h);
+    const std::vector<std::string> names = saves ? std::vector<std::string>{"New Game", "Load Game", "Options", "Licence"}
+                                                 : std::vector<std::string>{"New Game", "Options", "Licence"};
+    for (uint32_t copy = 0; copy < names.size(); ++copy) {
+        SCOPED_TRACE(copy);
+        const CMenuLayerObject* item = vesk::FindMenuLayerObject(title->m_menuWindowId, title->m_menuLayout, copy);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->m_model, nullptr) << "the layout was read";
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().x, 720.0f);
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().y, -640.0f - 76.0f * static_cast<float>(copy));
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*item, "_text_cmd"_h);
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""), names[copy]);
+        const auto* render = dynamic_cast<const CMenuRenderComponent*>(item->m_model->FindProperty("CMenuRenderComponent"_h));
+        ASSERT_NE(render, nullptr);
+        const auto* camera = static_cast<const CAMERA_SETTING*>(render->GetRequest().m_pCameraSetting);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->kindHash, "2d"_h);
+    }
+}
+
 // Every text the program has laid out since it started (the boot, the title and its menus, the
 // agreement's title and lines, and what earlier tests of this program showed) found each of its
 // characters in the sample font: a character the font lacks would be drawn and measured as the
