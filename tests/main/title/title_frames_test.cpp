@@ -535,6 +535,12 @@ TEST_F(TitleFrames, TheTitleMenusItemsStandOnTheirPanelsInAColumnWithTheirNames)
         ASSERT_NE(camera, nullptr);
         EXPECT_EQ(camera->kindHash, "2d"_h);
     }
+    // The subtitle window, made with the resident menus and open with them, shows no frame while
+    // no subtitle plays (it would stand empty over the title).
+    const CMenuLayerObject* subtitle = vesk::FindMenuLayerObject("talk_window_subtitle"_h, "talk_window_subtitle"_h, 0);
+    ASSERT_NE(subtitle, nullptr);
+    ASSERT_NE(subtitle->m_model, nullptr);
+    EXPECT_FALSE(subtitle->IsNodeVisible("_win02_frame"_h));
 }
 
 // Every text the program has laid out since it started (the boot, the title and its menus, the
@@ -1034,7 +1040,7 @@ TEST_F(TitleFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
 }
 
 // A load screen whose list has no item locators cannot show its rows: the list's set-up fails
-// with one bad-data report naming the screen's setting file, the screen closes, and the title's
+// with one bad-data report naming the list's layout file, the screen closes, and the title's
 // load state goes back to the title menu instead of waiting for ever.
 TEST_F(TitleFrames, ALoadScreenWhoseListCannotSetUpClosesAndTheTitleMenuComesBack) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
@@ -1055,7 +1061,7 @@ TEST_F(TitleFrames, ALoadScreenWhoseListCannotSetUpClosesAndTheTitleMenuComesBac
     EXPECT_EQ(GetBadDataReportCount(), reports + 1);
     char last[512];
     CopyLastBadDataReport(last, sizeof last);
-    EXPECT_NE(std::string(last).find("save_load_menu_setting.cfg.bin"), std::string::npos) << last;
+    EXPECT_NE(std::string(last).find("menu/save_load/save_load_list.objb, mLocatorNum"), std::string::npos) << last;
     EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleLoadMenu; ++i) Frames(1);
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleMain);
