@@ -764,6 +764,11 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
         const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
         ASSERT_NE(item, nullptr) << slot;
         EXPECT_EQ(item->m_visible, 1) << slot;  // a row in every slot
+        // Each row's panel stands at its place in the list's layout, one under the other on the
+        // reference screen.
+        ASSERT_NE(item->m_model, nullptr) << slot;
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().x, 360.0f) << slot;
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().y, -170.0f - 152.0f * static_cast<float>(slot)) << slot;
     }
     view.SetSelectIndex(0);  // from the top of the list
 
