@@ -760,16 +760,21 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     EXPECT_EQ(screen->GetListView(), &view);
     EXPECT_TRUE(view.IsSetUp());
     EXPECT_EQ(view.GetScroll().itemCount, 33);  // the autosave row and 32 user slots
+    uint32_t rowPlaces = 0;
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
         ASSERT_NE(item, nullptr) << slot;
         EXPECT_EQ(item->m_visible, 1) << slot;  // a row in every slot
-        // Each row's panel stands at its place in the list's layout, one under the other on the
-        // reference screen.
+        // Each row's panel stands at one of the places in the list's layout, one under the other
+        // on the reference screen (which copy stands where follows the list's window).
         ASSERT_NE(item->m_model, nullptr) << slot;
         EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().x, 360.0f) << slot;
-        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().y, -170.0f - 152.0f * static_cast<float>(slot)) << slot;
+        const float place = (-170.0f - item->m_model->GetLocalPos().y) / 152.0f;
+        EXPECT_FLOAT_EQ(place, std::round(place)) << slot;
+        EXPECT_TRUE(place >= 0.0f && place < 5.0f) << slot;
+        rowPlaces |= 1u << static_cast<uint32_t>(std::lround(place) & 31);
     }
+    EXPECT_EQ(rowPlaces, 0x1Fu) << "a row at each of the five places";
     view.SetSelectIndex(0);  // from the top of the list
 
     test::InputScript script;
