@@ -1073,6 +1073,53 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     Frames(1);
 }
 
+// The sample battles' enemies are named on their panels: each enemy's parameter record leads to
+// its character record, whose name is a noun of the character texts; the panel's name text shows
+// the level, then the name.
+TEST_F(BattleHudFrames, TheSampleEnemiesPanelsShowTheirNames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
+    ASSERT_NE(enemies, nullptr);
+    struct Named {
+        const char* param;
+        const char* name;
+    };
+    static constexpr Named kEnemies[] = {{"para_enemy_slime", "Slime"},   {"para_enemy_bat", "Bat"},
+                                         {"para_enemy_ogre", "Ogre"},     {"para_sample_slime", "Slime"},
+                                         {"para_sample_flyer", "Kestrel"}, {"para_sample_floater", "Wisp"}};
+    for (const Named& enemy : kEnemies) {
+        SCOPED_TRACE(enemy.param);
+        vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);
+        ASSERT_NE(work, nullptr);
+        work->charaId = varo::CalcNameHash(enemy.param);
+        const uint32_t foe = work->inUse;
+        const auto panel = [&] { return enemies->FindPanel(foe); };
+        for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i)
+            Frames(1);
+        ASSERT_NE(panel(), nullptr);
+        ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
+        const auto index = static_cast<uint32_t>(panel() - enemies->panels);
+        const varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+        ASSERT_NE(copy, nullptr);
+        const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*copy, "_text_110_emy_bar01_bg00"_h);
+        const varo::CMenuTextObject* text = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""),
+                  "Lv." + std::to_string(panel()->level) + " " + enemy.name);
+        battle->DeleteChara(foe);
+        Frames(1);
+    }
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
 // An enemy near the leader gets a panel on the sample panel layout, whose copy opens for it; the
 // enemy's lasting statuses show on the panel's status icon nodes in the next frame (two statuses:
 // two nodes) and leave them when the statuses end. The enemy reads the leader's battle data as its

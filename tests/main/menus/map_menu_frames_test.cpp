@@ -534,7 +534,8 @@ TEST_F(MapMenuFrames, TheRunningViewMovesThePictureThroughItsTextureTransform) {
 
 // The picture's frame bone sizes the view and places its icons: the sample's frame is 1200 by
 // 1080 (a wide picture, so the view's horizontal divisor is its aspect) and sits 5, 5 off a
-// locator at (12, -8), which is where the icon drawer's origin stays, frame after frame. The view
+// locator 12 right of and 8 below the reference screen's centre, at (972, -548), which is where
+// the icon drawer's origin stays, frame after frame. The view
 // also switches its picture's unexplored-area cover on as it opens: a cover put on the running
 // view's picture, switched off, is on again once the view has been set up anew.
 TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIconsAndItsCoverGoesOn) {
@@ -550,8 +551,8 @@ TEST_F(MapMenuFrames, ThePicturesFrameBoneSizesTheViewAndPlacesItsIconsAndItsCov
     ASSERT_NE(drawer, nullptr);
     for (int frame = 0; frame < 3; ++frame) {
         Frames(1);
-        EXPECT_NEAR(drawer->m_originX, 12.0f, 1e-4f) << frame;
-        EXPECT_NEAR(drawer->m_originY, -8.0f, 1e-4f) << frame;
+        EXPECT_NEAR(drawer->m_originX, 972.0f, 1e-4f) << frame;
+        EXPECT_NEAR(drawer->m_originY, -548.0f, 1e-4f) << frame;
     }
     auto* cover = dynamic_cast<vesk::CMenuMapHideProperty*>(
         CreateRegisteredObject(image->GetModelObject(), kAreaMenuObj, "CMenuMapHideProperty"_h));
@@ -720,14 +721,14 @@ TEST_F(MapMenuFrames, DecideOnTheMapListsTheShownMapsExitsAndAsksBeforeTheJump) 
     EXPECT_TRUE(RunUntil([&] { return layerText("map_list_list"_h, 0, "_text_title") == "Travel"; },
                          "the list's title"));
     // Every row is offset by the list's placement over the current map (40 right, 20 down in the
-    // sample): the first row stands off its locator (0, 100) by that much, frame after frame.
+    // sample): the first row stands off its locator (960, -440) by that much, frame after frame.
     EXPECT_FLOAT_EQ(list->m_listOffset[0], 40.0f);
     EXPECT_FLOAT_EQ(list->m_listOffset[1], -20.0f);
     Frames(3);
     const CMenuLayerObject* row = vesk::FindMenuLayerObject("map_menu"_h, "map_list_item"_h, 0);
     ASSERT_TRUE(row != nullptr && row->m_model != nullptr);
-    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().x, 40.0f);
-    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().y, 80.0f);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().x, 1000.0f);
+    EXPECT_FLOAT_EQ(row->m_model->GetLocalPos().y, -460.0f);
 
     vesk::MapJumpRequest& request = vesk::GetScnStateTrg().m_mapJump;
     const uint8_t before = request.state;

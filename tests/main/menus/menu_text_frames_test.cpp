@@ -409,6 +409,10 @@ TEST_F(MenuTextFrames, TheGatesEventShowsItsSubtitleLineInTheSubtitleWindow) {
     FontDrawSnapshot shot{};
     ASSERT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("The wind turns cold at the gate.", &shot); },
                          "the gate's subtitle drawn", 300));
+    // Its frame shows with the line (and only then: no subtitle, no frame).
+    const CMenuLayerObject* subtitle = vesk::FindMenuLayerObject("talk_window_subtitle"_h, "talk_window_subtitle"_h, 0);
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->IsNodeVisible("_win02_frame"_h));
     // Every text shown so far (the field's heads-up texts, the menus, talks and captions of the
     // tests before this one) found each of its characters in the font.
     uint32_t lastCode = 0;

@@ -1,8 +1,9 @@
-// The new-game road drawn: the built program, headless, on Vulkan off-screen (lavapipe in CI),
-// with the new-game input, writing the presented image at named frames of the road (the title's
-// menu once it takes input, the field once the game has started). Each is compared with the
-// kept image of that frame (tests/data/screens): at most 0.5 % of its pixels may differ by more
-// than 2/255 in a channel. A failing frame leaves its image and a difference image (differing
+// The new-game road drawn: the built program, headless, on Vulkan off-screen (lavapipe in CI)
+// under the validation layers, with the new-game input and the main menu's key once the field
+// runs, writing the presented image at named frames of the road (the title's menu once it takes
+// input, the field once the game has started, the main menu's top page). The first two are
+// compared with the kept image of that frame (tests/data/screens): at most 0.5 % of its pixels
+// may differ by more than 2/255 in a channel. A failing frame leaves its image and a difference image (differing
 // pixels red over a dimmed copy of the kept image) beside the test program, and names them.
 // One run of the program takes every shot, in full-screen mode at 1280x720 (stored in its
 // settings before it starts): the same 16:9 frames as at the desktop's 1920x1080, with the 2D
@@ -13,7 +14,9 @@
 // then look at the new files in tests/data/screens before committing them.
 //
 // Every frame must also show more than one plain colour where the scene is drawn: a frame whose
-// draws all went missing is the main target's clear colour from edge to edge.
+// draws all went missing is the main target's clear colour from edge to edge. The main menu's
+// frame is read where its layouts put its plates and names, and the run must give no validation
+// message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,7 +40,8 @@ namespace varo {
 namespace {
 
 // The road's frames (data/input/new_game.txt): its title menu takes input from about frame 968
-// and the field runs from about frame 1090.
+// and the field runs from about frame 1090; the main menu's key, pressed at frame 1210, opens the
+// menu on its top page, fully open some 40 frames later.
 struct NamedShot {
     uint32_t frame;
     const char* name;
@@ -44,9 +49,14 @@ struct NamedShot {
     // target's clear colour everywhere. The title shows its menu's plate over the clear colour;
     // the field's shaded figures give it many more.
     uint32_t leastColours;
+    // Compared with a kept image. The main menu's party stands behind its commands in poses that
+    // differ from run to run (its characters are built as the loader delivers them), so that
+    // frame is read where its plates and names stand instead.
+    bool kept;
 };
-constexpr NamedShot kShots[] = {{1000, "title_menu", 2}, {1200, "field", 64}};
-constexpr uint32_t kLastFrame = 1200;
+constexpr NamedShot kShots[] = {{1000, "title_menu", 2, true}, {1200, "field", 64, true}, {1270, "main_menu", 64, false}};
+constexpr uint32_t kMainMenuKeyFrame = 1210;
+constexpr uint32_t kLastFrame = 1270;
 constexpr uint16_t kShotWidth = 1280;
 constexpr uint16_t kShotHeight = 720;
 
@@ -129,13 +139,95 @@ uint32_t CountColours(const plat::gfx::RgbaImage& image) {
     return static_cast<uint32_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
-ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
+// The new-game road's input with the main menu's key (I) tapped once the field runs, in the run's
+// folder; empty when it cannot be written.
+std::string WriteRoad(const test::TempFolder& folder) {
     const std::string source = test::TestDataDir().substr(0, test::TestDataDir().rfind("/tests/data"));
-    std::string arguments = "--gfx vulkan --input '" + source + "/data/input/new_game.txt' --frames " +
-                            std::to_string(kLastFrame);
+    std::ifstream in(source + "/data/input/new_game.txt");
+    std::ostringstream road;
+    std::string line;
+    while (std::getline(in, line)) {
+        // The key goes in before the road's end line.
+        if (line.size() >= 4 && line.compare(line.size() - 4, 4, " end") == 0)
+            road << kMainMenuKeyFrame << " key I down\n" << kMainMenuKeyFrame + 2 << " key I up\n";
+        road << line << "\n";
+    }
+    const std::string path = folder.Join("road.txt");
+    std::ofstream out(path);
+    out << road.str();
+    return in.eof() && out.good() ? path : std::string();
+}
+
+ScreensRun RunWithScreenshots(const test::TempFolder& folder) {
+    const std::string road = WriteRoad(folder);
+    if (road.empty()) return {};
+    std::string arguments = "--gfx vulkan --input '" + road + "' --frames " + std::to_string(kLastFrame);
     for (const NamedShot& shot : kShots)
         arguments += " --screenshot " + std::to_string(shot.frame) + "='" + folder.Join(ShotName(shot)) + "'";
-    return RunQuorvel(folder, "", arguments);
+    return RunQuorvel(folder, "VARO_GFX_VALIDATION=1", arguments);
+}
+
+// Validation messages in the run's output, but for the depth images the 3D passes sample with a
+// linear filter (a fault of those passes, left to them).
+std::string ValidationMessages(const std::string& output) {
+    std::string found;
+    size_t at = 0;
+    while ((at = output.find("Validation Error", at)) != std::string::npos) {
+        const size_t end = output.find('\n', at);
+        const std::string line = output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.find("VUID-vkCmdDraw-magFilter-04553") == std::string::npos) found += line + "\n";
+        at = end == std::string::npos ? output.size() : end;
+    }
+    return found;
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// The pixel at a point of the reference screen (the menus' layout space, rows down).
+Rgb At(const plat::gfx::RgbaImage& image, float x, float y) {
+    const auto px = static_cast<uint32_t>(x * static_cast<float>(image.width) / 1920.0f);
+    const auto py = static_cast<uint32_t>(y * static_cast<float>(image.height) / 1080.0f);
+    const size_t at = (static_cast<size_t>(py) * image.width + px) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+}
+
+// Near-white pixels (a text's glyphs) in a rectangle of the reference screen.
+uint32_t TextPixels(const plat::gfx::RgbaImage& image, float x0, float y0, float x1, float y1) {
+    uint32_t count = 0;
+    const float stepX = 1920.0f / static_cast<float>(image.width), stepY = 1080.0f / static_cast<float>(image.height);
+    for (float y = y0; y < y1; y += stepY) {
+        for (float x = x0; x < x1; x += stepX) {
+            const Rgb c = At(image, x, y);
+            count += c.r > 170 && c.g > 170 && c.b > 170 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The main menu's top page as its layouts and its script place it on the reference screen: the
+// background plate over the whole screen, and command n's panel from x 80 to 520 and rows
+// 140 + 76 n to 204 + 76 n over it, its name in the box x 104 to 496, rows 152 + 76 n to 192 + 76 n.
+// The plates shade from top to bottom, so a panel is compared with the background beside it.
+void CheckMainMenuTopPage(const plat::gfx::RgbaImage& image) {
+    for (int copy : {0, 4, 8}) {
+        SCOPED_TRACE("command " + std::to_string(copy));
+        const float top = 140.0f + 76.0f * static_cast<float>(copy);
+        const Rgb plate = At(image, 700.0f, top + 32.0f);
+        EXPECT_GT(plate.b, plate.r + 20) << "the background's slate plate";
+        const Rgb panel = At(image, 510.0f, top + 32.0f);
+        EXPECT_GT(panel.b, plate.b + 8) << "a panel stacked on the plate";
+        EXPECT_GT(TextPixels(image, 104.0f, top + 12.0f, 496.0f, top + 52.0f), 20u) << "the command's name";
+        // Between two panels (left of the party, who stands behind them): the plate only, and no
+        // glyph.
+        const Rgb gap = At(image, 100.0f, top + 70.0f);
+        const Rgb beside = At(image, 700.0f, top + 70.0f);
+        EXPECT_LE(std::abs(gap.b - beside.b), 3);
+        EXPECT_EQ(TextPixels(image, 80.0f, top + 66.0f, 520.0f, top + 74.0f), 0u);
+    }
+    // Right of the commands nothing of theirs is drawn.
+    EXPECT_EQ(TextPixels(image, 560.0f, 140.0f, 1900.0f, 800.0f), 0u);
 }
 
 TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
@@ -153,6 +245,7 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         << run.output;
     // No draw fell back to the magenta of a missing effect.
     EXPECT_EQ(run.output.find("quorvel2: graphics: "), std::string::npos) << run.output;
+    EXPECT_EQ(ValidationMessages(run.output), "");
     const bool renew = std::getenv("VARO_RENEW_SCREENS") != nullptr;
     const std::string failures = test::BuildRootPath() + "/tests/screens";
     for (const NamedShot& named : kShots) {
@@ -165,6 +258,8 @@ TEST(BootRoadScreens, TheRoadsFramesMatchTheKeptImages) {
         EXPECT_EQ(got.width, kShotWidth);
         EXPECT_EQ(got.height, kShotHeight);
         EXPECT_GE(CountColours(got), named.leastColours) << shot;
+        if (std::string(named.name) == "main_menu") CheckMainMenuTopPage(got);
+        if (!named.kept) continue;
         if (renew) {
             std::filesystem::create_directories(ScreensSourceDir());
             std::filesystem::copy_file(shot, keptPath, std::filesystem::copy_options::overwrite_existing);

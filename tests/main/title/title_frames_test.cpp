@@ -511,6 +511,42 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
+// The title menu's layout: each item of the title's layout (with saves or without) is a copy of
+// one panel, read from its layout file, placed by the menu's script in a column on the reference
+// screen (top-left origin, a layout's y minus its screen row) and seen through the 2D menu camera,
+// its name on the panel's text node.
+TEST_F(TitleFrames, TheTitleMenusItemsStandOnTheirPanelsInAColumnWithTheirNames) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    const bool saves = title->m_menuLayout == "title_menu"_h;
+    ASSERT_TRUE(saves || title->m_menuLayout == "title_menu_nosave"_h);
+    const std::vector<std::string> names = saves ? std::vector<std::string>{"New Game", "Load Game", "Options", "Licence"}
+                                                 : std::vector<std::string>{"New Game", "Options", "Licence"};
+    for (uint32_t copy = 0; copy < names.size(); ++copy) {
+        SCOPED_TRACE(copy);
+        const CMenuLayerObject* item = vesk::FindMenuLayerObject(title->m_menuWindowId, title->m_menuLayout, copy);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->m_model, nullptr) << "the layout was read";
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().x, 720.0f);
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().y, -640.0f - 76.0f * static_cast<float>(copy));
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*item, "_text_cmd"_h);
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""), names[copy]);
+        const auto* render = dynamic_cast<const CMenuRenderComponent*>(item->m_model->FindProperty("CMenuRenderComponent"_h));
+        ASSERT_NE(render, nullptr);
+        const auto* camera = static_cast<const CAMERA_SETTING*>(render->GetRequest().m_pCameraSetting);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->kindHash, "2d"_h);
+    }
+    // The subtitle window, made with the resident menus and open with them, shows no frame while
+    // no subtitle plays (it would stand empty over the title).
+    const CMenuLayerObject* subtitle = vesk::FindMenuLayerObject("talk_window_subtitle"_h, "talk_window_subtitle"_h, 0);
+    ASSERT_NE(subtitle, nullptr);
+    ASSERT_NE(subtitle->m_model, nullptr);
+    EXPECT_FALSE(subtitle->IsNodeVisible("_win02_frame"_h));
+}
+
 // Every text the program has laid out since it started (the boot, the title and its menus, the
 // agreement's title and lines, and what earlier tests of this program showed) found each of its
 // characters in the sample font: a character the font lacks would be drawn and measured as the
@@ -728,11 +764,21 @@ TEST_F(TitleFrames, TheLoadScreensListScrollsWithTheMenuInputAndReadsItsConfirm)
     EXPECT_EQ(vesk::MenuSaveLoadPeek::GetListView(*screen), &view);
     EXPECT_TRUE(view.IsSetUp());
     EXPECT_EQ(view.GetScroll().itemCount, 33);  // the autosave row and 32 user slots
+    uint32_t rowPlaces = 0;
     for (uint32_t slot = 0; slot < vesk::CMenuSaveLoad::kVisibleRows; ++slot) {
         const CMenuLayerObject* item = screen->FindLayerInstance(vesk::CMenuSaveLoad::kItemLayer, slot);
         ASSERT_NE(item, nullptr) << slot;
         EXPECT_EQ(item->m_visible, 1) << slot;  // a row in every slot
+        // Each row's panel stands at one of the places in the list's layout, one under the other
+        // on the reference screen (which copy stands where follows the list's window).
+        ASSERT_NE(item->m_model, nullptr) << slot;
+        EXPECT_FLOAT_EQ(item->m_model->GetLocalPos().x, 360.0f) << slot;
+        const float place = (-170.0f - item->m_model->GetLocalPos().y) / 152.0f;
+        EXPECT_FLOAT_EQ(place, std::round(place)) << slot;
+        EXPECT_TRUE(place >= 0.0f && place < 5.0f) << slot;
+        rowPlaces |= 1u << static_cast<uint32_t>(std::lround(place) & 31);
     }
+    EXPECT_EQ(rowPlaces, 0x1Fu) << "a row at each of the five places";
     view.SetSelectIndex(0);  // from the top of the list
 
     test::InputScript script;
@@ -1010,7 +1056,7 @@ TEST_F(TitleFrames, TheTitlesLoadMenuOpensInLoadModeAfterASaveScreen) {
 }
 
 // A load screen whose list has no item locators cannot show its rows: the list's set-up fails
-// with one bad-data report naming the screen's setting file, the screen closes, and the title's
+// with one bad-data report naming the list's layout file, the screen closes, and the title's
 // load state goes back to the title menu instead of waiting for ever.
 TEST_F(TitleFrames, ALoadScreenWhoseListCannotSetUpClosesAndTheTitleMenuComesBack) {
     const vesk::CSceneTitle* title = RunToTitleMenu();
@@ -1031,7 +1077,7 @@ TEST_F(TitleFrames, ALoadScreenWhoseListCannotSetUpClosesAndTheTitleMenuComesBac
     EXPECT_EQ(GetBadDataReportCount(), reports + 1);
     char last[512];
     CopyLastBadDataReport(last, sizeof last);
-    EXPECT_NE(std::string(last).find("save_load_menu_setting.cfg.bin"), std::string::npos) << last;
+    EXPECT_NE(std::string(last).find("menu/save_load/save_load_list.objb, mLocatorNum"), std::string::npos) << last;
     EXPECT_EQ(vesk::PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleLoadMenu; ++i) Frames(1);
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleMain);
