@@ -10,10 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <vulkan/vulkan.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "platform/gfx/gfx.h"
@@ -98,10 +96,13 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
     }
     SamplerState* sampler = nullptr;
     device->CreateSamplerState(SamplerDesc{}, &sampler);
-    Query* done = nullptr;
-    device->CreateQuery({QueryKind::kEvent, 0}, &done);
+    // The frame's end is waited for through a read-back: mapping a staging copy of the constants
+    // for reading blocks on the frame's fence, as the anchor's fence wait does (a poll with short
+    // sleeps would count each wake-up as the path's work).
+    Buffer* readBack = nullptr;
+    device->CreateBuffer({16, Usage::kStaging, 0, cpu_access::kRead, 0, 0}, nullptr, &readBack);
     if (vs == nullptr || ps == nullptr || layout == nullptr || vb == nullptr || cb == nullptr || rtv == nullptr ||
-        views[0] == nullptr || views[1] == nullptr || sampler == nullptr || done == nullptr) {
+        views[0] == nullptr || views[1] == nullptr || sampler == nullptr || readBack == nullptr) {
         state.SkipWithError("the frame's objects could not be made");
         return;
     }
@@ -130,12 +131,19 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
             c.SetShaderResources(Stage::kPixel, 0, 1, &views[i & 1]);
             c.Draw(6, 0);
         }
-        c.End(done);
-        // Waiting sleeps, as the anchor's fence wait does, so the wait is not counted as work.
-        while (c.GetData(done, nullptr, 0, 0) == Result::kNotReady) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        c.CopyResource(readBack, cb);
+        MappedSubresource back;
+        const bool waited = c.Map(readBack, 0, MapKind::kRead, 0, &back) == Result::kOk;
+        if (waited) c.Unmap(readBack, 0);
         c.ClearLog();
+        return waited;
     };
-    for (uint32_t i = 0; i < kWarmUpFrames; ++i) frame();
+    for (uint32_t i = 0; i < kWarmUpFrames; ++i) {
+        if (!frame()) {
+            state.SkipWithError("the frame's end cannot be waited for");
+            return;
+        }
+    }
     const BackendStats before = device->GetBackendStats();
     for (auto _ : state) frame();
     const BackendStats after = device->GetBackendStats();
@@ -144,7 +152,7 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
     state.counters["device_allocations_per_frame"] = double(after.memoryAllocations - before.memoryAllocations) / frames;
     state.SetItemsProcessed(int64_t{state.iterations()} * kDraws);
 
-    for (Object* o : std::initializer_list<Object*>{done, sampler, views[0], views[1], textures[0], textures[1], rtv,
+    for (Object* o : std::initializer_list<Object*>{readBack, sampler, views[0], views[1], textures[0], textures[1], rtv,
                                                    target, cb, vb, layout, ps, vs})
         o->Release();
     device->Shutdown();
