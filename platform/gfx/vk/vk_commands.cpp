@@ -896,7 +896,11 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
         ++m_descriptorSetsWritten;
     }
     BoundSet& bound = m_boundSets[point == VK_PIPELINE_BIND_POINT_COMPUTE ? 1 : 0];
-    if (bound.layout == layout.layout && bound.set == set && bound.offsets == offsets) return true;
+    if (bound.layout == layout.layout && bound.set == set && bound.offsets.size() == offsets.size()) {
+        uint32_t differ = 0;
+        for (size_t i = 0; i < offsets.size(); ++i) differ |= bound.offsets[i] ^ offsets[i];
+        if (differ == 0) return true;
+    }
     vkCmdBindDescriptorSets(frame.cmd, point, layout.layout, 0, 1, &set, static_cast<uint32_t>(offsets.size()),
                             offsets.data());
     bound.layout = layout.layout;

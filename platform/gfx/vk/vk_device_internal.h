@@ -131,8 +131,7 @@ public:
             const uint32_t slot = m_slots[at];
             if (slot == 0) return VK_NULL_HANDLE;
             const Entry& e = m_entries[slot - 1];
-            if (e.hash == hash && e.layout == layout && e.keyLength == length &&
-                std::equal(key, key + length, m_keys.begin() + e.keyAt))
+            if (e.hash == hash && e.layout == layout && e.keyLength == length && Same(key, &m_keys[e.keyAt], length))
                 return e.set;
         }
     }
@@ -151,6 +150,12 @@ public:
     size_t Size() const { return m_entries.size(); }
 
 private:
+    // A few words each: a loop, not a library call.
+    static bool Same(const uint64_t* a, const uint64_t* b, uint32_t length) {
+        uint64_t differ = 0;
+        for (uint32_t i = 0; i < length; ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
     struct Entry {
         const LayoutRecord* layout;
         uint64_t hash;
@@ -365,7 +370,15 @@ private:
         uint32_t renderIds[kRenderTargetSlots + 1];
         uint32_t sampleMask;
         VkPrimitiveTopology topologyClass;
-        bool operator==(const PipelineProbe& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+        bool operator==(const PipelineProbe& o) const {
+            static_assert(sizeof(PipelineProbe) % 4 == 0, "compared as words");
+            uint32_t a[sizeof(PipelineProbe) / 4], b[sizeof(PipelineProbe) / 4];
+            std::memcpy(a, this, sizeof a);
+            std::memcpy(b, &o, sizeof b);
+            uint32_t differ = 0;
+            for (size_t i = 0; i < std::size(a); ++i) differ |= a[i] ^ b[i];
+            return differ == 0;
+        }
     };
     PipelineProbe m_lastProbe{};
     const PipelineRecord* m_lastPipeline = nullptr;
