@@ -1,7 +1,9 @@
 // The Vulkan back end's state. One primary command buffer per frame, recorded by the immediate
 // context's thread (a command list's calls are replayed into it in the immediate context's order)
 // and submitted at Present or when the CPU must see a result; two frames in flight, each with its
-// fence, its upload ring, its descriptor pools and the objects it retires. Creations on other
+// fence, its upload ring, its descriptor pools (with the sets written from them, which later draws
+// of the frame that bind the same bind again: constant buffers move by dynamic offsets into the
+// ring) and the objects it retires. Creations on other
 // threads record their first uploads into the frame's upload command buffer (under a lock of its
 // own), which is submitted ahead of the frame's work.
 //
