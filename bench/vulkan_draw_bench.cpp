@@ -10,7 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <vulkan/vulkan.h>
 
-#include <chrono>
+#include <atomic>
+#include <barrier>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -98,10 +99,13 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
     }
     SamplerState* sampler = nullptr;
     device->CreateSamplerState(SamplerDesc{}, &sampler);
-    Query* done = nullptr;
-    device->CreateQuery({QueryKind::kEvent, 0}, &done);
+    // The frame's end is waited for through a read-back: mapping a staging copy of the constants
+    // for reading blocks on the frame's fence, as the anchor's fence wait does (a poll with short
+    // sleeps would count each wake-up as the path's work).
+    Buffer* readBack = nullptr;
+    device->CreateBuffer({16, Usage::kStaging, 0, cpu_access::kRead, 0, 0}, nullptr, &readBack);
     if (vs == nullptr || ps == nullptr || layout == nullptr || vb == nullptr || cb == nullptr || rtv == nullptr ||
-        views[0] == nullptr || views[1] == nullptr || sampler == nullptr || done == nullptr) {
+        views[0] == nullptr || views[1] == nullptr || sampler == nullptr || readBack == nullptr) {
         state.SkipWithError("the frame's objects could not be made");
         return;
     }
@@ -130,12 +134,19 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
             c.SetShaderResources(Stage::kPixel, 0, 1, &views[i & 1]);
             c.Draw(6, 0);
         }
-        c.End(done);
-        // Waiting sleeps, as the anchor's fence wait does, so the wait is not counted as work.
-        while (c.GetData(done, nullptr, 0, 0) == Result::kNotReady) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        c.CopyResource(readBack, cb);
+        MappedSubresource back;
+        const bool waited = c.Map(readBack, 0, MapKind::kRead, 0, &back) == Result::kOk;
+        if (waited) c.Unmap(readBack, 0);
         c.ClearLog();
+        return waited;
     };
-    for (uint32_t i = 0; i < kWarmUpFrames; ++i) frame();
+    for (uint32_t i = 0; i < kWarmUpFrames; ++i) {
+        if (!frame()) {
+            state.SkipWithError("the frame's end cannot be waited for");
+            return;
+        }
+    }
     const BackendStats before = device->GetBackendStats();
     for (auto _ : state) frame();
     const BackendStats after = device->GetBackendStats();
@@ -144,13 +155,177 @@ void BM_VulkanDeviceFrameOf2000Draws(benchmark::State& state) {
     state.counters["device_allocations_per_frame"] = double(after.memoryAllocations - before.memoryAllocations) / frames;
     state.SetItemsProcessed(int64_t{state.iterations()} * kDraws);
 
-    for (Object* o : std::initializer_list<Object*>{done, sampler, views[0], views[1], textures[0], textures[1], rtv,
+    for (Object* o : std::initializer_list<Object*>{readBack, sampler, views[0], views[1], textures[0], textures[1], rtv,
                                                    target, cb, vb, layout, ps, vs})
         o->Release();
     device->Shutdown();
     DestroyDevice(device);
 }
 BENCHMARK(BM_VulkanDeviceFrameOf2000Draws)->Unit(benchmark::kMillisecond);
+
+// ---- The same frame recorded by draw workers ------------------------------------------------
+
+// The frame's 2,000 draws split between N deferred contexts, each recorded on a worker thread of
+// its own (state set, its share of the draws with their constants and textures, the list
+// finished), then the lists executed by the frame thread in order. The time is the frame's wall
+// time from the workers' start to the last list executed; the GPU's work and the wait for it
+// are outside it (on lavapipe they are the CPU's too, and would drown the recording). One worker
+// against four gives the recording's speed-up.
+void BM_VulkanDeviceFrameOnWorkers(benchmark::State& state) {
+    using namespace plat::gfx;
+    const uint32_t workers = static_cast<uint32_t>(state.range(0));
+    DeviceSetting setting;
+    setting.backend = BackendKind::kVulkan;
+    Device* device = nullptr;
+    if (CreateDeviceWithSetting(setting, &device) != Result::kOk) {
+        state.SkipWithError("no Vulkan device");
+        return;
+    }
+    Context& c = *device->GetImmediateContext();
+    c.SetRecording(false);
+    const std::vector<uint8_t> vsBlob =
+        ShaderBlobWriter(Stage::kVertex, "bench_vs").Input("POSITION", 0, 2).Input("TEXCOORD", 0, 2).Payload(Words(kTexturedVert)).Build();
+    const std::vector<uint8_t> psBlob =
+        ShaderBlobWriter(Stage::kPixel, "bench_ps").ConstantBuffer(1, 16).Payload(Words(kTexturedFrag)).Build();
+    Shader* vs = nullptr;
+    Shader* ps = nullptr;
+    device->CreateShader(Stage::kVertex, vsBlob.data(), vsBlob.size(), &vs);
+    device->CreateShader(Stage::kPixel, psBlob.data(), psBlob.size(), &ps);
+    const InputElementDesc elements[] = {{"POSITION", 0, Format::kR32G32Float, 0, 0},
+                                         {"TEXCOORD", 0, Format::kR32G32Float, 0, 8}};
+    InputLayout* layout = nullptr;
+    device->CreateInputLayout(elements, 2, vsBlob.data(), vsBlob.size(), &layout);
+    Buffer* vb = nullptr;
+    const SubresourceData quad{kQuad, 0, 0};
+    device->CreateBuffer({sizeof kQuad, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0}, &quad, &vb);
+    TextureDesc targetDesc;
+    targetDesc.width = targetDesc.height = kSide;
+    targetDesc.format = Format::kR8G8B8A8Unorm;
+    targetDesc.bindFlags = bind::kRenderTarget;
+    Texture* target = nullptr;
+    device->CreateTexture(targetDesc, nullptr, &target);
+    RenderTargetView* rtv = nullptr;
+    device->CreateRenderTargetView(target, nullptr, &rtv);
+    Texture* textures[2] = {};
+    ShaderResourceView* views[2] = {};
+    std::vector<uint32_t> texels(kTexSide * kTexSide);
+    for (uint32_t t = 0; t < 2; ++t) {
+        for (uint32_t& texel : texels) texel = t == 0 ? 0xFF2040C0u : 0xFFC04020u;
+        TextureDesc desc;
+        desc.width = desc.height = kTexSide;
+        desc.format = Format::kR8G8B8A8Unorm;
+        desc.bindFlags = bind::kShaderResource;
+        const SubresourceData data{texels.data(), kTexSide * 4, 0};
+        device->CreateTexture(desc, &data, &textures[t]);
+        device->CreateShaderResourceView(textures[t], nullptr, &views[t]);
+    }
+    SamplerState* sampler = nullptr;
+    device->CreateSamplerState(SamplerDesc{}, &sampler);
+    Buffer* readBack = nullptr;
+    device->CreateBuffer({16, Usage::kStaging, 0, cpu_access::kRead, 0, 0}, nullptr, &readBack);
+    std::vector<Context*> deferred(workers, nullptr);
+    std::vector<Buffer*> constants(workers, nullptr);
+    bool made = vs != nullptr && ps != nullptr && layout != nullptr && vb != nullptr && rtv != nullptr &&
+                views[0] != nullptr && views[1] != nullptr && sampler != nullptr && readBack != nullptr;
+    for (uint32_t w = 0; w < workers && made; ++w) {
+        made = device->CreateDeferredContext(0, &deferred[w]) == Result::kOk &&
+               device->CreateBuffer({16, Usage::kDynamic, bind::kConstantBuffer, cpu_access::kWrite, 0, 0}, nullptr,
+                                    &constants[w]) == Result::kOk;
+    }
+    if (!made) {
+        state.SkipWithError("the frame's objects could not be made");
+        return;
+    }
+
+    // Worker w records draws [w * share, (w + 1) * share) into its own list.
+    std::vector<CommandList*> lists(workers, nullptr);
+    const uint32_t share = kDraws / workers;
+    auto record = [&](uint32_t w) {
+        Context& d = *deferred[w];
+        const float clear[4] = {0, 0, 0, 1};
+        if (w == 0) d.ClearRenderTarget(rtv, clear);
+        d.SetRenderTargets(1, &rtv, nullptr);
+        const Viewport viewport{0, 0, float(kSide), float(kSide), 0, 1};
+        d.SetViewports(1, &viewport);
+        d.SetShader(Stage::kVertex, vs);
+        d.SetShader(Stage::kPixel, ps);
+        d.SetInputLayout(layout);
+        d.SetTopology(Topology::kTriangleList);
+        const uint32_t stride = sizeof(Vertex), zero = 0;
+        d.SetVertexBuffers(0, 1, &vb, &stride, &zero);
+        d.SetConstantBuffers(Stage::kPixel, 1, 1, &constants[w]);
+        d.SetSamplers(Stage::kPixel, 0, 1, &sampler);
+        for (uint32_t i = w * share; i < (w + 1) * share; ++i) {
+            MappedSubresource mapped;
+            if (d.Map(constants[w], 0, MapKind::kWriteDiscard, 0, &mapped) == Result::kOk) {
+                const float level[4] = {-1.0f, float(i), 0, 0};
+                std::memcpy(mapped.data, level, sizeof level);
+                d.Unmap(constants[w], 0);
+            }
+            d.SetShaderResources(Stage::kPixel, 0, 1, &views[i & 1]);
+            d.Draw(6, 0);
+        }
+        d.FinishCommandList(false, &lists[w]);
+    };
+    // Workers 1..N-1 on threads of their own, started and collected each frame through two
+    // barriers; worker 0 is the frame thread itself, as a draw stage's first worker would be.
+    std::barrier start(workers), finish(workers);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (uint32_t w = 1; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (;;) {
+                start.arrive_and_wait();
+                if (stop.load()) return;
+                record(w);
+                finish.arrive_and_wait();
+            }
+        });
+    }
+    bool executed = true;
+    auto frame = [&] {
+        start.arrive_and_wait();
+        record(0);
+        finish.arrive_and_wait();
+        for (uint32_t w = 0; w < workers; ++w) {
+            executed = executed && lists[w] != nullptr && c.ExecuteCommandList(lists[w], false) == Result::kOk;
+            if (lists[w] != nullptr) lists[w]->Release();
+            lists[w] = nullptr;
+        }
+    };
+    auto waitForGpu = [&] {
+        c.CopyResource(readBack, constants[0]);
+        MappedSubresource back;
+        if (c.Map(readBack, 0, MapKind::kRead, 0, &back) == Result::kOk) c.Unmap(readBack, 0);
+        c.ClearLog();
+    };
+    for (uint32_t i = 0; i < kWarmUpFrames; ++i) {
+        frame();
+        waitForGpu();
+    }
+    for (auto _ : state) {
+        frame();
+        state.PauseTiming();
+        waitForGpu();
+        state.ResumeTiming();
+    }
+    stop.store(true);
+    start.arrive_and_wait();
+    for (std::thread& t : threads) t.join();
+    if (!executed) state.SkipWithError("a command list was not executed");
+    state.SetItemsProcessed(int64_t{state.iterations()} * kDraws);
+
+    for (uint32_t w = 0; w < workers; ++w) {
+        constants[w]->Release();
+        deferred[w]->Release();
+    }
+    for (Object* o : std::initializer_list<Object*>{readBack, sampler, views[0], views[1], textures[0], textures[1],
+                                                   rtv, target, vb, layout, ps, vs})
+        o->Release();
+    device->Shutdown();
+    DestroyDevice(device);
+}
+BENCHMARK(BM_VulkanDeviceFrameOnWorkers)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- The anchor: the same frame in hand-written Vulkan --------------------------------------
 

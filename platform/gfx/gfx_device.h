@@ -75,6 +75,9 @@ struct BackendStats {
     uint64_t drawsSubmitted = 0;
     uint64_t drawsWithoutProgram = 0;  // draws whose shaders carry no SPIR-V (drawn plain)
     uint64_t dispatchesSkipped = 0;  // dispatches whose compute shader carries no SPIR-V
+    // Descriptor sets allocated and written: a draw whose bindings match an earlier draw's in the
+    // same frame binds that draw's set again (constant buffers move by dynamic offsets).
+    uint64_t descriptorSetsWritten = 0;
     uint64_t validationMessages = 0;
     bool deviceLost = false;  // the driver lost the device: nothing more is drawn
 };

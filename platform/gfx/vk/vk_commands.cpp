@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/gfx/gfx_format.h"
 #include "platform/gfx/vk/vk_device_internal.h"
@@ -116,6 +117,17 @@ VkDescriptorType DescriptorTypeOf(SpirvDescriptorKind kind) {
     return VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
 }
 
+// A Vulkan handle as a key's word (the non-dispatchable handles are pointers on 64-bit systems
+// and integers elsewhere).
+template <typename H>
+uint64_t HandleBits(H handle) {
+    if constexpr (std::is_pointer_v<H>) {
+        return reinterpret_cast<uintptr_t>(handle);
+    } else {
+        return static_cast<uint64_t>(handle);
+    }
+}
+
 template <typename T>
 void AppendBytes(std::string& key, const T& value) {
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -221,6 +233,17 @@ const LayoutRecord* VulkanBackend::LayoutFor(std::vector<LayoutEntry> entries) {
     std::sort(entries.begin(), entries.end(), [](const LayoutEntry& a, const LayoutEntry& b) {
         return a.binding.binding < b.binding.binding;
     });
+    // Uniform blocks take their place in the frame's ring by a dynamic offset, so a block written
+    // between two draws leaves their descriptor sets alike (as many as the driver allows; the rest
+    // are written into the set).
+    uint32_t dynamicCount = 0;
+    for (LayoutEntry& e : entries) {
+        if (e.binding.descriptorType != VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER ||
+            dynamicCount >= m_properties.limits.maxDescriptorSetUniformBuffersDynamic)
+            continue;
+        e.binding.descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC;
+        ++dynamicCount;
+    }
     std::string key;
     std::vector<VkDescriptorSetLayoutBinding> bindings;
     std::vector<SpirvImageShape> shapes;
@@ -245,6 +268,7 @@ const LayoutRecord* VulkanBackend::LayoutFor(std::vector<LayoutEntry> entries) {
     vkCreatePipelineLayout(m_vk, &layoutInfo, nullptr, &record->layout);
     record->bindings = std::move(bindings);
     record->shapes = std::move(shapes);
+    record->dynamicCount = dynamicCount;
     const LayoutRecord* kept = record.get();
     m_layouts.emplace(std::move(key), std::move(record));
     return kept;
@@ -266,6 +290,19 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     // A draw with no pixel shader writes depth only (as it does on the engine's other device).
     const ShaderNative* ps = shaders[2] != nullptr ? ProgramOf(shaders[2], Stage::kPixel) : nullptr;
     const VkPrimitiveTopology topology = TopologyOf(state.topology);
+    // Most draws use the pipeline of the draw before: found by the ids of what it is made of,
+    // without building the key.
+    PipelineProbe probe{};
+    {
+        const Object* parts[7] = {shaders[0],        shaders[1],         shaders[2],     state.inputLayout,
+                                  state.blend,       state.depthStencil, state.rasterizer};
+        for (uint32_t i = 0; i < 7; ++i) probe.ids[i] = parts[i] != nullptr ? parts[i]->GetId() : 0;
+        std::memcpy(probe.renderIds, m_renderIds, sizeof probe.renderIds);
+        probe.sampleMask = state.sampleMask;
+        probe.topologyClass = TopologyClass(topology);
+    }
+    if (m_lastPipeline != nullptr && probe == m_lastProbe) return m_lastPipeline;
+    m_lastProbe = probe;
     // The key is what the pipeline is made of, by value: shaders by content, states and the
     // input layout by description (the engine makes and frees these objects as it goes).
     // Built in storage kept from draw to draw: a draw takes no heap memory once its pipeline is made.
@@ -322,7 +359,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     AppendBytes(key, m_renderSamples);
     AppendBytes(key, state.sampleMask);
     auto found = m_pipelines.find(key);
-    if (found != m_pipelines.end()) return &found->second;
+    if (found != m_pipelines.end()) return m_lastPipeline = &found->second;
     const std::string kept = key;
 
     // The layout: every stage's bindings (already apart by stage) in one set.
@@ -500,7 +537,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         m_pipelinesBuilt.fetch_add(1, std::memory_order_relaxed);
         ++m_frames[m_frameIndex].pipelinesBuilt;
     }
-    return &m_pipelines.emplace(kept, record).first->second;
+    return m_lastPipeline = &m_pipelines.emplace(kept, record).first->second;
 }
 
 const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
@@ -716,18 +753,21 @@ void VulkanBackend::BeforeMapRead(Resource* resource, uint32_t subresource) {
 bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord& layout,
                                     VkPipelineBindPoint point) {
     if (layout.bindings.empty()) return true;
-    VkDescriptorSet set = AllocateSet(layout.setLayout);
-    if (set == VK_NULL_HANDLE) return false;
     const size_t n = layout.bindings.size();
     // Kept from draw to draw (emptied, not freed).
     std::vector<VkWriteDescriptorSet>& writes = m_writes;
     std::vector<VkDescriptorBufferInfo>& buffers = m_bufferInfos;
     std::vector<VkDescriptorImageInfo>& images = m_imageInfos;
     std::vector<VkBufferView>& texels = m_texelViews;
-    writes.assign(n, VkWriteDescriptorSet{});
-    buffers.assign(n, VkDescriptorBufferInfo{});
-    images.assign(n, VkDescriptorImageInfo{});
-    texels.assign(n, VK_NULL_HANDLE);
+    std::vector<uint32_t>& offsets = m_dynamicOffsets;
+    // Every element is written below; the writes themselves are made only for a new set.
+    if (buffers.size() < n) {
+        writes.resize(n);
+        buffers.resize(n);
+        images.resize(n);
+        texels.resize(n);
+    }
+    offsets.clear();
     for (size_t i = 0; i < n; ++i) {
         const VkDescriptorSetLayoutBinding& lb = layout.bindings[i];
         Stage stage = Stage::kVertex;
@@ -742,28 +782,24 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
             relative -= kGeometryBindingBase;
         }
         const StageBindings& sb = state.stages[static_cast<uint32_t>(stage)];
-        VkWriteDescriptorSet& w = writes[i];
-        w.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-        w.dstSet = set;
-        w.dstBinding = lb.binding;
-        w.descriptorCount = 1;
-        w.descriptorType = lb.descriptorType;
-        w.pBufferInfo = &buffers[i];
-        w.pImageInfo = &images[i];
-        w.pTexelBufferView = &texels[i];
         texels[i] = m_nullTexelView;
-        images[i].imageLayout = VK_IMAGE_LAYOUT_GENERAL;
+        images[i] = {VK_NULL_HANDLE, VK_NULL_HANDLE, VK_IMAGE_LAYOUT_GENERAL};
         buffers[i] = {m_nullBuffer, 0, VK_WHOLE_SIZE};
         // The shape the shader expects, for an empty slot's stand-in.
         const SpirvImageShape& shape = layout.shapes[i];
         switch (lb.descriptorType) {
-            case VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER: {
+            case VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER:
+            case VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC: {
                 Buffer* buffer = relative < kConstantBufferSlots ? sb.constantBuffers[relative] : nullptr;
+                VkDeviceSize offset = 0;
                 if (buffer != nullptr) {
                     VkBuffer handle;
-                    VkDeviceSize offset;
                     ResolveBuffer(buffer, &handle, &offset);
                     buffers[i] = {handle, offset, buffer->GetDesc().byteWidth};
+                }
+                if (lb.descriptorType == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC) {
+                    buffers[i].offset = 0;
+                    offsets.push_back(static_cast<uint32_t>(offset));
                 }
                 break;
             }
@@ -809,8 +845,67 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
                 break;
         }
     }
-    vkUpdateDescriptorSets(m_vk, static_cast<uint32_t>(n), writes.data(), 0, nullptr);
-    vkCmdBindDescriptorSets(m_frames[m_frameIndex].cmd, point, layout.layout, 0, 1, &set, 0, nullptr);
+    // The set is found by what it holds: each binding's handles, offset and range (a dynamic
+    // block's offset is not part of it).
+    std::vector<uint64_t>& key = m_setKey;
+    key.resize(n * 3);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t* k = &key[i * 3];
+        switch (layout.bindings[i].descriptorType) {
+            case VK_DESCRIPTOR_TYPE_SAMPLER:
+            case VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE:
+            case VK_DESCRIPTOR_TYPE_STORAGE_IMAGE:
+                k[0] = HandleBits(images[i].imageView);
+                k[1] = HandleBits(images[i].sampler);
+                k[2] = 0;
+                break;
+            case VK_DESCRIPTOR_TYPE_UNIFORM_TEXEL_BUFFER:
+            case VK_DESCRIPTOR_TYPE_STORAGE_TEXEL_BUFFER:
+                k[0] = HandleBits(texels[i]);
+                k[1] = k[2] = 0;
+                break;
+            default:
+                k[0] = HandleBits(buffers[i].buffer);
+                k[1] = buffers[i].offset;
+                k[2] = buffers[i].range;
+                break;
+        }
+        for (int j = 0; j < 3; ++j) hash = (hash ^ k[j]) * 0x100000001b3ull;
+    }
+    hash ^= hash >> 29;
+    Frame& frame = m_frames[m_frameIndex];
+    const uint32_t keyLength = static_cast<uint32_t>(key.size());
+    VkDescriptorSet set = frame.sets.Find(&layout, hash, key.data(), keyLength);
+    if (set == VK_NULL_HANDLE) {
+        set = AllocateSet(layout.setLayout);
+        if (set == VK_NULL_HANDLE) return false;
+        for (size_t i = 0; i < n; ++i) {
+            VkWriteDescriptorSet& w = writes[i];
+            w = VkWriteDescriptorSet{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
+            w.dstSet = set;
+            w.dstBinding = layout.bindings[i].binding;
+            w.descriptorCount = 1;
+            w.descriptorType = layout.bindings[i].descriptorType;
+            w.pBufferInfo = &buffers[i];
+            w.pImageInfo = &images[i];
+            w.pTexelBufferView = &texels[i];
+        }
+        vkUpdateDescriptorSets(m_vk, static_cast<uint32_t>(n), writes.data(), 0, nullptr);
+        frame.sets.Insert(&layout, hash, key.data(), keyLength, set);
+        ++m_descriptorSetsWritten;
+    }
+    BoundSet& bound = m_boundSets[point == VK_PIPELINE_BIND_POINT_COMPUTE ? 1 : 0];
+    if (bound.layout == layout.layout && bound.set == set && bound.offsets.size() == offsets.size()) {
+        uint32_t differ = 0;
+        for (size_t i = 0; i < offsets.size(); ++i) differ |= bound.offsets[i] ^ offsets[i];
+        if (differ == 0) return true;
+    }
+    vkCmdBindDescriptorSets(frame.cmd, point, layout.layout, 0, 1, &set, static_cast<uint32_t>(offsets.size()),
+                            offsets.data());
+    bound.layout = layout.layout;
+    bound.set = set;
+    bound.offsets = offsets;
     return true;
 }
 
@@ -867,29 +962,62 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
             scissors[i] = {{0, 0}, m_renderExtent};
         }
     }
-    vkCmdSetViewportWithCount(cmd, count, viewports);
-    vkCmdSetScissorWithCount(cmd, count, scissors);
-    vkCmdSetBlendConstants(cmd, state.blendFactor);
-    vkCmdSetStencilReference(cmd, VK_STENCIL_FACE_FRONT_AND_BACK, state.stencilRef);
-    vkCmdSetPrimitiveTopology(cmd, topology);
+    // Dynamic state and buffers are recorded when they differ from what the command buffer has.
+    DynamicState& d = m_dynamic;
+    if (!d.valid || d.viewportCount != count ||
+        std::memcmp(d.viewports, viewports, sizeof(VkViewport) * count) != 0 ||
+        std::memcmp(d.scissors, scissors, sizeof(VkRect2D) * count) != 0) {
+        vkCmdSetViewportWithCount(cmd, count, viewports);
+        vkCmdSetScissorWithCount(cmd, count, scissors);
+        d.viewportCount = count;
+        std::memcpy(d.viewports, viewports, sizeof(VkViewport) * count);
+        std::memcpy(d.scissors, scissors, sizeof(VkRect2D) * count);
+    }
+    if (!d.valid || std::memcmp(d.blendConstants, state.blendFactor, sizeof d.blendConstants) != 0) {
+        vkCmdSetBlendConstants(cmd, state.blendFactor);
+        std::memcpy(d.blendConstants, state.blendFactor, sizeof d.blendConstants);
+    }
+    if (!d.valid || d.stencilRef != state.stencilRef) {
+        vkCmdSetStencilReference(cmd, VK_STENCIL_FACE_FRONT_AND_BACK, state.stencilRef);
+        d.stencilRef = state.stencilRef;
+    }
+    if (!d.valid || d.topology != topology) {
+        vkCmdSetPrimitiveTopology(cmd, topology);
+        d.topology = topology;
+    }
+    d.valid = true;
     // Vertex buffers of the slots the pipeline reads.
-    for (uint32_t slot = 0; slot < kVertexBufferSlots; ++slot) {
-        if ((pipeline->vertexSlots & (1u << slot)) == 0) continue;
+    for (uint32_t slots = pipeline->vertexSlots; slots != 0; slots &= slots - 1) {
+        const uint32_t slot = static_cast<uint32_t>(__builtin_ctz(slots));
         VkBuffer handle = m_nullBuffer;
         VkDeviceSize offset = 0;
         if (state.vertexBuffers[slot] != nullptr) ResolveBuffer(state.vertexBuffers[slot], &handle, &offset);
         offset += state.offsets[slot];
         const VkDeviceSize stride = state.strides[slot];
+        if ((d.vertexValid & (1u << slot)) != 0 && d.vertexBuffers[slot] == handle &&
+            d.vertexOffsets[slot] == offset && d.vertexStrides[slot] == stride)
+            continue;
         vkCmdBindVertexBuffers2(cmd, slot, 1, &handle, &offset, nullptr, &stride);
+        d.vertexValid |= 1u << slot;
+        d.vertexBuffers[slot] = handle;
+        d.vertexOffsets[slot] = offset;
+        d.vertexStrides[slot] = stride;
     }
     if (indexed) {
         if (state.indexBuffer == nullptr) return false;
         VkBuffer handle;
         VkDeviceSize offset;
         ResolveBuffer(state.indexBuffer, &handle, &offset);
-        vkCmdBindIndexBuffer(
-            cmd, handle, offset + state.indexOffset,
-            state.indexFormat == Format::kR16Uint ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32);
+        offset += state.indexOffset;
+        const VkIndexType type =
+            state.indexFormat == Format::kR16Uint ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32;
+        if (!d.indexValid || d.indexBuffer != handle || d.indexOffset != offset || d.indexType != type) {
+            vkCmdBindIndexBuffer(cmd, handle, offset, type);
+            d.indexValid = true;
+            d.indexBuffer = handle;
+            d.indexOffset = offset;
+            d.indexType = type;
+        }
     }
     if (!BindDescriptors(state, *pipeline->layout, VK_PIPELINE_BIND_POINT_GRAPHICS)) return false;
     ++m_drawsSubmitted;

@@ -686,7 +686,20 @@ void VulkanBackend::BeginFrame() {
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     vkBeginCommandBuffer(frame.cmd, &begin);
+    frame.sets.Clear();
+    ForgetBound();
+}
+
+void VulkanBackend::ForgetBound() {
     m_boundPipeline = VK_NULL_HANDLE;
+    for (BoundSet& bound : m_boundSets) {
+        bound.layout = VK_NULL_HANDLE;
+        bound.set = VK_NULL_HANDLE;
+        bound.offsets.clear();
+    }
+    m_dynamic.valid = false;
+    m_dynamic.vertexValid = 0;
+    m_dynamic.indexValid = false;
 }
 
 VkCommandBuffer VulkanBackend::UploadCommands() {
@@ -839,7 +852,8 @@ VkDescriptorSet VulkanBackend::AllocateSet(VkDescriptorSetLayout layout) {
             ++frame.poolIndex;
             continue;
         }
-        const VkDescriptorPoolSize sizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 8192},
+        const VkDescriptorPoolSize sizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 2048},
+                                              {VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC, 8192},
                                               {VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE, 8192},
                                               {VK_DESCRIPTOR_TYPE_SAMPLER, 4096},
                                               {VK_DESCRIPTOR_TYPE_STORAGE_BUFFER, 2048},
@@ -1497,6 +1511,7 @@ void VulkanBackend::GetStats(BackendStats* out) const {
     out->drawsSubmitted = m_drawsSubmitted;
     out->drawsWithoutProgram = m_drawsWithoutProgram;
     out->dispatchesSkipped = m_dispatchesSkipped;
+    out->descriptorSetsWritten = m_descriptorSetsWritten;
     out->validationMessages = m_validationMessages.load();
     out->deviceLost = m_lost;
 }

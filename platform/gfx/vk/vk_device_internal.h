@@ -1,7 +1,9 @@
 // The Vulkan back end's state. One primary command buffer per frame, recorded by the immediate
 // context's thread (a command list's calls are replayed into it in the immediate context's order)
 // and submitted at Present or when the CPU must see a result; two frames in flight, each with its
-// fence, its upload ring, its descriptor pools and the objects it retires. Creations on other
+// fence, its upload ring, its descriptor pools (with the sets written from them, which later draws
+// of the frame that bind the same bind again: constant buffers move by dynamic offsets into the
+// ring) and the objects it retires. Creations on other
 // threads record their first uploads into the frame's upload command buffer (under a lock of its
 // own), which is submitted ahead of the frame's work.
 //
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -96,6 +99,7 @@ struct LayoutRecord {
     VkPipelineLayout layout = VK_NULL_HANDLE;
     std::vector<VkDescriptorSetLayoutBinding> bindings;  // by binding number
     std::vector<SpirvImageShape> shapes;  // the image each binding expects (for stand-ins)
+    uint32_t dynamicCount = 0;  // uniform blocks bound with a dynamic offset (the first ones)
 };
 
 struct LayoutEntry {
@@ -115,6 +119,66 @@ struct RingChunk {
     VkDeviceSize size = 0;
 };
 
+// The descriptor sets a frame has written, found again by what they hold (the handles of each
+// binding, in the layout's order): draws that bind the same views, samplers and buffers share a
+// set. Kept in flat storage that is emptied, not freed, when the frame's pools are reset, so a
+// frame that settles takes no heap memory for its lookups.
+class SetCache {
+public:
+    // Null when no set of `layout` holds `key`.
+    VkDescriptorSet Find(const LayoutRecord* layout, uint64_t hash, const uint64_t* key, uint32_t length) const {
+        if (m_slots.empty()) return VK_NULL_HANDLE;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            const uint32_t slot = m_slots[at];
+            if (slot == 0) return VK_NULL_HANDLE;
+            const Entry& e = m_entries[slot - 1];
+            if (e.hash == hash && e.layout == layout && e.keyLength == length && Same(key, &m_keys[e.keyAt], length))
+                return e.set;
+        }
+    }
+    void Insert(const LayoutRecord* layout, uint64_t hash, const uint64_t* key, uint32_t length,
+                VkDescriptorSet set) {
+        if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
+        m_entries.push_back({layout, hash, static_cast<uint32_t>(m_keys.size()), length, set});
+        m_keys.insert(m_keys.end(), key, key + length);
+        Place(static_cast<uint32_t>(m_entries.size()));
+    }
+    void Clear() {
+        m_entries.clear();
+        m_keys.clear();
+        std::fill(m_slots.begin(), m_slots.end(), 0u);
+    }
+    size_t Size() const { return m_entries.size(); }
+
+private:
+    // A few words each: a loop, not a library call.
+    static bool Same(const uint64_t* a, const uint64_t* b, uint32_t length) {
+        uint64_t differ = 0;
+        for (uint32_t i = 0; i < length; ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
+    struct Entry {
+        const LayoutRecord* layout;
+        uint64_t hash;
+        uint32_t keyAt, keyLength;
+        VkDescriptorSet set;
+    };
+    void Place(uint32_t slot) {
+        const size_t mask = m_slots.size() - 1;
+        size_t at = m_entries[slot - 1].hash & mask;
+        while (m_slots[at] != 0) at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+    void Grow() {
+        m_slots.assign(std::max<size_t>(64, m_slots.size() * 2), 0u);
+        for (uint32_t i = 1; i <= m_entries.size(); ++i) Place(i);
+    }
+    std::vector<Entry> m_entries;
+    std::vector<uint64_t> m_keys;
+    std::vector<uint32_t> m_slots;  // open addressing: an entry's index + 1, or 0 when free
+};
+
 struct Frame {
     VkCommandPool pool = VK_NULL_HANDLE;
     VkCommandBuffer cmd = VK_NULL_HANDLE;
@@ -132,6 +196,7 @@ struct Frame {
     VkDeviceSize ringOffset = 0;
     std::vector<VkDescriptorPool> pools;
     size_t poolIndex = 0;
+    SetCache sets;  // what the pools' sets hold, for draws that bind the same again
     std::vector<std::function<void()>> retired;
     uint64_t pipelinesBuilt = 0;
 };
@@ -273,6 +338,53 @@ private:
     std::vector<VkDescriptorBufferInfo> m_bufferInfos;
     std::vector<VkDescriptorImageInfo> m_imageInfos;
     std::vector<VkBufferView> m_texelViews;
+    std::vector<uint64_t> m_setKey;
+    std::vector<uint32_t> m_dynamicOffsets;
+    // What the command buffer has bound and set, so that a draw records only what changed (the
+    // frame's command buffer starts with none of it: see ForgetBound).
+    struct BoundSet {
+        VkPipelineLayout layout = VK_NULL_HANDLE;
+        VkDescriptorSet set = VK_NULL_HANDLE;
+        std::vector<uint32_t> offsets;
+    };
+    BoundSet m_boundSets[2];  // graphics, compute
+    struct DynamicState {
+        bool valid = false;
+        uint32_t viewportCount = 0;
+        VkViewport viewports[kViewportSlots];
+        VkRect2D scissors[kViewportSlots];
+        float blendConstants[4];
+        uint32_t stencilRef;
+        VkPrimitiveTopology topology;
+        uint32_t vertexValid = 0;  // bit per slot whose buffer below is bound
+        VkBuffer vertexBuffers[kVertexBufferSlots];
+        VkDeviceSize vertexOffsets[kVertexBufferSlots];
+        VkDeviceSize vertexStrides[kVertexBufferSlots];
+        bool indexValid = false;
+        VkBuffer indexBuffer;
+        VkDeviceSize indexOffset;
+        VkIndexType indexType;
+    } m_dynamic;
+    // The last graphics pipeline found, by the ids of what made it (ids are never reused, so a
+    // match is the same shaders, layout, states and targets).
+    struct PipelineProbe {
+        uint32_t ids[8];  // vertex, geometry, pixel shader, input layout, blend, depth, raster, 0
+        uint32_t renderIds[kRenderTargetSlots + 1];
+        uint32_t sampleMask;
+        VkPrimitiveTopology topologyClass;
+        bool operator==(const PipelineProbe& o) const {
+            static_assert(sizeof(PipelineProbe) % 4 == 0, "compared as words");
+            uint32_t a[sizeof(PipelineProbe) / 4], b[sizeof(PipelineProbe) / 4];
+            std::memcpy(a, this, sizeof a);
+            std::memcpy(b, &o, sizeof b);
+            uint32_t differ = 0;
+            for (size_t i = 0; i < std::size(a); ++i) differ |= a[i] ^ b[i];
+            return differ == 0;
+        }
+    };
+    PipelineProbe m_lastProbe{};
+    const PipelineRecord* m_lastPipeline = nullptr;
+    void ForgetBound();
 
     // Pipelines and layouts (immediate thread only).
     std::unordered_map<std::string, PipelineRecord> m_pipelines;
@@ -309,6 +421,7 @@ private:
     uint64_t m_drawsSubmitted = 0;
     uint64_t m_drawsWithoutProgram = 0;
     uint64_t m_dispatchesSkipped = 0;
+    uint64_t m_descriptorSetsWritten = 0;
     float m_timestampPeriod = 1.0f;
     uint64_t m_presents = 0;
     std::vector<uint64_t> m_traceFrames;

@@ -509,6 +509,72 @@ TEST_F(VulkanSample, EachAddressModePicksItsTexels) {
     }
 }
 
+// Draws that only change their constants, their texture and their viewport, as most of a frame's
+// draws do: each draw samples its own texture at its own level in its own quarter, and the frame
+// writes one descriptor set per texture (the constants move by offset, not by a new set).
+TEST_F(VulkanSample, DrawsChangingConstantsAndTexturesShareSetsAndEachSeesItsOwn) {
+    // Two textures of two levels: the first red over green, the second blue over white.
+    const uint32_t colors[2][2] = {{Rgba(255, 0, 0), Rgba(0, 255, 0)}, {Rgba(0, 0, 255), Rgba(255, 255, 255)}};
+    Ref<Texture> textures[2];
+    Ref<ShaderResourceView> views[2];
+    for (uint32_t t = 0; t < 2; ++t) {
+        const std::vector<uint32_t> top(16, colors[t][0]), below(4, colors[t][1]);
+        const SubresourceData initial[2] = {{top.data(), 16, 64}, {below.data(), 8, 16}};
+        TextureDesc desc;
+        desc.width = desc.height = 4;
+        desc.mipLevels = 2;
+        desc.format = Format::kR8G8B8A8Unorm;
+        desc.usage = Usage::kImmutable;
+        desc.bindFlags = bind::kShaderResource;
+        ASSERT_EQ(D().CreateTexture(desc, initial, textures[t].Out()), Result::kOk);
+        ASSERT_EQ(D().CreateShaderResourceView(textures[t].Get(), nullptr, views[t].Out()), Result::kOk);
+    }
+    Ref<SamplerState> sampler = PointSampler(AddressMode::kClamp);
+    Target target = MakeTarget(8, 8);
+    const float black[4] = {0, 0, 0, 1};
+    C().ClearRenderTarget(target.view.Get(), black);
+    const TexturedVertex v[6] = {{-1, 1, 0, 0}, {1, 1, 1, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}, {-1, -1, 0, 1}};
+    BufferDesc vbDesc{sizeof v, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0};
+    SubresourceData vbData{v, 0, 0};
+    Ref<Buffer> vb;
+    ASSERT_EQ(D().CreateBuffer(vbDesc, &vbData, vb.Out()), Result::kOk);
+    RenderTargetView* rtv = target.view.Get();
+    C().SetRenderTargets(1, &rtv, nullptr);
+    C().SetShader(Stage::kVertex, m_vs.Get());
+    C().SetShader(Stage::kPixel, m_ps.Get());
+    C().SetInputLayout(m_layout.Get());
+    C().SetTopology(Topology::kTriangleList);
+    Buffer* vertices = vb.Get();
+    const uint32_t stride = sizeof(TexturedVertex), zero = 0;
+    C().SetVertexBuffers(0, 1, &vertices, &stride, &zero);
+    Buffer* cb = m_level.Get();
+    C().SetConstantBuffers(Stage::kPixel, 1, 1, &cb);
+    SamplerState* samplerState = sampler.Get();
+    C().SetSamplers(Stage::kPixel, 0, 1, &samplerState);
+    const uint64_t setsBefore = D().GetBackendStats().descriptorSetsWritten;
+    // Quarter q (left to right, top to bottom) samples texture q % 2 at level q / 2.
+    for (uint32_t q = 0; q < 4; ++q) {
+        MappedSubresource mapped;
+        ASSERT_EQ(C().Map(m_level.Get(), 0, MapKind::kWriteDiscard, 0, &mapped), Result::kOk);
+        const float words[4] = {static_cast<float>(q / 2), 0, 0, 0};
+        std::memcpy(mapped.data, words, sizeof words);
+        C().Unmap(m_level.Get(), 0);
+        ShaderResourceView* view = views[q % 2].Get();
+        C().SetShaderResources(Stage::kPixel, 0, 1, &view);
+        const Viewport quarter{static_cast<float>(q % 2 * 4), static_cast<float>(q / 2 * 4), 4, 4, 0, 1};
+        C().SetViewports(1, &quarter);
+        C().Draw(6, 0);
+    }
+    EXPECT_EQ(D().GetBackendStats().descriptorSetsWritten - setsBefore, 2u);
+    const std::vector<uint8_t> pixels = ReadBack(target.texture.Get());
+    for (uint32_t q = 0; q < 4; ++q) {
+        for (uint32_t i = 0; i < 16; ++i) {
+            const uint32_t x = q % 2 * 4 + i % 4, y = q / 2 * 4 + i / 4;
+            ASSERT_EQ(Pixel(pixels, 8, x, y), colors[q % 2][q / 2]) << "quarter " << q << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST_F(VulkanSample, ATextureRenderedToIsSampledInTheNextPass) {
     Target offscreen = MakeTarget(4, 4, Format::kR8G8B8A8Unorm, 1, bind::kShaderResource);
     const float green[4] = {0, 1, 0, 1};
