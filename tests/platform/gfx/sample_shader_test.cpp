@@ -1087,6 +1087,31 @@ TEST_F(ScreenPasses, DISABLED_TheOcclusionTermDarkensWhereNearerSurfacesShieldIt
 
 // The reflections: a surface without a written normal reflects nothing; the composite fills a
 // lone hit's neighbours with its colour at a ninth of its alpha.
+// A pass whose pixel shader writes only its first output leaves the other bound targets as they
+// were: the scene's models write colour alone while the velocity, outline and normal images stay
+// bound, and the passes after them take those images' cleared texels for "nothing written".
+TEST_F(ScreenPasses, TargetsAShaderDoesNotWriteKeepWhatTheyHeld) {
+    PointSamplers();
+    Image grey = MakeImage(2, 2, std::vector<uint32_t>(4, Rgba(90, 90, 90)));
+    SetResource(Stage::kPixel, 0, grey.view.Get());
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/2d_direct.pso");
+    ASSERT_TRUE(ps);
+    Target colour = MakeTarget(2, 2);
+    Target velocity = MakeTarget(2, 2);
+    const float black[4] = {0, 0, 0, 0};
+    const float held[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    C().ClearRenderTarget(colour.view.Get(), black);
+    C().ClearRenderTarget(velocity.view.Get(), held);
+    BindProgram(colour.view.Get(), 2, 2, m_vs.Get(), ps.Get(), m_layout.Get());
+    RenderTargetView* both[2] = {colour.view.Get(), velocity.view.Get()};
+    C().SetRenderTargets(2, both, nullptr);
+    BindVertices(m_quad.Get(), sizeof(QuadVertex));
+    EXPECT_EQ(C().Draw(6, 0), Result::kOk);
+    EXPECT_EQ(Pixel(ReadBack(colour.texture.Get()), 2, 1, 1), Rgba(90, 90, 90));
+    const std::vector<uint8_t> kept = ReadBack(velocity.texture.Get());
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Pixel(kept, 2, i % 2, i / 2), Rgba(64, 128, 191, 255)) << i;
+}
+
 // The mirroring floor reads the reflection probe's own depth buffer (a 16-bit depth format, which
 // the device cannot filter) texel by texel, whatever sampler the pass leaves at its slot: the
 // validation layers stay quiet with a linear sampler bound there, and the reflection fades with
