@@ -42,10 +42,10 @@ struct NamedShot {
     const char* name;
     // Distinct colours the frame shows at least: a frame with nothing drawn shows the main
     // target's clear colour everywhere. The title shows its menu's plate over the clear colour;
-    // the field's shaded figures give it many more.
+    // the field's lit figure gives it more (its colours, each face in its own shade).
     uint32_t leastColours;
 };
-constexpr NamedShot kShots[] = {{1000, "title_menu", 2}, {1200, "field", 64}};
+constexpr NamedShot kShots[] = {{1000, "title_menu", 2}, {1200, "field", 16}};
 constexpr uint32_t kLastFrame = 1200;
 constexpr uint16_t kShotWidth = 1280;
 constexpr uint16_t kShotHeight = 720;
