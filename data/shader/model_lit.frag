@@ -2,9 +2,9 @@
 #extension GL_GOOGLE_include_directive : require
 // Models lit by the map light (its ambient, the sun by the facing of the surface and its shadow
 // maps), the character light where one is bound, and the point lights of the pixel's screen
-// tile. The albedo is the material's texture (pixel slot 0) times the material colour: a draw of
-// the model lists gives that colour at slot 3 (its first float is 1); other draws read zeros
-// there and take the plain albedo. An empty texture slot reads zeros, which counts as white.
+// tile. The albedo is the material's texture (pixel slot 0) times the material colour: a model
+// draw gives that colour at slot 3 (its first float is 1: the model lists' material colours, or
+// the model's own colour); other draws read zeros there and take the plain albedo. An empty texture slot reads zeros, which counts as white.
 #include "include/scene_blocks.glsl"
 #include "include/point_lights.glsl"
 #include "include/model_lighting.glsl"

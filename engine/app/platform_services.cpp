@@ -183,6 +183,9 @@ bool StartPlatformServices() {
         CDrawContext& context = g_drawContexts[i];
         plat::gfx::Context* deferred = CreateRenderDeferredContext();
         if (!g_builders[i].Init()) return false;
+        // The compute device dispatches on this context's deferred context; without it every
+        // compute step of the frame (the exposure measurement, the light tiles) does nothing.
+        g_computeDevices[i].Init(static_cast<uint8_t>(41 + 2 * i), 0, 0, deferred);
         context.SetWorkerIndex(static_cast<uint8_t>(i));
         // Each context owns its uniform block pool and starts it anew at each of its frames; a pool
         // never started anew would make a buffer for every new content.

@@ -613,6 +613,34 @@ bool BindMaterialTextureOverride(CDrawContext& context, const gmdCObjModel& mode
     return true;
 }
 
+namespace model_component_detail {
+
+// The lit model shader's material block (pixel constant slot 3): a flag word (1: a colour is
+// given), three colours and the alpha reference (below 0: no alpha test).
+constexpr uint32_t kModelColourSlot = 3;
+struct ModelColourBlock {
+    float flags[4];
+    float colours[3][4];
+    float alphaRef[4];
+};
+static_assert(sizeof(ModelColourBlock) == 80);
+
+// The block of a model's own colour multiplier and alpha.
+ModelColourBlock MakeModelColourBlock(const gmdCObjModel& model) {
+    ModelColourBlock block{};
+    block.flags[0] = 1.0f;
+    for (float* c : {block.colours[0], block.colours[1], block.colours[2]}) {
+        c[0] = model.m_colour.x;
+        c[1] = model.m_colour.y;
+        c[2] = model.m_colour.z;
+        c[3] = model.m_colour.w * model.m_alpha;
+    }
+    block.alphaRef[0] = -1.0f;  // no alpha test
+    return block;
+}
+
+}  // namespace model_component_detail
+
 ModelPrimitiveDraw DrawModelPrimitive(CDrawContext& context, const gmdCObjModel& model, uint8_t slot,
                                       uint32_t primitive) {
     const MESH_PART_INFO* part = model.GetPart(slot);
@@ -649,6 +677,11 @@ uint32_t DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& compon
     const TMatrix44 world44 = ToMatrix44(world);
     context.SetTransform(2, world44);
     context.SetTransform(6, world44);
+    // The model's colour as its draws' material colour: a textured model shows its texture as
+    // it is (times the model's colour and alpha, which fades and tints change) instead of the
+    // lit shader's plain grey albedo for draws that give no colour.
+    const ModelColourBlock colour = MakeModelColourBlock(*model);
+    context.SetPixelUniformBlock(kModelColourSlot, sizeof(colour), &colour);
     if (model->m_pInstanceSource != nullptr) model = model->m_pInstanceSource;
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);

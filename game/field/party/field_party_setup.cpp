@@ -277,9 +277,10 @@ bool CreateMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PART
     desc.name = name;
     desc.charaId = 0;
     desc.values[0] = 3.0f;
-    // Shown like every member; the guests of types 2 and 3 are told apart by their kind bits
-    // (0x10000 in place of 0x1), which are no display bits: taken as such, they hid those guests.
-    desc.flags = 1u;
+    // The guests of types 2 and 3 are told apart by their kind bits (0x10000 in place of 0x1),
+    // which are no display bits. Every member is shown and animated as the creation bytes below
+    // say, as the NPCs are: taking the kind's 1 for the display bits left the member active but
+    // never drawn.
     desc.kind = member.partyType == kPartyCharaGuest2 || member.partyType == kPartyCharaGuest3 ? kMapObjectKindZozoz
                                                                                                : kMapObjectKindParty;
     desc.words[0] = kPartySetMasks[0];
@@ -293,6 +294,8 @@ bool CreateMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PART
     desc.buildFlagsD = kPartyBuildFlagsD;
     desc.flags1 = static_cast<uint8_t>(kPartyFlags1 | (rule.battleCharas ? kMapObjectBattle : 0));
     desc.byteValue = 6;
+    const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, desc.byteValue};
+    desc.flags = MapCreationFlags(creationFlags, desc.kind).dispFlags;
     desc.values[1] = 1.0f;
     desc.modelHash = work.words[kMemberModelHash];
     CMapObjectManager& objects = world.GetMapObjects();

@@ -54,12 +54,14 @@ enum : uint32_t {
     kStorageUniformConstant = 0,
     kStorageInput = 1,
     kStorageUniform = 2,
+    kStorageOutput = 3,
     kStoragePushConstant = 9,
     kStorageStorageBuffer = 12,
 };
 
 constexpr uint32_t kModelVertex = 0;
 constexpr uint32_t kModelGeometry = 3;
+constexpr uint32_t kModelFragment = 4;
 
 struct TypeInfo {
     uint32_t op = 0;
@@ -420,6 +422,12 @@ bool ReflectSpirv(const uint32_t* words, size_t count, SpirvReflection* out, std
                 continue;  // a block of a later stage's inputs
             }
             reflection.inputs.push_back(std::move(input));
+            continue;
+        }
+        if (v.storage == kStorageOutput) {
+            // The render-target slots a fragment shader writes.
+            if (reflection.executionModel == kModelFragment && decor.hasLocation && decor.location < 32)
+                reflection.outputLocations |= 1u << decor.location;
             continue;
         }
         if (v.storage == kStoragePushConstant) {

@@ -67,6 +67,8 @@ struct SpirvReflection {
     uint32_t entryPoints = 0;
     std::vector<SpirvInput> inputs;  // stage inputs with a location (built-ins left out)
     std::vector<SpirvBinding> bindings;
+    // A fragment shader's outputs: bit N set when it writes render-target slot N.
+    uint32_t outputLocations = 0;
     bool hasPushConstants = false;
     std::string pushConstantName;  // as a message names it (see SpirvVariableName)
 };

@@ -494,8 +494,9 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         a.dstAlphaBlendFactor = BlendOf(t.destAlpha);
         a.alphaBlendOp = static_cast<VkBlendOp>(static_cast<uint32_t>(t.opAlpha) - 1);
         a.colorWriteMask = t.writeMask;
-        // A pixel shader that writes none of this target's outputs leaves it as it is.
-        if (ps == nullptr) a.colorWriteMask = 0;
+        // A pixel shader that writes none of this target's outputs leaves it as it is (the
+        // graphics API would leave such an attachment undefined, and the CPU driver writes it).
+        if (ps == nullptr || (ps->reflection.outputLocations & (1u << i)) == 0) a.colorWriteMask = 0;
     }
     VkPipelineColorBlendStateCreateInfo colorBlend{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
     colorBlend.attachmentCount = m_renderColorCount;

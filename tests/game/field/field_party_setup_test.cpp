@@ -47,7 +47,9 @@ TEST_F(FieldPartySetupTest, NewMembersGetTheirObjectBattleCharacterAndPlaceBehin
     EXPECT_EQ(object.group, 11);
     EXPECT_EQ(object.flags0, 191);
     EXPECT_EQ(object.flags1, 0xFB | kMapObjectBattle);  // battles happen in towns
-    EXPECT_EQ(object.applyFlags, 1u);
+    // Shown and animated as its creation bytes say (their display bits are clear): the kind's 1
+    // is no display bit.
+    EXPECT_EQ(object.applyFlags, 0x7u);
     const uint32_t words[6] = {0x70EC387, 0x6058005, 1, 0, 2, 0};
     for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(object.createWords[i], words[i]) << i;
     EXPECT_EQ(object.createValues[0], 3.0f);

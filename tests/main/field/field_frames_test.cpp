@@ -642,6 +642,26 @@ TEST_F(FieldFrames, TheFieldHoldsTheMenuControlHidesItsPartyAndEmptiesItsShapesA
     EXPECT_NE(GetInputCtrlList().Find(CMenuInput::kMenuCtrlKey), nullptr);
 }
 
+// The party of a new game's field is shown from its creation, as its creation bytes say, without
+// the field being hidden and shown again first: the leader's model is displayed, animated and
+// handed to the frame's model list, so the hero is drawn.
+TEST_F(FieldFrames, TheLeaderOfANewGamesFieldIsShownAndDrawn) {
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(world->GetPartyHandle(0));
+    ASSERT_NE(leader, nullptr);
+    const uint32_t shownBits = kObjectEnable2 | kObjectDisplay;
+    EXPECT_EQ(leader->applyFlags & shownBits, shownBits);
+    CObject* object = vesk::GetModelObject(leader->model);
+    ASSERT_NE(object, nullptr);
+    Frames(2);
+    EXPECT_TRUE(object->HasFlag(kObjectDisplay));
+    EXPECT_TRUE(object->HasFlag(kObjectEnable2));
+    const gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->m_drawn, 1u);
+}
+
 // The behaviour world is one of the world services; the field's behaviour step ticks it every
 // frame it runs: commands are dispatched and a walker's steering output is written. The step is
 // switched on here as a field scene's start switches it on.

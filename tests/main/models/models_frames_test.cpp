@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/camera/camera.h"
@@ -96,6 +97,7 @@
 #include "game/world/map/map_config_set.h"
 #include "game/world/map/map_entry_table.h"
 #include "game/world/objects/map_object_manager.h"
+#include "platform/gfx/gfx_objects.h"
 #include "platform/physics/clothing.h"
 #include "tests/support/find_property.h"
 #include "tests/support/peek/engine/file/preload_manager_peek.h"
@@ -444,6 +446,15 @@ public:
     bool OnMessage(uint32_t hash, void* argument, int32_t, const void*) override {
         if (hash != "gmdCObjectOnRender"_h || argument == nullptr) return false;
         events.fetch_add(1);
+        // The material block the draw binds for the lit shader (read on the drawing worker).
+        const auto* event = static_cast<MODEL_RENDER_EVENT*>(argument);
+        if (event->context != nullptr) {
+            const auto* slot = event->context->GetUniformBlockSlot(CDrawContext::kStagePixel, 3);
+            if (slot != nullptr && slot->m_pDevice != nullptr && slot->m_byteSize >= sizeof(colour)) {
+                std::lock_guard<std::mutex> lock(colourLock);
+                std::memcpy(&colour, slot->m_pDevice->GetBytes(), sizeof colour);
+            }
+        }
         if (buildVertices.load()) {
             static const float kModelsFramesTriangle[3][10] = {};
             auto* event = static_cast<MODEL_RENDER_EVENT*>(argument);
@@ -455,6 +466,13 @@ public:
     }
     std::atomic<uint32_t> events{0};
     std::atomic<bool> buildVertices{false};
+    std::mutex colourLock;
+    // The lit shader's material block: flags, three colours, the alpha reference.
+    struct {
+        float flags[4];
+        float colours[3][4];
+        float alphaRef[4];
+    } colour{};
 };
 
 void CountCallbackDraw(void* user, CDrawContext&) {
@@ -521,6 +539,24 @@ TEST_F(ModelFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     FinishKickedDraws();
     EXPECT_GT(GetModelRenderStats().primitives, 0u);
     EXPECT_EQ(CountDrawsWithoutEffect(), droppedBefore);
+
+    // Each draw gives the lit shader the model's colour and alpha as its material colour, so a
+    // textured model shows its texture (not the shader's plain grey) and tints and fades show.
+    model.m_colour = TVector4(0.5f, 0.25f, 1.0f, 1.0f);
+    model.m_alpha = 0.5f;
+    Frames(3);
+    FinishKickedDraws();
+    {
+        std::lock_guard<std::mutex> lock(counter->colourLock);
+        EXPECT_EQ(counter->colour.flags[0], 1.0f);
+        EXPECT_EQ(counter->colour.colours[0][0], 0.5f);
+        EXPECT_EQ(counter->colour.colours[0][1], 0.25f);
+        EXPECT_EQ(counter->colour.colours[0][2], 1.0f);
+        EXPECT_EQ(counter->colour.colours[0][3], 0.5f);
+        EXPECT_LT(counter->colour.alphaRef[0], 0.0f);
+    }
+    model.m_colour = TVector4(1.0f, 1.0f, 1.0f, 1.0f);
+    model.m_alpha = 1.0f;
 
     // A receiver that built the draw's vertices has the primitive drawn from them.
     counter->buildVertices.store(true);

@@ -61,6 +61,8 @@
 #include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/pipeline/passes/smaa_tables.h"
+#include "engine/render/device/compute_device.h"
 #include "engine/render/device/compute_shader.h"
 #include "engine/render/device/device_unit.h"
 #include "engine/render/device/gpu_timer.h"
@@ -71,6 +73,8 @@
 #include "engine/render/screen_pass.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
+#include "engine/render/draw/draw_context.h"
+#include "engine/render/draw/draw_context_transform.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 #include "engine/save/user_achievement_controller.h"
@@ -710,6 +714,31 @@ TEST_F(StartupFrames, ThePipelinesPostTechniquesAndComputeShadersAreTheSampleDat
     EXPECT_TRUE(IsLightTileShaderLoaded(pipeline));
     for (uint32_t slot : {kLumTexReduction, kLumBufferReduction, kLumBufferReductionOut2, kLumBufferLerp})
         EXPECT_NE(pipeline.GetLoadedComputeShader(slot), nullptr) << GetPipelineComputeShaderPath(slot);
+}
+
+// Each draw context's compute device dispatches on that context's own deferred context, so the
+// frames' compute steps reach the device: the exposure measurement moves on from frame to frame
+// (its texture reduction, then its buffer reduction), where a device without a context would
+// drop every dispatch and leave the tone map with nothing measured.
+TEST_F(StartupFrames, TheDrawContextsComputeDevicesDispatchTheExposureMeasurement) {
+    CDeviceUnit* unit = GetDeviceUnitInstance();
+    ASSERT_NE(unit, nullptr);
+    for (uint32_t i = 0; i < 3; ++i) {
+        CDrawContext* context = unit->GetDrawContext(i);
+        ASSERT_NE(context, nullptr);
+        const auto* compute = dynamic_cast<const CComputeDeviceDX11*>(context->GetComputeDevice());
+        ASSERT_NE(compute, nullptr) << i;
+        EXPECT_NE(compute->GetContext(), nullptr) << i;
+        EXPECT_EQ(compute->GetContext(), context->GetDeferredContext()) << i;
+    }
+    const CRenderPipeline& pipeline = GetRenderPipeline();
+    std::set<uint32_t> steps;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        FinishKickedDraws();
+        steps.insert(GetLuminanceMeasureState(pipeline));
+    }
+    EXPECT_EQ(steps, (std::set<uint32_t>{0u, 1u}));
 }
 
 // Each frame the pipeline's active light data fills its own blocks, and the frame uniform holds its

@@ -1087,6 +1087,86 @@ TEST_F(ScreenPasses, DISABLED_TheOcclusionTermDarkensWhereNearerSurfacesShieldIt
 
 // The reflections: a surface without a written normal reflects nothing; the composite fills a
 // lone hit's neighbours with its colour at a ninth of its alpha.
+// A pass whose pixel shader writes only its first output leaves the other bound targets as they
+// were: the scene's models write colour alone while the velocity, outline and normal images stay
+// bound, and the passes after them take those images' cleared texels for "nothing written".
+TEST_F(ScreenPasses, TargetsAShaderDoesNotWriteKeepWhatTheyHeld) {
+    PointSamplers();
+    Image grey = MakeImage(2, 2, std::vector<uint32_t>(4, Rgba(90, 90, 90)));
+    SetResource(Stage::kPixel, 0, grey.view.Get());
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/2d_direct.pso");
+    ASSERT_TRUE(ps);
+    Target colour = MakeTarget(2, 2);
+    Target velocity = MakeTarget(2, 2);
+    const float black[4] = {0, 0, 0, 0};
+    const float held[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    C().ClearRenderTarget(colour.view.Get(), black);
+    C().ClearRenderTarget(velocity.view.Get(), held);
+    BindProgram(colour.view.Get(), 2, 2, m_vs.Get(), ps.Get(), m_layout.Get());
+    RenderTargetView* both[2] = {colour.view.Get(), velocity.view.Get()};
+    C().SetRenderTargets(2, both, nullptr);
+    BindVertices(m_quad.Get(), sizeof(QuadVertex));
+    EXPECT_EQ(C().Draw(6, 0), Result::kOk);
+    EXPECT_EQ(Pixel(ReadBack(colour.texture.Get()), 2, 1, 1), Rgba(90, 90, 90));
+    const std::vector<uint8_t> kept = ReadBack(velocity.texture.Get());
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Pixel(kept, 2, i % 2, i / 2), Rgba(64, 128, 191, 255)) << i;
+}
+
+// The mirroring floor reads the reflection probe's own depth buffer (a 16-bit depth format, which
+// the device cannot filter) texel by texel, whatever sampler the pass leaves at its slot: the
+// validation layers stay quiet with a linear sampler bound there, and the reflection fades with
+// the height of the reflected surface above the floor plane that depth gives.
+TEST_F(ScreenPasses, TheMirroringFloorReadsItsSixteenBitDepthWithoutFiltering) {
+    Ref<Shader> vs = Load(Stage::kVertex, "vs/reflection_ground.vso");
+    Ref<Shader> ps = Load(Stage::kPixel, "ps/reflection_ground.pso");
+    Ref<InputLayout> layout = Layout("reflection_ground", {{"POSITION", 0, Format::kR32G32B32A32Float, 0, 0}});
+    ASSERT_TRUE(vs && ps && layout);
+    TextureDesc desc;
+    desc.width = desc.height = 4;
+    desc.format = Format::kR16Typeless;
+    desc.bindFlags = bind::kDepthStencil | bind::kShaderResource;
+    Ref<Texture> depth;
+    ASSERT_EQ(D().CreateTexture(desc, nullptr, depth.Out()), Result::kOk);
+    ViewDesc dsv{Format::kD16Unorm, ViewDimension::kTexture2D, 0, 1, 0, 1};
+    Ref<DepthStencilView> depthTarget;
+    ASSERT_EQ(D().CreateDepthStencilView(depth.Get(), &dsv, depthTarget.Out()), Result::kOk);
+    C().ClearDepthStencil(depthTarget.Get(), clear_flags::kDepth, 0.25f, 0);
+    ViewDesc srv{Format::kR16Unorm, ViewDimension::kTexture2D, 0, 1, 0, 1};
+    Ref<ShaderResourceView> depthView;
+    ASSERT_EQ(D().CreateShaderResourceView(depth.Get(), &srv, depthView.Out()), Result::kOk);
+    Image reflection = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(200, 100, 50, 255)));
+    SamplerDesc linear;
+    Ref<SamplerState> sampler;
+    ASSERT_EQ(D().CreateSamplerState(linear, sampler.Out()), Result::kOk);
+    SamplerState* samplers[2] = {sampler.Get(), sampler.Get()};
+    C().SetSamplers(Stage::kPixel, 0, 2, samplers);
+    SetResource(Stage::kPixel, 0, reflection.view.Get());
+    SetResource(Stage::kPixel, 1, depthView.Get());
+    Ref<Buffer> transforms = Transforms(kIdentity, kIdentity, kIdentity);
+    SetConstants(Stage::kVertex, 2, transforms.Get());
+    // The floor quad over the whole target in clip space, the mirrored camera's clip space the
+    // same; the floor plane z = 0 and a fade length of 0.5: the depth 0.25 fades it to half.
+    float ground[44] = {};
+    for (int i = 0; i < 4; ++i) ground[i * 5] = ground[16 + i * 5] = 1.0f;
+    ground[34] = 1.0f;  // floor normal (0, 0, 1), distance 0
+    ground[36] = 1.0f;  // alpha rate
+    ground[37] = 2.0f;  // 1 / fade length
+    Ref<Buffer> groundBlock = Constants(ground, sizeof ground);
+    SetConstants(Stage::kPixel, 11, groundBlock.Get());
+    const QuadVertex floor[6] = {{{-1, 1, 0.5f, 1}, {0, 0}}, {{1, 1, 0.5f, 1}, {1, 0}},  {{-1, -1, 0.5f, 1}, {0, 1}},
+                                 {{1, 1, 0.5f, 1}, {1, 0}},  {{1, -1, 0.5f, 1}, {1, 1}}, {{-1, -1, 0.5f, 1}, {0, 1}}};
+    Ref<Buffer> quad = Vertices(floor, sizeof floor);
+    Target target = MakeTarget(4, 4);
+    const float black[4] = {0, 0, 0, 0};
+    C().ClearRenderTarget(target.view.Get(), black);
+    BindProgram(target.view.Get(), 4, 4, vs.Get(), ps.Get(), layout.Get());
+    BindVertices(quad.Get(), sizeof(QuadVertex));
+    EXPECT_EQ(C().Draw(6, 0), Result::kOk);
+    const std::vector<uint8_t> pixels = ReadBack(target.texture.Get());
+    EXPECT_EQ(Channel(Pixel(pixels, 4, 1, 1), 0), 200);
+    EXPECT_NEAR(Channel(Pixel(pixels, 4, 1, 1), 3), 128, 2) << "faded by the depth's height above the floor";
+}
+
 TEST_F(ScreenPasses, TheReflectionsTraceOnlyWrittenNormalsAndTheCompositeFillsHoles) {
     PointSamplers();
     Image noNormals = MakeImage(4, 4, std::vector<uint32_t>(16, Rgba(79, 79, 79)));
