@@ -938,6 +938,14 @@ void ReportPlayData() {
     uint32_t heard = 0;
     for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
     std::printf("quorvel2: play data: %u talks heard\n", heard);
+    // The treasure boxes: how many were ever opened, and the opened bits of the map's boxes (their
+    // flag numbers, from 0).
+    std::string boxes;
+    for (uint16_t i = 0; i < 64; ++i) {
+        if (vesk::GetGlobalTBoxFlag(&mapId, i)) boxes += " " + std::to_string(i);
+    }
+    std::printf("quorvel2: play data: treasure boxes opened %u; box flags set on the map:%s\n",
+                static_cast<unsigned>(data->playData.m_Permanent.m_GetTBox), boxes.empty() ? " none" : boxes.c_str());
     ReportArmyPlayData(*data);
     // The party's growth and purse: each member's level and experience, and the money.
     for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {

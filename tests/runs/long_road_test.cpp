@@ -151,7 +151,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 16 15 3 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 16 15 3 13 14 12"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 120"), nullptr) << r.text;
@@ -184,8 +184,8 @@ TEST(GuidePutOff, TheSecondAnswerKeepsTheWestRoadClosed) {
     RunAll(runs);
     const ProgramRunResult& r = runs[0].Result();
     EXPECT_EQ(r.RoadEndFault(20), "") << r.text;
-    // FLAG_GUIDE_LATER (6) beside the talk's own flag (3).
-    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 6 3"), nullptr) << r.text;
+    // FLAG_GUIDE_LATER (6) beside the talk's own flag (3) and the gate's (19).
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 6 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: map sample_map (0xC30CFD0A), kind 1"), nullptr) << r.text;
     EXPECT_EQ(r.FindLine("quorvel2: field arrives on map w01"), nullptr) << r.text;
     const std::string* leader = r.FindLine("quorvel2: field leader at (-");
