@@ -167,6 +167,26 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     }
 }
 
+// The world map's screen is uncovered round the leader as it walks (its floor 1, the one its
+// ground block reports): the cells along the two crossings, a small part of the 256 x 256 grid,
+// kept through the village's save and load. No other map of the road has a mask.
+TEST_F(LongRoad, WalkingTheWorldMapUncoversItsMapScreenRoundTheLeader) {
+    const std::string prefix = "quorvel2: play data: map screen of ";
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        std::vector<std::string> masks;
+        for (const std::string& line : r.lines) {
+            if (line.rfind(prefix, 0) == 0) masks.push_back(line.substr(prefix.size()));
+        }
+        ASSERT_EQ(masks.size(), 1u) << r.text;
+        const std::string head = "w01 floor 1: ";
+        ASSERT_EQ(masks[0].rfind(head, 0), 0u) << masks[0];
+        const unsigned long cells = std::stoul(masks[0].substr(head.size()));
+        EXPECT_GT(cells, 500u) << masks[0];
+        EXPECT_LT(cells, 256u * 256u / 8u) << masks[0];
+    }
+}
+
 TEST_F(LongRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
     for (const char* slot : {"AUTOSAVE", "SYSTEM"}) EXPECT_FALSE(SlotData(0, slot).empty()) << slot;
     EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
