@@ -786,6 +786,10 @@ void CEventPlayer::CountStep() {
 
 // ---- The event script ----------------------------------------------------------------------------
 
+void CEventPlayer::ReleaseScript() {
+    if (m_scriptSet.IsSetUp()) m_scriptSet.Term();
+}
+
 bool CEventPlayer::PrepareScript() {
     if (!m_scriptSet.IsSetUp()) {
         const char* path = varo::GetClassPropertyString("DataNamedPath"_h, "EventScript"_h);
