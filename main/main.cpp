@@ -41,6 +41,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <vector>
 
@@ -913,6 +914,31 @@ void ReportFunyaPlayData(vesk::GameDataTableSet& data) {
     std::printf("quorvel2: play data: %u funya orders given\n", data.playData.m_Permanent.m_OrderFunyaCnt);
 }
 
+// The map screens' uncovered cells: each floor (from 1) of a map's mask with any cell uncovered.
+void ReportMapScreenMasks(const vesk::CGDDMapMenuHideMask& masks) {
+    struct Shape {
+        const char* map;
+        uint32_t floors;
+        uint32_t size;
+    };
+    static constexpr Shape kShapes[] = {
+#define VESK_HIDE_MASK_SHAPE(field, map, floors, size) {map, floors, size},
+        VESK_HIDE_MASKS(VESK_HIDE_MASK_SHAPE)
+#undef VESK_HIDE_MASK_SHAPE
+    };
+    for (const Shape& shape : kShapes) {
+        const uint32_t id = varo::CalcNameHash(shape.map);
+        for (uint32_t floor = 0; floor < shape.floors; ++floor) {
+            const uint32_t* words = masks.GetHideMaskFloorData(&id, floor);
+            uint32_t cells = 0;
+            for (uint32_t w = 0; words != nullptr && w < shape.size * shape.size / 32; ++w) cells += std::popcount(words[w]);
+            if (cells != 0)
+                std::printf("quorvel2: play data: map screen of %s floor %u: %u cells uncovered\n", shape.map, floor + 1,
+                            cells);
+        }
+    }
+}
+
 // The play data the run leaves (what a save of it holds): the saved position, the global bit
 // flags set (by their numbers in the flag table) and the number of talks heard.
 void ReportPlayData() {
@@ -938,7 +964,16 @@ void ReportPlayData() {
     uint32_t heard = 0;
     for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
     std::printf("quorvel2: play data: %u talks heard\n", heard);
+    // The treasure boxes: how many were ever opened, and the opened bits of the map's boxes (their
+    // flag numbers, from 0).
+    std::string boxes;
+    for (uint16_t i = 0; i < 64; ++i) {
+        if (vesk::GetGlobalTBoxFlag(&mapId, i)) boxes += " " + std::to_string(i);
+    }
+    std::printf("quorvel2: play data: treasure boxes opened %u; box flags set on the map:%s\n",
+                static_cast<unsigned>(data->playData.m_Permanent.m_GetTBox), boxes.empty() ? " none" : boxes.c_str());
     ReportArmyPlayData(*data);
+    ReportMapScreenMasks(data->mapMenuHideMask);
     // The party's growth and purse: each member's level and experience, and the money.
     for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {
         const vesk::VS_CHARA_STATUS_P* status = member.handle ? data->charaStatus.GetCharaStatus(member.handle) : nullptr;

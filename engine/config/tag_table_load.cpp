@@ -6,7 +6,20 @@
 namespace varo {
 namespace {
 const SortIndexStackHooks* g_tagTableLoadSortIndexHooks = nullptr;
+thread_local const char* t_configSourceName = nullptr;
 }  // namespace
+
+const char* GetConfigSourceName() {
+    return t_configSourceName;
+}
+
+ConfigSourceScope::ConfigSourceScope(const char* name) : m_previous(t_configSourceName) {
+    t_configSourceName = name;
+}
+
+ConfigSourceScope::~ConfigSourceScope() {
+    t_configSourceName = m_previous;
+}
 
 void SetSortIndexStackHooks(const SortIndexStackHooks* hooks) {
     g_tagTableLoadSortIndexHooks = hooks;

@@ -19,6 +19,21 @@ struct SortIndexStackHooks {
 // Installs the hooks (null: none; loads then leave the stack alone).
 void SetSortIndexStackHooks(const SortIndexStackHooks* hooks);
 
+// The file whose bytes the calling thread is reading, named for what a load reports about it (a
+// file that ends short of what it announced); null when the reader was handed bytes without a
+// name. A scope names it for its lifetime and puts the previous name back at its end.
+const char* GetConfigSourceName();
+class ConfigSourceScope {
+public:
+    explicit ConfigSourceScope(const char* name);
+    ~ConfigSourceScope();
+    ConfigSourceScope(const ConfigSourceScope&) = delete;
+    ConfigSourceScope& operator=(const ConfigSourceScope&) = delete;
+
+private:
+    const char* m_previous;
+};
+
 // Loads image through table with context as the readers' user data (may be null). False for a
 // null image, a size of 0 or a null table; otherwise the walk's answer (binary) or the text
 // parser's (text). Builders pushed during the load are popped before it returns.

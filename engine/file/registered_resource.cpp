@@ -1,6 +1,9 @@
 // Reference operations of registered resources and their load completion.
 #include "engine/file/registered_resource.h"
 
+#include <cstring>
+
+#include "engine/config/tag_table_load.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_load_manager.h"
@@ -56,9 +59,14 @@ uint32_t ReleaseResourceReference(CResData* object) {
 bool DeliverResourceFile(uint32_t requestId, void* data, uint32_t size, CResData* object) {
     if (object == nullptr) return false;
     const uint8_t loadAreaId = CResLoadManager::GetFiles().GetAllocator(requestId);
+    // What the readers report about the bytes names the file they came from.
+    const FileLoadRequest* request = CResLoadManager::GetFiles().GetRequest(requestId);
+    char path[kFileRequestPathCapacity] = {};
+    if (request != nullptr) std::memcpy(path, request->m_path, sizeof path - 1);
     EndResourceLoadEntry(object);
     bool accepted = false;
     if (data != nullptr) {
+        const ConfigSourceScope source(path);
         accepted = object->m_completion != nullptr &&
                    object->m_completion(object->m_requestAreaId, object, data, size);
         // The completion function reads the bytes; they are never kept past it.

@@ -79,9 +79,9 @@ void SortIndex::PopTo(uint32_t depth) {
         const uint32_t missing = receiver->GetMissing();
         if (missing != 0) {
             ++stack.shortfalls;
-            std::fprintf(stderr,
-                         "sort index: a file ended %u \"__SORT_INDEX\" entries short; receiver dropped\n",
-                         missing);
+            const char* source = GetConfigSourceName();
+            std::fprintf(stderr, "sort index: %s ended %u \"__SORT_INDEX\" entries short; receiver dropped\n",
+                         source != nullptr && source[0] != '\0' ? source : "a file without a name", missing);
         }
         receiver = nullptr;
     }

@@ -8,6 +8,7 @@
 #include "game/data/data_groups.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_player.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {
@@ -50,6 +51,13 @@ void EndRunningEvent() {
     controller.End();
 }
 
+// At the game's end the event script set's script objects go too: the player itself stays for
+// the process, and its set would keep its scripts' memory past the end otherwise.
+void EndEventsAndReleaseScript() {
+    EndRunningEvent();
+    if (CEventPlayer* player = GetEventPlayer()) player->ReleaseScript();
+}
+
 bool MakePlayRecord() {
     if (g_eventPlayRecord != nullptr) return true;
     void* block = varo::AllocateFromAllocator(sizeof(EventPlayRecord), kGameSystemAreaId, {16});
@@ -64,7 +72,8 @@ void ReleasePlayRecord() {
     g_eventPlayRecord = nullptr;
 }
 
-const GAME_SYSTEM_HOOKS kEventControllerHooks{10, "event controller", nullptr, &EndRunningEvent, &EndRunningEvent};
+const GAME_SYSTEM_HOOKS kEventControllerHooks{10, "event controller", nullptr, &EndRunningEvent,
+                                              &EndEventsAndReleaseScript};
 const GAME_SYSTEM_HOOKS kEventPlayRecordHooks{11, "event play record", &MakePlayRecord, &ClearEventPlayRecord,
                                               &ReleasePlayRecord};
 const CGameSystemRegistrar g_eventControllerRegistrar(kEventControllerHooks);

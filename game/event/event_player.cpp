@@ -162,7 +162,8 @@ EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record) {
     if (record == nullptr) return env;
     env.kind = record->value3;
     env.cameraReset = record->switch10;
-    env.mapId = record->value17 > 0 ? static_cast<uint32_t>(record->value17) : 0;
+    // A map id is a name hash: the file's signed value holds its bits, whatever the top one.
+    env.mapId = static_cast<uint32_t>(record->value17);
     for (int i = 0; i < 3; ++i) env.position[i] = record->floats[i];
     env.fieldId = record->value24;
     env.noSkip = record->switch29;
@@ -539,6 +540,9 @@ bool CEventPlayer::NextPart() {
     }
     Load();
     BeginPlay(true);
+    // The chained event takes over the performance.
+    TraceEventLine(m_parts[m_part], "started");
+    TraceRoadEvent(m_parts[m_part], "follows");
     return true;
 }
 
@@ -781,6 +785,10 @@ void CEventPlayer::CountStep() {
 }
 
 // ---- The event script ----------------------------------------------------------------------------
+
+void CEventPlayer::ReleaseScript() {
+    if (m_scriptSet.IsSetUp()) m_scriptSet.Term();
+}
 
 bool CEventPlayer::PrepareScript() {
     if (!m_scriptSet.IsSetUp()) {

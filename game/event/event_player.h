@@ -153,6 +153,9 @@ public:
     void SwitchPart(bool carryOver);
     // The event script set is ready to run its entries (started now when it was not).
     bool PrepareScript();
+    // The script set's objects given back (at the game's end); the next PrepareScript sets it up
+    // again.
+    void ReleaseScript();
     // The current part's track jumps to its "CMND_EV_SET_JUMP_TAG" of the tag; false when none.
     bool JumpToTag(const char* tag);
     void SetTrackHold(bool on);

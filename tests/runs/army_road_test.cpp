@@ -43,13 +43,15 @@ protected:
 };
 
 TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(8), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(10), "") << Run(i).text;
 }
 
 // Into the field as the new game goes; the camp's area and its jump (before map jump, map jump,
 // map init) into the army battle state and its scene; the army's machine starts in the briefing,
 // whose menu scene shows the main menu's briefing page until decide on its start; then the
-// start, the fight, the end event of the won battle and the end; the field files the jump back
+// start, the fight (the support key held in it orders both of the player's units to the military
+// force's heal, and letting it go takes the order back), the end event of the won battle and the
+// end; the field files the jump back
 // and comes back to free movement.
 TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
     const std::vector<std::string> expected = {
@@ -74,6 +76,10 @@ TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
         "scene SceneMenu ends",
         "army state 1 (Start)",
         "army state 2 (Main)",
+        "army player unit 0 takes the heal order",
+        "army player unit 1 takes the heal order",
+        "army player unit 0 leaves the heal order",
+        "army player unit 1 leaves the heal order",
         "army state 7 (EndEvent)",
         "army state 8 (End)",
         "army state 0 (None)",

@@ -151,7 +151,7 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: map k01 (0x355BCB1A), kind 7"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 16 15 3 13 14 12"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 16 15 3 13 14 12"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: quest 1001 step 255"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: money 1000"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 120"), nullptr) << r.text;
@@ -164,6 +164,26 @@ TEST_F(LongRoad, ThePlayDataHoldsTheMapsFlagsAndKingdomTheRoadReached) {
         EXPECT_TRUE(HoldsWord(SlotData(i, "AUTOSAVE"), varo::CalcNameHash("v01"))) << i;
         const std::vector<char> stats = SaveBytes(i, "stats.txt");
         EXPECT_EQ(std::string(stats.begin(), stats.end()), "a:ACH_COMPLETE=1\na:ACH_FIRST_ERRAND=1\na:ACH_FIRST_RESIDENT=1\n") << i;
+    }
+}
+
+// The world map's screen is uncovered round the leader as it walks (its floor 1, the one its
+// ground block reports): the cells along the two crossings, a small part of the 256 x 256 grid,
+// kept through the village's save and load. No other map of the road has a mask.
+TEST_F(LongRoad, WalkingTheWorldMapUncoversItsMapScreenRoundTheLeader) {
+    const std::string prefix = "quorvel2: play data: map screen of ";
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        std::vector<std::string> masks;
+        for (const std::string& line : r.lines) {
+            if (line.rfind(prefix, 0) == 0) masks.push_back(line.substr(prefix.size()));
+        }
+        ASSERT_EQ(masks.size(), 1u) << r.text;
+        const std::string head = "w01 floor 1: ";
+        ASSERT_EQ(masks[0].rfind(head, 0), 0u) << masks[0];
+        const unsigned long cells = std::stoul(masks[0].substr(head.size()));
+        EXPECT_GT(cells, 500u) << masks[0];
+        EXPECT_LT(cells, 256u * 256u / 8u) << masks[0];
     }
 }
 
@@ -184,8 +204,8 @@ TEST(GuidePutOff, TheSecondAnswerKeepsTheWestRoadClosed) {
     RunAll(runs);
     const ProgramRunResult& r = runs[0].Result();
     EXPECT_EQ(r.RoadEndFault(20), "") << r.text;
-    // FLAG_GUIDE_LATER (6) beside the talk's own flag (3).
-    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 6 3"), nullptr) << r.text;
+    // FLAG_GUIDE_LATER (6) beside the talk's own flag (3) and the gate's (19).
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 6 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: map sample_map (0xC30CFD0A), kind 1"), nullptr) << r.text;
     EXPECT_EQ(r.FindLine("quorvel2: field arrives on map w01"), nullptr) << r.text;
     const std::string* leader = r.FindLine("quorvel2: field leader at (-");

@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(36), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(38), "") << Run(i).text;
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the
@@ -145,8 +145,9 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
         "scene: SceneRpg state 1",    "scene: SceneRpg state 6",    "scene: SceneRpg state 3",
         "scene: SceneRpg state 4",    "scene: SceneRpg state 5",    "scene: SceneRpg state 2",
         "scene: SceneRpg state 3",    "scene: SceneRpg state 7",    "event: ev_gate started",
-        "event: ev_gate ended",       "scene: SceneRpg state 3",    "talk: ev_talk_guide opened",
-        "talk: ev_talk_guide closed", "scene: SceneRpg state 8",    "scene: SceneRpg state 3",
+        "event: ev_gate_note started", "event: ev_gate ended",      "scene: SceneRpg state 3",
+        "talk: ev_talk_guide opened", "talk: ev_talk_guide closed", "scene: SceneRpg state 8",
+        "scene: SceneRpg state 3",
     };
     EXPECT_EQ(FieldRoad(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(FieldRoad(Run(1)), expected);
@@ -154,9 +155,9 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
 
 // The road trace of the whole run: the main scene and its resident screens, the title (the patch
 // notes in the general window, the title menu, the new game's save message and question), the
-// field's way in to the sample map (its announcement log opening in free movement), the gate's
-// event in the field's event state, the guide's talk with its window, and the main menu's save
-// (the save screen and its three general windows).
+// field's way in to the sample map, the gate's event and the one chained after it in the field's
+// event state, the announce log opening with the road box's news, the guide's talk with its
+// window, and the main menu's save (the save screen and its three general windows).
 TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
@@ -189,9 +190,11 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "scene SceneEvent begins",
         "event ev_gate begins",
         "menu event_menu opens",
+        "event ev_gate_note follows",
         "event ev_gate ends",
         "scene SceneEvent ends",
         "field state 3 (MoveMain)",
+        "menu announce_log opens",
         "talk ev_talk_guide begins",
         "menu talk_window_wevent opens",
         "menu talk_window opens",
@@ -217,7 +220,8 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
 }
 
 // The play data the save point wrote: the leader's place in front of the guide (the save reads it
-// from the field), the guide's flag (number 3 of the flag table) and the talk heard, as the run
+// from the field), the guide's flag (number 3 of the flag table) beside the gate's (19) and the
+// talk heard, as the run
 // leaves them; the autosave file holds the place, the map and the heard talk's id (one of the
 // guide's two lines). The chase camera turns the walk west round a quarter circle, so the leader
 // comes along the line z = 0 facing -1.574 (the view the circle and a one-frame tap leave) and
@@ -226,7 +230,7 @@ TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
     const std::vector<char> save = ReadRoadFile(SaveFile(0, "AUTOSAVE/data.bin"));
     ASSERT_FALSE(save.empty());
@@ -234,6 +238,29 @@ TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
                 RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
+}
+
+// The road's box on the way west, opened by decide just past the gate's events: its trigger asks
+// the box's gimmick to check, which opens it through the general command: the potion (item 1002)
+// goes into the bag, the announce log opens in free movement with the news, and the box's bit
+// (flag number 3 of the sample map's run) is set; the save holds it, so the load road brings
+// the opened box back. The gate's event plays on its own map (its environment's map id is the
+// sample map's) and the chained event's script sets the gate's flag (19).
+TEST_F(PlayRoad, TheRoadsBoxGivesItsPotionAndStaysOpenedThroughTheSaveAndTheLoad) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 1002 x1, 3001 x0"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: treasure boxes opened 1; box flags set on the map: 3"), nullptr) << r.text;
+    const std::vector<std::string> road = r.RoadLines();
+    const auto moved = std::find(road.begin(), road.end(), "field state 3 (MoveMain)");
+    const auto gate = std::find(road.begin(), road.end(), "event ev_gate ends");
+    const auto news = std::find(road.begin(), road.end(), "menu announce_log opens");
+    const auto talk = std::find(road.begin(), road.end(), "talk ev_talk_guide begins");
+    ASSERT_NE(news, road.end()) << r.text;
+    EXPECT_TRUE(moved < news && gate < news && news < talk) << r.text;
+    const ProgramRunResult& load = LoadRun();
+    EXPECT_NE(load.FindLine("quorvel2: play data: treasure boxes opened 1; box flags set on the map: 3"), nullptr)
+        << load.text;
+    EXPECT_NE(load.FindLine("quorvel2: play data: items 1001 x0, 1002 x1, 3001 x0"), nullptr) << load.text;
 }
 
 // The main menu's save: the save screen's data check message, its question answered "yes", the
@@ -322,7 +349,7 @@ TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
 }
 

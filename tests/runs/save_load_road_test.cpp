@@ -49,6 +49,7 @@ TEST_F(SaveLoadRoad, TheRoadTraceGoesThroughTheSaveTheTitleAndTheLoad) {
         "field state 7 (Event)",
         "scene SceneEvent begins",
         "event ev_gate begins",
+        "event ev_gate_note follows",
         "event ev_gate ends",
         "scene SceneEvent ends",
         "field state 3 (MoveMain)",
@@ -113,7 +114,7 @@ TEST_F(SaveLoadRoad, TheLoadedFieldIsTheOneSaved) {
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 19 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
     EXPECT_FALSE(std::filesystem::exists(SaveFolder(0) + "/USERDATA00"));
     EXPECT_FALSE(SlotData(0, "USERDATA01").empty());

@@ -30,6 +30,7 @@
 #include "game/data/army/army_config.h"
 #include "game/data/game_data_root.h"
 #include "game/save/access/play_counters.h"
+#include "game/system/run_trace.h"
 #include "game/save/control_input_state.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/play_data.h"
@@ -585,9 +586,10 @@ void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool h
         if (state == kActionHeal) PlayArmySound("voice_heal"_h);
         const bool wasHealing = control.m_actionState == kActionHeal;
         if (healing != wasHealing) {
-            for (const uint32_t handle : data.m_playerUnit) {
-                const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+            for (uint32_t slot = 0; slot < std::size(data.m_playerUnit); ++slot) {
+                const ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
                 if (unit == nullptr || (unit->sideFlags & 0x01u) == 0) continue;
+                TraceRoad("army player unit %u %s the heal order", slot, healing ? "takes" : "leaves");
                 for (const uint32_t soldierHandle : unit->soldiers) {
                     const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
                     if (soldier == nullptr) continue;

@@ -116,6 +116,31 @@ TEST_F(SortIndexTest, AShortFileDropsItsReceiverSoTheNextFileCannotWriteIntoIt) 
     EXPECT_EQ(g_sortBuffers[0][1], 0xEEEE);
 }
 
+// The shortfall's message names the file being read (the name a load's scope gives), and says so
+// when the bytes came without one; the scope puts the outer name back.
+TEST_F(SortIndexTest, TheShortfallMessageNamesTheFileBeingRead) {
+    cfgw::Writer shortFile;
+    shortFile.Entry("LIST").Int(2).Int(2);
+    shortFile.Entry("__SORT_INDEX").Int(1);
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    for (const Case c : {Case{"common/map/map_config.cfg.bin",
+                              "sort index: common/map/map_config.cfg.bin ended 3 \"__SORT_INDEX\" entries short"},
+                         Case{nullptr, "sort index: a file without a name ended 3 \"__SORT_INDEX\" entries short"}}) {
+        SetUp();
+        testing::internal::CaptureStderr();
+        {
+            const ConfigSourceScope source(c.name);
+            EXPECT_TRUE(Load(shortFile, true));
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(GetConfigSourceName(), nullptr);
+    }
+}
+
 TEST_F(SortIndexTest, ANinthReceiverAndNullAreRefusedAndAnEmptyStackIgnoresEntries) {
     TestReceiver receivers[9];
     uint16_t buffers[9][1];

@@ -263,6 +263,16 @@ TEST_F(EventPlayerTest, TheEnvironmentsCaptureEffectsKeepTheFirstOverrideOnAfter
     m_player.GetPart(0).env = EVENT_PLAY_ENV{};
 }
 
+// The environment's map id is a name hash read as the file's signed value: every bit pattern is
+// the map's id (the sample map's hash has its top bit set), and 0 plays on the field unchanged.
+TEST(EventPlayEnv, TheMapIdKeepsEveryBitOfTheNameHash) {
+    for (const uint32_t id : {0u, 0x21A5FB39u, 0xC30CFD0Au, 0xFFFFFFFFu}) {
+        EventEnvRecord record{};
+        record.value17 = static_cast<int32_t>(id);
+        EXPECT_EQ(ReadEventPlayEnv(&record).mapId, id) << std::hex << id;
+    }
+}
+
 // A part's camera flags come from its environment at the map set-up: kinds 1 and 3 that do not
 // keep the camera let the event camera drive the picture; the keep-camera switch or kind 4 keep
 // the field's camera; the event's end clears both.

@@ -112,7 +112,7 @@ TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
         "quorvel2: field map: sample_map, 2 blocks (1 loaded)",
         "quorvel2: field party: 1 placed, 1 built",
         "quorvel2: field NPCs: 3 built",
-        "quorvel2: field triggers: common 2 rows, map 11 rows (sequence loaded), phase 1 rows (sequence loaded)",
+        "quorvel2: field triggers: common 2 rows, map 12 rows (sequence loaded), phase 1 rows (sequence loaded)",
     };
     for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
 }
