@@ -310,7 +310,14 @@ std::string ModeRunFault(const ProgramRunResult& r, const ProgramRunResult& refe
     // elsewhere), not in a state that waits for a scene or a load that never ends.
     const std::string* end = r.FindLine("quorvel2: field state: ");
     const std::string* referenceEnd = reference.FindLine("quorvel2: field state: ");
-    const bool takesInput = end != nullptr && (*end == "quorvel2: field state: 3" || *end == "quorvel2: field state: 8");
+    // The keys may also lead it out of the field to the title's menu (a kingdom screen closed
+    // early leaves its later keys to the field's system menu): the title's menu takes input too.
+    const size_t lastTitle = r.text.rfind("scene SceneTitle begins");
+    const bool atTitleMenu = lastTitle != std::string::npos && r.text.rfind("scene SceneRpg begins") < lastTitle &&
+                             r.text.find("menu title_menu_win opens", lastTitle) != std::string::npos;
+    const bool takesInput = end != nullptr && (*end == "quorvel2: field state: 3" ||
+                                               *end == "quorvel2: field state: 8" ||
+                                               (*end == "quorvel2: field state: none" && atTitleMenu));
     if (!takesInput && (end == nullptr || referenceEnd == nullptr || *end != *referenceEnd))
         return "the run named the file, played on and stood still (" + (end != nullptr ? *end : "no field state") +
                ", where the road ends in " + (referenceEnd != nullptr ? *referenceEnd : "no field state") +
