@@ -776,6 +776,10 @@ bool DrawDefaultModelListHook(const DRAW_HOOK_ARGS& args) {
     return false;
 }
 
+std::mutex& DefaultModelListDrawLock() {
+    return g_defaultListDraw;
+}
+
 MODEL_RENDER_STATS GetModelRenderStats() {
     return g_defaultList.m_stats;
 }

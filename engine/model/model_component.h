@@ -8,6 +8,8 @@
 // component cannot be queued.
 #pragma once
 
+#include <mutex>
+
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
@@ -144,6 +146,9 @@ inline constexpr uint16_t kDefaultModelListPriority = 10;
 // camera and technique (the depth pre-pass leaves them out). Answers whether a later priority of
 // the range still needs the hook.
 bool DrawDefaultModelListHook(const DRAW_HOOK_ARGS& args);
+// The lock the default list's draws hold while a draw worker records them. A mesh the list's
+// models share binds its textures under it, since another model of the mesh may be drawn meanwhile.
+std::mutex& DefaultModelListDrawLock();
 
 // What the default list did last frame: models drawn and primitives drawn by a slot's draw
 // callback in place of the mesh (read after the frame's draw work has finished).

@@ -4,11 +4,13 @@
 // the skeleton are ready; anything not ready leaves the slot's missing bit for the set-up poll.
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "engine/file/res_pack.h"
 #include "engine/foundation/memory/allocator.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
+#include "engine/model/model_component.h"
 #include "engine/model/res_mesh.h"
 #include "engine/render/res_texture.h"
 
@@ -230,6 +232,7 @@ bool gmdCObjModel::SetMesh(uint8_t slot, CResMesh* mesh) {
                 m_missingMask = static_cast<uint8_t>(m_missingMask | bit);
                 return false;
             }
+            std::lock_guard<std::mutex> lock(DefaultModelListDrawLock());
             mesh->BindTextures(texture);
         }
         if (!mesh->IsSkeletonBound()) mesh->BindSkeleton(m_pSkeleton);
