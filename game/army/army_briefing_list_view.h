@@ -87,9 +87,6 @@ public:
     int32_t GetCurrentIndex() { return GetItemCount() == 0 ? -1 : GetCursorIndex(); }
     const LISTED_UNIT& GetListedUnit(uint32_t index) const { return m_units[index < kUnitSlots ? index : 0]; }
     uint32_t GetAllySlot(uint32_t index) const { return m_allies[index < kAllySlots ? index : 0]; }
-    varo::CResTexture* GetUnitIcon(uint32_t slot) const {
-        return slot < kUnitSlots ? m_unitIcons[slot] : nullptr;
-    }
     int32_t GetShownIndex() const { return m_shownIndex; }
 
     // Read and advanced by the army map marks.

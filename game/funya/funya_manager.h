@@ -283,9 +283,6 @@ public:
     uint32_t SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, bool particlesOff);
     // Every entry's effect deleted and the list emptied.
     void ReleaseAllFunyaUnitEffects();
-    const FUNYA_UNIT_EFFECT& GetUnitEffect(uint32_t i) const {
-        return m_unitEffects[i < kFunyaUnitEffectCount ? i : 0];
-    }
     // The marker effect slot 1-5 keeps, 0 when none.
     uint32_t GetSquadMarker(uint32_t slot) const {
         return slot >= 1 && slot <= kFunyaSquadCount ? m_squadMarkers[slot - 1] : 0;

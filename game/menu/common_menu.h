@@ -58,10 +58,6 @@ public:
     void SetNewMarkRequest(uint32_t targetScreen, uint32_t targetLayer, uint32_t material, int32_t drawPriority,
                            int16_t hAlign, int16_t vAlign);
 
-    const BACKGROUND_ENTRY& GetBackground(uint32_t i) const {
-        return m_backgrounds[i < kBackgroundCapacity ? i : 0];
-    }
-
     // The screen keeps its layers while none is open: it lives with the field.
     void OnSetupMenu() override;
     // The script step, then the owners' check and the marks' update.

@@ -122,9 +122,6 @@ public:
     // points kept), and the stops asked for; what a sound report reads.
     static constexpr uint32_t kRecordedPoints = 8;
     uint32_t GetPlayCount() const { return m_playCount; }
-    const varo::SOUND_POINT& GetLastPoint(uint32_t i) const {
-        return m_lastPoints[i < kRecordedPoints ? i : 0];
-    }
     void NotePlay(uint32_t cue, const GAME_SOUND_PARAM& params);
     void NoteStop(uint32_t handle);
 

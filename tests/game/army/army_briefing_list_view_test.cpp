@@ -154,9 +154,9 @@ TEST_F(ArmyBriefingListViewTest, IconTexturesAreHeldUntilTheListLayerHasClosedAn
     Unit(31, 0x01, troop, 1, 30);  // its character has no base record: no icon
     view->Refresh();
     ASSERT_TRUE(vesk::MenuArmyBriefingChrListViewPeek::AreIconsRequested(*view));
-    varo::CResTexture* enemyIcon = view->GetUnitIcon(30);
+    varo::CResTexture* enemyIcon = vesk::MenuArmyBriefingChrListViewPeek::GetUnitIcon(*view, 30);
     ASSERT_NE(enemyIcon, nullptr);
-    EXPECT_EQ(view->GetUnitIcon(31), nullptr);
+    EXPECT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetUnitIcon(*view, 31), nullptr);
     const uint32_t held = enemyIcon->GetRefCount();
     // Rebuilding does not ask again.
     view->Refresh();
@@ -164,14 +164,14 @@ TEST_F(ArmyBriefingListViewTest, IconTexturesAreHeldUntilTheListLayerHasClosedAn
 
     uint32_t ids[3] = {0, "army_briefing_ch_list"_h, 0};
     EXPECT_TRUE(view->OnMessage(CMenuArmyBriefingChrListView::kEventCloseEnd, ids, 3, nullptr));
-    EXPECT_EQ(view->GetUnitIcon(30), nullptr);
-    EXPECT_EQ(view->GetUnitIcon(31), nullptr);
+    EXPECT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetUnitIcon(*view, 30), nullptr);
+    EXPECT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetUnitIcon(*view, 31), nullptr);
     EXPECT_EQ(enemyIcon->GetRefCount(), held - 1);
     EXPECT_EQ(view->m_selectedUnit, nullptr);
     EXPECT_FALSE(vesk::MenuArmyBriefingChrListViewPeek::AreIconsRequested(*view));
 
     view->Refresh();
-    EXPECT_EQ(view->GetUnitIcon(30), enemyIcon);
+    EXPECT_EQ(vesk::MenuArmyBriefingChrListViewPeek::GetUnitIcon(*view, 30), enemyIcon);
     EXPECT_EQ(enemyIcon->GetRefCount(), held);
     // A view that goes away gives its references back.
     view.reset();

@@ -378,8 +378,8 @@ TEST_F(AvoidCounterSoundTest, AHardHitClanksAtTheTarget) {
             continue;
         }
         EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, static_cast<uint32_t>("bt0035"_h));
-        EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 2.0f);
-        EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 4.0f);
+        EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.x, 2.0f);
+        EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.z, 4.0f);
     }
 }
 
@@ -401,8 +401,8 @@ TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOt
     ASSERT_NE(counter, 0u);
     EXPECT_EQ(GetGameSoundCue(counter), static_cast<uint32_t>("es66000"_h));
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);  // at her position
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, -2.0f);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.x, 1.5f);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.z, -2.0f);
     EXPECT_TRUE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
     EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetSlowModeVolume(sound),
                     GetBattleGlobalParam().dodiv01_SeOtherVolume);
@@ -436,7 +436,7 @@ TEST_F(AvoidCounterSoundTest, TheCountersSoundAndEffectPlayOnTheMaidWhileEveryOt
     EXPECT_FALSE(vesk::GameSoundManagerPeek::IsSlowModeOn(sound));
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastStopped(sound), counter);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "es66000_out"_h);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.x, 1.5f);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.x, 1.5f);
     EXPECT_FLOAT_EQ(effect->GetStepScale(), 1.0f);
     SoundFrame();
     EXPECT_FLOAT_EQ(Mixed(other), full);

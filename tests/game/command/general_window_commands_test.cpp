@@ -315,8 +315,8 @@ TEST_F(GeneralWindowCommands, TheCommonMenuArgumentPutsTheBackgroundBehindTheOpe
     ASSERT_TRUE(window->IsWindowOpen());
     EXPECT_TRUE(IsCommonMenuBackgroundOpen());
     EXPECT_EQ(
-        GetCommonMenu()
-            ->GetBackground(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()) - 1)
+        vesk::CommonMenuPeek::GetBackground(*GetCommonMenu(),
+                                            vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()) - 1)
             .drawPriority,
         static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetDrawPriority()) - 1);
     EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*GetCommonMenu()), 1u);

@@ -49,8 +49,9 @@ TEST_F(MenuHideBgCommands, SixOpensStackFiveAndTheFifthCloseClosesTheBackground)
     EXPECT_EQ(lua.Run("CMND_IS_OPEN_HIDE_BG"), "false");
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG"), "true");
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).drawPriority, 29);  // the default, with no owner
-    EXPECT_EQ(common->GetBackground(0).ownerScreen, 0u);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).drawPriority,
+              29);  // the default, with no owner
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerScreen, 0u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG", ", 40"), "true");
     EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 5u);
     Frames(2);
@@ -66,7 +67,7 @@ TEST_F(MenuHideBgCommands, SixOpensStackFiveAndTheFifthCloseClosesTheBackground)
     // Owned by the calling screen: it goes when the screen does.
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG", ", 35, 1"), "true");
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).ownerScreen, "calling_menu"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerScreen, "calling_menu"_h);
     Frames(2);
     EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
     ASSERT_TRUE(CloseMenuScreen("calling_menu"_h));
@@ -78,7 +79,7 @@ TEST_F(MenuHideBgCommands, BehindTheModelBothScreensDrawInTheModelPassUntilTheCl
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG_BEHIND_MODEL"), "false");  // short
     EXPECT_EQ(lua.Run("CMND_OPEN_HIDE_BG_BEHIND_MODEL", ", 45"), "true");
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).drawPriority, 45);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).drawPriority, 45);
     EXPECT_EQ(PriorityOf(*common, "cmn_bg"_h), 1);
     EXPECT_EQ(PriorityOf(*caller, "window"_h), 1);
 

@@ -83,9 +83,9 @@ TEST_F(SoundHitCommands, PlayHandlesThroughTheSoundManager) {
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, 6u);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);
-    EXPECT_EQ(sound.GetLastPoint(0).position.x, 7.0f);
-    EXPECT_EQ(sound.GetLastPoint(0).position.y, 0.0f);
-    EXPECT_EQ(sound.GetLastPoint(0).position.z, 0.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.x, 7.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.y, 0.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.z, 0.0f);
     // A handle the sound manager no longer knows: pause, resume and stop still answer true.
     for (const char* command : {"CMND_SND_PAUSE", "CMND_SND_RESUME", "CMND_SND_STOP"})
         EXPECT_EQ(Call(command, ", 999"), std::vector<double>({1.0})) << command;

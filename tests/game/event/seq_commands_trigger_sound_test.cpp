@@ -201,8 +201,8 @@ TEST_F(SeqTextureFadeSoundTest, SoundsPlayPlainOrPlacedAndTheFieldSoundsClose) {
     seq.Call(sc::PlaySoundCmd, {SeqText("se_b"), SeqFloat(1.0f), SeqFloat(2.0f)});
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).soundId, "se_b"_h);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(sound).params.pointCount, 1u);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.y, 2.0f);
-    EXPECT_FLOAT_EQ(sound.GetLastPoint(0).position.z, 0.0f);  // absent: 0
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.y, 2.0f);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(sound, 0).position.z, 0.0f);  // absent: 0
     EXPECT_EQ(seq.Call(sc::PlaySoundCmd, {}), sc::kSeqCommandNotHandled);
     // A black screen hears nothing, plain or placed.
     varo::StartBlackFade(&fades, 1.0f, 1.0f, 0.0f);

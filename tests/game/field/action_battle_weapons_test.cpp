@@ -210,7 +210,7 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     EXPECT_EQ(sound.soundId, static_cast<uint32_t>("c02001010_gd"_h));
     EXPECT_EQ(sound.params.volume, 1.0f);
     EXPECT_EQ(sound.params.pointCount, 1u);
-    EXPECT_EQ(GetGameSoundManagerInstance().GetLastPoint(0).position.z, 2.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(GetGameSoundManagerInstance(), 0).position.z, 2.0f);
 
     // A change asked for out of the command ends it as finished; one not asked for leaves it.
     Ask(*action, 0, 0);

@@ -39,7 +39,7 @@ protected:
     }
     int32_t TopPriority() const {
         const uint32_t count = vesk::CommonMenuPeek::GetBackgroundCount(*common);
-        return count != 0 ? common->GetBackground(count - 1).drawPriority : -1;
+        return count != 0 ? vesk::CommonMenuPeek::GetBackground(*common, count - 1).drawPriority : -1;
     }
 
     test::MenuControllerScope scope;
@@ -75,7 +75,7 @@ TEST_F(CommonMenuStack, TheNewestRequestIsDrawnAndEachOwnerLeavingPopsTheNewest)
     SetMenuLayerOpen("owner_a"_h, "layer_a"_h, 0, false);
     Frames(1);
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).ownerScreen, "owner_a"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerScreen, "owner_a"_h);
     Frames(1);
     EXPECT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 0u);
 }

@@ -42,8 +42,8 @@ TEST(MenuAccessOps, AListLayerComesInFrontOfTheCommonBackgroundAndGoesBack) {
     EXPECT_EQ(screen->FindLayerObject(rows[1], 0)->m_pointerEnabled, 1);
     EXPECT_EQ(screen->FindLayerObject(rows[2], 0)->m_pointerEnabled, 0);  // past the focus count
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).ownerScreen, "equip_menu"_h);
-    EXPECT_EQ(common->GetBackground(0).ownerLayer, "title"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerScreen, "equip_menu"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerLayer, "title"_h);
 
     SetListLayerFocusWithCommonMenu(false, "equip_menu"_h, "list"_h, rows, 3, "title"_h, "scroll"_h, 2);
     for (uint32_t name : named) EXPECT_EQ(screen->FindLayerObject(name, 0)->m_drawPriority, 0);

@@ -262,9 +262,9 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.volume, 1.0f);
     EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sound).params.pitch, 1.0f);
     const varo::TMatrix34& standing = vesk::GetModelObject(chara.model)->GetWorldMatrix();
-    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.x, standing.m[0][3]);
-    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.y, standing.m[1][3]);
-    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.z, standing.m[2][3]);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(*sound, 0).position.x, standing.m[0][3]);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(*sound, 0).position.y, standing.m[1][3]);
+    EXPECT_FLOAT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(*sound, 0).position.z, standing.m[2][3]);
 
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);

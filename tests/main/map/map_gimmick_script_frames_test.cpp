@@ -329,7 +329,7 @@ TEST_F(MapGimmickScriptFrames, GimmickEffectCommandsSteerAnEffectAndRegisterItsW
     ASSERT_EQ(sounds->GetPlayCount(), plays + 1);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).soundId, "frames_chime"_h);
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).params.pointCount, 1u);
-    EXPECT_EQ(sounds->GetLastPoint(0).position.z, 3.0f);
+    EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPoint(*sounds, 0).position.z, 3.0f);
     call("GimPlaySE", ", 'frames_chime', 1, 2");
     EXPECT_EQ(vesk::GameSoundManagerPeek::GetLastPlay(*sounds).params.pointCount, 0u);
     lua_close(L);

@@ -1562,8 +1562,8 @@ TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWh
     EXPECT_TRUE(vesk::IsGeneralWindowOpen());
     EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
     ASSERT_EQ(vesk::CommonMenuPeek::GetBackgroundCount(*common), 1u);
-    EXPECT_EQ(common->GetBackground(0).ownerScreen, "general_window_ctrl"_h);
-    EXPECT_EQ(common->GetBackground(0).ownerLayer, "general_win_single"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerScreen, "general_window_ctrl"_h);
+    EXPECT_EQ(vesk::CommonMenuPeek::GetBackground(*common, 0).ownerLayer, "general_win_single"_h);
     CMenuLayerObject* layer = nullptr;
     ASSERT_TRUE(RunUntil(
         [&] {

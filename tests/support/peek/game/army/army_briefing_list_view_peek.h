@@ -6,6 +6,9 @@
 namespace vesk {
 
 struct MenuArmyBriefingChrListViewPeek {
+    static varo::CResTexture* GetUnitIcon(const CMenuArmyBriefingChrListView& o, uint32_t slot) {
+        return slot < CMenuArmyBriefingChrListView::kUnitSlots ? o.m_unitIcons[slot] : nullptr;
+    }
     static uint32_t GetAllyCount(const CMenuArmyBriefingChrListView& o) { return o.m_allyCount; }
     static bool AreIconsRequested(const CMenuArmyBriefingChrListView& o) { return o.m_iconsRequested != 0; }
 };

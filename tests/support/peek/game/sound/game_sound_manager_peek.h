@@ -6,6 +6,9 @@
 namespace vesk {
 
 struct GameSoundManagerPeek {
+    static const varo::SOUND_POINT& GetLastPoint(const CGameSoundManager& o, uint32_t i) {
+        return o.m_lastPoints[i < CGameSoundManager::kRecordedPoints ? i : 0];
+    }
     static const GAME_SOUND_INIT& GetInit(const CGameSoundManager& o) { return o.m_init; }
     static const GAME_SOUND_PLAY& GetLastPlay(const CGameSoundManager& o) { return o.m_lastPlay; }
     static uint32_t GetStopCount(const CGameSoundManager& o) { return o.m_stopCount; }
