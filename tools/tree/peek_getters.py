@@ -68,12 +68,11 @@ def body_ok(expr):
 
 
 def class_spans(text):
-    """(name, open brace index, close brace index, is_template, namespaces) for each class body."""
+    """(name, open brace, close brace, in a template, namespaces, outer classes) of each class body."""
     spans = []
     stack = []  # entries: ('ns', name) | ('class', name, open, template) | ('other',)
     i = 0
     n = len(text)
-    pending = None
     head = re.compile(r'(template\s*<[^{;]*?>\s*)?\b(class|struct|union)\s+(?:alignas\([^)]*\)\s*)?'
                       r'([A-Za-z_]\w*)\b[^;{()]*$')
     nshead = re.compile(r'\bnamespace\s+([\w:]*)\s*$')
@@ -116,8 +115,7 @@ def class_spans(text):
                     spans.append((top[1], top[2], i, top[3] or any(o[3] for o in outer), nss,
                                   [o[1] for o in outer]))
             last = i + 1
-        elif c in ':' and text.startswith('public:', i - 6) or text.startswith('private:', i - 7) \
-                or text.startswith('protected:', i - 9):
+        elif c == ':' and text[last:i].strip() in ('public', 'private', 'protected'):
             last = i + 1
         i += 1
     return spans
@@ -239,7 +237,6 @@ def expr_start(s, k):
             while j >= 0 and (s[j].isalnum() or s[j] == '_'):
                 j -= 1
             ident_at = j + 1
-            word = s[ident_at:k]
             p = skip_ws(j)
             if p >= 1 and s[p] == '.' :
                 j = skip_ws(p - 1)
@@ -273,14 +270,11 @@ def add_include(text, inc):
         return text
     incs = list(re.finditer(r'^#include "[^"]+"[^\n]*$', text, re.M))
     if incs:
-        # keep the quoted includes sorted where they are: after the last one that sorts before
-        at = incs[-1]
+        # Kept in the sorted place among the quoted includes: before the first that sorts after it.
         for m in incs:
             if m.group(0) > line:
-                at = None
-                pos = m.start()
-                return text[:pos] + line + '\n' + text[pos:]
-        return text[:at.end()] + '\n' + line + text[at.end():]
+                return text[:m.start()] + line + '\n' + text[m.start():]
+        return text[:incs[-1].end()] + '\n' + line + text[incs[-1].end():]
     m = list(re.finditer(r'^#include <[^>]+>[^\n]*$', text, re.M))
     if m:
         return text[:m[-1].end()] + '\n\n' + line + text[m[-1].end():]
