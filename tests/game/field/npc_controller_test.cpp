@@ -268,12 +268,17 @@ TEST_F(NpcControllerTest, AnNpcFileMissingBesideItsMapsOthersOrEmptyIsNamed) {
     varo::SetFileOperate(&files, "data/");
     struct Case {
         const char* path;
+        bool byTable;  // named outright by a table (a kingdom spot)
         bool named;
     };
-    for (const Case c : {Case{"common/res/map/town/guide.cfg.bin", false}, Case{"common/res/map/town/smith.cfg.bin", true},
-                         Case{"common/res/map/town/empty.cfg.bin", true}, Case{"common/res/map/field/guide.cfg.bin", false}}) {
+    for (const Case c : {Case{"common/res/map/town/guide.cfg.bin", false, false},
+                         Case{"common/res/map/town/smith.cfg.bin", false, true},
+                         Case{"common/res/map/town/empty.cfg.bin", false, true},
+                         Case{"common/res/map/field/guide.cfg.bin", false, false},
+                         Case{"common/res/map/keep/spot_a.cfg.bin", true, true},
+                         Case{"common/res/map/town/guide.cfg.bin", true, false}}) {
         const uint32_t before = varo::GetBadDataReportCount();
-        EXPECT_EQ(CCharaNpcController::ReportAbsentMapNpcFile(c.path), c.named) << c.path;
+        EXPECT_EQ(CCharaNpcController::ReportAbsentMapNpcFile(c.path, c.byTable), c.named) << c.path;
         EXPECT_EQ(varo::GetBadDataReportCount(), before + (c.named ? 1u : 0u)) << c.path;
         char report[512];
         varo::CopyLastBadDataReport(report, sizeof report);

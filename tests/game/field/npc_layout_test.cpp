@@ -11,6 +11,7 @@
 
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/memory/allocator.h"
 #include "engine/runtime/random_channels.h"
@@ -171,8 +172,16 @@ TEST_F(KingdomNpcLayoutFieldTest, TheKingdomPlacesItsResidentsAtSpotsAndTheirFil
     before->present = 1;
     ASSERT_NE(AddNpcRecord(3, 0, 0, 0), nullptr);
     ASSERT_NE(AddNpcRecord(4, 0, 0, 0), nullptr);
+    const uint32_t reportsBefore = varo::GetBadDataReportCount();
 
     npcs->ApplyNpcRandomLayout(false);
+
+    // The spots' files are named by the kingdom's table, so each one that is not there is named
+    // although the map has no NPC folder; the map's own name for 1 follows the folder rule.
+    EXPECT_EQ(varo::GetBadDataReportCount(), reportsBefore + 2);
+    char report[512];
+    varo::CopyLastBadDataReport(report, sizeof report);
+    EXPECT_NE(std::string(report).find("common/res/map/k01/k_spot_"), std::string::npos) << report;
 
     const DATA_EXIST_KINGDOM_NPC* bench = K().FindNpcEntry(1);
     ASSERT_NE(bench, nullptr);
