@@ -3,7 +3,10 @@
 // to the game character.
 #include <cmath>
 
+#include "engine/physics/physx_controller.h"
+#include "engine/physics/physx_manager.h"
 #include "engine/physics/ray_query.h"
+#include "platform/physics/physics_query.h"
 #include "game/chara/chara_collision.h"
 #include "game/funya/funya_chara.h"
 #include "game/world/game_world.h"
@@ -24,6 +27,7 @@ constexpr float kTurnPerFrame = 0.13962634f;  // 8 degrees per 1/60 s
 constexpr uint32_t kControllerFilter = 0x101;
 // The scene's static geometry blocks the probes.
 constexpr uint32_t kProbeFilter = 0x1;
+constexpr float kStepHeadroom = 0.3f;
 
 float WrapAngle(float angle) {
     while (angle > kPi) angle -= 2.0f * kPi;
@@ -49,24 +53,68 @@ bool ProbeRay(const float (&origin)[3], const float (&dir)[3], float length, flo
     return varo::RaycastHitPoint(origin, dir, length, kProbeFilter, hit);
 }
 
-// The step ahead: a ray down at the reach ahead, from the step's highest allowed top. True with
-// the top's height when the ground there is above the feet and within the reach.
-bool FindStepTop(const float (&pos)[3], const float (&dir)[3], float& top) {
-    const float origin[3] = {pos[0] + dir[0] * kStepReach, pos[1] + kStepReach, pos[2] + dir[2] * kStepReach};
+// The step test ahead of a moving character. The probe box is swept from just above the feet
+// along the way; what it meets within the reach is a step when a ray down from the reach's height
+// above the feet, just past the face it met, lands on a top above the feet.
+struct StepProbe {
+    float origin[3];
+    float dir[3];
+    float halfExtents[3];
+    float reach = 0.0f;  // how far ahead the step's face stands, once found
+};
+struct StepResult {
+    bool found = false;
+    float reach = 0.0f;
+    float top = 0.0f;
+};
+
+constexpr float kStepFaceMargin = 0.05f;  // past the face, so the ray down lands on the top
+
+bool StepQueriesCanRun() {
+    return varo::GetControllerWorld() != nullptr || varo::GetPhysXScene() != nullptr;
+}
+
+// False when the test cannot run (no physics scene to ask).
+bool FindStepHeight(StepResult& result, const float (&pos)[3], const StepProbe& probe, float reach) {
+    result = StepResult{};
+    if (!StepQueriesCanRun()) return false;
+    plat::physics::QueryBuffer hits;
+    plat::physics::QueryFilterData filter;
+    filter.data.word0 = kProbeFilter;
+    const plat::physics::Geometry box =
+        plat::physics::Geometry::Box({probe.halfExtents[0], probe.halfExtents[1], probe.halfExtents[2]});
+    const plat::physics::Pose pose{{probe.origin[0], probe.origin[1], probe.origin[2]}};
+    const varo::TVector3 dir(probe.dir[0], probe.dir[1], probe.dir[2]);
+    if (!varo::Sweep(hits, box, pose, dir, reach, &filter, nullptr, plat::physics::kHitDefault, nullptr) ||
+        !hits.hasBlock) {
+        return true;  // nothing ahead
+    }
+    // The face stands the box's extent along the way beyond the distance its centre moved.
+    const float face = hits.block.distance + std::fabs(probe.dir[0]) * probe.halfExtents[0] +
+                       std::fabs(probe.dir[2]) * probe.halfExtents[2];
+    const float ahead = face + kStepFaceMargin;
+    const float from[3] = {pos[0] + probe.dir[0] * ahead, pos[1] + reach, pos[2] + probe.dir[2] * ahead};
     const float down[3] = {0.0f, -1.0f, 0.0f};
     float hit[3] = {};
-    if (!ProbeRay(origin, down, kStepReach, hit)) return false;
-    if (!(hit[1] > pos[1] + 0.01f)) return false;
-    top = hit[1];
+    if (!ProbeRay(from, down, reach, hit)) return true;
+    if (!(hit[1] > pos[1] + 0.01f)) return true;  // the ground itself, not a step
+    result.found = true;
+    result.reach = face;
+    result.top = hit[1];
     return true;
 }
 
-// Room above the step top for the character.
-bool CanStepOnto(const float (&pos)[3], float top) {
-    const float origin[3] = {pos[0], top + 0.05f, pos[2]};
-    const float up[3] = {0.0f, 1.0f, 0.0f};
-    float hit[3] = {};
-    return !ProbeRay(origin, up, 0.3f, hit);
+// Room on the step for the character: nothing of the character controllers' collision within a
+// body's height above the step's top, where the character will stand.
+bool CanStepOnto(const StepProbe& probe, const float (&pos)[3], float top) {
+    const float ahead = probe.reach + kStepFaceMargin;
+    const float origin[3] = {pos[0] + probe.dir[0] * ahead, top + 0.05f, pos[2] + probe.dir[2] * ahead};
+    plat::physics::QueryBuffer hits;
+    plat::physics::QueryFilterData filter;
+    filter.data.word0 = kControllerFilter;
+    filter.flags = plat::physics::kQueryStatic | plat::physics::kQueryDynamic;
+    return !varo::Raycast(hits, varo::TVector3(origin[0], origin[1], origin[2]), varo::TVector3(0.0f, 1.0f, 0.0f),
+                          kStepHeadroom, &filter, nullptr, plat::physics::kHitDefault, nullptr);
 }
 
 }  // namespace funya_move_detail
@@ -130,7 +178,7 @@ float ComputeFunyaMove(const CFunyaCharaManager& manager, const FUNYA_MOVE_INPUT
     default:
         break;
     }
-    if ((mode == kFunyaMoveWalk || mode == kFunyaMoveRun) && chara.m_speed > 0.0f) wanted = chara.m_speed;
+    if (chara.m_speed > 0.0f) wanted = chara.m_speed;  // in every mode: a stop keeps the pace ready
     const float k = kSpeedSmoothing * input.dt;
     chara.m_moveSpeed = (1.0f - k) * chara.m_moveSpeed + k * wanted;
 
@@ -299,11 +347,15 @@ float ProbeFunyaStep(const FUNYA_MOVE_INPUT& input, FUNYA_CHARA& chara, FUNYA_MO
             }
         }
     }
-    float top = 0.0f;
+    // The step test, with the probe box of the way ahead.
     const float position[3] = {pos[0], pos[1], pos[2]};
-    if (FindStepTop(position, dir, top)) {
-        chara.m_stepTopY = top + 0.05f;
-        if (CanStepOnto(position, top)) chara.m_stepTime = kStepRiseStart;
+    StepProbe probe{{pos[0], pos[1] + 0.2f, pos[2]}, {dir[0], 0.0f, dir[2]}, {0.5f, 0.03f, 0.5f}};
+    StepResult step;
+    if (!FindStepHeight(step, position, probe, kStepReach)) return 0.0f;
+    if (step.found) {
+        chara.m_stepTopY = step.top + 0.05f;
+        probe.reach = step.reach;
+        if (CanStepOnto(probe, position, step.top)) chara.m_stepTime = kStepRiseStart;
     }
     return result();
 }
