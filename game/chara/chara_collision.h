@@ -110,6 +110,9 @@ public:
     // The area byte of the character's map actor, handed over by the field each frame.
     void SetAreaByte(uint8_t value) { m_areaByte = value; }
     const varo::TVector3& GetGroundNormal() const { return m_groundNormal; }
+    // The speed gravity has built up downwards (0 on the ground); a jump passes its apex once it
+    // exceeds the jump's rise.
+    float GetFallSpeed() const { return m_fallSpeed; }
     bool IsLiftActive() const { return m_liftActive != 0; }
     bool IsLiftRising() const { return m_liftRising != 0; }
     bool HasLiftLanded() const { return m_liftLanded != 0; }

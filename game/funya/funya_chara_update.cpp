@@ -205,6 +205,14 @@ void CFunyaCharaManager::UpdateJump(FUNYA_CHARA& chara, float dt) {
 
     bool end = false;
     if (airborne) {
+        // Past the apex (gravity has overtaken the jump's rise): the jump-up motion ends and the
+        // fall is timed.
+        if (chara.m_jumpState == kFunyaJumpRising && collision != nullptr &&
+            collision->GetFallSpeed() > chara.m_jumpVec[1]) {
+            if (chara.m_jumpMotion != 0 && IsEaActPlaying(player, chara.m_jumpMotion)) EndEaActLoop(player);
+            chara.m_jumpState = kFunyaJumpFalling;
+            chara.m_fallTime = 0.0f;
+        }
         if (chara.m_jumpState == kFunyaJumpFalling) {
             chara.m_fallTime += dt;
             end = chara.m_fallTime > kLongestFall;

@@ -183,7 +183,7 @@ TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrou
     Step(body, 5);
     EXPECT_LT(Pos(body).y, 2.0f);
     EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
-    EXPECT_GT(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
+    EXPECT_GT(body->GetFallSpeed(), 0.0f);
     float lowest = 10.0f;
     for (int i = 0; i < 90; ++i) {
         Step(body);
@@ -192,7 +192,7 @@ TEST_F(CharaBodyTest, GravityBringsTheCharacterDownOntoTheFloorWhereItStandsGrou
     EXPECT_GT(lowest, -0.05f);
     EXPECT_NEAR(Pos(body).y, 0.0f, 0.05f);
     EXPECT_EQ(body->GetCharaColState(), kCharaColStateGrounded);
-    EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
+    EXPECT_EQ(body->GetFallSpeed(), 0.0f);
     EXPECT_TRUE(body->HasNearestHit());
     EXPECT_NEAR(body->GetGroundNormal().y, 1.0f, 1e-4f);
 }
@@ -224,7 +224,7 @@ TEST_F(CharaBodyExactTest, EachFallingFrameMovesByTheGravitysStepUntilTheFloorSt
         EXPECT_FLOAT_EQ(Pos(body).y, move.footAfter.y);
         if (move.flags == 0) {
             EXPECT_EQ(body->GetCharaColState(), kCharaColStateAirborne);
-            EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), speed);
+            EXPECT_EQ(body->GetFallSpeed(), speed);
         }
         if (body->GetCharaColState() == kCharaColStateGrounded) break;
     }
@@ -232,7 +232,7 @@ TEST_F(CharaBodyExactTest, EachFallingFrameMovesByTheGravitysStepUntilTheFloorSt
     EXPECT_GT(frame, 3u);
     EXPECT_EQ(world.controller.moves.back().flags, varo::kMoveTouchedBelow);
     EXPECT_EQ(Pos(body).y, 0.0f);
-    EXPECT_EQ(vesk::CharaCollisionPeek::GetFallSpeed(*body), 0.0f);
+    EXPECT_EQ(body->GetFallSpeed(), 0.0f);
     EXPECT_EQ(body->GetGroundNormal().y, 1.0f);
     // Standing still on the floor, gravity's step is still asked for and the floor answers it.
     Step(body);

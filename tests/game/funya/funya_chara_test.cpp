@@ -16,6 +16,7 @@
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
+#include "tests/support/peek/game/chara/chara_collision_peek.h"
 
 namespace vesk {
 namespace {
@@ -251,6 +252,37 @@ TEST_F(FunyaCharaTest, TheJumpReadsTheGroundFromTheCharactersController) {
     EXPECT_EQ(chara.m_sliding, 0);
     EXPECT_EQ(chara.m_groundNormal[0], body.GetGroundNormal().x);
     EXPECT_EQ(chara.m_fallTime, -1.0f);
+    object.components.collision = nullptr;
+}
+
+// A jump rises until gravity's speed overtakes its rise; then it falls, and a fall that never
+// lands ends after ten seconds.
+TEST_F(FunyaCharaTest, AJumpFallsOnceGravityOvertakesItsRiseAndAnEndlessFallEndsAfterTenSeconds) {
+    const uint32_t handle = Make(0);
+    FUNYA_CHARA& chara = *Charas().GetChara(handle);
+    MapObject& object = *ObjectOf(handle);
+    object.loadState = kMapObjectLoadReady;
+    chara.m_active = 1;
+    CCharaCollision body;
+    object.components.collision = &body;
+    chara.m_jumpState = kFunyaJumpRising;
+    chara.m_jumpActive = 1;
+    chara.m_jumpVec[1] = 4.0f;
+
+    CharaCollisionPeek::SetAirborne(body, 3.5f);  // still rising
+    Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpRising);
+    CharaCollisionPeek::SetAirborne(body, 4.5f);  // the apex is passed
+    Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpFalling);
+    EXPECT_GE(chara.m_fallTime, 0.0f);
+    EXPECT_LT(chara.m_fallTime, 0.1f);
+    for (int i = 0; i < 290 && chara.m_jumpState == kFunyaJumpFalling; ++i) Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpFalling);  // 10 s of falling not yet over
+    for (int i = 0; i < 20 && chara.m_jumpState == kFunyaJumpFalling; ++i) Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpNone);
+    EXPECT_EQ(chara.m_jumpActive, 0);
+    EXPECT_EQ(chara.m_jumpVec[1], 0.0f);
     object.components.collision = nullptr;
 }
 

@@ -14,7 +14,11 @@ struct CharaCollisionPeek {
     static uint32_t GetSurfaceValue(const CCharaCollision& o) { return o.m_surfaceValue; }
     static uint8_t GetKindByte(const CCharaCollision& o) { return o.m_kindByte; }
     static uint8_t GetAreaByte(const CCharaCollision& o) { return o.m_areaByte; }
-    static float GetFallSpeed(const CCharaCollision& o) { return o.m_fallSpeed; }
+    // A body in the air with gravity's speed built up, as the controller's move leaves it.
+    static void SetAirborne(CCharaCollision& o, float fallSpeed) {
+        o.m_charaColState = kCharaColStateAirborne;
+        o.m_fallSpeed = fallSpeed;
+    }
     static float GetProbeExtraLength(const CCharaCollision& o) { return o.m_probeExtraLength; }
     static float GetGroundNormalMin(const CCharaCollision& o) { return o.m_groundNormalMin; }
     static bool IsGravityEnabled(const CCharaCollision& o) { return o.m_gravityEnabled != 0; }
