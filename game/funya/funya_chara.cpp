@@ -511,6 +511,8 @@ bool CFunyaCharaManager::StopAction(uint32_t handle, bool soft, uint32_t playId)
         EndEaActLoop(player);
         return true;
     }
+    // Hard: the main slot is emptied now and the player is told to play its base action again.
+    player->flags |= kEaFlagBaseWanted;
     player->main = EA_ACT_EX_INFO{};
     player->mainSerial = 0;
     player->phase = 3;

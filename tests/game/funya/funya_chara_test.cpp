@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/action/easy_action_manager.h"
+#include "game/chara/action/easy_action_player.h"
+#include "game/data/chara/easy_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
@@ -17,6 +21,7 @@
 #include "game/world/objects/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
 #include "tests/support/peek/game/chara/chara_collision_peek.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -284,6 +289,48 @@ TEST_F(FunyaCharaTest, AJumpFallsOnceGravityOvertakesItsRiseAndAnEndlessFallEnds
     EXPECT_EQ(chara.m_jumpActive, 0);
     EXPECT_EQ(chara.m_jumpVec[1], 0.0f);
     object.components.collision = nullptr;
+}
+
+// A soft stop lets the action leave through its end; a hard one empties the main slot at once and
+// asks for the base action again, so the character does not stand frozen in the stopped motion.
+TEST_F(FunyaCharaTest, AStoppedActionEndsThroughItsRouteOrAtOnceWithTheBaseActionWanted) {
+    // The funya act data as loaded: one action set.
+    cfgw::Writer file;
+    file.Entry("ACT_SET_BEGIN").Int(1);
+    file.Entry("ACT_SET").Str("WALK").Str("walk_s").Str("walk_l").Str("walk_e").Float(-1.0f);
+    const std::vector<uint8_t> image = file.Build();
+    RES_EA_ACT_DATA data;
+    ASSERT_TRUE(ReadEasyActionData(&data, image.data(), static_cast<uint32_t>(image.size()), 36));
+    EaActRegistry& registry = Charas().GetEaSet().GetRegistry();
+    EA_ACT_DATA* entry = registry.GetElement(registry.InsertKey("funyaCommonAct"_h));
+    ASSERT_NE(entry, nullptr);
+    entry->data = &data;
+    data.AddRef();
+    for (const bool soft : {true, false}) {
+        SCOPED_TRACE(soft);
+        const uint32_t handle = Make(0);
+        EA_ACT_PLAYER* player = Charas().GetEaSet().FindPlayer(Charas().GetChara(handle)->m_eaObject);
+        ASSERT_NE(player, nullptr);
+        EA_ACT_EX_INFO walk;
+        walk.nameHash = "WALK"_h;
+        const uint32_t playId = Charas().PlayRequestAction(handle, walk);
+        ASSERT_NE(playId, 0u);
+        player->flags = static_cast<uint8_t>(player->flags & ~kEaFlagBaseWanted);
+        EXPECT_FALSE(Charas().StopAction(handle, soft, playId + 1));  // not the playing id
+        EXPECT_TRUE(Charas().StopAction(handle, soft, playId));
+        if (soft) {
+            EXPECT_EQ(player->main.nameHash, "WALK"_h);
+            EXPECT_NE(player->flags & kEaFlagLoopOver, 0);
+            EXPECT_EQ(player->phase, 1u);
+        } else {
+            EXPECT_EQ(player->main.nameHash, 0u);
+            EXPECT_NE(player->flags & kEaFlagBaseWanted, 0);
+            EXPECT_FALSE(Charas().IsActionPlaying(handle, playId));
+        }
+        Charas().DeleteChara(handle);
+    }
+    entry->data = nullptr;
+    data.Release();
 }
 
 TEST_F(FunyaCharaTest, AnExpressionPlaysTheBaseMotionAndItsPositionsInTheFollowingSlots) {
