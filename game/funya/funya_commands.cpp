@@ -1545,11 +1545,9 @@ void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
         if (slot.head == kFunyaTaskEnd) continue;
         queued = true;  // still holds a task after this pass unless it ends the last one below
         if (slot.tasksEnabled == 0) continue;
+        // A task finished from outside (FinishFunyaTasks) still waits out its delay and its action
+        // and runs once more; it leaves the queue after that run.
         FUNYA_TASK& task = slot.tasks[slot.head];
-        if (task.done != 0) {  // finished from outside (FinishFunyaTasks)
-            PopFunyaHeadTask(slot);
-            continue;
-        }
         if (task.delay > 0.0f) {
             task.delay -= dt;
             if (task.delay > 0.0f) continue;

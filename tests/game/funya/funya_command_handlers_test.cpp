@@ -246,6 +246,21 @@ TEST_F(FunyaCommandHandlersTest, TheEndOfAWalkFinishesItsQueuedWalksAndAHitAwayR
     EXPECT_EQ(Queued(member, kFunyaTaskWalk), nullptr);
     EXPECT_FALSE(FinishFunyaTasks(Context(), MakeFunyaHandle(0x4321, member & 0xFFFFu), kFunyaTaskWalk));
 
+    // A walk finished from outside while its delay still runs waits the delay out, runs once
+    // more and only then leaves the queue.
+    FUNYA_TASK_REQ delayed;
+    InitFunyaTaskReq(delayed);
+    delayed.task = kFunyaTaskWalk;
+    delayed.unit = member;
+    delayed.delay = 0.5f;
+    ASSERT_TRUE(IssueFunyaUnitTask(Context(), delayed));
+    ASSERT_TRUE(FinishFunyaTasks(Context(), member, kFunyaTaskWalk));
+    RunFunyaUnitTasks(Context(), 0.25f);
+    ASSERT_NE(Queued(member, kFunyaTaskWalk), nullptr);
+    EXPECT_GT(Queued(member, kFunyaTaskWalk)->delay, 0.0f);
+    RunFunyaUnitTasks(Context(), 0.5f);
+    EXPECT_EQ(Queued(member, kFunyaTaskWalk), nullptr);
+
     FUNYA_UNIT& unit = *GetFunyaUnit(member);
     unit.battleMode = 1;
     unit.engagedChara = 5;
