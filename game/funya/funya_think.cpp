@@ -2,7 +2,10 @@
 // do next (die when its hit points are gone, answer its squad's order, hop up a wall, fall over
 // now and then, catch up when left behind); orders pending for the squads are taken in the same
 // pass. Running tasks are never changed directly. A lost unit is dismissed here.
+#include <algorithm>
 #include <cmath>
+
+#include "engine/effect/effect_manager.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
@@ -52,6 +55,13 @@ constexpr uint32_t kEngageEventKind = 10;
 constexpr float kFallenOutDepth = -1000.0f;
 constexpr float kDroppedDepth = -4.0f;
 constexpr uint32_t kDropMapId = varo::ConstCrc32("b50");
+constexpr uint32_t kRemovedEffect = varo::ConstCrc32("eb05100");
+
+// The field object is built or being built (its state 2, 3 or 4).
+bool IsFunyaObjectInPlay(const MapObject& object) {
+    return object.loadState == kMapObjectLoadBuilding || object.loadState == kMapObjectLoadStaging ||
+           object.loadState == kMapObjectLoadReady;
+}
 
 // Whether a position lies outside the area of the play state's mode value: the area of the
 // battle it names, when that battle has one with an extent (none: not outside).
@@ -122,6 +132,18 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
     }
     if (unit.battleMode == 4) return;
     if (unit.remove != 0) {
+        // A unit taken off the field leaves in a puff the size of its body.
+        if (IsFunyaObjectInPlay(*object)) {
+            varo::EFFECT_PLAY_PARAM puff;
+            varo::InitEffectPlayParam(&puff);
+            puff.effectId = kRemovedEffect;
+            puff.position = object->position;
+            const float size = object->charaSize.valid != 0 ? std::max(object->charaSize.height, object->charaSize.radius) : 0.0f;
+            const float scale = std::max(1.0f, size);
+            puff.scale = varo::TVector3(scale, scale, scale);
+            puff.flagA = 5;
+            varo::CreateEffect(puff);
+        }
         DismissFunyaUnit(unit.unitHandle);
         return;
     }

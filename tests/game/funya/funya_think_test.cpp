@@ -4,6 +4,9 @@
 // marked for removal, and a unit marked for removal is dismissed from its squad.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/data/battle/battle_config.h"
@@ -125,9 +128,33 @@ TEST_F(FunyaThinkTest, AUnitLeftFarBehindComesBackAndAWallAheadMakesItHop) {
     EnterMap(kFunyaMap);
 }
 
-TEST_F(FunyaThinkTest, AUnitMarkedForRemovalIsDismissedFromItsSquad) {
+// The plays asked of the effects, kept; none is made.
+class KeptEffectPlays final : public varo::IEffectController {
+public:
+    KeptEffectPlays() { m_previous = varo::SetEffectController(this); }
+    ~KeptEffectPlays() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        return nullptr;
+    }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+TEST_F(FunyaThinkTest, AUnitMarkedForRemovalLeavesInAPuffTheSizeOfItsBodyAndIsDismissedFromItsSquad) {
+    KeptEffectPlays effects;
+    MapObject& body = *Object(units[2]);
+    body.loadState = kMapObjectLoadReady;
+    body.position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    body.charaSize = CHARA_COLLISION_SIZE{1, 0.4f, 1.6f};
     GetFunyaUnit(units[2])->remove = 1;
     Think();
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0].effectId, varo::ConstCrc32("eb05100"));
+    EXPECT_EQ(effects.plays[0].position.z, 2.0f);
+    EXPECT_FLOAT_EQ(effects.plays[0].scale.x, 1.6f);
     EXPECT_EQ(GetFunyaUnit(units[2]), nullptr);
     EXPECT_EQ(funya->GetSquad(1)->count, 2u);
     ExpectSquadConsistent(1);
