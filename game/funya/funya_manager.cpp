@@ -145,9 +145,9 @@ void CFunyaManager::TearDown() {
 // ---- frame step ----
 
 void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
-    // The twelve steps in their fixed order. The unit effects and markers come with the rest of
-    // the funya's behaviour; until then their steps do nothing in their places.
-    // A request pushed after the first step runs in the next frame's.
+    // The twelve steps in their fixed order, with the leaders' object-world records brought up
+    // to their characters after the characters' frame. A request pushed after the first step runs
+    // in the next frame's.
     RunFunyaRequests(*this);
     RunFunyaCommands(m_context, frame.dt);
     RunFunyaUnitTasks(m_context, frame.dt);

@@ -33,6 +33,11 @@ using varo::operator""_h;
 
 constexpr uint32_t kArmyAnnounceKind = 10;
 
+// The talk kinds of an enemy force going into battle: that it does, then what kind of force.
+constexpr uint8_t kArmyTalkEnemyTroopEngaged = 202;
+constexpr uint8_t kArmyTalkSoloTroopEngaged = 213;
+constexpr uint8_t kArmyTalkTroopEngaged = 214;
+
 void QueueArmyTroopTrigger(uint8_t kind, uint32_t id) {
     if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
 }
@@ -165,6 +170,18 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
             } else {
                 QueueArmyTroopTrigger(kArmyTriggerTroopHpChanged, troop.groupId);
             }
+        }
+        // An enemy force that has come into battle says so once: its trigger, or without a row
+        // that answers, its talk of going into battle and of its kind of force.
+        if ((troop.side & kArmySideEnemy) != 0 && troop.inBattle != 0 && troop.engageAnnounced == 0) {
+            CScnGameWorld* world = GetScnGameWorld();
+            const bool taken = world != nullptr && QueueTriggerCommand(*world, kArmyTriggerEnemyTroopEngaged, troop.groupId, 0);
+            if (!taken) {
+                PlayArmyTalk(kArmyTalkEnemyTroopEngaged, troop.groupId, troop.leaderCharaId, troop.leaderCharaId);
+                PlayArmyTalk(troop.hasSoloUnit != 0 ? kArmyTalkSoloTroopEngaged : kArmyTalkTroopEngaged, troop.groupId,
+                             troop.leaderCharaId, troop.leaderCharaId);
+            }
+            troop.engageAnnounced = 1;
         }
         troop.leadUnit = leadCandidate != 0 ? leadCandidate : firstLiving;
         if (troop.summonUnit != 0 && troop.summonDone == 0) {

@@ -14,6 +14,7 @@ struct ARMY_BTL_UNIT;
 struct ARMY_BTL_GROUP;
 
 // The trigger kinds of the troops' frame.
+inline constexpr uint8_t kArmyTriggerEnemyTroopEngaged = 213;  // (troop id), once
 inline constexpr uint8_t kArmyTriggerTroopHpChanged = 214;
 inline constexpr uint8_t kArmyTriggerPlayerTroopHpChanged = 215;
 inline constexpr uint8_t kArmyTriggerPlayerUnitFell = 216;

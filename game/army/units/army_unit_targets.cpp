@@ -28,18 +28,20 @@ bool HasArmyTarget(const ARMY_BTL_UNIT& unit) {
     return unit.target.kind != kArmyActorNone && unit.target.handle != 0;
 }
 
+// The sides a unit looks for in its sneak-attack search.
+uint32_t OpposingSides(const ARMY_BTL_UNIT& unit) {
+    if ((unit.sideFlags & kArmySideEnemy) != 0) return kArmySidePlayer;
+    if ((unit.sideFlags & kArmySidePlayer) != 0) return kArmySideEnemy;
+    return kArmySidePlayer;
+}
+
 // The nearest opposing soldier within the sneak-attack range, through the nearest opposing unit
 // in range; 0 for none.
 uint32_t FindArmySneakTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const float lengthSq = tuning.sneakAtkTargetLength * tuning.sneakAtkTargetLength;
     const float tolerance = tuning.sneakAtkTargetHeight * 0.5f;
-    uint32_t opposing = kArmySidePlayer;
-    if ((unit.sideFlags & kArmySideEnemy) != 0) {
-        opposing = kArmySidePlayer;
-    } else if ((unit.sideFlags & kArmySidePlayer) != 0) {
-        opposing = kArmySideEnemy;
-    }
+    const uint32_t opposing = OpposingSides(unit);
     const ARMY_BTL_UNIT* nearest = nullptr;
     float best = lengthSq;
     for (const ARMY_BTL_UNIT& other : data.unitTable.units) {
@@ -69,6 +71,34 @@ uint32_t FindArmySneakTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
         if (distSq < best) {
             best = distSq;
             found = handle;
+        }
+    }
+    return found;
+}
+
+// A cannon or an oar is worth aiming at from behind; other gimmicks are not.
+bool IsSneakGimmickKind(uint8_t kind) {
+    return kind == kArmyGimmickCannon || kind == kArmyGimmickOar;
+}
+
+// The nearest opposing cannon or oar of the battle's objectives that has appeared, within the
+// sneak-attack range; 0 for none.
+uint32_t FindArmySneakGimmick(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t opposing) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    float best = tuning.sneakAtkTargetLength * tuning.sneakAtkTargetLength;
+    uint32_t found = 0;
+    const ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
+    for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& gimmick = area.records[i];
+        if (gimmick.handle == 0 || gimmick.objective == 0 || gimmick.appearTriggerDone == 0) continue;
+        if ((gimmick.side & opposing) == 0 || !IsSneakGimmickKind(gimmick.kind)) continue;
+        const float dx = gimmick.position.x - unit.position.x;
+        const float dy = gimmick.position.y - unit.position.y;
+        const float dz = gimmick.position.z - unit.position.z;
+        const float distSq = dx * dx + dy * dy + dz * dz;
+        if (distSq < best) {
+            best = distSq;
+            found = gimmick.handle;
         }
     }
     return found;
@@ -107,16 +137,23 @@ void UpdateUnitTargets(CArmyBattleData& data, float dt) {
         CountDown(unit.watchTimer, dt);
         if (unit.idle != 0) continue;
         bool live = HasArmyTarget(unit) && unit.targetChangeTimer > 0.0f && unit.searchBlocked == 0;
-        // A gimmick target stands in for nothing while the lock runs; cannons and oars are
-        // worth keeping, the others come with the gimmick table.
-        if (unit.sneakTimer > 0.0f && unit.target.kind != kArmyActorGimmick) live = true;
+        // While the lock runs the target stands, unless it is a gimmick still there that is no
+        // cannon or oar.
+        if (unit.sneakTimer > 0.0f) {
+            const ARMY_BTL_GIMMICK* gimmick =
+                unit.target.kind == kArmyActorGimmick ? GetArmyGimmick(data.gimmicks, unit.target.handle) : nullptr;
+            if (gimmick == nullptr || IsSneakGimmickKind(gimmick->kind)) live = true;
+        }
         if (troop->moveState != 1 && troop->inBattle != 0 && unit.searchBlocked == 0 && !live) {
             if (const uint32_t soldier = FindArmySneakTarget(data, unit)) {
                 unit.target = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
                 unit.targetResetTimer = resetInterval;
                 continue;
             }
-            // The opposing cannons and oars come with the gimmick table.
+            if (const uint32_t gimmick = FindArmySneakGimmick(data, unit, OpposingSides(unit))) {
+                unit.target = ARMY_CMD_ACTOR_REF{gimmick, 0, kArmyActorGimmick, 8};
+                unit.targetResetTimer = resetInterval;
+            }
         }
         unit.canEngage = unit.engageOff == 0 || !HasArmyTarget(unit) || troop->engage != 0 ? 1 : 0;
     }

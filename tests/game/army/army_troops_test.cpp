@@ -39,7 +39,8 @@ protected:
         FieldWorldFixture::SetUp();
         InitInfoQueues(*world);
         GetArmyBattleGlobalParam() = CArmyBattleGlobalParam{};
-        for (uint8_t kind : {kArmyTriggerTroopHpChanged, kArmyTriggerPlayerTroopHpChanged, kArmyTriggerPlayerUnitFell})
+        for (uint8_t kind : {kArmyTriggerTroopHpChanged, kArmyTriggerPlayerTroopHpChanged, kArmyTriggerPlayerUnitFell,
+                             kArmyTriggerEnemyTroopEngaged})
             missionRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
         Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
         Missions().MarkLoaded(nullptr, 0);
@@ -363,7 +364,9 @@ TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChanges
     enemy.hp = 50.0f;
     own.hp = 70.0f;
     UpdateArmyTroops(*data, kTroopDt);
-    EXPECT_EQ(FiredKinds(), (std::vector<uint32_t>{kArmyTriggerPlayerTroopHpChanged, kArmyTriggerTroopHpChanged}));
+    // The enemy troop standing by the player's is in battle by now and says so, once.
+    EXPECT_EQ(FiredKinds(), (std::vector<uint32_t>{kArmyTriggerPlayerTroopHpChanged, kArmyTriggerTroopHpChanged,
+                                                   kArmyTriggerEnemyTroopEngaged}));
     UpdateArmyTroops(*data, kTroopDt);
     EXPECT_TRUE(FiredKinds().empty());
     enemy.hp = 10.0f;
@@ -372,6 +375,23 @@ TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChanges
     EXPECT_TRUE(FiredKinds().empty());
     EXPECT_NE(GetArmyUnit(*data, enemy.handle), nullptr);
     EXPECT_EQ(GetArmyTroop(*data, troop)->hpSum, 50.0f);
+}
+
+TEST_F(ArmyTroopTest, AnEnemyTroopThatComesIntoBattleFiresItsTriggerOnce) {
+    const uint32_t enemy = AddTroop(0x52, 0x04);
+    MakeUnit(10, enemy, 0x04, 2);
+    MakeUnit(0, playerTroop, 0x01, 2);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_TRUE(FiredKinds().empty());  // not in battle yet
+    GetArmyTroop(*data, enemy)->inBattle = 1;
+    GetArmyTroop(*data, playerTroop)->inBattle = 1;  // the player's own troop never announces
+    UpdateArmyTroops(*data, kTroopDt);
+    std::vector<TRIGGER_SCRIPT_ENTRY> fired = TakeQueued();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].kind, kArmyTriggerEnemyTroopEngaged);
+    EXPECT_EQ(fired[0].id, 0x52u);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_TRUE(FiredKinds().empty());
 }
 
 TEST_F(ArmyTroopTest, ARejoiningSoldierFadesOutIsErasedAndFadesBackIn) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/world/objects/map_object.h"
@@ -112,6 +114,41 @@ TEST_F(ArmyUnitTargetTest, TheSneakSearchTakesTheNearestOpposingSoldierStrictlyI
     UpdateUnitTargets(*data, kTargetDt);
     EXPECT_EQ(other.target.kind, kArmyActorNone);
     EXPECT_EQ(other.canEngage, 1);
+}
+
+// With no soldier to reach, the search takes the nearest opposing cannon or oar of the objectives
+// that has appeared; while the lock runs, such a gimmick target stands, another gimmick does not.
+TEST_F(ArmyUnitTargetTest, WithoutASoldierInRangeTheSearchTakesTheNearestAppearedOpposingCannonOrOar) {
+    ARMY_BTL_UNIT& unit = MakeUnit(0, ownTroop, 0x01, {});
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
+    const auto place = [&](uint32_t slot, uint8_t kind, uint32_t side, float x, uint8_t appeared) -> ARMY_BTL_GIMMICK& {
+        ARMY_BTL_GIMMICK& g = area.records[slot];
+        g.handle = ArmyGimmickHandle::Make(1, slot);
+        g.kind = kind;
+        g.side = side;
+        g.position = varo::TVector3(x, 0.0f, 0.0f);
+        g.objective = 1;
+        g.appearTriggerDone = appeared;
+        area.highWater = std::max(area.highWater, slot + 1);
+        return g;
+    };
+    place(0, kArmyGimmickGate, kArmyGimmickSideEnemy, 1.0f, 1);      // not a cannon or an oar
+    place(1, kArmyGimmickCannon, kArmyGimmickSideAlly, 1.5f, 1);     // own side
+    place(2, kArmyGimmickCannon, kArmyGimmickSideEnemy, 2.0f, 0);    // not appeared yet
+    const ARMY_BTL_GIMMICK& oar = place(3, kArmyGimmickOar, kArmyGimmickSideEnemy, 4.0f, 1);
+    place(4, kArmyGimmickCannon, kArmyGimmickSideEnemy, 6.0f, 1);
+    UpdateUnitTargets(*data, kTargetDt);
+    EXPECT_EQ(unit.target.kind, kArmyActorGimmick);
+    EXPECT_EQ(unit.target.handle, oar.handle);
+
+    // A gate held as the target under the lock does not count as live: the search replaces it.
+    unit.target = ARMY_CMD_ACTOR_REF{area.records[0].handle, 0, kArmyActorGimmick, 8};
+    unit.sneakTimer = 5.0f;
+    unit.targetResetTimer = 5.0f;
+    UpdateUnitTargets(*data, kTargetDt);
+    EXPECT_EQ(unit.target.handle, oar.handle);
+    for (auto& g : area.records) g = ARMY_BTL_GIMMICK{};
+    area.highWater = 0;
 }
 
 }  // namespace
