@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/fighters/member_battle_ops.h"
+#include "game/chara/action/chara_act_param.h"
 #include "game/chara/mapobject/map_object_fade.h"
 #include "game/field/party/field_party_dress.h"
 #include "game/save/access/chara_status_queries.h"
@@ -162,6 +163,11 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
         // up yet, and with the old stance kept the face could never turn back.
         object->battle.stance = serious ? 1 : 0;
     }
+    // The character's actions take the stance as their attack mode: its set's battle actions are
+    // chosen by it, and a follower in it is left to the battle instead of following. Written straight into the action
+    // parameters: a stance request of the control queue is dropped on a frame the character's
+    // movement is off, and the stance would then never reach the actions.
+    if (CCharaActParam* param = FindMapObjectActParam(*object)) param->m_isAttackMode = serious;
     ApplyPartyWeaponStance(world, handle, serious, applyArgument, false, false, 0, false);
     return true;
 }

@@ -1038,5 +1038,41 @@ TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithAction
     Frames(2);
 }
 
+// An engaged enemy takes the serious stance in the battle frame, and its actions choose by it: the
+// frame's condition has the battle flag up. Out of the fight, once its leave count runs out, the
+// stance and the flag go back to normal.
+TEST_F(ActionFrames, AnEngagedEnemysStancePutsItsActionsInAttackMode) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "stance_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    const uint32_t enemy = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(enemy, 0u);
+    auto battleFlag = [&] { return action->FrameState().condition.flags[vesk::kActFlagBattle]; };
+    Frames(2);
+    EXPECT_EQ(battleFlag(), 1);
+    battle->GetChara(enemy)->active = 1;
+    Frames(2);
+    EXPECT_EQ(chara->battle.stance, 1);
+    EXPECT_TRUE(action->GetActParam()->m_isAttackMode);
+    EXPECT_EQ(battleFlag(), 2);
+    battle->GetChara(enemy)->active = 0;
+    for (int i = 0; i < 400 && chara->battle.stance != 0; ++i) Frames(1);
+    EXPECT_EQ(chara->battle.stance, 0);
+    Frames(1);
+    EXPECT_FALSE(action->GetActParam()->m_isAttackMode);
+    EXPECT_EQ(battleFlag(), 1);
+
+    battle->DeleteChara(enemy);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
 }  // namespace
 }  // namespace varo
