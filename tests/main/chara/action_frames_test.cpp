@@ -1039,8 +1039,8 @@ TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithAction
 }
 
 // An engaged enemy takes the serious stance in the battle frame, and its actions choose by it: the
-// frame's condition has the battle flag up. Out of the fight, once its leave count runs out, the
-// stance and the flag go back to normal.
+// frame's condition has the battle flag up. Out of the fight the stance waits while its victory
+// pose plays, then it and the flag go back to normal.
 TEST_F(ActionFrames, AnEngagedEnemysStancePutsItsActionsInAttackMode) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -1062,8 +1062,18 @@ TEST_F(ActionFrames, AnEngagedEnemysStancePutsItsActionsInAttackMode) {
     EXPECT_EQ(chara->battle.stance, 1);
     EXPECT_TRUE(action->GetActParam()->m_isAttackMode);
     EXPECT_EQ(battleFlag(), 2);
+    // Out of the fight in its victory pose it keeps the stance, however short its leave count.
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, WinSet(), "frames_stance_win_act"_h);
+    ASSERT_NE(set, nullptr);
     battle->GetChara(enemy)->active = 0;
-    for (int i = 0; i < 400 && chara->battle.stance != 0; ++i) Frames(1);
+    action->RequestNamedAction("WIN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    battle->GetChara(enemy)->stanceLeaveTimer = 0.01f;
+    Frames(3);
+    EXPECT_EQ(chara->battle.stance, 1);
+    EXPECT_TRUE(action->GetActParam()->m_isAttackMode);
+    for (int i = 0; i < 700 && chara->battle.stance != 0; ++i) Frames(1);
     EXPECT_EQ(chara->battle.stance, 0);
     Frames(1);
     EXPECT_FALSE(action->GetActParam()->m_isAttackMode);
@@ -1072,6 +1082,8 @@ TEST_F(ActionFrames, AnEngagedEnemysStancePutsItsActionsInAttackMode) {
     battle->DeleteChara(enemy);
     objects.DeleteMapObject(handle);
     Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
 }
 
 }  // namespace
