@@ -326,8 +326,7 @@ void SetLifeStance(const MapObject& object, bool serious) {
 }
 void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CCharaAction& action, float dt) {
     const uint8_t phase = action.GetAttackPhaseClass();
-    // A victory pose keeps the stance it is played in (its own motion event puts the weapon away
-    // and turns the stance back).
+    // A victory pose keeps the stance it is played in: leaving the pose turns it back.
     const bool winning = action.GetCurrentPart().actionId == kActIdWin;
     if (work.active == 0 && object.battle.stance != 0 && phase < 2 && !winning &&
         !(object.battle.stanceHoldTime > 0.0f)) {
