@@ -326,7 +326,10 @@ void SetLifeStance(const MapObject& object, bool serious) {
 }
 void RunLifeStanceLeave(BtlCharaWork& work, const MapObject& object, const CCharaAction& action, float dt) {
     const uint8_t phase = action.GetAttackPhaseClass();
-    if (work.active == 0 && object.battle.stance != 0 && phase < 2 && !(object.battle.stanceHoldTime > 0.0f)) {
+    // A victory pose keeps the stance it is played in: leaving the pose turns it back.
+    const bool winning = action.GetCurrentPart().actionId == kActIdWin;
+    if (work.active == 0 && object.battle.stance != 0 && phase < 2 && !winning &&
+        !(object.battle.stanceHoldTime > 0.0f)) {
         work.stanceLeaveTimer -= phase == 0 ? 0.5f * dt : dt;
         if (work.stanceLeaveTimer < 0.0f) SetLifeStance(object, false);
         return;

@@ -29,6 +29,8 @@
 #include "engine/object/search_list.h"
 #include "game/chara/chara_queries.h"
 #include "game/chara/mapobject/map_object_update.h"
+#include "game/world/game_world.h"
+#include "game/world/map/map_queries.h"
 #include "game/world/objects/map_object.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/model/model_controller.h"
@@ -395,6 +397,15 @@ void CCharaAction::TakeSnapshot(float dt) {
         c.longRangeAtkCount = m_jumpAttackCount & 1u;
         c.nowMotName = m_current.playingMotion;
         c.fpMode = p->m_fpMode;
+        c.footType = static_cast<uint8_t>(p->m_motEvent.footType + 1);
+        c.paramId = p->m_paramIdCrc;
+        // The controlled character wades once the water reaches the depth its motions change at.
+        c.flags[kActFlagInWaterField] =
+            p->m_ctrlFlag != 0 && p->m_waterDepth > p->m_motChangeWaterDepth - 0.01f ? 2 : 1;
+        c.flags[kActFlagSlippeSlope] = m_pCollision != nullptr && m_pCollision->IsSlopeLimitOver() ? 2 : 1;
+        const CScnGameWorld* world = GetScnGameWorld();
+        const uint8_t mapKind = world != nullptr ? GetMapKind(world->GetWorldMapId()) : 0;
+        c.flags[kActFlagWorldMap] = mapKind == 3 || mapKind == 7 ? 2 : 1;
         const uint64_t state[2] = {static_cast<uint64_t>(p->m_stateFlags[0]) | (static_cast<uint64_t>(p->m_stateFlags[1]) << 32),
                                    static_cast<uint64_t>(p->m_stateFlags[2]) | (static_cast<uint64_t>(p->m_stateFlags[3]) << 32)};
         for (uint32_t i = 0; i < 2; ++i) {

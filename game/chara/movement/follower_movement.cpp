@@ -737,9 +737,14 @@ void FieldParty::Update(CScnGameWorld& world, float dt) {
 
     const WORLD_SCENE_STATE& scene = world.GetSceneState();
     if (scene.shipRiding != 0 || world.IsAirshipRiding()) return;
+    // A member in attack mode is fought with by the battle, which moves it; the follow orders
+    // would pull it back to the leader's side every frame.
     auto movable = [&](const FieldPartyMember& member, const MapObject* object) {
-        return object != nullptr && member.isLeader == 0 && member.heldByEvent == 0 && scene.mapObjectHold == 0 &&
-               IsFollowerFullyLoaded(*object);
+        if (object == nullptr || member.isLeader != 0 || member.heldByEvent != 0 || scene.mapObjectHold != 0 ||
+            !IsFollowerFullyLoaded(*object))
+            return false;
+        const CCharaActParam* param = FindMapObjectActParam(*object);
+        return param == nullptr || !param->m_isAttackMode;
     };
     // The routes advance once a frame, before the members move.
     GetPartyNaviList().Update(world);

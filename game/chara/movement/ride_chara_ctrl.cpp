@@ -16,7 +16,10 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "engine/model/anime/animation.h"
+#include "engine/model/anime/play_anime.h"
 #include "game/chara/chara_collision.h"
+#include "game/chara/chara_queries.h"
 #include "game/model/model_controller.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
@@ -137,6 +140,26 @@ bool PlayRideMotion(const MapObject* rider, uint8_t act, float blend) {
     const uint32_t flags = act == 3 ? kRideJumpMotionFlags : 0;
     return models->PlayAnime(rider->model, varo::CalcNameHash(kRideMotionNames[act]), static_cast<int32_t>(flags), blend,
                              0, 0) != 0;
+}
+
+// The wheel of the ship and the propeller of the airship: one additive motion of the vehicle's
+// model, looping on its own track, at `rate` x 60 frames a second. A model without the motion
+// keeps none (it is not asked for again each frame).
+constexpr uint32_t kRideTurnMotion = varo::ConstCrc32("立ち1加算1");
+void RunRideTurnMotion(varo::CObject* owner, uint32_t* handle, uint8_t track, float rate) {
+    varo::gmdCAnimation* animation = owner != nullptr ? varo::FindAnimation(owner) : nullptr;
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return;
+    varo::PLAY_MANAGE_INFO* entry = *handle != 0 ? player->GetEntry(*handle) : nullptr;
+    if (entry == nullptr) {
+        *handle = 0;
+        if (!HasMotion(kRideTurnMotion, owner)) return;
+        animation->PlayAnime(handle, kRideTurnMotion, 0, track, 0, 0);
+        entry = *handle != 0 ? player->GetEntry(*handle) : nullptr;
+        if (entry == nullptr) return;
+    }
+    const float frames = std::isfinite(rate) ? rate * 60.0f : 0.0f;
+    entry->m_speed = entry->m_frameRate > 0.0f ? frames / entry->m_frameRate : frames / 60.0f;
 }
 
 void CompleteRideClasses() {
@@ -493,6 +516,8 @@ void CRideCharaShipCtrl::UpdatePhase02() {
         m_playedAct = m_act;
     }
     m_motionRefresh = 0;
+    // 12. The wheel turns with the held speed rate.
+    if (m_speed_max > 0.0f) RunRideTurnMotion(owner, &m_wheelMotion, 4, m_wheel_rot_speed_rate * m_speedRateDelay2);
 }
 
 void CRideCharaShipCtrl::UpdatePhase04() {
@@ -762,6 +787,12 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     if (m_act != m_playedAct) {
         PlayRideMotion(FindRider(), m_act, 0.2f);
         m_playedAct = m_act;
+    }
+    // The propeller turns between its slowest and fastest rate by the speed against the dash speed.
+    if (m_dash_speed_max > 0.0f) {
+        const float q = std::max(m_speed_moved, m_speed) / m_dash_speed_max;
+        RunRideTurnMotion(owner, &m_propellerMotion, 1,
+                          (1.0f - q) * m_propeller_speed_rate_min + q * m_propeller_speed_rate_max);
     }
     const float along = varo::DotVec3(m_moveDir, RideForward(newYaw)) * RideRatio(m_speed_moved, m_speed_max);
     m_highSpeedFactor = std::sqrt(std::max(0.0f, std::min(1.0f, along) - 0.8f) * 5.0000005f);

@@ -154,8 +154,9 @@ public:
     // Working values.
     uint8_t m_movedLatch = 1;
     uint8_t m_motionRefresh = 0;
-    uint8_t m_riderJump = 0;
-    uint8_t m_playedAct = 0xFF;  // the motion kind last started (none yet)  // the rider's jump flag: set in the frames the ship jumps a segment
+    uint8_t m_riderJump = 0;  // the rider's jump flag: set in the frames the ship jumps a segment
+    uint8_t m_playedAct = 0xFF;  // the motion kind last started (none yet)
+    uint32_t m_wheelMotion = 0;  // the play entry of the turning wheel (0: not started)
     float m_bob = 0.0f;
     float m_pitch = 0.0f;
     float m_roll = 0.0f;
@@ -237,6 +238,7 @@ public:
     uint8_t m_wasHolding = 0;
     uint8_t m_started = 0;
     uint8_t m_playedAct = 0xFF;
+    uint32_t m_propellerMotion = 0;  // the play entry of the turning propeller (0: not started)
     float m_flightSpeed = 0.0f;  // signed: negative going backward
 };
 

@@ -5,6 +5,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/fighters/member_battle_ops.h"
+#include "game/chara/action/chara_act_param.h"
+#include "game/chara/action/chara_ctrl_action.h"
 #include "game/chara/mapobject/map_object_fade.h"
 #include "game/field/party/field_party_dress.h"
 #include "game/save/access/chara_status_queries.h"
@@ -161,6 +163,19 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
         // The stance asked for is the character's from now on: nothing else takes the message
         // up yet, and with the old stance kept the face could never turn back.
         object->battle.stance = serious ? 1 : 0;
+    }
+    // The character's actions take the stance as their attack mode: its set's battle actions are
+    // chosen by it, and a follower in it is left to the battle instead of following. A character
+    // whose control queue runs gets it as a stance request, in order with the frame's other
+    // requests; the queue of one whose movement is off (or held by a script) is emptied unread,
+    // so that one, and one without a queue, takes it straight into its action parameters.
+    if (CCharaActParam* param = FindMapObjectActParam(*object)) {
+        CtrlActStanceRequest request;
+        request.stanceA = serious ? 1 : 0;
+        request.stanceB = param->m_stanceB;
+        CCharaCtrlAction* control = FindMapObjectMoveRequests(*object);
+        if (control == nullptr || control->m_moveCtrlEnable == 0 || !control->AddStance(request))
+            param->m_isAttackMode = serious;
     }
     ApplyPartyWeaponStance(world, handle, serious, applyArgument, false, false, 0, false);
     return true;

@@ -20,6 +20,7 @@
 #include "game/model/model_controller.h"
 #include "game/chara/action/chara_act_param.h"
 #include "game/data/sound/guide_guardian_sound_config.h"
+#include "game/field/party/field_party_dress.h"
 #include "game/data/maps/map_area_path_config.h"
 #include "game/data/maps/map_config.h"
 #include "game/data/maps/oneplace_config.h"
@@ -374,6 +375,38 @@ TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayAndRunValuesOfItsPar
     EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 0);
     EXPECT_EQ(param->m_moveBlock.baseSpeedRate, 1.0f);
     EXPECT_EQ(param->m_moveBlock.run, 0);
+    world->GetMapObjects().Reset();
+    world->GetModelController().Term();
+    SetModelController(previousModels);
+}
+
+// The serious stance a battle gives a member puts its actions in attack mode, and a member in it is
+// left where the fight has it: the leader walks off without it. Back to normal, it follows again.
+TEST_F(PartyFollowersTest, AMemberInTheBattlesSeriousStanceStopsFollowing) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    MDL_CREATE_INFO info;
+    info.name = "follower";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    Object(a).model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    Object(a).loadState = kMapObjectLoadReady;
+    CCharaActParam* param = FindOrAddCharaActParam(world->GetModelController().GetModelObject(Object(a).model));
+    ASSERT_NE(param, nullptr);
+    Run(30);
+    ASSERT_TRUE(SetCharaSeriousMode(*world, a, true, 0, 0, 0));
+    EXPECT_TRUE(param->m_isAttackMode);
+    const varo::TVector3 held = Object(a).position;
+    Walk(3.0f, 240);
+    EXPECT_LT(FlatDistance(Object(a).position, held), 0.01f);
+    EXPECT_EQ(Object(a).drive.moving, 0u);
+    ASSERT_TRUE(SetCharaSeriousMode(*world, a, false, 0, 0, 0));
+    EXPECT_FALSE(param->m_isAttackMode);
+    Walk(3.0f, 120);
+    EXPECT_GT(Object(a).position.z, held.z + 2.0f);
     world->GetMapObjects().Reset();
     world->GetModelController().Term();
     SetModelController(previousModels);

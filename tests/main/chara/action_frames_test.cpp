@@ -36,6 +36,8 @@
 #include "game/model/model_controller.h"
 #include "game/scene/scenes/scene_rpg.h"
 #include "game/world/game_world.h"
+#include "game/world/map/map_queries.h"
+#include "game/world/party/field_party.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
 #include "tests/support/effect_request_counter.h"
@@ -1035,6 +1037,105 @@ TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithAction
     EXPECT_EQ(looker->components.actParam->m_lookAtRequest, 0);
 
     for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
+    Frames(2);
+}
+
+// An engaged enemy takes the serious stance in the battle frame, and its actions choose by it: the
+// frame's condition has the battle flag up. Out of the fight the stance waits while its victory
+// pose plays, then it and the flag go back to normal.
+TEST_F(ActionFrames, AnEngagedEnemysStancePutsItsActionsInAttackMode) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "stance_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    const uint32_t enemy = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(enemy, 0u);
+    auto battleFlag = [&] { return action->FrameState().condition.flags[vesk::kActFlagBattle]; };
+    Frames(2);
+    EXPECT_EQ(battleFlag(), 1);
+    battle->GetChara(enemy)->active = 1;
+    Frames(2);
+    EXPECT_EQ(chara->battle.stance, 1);
+    EXPECT_TRUE(action->GetActParam()->m_isAttackMode);
+    EXPECT_EQ(battleFlag(), 2);
+    // Out of the fight in its victory pose it keeps the stance, however short its leave count.
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, WinSet(), "frames_stance_win_act"_h);
+    ASSERT_NE(set, nullptr);
+    battle->GetChara(enemy)->active = 0;
+    action->RequestNamedAction("WIN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    battle->GetChara(enemy)->stanceLeaveTimer = 0.01f;
+    Frames(3);
+    EXPECT_EQ(chara->battle.stance, 1);
+    EXPECT_TRUE(action->GetActParam()->m_isAttackMode);
+    for (int i = 0; i < 700 && chara->battle.stance != 0; ++i) Frames(1);
+    EXPECT_EQ(chara->battle.stance, 0);
+    Frames(1);
+    EXPECT_FALSE(action->GetActParam()->m_isAttackMode);
+    EXPECT_EQ(battleFlag(), 1);
+
+    battle->DeleteChara(enemy);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+// The frame's condition takes the character's situation from its action parameters and the map:
+// the foot type (one above the motion event's), the parameter id, the wading of the controlled
+// character in water as deep as its motions change at, the slope and the world-map kinds 3 and 7.
+TEST_F(ActionFrames, TheFramesConditionCarriesFootParamWaterSlopeAndWorldMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "condition_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    vesk::CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    const vesk::ActCondition& c = action->FrameState().condition;
+    Frames(1);
+    const uint8_t kind = vesk::GetMapKind(world->GetWorldMapId());
+    EXPECT_EQ(c.flags[vesk::kActFlagWorldMap], kind == 3 || kind == 7 ? 2 : 1);
+    EXPECT_EQ(c.footType, 1);
+    EXPECT_EQ(c.flags[vesk::kActFlagSlippeSlope], 1);
+    EXPECT_EQ(c.flags[vesk::kActFlagInWaterField], 1);
+    param->m_motEvent.footType = 2;
+    param->m_paramIdCrc = "para_condition"_h;
+    param->m_waterDepth = param->m_motChangeWaterDepth + 0.5f;
+    Frames(1);
+    EXPECT_EQ(c.footType, 3);
+    EXPECT_EQ(c.paramId, "para_condition"_h);
+    EXPECT_EQ(c.flags[vesk::kActFlagInWaterField], 1);  // deep water, but not the controlled one
+    // The party's controlled member wades in the same water, and not in water a little shallower.
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    vesk::CCharaAction* leading = leader != nullptr ? vesk::FindCharaAction(vesk::GetModelObject(leader->model)) : nullptr;
+    ASSERT_TRUE(leading != nullptr && leading->GetActParam() != nullptr);
+    {
+        vesk::CCharaActParam* own = leading->GetActParam();
+        const float kept = own->m_waterDepth;
+        own->m_waterDepth = own->m_motChangeWaterDepth;
+        Frames(1);
+        EXPECT_EQ(leading->FrameState().condition.flags[vesk::kActFlagInWaterField], 2);
+        own->m_waterDepth = own->m_motChangeWaterDepth - 0.02f;
+        Frames(1);
+        EXPECT_EQ(leading->FrameState().condition.flags[vesk::kActFlagInWaterField], 1);
+        own->m_waterDepth = kept;
+    }
+    param->m_motEvent.footType = 0;
+    param->m_paramIdCrc = 0;
+    param->m_waterDepth = 0.0f;
+    objects.DeleteMapObject(handle);
     Frames(2);
 }
 

@@ -44,6 +44,7 @@
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_action_state.h"
 #include "game/chara/action/chara_ctrl_action.h"
+#include "game/field/party/field_party_dress.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_col_callbacks.h"
 #include "game/chara/chara_collision.h"
@@ -982,6 +983,17 @@ TEST_F(CharaFrames, AMoveRequestOfTheRecordWalksTheCharacterThroughItsControlAct
     EXPECT_GT(param->m_moveDir.z, 0.9f);
     EXPECT_GT(walker->position.z, start + 0.5f);
     EXPECT_NEAR(vesk::GetModelObject(walker->model)->GetLocalPos().z, walker->position.z, 1e-3f);
+
+    // Its serious stance reaches its actions through the same queue, as a stance request taken
+    // in the next frame with the moves.
+    ASSERT_TRUE(vesk::SetCharaSeriousMode(*world, walkerObject, true, 0, 0, 0));
+    EXPECT_FALSE(param->m_isAttackMode);
+    EXPECT_EQ(requests->GetRequests().entries[requests->GetRequestCount() - 1].kind, vesk::kCtrlActStance);
+    Frames(1);
+    EXPECT_TRUE(param->m_isAttackMode);
+    ASSERT_TRUE(vesk::SetCharaSeriousMode(*world, walkerObject, false, 0, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(param->m_isAttackMode);
 
     objects.DeleteMapObject(walkerObject);
     LeaveTestHero(hero);
