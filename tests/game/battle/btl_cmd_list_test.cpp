@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/fighters/battle_chara_data.h"
@@ -661,6 +662,34 @@ TEST_F(BtlCmdListTest, EveryEndOfAChargedSpecialTellsTheFunyaAndATrimmingCommand
     EXPECT_EQ(List().FindBtlCmdInfo(plain), nullptr);
     EXPECT_EQ(Owner().funyaHangState, 3u);
     EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+}
+
+
+// A cancelled command fades out the effect its current phase started; a command that ends in
+// the normal way leaves it playing.
+TEST_F(BtlCmdListTest, ACancelFadesOutTheCurrentPhasesEffect) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "fading_owner";
+    Owner().objectHandle = world->GetMapObjects().CreateMapObject(info);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        varo::CObject* effect = MakeObject(cancel ? "cancelled_fx" : "ended_fx");
+        varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(effect, true);
+        ASSERT_NE(fade, nullptr);
+        fade->m_fadeOutTime = 0.6f;
+        BTL_CMD_INFO& cmd = Running("swing"_h);
+        const uint32_t handle = cmd.handle;
+        cmd.phase = cmd.prevPhase = 2;
+        cmd.phaseEffectStarted[2] = 1;
+        cmd.phaseEffect[2] = effect->GetSearchHandle();
+        if (cancel) List().EndCmd(handle, 1);
+        List().Update(1.0f / 60.0f);
+        EXPECT_EQ(List().FindBtlCmdInfo(handle), nullptr);
+        EXPECT_EQ(fade->IsStarted(), cancel);
+    }
+    SetScnGameWorld(previousWorld);
 }
 
 
