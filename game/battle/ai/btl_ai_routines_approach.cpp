@@ -171,9 +171,13 @@ ApproachLookup LookUpApproach(const BtlAiRoutineContext& context) {
     found.action = found.model != nullptr ? FindCharaAction(found.model) : nullptr;
     found.actionState = found.action != nullptr ? found.action->GetCurrentPart().actionId : 0;
     if (found.object->charaSize.valid != 0) found.radius = found.object->charaSize.radius;
-    // A companion creature's target has no creature unit to answer for it: no target at all.
-    if (context.move->current.targetKind != 2)
+    // A companion creature target is that creature or nothing: a gone creature does not send the
+    // approach after the character's own target.
+    if (context.move->current.targetKind == kBtlAiTargetFunya) {
+        found.target = FindAiMoveFunyaTarget(context.move->current.targetHandle);
+    } else {
         found.target = FindAiMoveTargetObject(*context.move, *found.chara, &found.targetChara);
+    }
     if (found.target != nullptr) found.targetPoint = AiMoveTargetPoint(*context.move, *found.target, found.targetChara);
     return found;
 }

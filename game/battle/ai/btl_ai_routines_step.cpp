@@ -16,11 +16,14 @@
 #include "game/battle/ai/btl_ai_routines_strafe.h"
 #include "game/battle/commands/btl_cmd_list.h"
 #include "game/battle/commands/btl_cmd_queries.h"
+#include "game/battle/commands/cmd_obj_model.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/action/chara_ctrl_action.h"
 #include "game/collision/col_collection.h"
+#include "game/system/seam.h"
 #include "game/world/behavior_geometry.h"
+#include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 
 namespace vesk {
@@ -131,7 +134,22 @@ bool MayRequestAiMove(const varo::CObject* model) {
     return model != nullptr && model->IsActiveInHierarchy() && varo::IsFlaggedUpChain2(model);
 }
 
+MapObject* FindAiMoveFunyaTarget(uint32_t unitHandle) {
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    CScnGameWorld* world = GetScnGameWorld();
+    uint32_t objectHandle = 0;
+    if (funya == nullptr || world == nullptr || unitHandle == 0 || !funya->GetUnitObject(unitHandle, objectHandle))
+        return nullptr;
+    return world->GetMapObjects().FindMapObjectByHandle(objectHandle);
+}
+
 MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& chara, BtlCharaWork** outChara) {
+    if (move.current.targetKind == kBtlAiTargetFunya) {
+        if (MapObject* unit = FindAiMoveFunyaTarget(move.current.targetHandle)) {
+            if (outChara != nullptr) *outChara = nullptr;
+            return unit;
+        }
+    }
     CBattleManager* battle = GetBattleManager();
     BtlCharaWork* target = battle != nullptr && move.current.targetKind == 1 ? battle->GetChara(move.current.targetHandle) : nullptr;
     if (target == nullptr) target = GetBtlCharaCurrentTarget(chara);

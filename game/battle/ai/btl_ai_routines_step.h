@@ -22,9 +22,13 @@ struct MapObject;
 // parts), or null.
 BtlCharaWork* GetBtlCharaCurrentTarget(const BtlCharaWork& chara);
 
-// The target of the current move as the routines look it up: the battle character of the move's
-// target handle when its kind is 1, else the character's own current target; the battle
-// character (optional out) and its field object, or null.
+// The field object of a companion creature unit (a move target of kind 2): the unit's creature's
+// object, null when the unit, its creature or the object is gone.
+MapObject* FindAiMoveFunyaTarget(uint32_t unitHandle);
+// The target of the current move as the routines look it up: for kind 2 the companion creature
+// unit's object (no battle character then); else, or when that unit is gone, the battle
+// character of the move's target handle when its kind is 1, else the character's own current
+// target; the battle character (optional out) and its field object, or null.
 MapObject* FindAiMoveTargetObject(const BtlAiMove& move, const BtlCharaWork& chara, BtlCharaWork** outChara = nullptr);
 // Where the routines aim at `target`: its position, with the horizontal place of the first shape
 // of the collision set the move's target part names when the target's model has that set.

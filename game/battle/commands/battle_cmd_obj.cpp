@@ -20,6 +20,7 @@
 #include "engine/object/search_list.h"
 #include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/btl_chara_slots.h"
 #include "game/battle/commands/cmd_obj_contact.h"
 #include "game/battle/commands/cmd_obj_model.h"
 #include "game/collision/col_collection.h"
@@ -421,6 +422,16 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
                                              nullptr);
         o.guardShapeCount = o.guardColKey != 0 ? count : 0;
         o.guardSetId = request.guardSetId;
+    }
+    // An object that can be struck keeps battle character data of its own, at its owner's level.
+    if (request.dataParamId != 0) {
+        if (CBtlCharaDataTable* table = GetBtlCharaDataTable()) {
+            BTL_CHARA_CREATE_INFO info;
+            info.paramId = request.dataParamId;
+            const BtlCharaWork* owner = manager.GetChara(request.owner);
+            info.level = owner != nullptr ? GetBtlCharaLevel(*owner) : uint8_t{1};
+            o.charaData = table->AllocBtlCharaData(info);
+        }
     }
     return object;
 }

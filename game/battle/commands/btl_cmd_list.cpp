@@ -6,8 +6,11 @@
 #include <cstring>
 #include <cmath>
 
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/fighters/battle_chara_data.h"
 #include "game/battle/commands/battle_cmd_obj.h"
@@ -31,6 +34,9 @@
 #include "game/data/battle/cmd_eff_config.h"
 #include "game/save/game_data_container.h"
 #include "game/system/seam.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/world/cmd_args.h"
+#include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/model/model_controller.h"
@@ -38,6 +44,8 @@
 namespace vesk {
 
 namespace btl_cmd_list_detail {
+
+using varo::operator""_h;
 
 varo::CObject* CmdListFieldModel(const BtlCharaWork& chara) {
     const MapObject* object = GetBtlCharaMapObject(chara);
@@ -112,6 +120,50 @@ CMD_EFF_PHASE_PLAY CmdListChargeRecord(CBattleManager& manager, const BTL_CMD_IN
         record.targetChara = target->objectHandle;
     }
     return record;
+}
+
+// The phase effect a cancelled command leaves fades out, and its motion sounds fade with it
+// (never quicker than 0.4 s, so a cut-off command does not clip its sounds).
+void CmdListFadePhaseEffect(uint32_t effectObject) {
+    constexpr float kPhaseSoundFadeMin = 0.4f;
+    varo::CObject* object = effectObject != 0 ? varo::FindObjectBySearchHandle(effectObject) : nullptr;
+    if (object == nullptr) return;
+    float fadeTime = 0.0f;
+    if (varo::CEffectObjFadeProperty* fade = varo::FindComponent<varo::CEffectObjFadeProperty>(object)) {
+        varo::StartEffectFade(*fade);
+        fadeTime = fade->m_fadeOutTime;
+    }
+    CEffectManager::STOP_SOUNDS_REQUEST request;
+    request.effectHandle = effectObject;
+    request.fadeTime = fadeTime > kPhaseSoundFadeMin ? fadeTime : kPhaseSoundFadeMin;
+    GetEffectManager().StopEffectSounds(request);
+}
+
+// What every end of a command leaves with its owner: a command that trims funya ends the trim,
+// and a charged special tells the funya it has struck (sender kind 3, event 11) at the owner's
+// chest, with power 4 and no element.
+void CmdListEndFunyaSteps(const BTL_CMD_INFO& cmd, BtlCharaWork* owner) {
+    if (owner == nullptr) return;
+    if ((cmd.hitParam.attrFlags & kHitAttrFunyaTrim) != 0) owner->funyaHangState = 0;
+    if (cmd.postAttackEvent == 0) return;
+    owner->chargeFlag = 0;
+    constexpr uint32_t kAttackSenderKind = 3;
+    constexpr uint32_t kAttackEventCode = 11;
+    constexpr float kChestHeightRate = 0.8f;
+    FUNYA_REQUEST request;
+    request.otherId = owner->inUse;
+    request.count = kAttackSenderKind;
+    request.kind = kAttackEventCode;
+    request.params.Clear();
+    varo::TVector3 at{0.0f, 0.0f, 0.0f};
+    if (const MapObject* object = GetBtlCharaMapObject(*owner); object != nullptr && object->HasModel()) {
+        at = object->position;
+        at.y += kChestHeightRate * (object->charaSize.valid != 0 ? object->charaSize.height : 0.0f);
+    }
+    SetKeyedSlotVec3(request.params, "POS"_h, at);
+    SetKeyedSlot12(request.params, "POW"_h, 4);
+    SetKeyedSlot12(request.params, "ELEMENT"_h, 6);
+    GetFunyaRequestQueue().Push(request);  // a full queue drops it
 }
 
 }  // namespace btl_cmd_list_detail
@@ -506,6 +558,7 @@ void BtlCmdInfoList::RunCmd(BTL_CMD_INFO& cmd, float dt) {
     }
     if (cmd.state != kBtlCmdEnding) return;
     if (owner != nullptr && owner->combo.cmd == cmd.handle) owner->combo.cmd = 0;
+    CmdListEndFunyaSteps(cmd, owner);
     for (uint32_t& object : cmd.objects) CmdListDeleteObj(*m_manager, object);
 }
 
@@ -606,6 +659,7 @@ void BtlCmdInfoList::NormalEndCmd(BTL_CMD_INFO& cmd) {
     if (BtlCharaWork* owner = m_manager->GetChara(cmd.owner)) {
         if (owner->combo.cmd == cmd.handle) owner->combo.cmd = 0;
         owner->combo.busy = 0;
+        CmdListEndFunyaSteps(cmd, owner);
     }
     DeleteCmd(cmd.handle);
 }
@@ -615,6 +669,9 @@ void BtlCmdInfoList::CancelCmd(BTL_CMD_INFO& cmd) {
     // A cancelled charge takes its effects with it, unless it handed them to a continuation.
     if (owner != nullptr && GetBtlCharaMapObject(*owner) != nullptr && (cmd.endReason == 1 || cmd.keepEffect == 0))
         TerminateChargeEffects(owner->chargeEffectInstance, true, kChargeEffectsAll);
+    if (owner != nullptr && GetBtlCharaMapObject(*owner) != nullptr && cmd.phase < kBtlCmdPhaseCount &&
+        cmd.phaseEffectStarted[cmd.phase] != 0)
+        CmdListFadePhaseEffect(cmd.phaseEffect[cmd.phase]);
     if (owner != nullptr) {
         if (owner->combo.cmd == cmd.handle) {
             owner->combo.cmd = 0;
@@ -623,7 +680,7 @@ void BtlCmdInfoList::CancelCmd(BTL_CMD_INFO& cmd) {
         owner->combo.busy = 0;
         if (owner->lastCmd == cmd.handle) owner->lastCmd = 0;
         if (owner->chargeCmd == cmd.handle) owner->chargeCmd = 0;
-        if (cmd.postAttackEvent != 0) owner->chargeFlag = 0;
+        CmdListEndFunyaSteps(cmd, owner);
         if (owner == FindLeaderBattleActor()) StopBattleCmdPalletClicks();
     }
     // A standalone command that made no object still lands its hit.

@@ -16,6 +16,7 @@
 #include "game/battle/commands/battle_cmd_eff_param.h"
 #include "game/battle/commands/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/battle/fighters/btl_add_status_table.h"
 #include "game/battle/hits/btl_avoid_counter.h"
 #include "game/save/access/chara_appearance.h"
@@ -114,7 +115,12 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
             hit.targetKind = kHitTargetHitable;
             return true;
         }
-        if (kind == kBtlColGimmick) return true;  // the gimmick starts; the record has no target
+        if (kind == kBtlColGimmick) {
+            // The struck gimmick starts, told who struck it; the record has no target.
+            const uint32_t message[4] = {other.ownerId, other.secondId, attacking.owner, 1};
+            SendGimmickMessage("startGimmick"_h, message, 4);
+            return true;
+        }
         if (IsCmdObjShapeKind(kind)) {
             const BTL_CMD_OBJ* touched = ContactCmdObj(manager, &other);
             if (IsCmdObjOutOfReach(attacking, touched) || touched->model == 0) return false;

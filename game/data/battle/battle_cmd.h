@@ -136,6 +136,7 @@ struct BtlCmdBaseRecord {
 // record, filled as the base entry is read): what its hits do beyond the damage numbers and what
 // the command costs.
 enum BtlHitAttrFlag : uint32_t {
+    kHitAttrFunyaTrim = 0x4,  // the command ends its owner's funya trim when it ends
     kHitAttrNullify = 0x20,
     kHitAttrNoReaction = 0x40,
     kHitAttrAltEffect = 0x80,

@@ -17,6 +17,7 @@
 #include "engine/object/search_list.h"
 #include "game/data/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/fighters/battle_chara_data.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle/battle_cmd.h"
 #include "game/map/map_wind_manager.h"
@@ -185,6 +186,38 @@ TEST_F(BattleCmdObjTest, LifeEndsAnObjectAndAKeyIsDeletedWholeWithItsShapes) {
     EXPECT_NE(FindCmdObjByKey(*manager, "other"_h), nullptr);
     // The key can be used again at once.
     EXPECT_NE(SpawnBtlCmdObj(*manager, Sphere("k"_h)), nullptr);
+}
+
+
+// An object that can be struck gets battle character data of its own at its owner's level (1
+// without an owner), and gives the record back when it goes.
+TEST_F(BattleCmdObjTest, AStrikableObjectHoldsItsOwnCharaDataAtItsOwnersLevelUntilItGoes) {
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    BTL_CHARA_CREATE_INFO ownerInfo;
+    ownerInfo.paramId = "owner_param"_h;
+    ownerInfo.level = 12;
+    const uint32_t owner = manager->AddEnemyChara(0, 0);
+    manager->GetChara(owner)->dataHandle = table.AllocBtlCharaData(ownerInfo);
+
+    BTL_CMD_OBJ_REQ owned = Sphere("rock"_h);
+    owned.owner = owner;
+    owned.dataParamId = "rock_param"_h;
+    BTL_CMD_OBJ* rock = SpawnBtlCmdObj(*manager, owned);
+    ASSERT_NE(rock, nullptr);
+    const uint32_t data = rock->charaData;
+    ASSERT_NE(table.GetBtlCharaData(data), nullptr);
+    EXPECT_EQ(table.GetBtlCharaData(data)->paramHash, "rock_param"_h);
+    EXPECT_EQ(table.GetBtlCharaData(data)->level, 12);
+    BTL_CMD_OBJ_REQ ownerless = Sphere("wall"_h);
+    ownerless.dataParamId = "wall_param"_h;
+    EXPECT_EQ(table.GetBtlCharaData(SpawnBtlCmdObj(*manager, ownerless)->charaData)->level, 1);
+    EXPECT_EQ(SpawnBtlCmdObj(*manager, Sphere("plain"_h))->charaData, 0u);
+
+    manager->DeleteCmdObjs("rock"_h);
+    EXPECT_EQ(table.GetBtlCharaData(data), nullptr);
+    ClearCmdObjs(*manager, false);
+    SetBtlCharaDataTable(previous);
 }
 
 TEST_F(BattleCmdObjTest, APulsedObjectIsActiveOnlyInTheUpdatesAfterAPulse) {

@@ -27,15 +27,18 @@
 #include "game/battle/ai/btl_ai_routines_step.h"
 #include "game/battle/ai/btl_ai_routines_strafe.h"
 #include "game/battle/commands/btl_cmd_list.h"
+#include "game/battle/commands/cmd_obj_model.h"
 #include "game/chara/action/chara_action.h"
 #include "game/chara/action/chara_ctrl_action.h"
 #include "game/chara/movement/chara_move_settings.h"
 #include "game/collision/col_collection.h"
 #include "game/data/maps/map_config.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/game/funya/funya_fixture.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -658,4 +661,57 @@ TEST_F(BtlAiWalkRoutineTest, TheRoutinesAimAtTheTargetPart) {
 }
 
 }  // namespace
+// A move aimed at a companion creature unit goes for that creature's field object; when the unit
+// is gone, the other routines fall back to the character's own target, while an approach has no
+// target at all.
+class BtlAiFunyaTargetTest : public test::FunyaFixture {
+protected:
+    void SetUp() override {
+        FunyaFixture::SetUp();
+        ASSERT_TRUE(manager->CreateLists(7));
+        previousManager = SetBattleManager(manager.get());
+    }
+    void TearDown() override {
+        SetBattleManager(previousManager);
+        manager.reset();
+        FunyaFixture::TearDown();
+    }
+    BtlCharaWork& Chara(const char* name) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        return *manager->GetChara(manager->AddEnemyChara(world->GetMapObjects().CreateMapObject(info), 0));
+    }
+    std::unique_ptr<CBattleManager> manager = std::make_unique<CBattleManager>();
+    CBattleManager* previousManager = nullptr;
+};
+
+TEST_F(BtlAiFunyaTargetTest, AMoveAtACreatureUnitFindsItsObjectAndAGoneUnitFallsBackButNotForTheApproach) {
+    const CharaHandle squad = PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t unit = LeaderOf(squad);
+    ASSERT_NE(unit, 0u);
+    uint32_t unitObject = 0;
+    ASSERT_TRUE(Seam<IFunyaSquadLeaders>::Get()->GetUnitObject(unit, unitObject));
+    BtlCharaWork& self = Chara("funya_hunter");
+    BtlCharaWork& own = Chara("own_target");
+    self.target.handle = own.inUse;
+    self.target.kind = kBtlTargetChara;
+    BtlAiMove move;
+    move.Setup(0, self.inUse);
+    move.current.targetKind = kBtlAiTargetFunya;
+    move.current.targetHandle = unit;
+    BtlCharaWork* targetChara = &self;
+    const MapObject* found = FindAiMoveTargetObject(move, self, &targetChara);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->handle, unitObject);
+    EXPECT_EQ(targetChara, nullptr);  // a creature is no battle character
+    move.current.targetHandle = unit ^ 0x10000u;  // a stale unit handle
+    found = FindAiMoveTargetObject(move, self, &targetChara);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->handle, own.objectHandle);
+    BtlAiRoutineContext context{&move, self.inUse, 1.0f / 30.0f, 1};
+    varo::ParamValue params[4] = {};
+    EXPECT_EQ(AiMoveApproach(&context, params), kAiMoveFailed);
+}
+
 }  // namespace vesk

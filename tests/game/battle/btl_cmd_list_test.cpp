@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/battle/fighters/battle_chara_data.h"
@@ -20,6 +21,7 @@
 #include "game/data/battle/battle_cmd.h"
 #include "game/data/battle/cmd_eff_config.h"
 #include "game/chara/action/chara_action.h"
+#include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_tables.h"
@@ -608,6 +610,88 @@ TEST_F(BtlCmdListTest, TheMotionBlurFadesInHoldsAndFadesBackToTheSavedValuesOver
     }
     EXPECT_FLOAT_EQ(list.blurScale, 4.0f);
 }
+
+// Every way a command ends (the normal end, the move to its ending state, a cancel) ends its
+// owner's funya trim when the command trims, and a charged special tells the funya once that it
+// struck: event 11 from sender kind 3 with power 4 and no element.
+TEST_F(BtlCmdListTest, EveryEndOfAChargedSpecialTellsTheFunyaAndATrimmingCommandEndsTheTrim) {
+    enum End { kNormal, kToEnding, kCancel };
+    for (const End end : {kNormal, kToEnding, kCancel}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        GetFunyaRequestQueue().Clear();
+        BTL_CMD_INFO& cmd = Running("special"_h);
+        const uint32_t handle = cmd.handle;
+        cmd.postAttackEvent = 1;
+        cmd.hitParam.attrFlags |= kHitAttrFunyaTrim;
+        Owner().chargeFlag = 1;
+        Owner().funyaHangState = 3;
+        if (end == kToEnding) {
+            cmd.objSerial = 1;  // a live object of the command holds it in its ending state
+            BTL_CMD_OBJ_REQ live;
+            InitBtlCmdObjReq(live);
+            live.key = "held_obj"_h;
+            live.cmdHandle = handle;
+            ASSERT_NE(SpawnBtlCmdObj(*manager, live), nullptr);
+        }
+        if (end == kCancel) List().EndCmd(handle, 1);
+        List().Update(1.0f / 60.0f);
+        EXPECT_EQ(Owner().chargeFlag, 0);
+        EXPECT_EQ(Owner().funyaHangState, 0u);
+        ASSERT_EQ(GetFunyaRequestQueue().GetCount(), 1u);
+        FUNYA_REQUEST posted;
+        ASSERT_TRUE(GetFunyaRequestQueue().Pop(&posted));
+        EXPECT_EQ(posted.otherId, owner);
+        EXPECT_EQ(posted.count, 3u);
+        EXPECT_EQ(posted.kind, 11u);
+        EXPECT_EQ(GetCmdParamInt(posted.params, "POW"_h), 4);
+        EXPECT_EQ(GetCmdParamInt(posted.params, "ELEMENT"_h), 6);
+        if (end == kToEnding) {
+            EXPECT_EQ(List().FindBtlCmdInfo(handle)->state, kBtlCmdEnding);
+            List().Update(1.0f / 60.0f);  // still held: nothing more is posted
+            EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+            manager->DeleteCmdObjs("held_obj"_h);
+        }
+        List().Update(1.0f / 60.0f);
+        EXPECT_EQ(List().FindBtlCmdInfo(handle), nullptr);
+        EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+    }
+    // A plain command posts nothing and leaves the trim alone.
+    Owner().funyaHangState = 3;
+    const uint32_t plain = Running("plain"_h).handle;
+    List().Update(1.0f / 60.0f);
+    EXPECT_EQ(List().FindBtlCmdInfo(plain), nullptr);
+    EXPECT_EQ(Owner().funyaHangState, 3u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+}
+
+
+// A cancelled command fades out the effect its current phase started; a command that ends in
+// the normal way leaves it playing.
+TEST_F(BtlCmdListTest, ACancelFadesOutTheCurrentPhasesEffect) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "fading_owner";
+    Owner().objectHandle = world->GetMapObjects().CreateMapObject(info);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        varo::CObject* effect = MakeObject(cancel ? "cancelled_fx" : "ended_fx");
+        varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(effect, true);
+        ASSERT_NE(fade, nullptr);
+        fade->m_fadeOutTime = 0.6f;
+        BTL_CMD_INFO& cmd = Running("swing"_h);
+        const uint32_t handle = cmd.handle;
+        cmd.phase = cmd.prevPhase = 2;
+        cmd.phaseEffectStarted[2] = 1;
+        cmd.phaseEffect[2] = effect->GetSearchHandle();
+        if (cancel) List().EndCmd(handle, 1);
+        List().Update(1.0f / 60.0f);
+        EXPECT_EQ(List().FindBtlCmdInfo(handle), nullptr);
+        EXPECT_EQ(fade->IsStarted(), cancel);
+    }
+    SetScnGameWorld(previousWorld);
+}
+
 
 // A charged command in the battle frames: once its charge has run for the definition's start time
 // its effects start on the owner and are held; a continuation fires them, and a cancelled charge

@@ -18,6 +18,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/chara/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/map/gimmicks/map_gimmick_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -102,6 +103,30 @@ TEST_F(CmdObjContactTest, AShapeTouchingABodyRegistersARangeAndEndsTheObject) {
     BTL_CMD_OBJ* far = Swing("far"_h, 10.0f);
     manager->m_colList.UpdateHits(1.0f / 60);
     EXPECT_EQ(far->ending, 0);
+}
+
+
+// A shape touching a map gimmick's body starts the gimmick; its hit record names no target.
+TEST_F(CmdObjContactTest, AShapeTouchingAGimmickStartsItAndItsHitNamesNoTarget) {
+    ASSERT_TRUE(InitMapGimmickManager());
+    ASSERT_NE(AddMapGimmick("gate_a"_h, 0, "gate"), 0u);
+    HIT_COL_REGIST_INFO r;
+    InitHitColRegistInfo(&r);
+    r.ownerId = "gate_a"_h;
+    r.positionSource = kBtlColGimmick;
+    r.group = 0x18;  // a field object
+    r.shapeKind = kColSphere;
+    r.params[0] = 1.0f;
+    r.enable = 1;
+    uint32_t handle = 0;
+    manager->m_colList.AddShapes(&handle, &r, 1);
+    Swing("swing"_h, 1.5f);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    ASSERT_NE(FindMapGimmick("gate_a"_h), nullptr);
+    EXPECT_EQ(FindMapGimmick("gate_a"_h)->activation, kGimmickCheckRequested);
+    ASSERT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 1u);
+    EXPECT_EQ(manager->m_hitManager.m_rangeList.begin()->targetId, 0u);
+    TermMapGimmickManager();
 }
 
 TEST_F(CmdObjContactTest, PassThroughKeepsTheObjectAndNoHitOrAStaleTargetRegistersNothing) {
