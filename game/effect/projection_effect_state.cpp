@@ -353,6 +353,9 @@ namespace projection_effect_detail {
 // workers never read the light data or the pack list while they change.
 FOOTPRINT_SETTINGS g_footprintDrawSettings;
 const varo::CResTexture* g_footprintDrawPack = nullptr;
+// The projected-effect tuning's footprint bias ("m_footStepBias"), taken when the draw is queued
+// so that the draw thread reads no tuning value that a script may be writing.
+float g_footprintDrawLift = kFootprintLift;
 
 constexpr uint32_t kFootprintDepthTarget = 6;
 constexpr uint32_t kFootprintDepthSource = 5;
@@ -382,6 +385,7 @@ bool QueueFootprintDraw(varo::CDeviceUnit* unit) {
     if (unit == nullptr || ProjectionEffectState::Get().GetDrawCount() == 0) return false;
     g_footprintDrawSettings = ReadFootprintSettings();
     g_footprintDrawPack = varo::GetRenderPipeline().GetPack(varo::CRenderPipeline::kPackFoot);
+    g_footprintDrawLift = GetProjEffManager().m_footStepBias;
     unit->AddDrawNode(&DrawFootprints, varo::PassUserData(&varo::GetPassPipeline()), 0);
     return true;
 }
@@ -441,7 +445,7 @@ void DrawFootprints(varo::CDrawContext* context, uint64_t userData, uint64_t) {
     if (vertices == nullptr || indices == nullptr) return;
     const FOOTPRINT_SETTINGS& settings = g_footprintDrawSettings;
     const varo::CResTexture* pack = g_footprintDrawPack;
-    BuildFootprintGeometry(state.GetDrawEntries(), n, settings, kFootprintLift, vertices, indices, pack);
+    BuildFootprintGeometry(state.GetDrawEntries(), n, settings, g_footprintDrawLift, vertices, indices, pack);
 
     const varo::CRenderPipeline* pipeline = userData != 0 ? varo::PassBlock(userData) : &varo::GetPassPipeline();
     const varo::SHADER_PROGRAM* previousProgram = context->GetProgram();

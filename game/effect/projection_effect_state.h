@@ -165,7 +165,8 @@ private:
     friend struct ProjectionEffectStatePeek;  // read accessors only tests use
 };
 
-// How far a footprint sits above the ground it was left on.
+// How far a footprint sits above the ground it was left on, by default (the projected-effect
+// tuning's "m_footStepBias" gives the value drawn).
 inline constexpr float kFootprintLift = 0.001f;
 // The footprint scale's vertical term: the depth window the decal shader lays a footprint in.
 inline constexpr float kFootprintHeight = 0.15f;

@@ -21,6 +21,7 @@
 #include "game/data/game_system_global_param.h"
 #include "game/world/map/map_queries.h"
 #include "game/data/list_readers.h"
+#include "game/effect/effect_global_param.h"
 #include "game/effect/shared_effect_params.h"
 #include "game/effect/screen_fades.h"
 #include "game/chara/mapobject/map_object_fade.h"
@@ -69,6 +70,22 @@ varo::CLightData* LightDataOf(CScnGameWorld& world, int32_t lightIndex) {
     varo::CLightManager* lights = varo::GetLightManager();
     if (lights == nullptr || slot > 0xFFFFu || !lights->IsUsed(static_cast<varo::LightIndex>(slot))) return nullptr;
     return varo::GetLightData(static_cast<varo::LightIndex>(slot));
+}
+
+// The projection values of a map type in the block's order (light position, near, far, reference
+// far, resolution scale, lowest and highest height), read from the effect tuning values so that a
+// value set by name reaches the next map set-up: the world set on maps of kinds 3, 6 and 7, the
+// default set on the others.
+void DefaultProjectionSet(const CEffectGlobalParam& p, float (&out)[7]) {
+    const float values[7] = {p.proj_def_lgt_pos, p.proj_def_cam_zn,  p.proj_def_cam_zf, p.proj_def_cam_ref_zf,
+                             p.proj_def_res_scl, p.proj_def_y_min,   p.proj_def_y_max};
+    for (int i = 0; i < 7; ++i) out[i] = values[i];
+}
+
+void WorldProjectionSet(const CEffectGlobalParam& p, float (&out)[7]) {
+    const float values[7] = {p.proj_world_lgt_pos, p.proj_world_cam_zn,  p.proj_world_cam_zf, p.proj_world_cam_ref_zf,
+                             p.proj_world_res_scl, p.proj_world_y_min,   p.proj_world_y_max};
+    for (int i = 0; i < 7; ++i) out[i] = values[i];
 }
 
 void WriteSet(SHARED_EFFECT_PARAMS& block, const float (&values)[7]) {
@@ -218,18 +235,25 @@ SHARED_EFFECT_PARAMS& ApplyMapTypeParams(CScnGameWorld& world, uint32_t mapId) {
     SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
     if (kind == 6 && GetArmyBattleManager().IsArmyMission9600()) {
         WriteSet(block, sets.mission);
-    } else if (kind == 3 || kind == 6 || kind == 7) {
-        WriteSet(block, sets.dungeon);
-    } else {
-        WriteSet(block, sets.field);
+        return block;
     }
+    float values[7];
+    if (kind == 3 || kind == 6 || kind == 7) {
+        WorldProjectionSet(GetEffectGlobalParam(), values);
+    } else {
+        DefaultProjectionSet(GetEffectGlobalParam(), values);
+    }
+    WriteSet(block, values);
     return block;
 }
 
 void BlendMapTypeParams(float factor) {
-    const MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    float field[7];
+    float dungeon[7];
+    DefaultProjectionSet(GetEffectGlobalParam(), field);
+    WorldProjectionSet(GetEffectGlobalParam(), dungeon);
     float values[7];
-    for (int i = 0; i < 7; ++i) values[i] = sets.field[i] + (sets.dungeon[i] - sets.field[i]) * factor;
+    for (int i = 0; i < 7; ++i) values[i] = field[i] + (dungeon[i] - field[i]) * factor;
     WriteSet(GetSharedEffectParams(), values);
 }
 

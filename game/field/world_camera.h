@@ -21,10 +21,9 @@ class CCameraCtrlChase;
 class CCameraCtrlBattle;
 struct SHARED_EFFECT_PARAMS;
 
-// The seven values of each map-type set, tuning values with their start-up values.
+// The mission's map-type set (the field and dungeon sets are the effect tuning values' default
+// and world projection sets, see ApplyMapTypeParams) and the field tuning factors.
 struct MAP_TYPE_PARAM_SETS {
-    float field[7] = {15.0f, 2.0f, 30.0f, 5.0f, 8.0f, -1.0f, 10.0f};
-    float dungeon[7] = {15.0f, 2.0f, 30.0f, 5.0f, 8.0f, -1.0f, 10.0f};
     float mission[7] = {15.0f, 1.0f, 80.0f, 5.0f, 8.0f, -1.0f, 10.0f};
     // The field tuning factors of GetMapTuningFactor.
     float first = 1.0f;

@@ -3,6 +3,7 @@
 // of this version (level caps, equalizer picks, weapon sets, recounted inventory) and jumps to
 // the place it was saved at. Both wait for the data installation first when it still runs.
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "game/save/flags/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
@@ -81,6 +82,11 @@ bool InitState::Update(FieldStateContext& context) {
     data->inventoryStatus.RefreshAfterLoad();
     data->inventoryStatus.ClearBattleItems();
     data->playData.StartPlayClock();
+    // Play starts with the character lights allowed and lit: the first one to update takes the
+    // restore request and shows its level again.
+    varo::CHARA_POINT_LIGHT_SWITCH* lights = varo::GetCharaPointLightSwitch();
+    lights->allowed = 1;
+    lights->restoreRequest = 1;
     const bool loaded = data->playRun.phaseUpdateMode == PlayRunState::kPhaseAfterLoad;
     if (!loaded) {
         data->phaseStatus.SetNextPhaseNumber(kFirstChapterPhase);

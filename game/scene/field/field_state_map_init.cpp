@@ -10,6 +10,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/battle/enemies/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -155,6 +156,8 @@ void MapInitState::Enter(FieldStateContext&) {
     PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);
     CMapWindManager::SetupMapWinds();
+    // Character lights are not shown on maps of kinds 3, 6 and 7.
+    varo::GetCharaPointLightSwitch()->allowed = IsMapKindOf367(world->GetWorldMapId()) ? 0 : 1;
 }
 
 bool MapInitState::Update(FieldStateContext& context) {

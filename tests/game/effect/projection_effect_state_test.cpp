@@ -22,6 +22,7 @@
 #include "engine/render/device/device_unit.h"
 #include "engine/render/res_texture.h"
 #include "game/effect/proj_eff_data.h"
+#include "tests/engine/pipeline/screen_effect_test_support.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/peek/game/effect/projection_effect_state_peek.h"
 #include "tests/support/test_allocator.h"
@@ -348,6 +349,45 @@ TEST_F(FootprintDrawTest, OneIndexedDrawOverTheFrameCopyAndNoneWithoutTheProgram
     for (const plat::gfx::Command& c : Log())
         if (c.op == plat::gfx::CommandOp::kDrawIndexed) EXPECT_EQ(c.args[0], 12u);  // six per footprint
     ExpectCallerState();
+}
+
+// The footprints are drawn the tuning's "m_footStepBias" above the ground they were left on, as
+// the tuning stood when the draw was queued.
+TEST_F(FootprintDrawTest, FootprintsAreDrawnTheTuningsBiasAboveTheirGround) {
+    using varo::operator""_h;
+    ASSERT_TRUE(state.Init(4));
+    ASSERT_TRUE(state.ResolveFootprintProgram("DrawTest"_h));
+    FOOTPRINT_ENTRY entry{};
+    entry.rows[0][0] = entry.rows[1][1] = entry.rows[2][2] = 1.0f;
+    entry.rows[1][3] = 1.0f;  // on the ground at height 1
+    ASSERT_TRUE(state.AddEntry(entry));
+    ProjectionEffectsPhase(varo::kPhase08, 0.0f, FOOTPRINT_SETTINGS{});
+    CProjEffManager& tuning = GetProjEffManager();
+    const float saved = tuning.m_footStepBias;
+    tuning.m_footStepBias = 0.25f;
+    varo::test::NodeRecordingUnit unit;
+    unit.BeginFrame();
+    ASSERT_TRUE(QueueFootprintDraw(&unit));
+    ASSERT_EQ(unit.nodes.size(), 1u);
+    tuning.m_footStepBias = saved;  // a later write does not reach this frame's draw
+    DrawFootprints(m_context.get(), 0, 0);
+    // The quad's vertices are the buffer the draw binds.
+    bool found = false;
+    for (const plat::gfx::Command& c : Log()) {
+        if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
+        for (const plat::gfx::LoggedObject& bound : Log().Objects(c)) {
+            const auto* buffer = static_cast<const plat::gfx::Resource*>(bound.object);
+            if (buffer == nullptr || bound.type != plat::gfx::ObjectType::kBuffer) continue;
+            const uint8_t* bytes = buffer->GetBytes(0);
+            for (uint64_t at = 0; bytes != nullptr && at + sizeof(FOOTPRINT_VERTEX) <= buffer->GetByteSize();
+                 at += sizeof(FOOTPRINT_VERTEX)) {
+                FOOTPRINT_VERTEX v;
+                std::memcpy(&v, bytes + at, sizeof v);
+                found = found || v.position[1] == 1.25f;
+            }
+        }
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/chara/mapobject/map_object_fade.h"
+#include "game/effect/effect_global_param.h"
 #include "game/effect/shared_effect_params.h"
 #include "game/world/objects/map_object.h"
 #include "game/world/objects/map_object_manager.h"
@@ -29,6 +30,7 @@ class WorldCameraTest : public test::WorldFixture {
 protected:
     void TearDown() override {
         GetMapTypeParamSets() = MAP_TYPE_PARAM_SETS{};
+        GetEffectGlobalParam() = CEffectGlobalParam{};
         GetArmyBattleManager().m_missionId = 0;
         WorldFixture::TearDown();
     }
@@ -220,9 +222,12 @@ TEST_F(WorldCameraTest, TheMapTypeSetFollowsTheMapKind) {
         return m;
     };
     InstallMaps({map("f01"_h, 2), map("d01"_h, 3), map("a01"_h, 6)});
-    MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
-    sets.dungeon[0] = 20.0f;
+    // The field and dungeon sets are the effect tuning values' default and world projections.
+    GetEffectGlobalParam().proj_world_lgt_pos = 20.0f;
+    GetEffectGlobalParam().proj_def_res_scl = 9.0f;
     EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "f01"_h).mapTypeValues[0], 15.0f);
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "f01"_h).mapTypeValues[4], 9.0f);
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "d01"_h).mapTypeValues[4], 8.0f);
     EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "d01"_h).mapTypeValues[0], 20.0f);
     EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "a01"_h).mapTypeValues[1], 2.0f);
     GetArmyBattleManager().m_missionId = "mi9600"_h;

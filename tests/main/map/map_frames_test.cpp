@@ -26,6 +26,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
+#include "engine/light/point_light_ctrl_chr.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/anime/look_at.h"
@@ -68,6 +69,7 @@
 #include "game/data/items/quest_config.h"
 #include "game/data/maps/func_point_config.h"
 #include "game/data/maps/map_area_path_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/maps/map_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_command.h"
@@ -1017,6 +1019,54 @@ TEST_F(MapFrames, AMapsSetUpStartsTheWindListAgainFromTheMapsWinds) {
     ASSERT_NE(vesk::CMapWindManager::FindWind(0), nullptr);
     EXPECT_FLOAT_EQ(vesk::CMapWindManager::FindWind(0)->strength, strength);
     EXPECT_EQ(vesk::CMapWindManager::GetList().GetCount(), 1u);
+    RunFieldStates(*field);
+}
+
+// The character lights' switch: the field's start allows them and asks the first of them to show
+// its level again; each map's set-up then allows them unless the map is of kind 3, 6 or 7.
+TEST_F(MapFrames, TheFieldsStartAllowsCharacterLightsAndEachMapsSetUpFollowsItsKind) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    ASSERT_FALSE(vesk::IsMapKindOf367(mapId));
+    const vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    varo::CObject* model = leader != nullptr && leader->HasModel() ? vesk::GetModelObject(leader->model) : nullptr;
+    auto* own = model != nullptr ? dynamic_cast<varo::CPointLightCtrlChr*>(model->FindProperty("CPointLightCtrlChr"_h, false))
+                                 : nullptr;
+    ASSERT_NE(own, nullptr);  // the party's characters carry their own light
+    varo::CHARA_POINT_LIGHT_SWITCH* lights = varo::GetCharaPointLightSwitch();
+    lights->allowed = 0;
+    lights->restoreRequest = 0;
+    own->SetLevel(0.0f);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateInit);
+    Frames(1);
+    EXPECT_EQ(lights->allowed, 1);
+    // The leader's light took the restore request: it shows its full level at once instead of
+    // fading in from dark over a third of a second.
+    EXPECT_EQ(lights->restoreRequest, 0);
+    EXPECT_GE(own->GetLevel(), own->m_colorRate.w);
+    RunFieldStates(*field);
+
+    // The same map set up again as a map of kind 3: its characters' lights go dark.
+    const auto* maps = vesk::LoadedGameTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+    auto* record = maps != nullptr ? const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(mapId)) : nullptr;
+    ASSERT_NE(record, nullptr);
+    const uint8_t kind = record->kind;
+    record->kind = 3;
+    vesk::MapJumpRequest request;
+    vesk::ClearMapJumpRequest(&request);
+    request.destinationMap = mapId;
+    request.parameters.jumpKind = 1;  // within the map: it is not built again, only set up
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMapJump(request, true));
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMapInit; ++i) Frames(1);
+    record->kind = kind;
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMapInit);
+    EXPECT_EQ(lights->allowed, 0);
+    lights->allowed = 1;
+    lights->restoreRequest = 0;
     RunFieldStates(*field);
 }
 
