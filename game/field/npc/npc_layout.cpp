@@ -81,7 +81,7 @@ void CCharaNpcController::ApplyNpcRandomLayout(bool reload) {
     kingdom->DistributeNpcs();
     for (DATA_EXIST_KINGDOM_NPC& e : kingdom->GetNpcList()) {
         if (e.changed == 0) continue;
-        const bool placed = e.assigned != 0 && e.spot != nullptr && LoadMapNpcFile(e.id, e.spot->fileName);
+        const bool placed = e.assigned != 0 && e.spot != nullptr && LoadMapNpcFile(e.id, e.spot->fileName, true);
         if (placed) continue;
         TakeNpcOffMap(e.id);
         CGDDKingdomStatus::ReleaseNpcPlace(e);
