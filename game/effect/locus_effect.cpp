@@ -2,6 +2,7 @@
 #include "game/effect/locus_effect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/memory/allocator.h"
@@ -98,7 +99,70 @@ float LocusDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
 varo::TVector3 LocusLerp(const varo::TVector3& a, const varo::TVector3& b, float t) {
     return varo::AddVec3(a, varo::ScaleVec3(varo::SubVec3(b, a), t));
 }
+
+// The meeting point of the lines through the two blade positions (the middle of their closest
+// points); false for lines (nearly) parallel, or meeting past the tips, where no turn is seen.
+bool FindLocusPivot(const varo::TVector3& oldA, const varo::TVector3& oldB, const varo::TVector3& newA,
+                    const varo::TVector3& newB, varo::TVector3& out) {
+    const varo::TVector3 u = varo::SubVec3(oldB, oldA);
+    const varo::TVector3 v = varo::SubVec3(newB, newA);
+    const varo::TVector3 w = varo::SubVec3(oldA, newA);
+    const float a = varo::DotVec3(u, u);
+    const float b = varo::DotVec3(u, v);
+    const float c = varo::DotVec3(v, v);
+    const float d = varo::DotVec3(u, w);
+    const float e = varo::DotVec3(v, w);
+    const float den = a * c - b * b;
+    if (!(a > 0.0f && c > 0.0f) || !(den > 1e-6f * a * c)) return false;
+    const float s = (b * e - c * d) / den;  // along the old blade, 0 at edge A, 1 at edge B
+    const float r = (a * e - b * d) / den;  // along the new one
+    if (s > 1.0f || r > 1.0f) return false;
+    const varo::TVector3 p = varo::AddVec3(oldA, varo::ScaleVec3(u, s));
+    const varo::TVector3 q = varo::AddVec3(newA, varo::ScaleVec3(v, r));
+    out = LocusLerp(p, q, 0.5f);
+    return true;
+}
+
+// `from` turned round `pivot` towards `to` by the share t of the angle between them, its distance
+// from the pivot blended; the straight blend when the two directions give no plane.
+varo::TVector3 TurnAboutPivot(const varo::TVector3& pivot, const varo::TVector3& from, const varo::TVector3& to,
+                              float t) {
+    const varo::TVector3 v0 = varo::SubVec3(from, pivot);
+    const varo::TVector3 v1 = varo::SubVec3(to, pivot);
+    const float r0 = varo::LengthVec3(v0);
+    const float r1 = varo::LengthVec3(v1);
+    const varo::TVector3 normal = varo::CrossVec3(v0, v1);
+    const float sine = varo::LengthVec3(normal);
+    if (!(r0 > 1e-6f && r1 > 1e-6f) || !(sine > 1e-6f * r0 * r1)) return LocusLerp(from, to, t);
+    const float angle = std::atan2(sine, varo::DotVec3(v0, v1));
+    const varo::TVector3 u0 = varo::ScaleVec3(v0, 1.0f / r0);
+    const varo::TVector3 side = varo::CrossVec3(varo::ScaleVec3(normal, 1.0f / sine), u0);
+    const float turn = angle * t;
+    const varo::TVector3 direction =
+        varo::AddVec3(varo::ScaleVec3(u0, std::cos(turn)), varo::ScaleVec3(side, std::sin(turn)));
+    return varo::AddVec3(pivot, varo::ScaleVec3(direction, r0 + (r1 - r0) * t));
+}
 }  // namespace locus_effect_detail
+
+void InterpolateLocusArc(const varo::TVector3& oldA, const varo::TVector3& oldB, const varo::TVector3& newA,
+                         const varo::TVector3& newB, float t, LocusArcPivot& pivot, varo::TVector3& outA,
+                         varo::TVector3& outB) {
+    using namespace locus_effect_detail;
+    varo::TVector3 found;
+    if (FindLocusPivot(oldA, oldB, newA, newB, found)) {
+        pivot.a = pivot.b = found;
+        pivot.valid = 1;
+    }
+    if (pivot.valid != 0) {
+        outA = TurnAboutPivot(pivot.a, oldA, newA, t);
+        outB = TurnAboutPivot(pivot.b, oldB, newB, t);
+        return;
+    }
+    const varo::TVector3 backA = LocusLerp(newA, oldA, 0.2f);
+    const varo::TVector3 backB = LocusLerp(newB, oldB, 0.2f);
+    outA = TurnAboutPivot(backA, oldA, newA, t);
+    outB = TurnAboutPivot(backB, oldB, newB, t);
+}
 
 bool CLocusEffectComponent::Init(uint8_t areaId, uint32_t pointCount, uint16_t subdivisions, uint32_t objectA,
                                  uint32_t boneA, uint32_t objectB, uint32_t boneB, const LOCUS_INFO& info,
@@ -118,6 +182,7 @@ bool CLocusEffectComponent::Init(uint8_t areaId, uint32_t pointCount, uint16_t s
     m_textureIndex1 = GetGameLocusEffectController().FindTexture(info.textureHash1);
     m_textureIndex2 = GetGameLocusEffectController().FindTexture(info.textureHash2);
     m_alpha = 1.0f;
+    m_pivot = LocusArcPivot{};
     m_sampleCount = 0;
     m_accumulatedLength = 0.0f;
     m_curveCount = 0;
@@ -190,7 +255,35 @@ void CLocusEffectComponent::Store(const varo::TVector3& a, const varo::TVector3&
     if (m_writeIndex > 0) --m_writeIndex;
 }
 
-bool CLocusEffectComponent::Sample() {
+void CLocusEffectComponent::SmoothNewestSamples(float dt) {
+    using namespace locus_effect_detail;
+    const float frames = dt * 60.0f;
+    if (m_sampleCount < 3 || !(frames < 2.0f)) return;
+    const uint32_t newest = m_pointCount - m_sampleCount;
+    varo::TVector4* ringA = m_ringA;
+    varo::TVector4* ringB = m_ringB;
+    const varo::TVector3 a0 = LocusPoint(ringA[newest + 2]);
+    const varo::TVector3 a1 = LocusPoint(ringA[newest + 1]);
+    const varo::TVector3 a2 = LocusPoint(ringA[newest]);
+    const varo::TVector3 b0 = LocusPoint(ringB[newest + 2]);
+    const varo::TVector3 b1 = LocusPoint(ringB[newest + 1]);
+    const varo::TVector3 b2 = LocusPoint(ringB[newest]);
+    // Only a bend that turns the way the blade faces is rounded.
+    const varo::TVector3 first = varo::SubVec3(a1, a0);
+    const varo::TVector3 second = varo::SubVec3(a2, a1);
+    if (varo::DotVec3(varo::CrossVec3(first, second), varo::SubVec3(b1, a1)) < 0.0f) return;
+    const float l0 = varo::LengthVec3(first);
+    const float total = l0 + varo::LengthVec3(second);
+    if (!(total > 0.0f)) return;
+    const float k = std::clamp((2.0f - frames) / 2.0f, 0.0f, 0.5f);
+    varo::TVector3 arcA;
+    varo::TVector3 arcB;
+    InterpolateLocusArc(a0, b0, a2, b2, l0 / total, m_pivot, arcA, arcB);
+    ringA[newest + 1] = LocusPoint4(LocusLerp(a1, arcA, k));
+    ringB[newest + 1] = LocusPoint4(LocusLerp(b1, arcB, k));
+}
+
+bool CLocusEffectComponent::Sample(float dt) {
     using namespace locus_effect_detail;
     if (m_stopped != 0 || m_ringA == nullptr || m_sampleCount >= m_pointCount) return false;
     varo::TVector3 a;
@@ -218,6 +311,7 @@ bool CLocusEffectComponent::Sample() {
     if (moveA * moveA < kSampleStep && moveB * moveB < kSampleStep) return false;
     m_accumulatedLength += moveB;
     Store(a, b);
+    SmoothNewestSamples(dt);
     return true;
 }
 
@@ -234,7 +328,7 @@ void CLocusEffectComponent::UpdatePhase04() {
         }
     }
     if (fed && m_stopped == 0) {
-        Sample();
+        Sample(dt);
     } else {
         bool keep = false;
         const float vanish = m_locusInfo.vanishTime;
@@ -246,7 +340,7 @@ void CLocusEffectComponent::UpdatePhase04() {
             if (varo::CObject* object = GetObject()) object->RequestDelete();
             return;
         }
-        if (m_stopped == 0) Sample();
+        if (m_stopped == 0) Sample(dt);
     }
     m_fed = 0;
 }
@@ -304,12 +398,15 @@ void CLocusEffectComponent::UpdatePhase08() {
         const varo::TVector3 oldB = LocusPoint(m_ringB[m_pointCount - 1]);
         const varo::TVector3 newA = LocusPoint(m_ringA[m_pointCount - 2]);
         const varo::TVector3 newB = LocusPoint(m_ringB[m_pointCount - 2]);
-        // Back from the newest sample by the shown share of the step; stored oldest first like
-        // the longer curves.
+        // Back along the arcs from the newest sample by the shown share of the step; stored oldest
+        // first like the longer curves.
         for (uint32_t i = 0; i < m_subdivisions; ++i) {
             const float t = static_cast<float>(i) / m_subdivisions * span;
-            m_curveA[m_subdivisions - 1 - i] = LocusPoint4(LocusLerp(newA, oldA, t));
-            m_curveB[m_subdivisions - 1 - i] = LocusPoint4(LocusLerp(newB, oldB, t));
+            varo::TVector3 pointA;
+            varo::TVector3 pointB;
+            InterpolateLocusArc(oldA, oldB, newA, newB, 1.0f - t, m_pivot, pointA, pointB);
+            m_curveA[m_subdivisions - 1 - i] = LocusPoint4(pointA);
+            m_curveB[m_subdivisions - 1 - i] = LocusPoint4(pointB);
         }
         m_curveCount = m_subdivisions;
     } else {

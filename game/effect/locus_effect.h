@@ -66,6 +66,22 @@ struct LocusDrawNode {
     LocusDrawNode* next = nullptr;
 };
 
+// Where a trail's two edges were between two samples: a blade that turns sweeps its edges along
+// arcs round the point its two positions' lines meet at (the pivot, cached: `valid`), so a point
+// between two samples lies on those arcs, turned by the fraction `t` (0 the old sample, 1 the new)
+// with its distance from the pivot going from the old to the new. Lines that never meet (a blade
+// moved without turning) or meet in front of its tips give no pivot: the cached one serves, or,
+// with none, each edge's new point moved back by 0.2 of its step, which keeps the edge on its
+// straight step.
+struct LocusArcPivot {
+    varo::TVector3 a;
+    varo::TVector3 b;
+    uint8_t valid = 0;
+};
+void InterpolateLocusArc(const varo::TVector3& oldA, const varo::TVector3& oldB, const varo::TVector3& newA,
+                         const varo::TVector3& newB, float t, LocusArcPivot& pivot, varo::TVector3& outA,
+                         varo::TVector3& outB);
+
 class CLocusEffectComponent
     : public varo::TAddPropertyCreator<CLocusEffectComponent, varo::TComponent<CLocusEffectComponent>> {
 public:
@@ -114,7 +130,9 @@ public:
 
 private:
     void ReleaseBuffers();
-    bool Sample();
+    bool Sample(float dt);
+    // The middle one of the newest three samples drawn towards the arc through its neighbours.
+    void SmoothNewestSamples(float dt);
     void Store(const varo::TVector3& a, const varo::TVector3& b);
     bool EdgePositions(varo::TVector3& a, varo::TVector3& b) const;
     uint32_t BuildEdge(varo::TVector4* curve, const varo::TVector4* ring);
@@ -128,6 +146,7 @@ private:
     float* m_segmentLengths = nullptr;
     uint16_t* m_work = nullptr;
     uint32_t m_curveCapacity = 0;  // D
+    LocusArcPivot m_pivot;
     uint8_t m_restart = 0;
     uint8_t m_interpolate = 0;
     uint8_t m_interpolateDone = 0;

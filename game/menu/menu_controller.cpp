@@ -724,18 +724,23 @@ void CMenuController::ReleaseMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; m_pMenus != nullptr && nameHash != 0 && i < m_controllerCount; ++i) {
         CLuaMenuObject* screen = m_pMenus[i];
         if (screen == nullptr || screen->m_menuId != nameHash) continue;
-        if (screen->m_callDepth == 0) {
-            screen->Reset(0);
-        } else {
-            // A script of the screen is running (the close came from it): the reset would end
-            // that script under it, so it waits for the call to return; the input goes now.
-            if (m_input.IsRegistered(screen->m_menuId)) m_input.Unregister(screen->m_menuId);
-            screen->m_resetOwed = 1;
-        }
+        ResetOrDeferScreen(*screen);
         m_pMenus[i] = nullptr;
         RetireMenuObject(screen);
         return;
     }
+}
+
+void CMenuController::ResetOrDeferScreen(CLuaMenuObject& screen) {
+    if (screen.m_callDepth == 0) {
+        screen.Reset(0);
+        return;
+    }
+    // A script of the screen is running (the close came from it, or from something it called):
+    // the reset would end that script under it, so it waits for the call to return; the input
+    // goes now.
+    if (m_input.IsRegistered(screen.m_menuId)) m_input.Unregister(screen.m_menuId);
+    screen.m_resetOwed = 1;
 }
 
 void CMenuController::RetireMenuObject(CLuaMenuObject* screen) {
@@ -854,8 +859,8 @@ void CMenuController::RemoveAllMenus() {
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
     for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) {
         if (CLuaMenuObject* screen = m_pMenus[i]) {
-            screen->Reset(0);
             m_pMenus[i] = nullptr;
+            ResetOrDeferScreen(*screen);
             RetireMenuObject(screen);
         }
     }

@@ -121,7 +121,8 @@ public:
     bool IsScreenOpen(uint32_t nameHash) const;
     bool CloseScreen(uint32_t nameHash);
     bool CloseMenu(uint32_t menuId) override { return CloseScreen(menuId); }
-    // Closes every open screen; their objects are destroyed at the next step.
+    // Closes every open screen; their objects are destroyed at the next step. Safe from a call
+    // into one of them: that screen is reset once its call returns, as a screen closing itself.
     void RemoveAllMenus();
     // Every menu gone with what refers to it: the posted requests and queued records dropped,
     // the menu cache's entries closed, every screen removed, the input registrations and the
@@ -192,6 +193,8 @@ private:
     int32_t FindOpen(uint32_t nameHash) const;
     void MakeMenuObject(uint32_t nameHash);
     void ReleaseMenuObject(uint32_t nameHash);
+    // The screen's reset now, or, while a call into it runs, once that call returns.
+    void ResetOrDeferScreen(CLuaMenuObject& screen);
     // A closed screen's object waits here until no call into it can still be running.
     void RetireMenuObject(CLuaMenuObject* screen);
     void DestroyRetiredMenuObjects();

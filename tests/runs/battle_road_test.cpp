@@ -98,6 +98,8 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "funya squad 2 leaves",
         "field state 3 (MoveMain)",
+        // The money the battle brought, one announce log line a sum, once the field is back.
+        "announce log shows \"6 gold\"", "announce log shows \"4 gold\"",
     };
     EXPECT_EQ(Run(0).RoadLines(false), expected) << Run(0).text;
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());

@@ -195,6 +195,8 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "scene SceneEvent ends",
         "field state 3 (MoveMain)",
         "menu announce_log opens",
+        "announce log shows \"Potion\"",
+        "treasure box c8c3e04d takes its reserved motion",
         "talk ev_talk_guide begins",
         "menu talk_window_wevent opens",
         "menu talk_window opens",
@@ -242,7 +244,9 @@ TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
 
 // The road's box on the way west, opened by decide just past the gate's events: its trigger asks
 // the box's gimmick to check, which opens it through the general command: the potion (item 1002)
-// goes into the bag, the announce log opens in free movement with the news, and the box's bit
+// goes into the bag, the announce log opens in free movement with the news (its line names the
+// potion), the box's lid opens a moment later (its model takes the motion the gimmick reserved),
+// and the box's bit
 // (flag number 3 of the sample map's run) is set; the save holds it, so the load road brings
 // the opened box back. The gate's event plays on its own map (its environment's map id is the
 // sample map's) and the chained event's script sets the gate's flag (19).
@@ -257,6 +261,8 @@ TEST_F(PlayRoad, TheRoadsBoxGivesItsPotionAndStaysOpenedThroughTheSaveAndTheLoad
     const auto talk = std::find(road.begin(), road.end(), "talk ev_talk_guide begins");
     ASSERT_NE(news, road.end()) << r.text;
     EXPECT_TRUE(moved < news && gate < news && news < talk) << r.text;
+    EXPECT_EQ(std::find(news, talk, "announce log shows \"Potion\"") - news, 1) << r.text;
+    EXPECT_NE(std::find(news, talk, "treasure box c8c3e04d takes its reserved motion"), talk) << r.text;
     const ProgramRunResult& load = LoadRun();
     EXPECT_NE(load.FindLine("quorvel2: play data: treasure boxes opened 1; box flags set on the map: 3"), nullptr)
         << load.text;

@@ -170,20 +170,20 @@ bool CCharaNpcController::IsCommonNpcFileLoading() const {
     return m_loads.IsCreated() && FindFileLoadHandle(0) != nullptr;
 }
 
-bool CCharaNpcController::LoadMapNpcFile(uint32_t npcId, const char* name, bool namedByTable) {
+bool CCharaNpcController::LoadMapNpcFile(uint32_t npcId, const char* name, bool spotFile) {
     const NpcBaseRecord* record = FindNpcRecord(npcId);
     if (record == nullptr || name == nullptr || name[0] == '\0') return false;
     char path[varo::kDataPathCapacity];
     if (!BuildMapNpcFilePath(name, path, sizeof path)) return false;
-    ReportAbsentMapNpcFile(path, namedByTable);
+    ReportAbsentMapNpcFile(path, spotFile);
     return RequestNpcFileLoad(path, npcId, record->charaId, 1, 0, false);
 }
 
-bool CCharaNpcController::ReportAbsentMapNpcFile(const char* path, bool namedByTable) {
+bool CCharaNpcController::ReportAbsentMapNpcFile(const char* path, bool spotFile) {
     if (path == nullptr) return false;
     static constexpr const char* kOutcome = "the NPC is not created";
     if (varo::FileExists(path)) return varo::GetFileSize(path) == 0 && varo::ReportAbsentDataFileOnce(path, kOutcome);
-    if (namedByTable) return varo::ReportAbsentDataFileOnce(path, kOutcome);
+    if (spotFile) return varo::ReportAbsentDataFileOnce(path, "the resident sent to this kingdom spot is not placed");
     const char* slash = std::strrchr(path, '/');
     if (slash == nullptr) return false;
     char folder[varo::kDataPathCapacity];

@@ -135,9 +135,9 @@ public:
     bool IsCommonNpcFileLoading() const;
     bool IsTemplateLoaded() const { return m_template.IsLoaded(); }
     // Nothing unless the NPC table has the id: requests "common/res/map/<MAP>/<name>.cfg.bin"
-    // with the table's character id (an earlier pending load of the id is cancelled). A file a
-    // table names outright (a kingdom spot's) must be there, whatever its folder holds.
-    bool LoadMapNpcFile(uint32_t npcId, const char* name, bool namedByTable = false);
+    // with the table's character id (an earlier pending load of the id is cancelled). A kingdom
+    // spot's file (`spotFile`) is one the kingdom's data names, so its absence is always named.
+    bool LoadMapNpcFile(uint32_t npcId, const char* name, bool spotFile = false);
     // False for an empty path, a full handle list or a busy loader. An earlier pending load of
     // the id is cancelled first.
     bool RequestNpcFileLoad(const char* path, uint32_t npcId, uint32_t characterId, uint32_t npcType,
@@ -315,9 +315,10 @@ public:
     // there with no bytes, or one that is not there while its folder holds other NPC files. A map
     // places its NPCs from the files of its own folder, so a map without that folder has no NPCs
     // by design (the kingdom's and the world map's in the sample data), and an NPC the presence
-    // list shows is simply not on it. A file a table names outright (`namedByTable`) is named
-    // when it is not there, whether its folder exists or not. True when it reported.
-    static bool ReportAbsentMapNpcFile(const char* path, bool namedByTable = false);
+    // list shows is simply not on it. A kingdom spot's file (`spotFile`) is named wherever it is
+    // missing: the kingdom's own table sends a resident there, folder or not. True when it
+    // reported.
+    static bool ReportAbsentMapNpcFile(const char* path, bool spotFile = false);
 
 private:
     bool ReadTemplate(const void* image, uint32_t size);

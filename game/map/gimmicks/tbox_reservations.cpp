@@ -7,6 +7,7 @@
 #include "engine/object/search_list.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/menu/battle/battle_popups.h"
+#include "game/system/run_trace.h"
 #include "game/world/game_world.h"
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/objects/map_object_tables.h"
@@ -48,7 +49,8 @@ void SetReservedMotion(CMapObjectManager& objects, const TBoxInfo& box) {
     request.motion = box.motionHash;
     request.nextMotion = box.followUpHash;
     request.blend = -1.0f;
-    objects.SetMapObjectEntry(box.motionTarget, request);
+    if (objects.SetMapObjectEntry(box.motionTarget, request) && IsRoadTraceOn())
+        TraceRoad("treasure box %08x takes its reserved motion", box.id);
 }
 
 }  // namespace tbox_reservation_detail

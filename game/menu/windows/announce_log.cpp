@@ -5,10 +5,12 @@
 
 #include "engine/foundation/math_types.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/model/model.h"
 #include "engine/object/object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/menu/menu_access.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 
@@ -38,6 +40,20 @@ bool IsItemFree(const varo::CMenuLayerObject* layer) {
 // Still closing, open, or not back in its closed state.
 bool IsItemUnsettled(const varo::CMenuLayerObject& layer) {
     return IsDeleting(layer) || layer.m_tracks[0].playOut != 0 || IsOpenOrOpening(layer);
+}
+
+// The road trace's line of an entry shown: the first text its copy shows, once the copy is open
+// and the script has written it. False while there is none.
+bool TraceShownLine(const varo::CMenuLayerObject& layer) {
+    if (!IsRoadTraceOn()) return true;
+    if (!layer.IsOpened()) return false;
+    for (uint32_t i = 0; layer.m_texts != nullptr && i < layer.m_textCount; ++i) {
+        const varo::CMenuTextObject* text = varo::GetMenuText(layer.m_texts[i].text);
+        if (text == nullptr || text->text == nullptr || text->text[0] == '\0') continue;
+        TraceRoad("announce log shows \"%s\"", text->text);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace announce_log_detail
@@ -272,6 +288,7 @@ void CMenuAnnounceLog::Step() {
         entry.elapsed += dt;
         const varo::ScriptValue effectArgs[3] = {Unsigned(entry.slot), Number(entry.elapsed), Unsigned(entry.kind)};
         CallLayerFunction("UpdateLogEffect", effectArgs, 3);
+        if (entry.told == 0 && TraceShownLine(*layer)) entry.told = 1;
         const bool oldest = !oldestSeen;
         if (oldest) {
             m_displayTimer -= credit;

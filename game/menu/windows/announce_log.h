@@ -32,6 +32,7 @@ struct ANNOUNCE_LOG_ENTRY {
     uint8_t slot = 0;  // its "announce_item" copy
     uint8_t moving = 0;
     uint8_t dropped = 0;
+    uint8_t told = 0;  // its line went to the road trace
 };
 
 struct ANNOUNCE_LOG_INFO {

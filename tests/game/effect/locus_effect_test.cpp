@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 #include "engine/foundation/hash.h"
@@ -160,6 +162,97 @@ TEST_F(LocusTrailTest, TheCurvesRunThroughTheSamplesAndARecordIsPushedEachFrame)
     ASSERT_EQ(locus->GetCurvePointCount(), 4u);
     EXPECT_NEAR(vesk::LocusEffectComponentPeek::GetCurveA(*locus)[3].x, 0.5f, 1e-5f);
     EXPECT_NEAR(vesk::LocusEffectComponentPeek::GetCurveA(*locus)[0].x, 0.125f, 1e-5f);
+}
+
+// A blade turning a quarter round the origin (edge A at radius 1, edge B at 3): the points
+// between its two positions lie on the arcs round the pivot, not on the chords; a blade moved
+// without turning (or whose lines meet past its tips) has no pivot of its own and keeps the one
+// found before, or, with none yet, goes straight.
+TEST(LocusArc, PointsBetweenTwoBladePositionsLieOnTheArcsRoundWhereTheBladesLinesMeet) {
+    const varo::TVector3 oldA(1, 0, 0), oldB(3, 0, 0), newA(0, 1, 0), newB(0, 3, 0);
+    LocusArcPivot pivot;
+    struct Case {
+        float t;
+        varo::TVector3 a;
+        varo::TVector3 b;
+    };
+    const float h = std::sqrt(0.5f);
+    for (const Case c : {Case{0.0f, oldA, oldB}, Case{0.5f, {h, h, 0}, {3 * h, 3 * h, 0}}, Case{1.0f, newA, newB},
+                         Case{1.0f / 3.0f, {std::cos(0.5236f), std::sin(0.5236f), 0}, {3 * std::cos(0.5236f), 3 * std::sin(0.5236f), 0}}}) {
+        SCOPED_TRACE(c.t);
+        varo::TVector3 a, b;
+        InterpolateLocusArc(oldA, oldB, newA, newB, c.t, pivot, a, b);
+        EXPECT_NEAR(a.x, c.a.x, 1e-4f);
+        EXPECT_NEAR(a.y, c.a.y, 1e-4f);
+        EXPECT_NEAR(b.x, c.b.x, 1e-4f);
+        EXPECT_NEAR(b.y, c.b.y, 1e-4f);
+        EXPECT_NEAR(a.z, 0.0f, 1e-5f);
+    }
+    ASSERT_EQ(pivot.valid, 1);
+    EXPECT_NEAR(varo::LengthVec3(pivot.a), 0.0f, 1e-4f);
+
+    // A plain shift: with the turn's pivot cached, the points turn round it still (the cached
+    // pivot at the origin puts the shifted blade's middle point at radius ~1.8); without one the
+    // shift is straight.
+    const varo::TVector3 shiftA(1, 1, 0), shiftB(3, 1, 0);
+    varo::TVector3 a, b;
+    InterpolateLocusArc(oldA, oldB, shiftA, shiftB, 0.5f, pivot, a, b);
+    EXPECT_GT(varo::LengthVec3(varo::SubVec3(a, varo::TVector3(1, 0.5f, 0))), 0.01f);
+    LocusArcPivot none;
+    InterpolateLocusArc(oldA, oldB, shiftA, shiftB, 0.5f, none, a, b);
+    EXPECT_EQ(none.valid, 0);
+    EXPECT_NEAR(a.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(a.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(b.x, 3.0f, 1e-5f);
+    // Lines that meet past the tips (the edges swapped their sides) give no pivot either.
+    InterpolateLocusArc(oldA, oldB, varo::TVector3(0, 3, 0), varo::TVector3(0, 1, 0), 0.5f, none, a, b);
+    EXPECT_EQ(none.valid, 0);
+}
+
+// A trail of two samples on a turning blade draws its short stretch along the arcs.
+TEST_F(LocusTrailTest, ATwoSampleTrailOfATurningBladeFollowsTheArc) {
+    LOCUS_INFO info;
+    info.max_len = 100.0f;
+    ASSERT_TRUE(Start(16, info));
+    auto at = [&](const varo::TVector3& a, const varo::TVector3& b) {
+        tip->SetLocalPos(a);
+        base->SetLocalPos(b);
+        locus->Resume({});
+        locus->SetTimes(1.0f / 60.0f, 1.0f);
+        locus->UpdatePhase04();
+        locus->UpdatePhase08();
+    };
+    at({1, 0, 0}, {3, 0, 0});
+    at({0, 1, 0}, {0, 3, 0});
+    ASSERT_EQ(locus->GetCurvePointCount(), 4u);
+    const varo::TVector4* a = vesk::LocusEffectComponentPeek::GetCurveA(*locus);
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(std::hypot(a[i].x, a[i].y), 1.0f, 1e-4f);
+        EXPECT_NEAR(std::hypot(locus->GetCurveB()[i].x, locus->GetCurveB()[i].y), 3.0f, 1e-4f);
+    }
+    EXPECT_NEAR(a[3].y, 1.0f, 1e-5f);  // the newest sample last
+
+    // A third sample rounds the bend: the middle one, inside the arc, goes half the way (a frame
+    // of a 60 Hz step) to the arc's point through its neighbours; a slow frame leaves it.
+    for (const float dt : {1.0f / 60.0f, 2.0f / 60.0f}) {
+        SCOPED_TRACE(dt);
+        Fresh(dt < 0.02f ? "locus_bend" : "locus_bend_slow");
+        ASSERT_TRUE(Start(16, info));
+        const varo::TVector3 as[3] = {{1, 0, 0}, {0.6f, 0.6f, 0}, {0, 1, 0}};
+        for (const varo::TVector3& p : as) {
+            tip->SetLocalPos(p);
+            base->SetLocalPos(varo::ScaleVec3(p, 3.0f));
+            locus->Resume({});
+            locus->SetTimes(dt, 1.0f);
+            locus->UpdatePhase04();
+        }
+        ASSERT_EQ(locus->GetSampleCount(), 3u);
+        const varo::TVector4 middle = vesk::LocusEffectComponentPeek::GetSampleA(*locus, 1);
+        const float expected = dt < 0.02f ? 0.6f + (std::sqrt(0.5f) - 0.6f) * 0.5f : 0.6f;
+        EXPECT_NEAR(middle.x, expected, 1e-4f);
+        EXPECT_NEAR(middle.y, expected, 1e-4f);
+    }
 }
 
 TEST_F(LocusTrailTest, AnUnfedTrailFadesOverItsVanishTimeOrGoesAtOnceWithoutOne) {

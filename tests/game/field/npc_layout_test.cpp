@@ -173,15 +173,7 @@ TEST_F(KingdomNpcLayoutFieldTest, TheKingdomPlacesItsResidentsAtSpotsAndTheirFil
     ASSERT_NE(AddNpcRecord(3, 0, 0, 0), nullptr);
     ASSERT_NE(AddNpcRecord(4, 0, 0, 0), nullptr);
     const uint32_t reportsBefore = varo::GetBadDataReportCount();
-
     npcs->ApplyNpcRandomLayout(false);
-
-    // The spots' files are named by the kingdom's table, so each one that is not there is named
-    // although the map has no NPC folder; the map's own name for 1 follows the folder rule.
-    EXPECT_EQ(varo::GetBadDataReportCount(), reportsBefore + 2);
-    char report[512];
-    varo::CopyLastBadDataReport(report, sizeof report);
-    EXPECT_NE(std::string(report).find("common/res/map/k01/k_spot_"), std::string::npos) << report;
 
     const DATA_EXIST_KINGDOM_NPC* bench = K().FindNpcEntry(1);
     ASSERT_NE(bench, nullptr);
@@ -203,6 +195,15 @@ TEST_F(KingdomNpcLayoutFieldTest, TheKingdomPlacesItsResidentsAtSpotsAndTheirFil
     }
     EXPECT_NE(K().FindNpcEntry(2)->spotHash, K().FindNpcEntry(4)->spotHash);
     EXPECT_NE(npcs->FindNpcData(4), nullptr);  // it stands until its spot's file replaces it
+    // The map has no NPC folder: the bench, the map's own entry, has no file by design, but the
+    // two spots the kingdom sent residents to are named, each once.
+    EXPECT_EQ(varo::GetBadDataReportCount(), reportsBefore + 2);
+    char report[512];
+    varo::CopyLastBadDataReport(report, sizeof report);
+    const bool namesASpot = std::string(report).find(PendingPath(2)) != std::string::npos ||
+                            std::string(report).find(PendingPath(4)) != std::string::npos;
+    EXPECT_TRUE(namesASpot) << report;
+    EXPECT_NE(std::string(report).find("kingdom spot"), std::string::npos) << report;
 
     // 3's spot file cannot be asked for: no spot held, nobody on the map, nothing pending.
     const DATA_EXIST_KINGDOM_NPC* lost = K().FindNpcEntry(3);

@@ -180,6 +180,58 @@ TEST_F(MenuController, AScreenClosedFromItsOwnCallIsResetOnlyOnceTheCallReturns)
     EXPECT_EQ(SelfClosingScreen::termsInCall, 0);
 }
 
+// A screen whose own call takes every menu down (a script ending the game from a menu): the
+// screen that runs must keep its scripts and its state until the call is over.
+struct AllMenusEndingScreen final : CLuaMenuObject {
+    static inline bool destroy = false;
+    static inline int termsInCall = 0;
+    static inline uint32_t idAfterCall = 0;
+    bool inCall = false;
+    void UpdateLayers() override {
+        inCall = true;
+        if (destroy)
+            DestroyAllMenus();
+        else
+            GetMenuController()->RemoveAllMenus();
+        idAfterCall = m_menuId;  // what the rest of a script's call still reads
+        inCall = false;
+    }
+    void Term() override {
+        if (inCall) ++termsInCall;
+        CLuaMenuObject::Term();
+    }
+    static CLuaMenuObject* Make(uint8_t areaId) {
+        void* memory = varo::AllocateFromAllocator(sizeof(AllMenusEndingScreen), areaId, {16, 0});
+        return memory != nullptr ? ::new (memory) AllMenusEndingScreen() : nullptr;
+    }
+};
+
+TEST_F(MenuController, EveryMenuTakenDownFromAScreensOwnCallWaitsForThatCall) {
+    using varo::operator""_h;
+    ASSERT_TRUE(RegisterMenuScreenClass("all_ending"_h, "all_ending", &AllMenusEndingScreen::Make));
+    ASSERT_TRUE(RegisterMenuScreenClass("self_closing"_h, "self_closing", &SelfClosingScreen::Make));
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 4));
+    CMenuController& menus = *GetMenuController();
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "DestroyAllMenus" : "RemoveAllMenus");
+        AllMenusEndingScreen::destroy = destroy;
+        AllMenusEndingScreen::termsInCall = 0;
+        AllMenusEndingScreen::idAfterCall = 0;
+        ASSERT_TRUE(menus.OpenScreen("all_ending"_h, 0));
+        ASSERT_TRUE(menus.OpenScreen("self_closing"_h, 0));
+        SelfClosingScreen::termsInCall = 0;
+        menus.UpdateAllMenuLayers();
+        EXPECT_EQ(AllMenusEndingScreen::termsInCall, 0);
+        EXPECT_EQ(AllMenusEndingScreen::idAfterCall, "all_ending"_h);
+        // Every screen is gone at once all the same, the running one reset as its call returned.
+        EXPECT_EQ(menus.GetOpenScreenCount(), 0u);
+        EXPECT_EQ(menus.FindScreen("all_ending"_h), nullptr);
+        EXPECT_EQ(menus.FindScreen("self_closing"_h), nullptr);
+        EXPECT_EQ(SelfClosingScreen::termsInCall, 0);
+        menus.UpdatePhase(0x1, 0.0f);
+    }
+}
+
 TEST_F(MenuController, EventsWaitForPhaseOneAndApplyInOrder) {
     CMenuController controller;
     ASSERT_TRUE(controller.Init(27, 29, 8, 3));

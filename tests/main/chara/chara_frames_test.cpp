@@ -542,6 +542,19 @@ TEST_F(CharaFrames, AFieldCharacterWithActionsPlaysItsActionsMotionsThroughTheFr
     Frames(2);
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
+    // The treasure-box command's request of the leader ("OPEN_TBOX") is an action of the base
+    // set: it plays the set's motion, not a motion of that name the model lacks.
+    chara.drive.motionHash = "OPEN_TBOX"_h;
+    chara.drive.motionRestart = 1;
+    chara.drive.motionPending = 1;
+    Frames(2);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    ASSERT_NE(mainEntry(), nullptr);
+    EXPECT_EQ(mainEntry()->m_motionHash, "wave"_h);
+    chara.drive.motionHash = 0;
+    chara.drive.motionPending = 1;
+    Frames(2);
+
     // The townspeople's set: its own walk, the standing action from its base set.
     ASSERT_TRUE(action->AcquireActCfg("npc_act.cfg.bin"_h));
     ASSERT_NE(action->GetReadyActCfg(), nullptr);

@@ -500,8 +500,8 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
 // waits for it and relights its light "sample". The sample map's light "light_sample_map" is then
 // lit by the event's copy "light_sample" in its slot (kind 1, flag bit 0 set), with the map light's
 // values and then the property file's nearer focus; the "fix" file lies over every lit light of
-// the map, and the event's lights count as its own. The event's end gives the slot its own light
-// back, as it was.
+// the map and its light animation plays on them, and the event's lights count as its own. The
+// event's end gives the slot its own light back, as it was.
 TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -562,6 +562,15 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     EXPECT_EQ(player->m_lightsChanged, 1);
     EXPECT_EQ(vesk::GetFieldLightGlobals().flags.second, 1);
     EXPECT_EQ(part.lightCopies.count, 1u);
+    // The "fix" entry's light animation plays on every map light from the relight on.
+    ASSERT_TRUE(part.lights.MapLightAnimes().IsCreated());
+    const vesk::EV_LIGHT_ANM* anime = part.lights.MapLightAnimes().FindByKey("fix_sample"_h);
+    ASSERT_NE(anime, nullptr);
+    ASSERT_NE(anime->lightAnimePlayer, nullptr);
+    EXPECT_NE(anime->playId, 0u);
+    Frames(3);
+    EXPECT_TRUE(anime->lightAnimePlayer->IsPlaying());
+    EXPECT_GT(anime->lightAnimePlayer->GetFrame(), 0.0f);
     EndSampleEvent(*field);
     const varo::LightIndex after = vesk::QueryMapActorId(nullptr, "light_sample_map"_h);
     varo::CLightData* back = varo::FindSlotLightData(after);
