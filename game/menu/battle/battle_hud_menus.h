@@ -671,6 +671,13 @@ public:
     // (hidden, the slot kept) without a camera or with the anchor at or behind the eye.
     static bool PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
                            float& scale);
+    // A panel's layout is drawn on the 2D menu screen (the reference screen, top-left origin, y
+    // up): the world point it stands at, seen through the current camera, becomes its place
+    // there, and its scale the size a board of the layout's size (kPanelWorldUnit world units to
+    // a layout unit) facing the camera would have at that point, times the panel's depth scale.
+    // False without a camera or with the point at or behind the eye.
+    static constexpr float kPanelWorldUnit = 1.0f / 128.0f;
+    static bool ProjectPanel(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale);
     // The field's status display: the enemies near the leader that the enemy generator hands
     // over each frame (their field object, level, character parameter id and quest-target
     // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
