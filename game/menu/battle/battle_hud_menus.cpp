@@ -1273,8 +1273,7 @@ bool CMenuCharaStatus::PlacePanel(const varo::TVector3& anchor, float radius, bo
     return true;
 }
 
-bool CMenuCharaStatus::ProjectPanel(const varo::TVector3& place, float scale, varo::TVector3& screen,
-                                    float& screenScale) {
+bool ProjectWorldLayout(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale) {
     constexpr float kWidth = 1920.0f, kHeight = 1080.0f;  // the 2D menu camera's reference screen
     const varo::CCamera* camera = varo::GetCurrentCamera();
     if (camera == nullptr) return false;
@@ -1291,7 +1290,7 @@ bool CMenuCharaStatus::ProjectPanel(const varo::TVector3& place, float scale, va
     screen = varo::TVector3(x, -row, 0.0f);
     // One world unit at that depth spans the projection's vertical factor times half the screen.
     const float pixelsPerUnit = camera->GetProjectionMatrix().m[1][1] * 0.5f * kHeight / clip[3];
-    screenScale = scale * kPanelWorldUnit * pixelsPerUnit;
+    screenScale = scale * kWorldLayoutUnit * pixelsPerUnit;
     return std::isfinite(screenScale);
 }
 
@@ -1337,7 +1336,7 @@ void CMenuCharaStatus::PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& 
     }
     varo::TVector3 screen;
     float screenScale = 0.0f;
-    if (!ProjectPanel(place, scale, screen, screenScale)) {
+    if (!ProjectWorldLayout(place, scale, screen, screenScale)) {
         panel.placed = 0;
         if (layer != nullptr) layer->m_visible = 0;
         return;

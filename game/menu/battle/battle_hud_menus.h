@@ -671,13 +671,6 @@ public:
     // (hidden, the slot kept) without a camera or with the anchor at or behind the eye.
     static bool PlacePanel(const varo::TVector3& anchor, float radius, bool fieldMap, varo::TVector3& place,
                            float& scale);
-    // A panel's layout is drawn on the 2D menu screen (the reference screen, top-left origin, y
-    // up): the world point it stands at, seen through the current camera, becomes its place
-    // there, and its scale the size a board of the layout's size (kPanelWorldUnit world units to
-    // a layout unit) facing the camera would have at that point, times the panel's depth scale.
-    // False without a camera or with the point at or behind the eye.
-    static constexpr float kPanelWorldUnit = 1.0f / 128.0f;
-    static bool ProjectPanel(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale);
     // The field's status display: the enemies near the leader that the enemy generator hands
     // over each frame (their field object, level, character parameter id and quest-target
     // flag), after clearing the ones of the frame before. A 33rd entry is dropped (false).
@@ -723,6 +716,15 @@ private:
     void ClosePanel(uint32_t i, bool forced);
     varo::ResourceGroupRef* m_groupTable = nullptr;
 };
+
+// Layouts that stand at a point of the 3D world (an enemy's status panel, a popup over a fighter)
+// are drawn on the 2D menu screen (the reference screen, top-left origin, y up): the world point,
+// seen through the current camera, becomes the layout's place there, and its scale the size a
+// board of the layout's size (kWorldLayoutUnit world units to a layout unit) facing the camera
+// would have at that point, times the layout's own depth scale. False without a camera or with
+// the point at or behind the eye.
+inline constexpr float kWorldLayoutUnit = 1.0f / 128.0f;
+bool ProjectWorldLayout(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale);
 
 // The open screens of the three, by their class (null when not open).
 CMenuBattle* GetBattleMenu();
