@@ -12,6 +12,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/text/menu_text_variables.h"
+#include "engine/object/object.h"
 #include "game/data/menus/menu_tables.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/options/menu_option_view.h"
@@ -94,6 +95,16 @@ TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStep
         ASSERT_NE(knob, nullptr) << copy;
         if (copy != 0) EXPECT_EQ(knob->m_visible, 0) << copy << ": no row";
         if (copy == 0 && knob->m_model != nullptr) EXPECT_FALSE(knob->IsNodeVisible("_pos_op_vol_csr00"_h));
+    }
+
+    // Under the options, the main menu's top page keeps its four funya panels in a column at the
+    // right (each spans 220 either side of its place, 80 above and 40 below), none at a corner.
+    for (uint32_t copy = 0; copy < 4; ++copy) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, "strategy_funya_info"_h, copy);
+        ASSERT_NE(panel, nullptr) << copy;
+        ASSERT_NE(panel->m_model, nullptr) << copy;
+        EXPECT_FLOAT_EQ(panel->m_model->GetLocalPos().x, 1600.0f) << copy;
+        EXPECT_FLOAT_EQ(panel->m_model->GetLocalPos().y, -480.0f - 140.0f * static_cast<float>(copy)) << copy;
     }
 
     test::MainMenuKeys::Tap(0x0D);  // decide: the row's next value
