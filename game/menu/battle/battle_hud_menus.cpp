@@ -1273,6 +1273,27 @@ bool CMenuCharaStatus::PlacePanel(const varo::TVector3& anchor, float radius, bo
     return true;
 }
 
+bool ProjectWorldLayout(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale) {
+    constexpr float kWidth = 1920.0f, kHeight = 1080.0f;  // the 2D menu camera's reference screen
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44 viewProjection = varo::MulMatrix44(camera->GetProjectionMatrix(), camera->GetView());
+    const float p[4] = {place.x, place.y, place.z, 1.0f};
+    float clip[4];
+    for (int r = 0; r < 4; ++r) {
+        clip[r] = viewProjection.m[r][0] * p[0] + viewProjection.m[r][1] * p[1] + viewProjection.m[r][2] * p[2] +
+                  viewProjection.m[r][3] * p[3];
+    }
+    if (!(clip[3] > 0.0f) || !std::isfinite(clip[0] / clip[3]) || !std::isfinite(clip[1] / clip[3])) return false;
+    const float x = (clip[0] / clip[3] + 1.0f) * 0.5f * kWidth;
+    const float row = (1.0f - clip[1] / clip[3]) * 0.5f * kHeight;
+    screen = varo::TVector3(x, -row, 0.0f);
+    // One world unit at that depth spans the projection's vertical factor times half the screen.
+    const float pixelsPerUnit = camera->GetProjectionMatrix().m[1][1] * 0.5f * kHeight / clip[3];
+    screenScale = scale * kWorldLayoutUnit * pixelsPerUnit;
+    return std::isfinite(screenScale);
+}
+
 float CMenuCharaStatus::EnableDistance(bool fieldMap) {
     const CBattleGlobalParam& tuning = GetBattleGlobalParam();
     return fieldMap ? tuning.enemyStatusEnableDistance_Field : tuning.enemyStatusEnableDistance_Dungeon;
@@ -1313,17 +1334,25 @@ void CMenuCharaStatus::PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& 
         if (layer != nullptr) layer->m_visible = 0;
         return;
     }
+    varo::TVector3 screen;
+    float screenScale = 0.0f;
+    if (!ProjectWorldLayout(place, scale, screen, screenScale)) {
+        panel.placed = 0;
+        if (layer != nullptr) layer->m_visible = 0;
+        return;
+    }
     panel.placed = 1;
     if (layer != nullptr) layer->m_visible = 1;
+    panel.shownPos = place;
+    if (scale > 0.0f) panel.shownScale = scale;
+    // The camera moves each frame, so the place on the screen is written whenever it changes.
     varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
-    if (panel.shownPos.x != place.x || panel.shownPos.y != place.y || panel.shownPos.z != place.z) {
-        panel.shownPos = place;
-        if (model != nullptr) model->SetLocalPos(place);
-    }
-    if (scale > 0.0f && scale != panel.shownScale) {
-        panel.shownScale = scale;
-        if (model != nullptr) model->SetLocalScale(varo::TVector3(scale, scale, scale));
-    }
+    if (model == nullptr) return;
+    const varo::TVector3& at = model->GetLocalPos();
+    if (at.x != screen.x || at.y != screen.y || at.z != screen.z) model->SetLocalPos(screen);
+    const varo::TVector3& size = model->GetLocalScale();
+    if (scale > 0.0f && (size.x != screenScale || size.y != screenScale || size.z != screenScale))
+        model->SetLocalScale(varo::TVector3(screenScale, screenScale, screenScale));
 }
 
 void CMenuCharaStatus::ScanEnemies() {

@@ -717,6 +717,15 @@ private:
     varo::ResourceGroupRef* m_groupTable = nullptr;
 };
 
+// Layouts that stand at a point of the 3D world (an enemy's status panel, a popup over a fighter)
+// are drawn on the 2D menu screen (the reference screen, top-left origin, y up): the world point,
+// seen through the current camera, becomes the layout's place there, and its scale the size a
+// board of the layout's size (kWorldLayoutUnit world units to a layout unit) facing the camera
+// would have at that point, times the layout's own depth scale. False without a camera or with
+// the point at or behind the eye.
+inline constexpr float kWorldLayoutUnit = 1.0f / 128.0f;
+bool ProjectWorldLayout(const varo::TVector3& place, float scale, varo::TVector3& screen, float& screenScale);
+
 // The open screens of the three, by their class (null when not open).
 CMenuBattle* GetBattleMenu();
 // A dodiv slot's recast handed to the style palette of "battle_menu" while its screen is open

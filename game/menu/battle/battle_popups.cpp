@@ -11,9 +11,11 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_camera_data.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_render.h"
 #include "engine/menu/text/menu_text_component.h"
 #include "engine/model/anime/animation.h"
 #include "engine/model/bone_pose.h"
@@ -25,6 +27,7 @@
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/text_queries.h"
+#include "game/menu/battle/battle_hud_menus.h"
 #include "game/menu/menu_global_params.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/windows/menu_loading.h"
@@ -402,8 +405,19 @@ void FillPopupContent(BattlePopup& popup, varo::CMenuLayerObject& layer) {
     layer.SetDisabled(true, kPopupLayerDisableBit);
 }
 
+// A popup layout seen through a 2D menu camera: drawn on the menu screen, not in the world.
+bool IsPopupOnMenuScreen(varo::CObject& model) {
+    const auto* render =
+        dynamic_cast<const varo::CMenuRenderComponent*>(model.FindProperty("CMenuRenderComponent"_h));
+    const varo::CAMERA_SETTING* camera =
+        render != nullptr ? varo::CResMenuCameraData::GetInstance().FindCamera(render->m_cameraName) : nullptr;
+    return camera != nullptr && camera->kindHash == "2d"_h;
+}
+
 // The anchor follows its target, the scattered place is taken, the scale follows the depth, and
-// the army recovery count rises; only for a layout model with an animation component.
+// the army recovery count rises; only for a layout model with an animation component. A layout
+// drawn on the menu screen then goes to where the camera sees its world point, at the size it
+// would have there.
 void UpdatePopupTransform(BattlePopup& popup, varo::CMenuLayerObject& layer, const PopupCameraFrame& frame) {
     varo::CObject* model = layer.GetModelObject();
     if (model == nullptr || varo::FindAnimation(model) == nullptr) return;
@@ -414,12 +428,22 @@ void UpdatePopupTransform(BattlePopup& popup, varo::CMenuLayerObject& layer, con
         model->SetLocalPos(popup.position);
     }
     if (popup.scatter != 0 && shown) model->SetLocalPos(popup.position);
+    float scale = 1.0f;
     if (popup.depthScale != 0 && shown && frame.camera) {
         const varo::TVector3& p = popup.position;
         const float depth = (p.x - frame.eye.x) * frame.dir.x + (p.y - frame.eye.y) * frame.dir.y +
                             (p.z - frame.eye.z) * frame.dir.z;
-        const float scale = GetPopupDepthScale(depth, IsArmyPopupMap());
+        scale = GetPopupDepthScale(depth, IsArmyPopupMap());
         model->SetLocalScale(varo::TVector3(scale, scale, scale));
+    }
+    if (shown && IsPopupOnMenuScreen(*model)) {
+        varo::TVector3 screen;
+        float screenScale = 0.0f;
+        // A point behind the camera is left where it was: the popups' view test hides it.
+        if (ProjectWorldLayout(popup.position, scale, screen, screenScale)) {
+            model->SetLocalPos(screen);
+            model->SetLocalScale(varo::TVector3(screenScale, screenScale, screenScale));
+        }
     }
     if (popup.kind == kPopupArmyRecovery) {
         popup.basePosition.y += varo::GetFrameTime() * 0.2f * varo::GetGlobalTimeScale();

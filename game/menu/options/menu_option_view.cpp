@@ -256,16 +256,24 @@ bool CMenuOptionView::ReadItem(OptionItem& item, const OptionDataRecord& record)
     return true;
 }
 
+// Every bar knob hidden: a row's drawing shows its own again, so a knob never stands where no
+// row is drawn.
+void CMenuOptionView::HideBarKnobs() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    for (uint32_t n = 0;; ++n) {
+        varo::CMenuLayerObject* knob = screen->FindLayerInstance(kOptionKnobLayer, n);
+        if (knob == nullptr) break;
+        knob->m_visible = 0;
+    }
+}
+
 bool CMenuOptionView::ChangeTab(int32_t tab) {
     m_tabIndex = tab;
     m_column = 0;
     UpdateCursorNode();
+    HideBarKnobs();
     if (varo::CMenuObject* screen = GetOwnerScreen()) {
-        for (uint32_t n = 0;; ++n) {
-            varo::CMenuLayerObject* knob = screen->FindLayerInstance(kOptionKnobLayer, n);
-            if (knob == nullptr) break;
-            knob->m_visible = 0;
-        }
         static constexpr uint32_t kTabTitles[4] = {"option_tab_title_01"_h, "option_tab_title_04"_h,
                                                    "option_tab_title_05"_h, "option_tab_title_06"_h};
         if (varo::CMenuLayerObject* title = screen->FindLayerObject("option_menu_list_title"_h, 0)) {
@@ -297,6 +305,7 @@ bool CMenuOptionView::OnSetupEnd(varo::CMenuLayerObject& list) {
     if (pad == nullptr || pad->m_closing != 0) return false;
     screen->NotifyEvent(varo::kMevOpenLayer, "option_menu_listhead_1"_h, "option_menu_listhead_1"_h, 0);
     pad->m_visible = 0;
+    HideBarKnobs();
     BuildItems(m_context);
     ResetList();
     m_currentIndex = static_cast<uint16_t>(GetItemCount());

@@ -119,6 +119,7 @@ public:
     // The row kept outside the list (the pad layout).
     OptionItem& PadItem() { return m_padItem; }
     // The tab the layer script picked (0 options, 1-3 key mapping lists); the list starts again.
+    void HideBarKnobs();
     bool ChangeTab(int32_t tab);
     int32_t GetTab() const { return m_tabIndex; }
     uint8_t GetContext() const { return m_context; }

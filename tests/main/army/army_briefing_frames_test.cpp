@@ -112,6 +112,17 @@ TEST_F(ArmyBriefingFrames, TheBriefingsCommandsChooseHardModeAndStartTheFight) {
         data->m_markers[0] = vesk::ARMY_BTL_MARKER{};
         types.Release();
     }
+    // The page's command stands under the map's title with its name.
+    {
+        const CMenuLayerObject* command = vesk::FindMenuLayerObject("main_menu"_h, "army_briefing_cmd"_h, 0);
+        ASSERT_NE(command, nullptr);
+        ASSERT_NE(command->m_model, nullptr) << "the layout was read";
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*command, "_text_cmd"_h);
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""), "Start Mission");
+        EXPECT_FLOAT_EQ(command->m_model->GetLocalPos().y, -620.0f);
+    }
     EXPECT_EQ(lua.Run("CMND_ARMY_SET_BRIEFING_END", ", true"), "true");
     EXPECT_EQ(vesk::GetArmyBattleMenuRecord().briefingEnded, 1);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];

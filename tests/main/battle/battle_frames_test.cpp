@@ -22,6 +22,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "engine/light/light_data.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
@@ -751,6 +752,19 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         // The sample menu's caption opens through its open-layer event: shown a few frames on.
         for (int i = 0; i < 60 && !vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h); ++i) Frames(1);
         EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+        // The menu's band carries its title, and the one choice its name on its panel under it.
+        const auto shown = [](uint32_t layer, uint32_t node) {
+            const varo::CMenuLayerObject* copy = vesk::FindMenuLayerObject("gameover_menu"_h, layer, 0);
+            const varo::MENU_LAYER_TEXT* entry = copy != nullptr ? varo::FindMenuLayerText(*copy, node) : nullptr;
+            const varo::CMenuTextObject* text = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+            return std::string(text != nullptr && text->text != nullptr ? text->text : "");
+        };
+        EXPECT_EQ(shown("gameover_menu"_h, "_text_title"_h), "Game Over");
+        EXPECT_EQ(shown("gameover_menu_cap"_h, "_text_cmd"_h), "Back to Title");
+        if (const varo::CMenuLayerObject* choice = vesk::FindMenuLayerObject("gameover_menu"_h, "gameover_menu_cap"_h, 0)) {
+            ASSERT_NE(choice->GetModelObject(), nullptr);
+            EXPECT_FLOAT_EQ(choice->GetModelObject()->GetLocalPos().y, -600.0f);  // under the band (rows 380 to 540)
+        }
         ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
         Frames(2);
         vesk::SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);

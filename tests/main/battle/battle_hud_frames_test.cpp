@@ -1056,6 +1056,34 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     ASSERT_NE(enemies->FindPanel(foe), nullptr);
     EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
     EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
+    {
+        const vesk::CMenuCharaStatus::ENEMY_STATUS_SLOT* panel = enemies->FindPanel(foe);
+        const auto index = static_cast<uint32_t>(panel - enemies->panels);
+        const varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->GetModelObject(), nullptr);
+        // The panel stands on the 2D menu screen where the camera sees the point over its enemy
+        // (not at that world point's numbers, which would put it at the screen's top left).
+        const varo::CCamera* camera = varo::GetCurrentCamera();
+        ASSERT_NE(camera, nullptr);
+        const varo::CVector2 seen = varo::ProjectToScreen(panel->shownPos, 1920.0f, 1080.0f, camera->GetView(),
+                                                          camera->GetProjectionMatrix());
+        // Within a few pixels: a camera still settling moves on after the panels' step.
+        const varo::TVector3& at = copy->GetModelObject()->GetLocalPos();
+        EXPECT_NEAR(at.x, seen.x, 8.0f);
+        EXPECT_NEAR(at.y, -seen.y, 8.0f);
+        EXPECT_GT(at.x, 0.0f);
+        EXPECT_LT(at.x, 1920.0f);
+        EXPECT_LT(at.y, 0.0f);
+        EXPECT_GT(at.y, -1080.0f);
+        const varo::CVector2 feet = varo::ProjectToScreen(standing->position, 1920.0f, 1080.0f, camera->GetView(),
+                                                          camera->GetProjectionMatrix());
+        EXPECT_LT(-at.y, feet.y) << "over the enemy, above its feet on the screen";
+        // It is drawn at a few hundred pixels' width or less, whatever its depth scale.
+        const float size = copy->GetModelObject()->GetLocalScale().x;
+        EXPECT_GT(size * 120.0f, 40.0f);
+        EXPECT_LT(size * 120.0f, 600.0f);
+    }
     standing->charaSize = sizeBefore;
 
     vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();

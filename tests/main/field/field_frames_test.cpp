@@ -26,6 +26,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_manager.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/anime/simple_animation.h"
 #include "engine/model/model_object.h"
@@ -87,6 +88,7 @@
 #include "game/menu/kingdom/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/windows/menu_popup.h"
 #include "game/menu/windows/notice_manager.h"
 #include "game/menu/windows/talk_icon_menu.h"
 #include "game/model/model_controller.h"
@@ -426,6 +428,75 @@ TEST_F(FieldFrames, TheFieldsFrameRunsItsWorkInStepOrder) {
     EXPECT_EQ(frameMarks(), all);
     EXPECT_EQ(journal.dropped, 0u);
     vesk::SetFieldFrameJournal(previous);
+}
+
+// Popups over points of the field on their layouts: a spot's map name and a speech balloon, each
+// on the 2D menu screen where the camera sees its point, with its words on its text node.
+TEST_F(FieldFrames, TheMapNameAndBalloonPopupsStandWhereTheCameraSeesTheirPointsWithTheirWords) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    vesk::BattlePopupRequest request;
+    request.displayTime = -1.0f;
+    request.position = varo::TVector3(leader->position.x, leader->position.y + 2.0f, leader->position.z);
+    request.extraId = varo::CalcNameHash("map_name_sample_map");
+    const vesk::SlotHandle mapName = vesk::AddBattlePopup(vesk::kPopupMapName, request);
+    request.extraId = varo::CalcNameHash("SYS_YES");  // a balloon's line by its text id
+    const vesk::SlotHandle balloon = vesk::AddBattlePopup(vesk::kPopupBalloon, request);
+    ASSERT_TRUE(mapName);
+    ASSERT_TRUE(balloon);
+    vesk::BattlePopupTable& popups = vesk::GetBattlePopupTable();
+    struct Case {
+        vesk::SlotHandle handle;
+        uint32_t node;
+        const char* words;
+    };
+    const Case cases[] = {{mapName, "_text_mapname"_h, "Green Fields"}, {balloon, 0, "Yes"}};
+    for (const Case& c : cases) {
+        const auto layer = [&]() -> varo::CMenuLayerObject* {
+            const vesk::BattlePopup* popup = vesk::FindBattlePopup(popups, c.handle);
+            vesk::CMenuPopup* screen = vesk::GetMenuPopup();
+            return popup != nullptr && screen != nullptr
+                       ? screen->FindPopupLayer(popup->layerHash, popup->layerInstance, popup->popupId)
+                       : nullptr;
+        };
+        for (int i = 0; i < 30 && (layer() == nullptr || vesk::FindBattlePopup(popups, c.handle)->state !=
+                                                             vesk::kPopupStateShown);
+             ++i)
+            Frames(1);
+        const vesk::BattlePopup* popup = vesk::FindBattlePopup(popups, c.handle);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->state, vesk::kPopupStateShown);
+        const varo::CMenuLayerObject* copy = layer();
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy->GetModelObject(), nullptr) << "the layout was read";
+        const uint32_t node = c.node != 0 ? c.node
+                              : popup->animation == 4 ? "_text_200_btl07_00_01"_h
+                                                      : "_text_200_btl07_00_02"_h;
+        const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*copy, node);
+        const varo::CMenuTextObject* text = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""), c.words);
+        const varo::CCamera* camera = varo::GetCurrentCamera();
+        ASSERT_NE(camera, nullptr);
+        const varo::CVector2 seen =
+            varo::ProjectToScreen(popup->position, 1920.0f, 1080.0f, camera->GetView(), camera->GetProjectionMatrix());
+        // Within a few pixels: a camera still settling moves on after the popups' step.
+        const varo::TVector3& at = copy->GetModelObject()->GetLocalPos();
+        EXPECT_NEAR(at.x, seen.x, 8.0f);
+        EXPECT_NEAR(at.y, -seen.y, 8.0f);
+        EXPECT_GT(copy->GetModelObject()->GetLocalScale().x, 0.0f);
+    }
+    vesk::DismissBattlePopup(mapName);
+    vesk::DismissBattlePopup(balloon);
+    for (int i = 0; i < 30 && (vesk::FindBattlePopup(popups, mapName) != nullptr ||
+                               vesk::FindBattlePopup(popups, balloon) != nullptr);
+         ++i)
+        Frames(1);
+    EXPECT_EQ(vesk::FindBattlePopup(popups, mapName), nullptr);
+    EXPECT_EQ(vesk::FindBattlePopup(popups, balloon), nullptr);
 }
 
 // The field's popup, minimap and notice steps and the main scene's notice and model-callback

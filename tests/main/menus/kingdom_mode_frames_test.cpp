@@ -2,12 +2,14 @@
 // asks for is what the kingdom screen's back reads to offer its end menu.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq/seq_context.h"
 #include "engine/foundation/seq/seq_program.h"
 #include "engine/foundation/seq/seq_value.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/command/sequence/seq_command_handlers.h"
 #include "game/command/sequence/seq_command_tables.h"
@@ -123,6 +125,35 @@ TEST_F(KingdomModeFrames, TheBackOffersTheEndMenuOnceASequenceAsksForTheReturnTo
     world->SetKingdomExit(0, 0);
     EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// The top menu's three commands stand one under the other inside the top page's frame, each with
+// its name on its panel.
+TEST_F(KingdomModeFrames, TheTopMenusCommandsStandInItsFrameWithTheirNames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuKingdom* screen = OpenKingdomScreen();
+    ASSERT_NE(screen, nullptr);
+    const char* const names[] = {"Build", "People", "Develop"};
+    for (uint32_t copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        const CMenuLayerObject* command = screen->FindLayerInstance("kingdom_top_cmd"_h, copy);
+        ASSERT_NE(command, nullptr);
+        ASSERT_NE(command->GetModelObject(), nullptr) << "the layout was read";
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(*command, "_text_cmd"_h);
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::string(text->text != nullptr ? text->text : ""), names[copy]);
+        // Inside the frame (x 60 to 580, rows 120 to 380), each panel 64 high under the one before.
+        const TVector3& at = command->GetModelObject()->GetLocalPos();
+        EXPECT_FLOAT_EQ(at.x, 80.0f);
+        EXPECT_FLOAT_EQ(at.y, -140.0f - 76.0f * static_cast<float>(copy));
+    }
+    const CMenuLayerObject* frame = screen->FindLayerInstance("kingdom_menu_text"_h, 0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->GetModelObject(), nullptr);
+    vesk::CloseMenuScreen(vesk::CMenuKingdom::kName);
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
 }
 
 // A number the kingdom screen's top group script holds (0 when it is missing).

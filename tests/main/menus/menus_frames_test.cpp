@@ -240,6 +240,36 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     Frames(1);
 }
 
+// The system menu over the field: its frame in the middle of the screen carries the menu's title,
+// and its one command's panel stands inside the frame under it with the command's name.
+TEST_F(MenuFrames, TheSystemMenuShowsItsTitleAndItsCommandInsideItsFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_TRUE(vesk::OpenMenuScreen("system_menu"_h, 1));
+    for (int i = 0; i < 60 && !vesk::IsMenuLayerShown("system_menu"_h, "system_cmd"_h); ++i) Frames(1);
+    ASSERT_TRUE(vesk::IsMenuLayerShown("system_menu"_h, "system_cmd"_h));
+    const auto shown = [](uint32_t layer, uint32_t node) {
+        const varo::CMenuLayerObject* copy = vesk::FindMenuLayerObject("system_menu"_h, layer, 0);
+        const varo::MENU_LAYER_TEXT* entry = copy != nullptr ? varo::FindMenuLayerText(*copy, node) : nullptr;
+        const varo::CMenuTextObject* text = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+        return std::string(text != nullptr && text->text != nullptr ? text->text : "");
+    };
+    EXPECT_EQ(shown("system_menu"_h, "_text_title"_h), "System");
+    EXPECT_EQ(shown("system_cmd"_h, "_text_cmd"_h), "Back to Title");
+    const varo::CMenuLayerObject* command = vesk::FindMenuLayerObject("system_menu"_h, "system_cmd"_h, 0);
+    ASSERT_NE(command, nullptr);
+    ASSERT_NE(command->GetModelObject(), nullptr);
+    // The panel (480 x 64 from its place) within the frame (x 660 to 1260, rows 360 to 720), below
+    // the title's box (rows 376 to 416).
+    const varo::TVector3& at = command->GetModelObject()->GetLocalPos();
+    EXPECT_GE(at.x, 660.0f);
+    EXPECT_LE(at.x + 480.0f, 1260.0f);
+    EXPECT_LE(at.y, -416.0f);
+    EXPECT_GE(at.y - 64.0f, -720.0f);
+    vesk::CloseMenuScreen("system_menu"_h);
+    for (int i = 0; i < 60 && varo::GetMenuObject("system_menu"_h) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(varo::GetMenuObject("system_menu"_h), nullptr);
+}
+
 // The kingdom key (K) in free movement: on a map of kind 6 nothing opens; on a kingdom map (kind
 // 7) the field enters its kingdom state, whose scene opens the screen the kingdom request names
 // ("kingdom_menu"); with that screen closed the field is back in free movement.

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/text/menu_text_variables.h"
+#include "engine/object/object.h"
 #include "game/data/menus/menu_tables.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/options/menu_option_view.h"
@@ -74,6 +76,36 @@ TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStep
     ASSERT_NE(row->bind, nullptr);
     EXPECT_EQ(row->bind->id, "bind_vibration"_h);
     EXPECT_EQ(row->value, vibration ? 1 : 0);
+    // The row's copy on the list shows the option's name and its value; only its bar knob may
+    // show, and not on a row of choices.
+    const auto shown = [](const CMenuLayerObject& layer, uint32_t node) {
+        const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, node);
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return std::string(text != nullptr && text->text != nullptr ? text->text : "");
+    };
+    const CMenuLayerObject* item = vesk::FindMenuLayerObject("option_menu"_h, "option_menu_list_item"_h, 0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->m_model, nullptr) << "the layout was read";
+    EXPECT_EQ(shown(*item, "_text_name"_h), "Vibration");
+    EXPECT_EQ(shown(*item, "_text_setting"_h), vibration ? "On" : "Off");
+    EXPECT_TRUE(item->IsNodeVisible("_240_list01_bg01"_h));
+    EXPECT_FALSE(item->IsNodeVisible("_240_op_vol_barbg00"_h));
+    for (uint32_t copy = 0; copy < 3; ++copy) {
+        const CMenuLayerObject* knob = vesk::FindMenuLayerObject("option_menu"_h, "option_menu_bar_knob"_h, copy);
+        ASSERT_NE(knob, nullptr) << copy;
+        if (copy != 0) EXPECT_EQ(knob->m_visible, 0) << copy << ": no row";
+        if (copy == 0 && knob->m_model != nullptr) EXPECT_FALSE(knob->IsNodeVisible("_pos_op_vol_csr00"_h));
+    }
+
+    // Under the options, the main menu's top page keeps its four funya panels in a column at the
+    // right (each spans 220 either side of its place, 80 above and 40 below), none at a corner.
+    for (uint32_t copy = 0; copy < 4; ++copy) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, "strategy_funya_info"_h, copy);
+        ASSERT_NE(panel, nullptr) << copy;
+        ASSERT_NE(panel->m_model, nullptr) << copy;
+        EXPECT_FLOAT_EQ(panel->m_model->GetLocalPos().x, 1600.0f) << copy;
+        EXPECT_FLOAT_EQ(panel->m_model->GetLocalPos().y, -480.0f - 140.0f * static_cast<float>(copy)) << copy;
+    }
 
     test::MainMenuKeys::Tap(0x0D);  // decide: the row's next value
     EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);

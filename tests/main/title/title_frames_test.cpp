@@ -1123,6 +1123,15 @@ TEST_F(TitleFrames, TheLoadScreensItemsTurnTheirLoadingIconsWhileTheirRowsAreRea
         EXPECT_EQ(icon->posNode, "_pos_here_ic00"_h);
     }
     EXPECT_GT(turned, 0.0f);
+    // Above the rows the head shows the page's title, below them the guide what the keys do.
+    const auto shown = [](uint32_t layer, uint32_t node) {
+        const CMenuLayerObject* copy = vesk::FindMenuLayerObject("save_load_menu"_h, layer, 0);
+        const MENU_LAYER_TEXT* entry = copy != nullptr ? FindMenuLayerText(*copy, node) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return std::string(text != nullptr && text->text != nullptr ? text->text : "");
+    };
+    EXPECT_EQ(shown("save_load_listhead"_h, "_text_title"_h), "Load");
+    EXPECT_EQ(shown("save_load_guide"_h, "_text_guide"_h), "Enter: Load the slot    Esc: Back");
     // Every row of the window is read now: no icon turns, and a frame leaves their angles.
     for (int i = 0; i < 60 && view.IsLoadingIconShown(4); ++i) Frames(1);
     float angles[vesk::CMenuSaveLoad::kVisibleRows];
