@@ -288,6 +288,7 @@ TEST_F(MapFrames, TheSampleMapsLightShadesWithoutSaturating) {
     EXPECT_LT(map.mapAmbient.x, map.mapAmbient.z) << "a cool ambient";
     EXPECT_LT(light->m_params.chara.charaAmbient.x, 0.2f);
     EXPECT_EQ(light->m_params.tonemapEnable, 1.0f);
+    EXPECT_EQ(light->m_params.tonemapEnableChara, 1.0f);
 }
 
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
