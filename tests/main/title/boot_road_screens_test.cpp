@@ -47,14 +47,14 @@ struct NamedShot {
     const char* name;
     // Distinct colours the frame shows at least: a frame with nothing drawn shows the main
     // target's clear colour everywhere. The title shows its menu's plate over the clear colour;
-    // the field's lit figure gives it more (its colours, each face in its own shade).
+    // the field's shaded ground, props and lit figure give it many more (about 500).
     uint32_t leastColours;
     // Compared with a kept image. The main menu's party stands behind its commands in poses that
     // differ from run to run (its characters are built as the loader delivers them), so that
     // frame is read where its plates and names stand instead.
     bool kept;
 };
-constexpr NamedShot kShots[] = {{1000, "title_menu", 2, true}, {1200, "field", 16, true}, {1270, "main_menu", 16, false}};
+constexpr NamedShot kShots[] = {{1000, "title_menu", 2, true}, {1200, "field", 200, true}, {1270, "main_menu", 16, false}};
 constexpr uint32_t kMainMenuKeyFrame = 1210;
 constexpr uint32_t kLastFrame = 1270;
 constexpr uint16_t kShotWidth = 1280;
