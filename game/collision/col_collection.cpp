@@ -54,6 +54,16 @@ varo::TMatrix34 NodeEntryMatrix(const COL_PART_INFO& part, uint32_t handle) {
     uint32_t cell = handle;
     return *cache->Resolve(&cell, part.owner->GetNameCrc(), part.nullNameCrc);
 }
+// Binds the part to its owner's node: a node the model lacks (0 or 0xFFFF) leaves the part
+// without a handle; a found one takes the matrix-cache word of the owner's entry for that node.
+void BindPartNode(COL_PART_INFO& part) {
+    varo::CObject* owner = part.owner;
+    const uint32_t node = owner != nullptr ? owner->FindNode(part.nullNameCrc) : 0u;
+    if ((node & 0xFFFFu) == 0 || (node & 0xFFFFu) == 0xFFFFu) return;
+    uint32_t cell = 0;
+    owner->GetNodeWorldMatrix(&cell, part.nullNameCrc);
+    if (varo::MatrixCacheWord::HasSlot(cell)) part.nodeHandle = cell;
+}
 }  // namespace col_collection_detail
 
 // clang-format off
@@ -311,14 +321,7 @@ void CColCollection::ResolveColGroups() {
             if (member.part == nullptr) continue;
             member.part->owner = owner;
             member.part->nodeHandle = 0;
-            const uint32_t node = owner != nullptr ? owner->FindNode(member.part->nullNameCrc) : 0u;
-            // A node the model lacks (0 or 0xFFFF) leaves the part without a handle; a found one
-            // takes the matrix-cache word of the owner's entry for that node.
-            if ((node & 0xFFFFu) != 0 && (node & 0xFFFFu) != 0xFFFFu) {
-                uint32_t cell = 0;
-                owner->GetNodeWorldMatrix(&cell, member.part->nullNameCrc);
-                if (varo::MatrixCacheWord::HasSlot(cell)) member.part->nodeHandle = cell;
-            }
+            col_collection_detail::BindPartNode(*member.part);
         }
         for (const auto& named : kNamed) {
             if (group.groupNameCrc == named.hash) this->*named.index = static_cast<int32_t>(g);
@@ -331,7 +334,13 @@ void CColCollection::ResolveColGroups() {
 void CColCollection::UpdatePhase04() {
     if (m_isUpdateEnable == 0 || !(GetDeltaTime() > 0.0f)) return;
     for (uint32_t p = 0; p < kColPartMax; ++p) {
-        if (m_ColPartInfo[p].partNameCrc != 0) m_partWorld[p].computed = 0;
+        COL_PART_INFO& part = m_ColPartInfo[p];
+        if (part.partNameCrc == 0) continue;
+        m_partWorld[p].computed = 0;
+        // The properties are applied as the object is made, often before its model's skeleton
+        // has been read: a part that found no node then is bound once the model has it, or its
+        // volume would stay at the world's origin for the object's whole life.
+        if (part.nodeHandle == 0 && part.owner != nullptr) col_collection_detail::BindPartNode(part);
     }
 }
 

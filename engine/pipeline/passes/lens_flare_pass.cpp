@@ -21,7 +21,9 @@ namespace lens_flare_pass_detail {
 
 // Made on the main thread before any node that uses them is added; the workers only read them.
 struct LensFlarePrograms {
-    uint16_t direct = 0;  // "2d_direct"
+    // "2d": the element's texture times its vertex colour, whose alpha carries the fade and the
+    // occlusion ("2d_direct" copies its texture as it is and would lose both).
+    uint16_t direct = 0;
     uint16_t directNt = 0;  // "2d_direct_nt"
 };
 LensFlarePrograms g_lensFlarePrograms;
@@ -74,7 +76,7 @@ bool InitLensFlarePrograms() {
     if (p.direct != 0 && p.directNt != 0) return true;
     CShaderLibrary* library = GetShaderLibrary();
     if (library == nullptr) return false;
-    if (p.direct == 0) p.direct = lfp::FindLensFlareProgram(*library, "2d_direct");
+    if (p.direct == 0) p.direct = lfp::FindLensFlareProgram(*library, "2d");
     if (p.directNt == 0) p.directNt = lfp::FindLensFlareProgram(*library, "2d_direct_nt");
     return p.direct != 0 && p.directNt != 0;
 }

@@ -18,6 +18,7 @@ struct LibraryEffect {
 };
 const std::vector<LibraryEffect>& LibraryEffects() {
     static const std::vector<LibraryEffect> effects = {
+        {"2d", {}, false},
         {"2d_direct", {}, false},
         {"2d_direct_nt", {}, false},
         {"2d_direct_cutout", {}, false},

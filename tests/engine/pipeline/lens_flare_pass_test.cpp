@@ -119,7 +119,8 @@ TEST_F(LensFlareDraw, ElementsWithAFoundTextureAreDrawnBlendedOverTheMainImage) 
     const auto draws = Run(&DrawLensFlareCb);
     ASSERT_EQ(draws.size(), 2u);
     for (const auto& d : draws) {
-        EXPECT_EQ(d.ps, "2d_direct.main");
+        // The tinting quads' effect: the plain copy would drop the colour and the fade in it.
+        EXPECT_EQ(d.ps, "2d.main");
         EXPECT_EQ(d.colors, std::vector<std::string>{"2/0"});
         EXPECT_EQ(d.depth, "");
         EXPECT_EQ(d.count, 4u);

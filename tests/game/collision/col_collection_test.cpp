@@ -131,6 +131,25 @@ TEST_F(ColCollectionTest, WorldShapesAreComputedOncePerFrameUnlessForced) {
     EXPECT_NEAR(g.GetWorldShape(0)->world.m[1][3], 7.0f, 1e-5f);
 }
 
+// An owner whose skeleton was not read yet when its properties were applied leaves its parts
+// without a handle; the frame update binds each to its node once the model has it (a part whose
+// node the model lacks stays unbound), so its shape follows the node and not the world's origin.
+TEST_F(ColCollectionTest, APartLeftUnboundAtSetUpIsBoundByTheFrameUpdate) {
+    COL_PART_INFO& body = Part(0, "body"_h, "arm"_h);
+    COL_PART_INFO& ghost = Part(1, "ghost"_h, "nowhere"_h);
+    Group(0, "chara_col"_h, {{"body"_h, 0}, {"ghost"_h, 0}});
+    collection->SetUp();
+    body.nodeHandle = 0;  // as a set-up before the skeleton arrived leaves it
+    ASSERT_FALSE(ColShape::IsActive(body));
+    collection->SetTimes(1.0f / 60.0f, 1.0f);
+    collection->UpdatePhase04();
+    EXPECT_TRUE(ColShape::IsActive(body));
+    EXPECT_EQ(ghost.nodeHandle, 0u);
+    COL_PART_WORLD* w = collection->m_aColGroup[0].GetWorldShape(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->world.m[0][3], 2.0f, 1e-5f);
+}
+
 TEST_F(ColCollectionTest, SquashedNodeKeepsTheRecordAndCapsuleEndsFollowTheirNode) {
     Part(0, "flat"_h, "flat"_h);
     COL_PART_INFO& cap = Part(1, "cap"_h, "arm"_h, 7);

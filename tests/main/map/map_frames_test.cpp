@@ -274,6 +274,25 @@ TEST_F(MapFrames, TheSampleMapsGroundHoldsWhatFallsOnIt) {
     drops->ClearAll(false);
 }
 
+// The sample map's light, once its fade from the start-up light has run (a tenth of a second): a
+// warm sun below full white, a lower and cooler ambient, a small character ambient and the tone
+// map on. With the stored defaults (ambient and sun both 1, the character ambient 1, no tone
+// map) every lit face reads white.
+TEST_F(MapFrames, TheSampleMapsLightShadesWithoutSaturating) {
+    ASSERT_NE(EnterField(), nullptr);
+    Frames(12);
+    const CLightData* light = GetRenderPipeline().m_lightData;
+    ASSERT_NE(light, nullptr);
+    const auto& map = light->m_params.mapLight;
+    EXPECT_LT(map.mapAmbient.x + map.lightColor.x, 1.3f);
+    EXPECT_LT(map.mapAmbient.z + map.lightColor.z, 1.3f);
+    EXPECT_GT(map.lightColor.x, map.lightColor.z) << "a warm sun";
+    EXPECT_LT(map.mapAmbient.x, map.mapAmbient.z) << "a cool ambient";
+    EXPECT_LT(light->m_params.chara.charaAmbient.x, 0.2f);
+    EXPECT_EQ(light->m_params.tonemapEnable, 1.0f);
+    EXPECT_EQ(light->m_params.tonemapEnableChara, 1.0f);
+}
+
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
 // active map "ActiveScnMap" and builds it, the map's set-up, then free movement. The field's end
 // releases the map it made, so that the next field's jump makes the only one.

@@ -47,14 +47,14 @@ struct NamedShot {
     const char* name;
     // Distinct colours the frame shows at least: a frame with nothing drawn shows the main
     // target's clear colour everywhere. The title shows its menu's plate over the clear colour;
-    // the field's lit figure gives it more (its colours, each face in its own shade).
+    // the field's shaded ground, props and lit figure give it many more (about 500).
     uint32_t leastColours;
     // Compared with a kept image. The main menu's party stands behind its commands in poses that
     // differ from run to run (its characters are built as the loader delivers them), so that
     // frame is read where its plates and names stand instead.
     bool kept;
 };
-constexpr NamedShot kShots[] = {{1000, "title_menu", 2, true}, {1200, "field", 16, true}, {1270, "main_menu", 16, false}};
+constexpr NamedShot kShots[] = {{1000, "title_menu", 2, true}, {1200, "field", 200, true}, {1270, "main_menu", 16, false}};
 constexpr uint32_t kMainMenuKeyFrame = 1210;
 constexpr uint32_t kLastFrame = 1270;
 constexpr uint16_t kShotWidth = 1280;
@@ -209,21 +209,22 @@ uint32_t TextPixels(const plat::gfx::RgbaImage& image, float x0, float y0, float
 // The main menu's top page as its layouts and its script place it on the reference screen: the
 // background plate over the whole screen, and command n's panel from x 80 to 520 and rows
 // 140 + 76 n to 204 + 76 n over it, its name in the box x 104 to 496, rows 152 + 76 n to 192 + 76 n.
-// The plates shade from top to bottom, so a panel is compared with the background beside it.
+// The plate is translucent: the field's ground and sky show through it, so a panel is told from
+// the plate beside it by its own slate colour and by differing from it, not by a fixed order.
 void CheckMainMenuTopPage(const plat::gfx::RgbaImage& image) {
     for (int copy : {0, 4, 8}) {
         SCOPED_TRACE("command " + std::to_string(copy));
         const float top = 140.0f + 76.0f * static_cast<float>(copy);
         const Rgb plate = At(image, 700.0f, top + 32.0f);
-        EXPECT_GT(plate.b, plate.r + 20) << "the background's slate plate";
+        EXPECT_GT(plate.b, plate.r) << "the background's slate plate";
         const Rgb panel = At(image, 510.0f, top + 32.0f);
-        EXPECT_GT(panel.b, plate.b + 8) << "a panel stacked on the plate";
+        EXPECT_GT(panel.b, panel.r + 20) << "the panel's own slate";
+        EXPECT_GT(std::abs(panel.b - plate.b), 8) << "a panel stacked on the plate";
         EXPECT_GT(TextPixels(image, 104.0f, top + 12.0f, 496.0f, top + 52.0f), 20u) << "the command's name";
         // Between two panels (left of the party, who stands behind them): the plate only, and no
         // glyph.
         const Rgb gap = At(image, 100.0f, top + 70.0f);
-        const Rgb beside = At(image, 700.0f, top + 70.0f);
-        EXPECT_LE(std::abs(gap.b - beside.b), 3);
+        EXPECT_GT(std::abs(gap.b - panel.b), 8) << "no panel between the panels";
         EXPECT_EQ(TextPixels(image, 80.0f, top + 66.0f, 520.0f, top + 74.0f), 0u);
     }
     // Right of the commands nothing of theirs is drawn.
