@@ -9,6 +9,7 @@
 // its cosine. The result is white where nothing shields and the blend colour where everything does;
 // nothing beyond the enable depth is shaded.
 #include "include/depth_fetch.glsl"
+#include "include/pixel_loop_bound.glsl"
 #include "include/view_position.glsl"
 
 layout(set = 0, binding = 0, std140) uniform OcclusionBlock {
@@ -35,7 +36,7 @@ void main() {
     // Derivatives are taken before any pixel leaves, so the quad's neighbours stay in step.
     vec3 slope = cross(dFdx(position), dFdy(position));
     vec3 written = texture(sampler2D(t_normal, s_normal), v_uv).xyz;
-    const int count = clamp(int(u_block.sampling.z), 0, 32);
+    const int count = PixelLoopBound(clamp(int(u_block.sampling.z), 0, 32));
     if (depth >= 1.0 || -position.z > u_block.sampling.y || count == 0 || u_block.sampling.x <= 0.0) {
         o_colour = vec4(1.0);
         return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/platform/gfx/vulkan_test_support.h"
+#include "tests/support/heap_in_use.h"
 
 namespace plat::gfx::vktest {
 namespace {
@@ -1039,10 +1040,7 @@ Matrix Perspective(float n, float f) {
 
 // The occlusion term: a flat wall facing the eye is open; beside a step towards the eye the far
 // side is shielded and the near side is not; beyond the enable depth nothing is shaded.
-// Disabled: it passes, but the leak checker then finds memory of the CPU driver's left
-// unreleased (even with a shader that returns at once), which fails the program; the cause is
-// not found yet. Run it with --gtest_also_run_disabled_tests and ASAN_OPTIONS=detect_leaks=0.
-TEST_F(ScreenPasses, DISABLED_TheOcclusionTermDarkensWhereNearerSurfacesShieldIt) {
+TEST_F(ScreenPasses, TheOcclusionTermDarkensWhereNearerSurfacesShieldIt) {
     const float n = 0.1f, f = 100.0f;
     std::vector<float> depths(16 * 16);
     for (uint32_t i = 0; i < depths.size(); ++i) depths[i] = StoredDepth((i % 16) < 8 ? 2.0f : 1.6f, n, f);
@@ -1083,6 +1081,39 @@ TEST_F(ScreenPasses, DISABLED_TheOcclusionTermDarkensWhereNearerSurfacesShieldIt
     EXPECT_EQ(Pixel(pixels, 16, 9, 8), Rgba(255, 255, 255)) << "the near side is shielded";
     pixels = DrawWith("ssao", block(1.0f), 16, 16);
     EXPECT_EQ(Pixel(pixels, 16, 7, 8), Rgba(255, 255, 255)) << "shaded beyond the enable depth";
+}
+
+// The passes whose loops run as many times as their block says, drawn again and again with the
+// block bound anew each time (a frame binds it at a new place of its upload ring): the heap stays
+// where it was. The CPU driver makes a copy of a shader for each new binding of a block that
+// bounds one of its loops and keeps the copies, a megabyte or so a draw.
+TEST_F(ScreenPasses, LoopsCountedByTheirBlockLeaveTheHeapFlatAsTheBlockIsBoundAgain) {
+    struct Case {
+        const char* ps;
+        uint32_t slot;
+        std::vector<float> block;
+    };
+    std::vector<float> occlusion(56, 0.0f);
+    occlusion[48] = 1.0f;  // radius
+    occlusion[49] = 40.0f;  // enable depth
+    occlusion[50] = 8.0f;  // samples
+    const std::vector<float> motion = {1, 0.75f, 5, 1.0f / 6, 1e-6f, 0, 0, 0, 4, 4, 0.25f, 0.25f, 1, 1, 0.25f, 0.25f};
+    const Case cases[] = {{"ssao", 0, occlusion},
+                          {"motion_tile_max", 12, motion},
+                          {"motion_reconstruct", 12, motion},
+                          {"snn", 0, {1.0f / 8, 1.0f / 8, 1, 1}}};
+    PointSamplers();
+    // The immediate context's record of calls would grow with the draws.
+    C().SetRecording(false);
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) DrawWith(c.ps, c.block, 8, 8, c.slot);  // pipelines, pools, rings
+        const size_t before = varo::test::CurrentHeapInUse();
+        for (int i = 0; i < 20; ++i) DrawWith(c.ps, c.block, 8, 8, c.slot);
+        const size_t after = varo::test::CurrentHeapInUse();
+        EXPECT_LT(after, before + 64 * 1024) << c.ps << ": the heap grew by " << (after - before) / 1024
+                                             << " KB over 20 draws";
+    }
+    C().SetRecording(true);
 }
 
 // The reflections: a surface without a written normal reflects nothing; the composite fills a
