@@ -147,6 +147,13 @@ Context::Context(Device* device, bool deferred)
       m_listFromDefault(deferred),
       m_log(deferred) {}
 
+void Context::ClearLog() {
+    // A back end recording the list as it is made drops what it has too.
+    if (m_deferred && m_backend != nullptr) m_backend->FinishList(*this, nullptr, false);
+    m_log.Clear();
+    m_listFromDefault = false;  // a deferred context's next list starts from the state it has now
+}
+
 Context::~Context() {
     DropMaps();
     ResetState();

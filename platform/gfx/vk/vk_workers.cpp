@@ -174,8 +174,9 @@ void VulkanBackend::DeferredDraw(Context& deferred, CommandOp op, const uint32_t
     } counted{list};
     if (!list.usable) return;
     const BoundState& state = deferred.GetState();
-    if (state.predicate != nullptr) {
-        // Whether the draws run is known only when the list does.
+    if (!deferred.ReplaysAsRecorded() || state.predicate != nullptr) {
+        // The replay would draw in another state (the list began in a state that is not the
+        // default), or whether the draws run is known only when the list does.
         list.usable = false;
         return;
     }
