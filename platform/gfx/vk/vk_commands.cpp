@@ -1266,6 +1266,7 @@ void VulkanBackend::QueryBegin(Query* query) {
     VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
     vkCmdResetQueryPool(cmd, q->pool, 0, 1);
     vkCmdBeginQuery(cmd, q->pool, 0, m_features.occlusionQueryPrecise ? VK_QUERY_CONTROL_PRECISE_BIT : 0);
+    if (!q->active) ++m_activeQueries;
     q->active = true;
 }
 
@@ -1282,6 +1283,7 @@ void VulkanBackend::QueryEnd(Query* query) {
     } else if (q->active) {
         vkCmdEndQuery(cmd, q->pool, 0);
         q->active = false;
+        if (m_activeQueries > 0) --m_activeQueries;
     }
 }
 

@@ -1,6 +1,7 @@
 // The Vulkan back end's state. One primary command buffer per frame, recorded by the immediate
-// context's thread (a command list's calls are replayed into it in the immediate context's order)
-// and submitted at Present or when the CPU must see a result; two frames in flight, each with its
+// context's thread and submitted at Present or when the CPU must see a result (deferred contexts
+// record their draws into secondaries on their own threads, which the primary runs in the
+// immediate context's order: see vk_workers.cpp); two frames in flight, each with its
 // fence, its upload ring, its descriptor pools (with the sets written from them, which later draws
 // of the frame that bind the same bind again: constant buffers move by dynamic offsets into the
 // ring) and the objects it retires. Creations on other
@@ -515,6 +516,9 @@ private:
     uint32_t m_listDraw = 0;
     size_t m_listPiece = 0;
     size_t m_listWrite = 0;
+    // Queries begun in the primary and not ended: the draws of secondaries run meanwhile would
+    // have to be recorded knowing it, so lists are replayed into the primary instead.
+    uint32_t m_activeQueries = 0;
     // What workers read of the frames: the serial being recorded and the last one done.
     std::atomic<uint64_t> m_recordingSerial{1};
     std::atomic<uint64_t> m_completedShared{0};

@@ -18,7 +18,8 @@
 //
 // The frame thread replays the list instead (as it does every list on the recorder) when the
 // list was recorded for another frame than the one running it, runs a second time, began in a
-// state other than its replay's, or holds draws under a predicate or queries.
+// state other than its replay's, holds draws under a predicate or queries, or runs while a query
+// of the immediate context is open.
 #include <cstring>
 
 #include "platform/gfx/vk/vk_device_internal.h"
@@ -262,7 +263,7 @@ void VulkanBackend::BeginList(Context& immediate, CommandList* list) {
     m_list = nullptr;
     ListNative* native = NativeOf<ListNative>(list);
     if (native == nullptr || !native->usable || native->executed || native->pieces.empty() ||
-        native->serial != m_serial || m_lost)
+        native->serial != m_serial || m_activeQueries != 0 || m_lost)
         return;
     native->executed = true;
     m_list = native;
