@@ -613,10 +613,12 @@ public:
                         image.height);
             const plat::gfx::BackendStats stats = device->GetBackendStats();
             std::printf("quorvel2: graphics at frame %u: %llu pipelines built (%llu in the last frame), %llu draws "
-                        "with the plain stand-in of a shader without a program\n",
+                        "with the plain stand-in of a shader without a program, %llu runs of draws recorded by "
+                        "draw workers\n",
                         m_frames, static_cast<unsigned long long>(stats.pipelinesBuilt),
                         static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
-                        static_cast<unsigned long long>(stats.drawsWithoutProgram));
+                        static_cast<unsigned long long>(stats.drawsWithoutProgram),
+                        static_cast<unsigned long long>(stats.workerPiecesExecuted));
             const varo::MODEL_RENDER_STATS models = varo::GetModelRenderStats();
             std::printf("quorvel2: drawing by frame %u: %llu draws without a shader effect so far; the default "
                         "model list's last frame: %u models, %u primitives\n",
@@ -668,11 +670,13 @@ void PrintGraphicsStats() {
     }
     const plat::gfx::BackendStats stats = device->GetBackendStats();
     std::printf("quorvel2: stats: graphics: %llu frames submitted, %llu draws (%llu with the plain stand-in), "
+                "%llu runs of draws recorded by draw workers, "
                 "%llu pipelines built (%llu in the last frame), %llu device-memory blocks alive of %llu "
                 "allocations, %llu validation messages\n",
                 static_cast<unsigned long long>(stats.framesSubmitted),
                 static_cast<unsigned long long>(stats.drawsSubmitted),
                 static_cast<unsigned long long>(stats.drawsWithoutProgram),
+                static_cast<unsigned long long>(stats.workerPiecesExecuted),
                 static_cast<unsigned long long>(stats.pipelinesBuilt),
                 static_cast<unsigned long long>(stats.pipelinesBuiltLastFrame),
                 static_cast<unsigned long long>(stats.memoryBlocks),

@@ -147,6 +147,13 @@ Context::Context(Device* device, bool deferred)
       m_listFromDefault(deferred),
       m_log(deferred) {}
 
+void Context::ClearLog() {
+    // A back end recording the list as it is made drops what it has too.
+    if (m_deferred && m_backend != nullptr) m_backend->FinishList(*this, nullptr, false);
+    m_log.Clear();
+    m_listFromDefault = false;  // a deferred context's next list starts from the state it has now
+}
+
 Context::~Context() {
     DropMaps();
     ResetState();
@@ -420,6 +427,7 @@ Result Context::SetRasterizerState(RasterizerState* state) {
         return PlainDrawEntered(op, a0, a1, a2, a3);
     ++m_ownerDraws;
     m_log.WriteDraw(op, 0, GetId(), a0, a1, a2, a3);
+    if (m_backend != nullptr) BackendDraw(op, a0, a1, a2, a3);
     m_inside.store(0, std::memory_order_release);
     return Result::kOk;
 }
@@ -800,6 +808,7 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
     const Result r = device->BeginCreate(ObjectType::kCommandList);
     if (Failed(r)) {
         // The recording is lost, as when a real device cannot make the list.
+        if (m_backend != nullptr) m_backend->FinishList(*this, nullptr, false);
         m_log.Clear();
         if (!restoreState) ResetState();
         m_listFromDefault = !restoreState;
@@ -807,6 +816,7 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
     }
     m_log.SettleReferences();
     CommandList* list = new CommandList(device, std::move(m_log), GetId());
+    if (m_backend != nullptr) m_backend->FinishList(*this, list, m_listFromDefault);
     m_log = device->TakeSpareLog();
     if (!restoreState) ResetState();
     m_listFromDefault = !restoreState;
@@ -828,6 +838,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     marker.args[1] = list->GetContextId();
     marker.args[2] = static_cast<uint32_t>(recorded.size());
     Submit(marker, nullptr, 0, nullptr, 0);
+    if (m_backend != nullptr) m_backend->BeginList(*this, list);
     // The list holds every object it names until it is released, and nothing the replay binds
     // stays bound after it: the replay binds without references of its own.
     m_borrowing = true;
@@ -894,6 +905,7 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
         }
     }
     if (recorded.m_draws.size() != drawsDone) replayDraws(recorded.m_draws.size());
+    if (m_backend != nullptr) m_backend->EndList(*this, list, held, heldCount);
     ResetState();
     m_borrowing = false;
     if (restoreState) RestoreState(saved);

@@ -152,6 +152,8 @@ inline bool Context::Apply(const Command& c, uint8_t& flags, Object* const* obje
             if (!m_deferred) {
                 if (!ApplyQuery(c, flags, static_cast<Query*>(objects[0]))) return false;
                 if (m_backend != nullptr) BackendExecute(c, objects, data);
+            } else if (m_backend != nullptr) {
+                BackendExecute(c, objects, data);
             }
             break;
         case CommandOp::kSetPredication:
@@ -166,6 +168,8 @@ inline bool Context::Apply(const Command& c, uint8_t& flags, Object* const* obje
                 ApplyResourceWrite(c, objects, data);
                 ++m_stats.uploads;
                 if (m_backend != nullptr) BackendExecute(c, objects, data);
+            } else if (m_backend != nullptr) {
+                BackendExecute(c, objects, data);
             }
             break;
         case CommandOp::kGenerateMips:

@@ -827,7 +827,10 @@ Result Device::CreateDeferredContext(uint32_t flags, Context** out) {
             m_spareLogs.push_back(std::move(spare));
         }
     }
-    return Publish(new Context(this, true), out);
+    Context* context = new Context(this, true);
+    // A back end may record the context's draws on the thread that makes them.
+    context->m_backend = m_backend.get();
+    return Publish(context, out);
 }
 
 Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const FeatureLevel* levels,

@@ -8,9 +8,11 @@
 // bytes; a back end uploads from them after the front has applied a write, and fills them from
 // the GPU before the front hands out a read mapping.
 //
-// Threads: OnCreate and OnDestroy come from any thread (creation and release are free-threaded);
-// everything else comes from the thread that drives the immediate context (deferred contexts
-// record into their own logs and reach the back end when the immediate context replays them).
+// Threads: OnCreate and OnDestroy come from any thread (creation and release are free-threaded).
+// A deferred context's own calls (Draw, Execute and FinishList with the deferred context) come
+// from the thread recording it, so a back end may record the list there; everything else comes
+// from the thread that drives the immediate context, which replays every list's calls in order
+// as well (between BeginList and EndList), whether or not the back end recorded it already.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,13 @@ public:
     virtual Result Present(SwapChain* chain, uint32_t syncInterval) = 0;
     // The swap chain's buffers change size or format (its back-buffer texture is made again).
     virtual Result OnSwapChainResized(SwapChain* chain) = 0;
+
+    // A deferred context's recording becomes `list` (null: the recording was dropped).
+    // `fromDefault`: it began in the default state, as the list's replay does.
+    virtual void FinishList(Context& deferred, CommandList* list, bool fromDefault) = 0;
+    // Around the immediate context's replay of a list; `held` are the objects the list names.
+    virtual void BeginList(Context& immediate, CommandList* list) = 0;
+    virtual void EndList(Context& immediate, CommandList* list, Object* const* held, size_t heldCount) = 0;
 
     virtual void GetStats(BackendStats* out) const = 0;
     // What a format can do on this driver (format_support bits), to narrow the front's table.

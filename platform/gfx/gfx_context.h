@@ -153,10 +153,11 @@ public:
 
     // The record of this context's calls (for a deferred context, those not yet finished).
     const CommandLog& GetLog() const { return m_log; }
-    void ClearLog() {
-        m_log.Clear();
-        m_listFromDefault = false;  // a deferred context's next list starts from the state it has now
-    }
+    void ClearLog();
+    // A deferred context: every call since its recording began has seen the state the list's
+    // replay will give it (the recording began in the default state, or a ClearState put it
+    // there), so what it did can stand for what the replay would do.
+    bool ReplaysAsRecorded() const { return m_listFromDefault; }
     // Off: calls still apply and count, but nothing is logged.
     void SetRecording(bool on) { m_recording = on; }
     ContextStats GetStats() const;

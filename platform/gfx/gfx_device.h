@@ -78,6 +78,10 @@ struct BackendStats {
     // Descriptor sets allocated and written: a draw whose bindings match an earlier draw's in the
     // same frame binds that draw's set again (constant buffers move by dynamic offsets).
     uint64_t descriptorSetsWritten = 0;
+    // Runs of a command list's draws that its deferred context's thread recorded into secondary
+    // command buffers, executed in order by the immediate context (a list it could not record so
+    // is replayed draw by draw instead).
+    uint64_t workerPiecesExecuted = 0;
     uint64_t validationMessages = 0;
     bool deviceLost = false;  // the driver lost the device: nothing more is drawn
 };

@@ -143,9 +143,9 @@ VkImageSubresourceLayers LayersOf(const TextureNative& t, uint32_t subresource) 
 // Rendering and barriers.
 
 void VulkanBackend::EndRendering() {
-    if (!m_rendering) return;
+    if (!m_main.rendering) return;
     vkCmdEndRendering(m_frames[m_frameIndex].cmd);
-    m_rendering = false;
+    m_main.rendering = false;
     NeedBarrier();
 }
 
@@ -159,7 +159,7 @@ void VulkanBackend::BarrierIfNeeded() {
                          VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
 }
 
-bool VulkanBackend::EnsureRendering(const BoundState& state) {
+bool VulkanBackend::EnsureRendering(const BoundState& state, bool secondaries) {
     uint32_t ids[kRenderTargetSlots + 1] = {};
     uint32_t colorCount = 0;
     for (uint32_t i = 0; i < kRenderTargetSlots; ++i) {
@@ -169,7 +169,10 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
         }
     }
     ids[kRenderTargetSlots] = state.depthView != nullptr ? state.depthView->GetId() : 0;
-    if (m_rendering && std::memcmp(ids, m_renderIds, sizeof ids) == 0) return true;
+    // A rendering that runs secondaries holds nothing else, and the other way round.
+    if (m_main.rendering && m_main.secondaryContents == secondaries &&
+        std::memcmp(ids, m_main.renderIds, sizeof ids) == 0)
+        return true;
     EndRendering();
     if (colorCount == 0 && ids[kRenderTargetSlots] == 0) return false;
     BarrierIfNeeded();
@@ -179,23 +182,23 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
     VkRenderingInfo info{VK_STRUCTURE_TYPE_RENDERING_INFO};
     VkExtent2D extent{};
     uint32_t layers = UINT32_MAX;  // layered targets (array slices) take the slices they all have
-    m_renderSamples = VK_SAMPLE_COUNT_1_BIT;
+    m_main.renderSamples = VK_SAMPLE_COUNT_1_BIT;
     for (uint32_t i = 0; i < colorCount; ++i) {
         colors[i].sType = VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO;
-        m_renderFormats[i] = VK_FORMAT_UNDEFINED;
+        m_main.renderFormats[i] = VK_FORMAT_UNDEFINED;
         if (state.targets[i] == nullptr) continue;
         ViewNative* v = NativeOf<ViewNative>(state.targets[i]);
         colors[i].imageView = v->view;
         colors[i].imageLayout = VK_IMAGE_LAYOUT_GENERAL;
         colors[i].loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
         colors[i].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-        m_renderFormats[i] = v->format;
+        m_main.renderFormats[i] = v->format;
         extent = v->extent;
         layers = std::min(layers, v->range.layerCount);
-        m_renderSamples = NativeOf<TextureNative>(state.targets[i]->GetResource())->samples;
+        m_main.renderSamples = NativeOf<TextureNative>(state.targets[i]->GetResource())->samples;
         NativeOf<TextureNative>(state.targets[i]->GetResource())->lastGpuUse = m_serial;
     }
-    m_renderDepthFormat = VK_FORMAT_UNDEFINED;
+    m_main.renderDepthFormat = VK_FORMAT_UNDEFINED;
     if (state.depthView != nullptr) {
         ViewNative* v = NativeOf<ViewNative>(state.depthView);
         TextureNative* t = NativeOf<TextureNative>(state.depthView->GetResource());
@@ -208,21 +211,23 @@ bool VulkanBackend::EnsureRendering(const BoundState& state) {
             stencil = depth;
             info.pStencilAttachment = &stencil;
         }
-        m_renderDepthFormat = v->format;
+        m_main.renderDepthFormat = v->format;
         extent = v->extent;
         layers = std::min(layers, v->range.layerCount);
-        m_renderSamples = t->samples;
+        m_main.renderSamples = t->samples;
         t->lastGpuUse = m_serial;
     }
     info.renderArea = {{0, 0}, extent};
     info.layerCount = layers == UINT32_MAX ? 1 : layers;
     info.colorAttachmentCount = colorCount;
     info.pColorAttachments = colors;
+    if (secondaries) info.flags = VK_RENDERING_CONTENTS_SECONDARY_COMMAND_BUFFERS_BIT;
     vkCmdBeginRendering(m_frames[m_frameIndex].cmd, &info);
-    m_rendering = true;
-    std::memcpy(m_renderIds, ids, sizeof ids);
-    m_renderExtent = extent;
-    m_renderColorCount = colorCount;
+    m_main.rendering = true;
+    m_main.secondaryContents = secondaries;
+    std::memcpy(m_main.renderIds, ids, sizeof ids);
+    m_main.renderExtent = extent;
+    m_main.renderColorCount = colorCount;
     return true;
 }
 
@@ -282,7 +287,7 @@ const ShaderNative* VulkanBackend::ProgramOf(Shader* shader, Stage stage) {
     return nullptr;
 }
 
-const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
+const PipelineRecord* VulkanBackend::GraphicsPipeline(Recorder& r, const BoundState& state) {
     Shader* shaders[3] = {state.stages[0].shader, state.stages[1].shader, state.stages[2].shader};
     const ShaderNative* vs = ProgramOf(shaders[0], Stage::kVertex);
     // A geometry stage without a program is passed over.
@@ -297,16 +302,16 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         const Object* parts[7] = {shaders[0],        shaders[1],         shaders[2],     state.inputLayout,
                                   state.blend,       state.depthStencil, state.rasterizer};
         for (uint32_t i = 0; i < 7; ++i) probe.ids[i] = parts[i] != nullptr ? parts[i]->GetId() : 0;
-        std::memcpy(probe.renderIds, m_renderIds, sizeof probe.renderIds);
+        std::memcpy(probe.renderIds, r.renderIds, sizeof probe.renderIds);
         probe.sampleMask = state.sampleMask;
         probe.topologyClass = TopologyClass(topology);
     }
-    if (m_lastPipeline != nullptr && probe == m_lastProbe) return m_lastPipeline;
-    m_lastProbe = probe;
+    if (r.lastPipeline != nullptr && probe == r.lastProbe) return r.lastPipeline;
+    r.lastProbe = probe;
     // The key is what the pipeline is made of, by value: shaders by content, states and the
     // input layout by description (the engine makes and frees these objects as it goes).
     // Built in storage kept from draw to draw: a draw takes no heap memory once its pipeline is made.
-    std::string& key = m_keyScratch;
+    std::string& key = r.keyScratch;
     key.clear();
     for (const ShaderNative* s : {vs, gs, ps}) {
         AppendBytes(key, s != nullptr ? s->contentHash : uint64_t{0});
@@ -353,13 +358,16 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         "the blend description is keyed as bytes: it must have no padding");
     static_assert(sizeof(DepthStencilDesc) == 14, "the depth-stencil description is keyed as bytes");
     AppendBytes(key, TopologyClass(topology));
-    AppendBytes(key, m_renderColorCount);
-    key.append(reinterpret_cast<const char*>(m_renderFormats), sizeof(VkFormat) * m_renderColorCount);
-    AppendBytes(key, m_renderDepthFormat);
-    AppendBytes(key, m_renderSamples);
+    AppendBytes(key, r.renderColorCount);
+    key.append(reinterpret_cast<const char*>(r.renderFormats), sizeof(VkFormat) * r.renderColorCount);
+    AppendBytes(key, r.renderDepthFormat);
+    AppendBytes(key, r.renderSamples);
     AppendBytes(key, state.sampleMask);
+    // The maps are shared by every recorder: the lock is held for the lookup and, on a miss,
+    // while the pipeline is made (another recorder wanting it waits rather than making it too).
+    std::lock_guard<std::mutex> lock(m_pipelineMutex);
     auto found = m_pipelines.find(key);
-    if (found != m_pipelines.end()) return m_lastPipeline = &found->second;
+    if (found != m_pipelines.end()) return r.lastPipeline = &found->second;
     const std::string kept = key;
 
     // The layout: every stage's bindings (already apart by stage) in one set.
@@ -449,7 +457,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     const BlendDesc blend = state.blend != nullptr ? state.blend->GetDesc() : BlendDesc{};
     VkPipelineMultisampleStateCreateInfo multisample{
         VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
-    multisample.rasterizationSamples = m_renderSamples;
+    multisample.rasterizationSamples = r.renderSamples;
     const VkSampleMask sampleMask = state.sampleMask;
     multisample.pSampleMask = &sampleMask;
     multisample.alphaToCoverageEnable = blend.alphaToCoverage ? VK_TRUE : VK_FALSE;
@@ -457,12 +465,12 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     const DepthStencilDesc ds =
         state.depthStencil != nullptr ? state.depthStencil->GetDesc() : DepthStencilDesc{};
     VkPipelineDepthStencilStateCreateInfo depth{VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
-    const bool hasDepth = m_renderDepthFormat != VK_FORMAT_UNDEFINED;
+    const bool hasDepth = r.renderDepthFormat != VK_FORMAT_UNDEFINED;
     depth.depthTestEnable = hasDepth && ds.depthEnable ? VK_TRUE : VK_FALSE;
     depth.depthWriteEnable = hasDepth && ds.depthEnable && ds.depthWrite ? VK_TRUE : VK_FALSE;
     depth.depthCompareOp = static_cast<VkCompareOp>(static_cast<uint32_t>(ds.depthFunc) - 1);
     const bool hasStencil =
-        hasDepth && (FormatAspects(m_renderDepthFormat) & VK_IMAGE_ASPECT_STENCIL_BIT) != 0;
+        hasDepth && (FormatAspects(r.renderDepthFormat) & VK_IMAGE_ASPECT_STENCIL_BIT) != 0;
     depth.stencilTestEnable = hasStencil && ds.stencilEnable ? VK_TRUE : VK_FALSE;
     auto face = [&ds](const StencilFaceDesc& f) {
         VkStencilOpState s{};
@@ -478,12 +486,12 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     depth.back = face(ds.back);
 
     VkPipelineColorBlendAttachmentState attachments[kRenderTargetSlots] = {};
-    for (uint32_t i = 0; i < m_renderColorCount; ++i) {
+    for (uint32_t i = 0; i < r.renderColorCount; ++i) {
         const TargetBlendDesc& t =
             blend.targets[blend.independentBlend && m_features.independentBlend ? i : 0];
         VkPipelineColorBlendAttachmentState& a = attachments[i];
         VkFormatProperties props;
-        vkGetPhysicalDeviceFormatProperties(m_physical, m_renderFormats[i], &props);
+        vkGetPhysicalDeviceFormatProperties(m_physical, r.renderFormats[i], &props);
         const bool blendable =
             (props.optimalTilingFeatures & VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BLEND_BIT) != 0;
         a.blendEnable = t.enable && blendable ? VK_TRUE : VK_FALSE;
@@ -499,7 +507,7 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         if (ps == nullptr || (ps->reflection.outputLocations & (1u << i)) == 0) a.colorWriteMask = 0;
     }
     VkPipelineColorBlendStateCreateInfo colorBlend{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
-    colorBlend.attachmentCount = m_renderColorCount;
+    colorBlend.attachmentCount = r.renderColorCount;
     colorBlend.pAttachments = attachments;
 
     const VkDynamicState dynamics[] = {
@@ -511,10 +519,10 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
     dynamic.pDynamicStates = dynamics;
 
     VkPipelineRenderingCreateInfo rendering{VK_STRUCTURE_TYPE_PIPELINE_RENDERING_CREATE_INFO};
-    rendering.colorAttachmentCount = m_renderColorCount;
-    rendering.pColorAttachmentFormats = m_renderFormats;
-    rendering.depthAttachmentFormat = m_renderDepthFormat;
-    rendering.stencilAttachmentFormat = hasStencil ? m_renderDepthFormat : VK_FORMAT_UNDEFINED;
+    rendering.colorAttachmentCount = r.renderColorCount;
+    rendering.pColorAttachmentFormats = r.renderFormats;
+    rendering.depthAttachmentFormat = r.renderDepthFormat;
+    rendering.stencilAttachmentFormat = hasStencil ? r.renderDepthFormat : VK_FORMAT_UNDEFINED;
 
     VkGraphicsPipelineCreateInfo info{VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};
     info.pNext = &rendering;
@@ -536,9 +544,9 @@ const PipelineRecord* VulkanBackend::GraphicsPipeline(const BoundState& state) {
         record.pipeline = VK_NULL_HANDLE;
     } else {
         m_pipelinesBuilt.fetch_add(1, std::memory_order_relaxed);
-        ++m_frames[m_frameIndex].pipelinesBuilt;
+        ++r.pipelinesBuilt;
     }
-    return m_lastPipeline = &m_pipelines.emplace(kept, record).first->second;
+    return r.lastPipeline = &m_pipelines.emplace(kept, record).first->second;
 }
 
 const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
@@ -547,6 +555,7 @@ const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
     std::string key("c");
     AppendBytes(key, cs->contentHash);
     AppendBytes(key, cs->contentWords);
+    std::lock_guard<std::mutex> lock(m_pipelineMutex);
     auto found = m_pipelines.find(key);
     if (found != m_pipelines.end()) return &found->second;
     std::vector<LayoutEntry> bindings;
@@ -575,11 +584,35 @@ const PipelineRecord* VulkanBackend::ComputePipeline(Shader* shader) {
 // ---------------------------------------------------------------------------------------------
 // Buffers' GPU copies.
 
-void VulkanBackend::ResolveBuffer(Buffer* buffer, VkBuffer* out, VkDeviceSize* offset) {
+void VulkanBackend::ResolveBuffer(Recorder& r, Buffer* buffer, VkBuffer* out, VkDeviceSize* offset) {
     BufferNative* b = NativeOf<BufferNative>(buffer);
     if (b == nullptr) {
         *out = m_nullBuffer;
         *offset = 0;
+        return;
+    }
+    if (r.worker != nullptr) {
+        // A worker leaves the buffer's record alone (the frame thread owns it): a ring buffer
+        // is read from the list's own copy, other buffers where they always are.
+        if (!b->ring) {
+            *out = b->current;
+            *offset = b->currentOffset;
+            return;
+        }
+        DeferredNative& w = *r.worker;
+        for (const auto& [known, piece] : w.local) {
+            if (known == buffer) {
+                *out = piece.buffer;
+                *offset = piece.offset;
+                return;
+            }
+        }
+        const uint32_t size = buffer->GetDesc().byteWidth;
+        const RingPiece piece = RingAlloc(*r.ring, size, m_properties.limits.minUniformBufferOffsetAlignment);
+        if (piece.mapped != nullptr) w.list->fixups.push_back({buffer, piece.mapped});
+        w.local.emplace_back(buffer, piece);
+        *out = piece.buffer;
+        *offset = piece.offset;
         return;
     }
     if (b->ring && b->currentSerial != m_serial) {
@@ -751,16 +784,16 @@ void VulkanBackend::BeforeMapRead(Resource* resource, uint32_t subresource) {
 // ---------------------------------------------------------------------------------------------
 // Descriptors.
 
-bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord& layout,
+bool VulkanBackend::BindDescriptors(Recorder& r, const BoundState& state, const LayoutRecord& layout,
                                     VkPipelineBindPoint point) {
     if (layout.bindings.empty()) return true;
     const size_t n = layout.bindings.size();
     // Kept from draw to draw (emptied, not freed).
-    std::vector<VkWriteDescriptorSet>& writes = m_writes;
-    std::vector<VkDescriptorBufferInfo>& buffers = m_bufferInfos;
-    std::vector<VkDescriptorImageInfo>& images = m_imageInfos;
-    std::vector<VkBufferView>& texels = m_texelViews;
-    std::vector<uint32_t>& offsets = m_dynamicOffsets;
+    std::vector<VkWriteDescriptorSet>& writes = r.writes;
+    std::vector<VkDescriptorBufferInfo>& buffers = r.bufferInfos;
+    std::vector<VkDescriptorImageInfo>& images = r.imageInfos;
+    std::vector<VkBufferView>& texels = r.texelViews;
+    std::vector<uint32_t>& offsets = r.dynamicOffsets;
     // Every element is written below; the writes themselves are made only for a new set.
     if (buffers.size() < n) {
         writes.resize(n);
@@ -795,7 +828,7 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
                 VkDeviceSize offset = 0;
                 if (buffer != nullptr) {
                     VkBuffer handle;
-                    ResolveBuffer(buffer, &handle, &offset);
+                    ResolveBuffer(r, buffer, &handle, &offset);
                     buffers[i] = {handle, offset, buffer->GetDesc().byteWidth};
                 }
                 if (lb.descriptorType == VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER_DYNAMIC) {
@@ -831,12 +864,13 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
                     if (v != nullptr && v->storageBlock) {
                         BufferNative* b = NativeOf<BufferNative>(view->GetResource());
                         buffers[i] = {b->buffer, v->offset, v->range_bytes};
-                        b->lastGpuUse = m_serial;
+                        if (r.worker == nullptr) b->lastGpuUse = m_serial;
                     }
                 } else if (v != nullptr && v->bufferView != VK_NULL_HANDLE) {
                     texels[i] = v->bufferView;
                 }
-                if (view != nullptr && view->GetResource()->GetDimension() != ResourceDimension::kBuffer) {
+                if (r.worker == nullptr && view != nullptr &&
+                    view->GetResource()->GetDimension() != ResourceDimension::kBuffer) {
                     if (TextureNative* t = NativeOf<TextureNative>(view->GetResource()))
                         t->lastGpuUse = m_serial;
                 }
@@ -848,7 +882,7 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
     }
     // The set is found by what it holds: each binding's handles, offset and range (a dynamic
     // block's offset is not part of it).
-    std::vector<uint64_t>& key = m_setKey;
+    std::vector<uint64_t>& key = r.setKey;
     key.resize(n * 3);
     uint64_t hash = 0xcbf29ce484222325ull;
     for (size_t i = 0; i < n; ++i) {
@@ -875,11 +909,10 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
         for (int j = 0; j < 3; ++j) hash = (hash ^ k[j]) * 0x100000001b3ull;
     }
     hash ^= hash >> 29;
-    Frame& frame = m_frames[m_frameIndex];
     const uint32_t keyLength = static_cast<uint32_t>(key.size());
-    VkDescriptorSet set = frame.sets.Find(&layout, hash, key.data(), keyLength);
+    VkDescriptorSet set = r.sets->Find(&layout, hash, key.data(), keyLength);
     if (set == VK_NULL_HANDLE) {
-        set = AllocateSet(layout.setLayout);
+        set = AllocateSet(*r.pools, layout.setLayout);
         if (set == VK_NULL_HANDLE) return false;
         for (size_t i = 0; i < n; ++i) {
             VkWriteDescriptorSet& w = writes[i];
@@ -893,16 +926,16 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
             w.pTexelBufferView = &texels[i];
         }
         vkUpdateDescriptorSets(m_vk, static_cast<uint32_t>(n), writes.data(), 0, nullptr);
-        frame.sets.Insert(&layout, hash, key.data(), keyLength, set);
-        ++m_descriptorSetsWritten;
+        r.sets->Insert(&layout, hash, key.data(), keyLength, set);
+        ++r.descriptorSetsWritten;
     }
-    BoundSet& bound = m_boundSets[point == VK_PIPELINE_BIND_POINT_COMPUTE ? 1 : 0];
+    BoundSet& bound = r.boundSets[point == VK_PIPELINE_BIND_POINT_COMPUTE ? 1 : 0];
     if (bound.layout == layout.layout && bound.set == set && bound.offsets.size() == offsets.size()) {
         uint32_t differ = 0;
         for (size_t i = 0; i < offsets.size(); ++i) differ |= bound.offsets[i] ^ offsets[i];
         if (differ == 0) return true;
     }
-    vkCmdBindDescriptorSets(frame.cmd, point, layout.layout, 0, 1, &set, static_cast<uint32_t>(offsets.size()),
+    vkCmdBindDescriptorSets(r.cmd, point, layout.layout, 0, 1, &set, static_cast<uint32_t>(offsets.size()),
                             offsets.data());
     bound.layout = layout.layout;
     bound.set = set;
@@ -913,25 +946,25 @@ bool VulkanBackend::BindDescriptors(const BoundState& state, const LayoutRecord&
 // ---------------------------------------------------------------------------------------------
 // Draws and dispatches.
 
-bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
-    const BoundState& state = immediate.GetState();
-    if (m_lost || state.stages[0].shader == nullptr) return false;
+bool VulkanBackend::PrepareDraw(Recorder& r, const BoundState& state, bool indexed) {
+    if (state.stages[0].shader == nullptr) return false;
     const VkPrimitiveTopology topology = TopologyOf(state.topology);
     if (topology == VK_PRIMITIVE_TOPOLOGY_MAX_ENUM) return false;
     // Buffers that take their bytes into this frame's ring are resolved before rendering starts.
-    if (!EnsureRendering(state)) return false;
-    const PipelineRecord* pipeline = GraphicsPipeline(state);
+    // (A worker's secondary is begun inside its targets' rendering.)
+    if (r.worker == nullptr && (m_lost || !EnsureRendering(state))) return false;
+    const PipelineRecord* pipeline = GraphicsPipeline(r, state);
     if (pipeline == nullptr || pipeline->pipeline == VK_NULL_HANDLE) return false;
-    VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
-    if (m_boundPipeline != pipeline->pipeline) {
+    VkCommandBuffer cmd = r.cmd;
+    if (r.boundPipeline != pipeline->pipeline) {
         vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline->pipeline);
-        m_boundPipeline = pipeline->pipeline;
+        r.boundPipeline = pipeline->pipeline;
     }
     for (uint32_t s = 0; s < 3; ++s) {
         Shader* shader = state.stages[s].shader;
         const ShaderNative* native = NativeOf<ShaderNative>(shader);
         if (shader != nullptr && (native == nullptr || native->module == VK_NULL_HANDLE)) {
-            ++m_drawsWithoutProgram;
+            ++r.drawsWithoutProgram;
             break;
         }
     }
@@ -945,8 +978,8 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
         Viewport v = state.viewportCount != 0 ? state.viewports[i]
                                               : Viewport{0,
                                                          0,
-                                                         static_cast<float>(m_renderExtent.width),
-                                                         static_cast<float>(m_renderExtent.height),
+                                                         static_cast<float>(r.renderExtent.width),
+                                                         static_cast<float>(r.renderExtent.height),
                                                          0,
                                                          1};
         viewports[i] = {v.x, v.y + v.height, v.width, -v.height, v.minDepth, v.maxDepth};
@@ -960,11 +993,11 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
                            {static_cast<uint32_t>(std::max(r.right - left, 0)),
                             static_cast<uint32_t>(std::max(r.bottom - top, 0))}};
         } else {
-            scissors[i] = {{0, 0}, m_renderExtent};
+            scissors[i] = {{0, 0}, r.renderExtent};
         }
     }
     // Dynamic state and buffers are recorded when they differ from what the command buffer has.
-    DynamicState& d = m_dynamic;
+    DynamicState& d = r.dynamic;
     if (!d.valid || d.viewportCount != count ||
         std::memcmp(d.viewports, viewports, sizeof(VkViewport) * count) != 0 ||
         std::memcmp(d.scissors, scissors, sizeof(VkRect2D) * count) != 0) {
@@ -992,7 +1025,7 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
         const uint32_t slot = static_cast<uint32_t>(__builtin_ctz(slots));
         VkBuffer handle = m_nullBuffer;
         VkDeviceSize offset = 0;
-        if (state.vertexBuffers[slot] != nullptr) ResolveBuffer(state.vertexBuffers[slot], &handle, &offset);
+        if (state.vertexBuffers[slot] != nullptr) ResolveBuffer(r, state.vertexBuffers[slot], &handle, &offset);
         offset += state.offsets[slot];
         const VkDeviceSize stride = state.strides[slot];
         if ((d.vertexValid & (1u << slot)) != 0 && d.vertexBuffers[slot] == handle &&
@@ -1008,7 +1041,7 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
         if (state.indexBuffer == nullptr) return false;
         VkBuffer handle;
         VkDeviceSize offset;
-        ResolveBuffer(state.indexBuffer, &handle, &offset);
+        ResolveBuffer(r, state.indexBuffer, &handle, &offset);
         offset += state.indexOffset;
         const VkIndexType type =
             state.indexFormat == Format::kR16Uint ? VK_INDEX_TYPE_UINT16 : VK_INDEX_TYPE_UINT32;
@@ -1020,21 +1053,12 @@ bool VulkanBackend::PrepareDraw(Context& immediate, bool indexed) {
             d.indexType = type;
         }
     }
-    if (!BindDescriptors(state, *pipeline->layout, VK_PIPELINE_BIND_POINT_GRAPHICS)) return false;
-    ++m_drawsSubmitted;
+    if (!BindDescriptors(r, state, *pipeline->layout, VK_PIPELINE_BIND_POINT_GRAPHICS)) return false;
+    ++r.drawsSubmitted;
     return true;
 }
 
-void VulkanBackend::Draw(Context& immediate, CommandOp op, const uint32_t* a) {
-    const bool indexed = op == CommandOp::kDrawIndexed || op == CommandOp::kDrawIndexedInstanced;
-    const bool prepared = PrepareDraw(immediate, indexed);
-    if (Tracing()) {
-        const bool instanced = op == CommandOp::kDrawInstanced || op == CommandOp::kDrawIndexedInstanced;
-        const uint32_t four[4] = {a[0], a[1], instanced || indexed ? a[2] : 0, instanced ? a[3] : 0};
-        TraceDraw(immediate.GetState(), indexed ? "draw indexed" : "draw", four, prepared);
-    }
-    if (!prepared) return;
-    VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
+void VulkanBackend::RecordDraw(VkCommandBuffer cmd, CommandOp op, const uint32_t* a) {
     switch (op) {
         case CommandOp::kDraw:
             vkCmdDraw(cmd, a[0], 1, a[1], 0);
@@ -1053,8 +1077,33 @@ void VulkanBackend::Draw(Context& immediate, CommandOp op, const uint32_t* a) {
     }
 }
 
+void VulkanBackend::Draw(Context& context, CommandOp op, const uint32_t* a) {
+    if (context.IsDeferred()) {
+        DeferredDraw(context, op, a);
+        return;
+    }
+    if (m_list != nullptr) {
+        // The list's draws are in its secondaries: each piece runs at its first draw.
+        const uint32_t index = m_listDraw++;
+        const std::vector<ListPiece>& pieces = m_list->pieces;
+        while (m_listPiece < pieces.size() && pieces[m_listPiece].endDraw <= index) ++m_listPiece;
+        if (m_listPiece < pieces.size() && pieces[m_listPiece].firstDraw == index)
+            ExecutePiece(context, pieces[m_listPiece]);
+        return;
+    }
+    const bool indexed = op == CommandOp::kDrawIndexed || op == CommandOp::kDrawIndexedInstanced;
+    const bool prepared = PrepareDraw(m_main, context.GetState(), indexed);
+    if (Tracing()) {
+        const bool instanced = op == CommandOp::kDrawInstanced || op == CommandOp::kDrawIndexedInstanced;
+        const uint32_t four[4] = {a[0], a[1], instanced || indexed ? a[2] : 0, instanced ? a[3] : 0};
+        TraceDraw(context.GetState(), indexed ? "draw indexed" : "draw", four, prepared);
+    }
+    if (!prepared) return;
+    RecordDraw(m_frames[m_frameIndex].cmd, op, a);
+}
+
 void VulkanBackend::DrawIndirect(Context& immediate, Buffer* args, uint32_t offset) {
-    const bool prepared = PrepareDraw(immediate, true);
+    const bool prepared = PrepareDraw(m_main, immediate.GetState(), true);
     if (Tracing()) {
         const uint32_t none[4] = {offset, 0, 0, 0};
         TraceDraw(immediate.GetState(), "draw indirect", none, prepared);
@@ -1078,7 +1127,7 @@ void VulkanBackend::Dispatch(Context& immediate, uint32_t x, uint32_t y, uint32_
     BarrierIfNeeded();
     VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
     vkCmdBindPipeline(cmd, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline->pipeline);
-    if (!BindDescriptors(state, *pipeline->layout, VK_PIPELINE_BIND_POINT_COMPUTE)) return;
+    if (!BindDescriptors(m_main, state, *pipeline->layout, VK_PIPELINE_BIND_POINT_COMPUTE)) return;
     vkCmdDispatch(cmd, x, y, z);
     for (UnorderedAccessView* view : state.unorderedViews) {
         if (view == nullptr) continue;
@@ -1217,6 +1266,7 @@ void VulkanBackend::QueryBegin(Query* query) {
     VkCommandBuffer cmd = m_frames[m_frameIndex].cmd;
     vkCmdResetQueryPool(cmd, q->pool, 0, 1);
     vkCmdBeginQuery(cmd, q->pool, 0, m_features.occlusionQueryPrecise ? VK_QUERY_CONTROL_PRECISE_BIT : 0);
+    if (!q->active) ++m_activeQueries;
     q->active = true;
 }
 
@@ -1233,6 +1283,7 @@ void VulkanBackend::QueryEnd(Query* query) {
     } else if (q->active) {
         vkCmdEndQuery(cmd, q->pool, 0);
         q->active = false;
+        if (m_activeQueries > 0) --m_activeQueries;
     }
 }
 
@@ -1269,6 +1320,10 @@ Result VulkanBackend::QueryAnswer(Query* query, bool flush, bool wait, uint64_t*
 
 void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const* objects,
                             const uint8_t* data) {
+    if (immediate.IsDeferred()) {
+        DeferredExecute(immediate, c, objects, data);
+        return;
+    }
     if (m_lost) return;
     if (Tracing()) {
         char extra[96] = "";
@@ -1327,6 +1382,18 @@ void VulkanBackend::Execute(Context& immediate, const Command& c, Object* const*
         case CommandOp::kUpdateSubresource: {
             Resource* resource = static_cast<Resource*>(objects[0]);
             if (resource->GetDimension() == ResourceDimension::kBuffer) {
+                BufferNative* b = NativeOf<BufferNative>(resource);
+                if (m_list != nullptr && c.op == CommandOp::kWriteSubresource && b != nullptr && b->ring &&
+                    m_listWrite < m_list->writes.size() && m_list->writes[m_listWrite].buffer == resource) {
+                    // The worker put the bytes in a piece of its own: it becomes the buffer's
+                    // copy here, in the list's order.
+                    const RingPiece& piece = m_list->writes[m_listWrite++].piece;
+                    b->current = piece.buffer;
+                    b->currentOffset = piece.offset;
+                    b->currentMapped = piece.mapped;
+                    b->currentSerial = m_serial;
+                    break;
+                }
                 const MapKind kind = c.op == CommandOp::kWriteSubresource ? static_cast<MapKind>(c.args[0])
                                                                           : MapKind::kWriteDiscard;
                 WriteBuffer(static_cast<Buffer*>(resource), kind);

@@ -597,8 +597,8 @@ VulkanBackend::~VulkanBackend() {
         }
         vkDestroyPipelineCache(m_vk, m_pipelineCache, nullptr);
         for (Frame& frame : m_frames) {
-            for (RingChunk& chunk : frame.ring) vkDestroyBuffer(m_vk, chunk.buffer, nullptr);
-            for (VkDescriptorPool pool : frame.pools) vkDestroyDescriptorPool(m_vk, pool, nullptr);
+            for (RingChunk& chunk : frame.ring.chunks) vkDestroyBuffer(m_vk, chunk.buffer, nullptr);
+            for (VkDescriptorPool pool : frame.pools.pools) vkDestroyDescriptorPool(m_vk, pool, nullptr);
             vkDestroyFence(m_vk, frame.fence, nullptr);
             vkDestroyCommandPool(m_vk, frame.pool, nullptr);
             vkDestroyCommandPool(m_vk, frame.uploadPool, nullptr);
@@ -667,7 +667,7 @@ void VulkanBackend::BeginFrame() {
     Frame& frame = m_frames[m_frameIndex];
     if (frame.submitted) {
         vkWaitForFences(m_vk, 1, &frame.fence, VK_TRUE, UINT64_MAX);
-        m_completed = std::max(m_completed, frame.serial);
+        NoteCompleted(frame.serial);
         frame.submitted = false;
     }
     vkResetFences(m_vk, 1, &frame.fence);
@@ -677,29 +677,33 @@ void VulkanBackend::BeginFrame() {
     // Called with the upload lock held (or before any other thread can upload): the upload
     // buffer of this frame was submitted with it and has run.
     if (!frame.uploadOpen) vkResetCommandPool(m_vk, frame.uploadPool, 0);
-    for (VkDescriptorPool pool : frame.pools) vkResetDescriptorPool(m_vk, pool, 0);
-    frame.poolIndex = 0;
-    frame.ringChunk = 0;
-    frame.ringOffset = 0;
+    for (VkDescriptorPool pool : frame.pools.pools) vkResetDescriptorPool(m_vk, pool, 0);
+    frame.pools.index = 0;
+    frame.ring.Reset();
     frame.serial = m_serial;
+    m_recordingSerial.store(m_serial, std::memory_order_release);
     frame.pipelinesBuilt = 0;
     VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
     begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
     vkBeginCommandBuffer(frame.cmd, &begin);
     frame.sets.Clear();
-    ForgetBound();
+    m_main.cmd = frame.cmd;
+    m_main.sets = &frame.sets;
+    m_main.pools = &frame.pools;
+    m_main.ring = &frame.ring;
+    ForgetBound(m_main);
 }
 
-void VulkanBackend::ForgetBound() {
-    m_boundPipeline = VK_NULL_HANDLE;
-    for (BoundSet& bound : m_boundSets) {
+void VulkanBackend::ForgetBound(Recorder& r) {
+    r.boundPipeline = VK_NULL_HANDLE;
+    for (BoundSet& bound : r.boundSets) {
         bound.layout = VK_NULL_HANDLE;
         bound.set = VK_NULL_HANDLE;
         bound.offsets.clear();
     }
-    m_dynamic.valid = false;
-    m_dynamic.vertexValid = 0;
-    m_dynamic.indexValid = false;
+    r.dynamic.valid = false;
+    r.dynamic.vertexValid = 0;
+    r.dynamic.indexValid = false;
 }
 
 VkCommandBuffer VulkanBackend::UploadCommands() {
@@ -753,6 +757,8 @@ bool VulkanBackend::Flush(VkSemaphore wait, VkSemaphore signal) {
             submit.pSignalSemaphores = &signal;
         }
         if (!m_lost) submitted = vkQueueSubmit(m_queue, 1, &submit, frame.fence);
+        frame.pipelinesBuilt += m_main.pipelinesBuilt;
+        m_main.pipelinesBuilt = 0;
         frame.submitted = !m_lost && submitted == VK_SUCCESS;
         m_pipelinesLastFrame = frame.pipelinesBuilt;
         ++m_framesSubmitted;
@@ -777,7 +783,7 @@ bool VulkanBackend::SerialDone(uint64_t serial) {
     for (Frame& frame : m_frames) {
         if (frame.serial == serial && frame.submitted) {
             if (vkGetFenceStatus(m_vk, frame.fence) == VK_SUCCESS) {
-                m_completed = std::max(m_completed, serial);
+                NoteCompleted(serial);
                 return true;
             }
             return false;
@@ -791,7 +797,7 @@ void VulkanBackend::WaitSerial(uint64_t serial) {
     for (Frame& frame : m_frames) {
         if (frame.serial == serial && frame.submitted) {
             vkWaitForFences(m_vk, 1, &frame.fence, VK_TRUE, UINT64_MAX);
-            m_completed = std::max(m_completed, serial);
+            NoteCompleted(serial);
         }
     }
 }
@@ -800,19 +806,18 @@ void VulkanBackend::WaitForCpu(uint64_t lastGpuUse) {
     if (lastGpuUse != 0 && !SerialDone(lastGpuUse)) WaitSerial(lastGpuUse);
 }
 
-RingPiece VulkanBackend::RingAlloc(VkDeviceSize size, VkDeviceSize alignment) {
-    Frame& frame = m_frames[m_frameIndex];
+RingPiece VulkanBackend::RingAlloc(Ring& ring, VkDeviceSize size, VkDeviceSize alignment) {
     alignment = std::max<VkDeviceSize>(alignment, 16);
     for (;;) {
-        if (frame.ringChunk < frame.ring.size()) {
-            RingChunk& chunk = frame.ring[frame.ringChunk];
-            const VkDeviceSize at = (frame.ringOffset + alignment - 1) / alignment * alignment;
+        if (ring.chunk < ring.chunks.size()) {
+            RingChunk& chunk = ring.chunks[ring.chunk];
+            const VkDeviceSize at = (ring.offset + alignment - 1) / alignment * alignment;
             if (at + size <= chunk.size) {
-                frame.ringOffset = at + size;
+                ring.offset = at + size;
                 return {chunk.buffer, at, chunk.memory.mapped + at};
             }
-            ++frame.ringChunk;
-            frame.ringOffset = 0;
+            ++ring.chunk;
+            ring.offset = 0;
             continue;
         }
         RingChunk chunk;
@@ -834,22 +839,21 @@ RingPiece VulkanBackend::RingAlloc(VkDeviceSize size, VkDeviceSize alignment) {
         }
         vkBindBufferMemory(m_vk, chunk.buffer, chunk.memory.memory, chunk.memory.offset);
         // A large piece sits in its chunk alone; ordinary chunks join the ring's list in order.
-        frame.ring.insert(frame.ring.begin() + static_cast<std::ptrdiff_t>(frame.ringChunk), chunk);
-        frame.ringOffset = 0;
+        ring.chunks.insert(ring.chunks.begin() + static_cast<std::ptrdiff_t>(ring.chunk), chunk);
+        ring.offset = 0;
     }
 }
 
-VkDescriptorSet VulkanBackend::AllocateSet(VkDescriptorSetLayout layout) {
-    Frame& frame = m_frames[m_frameIndex];
+VkDescriptorSet VulkanBackend::AllocateSet(SetPools& frame, VkDescriptorSetLayout layout) {
     for (;;) {
-        if (frame.poolIndex < frame.pools.size()) {
+        if (frame.index < frame.pools.size()) {
             VkDescriptorSetAllocateInfo info{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO};
-            info.descriptorPool = frame.pools[frame.poolIndex];
+            info.descriptorPool = frame.pools[frame.index];
             info.descriptorSetCount = 1;
             info.pSetLayouts = &layout;
             VkDescriptorSet set = VK_NULL_HANDLE;
             if (vkAllocateDescriptorSets(m_vk, &info, &set) == VK_SUCCESS) return set;
-            ++frame.poolIndex;
+            ++frame.index;
             continue;
         }
         const VkDescriptorPoolSize sizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 2048},
@@ -879,7 +883,7 @@ void VulkanBackend::WaitIdle() {
     if (m_vk == VK_NULL_HANDLE) return;
     Flush();
     vkDeviceWaitIdle(m_vk);
-    m_completed = m_serial - 1;
+    NoteCompleted(m_serial - 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -921,6 +925,13 @@ Result VulkanBackend::OnCreate(Object* object) {
         }
         case ObjectType::kSwapChain:
             return CreateSwapNative(static_cast<SwapChain*>(object));
+        case ObjectType::kSamplerState:
+            // Made now, not at first use: draw workers read it on threads of their own.
+            SamplerFor(static_cast<SamplerState*>(object));
+            return Result::kOk;
+        case ObjectType::kDeferredContext:
+            object->SetNative(new DeferredNative);
+            return Result::kOk;
         default:
             return Result::kOk;
     }
@@ -994,6 +1005,12 @@ void VulkanBackend::OnDestroy(Object* object) {
         }
         case ObjectType::kSwapChain:
             DestroySwapNative(static_cast<SwapChain*>(object), native);
+            break;
+        case ObjectType::kDeferredContext:
+            DestroyWorker(static_cast<DeferredNative*>(native));
+            break;
+        case ObjectType::kCommandList:
+            delete static_cast<ListNative*>(native);
             break;
         default:
             break;
@@ -1508,10 +1525,11 @@ void VulkanBackend::GetStats(BackendStats* out) const {
     out->framesSubmitted = m_framesSubmitted;
     out->windowPresents = m_windowPresents;
     out->windowChainsMade = m_windowChainsMade;
-    out->drawsSubmitted = m_drawsSubmitted;
-    out->drawsWithoutProgram = m_drawsWithoutProgram;
+    out->drawsSubmitted = m_main.drawsSubmitted;
+    out->drawsWithoutProgram = m_main.drawsWithoutProgram;
     out->dispatchesSkipped = m_dispatchesSkipped;
-    out->descriptorSetsWritten = m_descriptorSetsWritten;
+    out->descriptorSetsWritten = m_main.descriptorSetsWritten;
+    out->workerPiecesExecuted = m_piecesExecuted;
     out->validationMessages = m_validationMessages.load();
     out->deviceLost = m_lost;
 }

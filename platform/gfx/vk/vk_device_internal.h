@@ -1,6 +1,7 @@
 // The Vulkan back end's state. One primary command buffer per frame, recorded by the immediate
-// context's thread (a command list's calls are replayed into it in the immediate context's order)
-// and submitted at Present or when the CPU must see a result; two frames in flight, each with its
+// context's thread and submitted at Present or when the CPU must see a result (deferred contexts
+// record their draws into secondaries on their own threads, which the primary runs in the
+// immediate context's order: see vk_workers.cpp); two frames in flight, each with its
 // fence, its upload ring, its descriptor pools (with the sets written from them, which later draws
 // of the frame that bind the same bind again: constant buffers move by dynamic offsets into the
 // ring) and the objects it retires. Creations on other
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -179,6 +181,24 @@ private:
     std::vector<uint32_t> m_slots;  // open addressing: an entry's index + 1, or 0 when free
 };
 
+// Host-visible memory written from the CPU and read by the GPU, handed out in order; emptied (not
+// freed) when the frames that read it are done.
+struct Ring {
+    std::vector<RingChunk> chunks;
+    size_t chunk = 0;
+    VkDeviceSize offset = 0;
+    void Reset() {
+        chunk = 0;
+        offset = 0;
+    }
+};
+
+// Descriptor pools handed out in order, reset together.
+struct SetPools {
+    std::vector<VkDescriptorPool> pools;
+    size_t index = 0;
+};
+
 struct Frame {
     VkCommandPool pool = VK_NULL_HANDLE;
     VkCommandBuffer cmd = VK_NULL_HANDLE;
@@ -191,11 +211,8 @@ struct Frame {
     VkFence fence = VK_NULL_HANDLE;
     uint64_t serial = 0;
     bool submitted = false;
-    std::vector<RingChunk> ring;
-    size_t ringChunk = 0;
-    VkDeviceSize ringOffset = 0;
-    std::vector<VkDescriptorPool> pools;
-    size_t poolIndex = 0;
+    Ring ring;
+    SetPools pools;
     SetCache sets;  // what the pools' sets hold, for draws that bind the same again
     std::vector<std::function<void()>> retired;
     uint64_t pipelinesBuilt = 0;
@@ -205,6 +222,152 @@ struct RingPiece {
     VkBuffer buffer = VK_NULL_HANDLE;
     VkDeviceSize offset = 0;
     uint8_t* mapped = nullptr;
+};
+
+// What a command buffer has bound and set, so that a draw records only what changed (a new
+// command buffer starts with none of it: see ForgetBound).
+struct BoundSet {
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    std::vector<uint32_t> offsets;
+};
+struct DynamicState {
+    bool valid = false;
+    uint32_t viewportCount = 0;
+    VkViewport viewports[kViewportSlots];
+    VkRect2D scissors[kViewportSlots];
+    float blendConstants[4];
+    uint32_t stencilRef;
+    VkPrimitiveTopology topology;
+    uint32_t vertexValid = 0;  // bit per slot whose buffer below is bound
+    VkBuffer vertexBuffers[kVertexBufferSlots];
+    VkDeviceSize vertexOffsets[kVertexBufferSlots];
+    VkDeviceSize vertexStrides[kVertexBufferSlots];
+    bool indexValid = false;
+    VkBuffer indexBuffer;
+    VkDeviceSize indexOffset;
+    VkIndexType indexType;
+};
+// The last graphics pipeline found, by the ids of what made it (ids are never reused, so a
+// match is the same shaders, layout, states and targets).
+struct PipelineProbe {
+    uint32_t ids[8];  // vertex, geometry, pixel shader, input layout, blend, depth, raster, 0
+    uint32_t renderIds[kRenderTargetSlots + 1];
+    uint32_t sampleMask;
+    VkPrimitiveTopology topologyClass;
+    bool operator==(const PipelineProbe& o) const {
+        static_assert(sizeof(PipelineProbe) % 4 == 0, "compared as words");
+        uint32_t a[sizeof(PipelineProbe) / 4], b[sizeof(PipelineProbe) / 4];
+        std::memcpy(a, this, sizeof a);
+        std::memcpy(b, &o, sizeof b);
+        uint32_t differ = 0;
+        for (size_t i = 0; i < std::size(a); ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
+};
+
+struct DeferredNative;
+
+// One command buffer being recorded with draws: the frame's primary (the immediate context's
+// thread) or a deferred context's secondary (its worker's thread). Everything a draw reads and
+// writes on the way lives here, so that recorders on several threads share nothing but the
+// pipeline and layout maps.
+struct Recorder {
+    VkCommandBuffer cmd = VK_NULL_HANDLE;
+    bool rendering = false;
+    bool secondaryContents = false;  // the primary's rendering runs secondaries, not draws
+    uint32_t renderIds[kRenderTargetSlots + 1] = {};  // ids of the bound targets and depth view
+    VkExtent2D renderExtent{};
+    VkFormat renderFormats[kRenderTargetSlots] = {};
+    uint32_t renderColorCount = 0;
+    VkFormat renderDepthFormat = VK_FORMAT_UNDEFINED;
+    bool renderStencil = false;
+    VkSampleCountFlagBits renderSamples = VK_SAMPLE_COUNT_1_BIT;
+    VkPipeline boundPipeline = VK_NULL_HANDLE;
+    BoundSet boundSets[2];  // graphics, compute
+    DynamicState dynamic;
+    PipelineProbe lastProbe{};
+    const PipelineRecord* lastPipeline = nullptr;
+    // Where sets and ring pieces come from (the frame's, or the worker's for this frame).
+    SetCache* sets = nullptr;
+    SetPools* pools = nullptr;
+    Ring* ring = nullptr;
+    DeferredNative* worker = nullptr;  // null: the frame's primary
+    // Per-draw scratch, kept from draw to draw.
+    std::string keyScratch;
+    std::vector<VkWriteDescriptorSet> writes;
+    std::vector<VkDescriptorBufferInfo> bufferInfos;
+    std::vector<VkDescriptorImageInfo> imageInfos;
+    std::vector<VkBufferView> texelViews;
+    std::vector<uint64_t> setKey;
+    std::vector<uint32_t> dynamicOffsets;
+    // Counted here, summed by the frame thread.
+    uint64_t drawsSubmitted = 0;
+    uint64_t drawsWithoutProgram = 0;
+    uint64_t descriptorSetsWritten = 0;
+    uint64_t pipelinesBuilt = 0;
+};
+
+// What a worker's draws use for one frame: its own command pool (secondaries), descriptor pools,
+// set cache and piece of host memory. Made again for a later frame once the GPU is done with the
+// frame it was last used for.
+struct WorkerFrame {
+    uint64_t serial = 0;
+    VkCommandPool pool = VK_NULL_HANDLE;
+    std::vector<VkCommandBuffer> secondaries;
+    size_t secondariesUsed = 0;
+    Ring ring;
+    SetPools pools;
+    SetCache sets;
+};
+
+// A run of a command list's draws recorded into one secondary: draws [firstDraw, endDraw) of
+// the list, all into the same targets.
+struct ListPiece {
+    VkCommandBuffer cmd = VK_NULL_HANDLE;
+    uint32_t firstDraw = 0, endDraw = 0;
+    uint32_t fixupFirst = 0, fixupEnd = 0;
+    uint32_t renderIds[kRenderTargetSlots + 1] = {};
+};
+
+// A ring buffer the list reads without writing it first: its bytes are those it has when the
+// list runs, copied into the worker's piece when the frame thread executes the list.
+struct RingFixup {
+    const Buffer* buffer;
+    uint8_t* mapped;
+};
+
+// A ring buffer the list writes: the piece that holds the bytes, which becomes the buffer's
+// current copy in order when the list runs.
+struct RingWrite {
+    const Buffer* buffer;
+    RingPiece piece;
+};
+
+// A command list's native side: its draws recorded by the worker into secondaries. Not usable
+// (the frame thread replays the list into the primary instead) when it was recorded for another
+// frame, ran once already, began in a state its replay does not, or holds what a secondary
+// cannot (draws under a predicate, queries).
+struct ListNative {
+    uint64_t serial = 0;  // the frame it was recorded for
+    bool usable = true;
+    bool executed = false;
+    std::vector<ListPiece> pieces;
+    std::vector<RingFixup> fixups;
+    std::vector<RingWrite> writes;
+    uint32_t draws = 0;
+    uint64_t drawsSubmitted = 0, drawsWithoutProgram = 0, descriptorSetsWritten = 0, pipelinesBuilt = 0;
+};
+
+// A deferred context's recording state (used by one thread at a time, as the context is).
+struct DeferredNative {
+    std::vector<std::unique_ptr<WorkerFrame>> frames;
+    WorkerFrame* frame = nullptr;  // the current list's
+    Recorder rec;
+    std::unique_ptr<ListNative> list;  // the recording's, until FinishCommandList
+    bool pieceOpen = false;
+    // Ring buffers' copies this list's draws read (the buffer's own pieces after its writes).
+    std::vector<std::pair<const Buffer*, RingPiece>> local;
 };
 
 class VulkanBackend final : public Backend {
@@ -227,6 +390,9 @@ public:
     uint32_t FormatSupport(Format format) const override;
     uint32_t MaxSampleCount(Format format) const override;
     void WaitIdle() override;
+    void FinishList(Context& deferred, CommandList* list, bool fromDefault) override;
+    void BeginList(Context& immediate, CommandList* list) override;
+    void EndList(Context& immediate, CommandList* list, Object* const* held, size_t heldCount) override;
 
     void CountValidationMessage() { m_validationMessages.fetch_add(1, std::memory_order_relaxed); }
 
@@ -256,21 +422,28 @@ private:
     bool Flush(VkSemaphore wait = VK_NULL_HANDLE, VkSemaphore signal = VK_NULL_HANDLE);
     void WaitSerial(uint64_t serial);
     bool SerialDone(uint64_t serial);
-    RingPiece RingAlloc(VkDeviceSize size, VkDeviceSize alignment);
-    VkDescriptorSet AllocateSet(VkDescriptorSetLayout layout);
+    RingPiece RingAlloc(Ring& ring, VkDeviceSize size, VkDeviceSize alignment);
+    RingPiece RingAlloc(VkDeviceSize size, VkDeviceSize alignment) {
+        return RingAlloc(m_frames[m_frameIndex].ring, size, alignment);
+    }
+    VkDescriptorSet AllocateSet(SetPools& pools, VkDescriptorSetLayout layout);
 
     // Recording (vk_commands.cpp).
     void EndRendering();
     void NeedBarrier() { m_barrierNeeded = true; }
     void BarrierIfNeeded();
-    bool EnsureRendering(const BoundState& state);
-    const PipelineRecord* GraphicsPipeline(const BoundState& state);
+    bool EnsureRendering(const BoundState& state, bool secondaries = false);
+    const PipelineRecord* GraphicsPipeline(Recorder& r, const BoundState& state);
     const PipelineRecord* ComputePipeline(Shader* shader);
     const LayoutRecord* LayoutFor(std::vector<LayoutEntry> entries);
-    bool BindDescriptors(const BoundState& state, const LayoutRecord& layout, VkPipelineBindPoint point);
+    bool BindDescriptors(Recorder& r, const BoundState& state, const LayoutRecord& layout,
+                         VkPipelineBindPoint point);
     // Where a buffer's bytes are for the GPU this frame (ring buffers take their bytes into the
     // ring the first time a frame reads them).
-    void ResolveBuffer(Buffer* buffer, VkBuffer* out, VkDeviceSize* offset);
+    void ResolveBuffer(Recorder& r, Buffer* buffer, VkBuffer* out, VkDeviceSize* offset);
+    void ResolveBuffer(Buffer* buffer, VkBuffer* out, VkDeviceSize* offset) {
+        ResolveBuffer(m_main, buffer, out, offset);
+    }
     void WriteBuffer(Buffer* buffer, MapKind kind);
     void WriteTexture(Texture* texture, uint32_t subresource);
     void CopyResource(Resource* destination, Resource* source);
@@ -284,7 +457,20 @@ private:
     void QueryEnd(Query* query);
     void Dispatch(Context& immediate, uint32_t x, uint32_t y, uint32_t z);
     void DrawIndirect(Context& immediate, Buffer* args, uint32_t offset);
-    bool PrepareDraw(Context& immediate, bool indexed);
+    bool PrepareDraw(Recorder& r, const BoundState& state, bool indexed);
+    static void RecordDraw(VkCommandBuffer cmd, CommandOp op, const uint32_t* a);
+
+    // Deferred contexts (vk_workers.cpp).
+    void DeferredDraw(Context& deferred, CommandOp op, const uint32_t* args);
+    void DeferredExecute(Context& deferred, const Command& command, Object* const* objects,
+                         const uint8_t* data);
+    DeferredNative* WorkerOf(Context& deferred);
+    ListNative& WorkerList(DeferredNative& worker);
+    bool WorkerFrameFor(DeferredNative& worker, ListNative& list);
+    bool BeginPiece(DeferredNative& worker, ListNative& list, const BoundState& state);
+    void ClosePiece(DeferredNative& worker);
+    void ExecutePiece(Context& immediate, const ListPiece& piece);
+    void DestroyWorker(DeferredNative* worker);
     const ShaderNative* ProgramOf(Shader* shader, Stage stage);
     // VARO_GFX_TRACE_FRAME=N[,M...]: those presents' frames are written to stderr call by call
     // (the draws with their programs, targets, viewport, states and textures; clears; copies),
@@ -321,72 +507,31 @@ private:
     std::mutex m_retireMutex;
     std::vector<std::function<void()>> m_pendingRetire;  // from other threads, for the next submit
 
-    // Recording state.
+    // Recording state of the frame's primary (immediate thread only).
     bool m_barrierNeeded = false;
-    bool m_rendering = false;
-    uint32_t m_renderIds[kRenderTargetSlots + 1] = {};  // ids of the bound targets and depth view
-    VkExtent2D m_renderExtent{};
-    VkFormat m_renderFormats[kRenderTargetSlots] = {};
-    uint32_t m_renderColorCount = 0;
-    VkFormat m_renderDepthFormat = VK_FORMAT_UNDEFINED;
-    VkSampleCountFlagBits m_renderSamples = VK_SAMPLE_COUNT_1_BIT;
-    VkPipeline m_boundPipeline = VK_NULL_HANDLE;
+    Recorder m_main;
+    // While the frame thread executes a command list recorded into secondaries: the list, and
+    // how far its replay has come (draws, pieces and ring writes).
+    ListNative* m_list = nullptr;
+    uint32_t m_listDraw = 0;
+    size_t m_listPiece = 0;
+    size_t m_listWrite = 0;
+    // Queries begun in the primary and not ended: the draws of secondaries run meanwhile would
+    // have to be recorded knowing it, so lists are replayed into the primary instead.
+    uint32_t m_activeQueries = 0;
+    // What workers read of the frames: the serial being recorded and the last one done.
+    std::atomic<uint64_t> m_recordingSerial{1};
+    std::atomic<uint64_t> m_completedShared{0};
+    void NoteCompleted(uint64_t serial) {
+        m_completed = std::max(m_completed, serial);
+        m_completedShared.store(m_completed, std::memory_order_release);
+    }
+    // The pipeline and layout maps are shared by every recorder: taken only on a miss of a
+    // recorder's last pipeline.
+    std::mutex m_pipelineMutex;
+    void ForgetBound(Recorder& r);
 
-    // Per-draw scratch (immediate thread only).
-    std::string m_keyScratch;
-    std::vector<VkWriteDescriptorSet> m_writes;
-    std::vector<VkDescriptorBufferInfo> m_bufferInfos;
-    std::vector<VkDescriptorImageInfo> m_imageInfos;
-    std::vector<VkBufferView> m_texelViews;
-    std::vector<uint64_t> m_setKey;
-    std::vector<uint32_t> m_dynamicOffsets;
-    // What the command buffer has bound and set, so that a draw records only what changed (the
-    // frame's command buffer starts with none of it: see ForgetBound).
-    struct BoundSet {
-        VkPipelineLayout layout = VK_NULL_HANDLE;
-        VkDescriptorSet set = VK_NULL_HANDLE;
-        std::vector<uint32_t> offsets;
-    };
-    BoundSet m_boundSets[2];  // graphics, compute
-    struct DynamicState {
-        bool valid = false;
-        uint32_t viewportCount = 0;
-        VkViewport viewports[kViewportSlots];
-        VkRect2D scissors[kViewportSlots];
-        float blendConstants[4];
-        uint32_t stencilRef;
-        VkPrimitiveTopology topology;
-        uint32_t vertexValid = 0;  // bit per slot whose buffer below is bound
-        VkBuffer vertexBuffers[kVertexBufferSlots];
-        VkDeviceSize vertexOffsets[kVertexBufferSlots];
-        VkDeviceSize vertexStrides[kVertexBufferSlots];
-        bool indexValid = false;
-        VkBuffer indexBuffer;
-        VkDeviceSize indexOffset;
-        VkIndexType indexType;
-    } m_dynamic;
-    // The last graphics pipeline found, by the ids of what made it (ids are never reused, so a
-    // match is the same shaders, layout, states and targets).
-    struct PipelineProbe {
-        uint32_t ids[8];  // vertex, geometry, pixel shader, input layout, blend, depth, raster, 0
-        uint32_t renderIds[kRenderTargetSlots + 1];
-        uint32_t sampleMask;
-        VkPrimitiveTopology topologyClass;
-        bool operator==(const PipelineProbe& o) const {
-            static_assert(sizeof(PipelineProbe) % 4 == 0, "compared as words");
-            uint32_t a[sizeof(PipelineProbe) / 4], b[sizeof(PipelineProbe) / 4];
-            std::memcpy(a, this, sizeof a);
-            std::memcpy(b, &o, sizeof b);
-            uint32_t differ = 0;
-            for (size_t i = 0; i < std::size(a); ++i) differ |= a[i] ^ b[i];
-            return differ == 0;
-        }
-    };
-    PipelineProbe m_lastProbe{};
-    const PipelineRecord* m_lastPipeline = nullptr;
-    void ForgetBound();
-
-    // Pipelines and layouts (immediate thread only).
+    // Pipelines and layouts (under m_pipelineMutex).
     std::unordered_map<std::string, PipelineRecord> m_pipelines;
     std::unordered_map<std::string, std::unique_ptr<LayoutRecord>> m_layouts;
 
@@ -418,10 +563,8 @@ private:
     uint64_t m_framesAtSave = 0;
     uint64_t m_windowPresents = 0;
     uint64_t m_windowChainsMade = 0;
-    uint64_t m_drawsSubmitted = 0;
-    uint64_t m_drawsWithoutProgram = 0;
     uint64_t m_dispatchesSkipped = 0;
-    uint64_t m_descriptorSetsWritten = 0;
+    uint64_t m_piecesExecuted = 0;
     float m_timestampPeriod = 1.0f;
     uint64_t m_presents = 0;
     std::vector<uint64_t> m_traceFrames;

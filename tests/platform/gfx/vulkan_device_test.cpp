@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "tests/platform/gfx/vulkan_test_support.h"
@@ -724,6 +725,89 @@ TEST_F(VulkanDraw, DeferredListsFromTwoThreadsRunInTheImmediateContextsOrder) {
     C().ExecuteCommandList(redList.Get(), true);
     pixels = ReadBack(target.texture.Get());
     EXPECT_EQ(Pixel(pixels, 16, 3, 8), Rgba(255, 0, 0));
+}
+
+// Two workers record draws into their lists on their own threads (into command buffers of their
+// own); the immediate context runs them in order. The first list clears, draws two overlapping
+// quads moved by a constant buffer it writes between them, then changes targets and draws with a
+// constant buffer it only reads, which the immediate context writes after the recording: the draw
+// sees the bytes the buffer has when the list runs. The second list draws over the first list's
+// work, and a draw after both sees the constants the first list wrote last.
+TEST_F(VulkanDraw, WorkersRecordTheirDrawsAndTheFrameRunsThemInOrder) {
+    Target a = MakeTarget(16, 16), b = MakeTarget(16, 16);
+    Ref<Buffer> red = Quad(-1, -1, 0, 1, 0.5f, {1, 0, 0, 1});
+    Ref<Buffer> green = Quad(-1, -1, 0, 1, 0.5f, {0, 1, 0, 1});
+    Ref<Buffer> cyan = Quad(-1, -1, 0, 1, 0.5f, {0, 1, 1, 1});
+    Ref<Buffer> topWhite = Quad(-1, 0, 1, 1, 0.5f, {1, 1, 1, 1});
+    Ref<Buffer> topYellow = Quad(-1, 0, 1, 1, 0.5f, {1, 1, 0, 1});
+    const BufferDesc dynamic{16, Usage::kDynamic, bind::kConstantBuffer, cpu_access::kWrite, 0, 0};
+    Ref<Buffer> moved, shared;
+    ASSERT_EQ(D().CreateBuffer(dynamic, nullptr, moved.Out()), Result::kOk);
+    ASSERT_EQ(D().CreateBuffer(dynamic, nullptr, shared.Out()), Result::kOk);
+    auto write = [](Context& c, Buffer* buffer, float x, float y) {
+        MappedSubresource mapped;
+        ASSERT_EQ(c.Map(buffer, 0, MapKind::kWriteDiscard, 0, &mapped), Result::kOk);
+        const float words[4] = {x, y, 0, 0};
+        std::memcpy(mapped.data, words, sizeof words);
+        c.Unmap(buffer, 0);
+    };
+    write(C(), shared.Get(), 0, 0);
+    const float black[4] = {0, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    C().ClearRenderTarget(b.view.Get(), black);
+    const uint64_t piecesBefore = D().GetBackendStats().workerPiecesExecuted;
+
+    Ref<Context> first, second;
+    ASSERT_EQ(D().CreateDeferredContext(0, first.Out()), Result::kOk);
+    ASSERT_EQ(D().CreateDeferredContext(0, second.Out()), Result::kOk);
+    Ref<CommandList> firstList, secondList;
+    std::thread one([&] {
+        Context& c = *first.Get();
+        c.ClearRenderTarget(a.view.Get(), blue);
+        Bind(c, a.view.Get(), nullptr, 16, 16, red.Get(), moved.Get());
+        write(c, moved.Get(), 0, 0);
+        c.Draw(6, 0);
+        write(c, moved.Get(), 0.5f, 0);
+        Bind(c, a.view.Get(), nullptr, 16, 16, green.Get(), moved.Get());
+        c.Draw(6, 0);
+        Bind(c, b.view.Get(), nullptr, 16, 16, topYellow.Get(), shared.Get());
+        c.Draw(6, 0);
+        c.FinishCommandList(false, firstList.Out());
+    });
+    std::thread two([&] {
+        Bind(*second.Get(), a.view.Get(), nullptr, 16, 16, topWhite.Get());
+        second->Draw(6, 0);
+        second->FinishCommandList(false, secondList.Out());
+    });
+    one.join();
+    two.join();
+    ASSERT_TRUE(firstList && secondList);
+    write(C(), shared.Get(), 0, -1);
+    C().ExecuteCommandList(firstList.Get(), false);
+    C().ExecuteCommandList(secondList.Get(), false);
+    Bind(C(), b.view.Get(), nullptr, 16, 16, cyan.Get(), moved.Get());
+    C().Draw(6, 0);
+    EXPECT_EQ(D().GetBackendStats().workerPiecesExecuted, piecesBefore + 3)
+        << "the lists' draws were not run from the workers' command buffers";
+
+    const std::vector<uint8_t> pa = ReadBack(a.texture.Get()), pb = ReadBack(b.texture.Get());
+    struct Probe {
+        const std::vector<uint8_t>* pixels;
+        uint32_t x, y, want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {&pa, 5, 3, Rgba(255, 255, 255), "second list over the first"},
+        {&pa, 1, 12, Rgba(255, 0, 0), "first draw"},
+        {&pa, 6, 12, Rgba(0, 255, 0), "second draw over the first, moved by the list's write"},
+        {&pa, 14, 12, Rgba(0, 0, 255), "the list's clear"},
+        {&pb, 1, 3, Rgba(0, 0, 0), "other target: the quad moved down"},
+        {&pb, 1, 12, Rgba(255, 255, 0), "other target: bytes written after the recording"},
+        {&pb, 14, 12, Rgba(255, 255, 0), "other target: bytes written after the recording"},
+        {&pb, 6, 3, Rgba(0, 255, 255), "a later draw sees the list's last write"},
+        {&pb, 14, 3, Rgba(0, 0, 0), "a later draw sees the list's last write"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Pixel(*p.pixels, 16, p.x, p.y), p.want) << p.what << " at " << p.x << "," << p.y;
 }
 
 // The module must be what the blob's header says; a blob without SPIR-V still makes a shader,
