@@ -36,6 +36,7 @@
 #include "game/world/objects/map_object_manager.h"
 #include "game/world/map/map_queries.h"
 #include "game/world/navi/navi_mesh_manager.h"
+#include "game/map/lights/map_light_data.h"
 #include "platform/physics/physics_objects.h"
 
 namespace vesk {
@@ -209,6 +210,7 @@ void CMapAnnotateParam::SelectLightTextureSet() {
 void CMapAnnotateParam::ApplyLightTextureSet() {
     CMapLightData* light = FindMapLightData(GetModelObject());
     if (light == nullptr) return;
+    WaitForMapLightReaders();
     if (m_textureSetSelected != 0) {
         light->SetTexturesB(m_selectedTextures);
     } else {

@@ -17,6 +17,7 @@
 #include "game/map/arrangement/map_arrangement.h"
 #include "game/event/event_light_override.h"
 #include "game/world/map/map_entry_table.h"
+#include "game/map/lights/map_light_data.h"
 
 namespace vesk {
 
@@ -222,6 +223,7 @@ bool CMapArrangementParam::ReleaseBlockLights() {
 void CMapArrangementParam::ApplyLights(bool release) {
     varo::CLightManager* lights = varo::GetLightManager();
     if (lights == nullptr) return;
+    WaitForMapLightReaders();
     if (release) ReleaseBlockLights();
     Bind(*lights, varo::GetDefaultLightIndex(), varo::GetRenderPipeline().m_lightData, false, false);
     Bind(*lights, m_globalLight.slot, m_globalLight.data, true, true);

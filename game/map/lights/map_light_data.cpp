@@ -6,6 +6,7 @@
 
 #include "engine/foundation/memory/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/device/device_unit.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -215,6 +216,10 @@ void CMapLightData::Set(uint16_t slot, const MapLightTexSet& textures, const Map
     m_stagedBox = m_currentBox = FixMapCubemapBox(box, kTinyScale);
     m_enabled = 1;
     if (m_classes == nullptr) BuildMaterialClasses();
+}
+
+void WaitForMapLightReaders() {
+    if (varo::CDeviceUnit* unit = varo::GetDeviceUnitInstance()) unit->WaitFrame();
 }
 
 void CMapLightData::SetTexturesB(const MapLightTexSet& textures) {

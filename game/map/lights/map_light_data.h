@@ -43,6 +43,11 @@ struct MapCubemapBox {
 // class binds in place of the first light texture); 255 when the name has no class.
 uint8_t FindMapMaterialClass(uint32_t shaderNameHash);
 
+// The frame's draws read the map lights (their light slots, textures and values) on the draw
+// workers while the main thread runs the next frame's first phases: a change to what they read
+// from outside the frame-safe commit waits for that draw to finish first.
+void WaitForMapLightReaders();
+
 class CMapLightData : public varo::TAddPropertyCreator<CMapLightData, varo::CProperty> {
 public:
     static constexpr uint8_t kNoClass = 255;
